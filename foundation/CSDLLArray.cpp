@@ -1,0 +1,10 @@
+#include "foundation/CSDLLArray.h"
+
+#include "foundation/CSDLL.h"
+
+IMPLEMENT_DYNAMIC(CSDLLArray, CSObjectArray)
+
+CSDLL* CSDLLArray::getDLL(int32_t index) const
+{
+    return static_cast<CSDLL*>(getAt(index));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Error records: the details of a failure, chained from the latest failure
+// down to its root cause, held through counted references.
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+#include <atomic>
+
+class CSErrorInfoRef;
+
+class CSErrorInfo : public CObject {
+    DECLARE_DYNAMIC(CSErrorInfo)
+public:
+    // Takes its own reference to `cause`.
+    CSErrorInfo(uint32_t code, CSErrorInfo* cause, const CString& message);
+    ~CSErrorInfo() override;
+
+    uint32_t getCode() const { return m_code; }
+    CSErrorInfo* getCause() const { return m_cause; }
+    const CString& getDetail() const { return m_message; }
+    // True when this record or one of its causes has the code.
+    bool hasCode(uint32_t code) const;
+    // The text shown for this record: the code's string with the detail as
+    // %1s, and a "Details:" line when the string does not hold the detail.
+    CString getMessage() const;
+
+    void addRef();
+    // Drops one reference; deletes the record at zero.
+    void release();
+    uint16_t getRefCount() const { return m_refs.load(); }
+
+protected:
+    uint32_t m_code;
+    CSErrorInfo* m_cause;
+    CString m_message;
+    // Counted atomically: static records are shared by every thread.
+    std::atomic<uint16_t> m_refs{0};
+};
+
+// A record for an OLE status: code 14667, no cause, "OLE Error 0x%08X".
+class CSOleErrorInfo : public CSErrorInfo {
+    DECLARE_DYNAMIC(CSOleErrorInfo)
+public:
+    explicit CSOleErrorInfo(HRESULT status);
+    HRESULT getOleStatus() const { return m_status; }
+
+private:
+    HRESULT m_status;
+};
+
+// A process-wide record that is never deleted, whatever its count.
+class CSStaticErrorInfo : public CSErrorInfo {
+    DECLARE_DYNAMIC(CSStaticErrorInfo)
+public:
+    explicit CSStaticErrorInfo(uint32_t code);
+};
+
+class CSErrorInfoRef {
+public:
+    CSErrorInfoRef() = default;
+    explicit CSErrorInfoRef(CSErrorInfo* record);
+    CSErrorInfoRef(const CSErrorInfoRef& other);
+    CSErrorInfoRef& operator=(const CSErrorInfoRef& other);
+    CSErrorInfoRef& operator=(CSErrorInfo* record);
+    ~CSErrorInfoRef();
+
+    CSErrorInfo* get() const { return m_record; }
+    CSErrorInfo* operator->() const { return m_record; }
+    explicit operator bool() const { return m_record != nullptr; }
+    bool isEmpty() const { return m_record == nullptr; }
+    // The head's code, 0 for an empty reference.
+    uint32_t getCode() const { return m_record ? m_record->getCode() : 0; }
+
+private:
+    CSErrorInfo* m_record = nullptr;
+};
+
+// The framework exception that carries a chain across framework code.
+class CSReturnException : public CException {
+    DECLARE_DYNAMIC(CSReturnException)
+public:
+    explicit CSReturnException(const CSErrorInfoRef& chain) : m_chain(chain) {}
+    CSReturnException(const CSReturnException& other) : CException(other), m_chain(other.m_chain) {}
+
+    CSErrorInfoRef m_chain;
+};

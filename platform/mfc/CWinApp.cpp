@@ -1,0 +1,39 @@
+#include "platform/mfc/CWinApp.h"
+
+#include "platform/mfc/AfxState.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CWinApp*> currentApp{nullptr};
+}
+
+IMPLEMENT_DYNAMIC(CWinApp, CObject)
+
+CWinApp::CWinApp(const char16_t* appName) : m_pszAppName(appName)
+{
+    m_hInstance = AfxGetInstanceHandle();
+    currentApp.store(this);
+}
+
+CWinApp::~CWinApp()
+{
+    CWinApp* self = this;
+    currentApp.compare_exchange_strong(self, nullptr);
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return 0; }
+BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWinApp::SetRegistryKey(const char16_t* key)
+{
+    m_pszRegistryKey = key;
+    m_pszProfileName = m_pszAppName;
+}
+
+CWinApp* AfxGetApp()
+{
+    return currentApp.load();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The least of the framework's application object: its names, instance
+// handle, registry key, start-up and exit, idle and message hooks.
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+
+struct MSG;
+
+class CWinApp : public CObject {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(const char16_t* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Idle work for the given turn; TRUE asks for another turn. The base has
+    // no idle work.
+    virtual BOOL OnIdle(LONG count);
+    // TRUE when the message was consumed and must not be dispatched.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // Per-user settings go under HKCU\Software\<key>\<profile name>.
+    void SetRegistryKey(const char16_t* key);
+
+    CString m_pszAppName;
+    CString m_pszRegistryKey;
+    CString m_pszProfileName;
+    HINSTANCE m_hInstance = nullptr;
+};
+
+CWinApp* AfxGetApp();

@@ -1,0 +1,59 @@
+// lumora: the command-line host of the report engine.
+#include "tools/lumora/LumdesignLibrary.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The module's COM entry points, in the order a host reaches for them.
+const char* const entryPoints[] = {
+    "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "DLLGetDocumentation",
+};
+
+void printHelp()
+{
+    std::printf(
+        "usage: lumora <command>\n"
+        "\n"
+        "commands:\n"
+        "  --version   print the version and the engine module in use\n"
+        "  help        print this text\n"
+        "\n"
+        "The engine module is liblumdesign.so beside this program, or the file\n"
+        "that the environment variable LUMORA_MODULE names.\n");
+}
+
+int printVersion()
+{
+    std::printf("lumora %s\n", LUMORA_VERSION);
+    LumdesignLibrary module;
+    if (!module.load()) {
+        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", module.path().c_str(), module.error().c_str());
+        return 1;
+    }
+    std::printf("engine module: %s\n", module.path().c_str());
+    for (const char* name : entryPoints)
+        std::printf("  %-20s %s\n", name, module.entryPoint(name) ? "exported" : "not yet exported");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printHelp();
+        return 2;
+    }
+    std::string command = argv[1];
+    if (command == "--version" || command == "version")
+        return printVersion();
+    if (command == "help" || command == "--help" || command == "-h") {
+        printHelp();
+        return 0;
+    }
+    std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
+    return 2;
+}
