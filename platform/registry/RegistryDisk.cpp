@@ -1,0 +1,145 @@
+#include "platform/registry/RegistryDisk.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int64_t nanoseconds(const timespec& time)
+{
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+RegistryFileStamp stampOf(const struct stat& status)
+{
+    RegistryFileStamp stamp;
+    stamp.exists = true;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.modified = nanoseconds(status.st_mtim);
+    stamp.changed = nanoseconds(status.st_ctim);
+    return stamp;
+}
+
+// Creates the folder and any missing parent with `mode`.
+bool makeFolders(const std::filesystem::path& folder, mode_t mode)
+{
+    struct stat status;
+    if (::stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !makeFolders(parent, mode))
+        return false;
+    return ::mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+bool writeAll(int fd, std::string_view content)
+{
+    while (!content.empty()) {
+        ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        content.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+RegistryFileStamp RegistryStampFile(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (file.empty() || ::stat(file.c_str(), &status) != 0)
+        return {};
+    return stampOf(status);
+}
+
+RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::string& content, RegistryFileStamp& stamp)
+{
+    content.clear();
+    stamp = {};
+    if (file.empty())
+        return RegistryReadResult::Missing;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? RegistryReadResult::Missing : RegistryReadResult::Failed;
+    struct stat status;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        stamp = stampOf(status);
+        char buffer[65536];
+        while (true) {
+            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                ok = false;
+            if (count <= 0)
+                break;
+            content.append(buffer, static_cast<size_t>(count));
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        content.clear();
+        stamp = {};
+        return RegistryReadResult::Failed;
+    }
+    return RegistryReadResult::Read;
+}
+
+bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view content, mode_t folderMode, mode_t fileMode,
+    RegistryFileStamp& stamp)
+{
+    if (target.empty() || !target.has_filename())
+        return false;
+    // A hive file that is a link to a file elsewhere is replaced there, so
+    // the link stays.
+    std::filesystem::path file = target;
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        std::filesystem::path resolved = std::filesystem::canonical(target, error);
+        if (!error)
+            file = resolved;
+    }
+    std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !makeFolders(folder, folderMode))
+        return false;
+    // mkstemp creates the file exclusively, so two writers never share one.
+    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    struct stat status;
+    ok = ::fstat(fd, &status) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
+        ::fsync(folderFd); // makes the rename itself durable; a failure here loses nothing already written
+        ::close(folderFd);
+    }
+    // The rename changed the new file's change time, so the stamp is taken
+    // again; if another writer replaced the file meanwhile, the stamp of our
+    // own file is kept, which makes the next call read theirs.
+    stamp = RegistryStampFile(file);
+    if (!stamp.exists || stamp.device != status.st_dev || stamp.inode != status.st_ino)
+        stamp = stampOf(status);
+    return true;
+}
+
+int64_t RegistryNow()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}

@@ -1,0 +1,403 @@
+#include "platform/registry/RegistryFile.h"
+
+#include "platform/base/Utf.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryName.h"
+
+#include <optional>
+
+namespace {
+
+constexpr size_t HexLineWidth = 76;
+constexpr std::string_view Header = "REGEDIT4";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char HexDigits[] = "0123456789abcdef";
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeft(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view trim(std::string_view text)
+{
+    text = trimLeft(text);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A number of 1 to 8 hexadecimal digits, nothing else.
+std::optional<DWORD> parseHexNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
+    DWORD number = 0;
+    for (char c : text) {
+        int digit = hexDigitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        number = (number << 4) | static_cast<DWORD>(digit);
+    }
+    return number;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+std::vector<BYTE> utf16Bytes(std::u16string_view text)
+{
+    std::vector<BYTE> bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<BYTE>(c & 0xFF));
+        bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+// ---- writing
+
+void appendQuoted(std::string& out, std::u16string_view text)
+{
+    out += '"';
+    for (char c : ToUtf8(text)) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// The text of REG_SZ data that survives the quoted form unchanged: one
+// terminator at the end, no control characters, surrogates in pairs.
+std::optional<std::u16string> plainText(const std::vector<BYTE>& data)
+{
+    if (data.size() < 2 || data.size() % 2 != 0)
+        return std::nullopt;
+    std::u16string text;
+    size_t units = data.size() / 2;
+    for (size_t i = 0; i < units; ++i)
+        text.push_back(static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    if (text.back() != 0)
+        return std::nullopt;
+    text.pop_back();
+    if (!RegistryIsWritableText(text))
+        return std::nullopt;
+    return text;
+}
+
+void appendHex(std::string& out, std::string_view prefix, const std::vector<BYTE>& data)
+{
+    out += prefix;
+    size_t lineStart = out.rfind('\n');
+    size_t column = out.size() - (lineStart == std::string::npos ? 0 : lineStart + 1);
+    for (size_t i = 0; i < data.size(); ++i) {
+        size_t width = i + 1 < data.size() ? 3 : 2;
+        if (i > 0 && column + width > HexLineWidth) {
+            out += "\\\n  ";
+            column = 2;
+        }
+        out += HexDigits[data[i] >> 4];
+        out += HexDigits[data[i] & 0x0F];
+        if (i + 1 < data.size())
+            out += ',';
+        column += width;
+    }
+}
+
+void appendValue(std::string& out, const RegistryValue& value)
+{
+    if (value.name.empty())
+        out += '@';
+    else
+        appendQuoted(out, value.name);
+    out += '=';
+    std::optional<std::u16string> text;
+    if (value.type == REG_SZ && (text = plainText(value.data))) {
+        appendQuoted(out, *text);
+    } else if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+        out += "dword:";
+        for (int shift = 28; shift >= 0; shift -= 4)
+            out += HexDigits[(number >> shift) & 0x0F];
+    } else if (value.type == REG_BINARY) {
+        appendHex(out, "hex:", value.data);
+    } else {
+        std::string prefix = "hex(";
+        bool started = false;
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            DWORD digit = (value.type >> shift) & 0x0F;
+            if (digit != 0 || started || shift == 0) {
+                prefix += HexDigits[digit];
+                started = true;
+            }
+        }
+        prefix += "):";
+        appendHex(out, prefix, value.data);
+    }
+    out += '\n';
+}
+
+void appendSection(std::string& out, std::u16string_view path, const RegistryKey& key)
+{
+    out += '[';
+    out += ToUtf8(path);
+    out += "]\n";
+    for (const RegistryValue& value : key.values())
+        appendValue(out, value);
+    out += '\n';
+}
+
+void appendSubkeys(std::string& out, std::u16string& path, const RegistryKey& key)
+{
+    for (const RegistryKey& subkey : key.subkeys()) {
+        size_t length = path.size();
+        path += u'\\';
+        path += subkey.name();
+        appendSection(out, path, subkey);
+        appendSubkeys(out, path, subkey);
+        path.resize(length);
+    }
+}
+
+// ---- reading
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Reads a quoted string at the start of `text` (which starts with '"') and
+// moves `text` past it; false for a bad escape or a missing closing quote.
+bool readQuoted(std::string_view& text, std::string& out)
+{
+    out.clear();
+    for (size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            text.remove_prefix(i + 1);
+            return true;
+        }
+        if (c == '\\') {
+            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"'))
+                return false;
+            c = text[++i];
+        }
+        out += c;
+    }
+    return false;
+}
+
+// A line that can only be the continuation of a hex list.
+bool isHexContinuation(std::string_view line)
+{
+    line = trim(line);
+    if (line.empty())
+        return false;
+    for (char c : line)
+        if (hexDigitValue(c) < 0 && c != ',' && c != '\\' && !isBlank(c))
+            return false;
+    return true;
+}
+
+// Bytes written as two hex digits each, separated by commas.
+bool parseHexBytes(std::string_view text, std::vector<BYTE>& bytes)
+{
+    bytes.clear();
+    text = trim(text);
+    if (text.empty())
+        return true;
+    while (true) {
+        size_t comma = text.find(',');
+        std::string_view token = trim(text.substr(0, comma));
+        if (token.size() != 2 || hexDigitValue(token[0]) < 0 || hexDigitValue(token[1]) < 0)
+            return false;
+        bytes.push_back(static_cast<BYTE>((hexDigitValue(token[0]) << 4) | hexDigitValue(token[1])));
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+class RegistryTextReader {
+public:
+    RegistryTextReader(std::string_view text, std::u16string_view rootName) : m_lines(splitLines(text)), m_rootName(rootName) {}
+
+    RegistryKey read()
+    {
+        for (m_index = 0; m_index < m_lines.size(); ++m_index) {
+            std::string_view line = trimLeft(m_lines[m_index]);
+            if (line.empty() || line.front() == ';')
+                continue;
+            if (line.front() == '[')
+                m_current = openSection(line);
+            else if (m_current && (line.front() == '"' || line.front() == '@'))
+                readValue(line);
+        }
+        return std::move(m_root);
+    }
+
+private:
+    // The key of a section line, null when the line is not a readable
+    // section of this hive.
+    RegistryKey* openSection(std::string_view line)
+    {
+        size_t close = line.rfind(']');
+        if (close == std::string_view::npos || !trim(line.substr(close + 1)).empty())
+            return nullptr;
+        std::u16string path = FromUtf8(line.substr(1, close - 1));
+        size_t separator = path.find(u'\\');
+        std::u16string_view root = std::u16string_view(path).substr(0, separator);
+        std::vector<std::u16string> names;
+        if (RegistryNamesEqual(m_rootName, RegistryLocalMachineName) && RegistryNamesEqual(root, RegistryClassesRootName))
+            names = {u"Software", u"Classes"};
+        else if (!RegistryNamesEqual(root, m_rootName))
+            return nullptr;
+        std::vector<std::u16string> rest;
+        if (separator != std::u16string::npos && !RegistrySplitPath(std::u16string_view(path).substr(separator + 1), rest))
+            return nullptr;
+        names.insert(names.end(), rest.begin(), rest.end());
+        if (names.size() > RegistryMaxKeyDepth)
+            return nullptr;
+        bool created = false;
+        return &m_root.create(names, created);
+    }
+
+    void readValue(std::string_view line)
+    {
+        std::u16string name;
+        if (line.front() == '@') {
+            line.remove_prefix(1);
+        } else {
+            std::string raw;
+            if (!readQuoted(line, raw))
+                return;
+            name = FromUtf8(raw);
+        }
+        if (!RegistryIsValidValueName(name))
+            return;
+        line = trimLeft(line);
+        if (line.empty() || line.front() != '=')
+            return;
+        line = trimLeft(line.substr(1));
+
+        DWORD type = REG_BINARY;
+        std::vector<BYTE> data;
+        if (!line.empty() && line.front() == '"') {
+            std::string raw;
+            if (!readQuoted(line, raw) || !trim(line).empty())
+                return;
+            type = REG_SZ;
+            data = utf16Bytes(FromUtf8(raw));
+        } else if (startsWithNoCase(line, "dword:")) {
+            std::optional<DWORD> number = parseHexNumber(trim(line.substr(6)));
+            if (!number)
+                return;
+            type = REG_DWORD;
+            for (int shift = 0; shift < 32; shift += 8)
+                data.push_back(static_cast<BYTE>(*number >> shift));
+        } else if (startsWithNoCase(line, "hex")) {
+            line.remove_prefix(3);
+            if (!line.empty() && line.front() == '(') {
+                size_t close = line.find(')');
+                std::optional<DWORD> number = close == std::string_view::npos ? std::nullopt : parseHexNumber(line.substr(1, close - 1));
+                if (!number)
+                    return;
+                type = *number;
+                line.remove_prefix(close + 1);
+            }
+            if (line.empty() || line.front() != ':')
+                return;
+            if (!readHexList(line.substr(1), data))
+                return;
+        } else {
+            return;
+        }
+        m_current->setValue(name, type, std::move(data));
+    }
+
+    // The bytes of a hex list that starts in `first` and goes on over the
+    // following lines while a line ends in a backslash.
+    bool readHexList(std::string_view first, std::vector<BYTE>& data)
+    {
+        std::string list;
+        std::string_view part = trim(first);
+        while (!part.empty() && part.back() == '\\') {
+            part.remove_suffix(1);
+            list += part;
+            if (m_index + 1 >= m_lines.size() || !isHexContinuation(m_lines[m_index + 1]))
+                return false;
+            part = trim(m_lines[++m_index]);
+        }
+        list += part;
+        return parseHexBytes(list, data);
+    }
+
+    std::vector<std::string_view> m_lines;
+    std::u16string_view m_rootName;
+    size_t m_index = 0;
+    RegistryKey m_root;
+    RegistryKey* m_current = nullptr;
+};
+
+} // namespace
+
+std::string WriteRegistryText(const RegistryKey& root, std::u16string_view rootName)
+{
+    std::string out(Header);
+    out += "\n\n";
+    if (!root.values().empty())
+        appendSection(out, rootName, root);
+    std::u16string path(rootName);
+    appendSubkeys(out, path, root);
+    return out;
+}
+
+RegistryKey ReadRegistryText(std::string_view text, std::u16string_view rootName)
+{
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    return RegistryTextReader(text, rootName).read();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One hive: its key tree in memory, kept in step with its file. The file is
+// read again whenever it may hold something other than what the tree was read
+// from or last saved as, and every change of the tree is saved before it is
+// taken over. Not locked: the registry's one lock guards every hive.
+#include "platform/registry/RegistryDisk.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/registry/RegistryLocation.h"
+
+#include <string>
+#include <string_view>
+
+class RegistryHive {
+public:
+    explicit RegistryHive(RegistryHiveKind kind);
+    RegistryHive(const RegistryHive&) = delete;
+    RegistryHive& operator=(const RegistryHive&) = delete;
+
+    // Reads the hive file when the hive has moved to another folder, its
+    // file has changed since it was last read or written, or it could not be
+    // read last time.
+    void refresh();
+
+    const RegistryKey& root() const { return m_root; }
+
+    // Saves `tree` as the whole hive and, once the file is written, makes it
+    // the tree in memory. False with nothing changed when the file cannot be
+    // written, or when the file there could not be read (saving would lose
+    // what it holds).
+    [[nodiscard]] bool commit(RegistryKey tree);
+
+private:
+    void load();
+    void take(RegistryReadResult result, std::string content, const RegistryFileStamp& stamp);
+    bool recentlyModified(const RegistryFileStamp& stamp) const;
+
+    RegistryHiveKind m_kind;
+    std::u16string_view m_rootName;
+    RegistryLocation m_location;
+    bool m_loaded = false;
+    bool m_readable = true;
+    RegistryFileStamp m_stamp;
+    // A file written within the resolution of file times could be written
+    // again without a visible change of its stamp; until that time has
+    // passed, its text is compared with the one last read or written.
+    bool m_racy = false;
+    std::string m_content;
+    RegistryKey m_root;
+};

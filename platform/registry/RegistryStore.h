@@ -1,0 +1,60 @@
+#pragma once
+// The process's registry: both hives and the open handles under one lock.
+// The registry functions check and copy their arguments and buffers; the
+// store does the work on keys and values and answers with their result codes.
+#include "platform/registry/RegistryHandleTable.h"
+#include "platform/registry/RegistryHive.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct RegistryKeyInfo {
+    DWORD subkeys = 0;
+    DWORD maxSubkeyNameLength = 0;
+    DWORD values = 0;
+    DWORD maxValueNameLength = 0;
+    DWORD maxValueSize = 0;
+};
+
+class RegistryStore {
+public:
+    static RegistryStore& instance();
+
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // Opens `subKey` below `parent`; with `create` makes it (and the keys on
+    // its way) when missing. `disposition` tells which happened.
+    LONG openKey(HKEY parent, std::u16string_view subKey, REGSAM access, bool create, HKEY& result, DWORD& disposition);
+    LONG closeKey(HKEY key);
+    LONG queryValue(HKEY key, std::u16string_view name, RegistryValue& value);
+    LONG setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data);
+    LONG deleteValue(HKEY key, std::u16string_view name);
+    LONG deleteKey(HKEY key, std::u16string_view subKey);
+    LONG enumKey(HKEY key, DWORD index, std::u16string& name);
+    LONG enumValue(HKEY key, DWORD index, RegistryValue& value);
+    LONG queryInfo(HKEY key, RegistryKeyInfo& info);
+
+private:
+    RegistryStore();
+
+    RegistryHive& hive(RegistryHiveKind kind);
+    // Finds an open handle that has the `needed` access and brings its hive
+    // up to date with its file.
+    LONG use(HKEY key, REGSAM needed, const RegistryOpenKey*& open);
+    // The key an open handle names; null when it has been deleted.
+    const RegistryKey* readKey(const RegistryOpenKey& open);
+    // Applies `change` to a copy of the hive's tree and saves the copy when
+    // the change answers ERROR_SUCCESS.
+    template <class Change>
+    LONG changeHive(RegistryHiveKind kind, Change&& change);
+    // As changeHive, with the change applied to the handle's key.
+    template <class Change>
+    LONG changeKey(const RegistryOpenKey& open, Change&& change);
+
+    std::mutex m_mutex;
+    RegistryHive m_machine;
+    RegistryHive m_user;
+    RegistryHandleTable m_handles;
+};
