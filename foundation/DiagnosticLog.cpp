@@ -1,0 +1,8 @@
+#include "foundation/DiagnosticLog.h"
+
+bool IsDiagnosticLogEnabled()
+{
+    return false;
+}
+
+void WriteDiagnosticEvent(const char16_t*, std::initializer_list<DiagnosticValue>) {}
