@@ -1,7 +1,24 @@
 #include "foundation/CSObject.h"
 
+#include "foundation/CSArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
+
 IMPLEMENT_DYNAMIC(CSObject, CObject)
 IMPLEMENT_DYNAMIC(CSSortableObject, CSObject)
+
+void CSObject::Serialize(CArchive& archive)
+{
+    auto* legacy = dynamic_cast<CSArchive*>(&archive);
+    if (!legacy) {
+        ThrowErrorCode(Status::NotSupported);
+        return;
+    }
+    // ThrowErrorCode keeps a chain whose head already has the status, and
+    // still throws when the serializer failed without recording why.
+    if (const uint32_t status = serialize(*legacy))
+        ThrowErrorCode(status);
+}
 
 void CSObject::update(CSObject*, int32_t, void*) {}
 

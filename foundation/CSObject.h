@@ -8,7 +8,7 @@ class CSRecordArchive;
 class CSObject : public CObject {
     DECLARE_DYNAMIC(CSObject)
 public:
-    // The legacy-archive persistence of MFC document code: runs `serialize`
+    // The legacy-archive persistence of framework document code: runs `serialize`
     // and turns a failure into the framework exception of the current error.
     // The archive must be a CSArchive; any other gives "Not supported.".
     void Serialize(CArchive& archive) override;

@@ -25,8 +25,10 @@ struct CRuntimeClass {
     static const CRuntimeClass* FromName(const char* name);
 
     // The legacy form of a class reference: schema word, name length word,
-    // the name's bytes. Load returns null for a name of 64 bytes or more or a
-    // class that is not registered; the stored schema goes to *schema.
+    // the name's bytes. Store refuses a name of 64 bytes or more (badClass).
+    // Load returns null for such a name, a name cut short or holding a zero
+    // byte, or a class that is not registered; the stored schema goes to
+    // *schema.
     void Store(CArchive& archive) const;
     static const CRuntimeClass* Load(CArchive& archive, UINT* schema);
 };
