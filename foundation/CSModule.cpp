@@ -1,16 +1,22 @@
 #include "foundation/CSModule.h"
 
 #include "foundation/CSDLL.h"
+#include "foundation/ResourceMessageBox.h"
 #include "platform/base/HResult.h"
 #include "platform/kernel/Threads.h"
 #include "platform/nls/Locale.h"
+#include "platform/registry/Registry.h"
+#include "platform/user/Messages.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <new>
 
 namespace {
 std::atomic<CSModule*> theModule{nullptr};
-}
+constexpr LCID EnglishLanguage = 9;
+} // namespace
 
 CS_THREAD_STATE::CS_THREAD_STATE(DWORD threadId) : m_threadId(threadId), m_locale(GetUserDefaultLCID()) {}
 
@@ -76,6 +82,36 @@ HRESULT CSModule::GetTypeLib(LCID, void** typeLib) const
     return TYPE_E_CANTLOADLIBRARY; // type information always comes from the cache
 }
 
+BOOL CSModule::InitInstance()
+{
+    if (!CWinApp::InitInstance())
+        return FALSE;
+    if (!PreloadOutOfMemoryTexts())
+        return FALSE;
+    if (!onInitInstance())
+        return FALSE;
+    if (!attachThread(nullptr))
+        return FALSE;
+    return TRUE;
+}
+
+int CSModule::ExitInstance()
+{
+    // Last loaded first: a library may depend on one loaded before it.
+    while (!m_libraries.isEmpty()) {
+        CSDLL* library = m_libraries.getDLL(m_libraries.getSize() - 1);
+        (void)library->unload();
+        removeDLL(library); // in case an override of unload kept it listed
+        delete library;
+    }
+    detachThread();
+    if (m_threadSlot != TLS_OUT_OF_INDEXES) {
+        TlsFree(m_threadSlot);
+        m_threadSlot = TLS_OUT_OF_INDEXES;
+    }
+    return CWinApp::ExitInstance();
+}
+
 BOOL CSModule::attachThread(CS_THREAD_STATE* state)
 {
     if (m_threadSlot == TLS_OUT_OF_INDEXES) {
@@ -121,6 +157,35 @@ BOOL CSModule::setThreadValue(void* value)
     return m_threadSlot != TLS_OUT_OF_INDEXES && TlsSetValue(m_threadSlot, value);
 }
 
+BOOL CSModule::getHelpName(CString& name) const
+{
+    if (m_helpKey.IsEmpty())
+        return FALSE;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, m_helpKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return FALSE;
+    CString user = AbbreviatedLanguageName(LOCALE_USER_DEFAULT);
+    CString english = AbbreviatedLanguageName(EnglishLanguage);
+    const CString candidates[] = {user, user.Left(2), english, english.Left(2)};
+    BOOL found = FALSE;
+    for (const CString& valueName : candidates) {
+        if (valueName.IsEmpty())
+            continue;
+        char16_t buffer[128] = {};
+        DWORD type = 0;
+        DWORD size = 255; // the longest help name read, in bytes
+        if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS && type == REG_SZ) {
+            size_t length = std::min<size_t>(size / sizeof(char16_t), std::size(buffer) - 1);
+            buffer[length] = 0;
+            name = CString(buffer);
+            found = TRUE;
+            break;
+        }
+    }
+    RegCloseKey(key);
+    return found;
+}
+
 BOOL CSModule::onInitInstance()
 {
     return TRUE;
@@ -136,4 +201,54 @@ void CSModule::removeDLL(CSDLL* library)
     int32_t index = m_libraries.find(library);
     if (index >= 0)
         m_libraries.removeAt(index);
+}
+
+BOOL CSModule::pumpMessage()
+{
+    MSG msg;
+    if (!GetMessageW(&msg, nullptr, 0, 0))
+        return FALSE;
+    // The kick-idle message only wakes the loop; it has no receiver.
+    if (msg.message != WM_KICKIDLE && !PreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return TRUE;
+}
+
+bool CSModule::isMessageWaiting()
+{
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+void CSModule::idleWhileNoMessage()
+{
+    LONG count = 0;
+    while (!isMessageWaiting() && OnIdle(count++)) {
+    }
+}
+
+int CSModule::idleThenPumpAll()
+{
+    idleWhileNoMessage();
+    while (isMessageWaiting())
+        pumpMessage();
+    return 0;
+}
+
+BOOL CSModule::pumpOrIdle()
+{
+    if (isMessageWaiting())
+        pumpMessage();
+    else
+        idleWhileNoMessage();
+    return isMessageWaiting();
+}
+
+void CSModule::idleUntilDone()
+{
+    LONG count = 0;
+    while (OnIdle(count++)) {
+    }
 }

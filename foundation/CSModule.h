@@ -58,14 +58,22 @@ public:
     void removeDLL(CSDLL* library);
     const CSDLLArray& getDLLs() const { return m_libraries; }
 
-    // Searches for and loads the language resource library; see the
-    // resource-language search in CSModuleResources.cpp.
+    // Searches the module's folder for the language resource library
+    // prefix + language abbreviation + ".dll" (see CSModuleResources.cpp);
+    // on success its resources are used first.
     [[nodiscard]] uint32_t loadResourceDLL(const CString& prefix, uint32_t requiredVersion, LANGID language);
     LANGID getResourceLanguage() const { return m_resourceLanguage; }
 
+    // Takes the next message, waiting for one; FALSE for the quit message.
+    // Kick-idle and messages PreTranslateMessage consumes are not dispatched.
     BOOL pumpMessage();
+    // Idles (OnIdle 0, 1, 2 ...) while no message waits, then pumps every
+    // waiting message. Returns 0.
     int idleThenPumpAll();
+    // Pumps one message when one waits, else idles; TRUE when a message
+    // waits afterwards.
     BOOL pumpOrIdle();
+    // OnIdle 0, 1, 2 ... until it asks for no more; messages are not looked at.
     void idleUntilDone();
 
 protected:
@@ -73,6 +81,10 @@ protected:
     CSDLLArray m_libraries;
     LANGID m_resourceLanguage = 0x1009;
     CString m_helpKey;
+
+private:
+    static bool isMessageWaiting();
+    void idleWhileNoMessage();
 };
 
 // The language whose atom ("LMWLCID7" ...) a host added, else 0.
