@@ -1,0 +1,35 @@
+// Linked into every test program: unless the caller set LUMORA_REGISTRY_DIR,
+// the whole run uses a registry of its own, so no test reads or writes the
+// machine's settings.
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class IsolatedRegistry : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (std::getenv("LUMORA_REGISTRY_DIR"))
+            return;
+        m_folder = std::make_unique<TemporaryFolder>();
+        m_variable = std::make_unique<ScopedEnvironment>("LUMORA_REGISTRY_DIR", m_folder->path().c_str());
+    }
+
+    void TearDown() override
+    {
+        m_variable.reset();
+        m_folder.reset();
+    }
+
+private:
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<ScopedEnvironment> m_variable;
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new IsolatedRegistry);
+
+} // namespace
