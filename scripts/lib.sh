@@ -5,7 +5,7 @@ set -euo pipefail
 LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages every build needs.
-LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache)
+LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev)
 # Packages the test build needs in addition.
 LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev)
 

@@ -1,6 +1,5 @@
 #include "platform/nls/Locale.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -88,29 +87,24 @@ LANGID GetUserDefaultLangID()
     return LANGIDFROMLCID(GetUserDefaultLCID());
 }
 
-std::u16string AbbreviatedLanguageName(LCID locale)
+LCID ResolveLocale(LCID locale)
 {
-    if (locale == LOCALE_USER_DEFAULT)
-        locale = GetUserDefaultLCID();
-    else if (locale == LOCALE_SYSTEM_DEFAULT)
-        locale = GetSystemDefaultLCID();
-    const LocaleEntry* entry = findLocale(locale);
-    return entry ? std::u16string(entry->abbreviation) : std::u16string();
+    locale = LANGIDFROMLCID(locale);
+    if (locale == LOCALE_NEUTRAL || locale == LOCALE_USER_DEFAULT)
+        return GetUserDefaultLCID();
+    if (locale == LOCALE_SYSTEM_DEFAULT)
+        return GetSystemDefaultLCID();
+    return locale;
 }
 
-int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR buffer, int size)
+std::string LocalePosixName(LCID locale)
 {
-    if (type != LOCALE_SABBREVLANGNAME)
-        return 0;
-    std::u16string value = AbbreviatedLanguageName(locale);
-    if (value.empty())
-        return 0;
-    int needed = static_cast<int>(value.size()) + 1;
-    if (size == 0)
-        return needed;
-    if (!buffer || size < needed)
-        return 0;
-    std::copy(value.begin(), value.end(), buffer);
-    buffer[value.size()] = 0;
-    return needed;
+    const LocaleEntry* entry = findLocale(ResolveLocale(locale));
+    return entry ? std::string(entry->posixName) : std::string();
+}
+
+std::u16string AbbreviatedLanguageName(LCID locale)
+{
+    const LocaleEntry* entry = findLocale(ResolveLocale(locale));
+    return entry ? std::u16string(entry->abbreviation) : std::u16string();
 }

@@ -1,17 +1,18 @@
 #pragma once
-// Locale identifiers and the locale data the engine asks for. The user's
-// locale comes from LC_ALL, LC_MESSAGES or LANG, in that order.
+// Locale identifiers. The user's locale comes from LC_ALL, LC_MESSAGES or
+// LANG, in that order; the system's from LANG.
 #include "platform/base/WinTypes.h"
+#include "platform/nls/LocaleInfo.h"
 
 #include <string>
+#include <string_view>
 
+constexpr LCID LOCALE_NEUTRAL = 0x0000;
+constexpr LCID LOCALE_INVARIANT = 0x007F;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 constexpr LANGID LANG_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_EN_US = 0x0409;
-
-using LCTYPE = DWORD;
-constexpr LCTYPE LOCALE_SABBREVLANGNAME = 0x00000003;
 
 constexpr LANGID PRIMARYLANGID(LANGID language) { return static_cast<LANGID>(language & 0x3FF); }
 constexpr LANGID LANGIDFROMLCID(LCID locale) { return static_cast<LANGID>(locale & 0xFFFF); }
@@ -24,9 +25,15 @@ LANGID GetUserDefaultLangID();
 // "C", "POSIX" and names the table does not know.
 LCID LocaleFromPosixName(std::string_view name);
 
-// Copies the asked locale datum; returns its length with the terminator,
-// 0 when the locale or the datum is unknown. A size of 0 asks for the length.
-int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR buffer, int size);
+// The locale a locale id stands for: the user default for 0 (neutral) and
+// 0x400, the system default for 0x800; the sort id (bits 16 to 19) is
+// dropped. Other ids are returned as they are.
+LCID ResolveLocale(LCID locale);
+
+// The POSIX name ("de_DE") of a known locale after ResolveLocale; a primary
+// language without sublanguage (7) names its default sublanguage. Empty when
+// the table does not know the locale.
+std::string LocalePosixName(LCID locale);
 
 // The three-letter abbreviated language name ("DEU", "ENU"); empty when the
 // locale is unknown. A primary language without sublanguage (7) and the

@@ -50,6 +50,26 @@ TEST(LocaleTest, UserDefaultFollowsTheMessageLocaleVariables)
     }
 }
 
+TEST(LocaleTest, ResolvingIdsAndTheirPosixNames)
+{
+    ScopedEnvironment all("LC_ALL", "ja_JP.UTF-8");
+    ScopedEnvironment lang("LANG", "it_IT.UTF-8");
+    struct Case {
+        LCID locale;
+        LCID resolved;
+        const char* posixName;
+    };
+    const Case cases[] = {
+        {0x0407, 0x0407, "de_DE"}, {0x00010407, 0x0407, "de_DE"}, // a sort id is dropped
+        {0x0007, 0x0007, "de_DE"}, {LOCALE_NEUTRAL, 0x0411, "ja_JP"}, {LOCALE_USER_DEFAULT, 0x0411, "ja_JP"},
+        {LOCALE_SYSTEM_DEFAULT, 0x0410, "it_IT"}, {0x7777, 0x7777, ""}, {LOCALE_INVARIANT, LOCALE_INVARIANT, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveLocale(c.locale), c.resolved) << std::hex << c.locale;
+        EXPECT_EQ(LocalePosixName(c.locale), c.posixName) << std::hex << c.locale;
+    }
+}
+
 TEST(LocaleTest, LocaleInfoAnswersItsLengthOrCopies)
 {
     EXPECT_EQ(GetLocaleInfoW(0x0407, LOCALE_SABBREVLANGNAME, nullptr, 0), 4);
