@@ -2,8 +2,11 @@
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/AfxState.h"
+#include "platform/mfc/CException.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -139,6 +142,27 @@ void CString::Truncate(int length)
 {
     if (length >= 0 && static_cast<size_t>(length) < m_text.size())
         m_text.resize(static_cast<size_t>(length));
+}
+
+char16_t* CString::GetBuffer(int minLength)
+{
+    if (minLength < 0)
+        AfxThrowInvalidArgException();
+    try {
+        if (static_cast<size_t>(minLength) > m_text.size())
+            m_text.resize(static_cast<size_t>(minLength));
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    } catch (const std::length_error&) {
+        AfxThrowMemoryException();
+    }
+    return m_text.data();
+}
+
+void CString::ReleaseBuffer(int newLength)
+{
+    size_t length = newLength < 0 ? std::char_traits<char16_t>::length(m_text.c_str()) : static_cast<size_t>(newLength);
+    m_text.resize(std::min(length, m_text.size()));
 }
 
 bool CString::LoadString(UINT id)

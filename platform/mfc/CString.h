@@ -57,6 +57,15 @@ public:
     int Replace(const char16_t* oldText, const char16_t* newText);
     void Truncate(int length);
 
+    // Writable room for at least `minLength` characters, the current text at
+    // its start; until ReleaseBuffer the length is the larger of minLength
+    // and the old length. A negative length throws CInvalidArgException,
+    // exhausted memory CMemoryException.
+    char16_t* GetBuffer(int minLength);
+    // Ends the writing: the text becomes the first `newLength` characters of
+    // the buffer, or those before its first terminator when it is -1.
+    void ReleaseBuffer(int newLength = -1);
+
     // Loads string resource `id` through the framework's resource handle
     // first, then the module's own image; false (and empty) when missing.
     bool LoadString(UINT id);
