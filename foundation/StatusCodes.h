@@ -20,6 +20,8 @@ constexpr uint32_t InvalidTlvRecord = 14563;
 constexpr uint32_t InvalidReportSchema = 14564;
 constexpr uint32_t TslvRecordNotFound = 14565;
 constexpr uint32_t ReadPastEndOfTslvRecord = 14566;
+// A stored password text that neither stored form can read.
+constexpr uint32_t InvalidScrambledText = 14569;
 
 constexpr uint32_t ErrorGroup = 14592;
 constexpr uint32_t NotImplemented = 14593;
