@@ -5,9 +5,9 @@ set -euo pipefail
 LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages every build needs.
-LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev)
+LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev)
 # Packages the test build needs in addition.
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev)
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3-olefile libgsf-bin)
 
 # Installs the named Debian packages that are not installed yet.
 ensure_packages() {

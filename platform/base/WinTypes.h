@@ -68,6 +68,21 @@ struct SIZE {
     bool operator==(const SIZE&) const = default;
 };
 
+// A time in 100-nanosecond intervals since 1 January 1601 (UTC).
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+    bool operator==(const FILETIME&) const = default;
+};
+
+// 64-bit quantities that interfaces pass as structures.
+struct LARGE_INTEGER {
+    LONGLONG QuadPart = 0;
+};
+struct ULARGE_INTEGER {
+    ULONGLONG QuadPart = 0;
+};
+
 // (number * numerator) / denominator with a 64-bit intermediate, rounded half
 // away from zero; -1 when the denominator is 0 or the result does not fit.
 int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);

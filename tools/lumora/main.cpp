@@ -1,5 +1,6 @@
 // lumora: the command-line host of the report engine.
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/StorageCommands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,11 +19,13 @@ void printHelp()
         "usage: lumora <command>\n"
         "\n"
         "commands:\n"
-        "  --version   print the version and the engine module in use\n"
-        "  help        print this text\n"
+        "  --version       print the version and the engine module in use\n"
+        "  help            print this text\n"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
-        "that the environment variable LUMORA_MODULE names.\n");
+        "that the environment variable LUMORA_MODULE names.\n",
+        StorageCommandsHelp);
 }
 
 int printVersion()
@@ -54,6 +57,9 @@ int main(int argc, char** argv)
         printHelp();
         return 0;
     }
+    int exitCode = 0;
+    if (RunStorageCommand(argc, argv, exitCode))
+        return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;
 }

@@ -1,0 +1,660 @@
+#include "platform/storage/DocfileStorage.h"
+
+#include "platform/com/TaskMemory.h"
+#include "platform/storage/DocfileStream.h"
+#include "platform/storage/FileTimes.h"
+#include "platform/storage/Guarded.h"
+#include "platform/storage/StatStg.h"
+#include "platform/storage/StatStgEnumerator.h"
+#include "platform/storage/StorageModes.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace cfb {
+
+namespace {
+
+constexpr size_t CopyChunk = 256 * 1024;
+constexpr DWORD KnownCommitFlags =
+    STGC_OVERWRITE | STGC_ONLYIFCURRENT | STGC_DANGEROUSLYCOMMITMERELYTODISKCACHE | STGC_CONSOLIDATE;
+constexpr DWORD CopyMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+bool excludedName(SNB names, const std::u16string& name)
+{
+    for (SNB entry = names; entry && *entry; ++entry) {
+        if (CompareElementNames(*entry, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool excludedIid(DWORD count, const IID* iids, const IID& iid)
+{
+    return iids && std::find(iids, iids + count, iid) != iids + count;
+}
+
+} // namespace
+
+DocfileStorage::DocfileStorage(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode, bool root)
+    : OpenElement(std::move(file), element, mode), m_root(root)
+{
+    if (!root && (mode & STGM_TRANSACTED)) {
+        m_snapshot = m_file->makeSnapshot();
+        m_snapshot->replace(CopyElementTree(*element));
+        element->transaction = m_snapshot.get();
+    }
+}
+
+IStorage* DocfileStorage::makeRoot(std::shared_ptr<CompoundFile> file, DWORD mode)
+{
+    Element* root = &file->root();
+    return new DocfileStorage(std::move(file), root, mode, true);
+}
+
+IStorage* DocfileStorage::makeChild(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode)
+{
+    return new DocfileStorage(std::move(file), element, mode, false);
+}
+
+HRESULT DocfileStorage::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IStorage) {
+        *object = static_cast<IStorage*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG DocfileStorage::AddRef()
+{
+    return m_references.fetch_add(1) + 1;
+}
+
+ULONG DocfileStorage::Release()
+{
+    ULONG remaining = m_references.fetch_sub(1) - 1;
+    if (remaining == 0) {
+        {
+            std::lock_guard lock(m_file->mutex());
+            finish();
+        }
+        delete this;
+    }
+    return remaining;
+}
+
+void DocfileStorage::finish()
+{
+    if (!m_element)
+        return;
+    try {
+        if (m_root) {
+            // A transacted root goes back to what it committed, which also
+            // gives back the space its uncommitted changes took.
+            if (m_file->writable() && (m_mode & STGM_TRANSACTED))
+                m_file->revert(this);
+            else if (m_file->writable())
+                (void)m_file->commit(STGC_DEFAULT);
+            m_file->close();
+        } else if (m_snapshot) {
+            discardChanges();
+            invalidate();
+        }
+    } catch (const std::bad_alloc&) {
+        if (m_root)
+            m_file->close();
+        else
+            invalidate();
+    }
+}
+
+void DocfileStorage::invalidate()
+{
+    if (m_element && m_snapshot)
+        m_element->transaction = nullptr;
+    m_snapshot.reset();
+    OpenElement::invalidate();
+}
+
+void DocfileStorage::discardChanges()
+{
+    m_file->invalidateWithin(*m_element, this);
+    std::unique_ptr<Element> copy = CopyElementTree(m_snapshot->tree());
+    m_file->hold(*copy);
+    m_file->release(*m_element);
+    m_file->replaceContents(*m_element, std::move(copy));
+    m_file->markChanged();
+}
+
+// A change of the list of children also stamps the storage's time.
+void DocfileStorage::noteChange(bool listChanged)
+{
+    if (listChanged)
+        m_element->modified = CurrentFileTime();
+    m_file->markChanged();
+}
+
+HRESULT DocfileStorage::prepareCreate(const std::u16string& name, DWORD mode)
+{
+    if (!canWrite() || !AccessWithin(mode, m_mode))
+        return STG_E_ACCESSDENIED;
+    if (Element* existing = m_element->child(name)) {
+        if (!(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        m_file->destroy(*existing);
+    }
+    return S_OK;
+}
+
+HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+    IStream** stream)
+{
+    if (!stream)
+        return STG_E_INVALIDPOINTER;
+    *stream = nullptr;
+    if (reserved1 || reserved2)
+        return STG_E_INVALIDPARAMETER;
+    std::u16string key;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, true, true);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (SUCCEEDED(result))
+            result = prepareCreate(key, mode);
+        if (FAILED(result))
+            return result;
+        auto element = std::make_unique<Element>();
+        element->name = key;
+        element->mini = true;
+        Element* added = m_element->adopt(std::move(element));
+        noteChange(true);
+        *stream = DocfileStream::make(m_file, added, mode);
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2,
+    IStream** stream)
+{
+    if (!stream)
+        return STG_E_INVALIDPOINTER;
+    *stream = nullptr;
+    if (reserved1 || reserved2)
+        return STG_E_INVALIDPARAMETER;
+    std::u16string key;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, true, false);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (FAILED(result))
+            return result;
+        Element* element = m_element->child(key);
+        if (!element || element->isStorage)
+            return STG_E_FILENOTFOUND;
+        if (!AccessWithin(mode, m_mode) || element->openCount > 0)
+            return STG_E_ACCESSDENIED;
+        *stream = DocfileStream::make(m_file, element, mode);
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+    IStorage** storage)
+{
+    if (!storage)
+        return STG_E_INVALIDPOINTER;
+    *storage = nullptr;
+    if (reserved1 || reserved2)
+        return STG_E_INVALIDPARAMETER;
+    std::u16string key;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, false, true);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (SUCCEEDED(result))
+            result = prepareCreate(key, mode);
+        if (FAILED(result))
+            return result;
+        auto element = std::make_unique<Element>();
+        element->name = key;
+        element->isStorage = true;
+        element->created = element->modified = CurrentFileTime();
+        Element* added = m_element->adopt(std::move(element));
+        noteChange(true);
+        *storage = makeChild(m_file, added, mode);
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude,
+    DWORD reserved, IStorage** storage)
+{
+    if (!storage)
+        return STG_E_INVALIDPOINTER;
+    *storage = nullptr;
+    if (priority || exclude || reserved)
+        return STG_E_INVALIDPARAMETER;
+    std::u16string key;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, false, false);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (FAILED(result))
+            return result;
+        Element* element = m_element->child(key);
+        if (!element || !element->isStorage)
+            return STG_E_FILENOTFOUND;
+        if (!AccessWithin(mode, m_mode) || element->openCount > 0)
+            return STG_E_ACCESSDENIED;
+        *storage = makeChild(m_file, element, mode);
+        return S_OK;
+    });
+}
+
+bool DocfileStorage::containsTarget(IStorage* destination, const Element& source) const
+{
+    auto* target = dynamic_cast<DocfileStorage*>(destination);
+    return target && target->m_file == m_file && target->m_element && target->m_element->within(&source);
+}
+
+HRESULT DocfileStorage::copyStream(const Element& source, IStream* destination)
+{
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(source.size, CopyChunk)));
+    for (uint64_t offset = 0; offset < source.size;) {
+        size_t got = 0;
+        HRESULT hr = m_file->store().read(source, offset, buffer.data(), buffer.size(), got);
+        if (FAILED(hr))
+            return hr;
+        ULONG written = 0;
+        hr = destination->Write(buffer.data(), static_cast<ULONG>(got), &written);
+        if (FAILED(hr))
+            return hr;
+        if (written != got)
+            return STG_E_WRITEFAULT;
+        offset += got;
+    }
+    return S_OK;
+}
+
+HRESULT DocfileStorage::copyTree(const Element& source, IStorage* destination, DWORD excludeCount,
+    const IID* excludeIids, SNB excludeNames)
+{
+    struct Pending {
+        const Element* source;
+        IStorage* destination;
+    };
+    destination->AddRef();
+    std::vector<Pending> pending{{&source, destination}};
+    HRESULT hr = S_OK;
+    bool top = true;
+    while (!pending.empty() && SUCCEEDED(hr)) {
+        Pending current = pending.back();
+        pending.pop_back();
+        for (const auto& entry : current.source->children) {
+            const Element& child = *entry.second;
+            if (top && (excludedName(excludeNames, child.name) ||
+                           excludedIid(excludeCount, excludeIids, child.isStorage ? IID_IStorage : IID_IStream)))
+                continue;
+            if (child.isStorage) {
+                IStorage* target = nullptr;
+                hr = current.destination->OpenStorage(child.name.c_str(), nullptr, CopyMode, nullptr, 0, &target);
+                if (hr == STG_E_FILENOTFOUND)
+                    hr = current.destination->CreateStorage(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0, &target);
+                if (FAILED(hr))
+                    break;
+                pending.push_back({&child, target});
+            } else {
+                IStream* target = nullptr;
+                hr = current.destination->CreateStream(child.name.c_str(), CopyMode | STGM_CREATE, 0, 0, &target);
+                if (FAILED(hr))
+                    break;
+                hr = copyStream(child, target);
+                target->Release();
+                if (FAILED(hr))
+                    break;
+            }
+        }
+        if (SUCCEEDED(hr))
+            hr = current.destination->SetClass(current.source->clsid);
+        if (SUCCEEDED(hr))
+            hr = current.destination->SetStateBits(current.source->stateBits, 0xFFFFFFFF);
+        current.destination->Release();
+        top = false;
+    }
+    for (const Pending& left : pending)
+        left.destination->Release();
+    return hr;
+}
+
+HRESULT DocfileStorage::CopyTo(DWORD excludeCount, const IID* excludeIids, SNB excludeNames, IStorage* destination)
+{
+    if (!destination || (excludeCount > 0 && !excludeIids))
+        return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        if (!canRead())
+            return STG_E_ACCESSDENIED;
+        if (containsTarget(destination, *m_element))
+            return STG_E_ACCESSDENIED;
+        // Copy from a held copy: the destination may be in this file and
+        // change the very tree being copied.
+        std::unique_ptr<Element> source = m_file->committedCopy(*m_element);
+        m_file->hold(*source);
+        hr = copyTree(*source, destination, excludeCount, excludeIids, excludeNames);
+        m_file->release(*source);
+        return hr;
+    });
+}
+
+HRESULT DocfileStorage::MoveElementTo(const OLECHAR* name, IStorage* destination, const OLECHAR* newName,
+    DWORD flags)
+{
+    if (!destination)
+        return STG_E_INVALIDPOINTER;
+    if (flags != STGMOVE_MOVE && flags != STGMOVE_COPY)
+        return STG_E_INVALIDFLAG;
+    std::u16string key;
+    std::u16string newKey;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckElementName(newName, newKey);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (FAILED(result))
+            return result;
+        Element* element = m_element->child(key);
+        if (!element)
+            return STG_E_FILENOTFOUND;
+        if (element->openCount > 0 || (flags == STGMOVE_MOVE && !canWrite()) || containsTarget(destination, *element))
+            return STG_E_ACCESSDENIED;
+        std::unique_ptr<Element> source = CopyElementTree(*element);
+        m_file->hold(*source);
+        if (source->isStorage) {
+            IStorage* target = nullptr;
+            result = destination->CreateStorage(newKey.c_str(), CopyMode, 0, 0, &target);
+            if (SUCCEEDED(result)) {
+                result = copyTree(*source, target, 0, nullptr, nullptr);
+                target->Release();
+            }
+        } else {
+            IStream* target = nullptr;
+            result = destination->CreateStream(newKey.c_str(), CopyMode, 0, 0, &target);
+            if (SUCCEEDED(result)) {
+                result = copyStream(*source, target);
+                target->Release();
+            }
+        }
+        m_file->release(*source);
+        if (SUCCEEDED(result) && flags == STGMOVE_MOVE && m_element) {
+            if (Element* moved = m_element->child(key)) {
+                m_file->destroy(*moved);
+                noteChange(true);
+            }
+        }
+        return result;
+    });
+}
+
+HRESULT DocfileStorage::Commit(DWORD commitFlags)
+{
+    if (commitFlags & ~KnownCommitFlags)
+        return STG_E_INVALIDFLAG;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        if (m_root)
+            return m_file->writable() ? m_file->commit(commitFlags) : S_OK;
+        if (m_snapshot) {
+            m_snapshot->replace(m_file->committedCopy(*m_element));
+            noteChange(false);
+        }
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::Revert()
+{
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        if (m_root && (m_mode & STGM_TRANSACTED)) {
+            m_file->revert(this);
+        } else if (m_snapshot) {
+            discardChanges();
+        }
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** enumerator)
+{
+    if (!enumerator)
+        return STG_E_INVALIDPOINTER;
+    *enumerator = nullptr;
+    if (reserved1 || reserved2 || reserved3)
+        return STG_E_INVALIDPARAMETER;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        auto entries = std::make_shared<std::vector<StatStgEnumerator::Entry>>();
+        entries->reserve(m_element->children.size());
+        for (const auto& child : m_element->children) {
+            // A transacted storage below shows what it last committed.
+            const Element& shown = child.second->transaction ? child.second->transaction->tree() : *child.second;
+            StatStgEnumerator::Entry entry;
+            entry.name = child.second->name;
+            entry.type = shown.isStorage ? STGTY_STORAGE : STGTY_STREAM;
+            entry.size = shown.isStorage ? 0 : shown.size;
+            entry.clsid = shown.clsid;
+            entry.stateBits = shown.stateBits;
+            entry.created = shown.created;
+            entry.modified = shown.modified;
+            entries->push_back(std::move(entry));
+        }
+        *enumerator = StatStgEnumerator::make(std::move(entries));
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::DestroyElement(const OLECHAR* name)
+{
+    std::u16string key;
+    HRESULT hr = CheckElementName(name, key);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (FAILED(result))
+            return result;
+        if (!canWrite())
+            return STG_E_ACCESSDENIED;
+        Element* element = m_element->child(key);
+        if (!element)
+            return STG_E_FILENOTFOUND;
+        m_file->destroy(*element);
+        noteChange(true);
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::RenameElement(const OLECHAR* oldName, const OLECHAR* newName)
+{
+    std::u16string oldKey;
+    std::u16string newKey;
+    HRESULT hr = CheckElementName(oldName, oldKey);
+    if (SUCCEEDED(hr))
+        hr = CheckElementName(newName, newKey);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT result = usable();
+        if (FAILED(result))
+            return result;
+        if (!canWrite())
+            return STG_E_ACCESSDENIED;
+        Element* element = m_element->child(oldKey);
+        if (!element)
+            return STG_E_FILENOTFOUND;
+        Element* clash = m_element->child(newKey);
+        if (clash && clash != element)
+            return STG_E_FILEALREADYEXISTS;
+        if (element->openCount > 0)
+            return STG_E_ACCESSDENIED;
+        auto node = m_element->children.extract(oldKey);
+        node.key() = newKey;
+        node.mapped()->name = newKey;
+        m_element->children.insert(std::move(node));
+        noteChange(true);
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::SetElementTimes(const OLECHAR* name, const FILETIME* created, const FILETIME*,
+    const FILETIME* modified)
+{
+    std::u16string key;
+    if (name) {
+        HRESULT hr = CheckElementName(name, key);
+        if (FAILED(hr))
+            return hr;
+    }
+    std::lock_guard lock(m_file->mutex());
+    HRESULT hr = usable();
+    if (FAILED(hr))
+        return hr;
+    if (!canWrite())
+        return STG_E_ACCESSDENIED;
+    Element* element = name ? m_element->child(key) : m_element;
+    if (!element)
+        return STG_E_FILENOTFOUND;
+    // Streams keep no times in a compound file.
+    if (element->isStorage) {
+        if (created)
+            element->created = FromFileTime(*created);
+        if (modified)
+            element->modified = FromFileTime(*modified);
+        m_file->markChanged();
+    }
+    return S_OK;
+}
+
+HRESULT DocfileStorage::SetClass(REFCLSID clsid)
+{
+    std::lock_guard lock(m_file->mutex());
+    HRESULT hr = usable();
+    if (FAILED(hr))
+        return hr;
+    if (!canWrite())
+        return STG_E_ACCESSDENIED;
+    m_element->clsid = clsid;
+    noteChange(false);
+    return S_OK;
+}
+
+HRESULT DocfileStorage::SetStateBits(DWORD stateBits, DWORD mask)
+{
+    std::lock_guard lock(m_file->mutex());
+    HRESULT hr = usable();
+    if (FAILED(hr))
+        return hr;
+    if (!canWrite())
+        return STG_E_ACCESSDENIED;
+    m_element->stateBits = (m_element->stateBits & ~mask) | (stateBits & mask);
+    noteChange(false);
+    return S_OK;
+}
+
+HRESULT DocfileStorage::Stat(STATSTG* statstg, DWORD statFlag)
+{
+    if (!statstg)
+        return STG_E_INVALIDPOINTER;
+    if (statFlag & ~(STATFLAG_NONAME | STATFLAG_NOOPEN))
+        return STG_E_INVALIDFLAG;
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        if (!m_root)
+            return DescribeElement(*m_element, statFlag, m_mode, *statstg);
+        // The root is described by its byte array: its name and times.
+        STATSTG array;
+        hr = m_file->bytes()->Stat(&array, statFlag & STATFLAG_NONAME);
+        if (FAILED(hr))
+            return hr;
+        hr = DescribeElement(*m_element, STATFLAG_NONAME, m_mode, *statstg);
+        if (FAILED(hr)) {
+            CoTaskMemFree(array.pwcsName);
+            return hr;
+        }
+        statstg->pwcsName = array.pwcsName;
+        statstg->mtime = array.mtime;
+        statstg->ctime = array.ctime;
+        statstg->atime = array.atime;
+        return S_OK;
+    });
+}
+
+HRESULT DocfileStorage::emptyElements(SNB names)
+{
+    std::lock_guard lock(m_file->mutex());
+    return Guarded([&] {
+        HRESULT hr = usable();
+        if (FAILED(hr))
+            return hr;
+        for (SNB entry = names; entry && *entry; ++entry) {
+            std::u16string key;
+            hr = CheckElementName(*entry, key);
+            if (FAILED(hr))
+                return hr;
+            Element* element = m_element->child(key);
+            if (!element)
+                continue;
+            if (element->isStorage) {
+                while (!element->children.empty())
+                    m_file->destroy(*element->children.begin()->second);
+            } else {
+                m_file->store().clear(*element);
+            }
+            m_file->markChanged();
+        }
+        return S_OK;
+    });
+}
+
+} // namespace cfb

@@ -1,0 +1,69 @@
+#pragma once
+// The storage object of a compound file. A direct storage changes the
+// working tree at once; a transacted one keeps its last committed state
+// beside it, publishes the working state to its parent on Commit and goes
+// back on Revert or when released uncommitted. The root commits to the
+// file: a direct root on Commit and when released, a transacted one only
+// on Commit.
+#include "platform/storage/IStorage.h"
+#include "platform/storage/OpenElement.h"
+
+#include <atomic>
+#include <memory>
+
+namespace cfb {
+
+class DocfileStorage final : public IStorage, private OpenElement {
+public:
+    // Storage objects with one reference; the caller holds the file's lock.
+    static IStorage* makeRoot(std::shared_ptr<CompoundFile> file, DWORD mode);
+    static IStorage* makeChild(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode);
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+        IStream** stream) override;
+    HRESULT OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2, IStream** stream) override;
+    HRESULT CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
+        IStorage** storage) override;
+    HRESULT OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude, DWORD reserved,
+        IStorage** storage) override;
+    HRESULT CopyTo(DWORD excludeCount, const IID* excludeIids, SNB excludeNames, IStorage* destination) override;
+    HRESULT MoveElementTo(const OLECHAR* name, IStorage* destination, const OLECHAR* newName, DWORD flags) override;
+    HRESULT Commit(DWORD commitFlags) override;
+    HRESULT Revert() override;
+    HRESULT EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3, IEnumSTATSTG** enumerator) override;
+    HRESULT DestroyElement(const OLECHAR* name) override;
+    HRESULT RenameElement(const OLECHAR* oldName, const OLECHAR* newName) override;
+    HRESULT SetElementTimes(const OLECHAR* name, const FILETIME* created, const FILETIME* accessed,
+        const FILETIME* modified) override;
+    HRESULT SetClass(REFCLSID clsid) override;
+    HRESULT SetStateBits(DWORD stateBits, DWORD mask) override;
+    HRESULT Stat(STATSTG* statstg, DWORD statFlag) override;
+
+    // Empties the named children (streams cut to nothing, storages
+    // cleared), as an open with an exclusion list asks.
+    HRESULT emptyElements(SNB names);
+
+private:
+    DocfileStorage(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode, bool root);
+    ~DocfileStorage() override = default;
+
+    void invalidate() override;
+    void finish();
+    void discardChanges();
+    void noteChange(bool listChanged);
+    HRESULT prepareCreate(const std::u16string& name, DWORD mode);
+    HRESULT copyTree(const Element& source, IStorage* destination, DWORD excludeCount, const IID* excludeIids,
+        SNB excludeNames);
+    HRESULT copyStream(const Element& source, IStream* destination);
+    bool containsTarget(IStorage* destination, const Element& source) const;
+
+    std::atomic<ULONG> m_references{1};
+    bool m_root;
+    std::unique_ptr<TransactionSnapshot> m_snapshot;
+};
+
+} // namespace cfb

@@ -1,0 +1,34 @@
+#pragma once
+// What the storage and stream objects share: the file, the element they
+// are open on and the mode they were opened with. The file makes the object
+// unusable (STG_E_REVERTED) when the element goes away or is reverted.
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/StorageErrors.h"
+
+#include <memory>
+
+namespace cfb {
+
+class OpenElement {
+public:
+    OpenElement(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode);
+    virtual ~OpenElement();
+    OpenElement(const OpenElement&) = delete;
+    OpenElement& operator=(const OpenElement&) = delete;
+
+    Element* element() const { return m_element; }
+    CompoundFile& file() const { return *m_file; }
+    // Lets go of the element; called with the file's lock held.
+    virtual void invalidate();
+
+protected:
+    HRESULT usable() const { return m_element ? S_OK : STG_E_REVERTED; }
+    bool canRead() const;
+    bool canWrite() const;
+
+    std::shared_ptr<CompoundFile> m_file;
+    Element* m_element;
+    DWORD m_mode;
+};
+
+} // namespace cfb

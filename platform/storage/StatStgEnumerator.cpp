@@ -1,0 +1,111 @@
+#include "platform/storage/StatStgEnumerator.h"
+
+#include "platform/com/TaskMemory.h"
+#include "platform/storage/FileTimes.h"
+#include "platform/storage/StatStg.h"
+#include "platform/storage/StorageErrors.h"
+
+#include <new>
+
+namespace cfb {
+
+StatStgEnumerator::StatStgEnumerator(std::shared_ptr<const std::vector<Entry>> entries, size_t position)
+    : m_entries(std::move(entries)), m_position(position)
+{
+}
+
+IEnumSTATSTG* StatStgEnumerator::make(std::shared_ptr<const std::vector<Entry>> entries, size_t position)
+{
+    return new StatStgEnumerator(std::move(entries), position);
+}
+
+HRESULT StatStgEnumerator::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IEnumSTATSTG) {
+        *object = static_cast<IEnumSTATSTG*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG StatStgEnumerator::AddRef()
+{
+    return m_references.fetch_add(1) + 1;
+}
+
+ULONG StatStgEnumerator::Release()
+{
+    ULONG remaining = m_references.fetch_sub(1) - 1;
+    if (remaining == 0)
+        delete this;
+    return remaining;
+}
+
+HRESULT StatStgEnumerator::Next(ULONG count, STATSTG* elements, ULONG* fetched)
+{
+    if (fetched)
+        *fetched = 0;
+    if (!elements || (count > 1 && !fetched))
+        return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(m_mutex);
+    ULONG given = 0;
+    while (given < count && m_position < m_entries->size()) {
+        const Entry& entry = (*m_entries)[m_position];
+        STATSTG& stat = elements[given];
+        stat = STATSTG{};
+        stat.pwcsName = CopyStatName(entry.name);
+        if (!stat.pwcsName) {
+            for (ULONG i = 0; i < given; ++i) {
+                CoTaskMemFree(elements[i].pwcsName);
+                elements[i].pwcsName = nullptr;
+            }
+            m_position -= given;
+            return E_OUTOFMEMORY;
+        }
+        stat.type = entry.type;
+        stat.cbSize.QuadPart = entry.size;
+        stat.ctime = ToFileTime(entry.created);
+        stat.mtime = ToFileTime(entry.modified);
+        stat.clsid = entry.clsid;
+        stat.grfStateBits = entry.stateBits;
+        ++given;
+        ++m_position;
+    }
+    if (fetched)
+        *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+}
+
+HRESULT StatStgEnumerator::Skip(ULONG count)
+{
+    std::lock_guard lock(m_mutex);
+    size_t left = m_entries->size() - m_position;
+    if (count > left) {
+        m_position = m_entries->size();
+        return S_FALSE;
+    }
+    m_position += count;
+    return S_OK;
+}
+
+HRESULT StatStgEnumerator::Reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_position = 0;
+    return S_OK;
+}
+
+HRESULT StatStgEnumerator::Clone(IEnumSTATSTG** clone)
+{
+    if (!clone)
+        return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(m_mutex);
+    *clone = new (std::nothrow) StatStgEnumerator(m_entries, m_position);
+    return *clone ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace cfb

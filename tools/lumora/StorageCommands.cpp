@@ -1,0 +1,385 @@
+#include "tools/lumora/StorageCommands.h"
+
+#include "platform/base/Utf.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/storage/StorageApi.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+const char* const StorageCommandsHelp =
+    "  ls FILE         list every storage and stream of a compound file, as a tree\n"
+    "  cat FILE PATH   write the bytes of the stream PATH (names joined by '/')\n"
+    "  pack DIR FILE   make a compound file of DIR: folders become storages,\n"
+    "                  files streams\n";
+
+namespace {
+
+constexpr DWORD ReadShared = STGM_READ | STGM_SHARE_DENY_WRITE;
+constexpr DWORD ChildRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD ChildCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr size_t CopyChunk = 1 << 20;
+
+// Releases an interface when it goes out of scope.
+template <typename Interface>
+class Held {
+public:
+    Held() = default;
+    ~Held()
+    {
+        if (m_pointer)
+            m_pointer->Release();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Interface** out() { return &m_pointer; }
+    Interface* operator->() const { return m_pointer; }
+    Interface* get() const { return m_pointer; }
+
+private:
+    Interface* m_pointer = nullptr;
+};
+
+struct ResultText {
+    HRESULT result;
+    const char* text;
+};
+
+const ResultText resultTexts[] = {
+    {STG_E_FILENOTFOUND, "not found"},
+    {STG_E_PATHNOTFOUND, "the folder does not exist"},
+    {STG_E_ACCESSDENIED, "access denied"},
+    {STG_E_FILEALREADYEXISTS, "not a compound file"},
+    {STG_E_INVALIDHEADER, "not a compound file of a known version"},
+    {STG_E_DOCFILECORRUPT, "the compound file is damaged"},
+    {STG_E_SHAREVIOLATION, "in use by another program"},
+    {STG_E_LOCKVIOLATION, "in use by another program"},
+    {STG_E_MEDIUMFULL, "the disk is full"},
+    {STG_E_INVALIDNAME, "not a valid element name (1 to 31 characters, none of \\ / : !)"},
+    {STG_E_DOCFILETOOLARGE, "too large for a compound file"},
+};
+
+void report(const std::string& what, HRESULT result)
+{
+    const char* text = "failed";
+    for (const ResultText& entry : resultTexts) {
+        if (entry.result == result)
+            text = entry.text;
+    }
+    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", what.c_str(), text, static_cast<unsigned>(result));
+}
+
+// Names as the listing shows them and paths spell them: control characters
+// and the backslash escaped, the rest in UTF-8.
+std::string escapedName(const std::u16string& name)
+{
+    std::string text;
+    for (char16_t unit : name) {
+        char escape[8];
+        if (unit == u'\\') {
+            text += "\\\\";
+        } else if (unit < 0x20 || unit == 0x7F) {
+            std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned>(unit));
+            text += escape;
+        } else {
+            text += ToUtf8(std::u16string_view(&unit, 1));
+        }
+    }
+    return text;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits a path at '/', undoing the listing's escapes (\\ and \xNN).
+bool splitPath(const std::string& path, std::vector<std::u16string>& parts)
+{
+    std::string current;
+    auto finish = [&] {
+        if (!current.empty())
+            parts.push_back(FromUtf8(current));
+        current.clear();
+    };
+    for (size_t i = 0; i < path.size(); ++i) {
+        char c = path[i];
+        if (c == '/') {
+            finish();
+        } else if (c == '\\' && i + 1 < path.size() && path[i + 1] == '\\') {
+            current += '\\';
+            ++i;
+        } else if (c == '\\' && i + 3 < path.size() && path[i + 1] == 'x' && hexValue(path[i + 2]) >= 0 &&
+                   hexValue(path[i + 3]) >= 0) {
+            current += static_cast<char>(hexValue(path[i + 2]) * 16 + hexValue(path[i + 3]));
+            i += 3;
+        } else {
+            current += c;
+        }
+    }
+    finish();
+    return !parts.empty();
+}
+
+HRESULT openFile(const std::string& file, Held<IStorage>& root)
+{
+    std::u16string name = FromUtf8(file);
+    return StgOpenStorage(name.c_str(), nullptr, ReadShared, nullptr, 0, root.out());
+}
+
+struct Listed {
+    std::u16string name;
+    bool storage;
+    uint64_t size;
+};
+
+HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
+{
+    Held<IEnumSTATSTG> elements;
+    HRESULT hr = storage->EnumElements(0, nullptr, 0, elements.out());
+    if (FAILED(hr))
+        return hr;
+    STATSTG stat;
+    while (elements->Next(1, &stat, nullptr) == S_OK) {
+        listed.push_back({stat.pwcsName, stat.type == STGTY_STORAGE, stat.cbSize.QuadPart});
+        CoTaskMemFree(stat.pwcsName);
+    }
+    return S_OK;
+}
+
+// Lists without recursion, so that a file nested however deep cannot
+// exhaust the stack: each level keeps its storage and its place.
+HRESULT listTree(IStorage* root)
+{
+    struct Level {
+        IStorage* storage;
+        std::vector<Listed> listed;
+        size_t next;
+    };
+    std::vector<Level> levels;
+    root->AddRef();
+    levels.push_back({root, {}, 0});
+    HRESULT hr = elementsOf(root, levels.back().listed);
+    while (SUCCEEDED(hr) && !levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.listed.size()) {
+            level.storage->Release();
+            levels.pop_back();
+            continue;
+        }
+        const Listed element = level.listed[level.next++];
+        std::string indent(levels.size() * 2, ' ');
+        std::string name = escapedName(element.name);
+        if (!element.storage) {
+            std::printf("%s%s (%llu bytes)\n", indent.c_str(), name.c_str(),
+                static_cast<unsigned long long>(element.size));
+            continue;
+        }
+        std::printf("%s%s/\n", indent.c_str(), name.c_str());
+        IStorage* child = nullptr;
+        hr = level.storage->OpenStorage(element.name.c_str(), nullptr, ChildRead, nullptr, 0, &child);
+        if (SUCCEEDED(hr)) {
+            levels.push_back({child, {}, 0});
+            hr = elementsOf(child, levels.back().listed);
+        }
+    }
+    for (Level& level : levels)
+        level.storage->Release();
+    return hr;
+}
+
+int list(const std::string& file)
+{
+    Held<IStorage> root;
+    HRESULT hr = openFile(file, root);
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    std::printf("%s\n", file.c_str());
+    hr = listTree(root.get());
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    return 0;
+}
+
+int cat(const std::string& file, const std::string& path)
+{
+    std::vector<std::u16string> parts;
+    if (!splitPath(path, parts)) {
+        std::fprintf(stderr, "lumora: cat needs the path of a stream\n");
+        return 2;
+    }
+    Held<IStorage> root;
+    HRESULT hr = openFile(file, root);
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    std::vector<IStorage*> opened;
+    IStorage* storage = root.get();
+    for (size_t i = 0; i + 1 < parts.size() && SUCCEEDED(hr); ++i) {
+        IStorage* child = nullptr;
+        hr = storage->OpenStorage(parts[i].c_str(), nullptr, ChildRead, nullptr, 0, &child);
+        if (SUCCEEDED(hr))
+            opened.push_back(storage = child);
+    }
+    Held<IStream> stream;
+    if (SUCCEEDED(hr))
+        hr = storage->OpenStream(parts.back().c_str(), nullptr, ChildRead, 0, stream.out());
+    bool namesStorage = false;
+    if (hr == STG_E_FILENOTFOUND) {
+        Held<IStorage> folder;
+        namesStorage =
+            SUCCEEDED(storage->OpenStorage(parts.back().c_str(), nullptr, ChildRead, nullptr, 0, folder.out()));
+    }
+    std::vector<char> buffer(CopyChunk);
+    while (SUCCEEDED(hr)) {
+        ULONG read = 0;
+        hr = stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &read);
+        if (FAILED(hr) || read == 0)
+            break;
+        if (std::fwrite(buffer.data(), 1, read, stdout) != read) {
+            std::fprintf(stderr, "lumora: cannot write the standard output\n");
+            hr = STG_E_WRITEFAULT;
+        }
+    }
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+        (*it)->Release();
+    if (namesStorage) {
+        std::fprintf(stderr, "lumora: %s: %s is a storage, not a stream\n", file.c_str(), path.c_str());
+        return 1;
+    }
+    if (FAILED(hr)) {
+        report(file + ": " + path, hr);
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+HRESULT packFile(IStorage* storage, const std::u16string& name, const std::filesystem::path& source)
+{
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        return STG_E_ACCESSDENIED;
+    Held<IStream> stream;
+    HRESULT hr = storage->CreateStream(name.c_str(), ChildCreate, 0, 0, stream.out());
+    std::vector<char> buffer(CopyChunk);
+    while (SUCCEEDED(hr) && in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        auto got = static_cast<ULONG>(in.gcount());
+        if (got > 0)
+            hr = stream->Write(buffer.data(), got, nullptr);
+    }
+    if (SUCCEEDED(hr) && in.bad())
+        hr = STG_E_READFAULT;
+    return hr;
+}
+
+HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const std::filesystem::path& output,
+    std::string& failed)
+{
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        entries.push_back(entry.path());
+    if (error) {
+        failed = folder.string();
+        return STG_E_ACCESSDENIED;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::filesystem::path& entry : entries) {
+        if (std::filesystem::equivalent(entry, output, error))
+            continue;
+        std::u16string name = FromUtf8(entry.filename().string());
+        HRESULT hr = S_OK;
+        if (std::filesystem::is_directory(entry, error)) {
+            Held<IStorage> child;
+            hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
+            if (SUCCEEDED(hr))
+                hr = packFolder(child.get(), entry, output, failed);
+            if (FAILED(hr) && failed.empty())
+                failed = entry.string();
+        } else if (std::filesystem::is_regular_file(entry, error)) {
+            hr = packFile(storage, name, entry);
+            if (FAILED(hr))
+                failed = entry.string();
+        } else {
+            std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n", entry.string().c_str());
+        }
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
+}
+
+int pack(const std::string& folder, const std::string& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "lumora: %s is not a folder\n", folder.c_str());
+        return 1;
+    }
+    std::u16string name = FromUtf8(file);
+    Held<IStorage> root;
+    HRESULT hr = StgCreateDocfile(name.c_str(), ChildCreate, 0, root.out());
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    std::string failed;
+    hr = packFolder(root.get(), folder, file, failed);
+    if (SUCCEEDED(hr))
+        hr = root->Commit(STGC_DEFAULT);
+    if (FAILED(hr)) {
+        report(failed.empty() ? file : failed, hr);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool RunStorageCommand(int argc, char** argv, int& exitCode)
+{
+    struct Command {
+        const char* name;
+        const char* usage;
+        int arguments;
+    };
+    static const Command commands[] = {
+        {"ls", "ls FILE", 1},
+        {"cat", "cat FILE PATH", 2},
+        {"pack", "pack DIR FILE", 2},
+    };
+    const std::string name = argc > 1 ? argv[1] : "";
+    for (const Command& command : commands) {
+        if (name != command.name)
+            continue;
+        if (argc != command.arguments + 2) {
+            std::fprintf(stderr, "usage: lumora %s; see 'lumora help'\n", command.usage);
+            exitCode = 2;
+        } else if (name == "ls") {
+            exitCode = list(argv[2]);
+        } else if (name == "cat") {
+            exitCode = cat(argv[2], argv[3]);
+        } else {
+            exitCode = pack(argv[2], argv[3]);
+        }
+        return true;
+    }
+    return false;
+}
