@@ -1,5 +1,6 @@
 #include "foundation/CSArchive.h"
 
+#include "foundation/CSFileBase.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
 #include "platform/com/Bstr.h"
@@ -35,6 +36,11 @@ template <typename Operation> uint32_t runSafe(Operation&& operation)
 
 CSArchive::CSArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     : CArchive(file, mode, bufferSize > 0 ? bufferSize : 4096, buffer)
+{
+}
+
+CSArchive::CSArchive(CSFileBase* file, UINT mode, int bufferSize, void* buffer)
+    : CSArchive(file ? file->getCFile() : nullptr, mode, bufferSize, buffer)
 {
 }
 

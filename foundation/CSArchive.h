@@ -9,6 +9,7 @@
 #include <exception>
 
 class CFile;
+class CSFileBase;
 class CSSlipStream;
 
 // What a document offers an archive for its side streams.
@@ -27,6 +28,10 @@ class CSArchive : public CArchive {
 public:
     // Over `file`, which must outlive the archive. A buffer size of 0 takes 4096.
     CSArchive(CFile* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
+    // Over the framework file of an engine file object (its getCFile), which
+    // must outlive the archive. A file object without one gives an archive
+    // whose every transfer fails.
+    CSArchive(CSFileBase* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);
     ~CSArchive() override;
 
     // Each runs one archive operation; 0, or the status of the caught

@@ -1,0 +1,26 @@
+#pragma once
+// Creating files that nobody else can have opened first: every file made
+// here is created exclusively, and the descriptor that created it is the
+// one the framework file goes on with, so no name is ever taken first and
+// opened later.
+#include "platform/mfc/CFile.h"
+
+// The engine's temporary folder: $TMPDIR when set and not empty, else /tmp.
+// Without a trailing '/'.
+CString EngineTempFolder();
+
+// `folder` with a '/' appended unless it ends in '/' or '\' (or is empty).
+CString FolderWithSeparator(const CString& folder);
+
+// Creates `path`, which must not exist yet, and opens `file` on it with the
+// access and sharing of `openFlags`. False on failure with the cause in
+// *error (m_lOsError is the system error, EEXIST when the name is taken).
+bool CreateNewFile(CFile& file, const CString& path, UINT openFlags, CFileException* error);
+
+// Creates a file of a name of its own in `folder`: prefix + six characters
+// + ".tmp". With `anonymous` the file has no name at all where the folder's
+// file system allows it (it disappears when closed) and `name` is empty;
+// otherwise `name` is the file's path. False on failure with the cause in
+// *error.
+bool CreateUniqueFile(CFile& file, const CString& folder, const CString& prefix, UINT openFlags, bool anonymous,
+    CString& name, CFileException* error);

@@ -1,0 +1,154 @@
+#include "foundation/CSMemFile.h"
+#include "foundation/CTempFile.h"
+
+#include "tests/foundation/files/FileTestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace filetest;
+
+class MemoryAndTempFileTest : public FileTest {};
+
+TEST_F(MemoryAndTempFileTest, AMemoryFileGrowsAndReadsBack)
+{
+    CSMemFile file(16);
+    const std::vector<uint8_t> bytes = patternBytes(100);
+    ASSERT_EQ(file.write(bytes.data(), 100), Status::Ok);
+    EXPECT_EQ(file.getLength(), 100u);
+    ASSERT_EQ(file.seekToBegin(), Status::Ok);
+    std::vector<uint8_t> got(100);
+    uint32_t count = 0;
+    ASSERT_EQ(file.read(got.data(), 100, count), Status::Ok);
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(file.read(got.data(), 1, count), Status::EndOfFile);
+    EXPECT_TRUE(file.isOpen());
+}
+
+TEST_F(MemoryAndTempFileTest, AnAttachedBufferIsReadAndCannotGrowWithoutGrowBy)
+{
+    uint8_t storage[4] = {1, 2, 3, 4};
+    CSMemFile file;
+    ASSERT_EQ(file.attach(storage, 4, 0), Status::Ok);
+    EXPECT_EQ(file.getLength(), 4u);
+    uint32_t position = 0;
+    ASSERT_EQ(file.seek(3, CSFileBase::begin, position), Status::Ok);
+    EXPECT_EQ(file.write("ab", 2), Status::MemoryFull);
+    EXPECT_EQ(file.detach(), storage);
+    EXPECT_EQ(file.getLength(), 0u);
+}
+
+TEST_F(MemoryAndTempFileTest, ANullBufferWithASizeIsRefused)
+{
+    CSMemFile file;
+    EXPECT_EQ(file.attach(nullptr, 10, 0), Status::NotSupported);
+    EXPECT_EQ(file.attach(nullptr, 0, 16), Status::Ok);
+}
+
+TEST_F(MemoryAndTempFileTest, DetachHandsOverTheFilesOwnBytes)
+{
+    CSMemFile file;
+    ASSERT_EQ(file.write("data", 4), Status::Ok);
+    BYTE* bytes = file.detach();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::memcmp(bytes, "data", 4), 0);
+    std::free(bytes);
+    EXPECT_EQ(file.getLength(), 0u);
+}
+
+TEST_F(MemoryAndTempFileTest, ATemporaryFileToBeDeletedLeavesNoTrace)
+{
+    {
+        CTempFile file(1);
+        CFileException error;
+        ASSERT_TRUE(file.create(u"epf", &error));
+        EXPECT_TRUE(file.IsOpen());
+        file.Write("scratch", 7);
+        file.SeekToBegin();
+        char back[7] = {};
+        EXPECT_EQ(file.Read(back, 7), 7u);
+        EXPECT_EQ(std::memcmp(back, "scratch", 7), 0);
+        if (file.getTempName().IsEmpty()) {
+            // An unnamed file: nothing in the folder even while it is open.
+            EXPECT_TRUE(folderEntries(folder()).empty());
+            EXPECT_TRUE(file.GetFilePath().IsEmpty());
+        } else {
+            EXPECT_EQ(std::filesystem::path(file.getTempName().ToUtf8()).parent_path(), folder());
+        }
+    }
+    EXPECT_TRUE(folderEntries(folder()).empty());
+}
+
+TEST_F(MemoryAndTempFileTest, ATemporaryFileToBeKeptHasANameOfItsForm)
+{
+    CString name;
+    {
+        CTempFile file(0);
+        ASSERT_TRUE(file.create(u"htm"));
+        name = file.getTempName();
+        EXPECT_EQ(file.GetFilePath(), name);
+        file.Write("x", 1);
+    }
+    const std::filesystem::path path = name.ToUtf8();
+    EXPECT_EQ(path.parent_path(), folder());
+    const std::string leaf = path.filename().string();
+    EXPECT_EQ(leaf.rfind("htm", 0), 0u);
+    EXPECT_EQ(leaf.size(), 3u + 6u + 4u);
+    EXPECT_EQ(path.extension(), ".tmp");
+    EXPECT_EQ(readWholeFile(path), std::vector<uint8_t>{'x'});
+}
+
+TEST_F(MemoryAndTempFileTest, TemporaryNamesAreNeverShared)
+{
+    CTempFile first(0);
+    CTempFile second(0);
+    ASSERT_TRUE(first.create(u"etf"));
+    ASSERT_TRUE(second.create(u"etf"));
+    EXPECT_NE(first.getTempName(), second.getTempName());
+    first.Close();
+    second.Close();
+    first.deleteFile();
+    second.deleteFile();
+    EXPECT_TRUE(folderEntries(folder()).empty());
+}
+
+TEST_F(MemoryAndTempFileTest, DeleteFileRemovesOnceAndThenDoesNothing)
+{
+    CTempFile never(0);
+    EXPECT_NO_THROW(never.deleteFile());
+
+    CTempFile file(0);
+    ASSERT_TRUE(file.create(u"tst"));
+    const std::filesystem::path path = file.getTempName().ToUtf8();
+    file.Close();
+    file.deleteFile();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(file.getTempName().IsEmpty());
+    EXPECT_NO_THROW(file.deleteFile());
+}
+
+TEST_F(MemoryAndTempFileTest, AFailedDeletionThrowsAndKeepsThePath)
+{
+    CTempFile file(0);
+    const CString path = pathText(folder() / "opened.bin");
+    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeReadWrite));
+    EXPECT_EQ(file.getTempName(), path) << "an ordinary open remembers its path too";
+    file.Close();
+    std::filesystem::remove(path.ToUtf8());
+    EXPECT_THROW(file.deleteFile(), CFileException);
+    EXPECT_EQ(file.getTempName(), path);
+}
+
+TEST_F(MemoryAndTempFileTest, ATemporaryFileNeedsItsFolder)
+{
+    ScopedEnvironment nowhere("TMPDIR", (folder() / "missing").c_str());
+    CTempFile file(1);
+    CFileException error;
+    EXPECT_FALSE(file.create(u"epf", &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_FALSE(file.IsOpen());
+}
+
+} // namespace
