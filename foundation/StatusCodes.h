@@ -12,7 +12,16 @@ constexpr uint32_t PrinterErrorGroup = 14434;
 
 constexpr uint32_t FileManagerGroup = 14528;
 constexpr uint32_t FileExceptionBase = 14529; // + the cause of a file exception
+constexpr uint32_t DosError = 14530;
 constexpr uint32_t FileNotFound = 14531;
+constexpr uint32_t InvalidDirectory = 14532;
+constexpr uint32_t TooManyOpenFiles = 14533;
+constexpr uint32_t AccessDenied = 14534;
+constexpr uint32_t InvalidFileHandle = 14535;
+constexpr uint32_t InvalidSeekAddress = 14538;
+constexpr uint32_t SharingViolation = 14540;
+constexpr uint32_t LockViolation = 14541;
+constexpr uint32_t DiskFull = 14542;
 constexpr uint32_t EndOfFile = 14543;
 constexpr uint32_t FileAlreadyExists = 14561;
 constexpr uint32_t NoMoreFiles = 14562;
@@ -22,6 +31,9 @@ constexpr uint32_t TslvRecordNotFound = 14565;
 constexpr uint32_t ReadPastEndOfTslvRecord = 14566;
 // A stored password text that neither stored form can read.
 constexpr uint32_t InvalidScrambledText = 14569;
+// A compressed body that does not inflate: damaged, truncated or read with
+// the wrong key.
+constexpr uint32_t CompressedDataDamaged = 14570;
 
 constexpr uint32_t ErrorGroup = 14592;
 constexpr uint32_t NotImplemented = 14593;
