@@ -151,19 +151,44 @@ HRESULT DocfileStorage::prepareCreate(const std::u16string& name, DWORD mode)
     return S_OK;
 }
 
+namespace {
+
+// The checks every create and open of a child makes before the file is locked.
+template <typename Interface>
+HRESULT checkChildRequest(Interface** out, bool reservedUsed, const OLECHAR* name, DWORD mode, bool stream,
+    bool creating, std::u16string& key)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (reservedUsed)
+        return STG_E_INVALIDPARAMETER;
+    HRESULT hr = CheckElementName(name, key);
+    if (SUCCEEDED(hr))
+        hr = CheckChildMode(mode, stream, creating);
+    return hr;
+}
+
+} // namespace
+
+HRESULT DocfileStorage::findChildToOpen(const std::u16string& key, DWORD mode, bool storage, Element*& element)
+{
+    HRESULT result = usable();
+    if (FAILED(result))
+        return result;
+    element = m_element->child(key);
+    if (!element || element->isStorage != storage)
+        return STG_E_FILENOTFOUND;
+    if (!AccessWithin(mode, m_mode) || element->openCount > 0)
+        return STG_E_ACCESSDENIED;
+    return S_OK;
+}
+
 HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
     IStream** stream)
 {
-    if (!stream)
-        return STG_E_INVALIDPOINTER;
-    *stream = nullptr;
-    if (reserved1 || reserved2)
-        return STG_E_INVALIDPARAMETER;
     std::u16string key;
-    HRESULT hr = CheckElementName(name, key);
-    if (SUCCEEDED(hr))
-        hr = CheckChildMode(mode, true, true);
-    if (FAILED(hr))
+    if (HRESULT hr = checkChildRequest(stream, reserved1 || reserved2, name, mode, true, true, key); FAILED(hr))
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
@@ -185,27 +210,14 @@ HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD rese
 HRESULT DocfileStorage::OpenStream(const OLECHAR* name, void* reserved1, DWORD mode, DWORD reserved2,
     IStream** stream)
 {
-    if (!stream)
-        return STG_E_INVALIDPOINTER;
-    *stream = nullptr;
-    if (reserved1 || reserved2)
-        return STG_E_INVALIDPARAMETER;
     std::u16string key;
-    HRESULT hr = CheckElementName(name, key);
-    if (SUCCEEDED(hr))
-        hr = CheckChildMode(mode, true, false);
-    if (FAILED(hr))
+    if (HRESULT hr = checkChildRequest(stream, reserved1 || reserved2, name, mode, true, false, key); FAILED(hr))
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
-        if (FAILED(result))
+        Element* element = nullptr;
+        if (HRESULT result = findChildToOpen(key, mode, false, element); FAILED(result))
             return result;
-        Element* element = m_element->child(key);
-        if (!element || element->isStorage)
-            return STG_E_FILENOTFOUND;
-        if (!AccessWithin(mode, m_mode) || element->openCount > 0)
-            return STG_E_ACCESSDENIED;
         *stream = DocfileStream::make(m_file, element, mode);
         return S_OK;
     });
@@ -214,16 +226,8 @@ HRESULT DocfileStorage::OpenStream(const OLECHAR* name, void* reserved1, DWORD m
 HRESULT DocfileStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
     IStorage** storage)
 {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (reserved1 || reserved2)
-        return STG_E_INVALIDPARAMETER;
     std::u16string key;
-    HRESULT hr = CheckElementName(name, key);
-    if (SUCCEEDED(hr))
-        hr = CheckChildMode(mode, false, true);
-    if (FAILED(hr))
+    if (HRESULT hr = checkChildRequest(storage, reserved1 || reserved2, name, mode, false, true, key); FAILED(hr))
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
@@ -246,27 +250,14 @@ HRESULT DocfileStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD res
 HRESULT DocfileStorage::OpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB exclude,
     DWORD reserved, IStorage** storage)
 {
-    if (!storage)
-        return STG_E_INVALIDPOINTER;
-    *storage = nullptr;
-    if (priority || exclude || reserved)
-        return STG_E_INVALIDPARAMETER;
     std::u16string key;
-    HRESULT hr = CheckElementName(name, key);
-    if (SUCCEEDED(hr))
-        hr = CheckChildMode(mode, false, false);
-    if (FAILED(hr))
+    if (HRESULT hr = checkChildRequest(storage, priority || exclude || reserved, name, mode, false, false, key); FAILED(hr))
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
-        if (FAILED(result))
+        Element* element = nullptr;
+        if (HRESULT result = findChildToOpen(key, mode, true, element); FAILED(result))
             return result;
-        Element* element = m_element->child(key);
-        if (!element || !element->isStorage)
-            return STG_E_FILENOTFOUND;
-        if (!AccessWithin(mode, m_mode) || element->openCount > 0)
-            return STG_E_ACCESSDENIED;
         *storage = makeChild(m_file, element, mode);
         return S_OK;
     });

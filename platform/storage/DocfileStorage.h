@@ -56,6 +56,9 @@ private:
     void discardChanges();
     void noteChange(bool listChanged);
     HRESULT prepareCreate(const std::u16string& name, DWORD mode);
+    // The existing child `key` that may be opened with `mode` as a storage
+    // (or a stream); not found, access denied or unusable otherwise.
+    HRESULT findChildToOpen(const std::u16string& key, DWORD mode, bool storage, Element*& element);
     HRESULT copyTree(const Element& source, IStorage* destination, DWORD excludeCount, const IID* excludeIids,
         SNB excludeNames);
     HRESULT copyStream(const Element& source, IStream* destination);
