@@ -1,6 +1,7 @@
 #include "foundation/CSModule.h"
 
 #include "foundation/CSDLL.h"
+#include "foundation/DiagnosticLog.h"
 #include "foundation/ResourceMessageBox.h"
 #include "platform/base/HResult.h"
 #include "platform/kernel/Threads.h"
@@ -92,6 +93,7 @@ BOOL CSModule::InitInstance()
         return FALSE;
     if (!attachThread(nullptr))
         return FALSE;
+    GetSystemDiagnosticLog().readSettings();
     return TRUE;
 }
 
