@@ -8,7 +8,7 @@
 IMPLEMENT_DYNAMIC(CSharedFile, CMemFile)
 
 CSharedFile::CSharedFile(UINT allocFlags, UINT growBytes)
-    : CMemFile(growBytes), m_allocFlags(allocFlags), m_growBytes(growBytes ? growBytes : 4096)
+    : CMemFile(growBytes ? growBytes : 4096), m_allocFlags(allocFlags)
 {
 }
 

@@ -20,5 +20,4 @@ public:
 
 private:
     UINT m_allocFlags;
-    UINT m_growBytes;
 };
