@@ -3,10 +3,11 @@
 # incremental builds correct when files come and go.
 function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
-  # g++ 12 reports overlapping copies inside std::string at -O3 that cannot
-  # happen (a known false positive of that release).
+  # g++ 12 reports overlapping copies inside std::string, and overflows in
+  # loops it has vectorised, at -O3 that cannot happen (known false
+  # positives of that release); the sanitizer build checks the real accesses.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
 endfunction()
 
