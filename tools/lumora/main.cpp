@@ -1,5 +1,6 @@
 // lumora: the command-line host of the report engine.
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/StorageCommands.h"
 
 #include <cstdio>
@@ -22,10 +23,11 @@ void printHelp()
         "  --version       print the version and the engine module in use\n"
         "  help            print this text\n"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp);
 }
 
 int printVersion()
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
     }
     int exitCode = 0;
     if (RunStorageCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunRecordCommand(argc, argv, exitCode))
         return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;

@@ -1,0 +1,242 @@
+// `lumora records`: the record tree of an archive stream in a compound file,
+// as the built program prints it.
+#include "foundation/CSMemFile.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/RDReportFileArchive.h"
+#include "foundation/StatusCodes.h"
+#include "platform/storage/StorageApi.h"
+#include "tests/foundation/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t PlainVersion = 0x300;
+
+// Two nested records and a record of plain data, then the closing record;
+// none of the data contents parses as records.
+void writeRecords(CSRecordArchive& archive)
+{
+    ASSERT_EQ(archive.beginRecord(100, PlainVersion + 1, 1), Status::Ok);
+    ASSERT_EQ(archive.beginRecord(0x160, PlainVersion, 1), Status::Ok);
+    ASSERT_EQ(archive.writeWord(0x1234), Status::Ok);
+    ASSERT_EQ(archive.writeByte(0x56), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+    ASSERT_EQ(archive.beginRecord(5, PlainVersion, 1), Status::Ok);
+    ASSERT_EQ(archive.writeString(u"abc"), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+    ASSERT_EQ(archive.beginRecord(7, PlainVersion, 1), Status::Ok);
+    ASSERT_EQ(archive.writeString(u"Quarterly sales"), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+    ASSERT_EQ(archive.beginRecord(CSRecordArchive::EndTag, PlainVersion, 0), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+}
+
+Bytes bytesOf(CSRecordArchive& archive, CSMemFile* file)
+{
+    EXPECT_EQ(archive.flush(), Status::Ok);
+    const BYTE* data = file->data();
+    return data ? Bytes(data, data + file->getLength()) : Bytes();
+}
+
+Bytes plainArchive()
+{
+    auto* file = new CSMemFile(1 << 16);
+    CSRecordArchive archive(file, PlainVersion, 0);
+    writeRecords(archive);
+    return bytesOf(archive, file);
+}
+
+Bytes compressedArchive()
+{
+    auto* file = new CSMemFile(1 << 16);
+    RDReportFileArchive archive(file);
+    CSRecordArchiveDocument document;
+    archive.setDocument(&document);
+    EXPECT_EQ(archive.writeHeader(), Status::Ok);
+    writeRecords(archive);
+    EXPECT_EQ(archive.finishCompressedWrite(), Status::Ok);
+    return bytesOf(archive, file);
+}
+
+const char* const plainTree =
+    "  tag 100 version 0x301 length 13 flags 0x60\n"
+    "    tag 352 version default length 3 flags 0x40 data 3 bytes\n"
+    "    tag 5 version default length 4 flags 0x40 data 4 bytes\n"
+    "  tag 7 version default length 16 flags 0x40 data 16 bytes\n"
+    "  tag 101 version default length 0 flags 0x00\n";
+
+// Every record of the report file carries its version, a 4-byte length
+// unless it has none, and counted strings, and is scrambled.
+const char* const compressedTree =
+    "  tag 65535 version 0x700 length 24 flags 0xFC header, body of 67 bytes inflated\n"
+    "  tag 100 version 0x301 length 27 flags 0xF8\n"
+    "    tag 352 version 0x300 length 3 flags 0xF8 data 3 bytes\n"
+    "    tag 5 version 0x300 length 8 flags 0xF8 data 8 bytes\n"
+    "  tag 7 version 0x300 length 20 flags 0xF8 data 20 bytes\n"
+    "  tag 101 version 0x300 length 0 flags 0x38\n";
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+class RecordsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_folder.path().empty()); }
+
+    std::string fileName() const { return (m_folder.path() / "report.lum").string(); }
+
+    // A compound file with `bytes` as the stream Reports/Contents.
+    void writeCompoundFile(const Bytes& bytes)
+    {
+        const std::string path = fileName();
+        std::u16string name(path.begin(), path.end());
+        IStorage* root = nullptr;
+        ASSERT_EQ(StgCreateDocfile(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root), S_OK);
+        IStorage* folder = nullptr;
+        IStream* stream = nullptr;
+        HRESULT hr = root->CreateStorage(u"Reports", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &folder);
+        if (SUCCEEDED(hr))
+            hr = folder->CreateStream(u"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
+        if (SUCCEEDED(hr) && !bytes.empty())
+            hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        if (stream)
+            stream->Release();
+        if (folder)
+            folder->Release();
+        if (SUCCEEDED(hr))
+            hr = root->Commit(STGC_DEFAULT);
+        root->Release();
+        ASSERT_EQ(hr, S_OK);
+    }
+
+    CommandRun records(const std::string& stream = "Reports/Contents") const
+    {
+        const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' records '" +
+                                    fileName() + "' '" + stream + "' 2>&1";
+        CommandRun run{-1, {}};
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            run.output.append(buffer, got);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    std::string heading() const { return fileName() + ": Reports/Contents\n"; }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+};
+
+TEST_F(RecordsCommandTest, PrintsTheTreeOfAPlainArchive)
+{
+    writeCompoundFile(plainArchive());
+    const CommandRun run = records();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, heading() + plainTree);
+}
+
+TEST_F(RecordsCommandTest, DeciphersAndInflatesTheBodyAfterTheHeaderRecord)
+{
+    writeCompoundFile(compressedArchive());
+    const CommandRun run = records("/Reports//Contents");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, fileName() + ": /Reports//Contents\n" + compressedTree);
+}
+
+TEST_F(RecordsCommandTest, AnEmptyStreamHasNoRecords)
+{
+    writeCompoundFile({});
+    const CommandRun run = records();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, heading());
+}
+
+TEST_F(RecordsCommandTest, ContentNestedTooDeepIsShownAsData)
+{
+    constexpr int levels = 300;
+    constexpr size_t shownLevels = 256;
+    auto* file = new CSMemFile(1 << 16);
+    CSRecordArchive archive(file, PlainVersion, 0);
+    for (int i = 0; i < levels; ++i)
+        ASSERT_EQ(archive.beginRecord(9, PlainVersion, 4), Status::Ok);
+    ASSERT_EQ(archive.writeByte(1), Status::Ok);
+    for (int i = 0; i < levels; ++i)
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+    writeCompoundFile(bytesOf(archive, file));
+    const CommandRun run = records();
+    ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
+    std::vector<std::string> lines;
+    for (size_t start = 0, end = 0; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(run.output.substr(start, end - start));
+    ASSERT_EQ(lines.size(), shownLevels + 1);
+    const std::string deepest = lines.back();
+    EXPECT_EQ(deepest, std::string(shownLevels * 2, ' ') + "tag 9 version default length " +
+                           std::to_string((levels - shownLevels) * 6 + 1) + " flags 0xC0 data " +
+                           std::to_string((levels - shownLevels) * 6 + 1) + " bytes");
+}
+
+struct Damage {
+    const char* name;
+    bool compressed;
+    // Changes the stored bytes.
+    void (*apply)(Bytes& bytes);
+    const char* message;
+};
+
+const Damage damages[] = {
+    {"cut in the last record", false, [](Bytes& bytes) { bytes.resize(bytes.size() - 3); }, "damaged record at offset 18"},
+    {"length past the end", false, [](Bytes& bytes) { bytes[4] = 0xF0; }, "damaged record at offset 0"},
+    {"one stray byte", false, [](Bytes& bytes) { bytes.push_back(0x40); }, "damaged record at offset 39"},
+    {"header record cut", true, [](Bytes& bytes) { bytes.resize(12); }, "damaged record at offset 0"},
+    {"body flipped", true, [](Bytes& bytes) { bytes[40] ^= 0x5A; }, "damaged at the compressed body"},
+    {"body cut", true, [](Bytes& bytes) { bytes.resize(bytes.size() - 5); }, "damaged at the compressed body"},
+};
+
+TEST_F(RecordsCommandTest, DamagedStreamsFailWithAMessage)
+{
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Bytes bytes = damage.compressed ? compressedArchive() : plainArchive();
+        damage.apply(bytes);
+        writeCompoundFile(bytes);
+        const CommandRun run = records();
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(damage.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("tag "), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(RecordsCommandTest, AMissingStreamOrFileFails)
+{
+    const CommandRun noFile = records();
+    EXPECT_EQ(noFile.status, 1) << noFile.output;
+    EXPECT_NE(noFile.output.find("cannot read the stream"), std::string::npos) << noFile.output;
+    writeCompoundFile(plainArchive());
+    const CommandRun missing = records("Reports/Other");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the stream Reports/Other"), std::string::npos) << missing.output;
+    const CommandRun storage = records("Reports");
+    EXPECT_EQ(storage.status, 1) << storage.output;
+    const CommandRun noPath = records("/");
+    EXPECT_EQ(noPath.status, 2) << noPath.output;
+}
+
+} // namespace
