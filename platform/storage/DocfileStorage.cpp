@@ -184,6 +184,26 @@ HRESULT DocfileStorage::findChildToOpen(const std::u16string& key, DWORD mode, b
     return S_OK;
 }
 
+HRESULT DocfileStorage::addChild(const std::u16string& key, DWORD mode, bool storage, Element*& added)
+{
+    HRESULT result = usable();
+    if (SUCCEEDED(result))
+        result = prepareCreate(key, mode);
+    if (FAILED(result))
+        return result;
+    auto element = std::make_unique<Element>();
+    element->name = key;
+    if (storage) {
+        element->isStorage = true;
+        element->created = element->modified = CurrentFileTime();
+    } else {
+        element->mini = true;
+    }
+    added = m_element->adopt(std::move(element));
+    noteChange(true);
+    return S_OK;
+}
+
 HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
     IStream** stream)
 {
@@ -192,16 +212,9 @@ HRESULT DocfileStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD rese
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
-        if (SUCCEEDED(result))
-            result = prepareCreate(key, mode);
-        if (FAILED(result))
+        Element* added = nullptr;
+        if (HRESULT result = addChild(key, mode, false, added); FAILED(result))
             return result;
-        auto element = std::make_unique<Element>();
-        element->name = key;
-        element->mini = true;
-        Element* added = m_element->adopt(std::move(element));
-        noteChange(true);
         *stream = DocfileStream::make(m_file, added, mode);
         return S_OK;
     });
@@ -231,17 +244,9 @@ HRESULT DocfileStorage::CreateStorage(const OLECHAR* name, DWORD mode, DWORD res
         return hr;
     std::lock_guard lock(m_file->mutex());
     return Guarded([&] {
-        HRESULT result = usable();
-        if (SUCCEEDED(result))
-            result = prepareCreate(key, mode);
-        if (FAILED(result))
+        Element* added = nullptr;
+        if (HRESULT result = addChild(key, mode, true, added); FAILED(result))
             return result;
-        auto element = std::make_unique<Element>();
-        element->name = key;
-        element->isStorage = true;
-        element->created = element->modified = CurrentFileTime();
-        Element* added = m_element->adopt(std::move(element));
-        noteChange(true);
         *storage = makeChild(m_file, added, mode);
         return S_OK;
     });

@@ -59,6 +59,9 @@ private:
     // The existing child `key` that may be opened with `mode` as a storage
     // (or a stream); not found, access denied or unusable otherwise.
     HRESULT findChildToOpen(const std::u16string& key, DWORD mode, bool storage, Element*& element);
+    // A new child `key` (a storage, or an empty stream), replacing one of
+    // that name when `mode` asks for it.
+    HRESULT addChild(const std::u16string& key, DWORD mode, bool storage, Element*& added);
     HRESULT copyTree(const Element& source, IStorage* destination, DWORD excludeCount, const IID* excludeIids,
         SNB excludeNames);
     HRESULT copyStream(const Element& source, IStream* destination);
