@@ -1,0 +1,3 @@
+#include "foundation/CSCommandList.h"
+
+IMPLEMENT_DYNAMIC(CSCommandList, CSObjectArray)
