@@ -17,6 +17,7 @@ using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
 constexpr GUID GUID_NULL{};
+constexpr IID IID_NULL{};
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case.
 std::u16string GuidToString(const GUID& guid);

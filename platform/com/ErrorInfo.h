@@ -6,6 +6,7 @@
 
 constexpr IID IID_IErrorInfo = {0x1CF2B120, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 constexpr IID IID_ICreateErrorInfo = {0x22F03340, 0x547D, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+constexpr IID IID_ISupportErrorInfo = {0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 
 // The getters hand out new strings that the caller frees; a text never set
 // comes back as null.
@@ -30,6 +31,16 @@ struct ICreateErrorInfo : IUnknown {
 
 protected:
     ~ICreateErrorInfo() = default;
+};
+
+// Tells callers which of an object's interfaces leave error information
+// when their methods fail.
+struct ISupportErrorInfo : IUnknown {
+    // S_OK when the methods of `iid` set error information, else S_FALSE.
+    virtual HRESULT InterfaceSupportsErrorInfo(REFIID iid) = 0;
+
+protected:
+    ~ISupportErrorInfo() = default;
 };
 
 // A new, empty error object with one reference; E_OUTOFMEMORY when none

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CDocument;
 class CFile;
 
 class CArchive {
@@ -104,6 +105,10 @@ public:
     // Objects loading inside one another at most this deep; a damaged or
     // hostile archive would otherwise exhaust the stack.
     static constexpr UINT nMaxLoadDepth = 1000;
+
+    // The document being read or written, for objects that belong to it
+    // (items that add themselves to their document while they load).
+    CDocument* m_pDocument = nullptr;
 
 protected:
     [[noreturn]] void throwArchive(int cause) const;

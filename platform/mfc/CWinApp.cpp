@@ -2,6 +2,7 @@
 
 #include "platform/mfc/AfxState.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -36,4 +37,15 @@ void CWinApp::SetRegistryKey(const char16_t* key)
 CWinApp* AfxGetApp()
 {
     return currentApp.load();
+}
+
+void CWinApp::AddToRecentFileList(const char16_t* path)
+{
+    const CString entry(path);
+    if (entry.IsEmpty())
+        return;
+    std::erase(m_recentFiles, entry);
+    m_recentFiles.insert(m_recentFiles.begin(), entry);
+    if (m_recentFiles.size() > nMaxRecentFiles)
+        m_recentFiles.resize(nMaxRecentFiles);
 }

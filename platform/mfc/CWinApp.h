@@ -4,6 +4,8 @@
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 
+#include <vector>
+
 struct MSG;
 
 class CWinApp : public CObject {
@@ -23,10 +25,19 @@ public:
     // Per-user settings go under HKCU\Software\<key>\<profile name>.
     void SetRegistryKey(const char16_t* key);
 
+    // The recently used files, the most recent first, at most
+    // nMaxRecentFiles; a path already listed moves to the front.
+    virtual void AddToRecentFileList(const char16_t* path);
+    const std::vector<CString>& GetRecentFileList() const { return m_recentFiles; }
+    static constexpr size_t nMaxRecentFiles = 4;
+
     CString m_pszAppName;
     CString m_pszRegistryKey;
     CString m_pszProfileName;
     HINSTANCE m_hInstance = nullptr;
+
+private:
+    std::vector<CString> m_recentFiles;
 };
 
 CWinApp* AfxGetApp();

@@ -216,11 +216,31 @@ bool isNumericType(LCTYPE type)
     case LOCALE_INEGCURR:
     case LOCALE_IDEFAULTANSICODEPAGE:
     case LOCALE_ICALENDARTYPE:
+    case LOCALE_IPAPERSIZE:
     case LOCALE_INEGNUMBER:
         return true;
     default:
         return false;
     }
+}
+
+// ICU gives the paper in millimetres, height first.
+uint32_t paperNumber(const icu::Locale& locale)
+{
+    struct Paper {
+        int32_t height, width;
+        uint32_t number;
+    };
+    constexpr Paper papers[] = {{279, 216, 1}, {356, 216, 5}, {420, 297, 8}, {297, 210, 9}};
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t height = 0;
+    int32_t width = 0;
+    ulocdata_getPaperSize(locale.getName(), &height, &width, &status);
+    if (U_SUCCESS(status))
+        for (const Paper& paper : papers)
+            if (paper.height == height && paper.width == width)
+                return paper.number;
+    return 9;
 }
 
 struct Datum {
@@ -267,6 +287,8 @@ Datum readDatum(LCID locale, const std::string& name, LCTYPE type)
         UMeasurementSystem system = ulocdata_getMeasurementSystem(icuLocale.getName(), &status);
         return {true, decimalText(U_SUCCESS(status) && system == UMS_US ? 1 : 0)};
     }
+    case LOCALE_IPAPERSIZE:
+        return {true, decimalText(paperNumber(icuLocale))};
     case LOCALE_SDECIMAL:
         return {true, numberSymbol(icuLocale, Symbols::kDecimalSeparatorSymbol)};
     case LOCALE_STHOUSAND:

@@ -15,6 +15,8 @@
 //   ICALENDARTYPE   the first calendar of LocaleCalendars (Calendars.h)
 //   SNATIVEDIGITS   the locale's native digits, except ideographic ones:
 //                   Arabic-Indic for ar, Thai for th, 0-9 for zh
+//   IPAPERSIZE      the paper number of ICU's paper size: 1 Letter,
+//                   5 Legal, 8 A3, 9 A4 (any other size)
 // Answers are kept per locale, so the data are read from ICU once.
 #include "platform/base/WinTypes.h"
 
@@ -59,6 +61,7 @@ constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x00001001;
 constexpr LCTYPE LOCALE_STIMEFORMAT = 0x00001003;
 constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x00001004;
 constexpr LCTYPE LOCALE_ICALENDARTYPE = 0x00001009;
+constexpr LCTYPE LOCALE_IPAPERSIZE = 0x0000100A;
 constexpr LCTYPE LOCALE_INEGNUMBER = 0x00001010;
 
 // Modifiers that may be added to a type.

@@ -1,0 +1,19 @@
+#pragma once
+// Class objects: the factories that make a component's instances.
+#include "platform/com/IUnknown.h"
+
+constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110u);
+
+struct IClassFactory : IUnknown {
+    // A new instance answering `iid` in *object; `outer` asks for
+    // aggregation, which factories refuse with CLASS_E_NOAGGREGATION when
+    // they do not support it.
+    virtual HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) = 0;
+    // Keeps the component's module loaded while `lock` is TRUE (counted).
+    virtual HRESULT LockServer(BOOL lock) = 0;
+
+protected:
+    ~IClassFactory() = default;
+};

@@ -1,0 +1,654 @@
+#include "platform/com/TypeLibrary.h"
+
+#include "platform/com/TypeLibraryObjects.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace {
+
+char16_t fold(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char16_t>(c - 0x20);
+    return c;
+}
+
+HRESULT copyText(const char16_t* text, BSTR* out)
+{
+    if (!out)
+        return S_OK;
+    *out = nullptr;
+    if (!text)
+        return S_OK;
+    *out = SysAllocString(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT describe(const char16_t* name, const char16_t* docString, DWORD context, const char16_t* file, BSTR* nameOut,
+    BSTR* docStringOut, DWORD* contextOut, BSTR* fileOut)
+{
+    BSTR* outputs[] = {nameOut, docStringOut, fileOut};
+    const char16_t* texts[] = {name, docString, file};
+    for (int i = 0; i < 3; ++i) {
+        if (FAILED(copyText(texts[i], outputs[i]))) {
+            for (int k = 0; k < i; ++k) {
+                if (outputs[k]) {
+                    SysFreeString(*outputs[k]);
+                    *outputs[k] = nullptr;
+                }
+            }
+            return E_OUTOFMEMORY;
+        }
+    }
+    if (contextOut)
+        *contextOut = context;
+    return S_OK;
+}
+
+ELEMDESC elementOf(VARTYPE type, int32_t typeIndex)
+{
+    ELEMDESC element;
+    element.tdesc.vt = type;
+    if (typeIndex >= 0)
+        element.tdesc.hreftype = static_cast<HREFTYPE>(typeIndex);
+    return element;
+}
+
+void freeParameters(ELEMDESC* parameters, SHORT count)
+{
+    if (!parameters)
+        return;
+    for (SHORT i = 0; i < count; ++i) {
+        if (PARAMDESCEX* extra = parameters[i].paramdesc.pparamdescex) {
+            VariantClear(&extra->varDefaultValue);
+            delete extra;
+        }
+    }
+    delete[] parameters;
+}
+
+// The registered tables, in the order they were registered.
+struct Registry {
+    std::mutex mutex;
+    std::vector<const TypeLibraryTable*> tables;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+bool NamesEqual(const char16_t* name, const char16_t* other)
+{
+    if (!name || !other)
+        return false;
+    for (; *name && *other; ++name, ++other) {
+        if (fold(*name) != fold(*other))
+            return false;
+    }
+    return *name == *other;
+}
+
+FunctionView ViewOfFunction(const TypeLibraryType& type, const TypeLibraryFunction& function)
+{
+    FunctionView view{function.parameterCount, nullptr};
+    if (type.invoke && function.parameterCount > 0
+        && (function.parameters[function.parameterCount - 1].flags & PARAMFLAG_FRETVAL)) {
+        view.visible = function.parameterCount - 1u;
+        view.retval = &function.parameters[view.visible];
+    }
+    return view;
+}
+
+HRESULT MakeDefaultValue(const TypeLibraryParameter& parameter, VARIANT& value)
+{
+    VariantInit(&value);
+    VARIANT text;
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(parameter.defaultValue ? parameter.defaultValue : u"");
+    if (!text.bstrVal)
+        return E_OUTOFMEMORY;
+    HRESULT converted = VariantChangeType(&value, &text, 0, parameter.defaultType);
+    VariantClear(&text);
+    return converted;
+}
+
+TypeInfoObject::TypeInfoObject(TypeLibraryObject& library, UINT index) : m_library(library), m_index(index) {}
+
+const TypeLibraryType& TypeInfoObject::type() const
+{
+    return m_library.table().types[m_index];
+}
+
+HRESULT TypeInfoObject::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
+        *object = static_cast<ITypeInfo*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG TypeInfoObject::AddRef()
+{
+    return m_library.AddRef();
+}
+
+ULONG TypeInfoObject::Release()
+{
+    return m_library.Release();
+}
+
+HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** attributes)
+{
+    if (!attributes)
+        return E_INVALIDARG;
+    const TypeLibraryType& t = type();
+    const TypeLibraryTable& table = m_library.table();
+    auto* a = new (std::nothrow) TYPEATTR{};
+    if (!a)
+        return E_OUTOFMEMORY;
+    a->guid = t.guid;
+    a->lcid = table.lcid;
+    a->memidConstructor = MEMBERID_NIL;
+    a->memidDestructor = MEMBERID_NIL;
+    a->typekind = t.kind;
+    a->cFuncs = t.functionCount;
+    a->cVars = t.constantCount;
+    a->cImplTypes = t.kind == TKIND_COCLASS ? t.implementedTypeCount : t.baseType >= 0 ? 1 : 0;
+    bool isInterface = t.kind == TKIND_INTERFACE || t.kind == TKIND_DISPATCH;
+    a->cbSizeInstance = isInterface ? sizeof(void*) : t.kind == TKIND_ENUM ? sizeof(LONG) : 0;
+    a->cbSizeVft = isInterface ? static_cast<WORD>((t.vtableBase + (t.invoke ? t.functionCount : 0)) * sizeof(void*)) : 0;
+    a->cbAlignment = alignof(void*);
+    a->wTypeFlags = t.flags;
+    a->wMajorVerNum = table.majorVersion;
+    a->wMinorVerNum = table.minorVersion;
+    *attributes = a;
+    return S_OK;
+}
+
+void TypeInfoObject::ReleaseTypeAttr(TYPEATTR* attributes)
+{
+    delete attributes;
+}
+
+HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
+{
+    if (!description)
+        return E_INVALIDARG;
+    *description = nullptr;
+    const TypeLibraryType& t = type();
+    if (index >= t.functionCount)
+        return TYPE_E_ELEMENTNOTFOUND;
+    const TypeLibraryFunction& function = t.functions[index];
+    // Dispatch views hide the retval parameter and return its type.
+    const bool dispatchView = t.kind == TKIND_DISPATCH;
+    const FunctionView view = dispatchView ? ViewOfFunction(t, function) : FunctionView{function.parameterCount, nullptr};
+    auto* d = new (std::nothrow) FUNCDESC{};
+    if (!d)
+        return E_OUTOFMEMORY;
+    d->memid = function.memid;
+    d->funckind = dispatchView ? FUNC_DISPATCH : FUNC_PUREVIRTUAL;
+    d->invkind = function.invkind;
+    d->callconv = CC_STDCALL;
+    d->cParams = static_cast<SHORT>(view.visible);
+    d->oVft = dispatchView ? 0 : static_cast<SHORT>((t.vtableBase + index) * sizeof(void*));
+    d->wFuncFlags = function.flags;
+    if (view.retval)
+        d->elemdescFunc = elementOf(view.retval->vt & ~VT_BYREF, view.retval->type);
+    else
+        d->elemdescFunc = elementOf(dispatchView && t.invoke ? VARTYPE{VT_VOID} : function.returnType, function.returnTypeIndex);
+    if (view.visible > 0) {
+        d->lprgelemdescParam = new (std::nothrow) ELEMDESC[view.visible];
+        if (!d->lprgelemdescParam) {
+            delete d;
+            return E_OUTOFMEMORY;
+        }
+        for (UINT i = 0; i < view.visible; ++i) {
+            const TypeLibraryParameter& parameter = function.parameters[i];
+            ELEMDESC& element = d->lprgelemdescParam[i];
+            element = elementOf(parameter.vt, parameter.type);
+            element.paramdesc.wParamFlags = parameter.flags;
+            if (parameter.flags & PARAMFLAG_FOPT)
+                ++d->cParamsOpt;
+            if (parameter.flags & PARAMFLAG_FHASDEFAULT) {
+                auto* extra = new (std::nothrow) PARAMDESCEX;
+                if (extra)
+                    VariantInit(&extra->varDefaultValue);
+                if (!extra || FAILED(MakeDefaultValue(parameter, extra->varDefaultValue))) {
+                    delete extra;
+                    freeParameters(d->lprgelemdescParam, static_cast<SHORT>(i));
+                    delete d;
+                    return E_OUTOFMEMORY;
+                }
+                element.paramdesc.pparamdescex = extra;
+            }
+        }
+    }
+    *description = d;
+    return S_OK;
+}
+
+void TypeInfoObject::ReleaseFuncDesc(FUNCDESC* description)
+{
+    if (!description)
+        return;
+    freeParameters(description->lprgelemdescParam, description->cParams);
+    delete description;
+}
+
+HRESULT TypeInfoObject::GetVarDesc(UINT index, VARDESC** description)
+{
+    if (!description)
+        return E_INVALIDARG;
+    *description = nullptr;
+    const TypeLibraryType& t = type();
+    if (index >= t.constantCount)
+        return TYPE_E_ELEMENTNOTFOUND;
+    auto* d = new (std::nothrow) VARDESC{};
+    auto* value = new (std::nothrow) VARIANT;
+    if (!d || !value) {
+        delete d;
+        delete value;
+        return E_OUTOFMEMORY;
+    }
+    value->vt = VT_I4;
+    value->lVal = t.constants[index].value;
+    d->memid = ConstantMemberIdBase + static_cast<MEMBERID>(index);
+    d->lpvarValue = value;
+    d->elemdescVar = elementOf(VT_I4, -1);
+    d->wVarFlags = 0;
+    d->varkind = VAR_CONST;
+    *description = d;
+    return S_OK;
+}
+
+void TypeInfoObject::ReleaseVarDesc(VARDESC* description)
+{
+    if (!description)
+        return;
+    delete description->lpvarValue;
+    delete description;
+}
+
+HRESULT TypeInfoObject::GetNames(MEMBERID member, BSTR* names, UINT maxNames, UINT* count)
+{
+    if (!names || !count)
+        return E_INVALIDARG;
+    *count = 0;
+    const TypeLibraryType& t = type();
+    std::vector<const char16_t*> found;
+    for (UINT f = 0; f < t.functionCount && found.empty(); ++f) {
+        const TypeLibraryFunction& function = t.functions[f];
+        if (function.memid != member)
+            continue;
+        found.push_back(function.name);
+        FunctionView view = ViewOfFunction(t, function);
+        for (UINT p = 0; p < view.visible; ++p)
+            found.push_back(function.parameters[p].name);
+    }
+    if (found.empty() && member >= ConstantMemberIdBase
+        && static_cast<int64_t>(member) - ConstantMemberIdBase < t.constantCount)
+        found.push_back(t.constants[member - ConstantMemberIdBase].name);
+    if (found.empty())
+        return TYPE_E_ELEMENTNOTFOUND;
+    UINT given = std::min<UINT>(maxNames, static_cast<UINT>(found.size()));
+    for (UINT i = 0; i < given; ++i) {
+        names[i] = SysAllocString(found[i]);
+        if (!names[i]) {
+            for (UINT k = 0; k < i; ++k)
+                SysFreeString(names[k]);
+            return E_OUTOFMEMORY;
+        }
+    }
+    *count = given;
+    return S_OK;
+}
+
+HRESULT TypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE* refType)
+{
+    if (!refType)
+        return E_INVALIDARG;
+    const TypeLibraryType& t = type();
+    if (t.kind == TKIND_COCLASS && index < t.implementedTypeCount) {
+        *refType = static_cast<HREFTYPE>(t.implementedTypes[index].type);
+        return S_OK;
+    }
+    if (t.kind != TKIND_COCLASS && index == 0 && t.baseType >= 0) {
+        *refType = static_cast<HREFTYPE>(t.baseType);
+        return S_OK;
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeInfoObject::GetImplTypeFlags(UINT index, INT* flags)
+{
+    if (!flags)
+        return E_INVALIDARG;
+    const TypeLibraryType& t = type();
+    if (t.kind == TKIND_COCLASS && index < t.implementedTypeCount) {
+        *flags = t.implementedTypes[index].flags;
+        return S_OK;
+    }
+    if (t.kind != TKIND_COCLASS && index == 0 && t.baseType >= 0) {
+        *flags = 0;
+        return S_OK;
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids)
+{
+    if (!names || !ids || count == 0)
+        return E_INVALIDARG;
+    for (UINT i = 0; i < count; ++i)
+        ids[i] = MEMBERID_NIL;
+    const TypeLibraryType& t = type();
+    const TypeLibraryFunction* named = nullptr;
+    for (UINT f = 0; f < t.functionCount && !named; ++f) {
+        if (NamesEqual(t.functions[f].name, names[0]))
+            named = &t.functions[f];
+    }
+    if (!named) {
+        for (UINT c = 0; c < t.constantCount; ++c) {
+            if (NamesEqual(t.constants[c].name, names[0])) {
+                ids[0] = ConstantMemberIdBase + static_cast<MEMBERID>(c);
+                break;
+            }
+        }
+        return count == 1 && ids[0] != MEMBERID_NIL ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+    ids[0] = named->memid;
+    HRESULT result = S_OK;
+    // Parameter names may come from any of the member's forms (a put has
+    // its value after the get's parameters).
+    for (UINT i = 1; i < count; ++i) {
+        for (UINT f = 0; f < t.functionCount && ids[i] == MEMBERID_NIL; ++f) {
+            const TypeLibraryFunction& function = t.functions[f];
+            if (function.memid != named->memid)
+                continue;
+            FunctionView view = ViewOfFunction(t, function);
+            for (UINT p = 0; p < view.visible; ++p) {
+                if (NamesEqual(function.parameters[p].name, names[i])) {
+                    ids[i] = static_cast<MEMBERID>(p);
+                    break;
+                }
+            }
+        }
+        if (ids[i] == MEMBERID_NIL)
+            result = DISP_E_UNKNOWNNAME;
+    }
+    return result;
+}
+
+HRESULT TypeInfoObject::Invoke(void* instance, MEMBERID member, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+    EXCEPINFO* exception, UINT* argumentError)
+{
+    return InvokeTableMember(m_library.table(), type(), instance, member, flags, parameters, result, exception, argumentError);
+}
+
+HRESULT TypeInfoObject::GetDocumentation(MEMBERID member, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile)
+{
+    const TypeLibraryType& t = type();
+    const char16_t* file = m_library.table().helpFile;
+    if (member == MEMBERID_NIL)
+        return describe(t.name, t.helpString, t.helpContext, file, name, docString, helpContext, helpFile);
+    for (UINT f = 0; f < t.functionCount; ++f) {
+        const TypeLibraryFunction& function = t.functions[f];
+        if (function.memid == member)
+            return describe(function.name, function.helpString, function.helpContext, file, name, docString, helpContext, helpFile);
+    }
+    if (member >= ConstantMemberIdBase && static_cast<int64_t>(member) - ConstantMemberIdBase < t.constantCount) {
+        const TypeLibraryConstant& constant = t.constants[member - ConstantMemberIdBase];
+        return describe(constant.name, constant.helpString, constant.helpContext, file, name, docString, helpContext, helpFile);
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE refType, ITypeInfo** typeInfo)
+{
+    return m_library.GetTypeInfo(refType, typeInfo);
+}
+
+HRESULT TypeInfoObject::GetContainingTypeLib(ITypeLib** typeLib, UINT* index)
+{
+    if (!typeLib)
+        return E_INVALIDARG;
+    m_library.AddRef();
+    *typeLib = &m_library;
+    if (index)
+        *index = m_index;
+    return S_OK;
+}
+
+TypeLibraryObject::TypeLibraryObject(const TypeLibraryTable& table) : m_table(table)
+{
+    m_typeInfos.reserve(table.typeCount);
+    for (UINT i = 0; i < table.typeCount; ++i)
+        m_typeInfos.push_back(std::make_unique<TypeInfoObject>(*this, i));
+}
+
+HRESULT TypeLibraryObject::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
+        *object = static_cast<ITypeLib*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG TypeLibraryObject::AddRef()
+{
+    return m_refs.fetch_add(1) + 1;
+}
+
+ULONG TypeLibraryObject::Release()
+{
+    ULONG remaining = m_refs.fetch_sub(1) - 1;
+    if (remaining == 0)
+        delete this;
+    return remaining;
+}
+
+UINT TypeLibraryObject::GetTypeInfoCount()
+{
+    return m_table.typeCount;
+}
+
+HRESULT TypeLibraryObject::GetTypeInfo(UINT index, ITypeInfo** info)
+{
+    if (!info)
+        return E_INVALIDARG;
+    *info = nullptr;
+    if (index >= m_table.typeCount)
+        return TYPE_E_ELEMENTNOTFOUND;
+    *info = typeInfo(index);
+    (*info)->AddRef();
+    return S_OK;
+}
+
+HRESULT TypeLibraryObject::GetTypeInfoType(UINT index, TYPEKIND* kind)
+{
+    if (!kind)
+        return E_INVALIDARG;
+    if (index >= m_table.typeCount)
+        return TYPE_E_ELEMENTNOTFOUND;
+    *kind = m_table.types[index].kind;
+    return S_OK;
+}
+
+HRESULT TypeLibraryObject::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info)
+{
+    if (!info)
+        return E_INVALIDARG;
+    *info = nullptr;
+    if (guid == GUID_NULL)
+        return TYPE_E_ELEMENTNOTFOUND;
+    for (UINT i = 0; i < m_table.typeCount; ++i) {
+        if (m_table.types[i].guid == guid)
+            return GetTypeInfo(i, info);
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeLibraryObject::GetLibAttr(TLIBATTR** attributes)
+{
+    if (!attributes)
+        return E_INVALIDARG;
+    auto* a = new (std::nothrow) TLIBATTR{};
+    if (!a)
+        return E_OUTOFMEMORY;
+    a->guid = m_table.guid;
+    a->lcid = m_table.lcid;
+    a->syskind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
+    a->wMajorVerNum = m_table.majorVersion;
+    a->wMinorVerNum = m_table.minorVersion;
+    a->wLibFlags = m_table.flags;
+    *attributes = a;
+    return S_OK;
+}
+
+void TypeLibraryObject::ReleaseTLibAttr(TLIBATTR* attributes)
+{
+    delete attributes;
+}
+
+HRESULT TypeLibraryObject::GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile)
+{
+    if (index == -1)
+        return describe(m_table.name, m_table.helpString, m_table.helpContext, m_table.helpFile, name, docString,
+            helpContext, helpFile);
+    if (index < 0 || static_cast<UINT>(index) >= m_table.typeCount)
+        return TYPE_E_ELEMENTNOTFOUND;
+    const TypeLibraryType& t = m_table.types[index];
+    return describe(t.name, t.helpString, t.helpContext, m_table.helpFile, name, docString, helpContext, helpFile);
+}
+
+HRESULT TypeLibraryObject::IsName(LPOLESTR name, ULONG, BOOL* found)
+{
+    if (!name || !found)
+        return E_INVALIDARG;
+    *found = FALSE;
+    auto match = [&](const char16_t* candidate) {
+        if (!NamesEqual(candidate, name))
+            return false;
+        // Folding keeps lengths, so the library's spelling fits the buffer.
+        std::char_traits<char16_t>::copy(name, candidate, std::char_traits<char16_t>::length(candidate));
+        *found = TRUE;
+        return true;
+    };
+    for (UINT i = 0; i < m_table.typeCount; ++i) {
+        const TypeLibraryType& t = m_table.types[i];
+        if (match(t.name))
+            return S_OK;
+        for (UINT f = 0; f < t.functionCount; ++f) {
+            const TypeLibraryFunction& function = t.functions[f];
+            if (match(function.name))
+                return S_OK;
+            for (UINT p = 0; p < function.parameterCount; ++p) {
+                if (match(function.parameters[p].name))
+                    return S_OK;
+            }
+        }
+        for (UINT c = 0; c < t.constantCount; ++c) {
+            if (match(t.constants[c].name))
+                return S_OK;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT TypeLibraryObject::FindName(LPOLESTR name, ULONG, ITypeInfo** typeInfos, MEMBERID* members, USHORT* found)
+{
+    if (!name || !typeInfos || !members || !found)
+        return E_INVALIDARG;
+    const USHORT capacity = *found;
+    USHORT given = 0;
+    for (UINT i = 0; i < m_table.typeCount && given < capacity; ++i) {
+        const TypeLibraryType& t = m_table.types[i];
+        MEMBERID member = MEMBERID_NIL;
+        bool hit = NamesEqual(t.name, name);
+        for (UINT f = 0; f < t.functionCount && !hit; ++f) {
+            if (NamesEqual(t.functions[f].name, name)) {
+                hit = true;
+                member = t.functions[f].memid;
+            }
+        }
+        for (UINT c = 0; c < t.constantCount && !hit; ++c) {
+            if (NamesEqual(t.constants[c].name, name)) {
+                hit = true;
+                member = ConstantMemberIdBase + static_cast<MEMBERID>(c);
+            }
+        }
+        if (!hit)
+            continue;
+        typeInfos[given] = typeInfo(i);
+        typeInfos[given]->AddRef();
+        members[given] = member;
+        ++given;
+    }
+    *found = given;
+    return S_OK;
+}
+
+void RegisterTypeLibraryTable(const TypeLibraryTable* table)
+{
+    if (!table)
+        return;
+    Registry& list = registry();
+    std::lock_guard<std::mutex> guard(list.mutex);
+    if (std::find(list.tables.begin(), list.tables.end(), table) == list.tables.end())
+        list.tables.push_back(table);
+}
+
+HRESULT CreateTypeLibFromTable(const TypeLibraryTable& table, ITypeLib** typeLib)
+{
+    if (!typeLib)
+        return E_INVALIDARG;
+    *typeLib = nullptr;
+    try {
+        *typeLib = new TypeLibraryObject(table);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT LoadRegTypeLib(REFGUID libid, WORD major, WORD minor, LCID, ITypeLib** typeLib)
+{
+    if (!typeLib)
+        return E_INVALIDARG;
+    *typeLib = nullptr;
+    const bool anyVersion = major == TypeLibraryAnyVersion && minor == TypeLibraryAnyVersion;
+    const TypeLibraryTable* best = nullptr;
+    {
+        Registry& list = registry();
+        std::lock_guard<std::mutex> guard(list.mutex);
+        for (const TypeLibraryTable* table : list.tables) {
+            if (table->guid != libid)
+                continue;
+            if (!anyVersion && (table->majorVersion != major || table->minorVersion < minor))
+                continue;
+            if (!best || table->majorVersion > best->majorVersion
+                || (table->majorVersion == best->majorVersion && table->minorVersion > best->minorVersion))
+                best = table;
+        }
+    }
+    if (!best)
+        return TYPE_E_LIBNOTREGISTERED;
+    return CreateTypeLibFromTable(*best, typeLib);
+}

@@ -1,0 +1,131 @@
+#include "platform/mfc/AfxReplaceFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Room for the dot, the separator dot and the six random characters in a
+// name of at most NAME_MAX bytes.
+constexpr size_t maxNameBytes = 240;
+constexpr int maxAttempts = 100;
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int syncDescriptorOf(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+CString AfxResolveSaveTarget(const CString& target)
+{
+    const std::string native = target.ToUtf8();
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return target;
+    char* resolved = ::realpath(native.c_str(), nullptr);
+    if (!resolved)
+        return target; // a dangling link: the save replaces the link itself
+    CString result = CString::FromUtf8(resolved);
+    std::free(resolved);
+    return result;
+}
+
+CString AfxCreateFileBeside(const CString& target, int* error)
+{
+    const std::string native = AfxResolveSaveTarget(target).ToUtf8();
+    std::string name = nameOf(native);
+    if (name.empty()) {
+        // No file name: nothing to save beside.
+        if (error)
+            *error = native.empty() ? ENOENT : EISDIR;
+        return CString();
+    }
+    if (name.size() > maxNameBytes)
+        name.resize(maxNameBytes);
+    const std::string prefix = folderOf(native) + "." + name + ".";
+
+    struct stat existing {};
+    const bool targetExists = ::stat(native.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
+    int lastError = EEXIST;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        std::string candidate = prefix;
+        for (int i = 0; i < 6; ++i)
+            candidate.push_back(alphabet[pick(generator)]);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            lastError = errno;
+            if (lastError == EEXIST)
+                continue;
+            break;
+        }
+        if (targetExists) {
+            // The new file stands in for the old one, so it keeps who may
+            // read and write it. Taking the owner needs privileges a user
+            // lacks; the file then stays the saving user's.
+            if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            }
+            if (::fchmod(fd, existing.st_mode & 07777) != 0) {
+                lastError = errno;
+                ::close(fd);
+                ::unlink(candidate.c_str());
+                break;
+            }
+        }
+        ::close(fd);
+        if (error)
+            *error = 0;
+        return CString::FromUtf8(candidate);
+    }
+    if (error)
+        *error = lastError;
+    return CString();
+}
+
+int AfxReplaceFile(const CString& replacement, const CString& target)
+{
+    const std::string from = replacement.ToUtf8();
+    const std::string to = AfxResolveSaveTarget(target).ToUtf8();
+    if (const int error = syncDescriptorOf(from, O_RDONLY))
+        return error;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return errno;
+    // The rename is only durable once the folder's entry is on the disk;
+    // the file is whole either way, so a folder that cannot be synced is
+    // not a failed save.
+    const std::string folder = folderOf(to);
+    (void)syncDescriptorOf(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY);
+    return 0;
+}

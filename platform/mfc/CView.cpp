@@ -1,0 +1,30 @@
+#include "platform/mfc/CView.h"
+
+#include "platform/mfc/CDocument.h"
+
+IMPLEMENT_DYNAMIC(CView, CCmdTarget)
+
+CView::CView() = default;
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) {}
+
+void CView::DestroyView()
+{
+    delete this;
+}
+
+BOOL CView::OnCloseRequest()
+{
+    return TRUE;
+}

@@ -1,0 +1,104 @@
+#include "platform/mfc/AfxReplaceFile.h"
+
+#include "tests/platform/mfc/DocumentTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+class AfxReplaceFileTest : public ::testing::Test {
+protected:
+    CString pathOf(const char* name) const { return CString::FromUtf8((folder.path() / name).string()); }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(AfxReplaceFileTest, NewFileIsMadeBesideWithTheTargetsPermissions)
+{
+    struct Case {
+        const char* name;
+        bool exists;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"private.rpt", true, 0600},
+        {"shared.rpt", true, 0664},
+        {"new.rpt", false, 0},
+    };
+    for (const Case& c : cases) {
+        const CString target = pathOf(c.name);
+        if (c.exists) {
+            writeBytes(target.ToUtf8(), "old");
+            ASSERT_EQ(::chmod(target.ToUtf8().c_str(), c.mode), 0);
+        }
+        int error = -1;
+        const CString made = AfxCreateFileBeside(target, &error);
+        ASSERT_FALSE(made.IsEmpty()) << c.name;
+        EXPECT_EQ(error, 0);
+        const std::string name = std::filesystem::path(made.ToUtf8()).filename().string();
+        const std::string prefix = std::string(".") + c.name + ".";
+        EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(name.size(), prefix.size() + 6);
+        EXPECT_EQ(std::filesystem::path(made.ToUtf8()).parent_path(), folder.path());
+        EXPECT_TRUE(readBytes(made.ToUtf8()).empty());
+        struct stat info {};
+        ASSERT_EQ(::stat(made.ToUtf8().c_str(), &info), 0);
+        if (c.exists) {
+            EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+        }
+
+        // Two reservations never share a name.
+        const CString second = AfxCreateFileBeside(target, &error);
+        EXPECT_NE(second, made);
+
+        writeBytes(made.ToUtf8(), "new contents");
+        ASSERT_EQ(AfxReplaceFile(made, target), 0);
+        EXPECT_EQ(readBytes(target.ToUtf8()), "new contents");
+        EXPECT_FALSE(std::filesystem::exists(made.ToUtf8()));
+        std::filesystem::remove(second.ToUtf8());
+    }
+}
+
+TEST_F(AfxReplaceFileTest, TargetsWithoutAFileOrFolderAreRefused)
+{
+    struct Case {
+        CString target;
+        int error;
+    };
+    const Case cases[] = {
+        {CString(), ENOENT},
+        {pathOf("folder") + u"/", EISDIR},
+        {pathOf("missing/inside.rpt"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        int error = 0;
+        EXPECT_TRUE(AfxCreateFileBeside(c.target, &error).IsEmpty()) << c.target.ToUtf8();
+        EXPECT_EQ(error, c.error) << c.target.ToUtf8();
+    }
+    EXPECT_TRUE(namesIn(folder.path()).empty());
+}
+
+TEST_F(AfxReplaceFileTest, LinksAreFollowedUnlessTheyDangle)
+{
+    const CString real = pathOf("real.rpt");
+    const CString link = pathOf("link.rpt");
+    const CString dangling = pathOf("dangling.rpt");
+    writeBytes(real.ToUtf8(), "x");
+    std::filesystem::create_symlink(real.ToUtf8(), link.ToUtf8());
+    std::filesystem::create_symlink((folder.path() / "gone.rpt").string(), dangling.ToUtf8());
+    EXPECT_EQ(AfxResolveSaveTarget(link), real);
+    EXPECT_EQ(AfxResolveSaveTarget(real), real);
+    EXPECT_EQ(AfxResolveSaveTarget(dangling), dangling);
+
+    int error = 0;
+    const CString made = AfxCreateFileBeside(link, &error);
+    EXPECT_EQ(std::filesystem::path(made.ToUtf8()).filename().string().substr(0, 10), ".real.rpt.");
+    EXPECT_EQ(AfxReplaceFile(pathOf("no-such-file"), real), ENOENT);
+    EXPECT_EQ(readBytes(real.ToUtf8()), "x");
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "tools/typelibgen/TypeLibChecker.h"
+#include "tools/typelibgen/TypeLibEmitter.h"
+#include "tools/typelibgen/TypeLibParser.h"
+
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace typelibgen;
+
+const std::string header = "library L {\n uuid 11111111-2222-3333-4444-555555555555;\n version 1.0;\n}\n";
+constexpr const char* guid2 = "11111111-2222-3333-4444-555555555556";
+constexpr const char* guid3 = "11111111-2222-3333-4444-555555555557";
+constexpr const char* guid4 = "11111111-2222-3333-4444-555555555558";
+
+std::string dual(const std::string& body, const std::string& name = "IThing", const std::string& base = "IDispatch",
+    const char* guid = guid2)
+{
+    return "dual interface " + name + " : " + base + " {\n uuid " + guid + ";\n" + body + "}\n";
+}
+
+struct Fault {
+    const char* name;
+    std::string source;
+    int line;
+    const char* message; // a part of the message
+};
+
+const Fault faults[] = {
+    {"no library", "enum E { a = 1 }", 1, "must begin with 'library'"},
+    {"library without uuid", "library L { version 1.0; }", 1, "no uuid"},
+    {"library without version", "library L { uuid 11111111-2222-3333-4444-555555555555; }", 1, "no version"},
+    {"bad version", "library L {\n version 10; }", 2, "not a version"},
+    {"unknown library statement", "library L {\n uuid 11111111-2222-3333-4444-555555555555;\n colour 3; }", 3,
+        "unknown library statement 'colour'"},
+    {"short GUID", "library L { uuid 1111-2222; }", 1, "expected a GUID"},
+    {"unclosed text", "library L {\n helpstring \"open;\n}", 2, "text is not closed"},
+    {"unclosed comment", header + "/* never\nclosed", 5, "comment is not closed"},
+    {"stray character", header + "enum E { a = 1 } @", 5, "unexpected '@'"},
+    {"bad escape", "library L { helpstring \"a\\qb\"; }", 1, "unknown escape"},
+    {"not UTF-8", "library L { helpstring \"\xC3(\"; }", 1, "not UTF-8"},
+    {"unknown declaration", header + "struct S { }", 5, "unknown declaration 'struct'"},
+    {"enum without constants", header + "enum E { }", 5, "has no constants"},
+    {"constant without value", header + "enum E {\n a\n}", 7, "expected '='"},
+    {"constant out of range", header + "enum E { a = 0x100000000 }", 5, "not a whole number in range"},
+    {"duplicate constant", header + "enum E { a = 1 }\nenum F {\n a = 2 }", 7, "constant a is declared twice"},
+    {"interface without uuid", header + "dual interface I : IDispatch { }", 5, "has no uuid"},
+    {"duplicate type ignoring case", header + dual("") + dual("", "ITHING", "IDispatch", guid3), 8, "declared twice"},
+    {"member without id", header + dual(" HRESULT Go();\n"), 7, "has no id"},
+    {"dual member not HRESULT", header + dual(" [id(1)] long Go();\n"), 7, "must return HRESULT"},
+    {"unknown type", header + dual(" [id(1)] HRESULT Go([in] Widget w);\n"), 7, "unknown type Widget"},
+    {"out by value", header + dual(" [id(1)] HRESULT Go([out] long x);\n"), 7, "must be a pointer"},
+    {"retval not last", header + dual(" [id(1)] HRESULT Go([out, retval] long* x, [in] long y);\n"), 7,
+        "[retval] must be the last"},
+    {"optional long without default", header + dual(" [id(1)] HRESULT Go([in, optional] long x);\n"), 7,
+        "must be a VARIANT or have a default"},
+    {"required after optional", header + dual(" [id(1)] HRESULT Go([in, optional] VARIANT x, [in] long y);\n"), 7,
+        "follows an optional one"},
+    {"text default of a number", header + dual(" [id(1)] HRESULT Go([in, defaultvalue(\"x\")] long y);\n"), 7,
+        "does not fit its type"},
+    {"unknown constant default", header + dual(" [id(1)] HRESULT Go([in, defaultvalue(nothing)] long y);\n"), 7,
+        "unknown constant nothing"},
+    {"too many stars", header + dual(" [id(1)] HRESULT Go([in] long** y);\n"), 7, "too many '*'"},
+    {"interface by value", header + dual(" [id(1)] HRESULT Go([in] IDispatch d);\n"), 7, "too few '*'"},
+    {"same id twice", header + dual(" [id(1)] HRESULT Go();\n [id(1)] HRESULT Stop();\n"), 8, "taken by Go"},
+    {"same member twice", header + dual(" [id(1)] HRESULT Go();\n [id(1)] HRESULT Go();\n"), 8, "declared twice"},
+    {"get without result", header + dual(" [id(1), propget] HRESULT Size();\n"), 7, "has no result"},
+    {"put returning", header + dual(" [id(1), propput] HRESULT Size([out, retval] long* v);\n"), 7,
+        "returns nothing"},
+    {"putref of a number", header + dual(" [id(1), propputref] HRESULT Size([in] long v);\n"), 7,
+        "must be an interface or a VARIANT"},
+    {"two property kinds", header + dual(" [id(1), propget, propput] HRESULT Size([in] long v);\n"), 7,
+        "one kind of property"},
+    {"unknown attribute", header + dual(" [id(1), fast] HRESULT Go();\n"), 7, "unknown member attribute 'fast'"},
+    {"base declared later", header + dual("", "IDerived", "IThing") + dual("", "IThing", "IDispatch", guid3), 5,
+        "must be declared before"},
+    {"dual on a custom base",
+        header + "interface IBase : IUnknown { uuid " + guid3 + "; }\n" + dual("", "IThing", "IBase"), 6,
+        "must derive from IDispatch or a dual interface"},
+    {"in-out interface pointer", header + dual(" [id(1)] HRESULT Swap([in, out] IThing** other);\n"), 7,
+        "not supported"},
+    {"retval in a dispinterface",
+        header + "dispinterface E { uuid " + guid2 + ";\n [id(1)] void Go([out, retval] long* x); }", 6,
+        "[retval] is for interfaces"},
+    {"coclass of an unknown interface", header + "coclass C { uuid " + guid2 + ";\n [default] interface IMissing; }",
+        6, "unknown interface IMissing"},
+    {"interface listed twice",
+        header + dual("") + "coclass C { uuid " + guid3 + ";\n [default] interface IThing;\n interface IThing; }", 10,
+        "listed twice"},
+    {"two default interfaces",
+        header + dual("") + dual("", "IOther", "IDispatch", guid3) + "coclass C { uuid " + guid4
+            + ";\n [default] interface IThing;\n [default] interface IOther;\n [default, source] interface IOther; }",
+        13, "a second default interface"},
+    {"dispinterface named as interface",
+        header + "dispinterface E { uuid " + guid2 + "; }\ncoclass C { uuid " + guid3 + ";\n interface E; }", 7,
+        "is not an interface"},
+};
+
+class SourceFaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SourceFaultTest, IsReportedAtItsLine)
+{
+    const Fault& fault = GetParam();
+    try {
+        Library library = ParseLibrary(fault.source);
+        CheckLibrary(library);
+        FAIL() << "accepted:\n" << fault.source;
+    } catch (const SourceError& error) {
+        EXPECT_EQ(error.line(), fault.line) << error.what();
+        EXPECT_NE(std::string(error.what()).find(fault.message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceFaultTest, ::testing::ValuesIn(faults),
+    [](const ::testing::TestParamInfo<Fault>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            name.push_back(std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+        return name;
+    });
+
+EmittedLibrary emit(const std::string& source)
+{
+    Library library = ParseLibrary(source);
+    CheckLibrary(library);
+    return EmitLibrary(library, "Test.tlsrc", "typelib/Test.h");
+}
+
+TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
+{
+    EmittedLibrary emitted = emit(header + "enum Kind { kFirst = 1, delete = -2147483648 }\n"
+        + dual(" [id(1), propget] HRESULT Size([out, retval] long* value);\n"
+               " [id(1), propput] HRESULT Size([in] long value);\n"
+               " [id(2), propputref] HRESULT Peer([in] IThing* value);\n"
+               " [id(3)] HRESULT Go([in] Kind kind, [in] SAFEARRAY(BSTR) names, [out] IThing** next, [in] long new);\n")
+        + "dispinterface IEvents { uuid " + guid3 + ";\n [id(1)] void Done(); }\n");
+    const char* expected[] = {
+        "constexpr GUID LIBID_L = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};",
+        "enum Kind : LONG {\n    kFirst = 1,\n    delete_ = -2147483647 - 1,\n};",
+        "struct IThing : IDispatch {\n"
+        "    virtual HRESULT get_Size(LONG* value) = 0;\n"
+        "    virtual HRESULT put_Size(LONG value) = 0;\n"
+        "    virtual HRESULT putref_Peer(IThing* value) = 0;\n"
+        "    virtual HRESULT Go(Kind kind, SAFEARRAY* names, IThing** next, LONG new_) = 0;\n",
+        "constexpr IID IID_IThing = ",
+        "constexpr IID DIID_IEvents = ",
+        "const TypeLibraryTable& LTypeLibraryTable();",
+    };
+    for (const char* text : expected)
+        EXPECT_NE(emitted.header.find(text), std::string::npos) << text << "\n---\n" << emitted.header;
+    const char* tables[] = {
+        "#include \"typelib/Test.h\"",
+        "{u\"names\", VT_ARRAY | VT_BSTR, PARAMFLAG_FIN, -1, VT_EMPTY, nullptr}",
+        "{u\"next\", VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT, 1, VT_EMPTY, nullptr}",
+        "const HRESULT result = object->Go(static_cast<Kind>(arguments[0].lVal), arguments[1].parray, &a2, arguments[3].lVal);",
+        "*arguments[2].ppdispVal = a2;",
+        "RegisterTypeLibraryTable(&table)",
+    };
+    for (const char* text : tables)
+        EXPECT_NE(emitted.source.find(text), std::string::npos) << text << "\n---\n" << emitted.source;
+}
+
+TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
+{
+    EmittedLibrary emitted = emit(
+        "library L { uuid 11111111-2222-3333-4444-555555555555; version 1.0; helpstring \"Gr\xC3\xBC\xC3\x9F" "e \\\"\xF0\x9F\x98\x80\\\"\\tend\"; }\n");
+    EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\""), std::string::npos) << emitted.source;
+}
+
+TEST(TypeLibGeneratorToolTest, FailsWithFileAndLine)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const auto source = folder.path() / "Broken.tlsrc";
+    std::ofstream(source) << header << "enum E {\n a = x }\n";
+    const auto tool = testpaths::programFolder() / "lumora_typelibgen";
+    const auto errors = folder.path() / "errors.txt";
+    const std::string command = tool.string() + " " + source.string() + " " + (folder.path() / "B.h").string() + " "
+        + (folder.path() / "B.cpp").string() + " 2> " + errors.string();
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream in(errors);
+    std::string message;
+    std::getline(in, message);
+    EXPECT_EQ(message, source.string() + ":6: expected a number but found 'x'");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "B.h")) << "nothing is written for a faulty source";
+
+    std::ofstream(source, std::ios::trunc) << header << "enum E { a = 1 }\n";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "B.h"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "B.cpp"));
+}
+
+} // namespace

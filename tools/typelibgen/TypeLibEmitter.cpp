@@ -1,0 +1,522 @@
+#include "tools/typelibgen/TypeLibEmitter.h"
+
+#include "tools/typelibgen/TypeLibChecker.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace typelibgen {
+
+namespace {
+
+std::string hex(uint64_t value, int digits)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string guidInitializer(const Guid& guid)
+{
+    std::string text = "{" + hex(guid.data1, 8) + ", " + hex(guid.data2, 4) + ", " + hex(guid.data3, 4) + ", {";
+    for (int i = 0; i < 8; ++i)
+        text += (i ? ", " : "") + hex(guid.data4[i], 2);
+    return text + "}}";
+}
+
+// A UTF-16 literal of UTF-8 text (checked by the lexer); null for none.
+std::string utf16Literal(const std::string& text, bool emptyIsNull = true)
+{
+    if (text.empty() && emptyIsNull)
+        return "nullptr";
+    std::string literal = "u\"";
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        uint32_t codePoint = byte;
+        size_t length = 1;
+        if (byte >= 0xF0) {
+            codePoint = byte & 0x07;
+            length = 4;
+        } else if (byte >= 0xE0) {
+            codePoint = byte & 0x0F;
+            length = 3;
+        } else if (byte >= 0xC0) {
+            codePoint = byte & 0x1F;
+            length = 2;
+        }
+        for (size_t k = 1; k < length; ++k)
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        char buffer[16];
+        if (codePoint == '"' || codePoint == '\\') {
+            literal += '\\';
+            literal += static_cast<char>(codePoint);
+        } else if (codePoint < 0x20 || codePoint == 0x7F) {
+            // Three octal digits end the escape whatever follows.
+            std::snprintf(buffer, sizeof buffer, "\\%03o", static_cast<unsigned>(codePoint));
+            literal += buffer;
+        } else if (codePoint < 0x80) {
+            literal += static_cast<char>(codePoint);
+        } else if (codePoint <= 0xFFFF) {
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(codePoint));
+            literal += buffer;
+        } else {
+            std::snprintf(buffer, sizeof buffer, "\\U%08X", static_cast<unsigned>(codePoint));
+            literal += buffer;
+        }
+    }
+    return literal + "\"";
+}
+
+std::string vtName(uint16_t value)
+{
+    static const std::pair<uint16_t, const char*> names[] = {{vt::Empty, "VT_EMPTY"}, {vt::I2, "VT_I2"},
+        {vt::I4, "VT_I4"}, {vt::R4, "VT_R4"}, {vt::R8, "VT_R8"}, {vt::Cy, "VT_CY"}, {vt::Date, "VT_DATE"},
+        {vt::Bstr, "VT_BSTR"}, {vt::Dispatch, "VT_DISPATCH"}, {vt::Error, "VT_ERROR"}, {vt::Bool, "VT_BOOL"},
+        {vt::Variant, "VT_VARIANT"}, {vt::Unknown, "VT_UNKNOWN"}, {vt::UI1, "VT_UI1"}, {vt::Int, "VT_INT"},
+        {vt::Void, "VT_VOID"}, {vt::HResult, "VT_HRESULT"}};
+    std::string text;
+    if (value & vt::ByRef)
+        text += "VT_BYREF | ";
+    if (value & vt::Array)
+        text += "VT_ARRAY | ";
+    uint16_t base = value & 0x0FFF;
+    for (const auto& [number, name] : names) {
+        if (number == base)
+            return text + name;
+    }
+    return text + std::to_string(base);
+}
+
+std::string flagList(const std::vector<const char*>& flags)
+{
+    if (flags.empty())
+        return "0";
+    std::string text;
+    for (const char* flag : flags)
+        text += (text.empty() ? "" : " | ") + std::string(flag);
+    return text;
+}
+
+std::string int32Literal(int32_t value)
+{
+    if (value == INT32_MIN)
+        return "-2147483647 - 1";
+    return std::to_string(value);
+}
+
+const char* typeKindName(TypeKind kind)
+{
+    switch (kind) {
+    case TypeKind::Enumeration:
+        return "TKIND_ENUM";
+    case TypeKind::Interface:
+        return "TKIND_INTERFACE";
+    case TypeKind::CoClass:
+        return "TKIND_COCLASS";
+    default:
+        return "TKIND_DISPATCH";
+    }
+}
+
+const char* invokeKindName(InvokeKind kind)
+{
+    switch (kind) {
+    case InvokeKind::PropertyGet:
+        return "INVOKE_PROPERTYGET";
+    case InvokeKind::PropertyPut:
+        return "INVOKE_PROPERTYPUT";
+    case InvokeKind::PropertyPutRef:
+        return "INVOKE_PROPERTYPUTREF";
+    default:
+        return "INVOKE_FUNC";
+    }
+}
+
+class Emitter {
+public:
+    Emitter(const Library& library, const std::string& sourceName) : m_library(library), m_sourceName(sourceName) {}
+
+    std::string header()
+    {
+        std::ostringstream out;
+        out << "// Generated from " << m_sourceName << "; edit that file instead.\n#pragma once\n"
+            << "#include \"platform/com/IDispatch.h\"\n\nstruct TypeLibraryTable;\n\n"
+            << "constexpr GUID LIBID_" << m_library.name << " = " << guidInitializer(m_library.guid) << ";\n";
+        for (const Type& type : m_library.types) {
+            if (type.kind != TypeKind::Enumeration)
+                continue;
+            out << "\nenum " << CppName(type.name) << " : LONG {\n";
+            for (const Constant& constant : type.constants)
+                out << "    " << CppName(constant.name) << " = " << int32Literal(constant.value) << ",\n";
+            out << "};\n";
+        }
+        bool forward = false;
+        for (const Type& type : m_library.types) {
+            if (isVtable(type)) {
+                out << (forward ? "" : "\n") << "struct " << type.name << ";\n";
+                forward = true;
+            }
+        }
+        for (const Type& type : m_library.types) {
+            switch (type.kind) {
+            case TypeKind::Interface:
+            case TypeKind::DualInterface:
+                emitInterfaceDeclaration(out, type);
+                break;
+            case TypeKind::DispInterface:
+                // Dispinterfaces go by DIID_ as usual; IID_ names the same
+                // value for code that treats every interface alike.
+                out << "\nconstexpr IID DIID_" << type.name << " = " << guidInitializer(type.guid) << ";\n"
+                    << "constexpr IID IID_" << type.name << " = DIID_" << type.name << ";\n";
+                break;
+            case TypeKind::CoClass:
+                out << "\nconstexpr CLSID CLSID_" << type.name << " = " << guidInitializer(type.guid) << ";\n";
+                break;
+            case TypeKind::Enumeration:
+                break;
+            }
+        }
+        out << "\n// The library's tables; using them links the library into a program, whose\n"
+            << "// start registers it for LoadRegTypeLib.\nconst TypeLibraryTable& " << m_library.name
+            << "TypeLibraryTable();\n";
+        return out.str();
+    }
+
+    std::string source(const std::string& headerInclude)
+    {
+        std::ostringstream out;
+        out << "// Generated from " << m_sourceName << "; edit that file instead.\n#include \"" << headerInclude
+            << "\"\n\n#include \"platform/com/TypeLibrary.h\"\n\nnamespace {\n";
+        for (size_t t = 0; t < m_library.types.size(); ++t)
+            emitTypeTables(out, m_library.types[t], t);
+        out << "\nconst TypeLibraryType types[] = {\n";
+        for (size_t t = 0; t < m_library.types.size(); ++t)
+            emitTypeEntry(out, m_library.types[t], t);
+        std::vector<const char*> libraryFlags;
+        if (m_library.restricted)
+            libraryFlags.push_back("LIBFLAG_FRESTRICTED");
+        if (m_library.control)
+            libraryFlags.push_back("LIBFLAG_FCONTROL");
+        if (m_library.hidden)
+            libraryFlags.push_back("LIBFLAG_FHIDDEN");
+        out << "};\n\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
+            << guidInitializer(m_library.guid) << ", " << m_library.major << ", " << m_library.minor << ", "
+            << hex(m_library.lcid, 4) << ", " << flagList(libraryFlags) << ", " << utf16Literal(m_library.helpString)
+            << ", " << utf16Literal(m_library.helpFile) << ", " << m_library.helpContext << ", types, "
+            << m_library.types.size() << "};\n\n"
+            << "[[maybe_unused]] const bool registered = (RegisterTypeLibraryTable(&table), true);\n\n"
+            << "} // namespace\n\nconst TypeLibraryTable& " << m_library.name
+            << "TypeLibraryTable()\n{\n    return table;\n}\n";
+        return out.str();
+    }
+
+private:
+    static bool isVtable(const Type& type)
+    {
+        return type.kind == TypeKind::Interface || type.kind == TypeKind::DualInterface;
+    }
+
+    const Type& typeAt(int index) const { return m_library.types[static_cast<size_t>(index)]; }
+
+    bool refersToVtable(const TypeRef& ref) const { return ref.typeIndex >= 0 && isVtable(typeAt(ref.typeIndex)); }
+
+    std::string cppType(const TypeRef& ref) const
+    {
+        static const std::pair<const char*, const char*> spellings[] = {{"short", "SHORT"}, {"int", "INT"},
+            {"long", "LONG"}, {"float", "float"}, {"double", "double"}, {"BYTE", "BYTE"}, {"BSTR", "BSTR"},
+            {"VARIANT_BOOL", "VARIANT_BOOL"}, {"DATE", "DATE"}, {"CY", "CY"}, {"SCODE", "SCODE"},
+            {"VARIANT", "VARIANT"}, {"IDispatch", "IDispatch*"}, {"IUnknown", "IUnknown*"}};
+        std::string text;
+        if (ref.name == "SAFEARRAY") {
+            text = "SAFEARRAY*";
+        } else if (ref.typeIndex >= 0) {
+            const Type& type = typeAt(ref.typeIndex);
+            text = type.kind == TypeKind::Enumeration ? CppName(type.name)
+                : type.kind == TypeKind::DispInterface ? std::string("IDispatch*")
+                                                       : type.name + "*";
+        } else {
+            for (const auto& [name, spelling] : spellings) {
+                if (ref.name == name)
+                    text = spelling;
+            }
+        }
+        return (ref.vt & vt::ByRef) ? text + "*" : text;
+    }
+
+    static std::string memberName(const Method& method)
+    {
+        switch (method.invokeKind) {
+        case InvokeKind::PropertyGet:
+            return "get_" + method.name;
+        case InvokeKind::PropertyPut:
+            return "put_" + method.name;
+        case InvokeKind::PropertyPutRef:
+            return "putref_" + method.name;
+        default:
+            return CppName(method.name);
+        }
+    }
+
+    // The VARIANT member holding a value of `type` (without VT_BYREF), or
+    // its by-reference member; empty for a VARIANT by value.
+    static std::string variantMember(uint16_t type)
+    {
+        bool byRef = type & vt::ByRef;
+        if (type & vt::Array)
+            return byRef ? "pparray" : "parray";
+        switch (type & 0x0FFF) {
+        case vt::I2:
+            return byRef ? "piVal" : "iVal";
+        case vt::Int:
+            return byRef ? "pintVal" : "intVal";
+        case vt::I4:
+            return byRef ? "plVal" : "lVal";
+        case vt::R4:
+            return byRef ? "pfltVal" : "fltVal";
+        case vt::R8:
+            return byRef ? "pdblVal" : "dblVal";
+        case vt::UI1:
+            return byRef ? "pbVal" : "bVal";
+        case vt::Bstr:
+            return byRef ? "pbstrVal" : "bstrVal";
+        case vt::Bool:
+            return byRef ? "pboolVal" : "boolVal";
+        case vt::Date:
+            return byRef ? "pdate" : "date";
+        case vt::Cy:
+            return byRef ? "pcyVal" : "cyVal";
+        case vt::Error:
+            return byRef ? "pscode" : "scode";
+        case vt::Dispatch:
+            return byRef ? "ppdispVal" : "pdispVal";
+        case vt::Unknown:
+            return byRef ? "ppunkVal" : "punkVal";
+        default:
+            return byRef ? "pvarVal" : "";
+        }
+    }
+
+    void emitInterfaceDeclaration(std::ostringstream& out, const Type& type) const
+    {
+        out << "\nconstexpr IID IID_" << type.name << " = " << guidInitializer(type.guid) << ";\n\n"
+            << "struct " << type.name << " : " << type.baseName << " {\n";
+        for (const Method& method : type.methods) {
+            out << "    virtual HRESULT " << memberName(method) << "(";
+            for (size_t i = 0; i < method.parameters.size(); ++i) {
+                const Parameter& parameter = method.parameters[i];
+                out << (i ? ", " : "") << cppType(parameter.type) << " " << CppName(parameter.name);
+            }
+            out << ") = 0;\n";
+        }
+        out << "\nprotected:\n    ~" << type.name << "() = default;\n};\n";
+    }
+
+    // One case of the invoke switch: converts what the runtime prepared to
+    // the method's C++ parameter types and calls it.
+    void emitInvokeCase(std::ostringstream& out, const Method& method, size_t index) const
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> locals;
+        std::vector<std::string> writeBacks;
+        for (size_t i = 0; i < method.parameters.size(); ++i) {
+            const Parameter& parameter = method.parameters[i];
+            const TypeRef& type = parameter.type;
+            std::string slot = "arguments[" + std::to_string(i) + "]";
+            std::string member = variantMember(type.vt);
+            bool byRef = type.vt & vt::ByRef;
+            bool enumeration = type.typeIndex >= 0 && typeAt(type.typeIndex).kind == TypeKind::Enumeration;
+            std::string local = "a" + std::to_string(i);
+            if (enumeration && byRef) {
+                std::string cpp = CppName(typeAt(type.typeIndex).name);
+                locals.push_back(cpp + " " + local
+                    + (parameter.in ? " = static_cast<" + cpp + ">(*" + slot + "." + member + ");" : "{};"));
+                arguments.push_back("&" + local);
+                writeBacks.push_back("*" + slot + "." + member + " = " + local + ";");
+            } else if (enumeration) {
+                arguments.push_back("static_cast<" + CppName(typeAt(type.typeIndex).name) + ">(" + slot + "." + member + ")");
+            } else if (refersToVtable(type) && byRef) {
+                locals.push_back(typeAt(type.typeIndex).name + "* " + local + " = nullptr;");
+                arguments.push_back("&" + local);
+                writeBacks.push_back("*" + slot + "." + member + " = " + local + ";");
+            } else if (refersToVtable(type)) {
+                // The runtime has asked the argument for this interface.
+                arguments.push_back("static_cast<" + typeAt(type.typeIndex).name + "*>(" + slot + "." + member + ")");
+            } else {
+                arguments.push_back(member.empty() ? slot : slot + "." + member);
+            }
+        }
+        std::string call = "object->" + memberName(method) + "(";
+        for (size_t i = 0; i < arguments.size(); ++i)
+            call += (i ? ", " : "") + arguments[i];
+        call += ")";
+        out << "    case " << index << ":";
+        if (locals.empty()) {
+            out << "\n        return " << call << ";\n";
+            return;
+        }
+        out << " {\n";
+        for (const std::string& line : locals)
+            out << "        " << line << "\n";
+        out << "        const HRESULT result = " << call << ";\n";
+        for (const std::string& line : writeBacks)
+            out << "        " << line << "\n";
+        out << "        return result;\n    }\n";
+    }
+
+    // Inherited functions share the parameter table of the interface that
+    // declares them.
+    std::string parametersName(size_t t, size_t f) const
+    {
+        const Type& type = m_library.types[t];
+        if (type.baseIndex >= 0 && f < typeAt(type.baseIndex).allMethods.size())
+            return parametersName(static_cast<size_t>(type.baseIndex), f);
+        return "parameters_" + std::to_string(t) + "_" + std::to_string(f);
+    }
+
+    void emitTypeTables(std::ostringstream& out, const Type& type, size_t t) const
+    {
+        std::string prefix = std::to_string(t);
+        size_t inherited = type.baseIndex >= 0 ? typeAt(type.baseIndex).allMethods.size() : 0;
+        for (size_t f = inherited; f < type.allMethods.size(); ++f) {
+            const Method& method = *type.allMethods[f];
+            if (method.parameters.empty())
+                continue;
+            out << "\nconst TypeLibraryParameter parameters_" << prefix << "_" << f << "[] = {\n";
+            for (const Parameter& parameter : method.parameters) {
+                std::vector<const char*> flags;
+                if (parameter.in)
+                    flags.push_back("PARAMFLAG_FIN");
+                if (parameter.out)
+                    flags.push_back("PARAMFLAG_FOUT");
+                if (parameter.retval)
+                    flags.push_back("PARAMFLAG_FRETVAL");
+                if (parameter.optional)
+                    flags.push_back("PARAMFLAG_FOPT");
+                if (parameter.defaultKind != DefaultKind::None)
+                    flags.push_back("PARAMFLAG_FHASDEFAULT");
+                const char* defaultType = parameter.defaultKind == DefaultKind::Text ? "VT_BSTR"
+                    : parameter.defaultKind == DefaultKind::Integer                 ? "VT_I4"
+                    : parameter.defaultKind == DefaultKind::Real                    ? "VT_R8"
+                                                                                    : "VT_EMPTY";
+                out << "    {" << utf16Literal(parameter.name) << ", " << vtName(parameter.type.vt) << ", "
+                    << flagList(flags) << ", " << parameter.type.typeIndex << ", " << defaultType << ", "
+                    << (parameter.defaultKind == DefaultKind::None ? "nullptr" : utf16Literal(parameter.defaultText, false))
+                    << "},\n";
+            }
+            out << "};\n";
+        }
+        if (!type.allMethods.empty()) {
+            out << "\nconst TypeLibraryFunction functions_" << prefix << "[] = {\n";
+            for (size_t f = 0; f < type.allMethods.size(); ++f) {
+                const Method& method = *type.allMethods[f];
+                std::vector<const char*> flags;
+                if (method.restricted)
+                    flags.push_back("FUNCFLAG_FRESTRICTED");
+                if (method.source)
+                    flags.push_back("FUNCFLAG_FSOURCE");
+                if (method.bindable)
+                    flags.push_back("FUNCFLAG_FBINDABLE");
+                if (method.defaultBind)
+                    flags.push_back("FUNCFLAG_FDEFAULTBIND");
+                if (method.hidden)
+                    flags.push_back("FUNCFLAG_FHIDDEN");
+                out << "    {" << utf16Literal(method.name) << ", " << int32Literal(method.id) << ", "
+                    << invokeKindName(method.invokeKind) << ", " << flagList(flags) << ", "
+                    << vtName(method.returnType.vt) << ", " << method.returnType.typeIndex << ", ";
+                if (method.parameters.empty())
+                    out << "nullptr, 0, ";
+                else
+                    out << parametersName(t, f) << ", " << method.parameters.size() << ", ";
+                out << utf16Literal(method.helpString) << ", " << method.helpContext << "},\n";
+            }
+            out << "};\n";
+        }
+        if (!type.constants.empty()) {
+            out << "\nconst TypeLibraryConstant constants_" << prefix << "[] = {\n";
+            for (const Constant& constant : type.constants)
+                out << "    {" << utf16Literal(constant.name) << ", " << int32Literal(constant.value) << ", "
+                    << utf16Literal(constant.helpString) << ", " << constant.helpContext << "},\n";
+            out << "};\n";
+        }
+        if (!type.implemented.empty()) {
+            out << "\nconst TypeLibraryImplementedType implemented_" << prefix << "[] = {\n";
+            for (const Implemented& implemented : type.implemented) {
+                std::vector<const char*> flags;
+                if (implemented.isDefault)
+                    flags.push_back("IMPLTYPEFLAG_FDEFAULT");
+                if (implemented.source)
+                    flags.push_back("IMPLTYPEFLAG_FSOURCE");
+                if (implemented.restricted)
+                    flags.push_back("IMPLTYPEFLAG_FRESTRICTED");
+                out << "    {" << implemented.typeIndex << ", " << flagList(flags) << "},\n";
+            }
+            out << "};\n";
+        }
+        if (!isVtable(type))
+            return;
+        out << "\nHRESULT invoke_" << type.name << "(void* instance, UINT function, [[maybe_unused]] VARIANT* arguments)\n{\n";
+        if (type.allMethods.empty()) {
+            out << "    (void)instance;\n    (void)function;\n    return DISP_E_MEMBERNOTFOUND;\n}\n";
+            return;
+        }
+        out << "    auto* object = static_cast<" << type.name << "*>(instance);\n    switch (function) {\n";
+        for (size_t f = 0; f < type.allMethods.size(); ++f)
+            emitInvokeCase(out, *type.allMethods[f], f);
+        out << "    default:\n        return DISP_E_MEMBERNOTFOUND;\n    }\n}\n";
+    }
+
+    void emitTypeEntry(std::ostringstream& out, const Type& type, size_t t) const
+    {
+        std::vector<const char*> flags;
+        switch (type.kind) {
+        case TypeKind::DualInterface:
+            flags = {"TYPEFLAG_FDUAL", "TYPEFLAG_FOLEAUTOMATION", "TYPEFLAG_FDISPATCHABLE"};
+            break;
+        case TypeKind::Interface:
+            if (type.oleautomation)
+                flags.push_back("TYPEFLAG_FOLEAUTOMATION");
+            if (type.dispatchBase)
+                flags.push_back("TYPEFLAG_FDISPATCHABLE");
+            break;
+        case TypeKind::DispInterface:
+            flags.push_back("TYPEFLAG_FDISPATCHABLE");
+            break;
+        case TypeKind::CoClass:
+            if (!type.noncreatable)
+                flags.push_back("TYPEFLAG_FCANCREATE");
+            if (type.appobject)
+                flags.push_back("TYPEFLAG_FAPPOBJECT");
+            break;
+        case TypeKind::Enumeration:
+            break;
+        }
+        if (type.hidden)
+            flags.push_back("TYPEFLAG_FHIDDEN");
+        if (type.nonextensible)
+            flags.push_back("TYPEFLAG_FNONEXTENSIBLE");
+        if (type.restricted)
+            flags.push_back("TYPEFLAG_FRESTRICTED");
+        std::string prefix = std::to_string(t);
+        out << "    {" << utf16Literal(type.name) << ", " << guidInitializer(type.guid) << ", " << typeKindName(type.kind)
+            << ", " << flagList(flags) << ", " << utf16Literal(type.helpString) << ", " << type.helpContext << ", "
+            << type.baseIndex << ", " << (type.dispatchBase ? 7 : 3) << ", ";
+        out << (type.allMethods.empty() ? "nullptr" : "functions_" + prefix) << ", " << type.allMethods.size() << ", ";
+        out << (type.constants.empty() ? "nullptr" : "constants_" + prefix) << ", " << type.constants.size() << ", ";
+        out << (type.implemented.empty() ? "nullptr" : "implemented_" + prefix) << ", " << type.implemented.size()
+            << ", " << (isVtable(type) ? "invoke_" + type.name : std::string("nullptr")) << "},\n";
+    }
+
+    const Library& m_library;
+    std::string m_sourceName;
+};
+
+} // namespace
+
+EmittedLibrary EmitLibrary(const Library& library, const std::string& sourceName, const std::string& headerInclude)
+{
+    Emitter emitter(library, sourceName);
+    return EmittedLibrary{emitter.header(), emitter.source(headerInclude)};
+}
+
+} // namespace typelibgen
