@@ -4,7 +4,9 @@
 #include "foundation/DiagnosticLog.h"
 #include "foundation/ResourceMessageBox.h"
 #include "platform/base/HResult.h"
+#include "platform/com/TypeInfo.h"
 #include "platform/kernel/Threads.h"
+#include "platform/mfc/CTypeLibCache.h"
 #include "platform/nls/Locale.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/Messages.h"
@@ -76,6 +78,29 @@ UINT CSModule::GetTypeInfoCount() const
     return 1;
 }
 
+CTypeLibCache* CSModule::GetTypeLibCache() const
+{
+    const GUID libid = getLIBID();
+    return AfxGetTypeLibCache(&libid);
+}
+
+HRESULT CSModule::lookupTypeInfo(LCID locale, REFGUID iid, ITypeInfo** typeInfo)
+{
+    if (!typeInfo)
+        return E_POINTER;
+    *typeInfo = nullptr;
+    CSModule* module = getModule();
+    CTypeLibCache* cache = module ? module->GetTypeLibCache() : nullptr;
+    if (!cache)
+        return TYPE_E_ELEMENTNOTFOUND;
+    // A library that cannot be loaded has no type for anybody either.
+    if (FAILED(cache->LookupTypeInfo(locale, iid, typeInfo)) || !*typeInfo) {
+        *typeInfo = nullptr;
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    return S_OK;
+}
+
 HRESULT CSModule::GetTypeLib(LCID, void** typeLib) const
 {
     if (typeLib)
@@ -91,6 +116,11 @@ BOOL CSModule::InitInstance()
         return FALSE;
     if (!onInitInstance())
         return FALSE;
+    // Locked, the library stays loaded until ExitInstance.
+    if (CTypeLibCache* cache = GetTypeLibCache(); cache && !m_typeLibCacheLocked) {
+        cache->Lock();
+        m_typeLibCacheLocked = true;
+    }
     if (!attachThread(nullptr))
         return FALSE;
     GetSystemDiagnosticLog().readSettings();
@@ -105,6 +135,11 @@ int CSModule::ExitInstance()
         (void)library->unload();
         removeDLL(library); // in case an override of unload kept it listed
         delete library;
+    }
+    if (m_typeLibCacheLocked) {
+        if (CTypeLibCache* cache = GetTypeLibCache())
+            cache->Unlock();
+        m_typeLibCacheLocked = false;
     }
     detachThread();
     if (m_threadSlot != TLS_OUT_OF_INDEXES) {

@@ -7,6 +7,8 @@
 #include "platform/mfc/CWinApp.h"
 
 class CSResourceDLL;
+class CTypeLibCache;
+struct ITypeInfo;
 
 // One per attached thread, reached through the module's thread slot.
 class CS_THREAD_STATE {
@@ -40,7 +42,13 @@ public:
     static CS_THREAD_STATE* getCurrentThreadState();
 
     virtual UINT GetTypeInfoCount() const;
+    // The framework's type-library cache of getLIBID.
+    virtual CTypeLibCache* GetTypeLibCache() const;
     virtual HRESULT GetTypeLib(LCID locale, void** typeLib) const;
+
+    // The module's type information for `iid` in `locale`, with a reference;
+    // TYPE_E_ELEMENTNOTFOUND when there is no module, no cache or no such type.
+    static HRESULT lookupTypeInfo(LCID locale, REFGUID iid, ITypeInfo** typeInfo);
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -83,6 +91,9 @@ protected:
     CString m_helpKey;
 
 private:
+    // Whether InitInstance locked the type-library cache, for ExitInstance.
+    bool m_typeLibCacheLocked = false;
+
     static bool isMessageWaiting();
     void idleWhileNoMessage();
 };

@@ -549,7 +549,7 @@ uint32_t CSRecordArchive::finishCompressedWrite()
     {
         CSZFileBufferCompressor compressor(m_temporaryFile.get(), m_file);
         const bool encipher = !m_document || m_document->encipherOnSave || m_document->encipheredWord;
-        const DocumentKeyBytes key = GetDocumentKey();
+        const DocumentKeyBytes key = documentKey();
         uint32_t compressedSize = 0;
         status = compressor.compressInto(compressedSize, encipher, key.data(), m_initVector.data());
         const uint32_t ended = compressor.endCompression();
@@ -563,6 +563,13 @@ uint32_t CSRecordArchive::finishCompressedWrite()
     if (m_document && m_document->encipherOnSave)
         m_document->encipheredWord = 1;
     return m_main->setFile(m_file);
+}
+
+DocumentKeyBytes CSRecordArchive::documentKey() const
+{
+    if (m_document && m_document->hasDocumentKey)
+        return m_document->documentKey;
+    return GetDocumentKey();
 }
 
 uint32_t CSRecordArchive::bytesLeftInStream()
@@ -1204,7 +1211,7 @@ uint32_t CSRecordArchive::readHeader()
         m_compressor.reset();
         return status;
     }
-    const DocumentKeyBytes key = GetDocumentKey();
+    const DocumentKeyBytes key = documentKey();
     if (const uint32_t status = m_compressor->setKeys(key.data(), m_initVector.data())) {
         m_compressor.reset();
         return status;

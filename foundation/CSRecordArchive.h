@@ -10,7 +10,7 @@
 // bytes actually arrive.
 #include "foundation/CSObArray.h"
 #include "foundation/CSObject.h"
-#include "foundation/DocumentKey.h"
+#include "foundation/CSRecordArchiveDocument.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/CString.h"
 
@@ -22,17 +22,6 @@ class CSFile;
 class CSFileBase;
 class CSFileBuffer;
 class CSZFileBufferCompressor;
-
-// What the archive needs of the document that owns it: the words the header
-// record carries and the encipher-on-save flag.
-struct CSRecordArchiveDocument {
-    // The cipher flag of the last header read, or 1 after a save that
-    // enciphered; 0 in a new document.
-    uint16_t encipheredWord = 0;
-    uint16_t formatWord = 0;
-    uint16_t secondHeaderWord = 1;
-    uint16_t encipherOnSave = 1;
-};
 
 class CSRecordArchive : public CSObject {
     DECLARE_DYNAMIC(CSRecordArchive)
@@ -182,6 +171,8 @@ public:
 
 private:
     CSFileBase* sink() const;
+    // The owner document's key, else the engine's.
+    DocumentKeyBytes documentKey() const;
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
     [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
     [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
