@@ -1,6 +1,7 @@
 // lumora: the command-line host of the report engine.
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
+#include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/StorageCommands.h"
 
 #include <cstdio>
@@ -24,10 +25,11 @@ void printHelp()
         "  help            print this text\n"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp, RegistrationCommandsHelp);
 }
 
 int printVersion()
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     if (RunStorageCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRecordCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;

@@ -1,0 +1,18 @@
+#include "automation/CMParameterValue.h"
+
+#include "foundation/CreatableObjects.h"
+
+IMPLEMENT_DYNCREATE(CMParameterValue, CSDualWrapperObject)
+IMPLEMENT_OLECREATE(CMParameterValue, u"LumoraDesignRunTime.ParameterValue.10", CreatableClsid::ParameterValue)
+
+CMParameterValue::CMParameterValue()
+{
+    VariantInit(&m_startValue);
+    VariantInit(&m_endValue);
+}
+
+CMParameterValue::~CMParameterValue()
+{
+    VariantClear(&m_startValue);
+    VariantClear(&m_endValue);
+}

@@ -1,0 +1,14 @@
+#include "automation/CMParameterValueInfo.h"
+
+#include "foundation/CreatableObjects.h"
+
+IMPLEMENT_DYNCREATE(CMParameterValueInfo, CSDualWrapperObject)
+IMPLEMENT_OLECREATE(CMParameterValueInfo, u"LumoraDesignRunTime.ParameterValueInfo.10", CreatableClsid::ParameterValueInfo)
+
+CMParameterValueInfo::CMParameterValueInfo() = default;
+
+CMParameterValueInfo::~CMParameterValueInfo()
+{
+    if (m_parameterValues)
+        m_parameterValues->Release();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A report parameter's name with the collection of its values, as a host
+// hands them in. Made through the module's class factory; owned by no
+// document.
+#include "foundation/CSDualWrapperObject.h"
+#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/CString.h"
+
+class CMParameterValueInfo : public CSDualWrapperObject {
+    DECLARE_DYNCREATE(CMParameterValueInfo)
+    DECLARE_OLECREATE(CMParameterValueInfo)
+public:
+    CMParameterValueInfo();
+    // Releases the held collection.
+    ~CMParameterValueInfo() override;
+
+    const CString& getParameterName() const { return m_parameterName; }
+    // The held collection of values (no reference added), or null.
+    IDispatch* getParameterValues() const { return m_parameterValues; }
+
+private:
+    COleAppLock m_moduleLock;
+    CString m_parameterName;
+    IDispatch* m_parameterValues = nullptr;
+};

@@ -1,0 +1,13 @@
+#include "automation/CMParameterValueInfos.h"
+
+#include "foundation/CreatableObjects.h"
+
+#include <new>
+
+IMPLEMENT_DYNCREATE(CMParameterValueInfos, CMDispatchCollection)
+IMPLEMENT_OLECREATE(CMParameterValueInfos, u"LumoraDesignRunTime.ParameterValueInfos.10", CreatableClsid::ParameterValueInfos)
+
+CSCollection* CMParameterValueInfos::createClone()
+{
+    return finishClone(new (std::nothrow) CMParameterValueInfos);
+}

@@ -1,0 +1,48 @@
+// The static application object, and the library's start-up and end run
+// from the module's own initialisation. The module's objects are linked
+// after every library it holds, so this runs once all their static objects
+// (the class factories among them) exist, and ends before any of them goes.
+#include "module/TheApp.h"
+
+#include "platform/mfc/AfxDllEntry.h"
+#include "platform/mfc/AfxState.h"
+#include "resources/ModuleResources.h"
+
+namespace {
+
+PEApp theApp;
+
+class ModuleLifetime {
+public:
+    ModuleLifetime()
+    {
+        AfxSetInstanceHandle(ModuleInstanceHandle());
+        m_started = AfxDllInitModule(theApp) != FALSE;
+    }
+    ~ModuleLifetime()
+    {
+        if (m_started)
+            AfxDllTermModule(theApp);
+    }
+    ModuleLifetime(const ModuleLifetime&) = delete;
+    ModuleLifetime& operator=(const ModuleLifetime&) = delete;
+
+    bool started() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+const ModuleLifetime lifetime;
+
+} // namespace
+
+PEApp& TheApp()
+{
+    return theApp;
+}
+
+bool IsModuleStarted()
+{
+    return lifetime.started();
+}

@@ -1,0 +1,93 @@
+// `lumora register`, `lumora unregister` and `lumora classes`, as the built
+// program runs them against a registry of the test's own.
+#include "tests/support/ScratchRegistry.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun lumora(const std::string& arguments)
+{
+    const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
+    CommandRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The ProgID column of `lumora classes`.
+std::vector<std::string> progIds(const std::string& output)
+{
+    std::vector<std::string> ids;
+    std::istringstream lines(output);
+    std::string clsid;
+    std::string progId;
+    std::string server;
+    while (lines >> clsid >> progId >> server)
+        ids.push_back(progId);
+    return ids;
+}
+
+TEST(RegistrationCommands, RegisterListAndUnregister)
+{
+    ScratchRegistry registry;
+    CommandRun run = lumora("classes");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "no creatable objects of the engine module are registered\n");
+
+    run = lumora("register");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "registered the engine module's objects and type library\n");
+
+    run = lumora("classes");
+    EXPECT_EQ(run.status, 0);
+    // In class id order.
+    EXPECT_EQ(progIds(run.output), (std::vector<std::string>{
+                                       "LumoraDesignRunTime.Report.10",
+                                       "LumoraDesignRunTime.Application.10",
+                                       "LumoraDesignRunTime.ParameterValue.10",
+                                       "LumoraDesignRunTime.ParameterValueInfo.10",
+                                       "LumoraDesignRunTime.ParameterValues.10",
+                                       "LumoraDesignRunTime.ParameterValueInfos.10",
+                                   }))
+        << run.output;
+    EXPECT_NE(run.output.find("{345C2FC6-3064-4299-9795-9C4ACA4A97C1}  LumoraDesignRunTime.Application.10  "),
+        std::string::npos);
+
+    run = lumora("unregister");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "removed the engine module's registration\n");
+    EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+}
+
+TEST(RegistrationCommands, TakeNoArguments)
+{
+    ScratchRegistry registry;
+    for (const char* command : {"register now", "unregister all", "classes x"}) {
+        const CommandRun run = lumora(command);
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_NE(run.output.find("usage: lumora"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+}
+
+} // namespace

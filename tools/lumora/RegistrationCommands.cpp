@@ -1,0 +1,117 @@
+#include "tools/lumora/RegistrationCommands.h"
+
+#include "platform/base/HResult.h"
+#include "platform/base/Utf.h"
+#include "platform/registry/Registry.h"
+#include "tools/lumora/LumdesignLibrary.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+const char* const RegistrationCommandsHelp =
+    "  register        register the engine module's creatable objects and type\n"
+    "                  library (DllRegisterServer)\n"
+    "  unregister      remove them again (DllUnregisterServer)\n"
+    "  classes         list the registered creatable objects of the engine module\n"
+    "                  with their ProgIDs\n";
+
+namespace {
+
+constexpr const char16_t* ModuleFileName = u"liblumdesign.so";
+
+using EntryPoint = HRESULT (*)();
+
+int callEntryPoint(const char* name, const char* done)
+{
+    LumdesignLibrary module;
+    if (!module.load()) {
+        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", module.path().c_str(), module.error().c_str());
+        return 1;
+    }
+    auto entryPoint = reinterpret_cast<EntryPoint>(module.entryPoint(name));
+    if (!entryPoint) {
+        std::fprintf(stderr, "lumora: the engine module does not export %s\n", name);
+        return 1;
+    }
+    const HRESULT result = entryPoint();
+    if (FAILED(result)) {
+        std::fprintf(stderr, "lumora: %s failed: 0x%08X\n", name, static_cast<unsigned>(result));
+        return 1;
+    }
+    std::printf("%s\n", done);
+    return 0;
+}
+
+// The REG_SZ default value of `path` under HKEY_CLASSES_ROOT; empty when
+// there is none.
+std::u16string defaultText(const std::u16string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return {};
+    std::u16string text;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+        std::vector<char16_t> data(size / sizeof(char16_t) + 1, u'\0');
+        if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS)
+            text = data.data();
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+bool isEngineModule(const std::u16string& serverPath)
+{
+    const size_t slash = serverPath.find_last_of(u"/\\");
+    const std::u16string_view file = slash == std::u16string::npos ? std::u16string_view(serverPath)
+                                                                    : std::u16string_view(serverPath).substr(slash + 1);
+    return file == ModuleFileName;
+}
+
+int listClasses()
+{
+    HKEY classes = nullptr;
+    int listed = 0;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes) == ERROR_SUCCESS) {
+        for (DWORD index = 0;; ++index) {
+            char16_t name[260];
+            DWORD length = 260;
+            if (RegEnumKeyExW(classes, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            const std::u16string classKey = u"CLSID\\" + std::u16string(name, length);
+            const std::u16string server = defaultText(classKey + u"\\InprocServer32");
+            if (!isEngineModule(server))
+                continue;
+            std::printf("%s  %s  %s\n", ToUtf8(std::u16string(name, length)).c_str(),
+                ToUtf8(defaultText(classKey + u"\\ProgID")).c_str(), ToUtf8(server).c_str());
+            ++listed;
+        }
+        RegCloseKey(classes);
+    }
+    if (listed == 0)
+        std::printf("no creatable objects of the engine module are registered\n");
+    return 0;
+}
+
+} // namespace
+
+bool RunRegistrationCommand(int argc, char** argv, int& exitCode)
+{
+    const std::string command = argv[1];
+    if (command != "register" && command != "unregister" && command != "classes")
+        return false;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: lumora %s\n", command.c_str());
+        exitCode = 2;
+        return true;
+    }
+    if (command == "register")
+        exitCode = callEntryPoint("DllRegisterServer", "registered the engine module's objects and type library");
+    else if (command == "unregister")
+        exitCode = callEntryPoint("DllUnregisterServer", "removed the engine module's registration");
+    else
+        exitCode = listClasses();
+    return true;
+}
