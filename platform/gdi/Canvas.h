@@ -92,7 +92,6 @@ private:
     cairo_t* m_cr = nullptr;
     GdiBitmap* m_bitmap = nullptr;
     bool m_exact = false;
-    bool m_changed = false;
     uint32_t* m_pixels = nullptr;
     int32_t m_stride = 0;
     int32_t m_width = 0;
