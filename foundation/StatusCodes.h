@@ -8,6 +8,8 @@ namespace Status {
 constexpr uint32_t Ok = 0;
 
 constexpr uint32_t FontErrorGroup = 14400;
+constexpr uint32_t FontStillInUse = 14404;
+constexpr uint32_t UnknownFaceName = 14405;
 constexpr uint32_t PrinterErrorGroup = 14434;
 
 constexpr uint32_t FileManagerGroup = 14528;

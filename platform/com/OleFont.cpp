@@ -1,0 +1,202 @@
+#include "platform/com/OleFont.h"
+
+#include <atomic>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr SHORT BoldWeight = 700;
+constexpr SHORT NormalWeight = 400;
+
+bool operator==(const CY& a, const CY& b)
+{
+    return a.int64 == b.int64;
+}
+
+struct FontValues {
+    std::u16string name;
+    CY size{};
+    SHORT weight = NormalWeight;
+    SHORT charset = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+
+    bool operator==(const FontValues&) const = default;
+};
+
+class OleFontObject final : public IFont {
+public:
+    explicit OleFontObject(FontValues values) : m_values(std::move(values)) {}
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (iid != IID_IUnknown && iid != IID_IFont) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IFont*>(this);
+        AddRef();
+        return S_OK;
+    }
+
+    ULONG AddRef() override { return m_refs.fetch_add(1) + 1; }
+
+    ULONG Release() override
+    {
+        ULONG remaining = m_refs.fetch_sub(1) - 1;
+        if (remaining == 0)
+            delete this;
+        return remaining;
+    }
+
+    HRESULT get_Name(BSTR* name) override
+    {
+        if (!name)
+            return E_POINTER;
+        *name = SysAllocStringLen(m_values.name.data(), static_cast<UINT>(m_values.name.size()));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT put_Name(BSTR name) override
+    {
+        if (!name)
+            return E_INVALIDARG;
+        m_values.name.assign(name, SysStringLen(name));
+        return S_OK;
+    }
+    HRESULT get_Size(CY* size) override { return copyOut(m_values.size, size); }
+    HRESULT put_Size(CY size) override
+    {
+        m_values.size = size;
+        return S_OK;
+    }
+    HRESULT get_Bold(BOOL* bold) override
+    {
+        if (!bold)
+            return E_POINTER;
+        *bold = m_values.weight >= BoldWeight ? TRUE : FALSE;
+        return S_OK;
+    }
+    HRESULT put_Bold(BOOL bold) override
+    {
+        m_values.weight = bold ? BoldWeight : NormalWeight;
+        return S_OK;
+    }
+    HRESULT get_Italic(BOOL* italic) override { return copyOut(m_values.italic, italic); }
+    HRESULT put_Italic(BOOL italic) override
+    {
+        m_values.italic = italic != FALSE;
+        return S_OK;
+    }
+    HRESULT get_Underline(BOOL* underline) override { return copyOut(m_values.underline, underline); }
+    HRESULT put_Underline(BOOL underline) override
+    {
+        m_values.underline = underline != FALSE;
+        return S_OK;
+    }
+    HRESULT get_Strikethrough(BOOL* strikethrough) override { return copyOut(m_values.strikethrough, strikethrough); }
+    HRESULT put_Strikethrough(BOOL strikethrough) override
+    {
+        m_values.strikethrough = strikethrough != FALSE;
+        return S_OK;
+    }
+    HRESULT get_Weight(SHORT* weight) override { return copyOut(m_values.weight, weight); }
+    HRESULT put_Weight(SHORT weight) override
+    {
+        m_values.weight = weight;
+        return S_OK;
+    }
+    HRESULT get_Charset(SHORT* charset) override { return copyOut(m_values.charset, charset); }
+    HRESULT put_Charset(SHORT charset) override
+    {
+        m_values.charset = charset;
+        return S_OK;
+    }
+
+    HRESULT Clone(IFont** clone) override
+    {
+        if (!clone)
+            return E_POINTER;
+        *clone = new (std::nothrow) OleFontObject(m_values);
+        return *clone ? S_OK : E_OUTOFMEMORY;
+    }
+
+    HRESULT IsEqual(IFont* other) override
+    {
+        if (!other)
+            return E_POINTER;
+        FontValues theirs;
+        BSTR name = nullptr;
+        BOOL italic = FALSE;
+        BOOL underline = FALSE;
+        BOOL strikethrough = FALSE;
+        if (FAILED(other->get_Name(&name)))
+            return S_FALSE;
+        theirs.name.assign(name, SysStringLen(name));
+        SysFreeString(name);
+        if (FAILED(other->get_Size(&theirs.size)) || FAILED(other->get_Weight(&theirs.weight)) ||
+            FAILED(other->get_Charset(&theirs.charset)) || FAILED(other->get_Italic(&italic)) ||
+            FAILED(other->get_Underline(&underline)) || FAILED(other->get_Strikethrough(&strikethrough)))
+            return S_FALSE;
+        theirs.italic = italic != FALSE;
+        theirs.underline = underline != FALSE;
+        theirs.strikethrough = strikethrough != FALSE;
+        return theirs == m_values ? S_OK : S_FALSE;
+    }
+
+private:
+    ~OleFontObject() = default;
+
+    template <typename T> static HRESULT copyOut(const T& value, T* out)
+    {
+        if (!out)
+            return E_POINTER;
+        *out = value;
+        return S_OK;
+    }
+    static HRESULT copyOut(bool value, BOOL* out)
+    {
+        if (!out)
+            return E_POINTER;
+        *out = value ? TRUE : FALSE;
+        return S_OK;
+    }
+
+    std::atomic<ULONG> m_refs{1};
+    FontValues m_values;
+};
+
+} // namespace
+
+HRESULT OleCreateFontIndirect(const FONTDESC* description, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!description)
+        return E_POINTER;
+    if (description->cbSizeofstruct != sizeof(FONTDESC) || !description->lpstrName)
+        return E_INVALIDARG;
+    if (iid != IID_IUnknown && iid != IID_IFont)
+        return E_NOINTERFACE;
+    FontValues values;
+    try {
+        values.name = description->lpstrName;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    values.size = description->cySize;
+    values.weight = description->sWeight;
+    values.charset = description->sCharset;
+    values.italic = description->fItalic != FALSE;
+    values.underline = description->fUnderline != FALSE;
+    values.strikethrough = description->fStrikethrough != FALSE;
+    auto* font = new (std::nothrow) OleFontObject(std::move(values));
+    if (!font)
+        return E_OUTOFMEMORY;
+    *object = static_cast<IFont*>(font);
+    return S_OK;
+}

@@ -1,0 +1,90 @@
+#include "platform/kernel/BinaryResources.h"
+#include "platform/kernel/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string contentOf(HMODULE module, HRSRC resource)
+{
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+    return bytes ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+}
+
+class BinaryResourcesTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        UnregisterBinaryResources(module);
+        UnregisterBinaryResources(other);
+    }
+    HMODULE module = RegisterModuleImage(u"/binary-resources-test", nullptr);
+    HMODULE other = RegisterModuleImage(u"/binary-resources-other", nullptr);
+};
+
+TEST_F(BinaryResourcesTest, ResourcesAreFoundByTypeAndNameOrId)
+{
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_BITMAP, MAKEINTRESOURCEW(7), "seven", 5));
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, MAKEINTRESOURCEW(7), "data", 4));
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_BITMAP, u"Toolbar", "named", 5));
+    ASSERT_TRUE(RegisterBinaryResource(module, u"Custom", u"Toolbar", "custom", 6));
+    ASSERT_TRUE(RegisterBinaryResource(other, RT_BITMAP, MAKEINTRESOURCEW(7), "other", 5));
+
+    struct Case {
+        HMODULE module;
+        LPCWSTR name;
+        LPCWSTR type;
+        const char* content;
+    } cases[] = {
+        {module, MAKEINTRESOURCEW(7), RT_BITMAP, "seven"},   {module, MAKEINTRESOURCEW(7), RT_RCDATA, "data"},
+        {module, u"Toolbar", RT_BITMAP, "named"},            {module, u"TOOLBAR", RT_BITMAP, "named"},
+        {module, u"toolbar", u"CUSTOM", "custom"},           {other, MAKEINTRESOURCEW(7), RT_BITMAP, "other"},
+        {module, MAKEINTRESOURCEW(8), RT_BITMAP, nullptr},    {module, u"Toolbars", RT_BITMAP, nullptr},
+        {other, u"Toolbar", RT_BITMAP, nullptr},             {module, MAKEINTRESOURCEW(7), u"Custom", nullptr},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HRSRC found = FindResourceW(c.module, c.name, c.type);
+        if (c.content) {
+            ASSERT_NE(found, nullptr) << c.content;
+            EXPECT_EQ(contentOf(c.module, found), c.content);
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
+        }
+    }
+}
+
+TEST_F(BinaryResourcesTest, RegisteringAgainReplacesTheBytesAndUnregisteringForgetsThem)
+{
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"Item", "first", 5));
+    HRSRC before = FindResourceW(module, u"Item", RT_RCDATA);
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"ITEM", "second!", 7));
+    EXPECT_EQ(contentOf(module, FindResourceW(module, u"item", RT_RCDATA)), "second!");
+    EXPECT_EQ(FindResourceW(module, u"Item", RT_RCDATA), before);
+
+    ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"Empty", nullptr, 0));
+    HRSRC empty = FindResourceW(module, u"Empty", RT_RCDATA);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(SizeofResource(module, empty), 0u);
+
+    UnregisterBinaryResources(module);
+    EXPECT_EQ(FindResourceW(module, u"Item", RT_RCDATA), nullptr);
+}
+
+TEST_F(BinaryResourcesTest, BadArgumentsAreRefused)
+{
+    EXPECT_FALSE(RegisterBinaryResource(nullptr, RT_RCDATA, u"x", "x", 1));
+    EXPECT_FALSE(RegisterBinaryResource(module, nullptr, u"x", "x", 1));
+    EXPECT_FALSE(RegisterBinaryResource(module, RT_RCDATA, nullptr, "x", 1));
+    EXPECT_FALSE(RegisterBinaryResource(module, RT_RCDATA, u"x", nullptr, 1));
+    EXPECT_EQ(FindResourceW(nullptr, u"x", RT_RCDATA), nullptr);
+    EXPECT_EQ(LoadResource(module, nullptr), nullptr);
+    EXPECT_EQ(SizeofResource(module, nullptr), 0u);
+    EXPECT_TRUE(IS_INTRESOURCE(MAKEINTRESOURCEW(65535)));
+    EXPECT_FALSE(IS_INTRESOURCE(u"name"));
+}
+
+} // namespace
