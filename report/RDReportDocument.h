@@ -12,10 +12,27 @@ class RDReportDocument : public CSDoc {
     DECLARE_OLECREATE(RDReportDocument)
 public:
     RDReportDocument();
+    // A sub-document of `parent` (a subreport's document) with `number` (0:
+    // the parent's next free number).
+    RDReportDocument(RDReportDocument* parent, uint32_t number);
     ~RDReportDocument() override;
 
     // The document's report definition; null while it has none.
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
+    // Takes ownership of the definition, deleting the previous one.
+    void setReportDefinition(RDReportDefinition* definition);
+
+    // The report kind: 0 columnar, 1 mailing label, 2 multi-column.
+    int32_t getReportKind() const { return m_reportKind; }
+    void setReportKind(int32_t kind) { m_reportKind = kind; }
+    // The version that wrote the document's file (0.0 for a new report).
+    uint16_t getWriterMajorVersion() const { return m_writerMajorVersion; }
+    uint16_t getWriterMinorVersion() const { return m_writerMinorVersion; }
+    uint8_t getWriterThirdVersion() const { return m_writerThirdVersion; }
+    void setWriterVersion(uint16_t major, uint16_t minor, uint8_t third);
+    // The number of group level ranges the document's data-source manager
+    // holds; none while the document has no data source.
+    virtual int32_t getGroupLevelRangeCount() const { return 0; }
 
     // The automation's FormulaSyntax: the syntax in which it sets formula
     // texts (LMFormulaSyntax, 0 after construction).
@@ -30,6 +47,10 @@ private:
     // A live document keeps the module loaded.
     COleAppLock m_moduleLock;
     RDReportDefinition* m_reportDefinition = nullptr;
+    int32_t m_reportKind = 0;
+    uint16_t m_writerMajorVersion = 0;
+    uint16_t m_writerMinorVersion = 0;
+    uint8_t m_writerThirdVersion = 0;
     uint32_t m_formulaSyntax = 0;
     uint32_t m_lastFormulaSyntax = 0;
 };

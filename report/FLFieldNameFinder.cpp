@@ -1,0 +1,37 @@
+#include "report/FLFieldNameFinder.h"
+
+#include "report/FormulaServices.h"
+#include "report/RDFieldDefinition.h"
+#include "report/RDReportFormulaInterface.h"
+
+#include <vector>
+
+FLFieldNameFinder::FLFieldNameFinder(RDReportFormulaInterface& formulaInterface, uint32_t syntax)
+    : m_formulaInterface(formulaInterface), m_syntax(syntax)
+{
+}
+
+uint32_t FLFieldNameFinder::findFields(const CString& formulaText, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    std::vector<RDFieldDefinition*> fields;
+    if (uint32_t status =
+            GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
+        return status;
+    if (!fields.empty())
+        field = fields.front();
+    return 0;
+}
+
+uint32_t FLFieldNameFinder::findFirstField(const CString& formulaText, CSObjectWithProxy*& field)
+{
+    RDFieldDefinition* found = nullptr;
+    const uint32_t status = findFields(formulaText, found);
+    field = found;
+    return status;
+}
+
+const CRuntimeClass* FLFieldNameFinder::getFieldDefinitionClass() const
+{
+    return RUNTIME_CLASS(RDFieldDefinition);
+}

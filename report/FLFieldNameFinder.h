@@ -1,0 +1,28 @@
+#pragma once
+// The formula language's field-name finder over one report's formula
+// environment: the first field a formula text refers to. It is made for
+// one search and dropped; the automation uses it to take a formula text
+// where a field definition is expected.
+#include "foundation/VariantHelpers.h"
+
+class RDFieldDefinition;
+class RDReportFormulaInterface;
+
+class FLFieldNameFinder final : public CSFieldDefinitionFinder {
+public:
+    // Texts are read in `syntax` (0 the default syntax, 1 the Basic one).
+    explicit FLFieldNameFinder(RDReportFormulaInterface& formulaInterface, uint32_t syntax = 0);
+    FLFieldNameFinder(const FLFieldNameFinder&) = delete;
+    FLFieldNameFinder& operator=(const FLFieldNameFinder&) = delete;
+
+    // `field` becomes none first, then the first field the text names; a
+    // status when the text cannot be read.
+    [[nodiscard]] uint32_t findFields(const CString& formulaText, RDFieldDefinition*& field);
+
+    [[nodiscard]] uint32_t findFirstField(const CString& formulaText, CSObjectWithProxy*& field) override;
+    const CRuntimeClass* getFieldDefinitionClass() const override;
+
+private:
+    RDReportFormulaInterface& m_formulaInterface;
+    uint32_t m_syntax;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// What the report structure needs of the formula language: compiling a
+// formula text of a syntax (0 the default syntax, 1 the Basic syntax) into
+// its first failure, finding the fields a text refers to, and making the
+// engines and variable states that a report's formula interface keeps.
+//
+// The formula language installs its services at start-up. Until then, and
+// whenever a test installs none, the built-in services answer: they read
+// string literals, comments and braced field names of both syntaxes, so a
+// text compiles when its literals and braces are closed and every field it
+// names exists in the report; they keep no variables.
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSArchive;
+class CSRecordArchive;
+class FLFormulaInterface;
+class FLFormulaState;
+class FLFormulaVariableManager;
+class FLUserFunctionManager;
+class RDFieldDefinition;
+class RDFieldManager;
+
+namespace FormulaStatus {
+// "The matching ' for this string is missing."
+constexpr uint32_t MissingSingleQuote = 29121;
+// "The matching " for this string is missing."
+constexpr uint32_t MissingDoubleQuote = 29122;
+// "The matching } for this field name is missing."
+constexpr uint32_t MissingBrace = 29123;
+// "This field name is not known."
+constexpr uint32_t UnknownFieldName = 29134;
+} // namespace FormulaStatus
+
+// The outcome of a compile: 0, or the first failure and the characters of
+// the text it lies in (start inclusive, end exclusive).
+struct FormulaCompileResult {
+    uint32_t status = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// The engines of one formula interface: the variable manager and the user
+// function manager (the compiler and evaluator keep no state of their own
+// that the report reaches).
+class FormulaEngines {
+public:
+    virtual ~FormulaEngines() = default;
+    virtual FLFormulaVariableManager* getVariableManager() const = 0;
+    virtual FLUserFunctionManager* getUserFunctionManager() const = 0;
+    // The variable manager's records, between the interface's records 276
+    // and 277.
+    [[nodiscard]] virtual uint32_t storeVariables(CSRecordArchive& archive) = 0;
+    [[nodiscard]] virtual uint32_t loadVariables(CSRecordArchive& archive) = 0;
+    // The variable manager of an older file's legacy form.
+    [[nodiscard]] virtual uint32_t loadLegacyVariables(CSArchive& archive) = 0;
+};
+
+class FormulaServices {
+public:
+    virtual ~FormulaServices() = default;
+
+    // Compiles `text` for the report whose fields `manager` holds (none: a
+    // report without fields).
+    virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) = 0;
+    // The fields that `text` names, each once, in the order they first
+    // appear; a name no field has is left out. A status when the text
+    // cannot be read.
+    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManager* manager,
+        std::vector<RDFieldDefinition*>& fields) = 0;
+    // The engines of `owner`, the user function manager started with
+    // `argument`; none with the failure in `status`.
+    virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
+        uint32_t& status) = 0;
+    // A new variable state of `kind` without references; none when memory
+    // is short.
+    virtual FLFormulaState* createFormulaState(int32_t kind) = 0;
+};
+
+// The services in force: the installed ones, else the built-in ones.
+FormulaServices& GetFormulaServices();
+// Installs `services` (not owned; none: the built-in ones again) and
+// returns the previous installation (none for the built-in ones).
+FormulaServices* SetFormulaServices(FormulaServices* services);
+// The built-in services, for services that add to them.
+FormulaServices& GetBuiltInFormulaServices();
+
+// The field of the report whose formula name (prefix included, without
+// braces) equals `name` without regard to case; none when there is none.
+RDFieldDefinition* FindFieldByFormulaName(const RDFieldManager* manager, const CString& name);

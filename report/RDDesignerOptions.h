@@ -1,0 +1,31 @@
+#pragma once
+// The designer's option groups that the report model reads: the saved-data,
+// database and report-view options. The designer keeps them; it installs a
+// source here at start-up, and without one every value is its default, as
+// with an empty registry.
+#include <cstdint>
+
+struct RDDesignerOptions {
+    // Saved-data options.
+    uint16_t use70TextCompatibility = 0;
+    int32_t multiplyFontSize = 90;
+    uint16_t keepImageColourDepth = 0;
+    uint16_t complexScriptSupport = 1;
+    // Database options; grouping on the server counts only while the index
+    // speed option is on.
+    uint16_t indexSpeed = 0;
+    uint16_t groupingOnServer = 0;
+    uint16_t showAllHeadersOnDrillDown = 0;
+    uint16_t alwaysSortLocally = 0;
+    uint16_t suppressPrintingIfNoRecords = 0;
+    // Report-view options.
+    uint16_t displayAlertsOnRefresh = 1;
+};
+
+// Fills the values it knows into the given defaults.
+using RDDesignerOptionsSource = void (*)(RDDesignerOptions& options);
+
+// Installs the source (none: the defaults alone); returns the previous one.
+RDDesignerOptionsSource SetDesignerOptionsSource(RDDesignerOptionsSource source);
+// The current values: the defaults, overlaid by the source when there is one.
+RDDesignerOptions GetDesignerOptions();

@@ -1,0 +1,133 @@
+#pragma once
+// The root of every field a report shows or computes. One definition exists
+// per distinct field; the report's field manager owns it and everything that
+// uses it holds it by counted reference (the use count for places that make
+// it part of the report, the hold count for places that only point to it)
+// and, when it must hear of changes, as a dependant.
+//
+// This is the form the report structure needs: kind, names, value type and
+// the two counts. The kinds live in their own files.
+#include "foundation/CSObjectWithProxy.h"
+#include "platform/mfc/CString.h"
+
+class RDFieldManager;
+class RDReportDefinition;
+
+class RDFieldDefinition : public CSObjectWithProxy {
+    DECLARE_DYNAMIC(RDFieldDefinition)
+public:
+    // Field kinds (getFieldKind).
+    static constexpr int32_t NoKind = -1;
+    static constexpr int32_t DatabaseKind = 0;
+    static constexpr int32_t FormulaKind = 1;
+    static constexpr int32_t SummaryKind = 2;
+    static constexpr int32_t SpecialVarKind = 3;
+    static constexpr int32_t GroupNameKind = 4;
+    static constexpr int32_t ParameterKind = 5;
+    static constexpr int32_t OlapDimensionKind = 6;
+    static constexpr int32_t OlapGenerationKind = 7;
+    static constexpr int32_t OlapGridSummaryKind = 8;
+    static constexpr int32_t RunningTotalKind = 9;
+    static constexpr int32_t SQLExpressionKind = 10;
+    static constexpr int32_t CustomFunctionKind = 11;
+    static constexpr int32_t KindCount = 12;
+
+    // Internal value types.
+    static constexpr int32_t NumberType = 6;
+    static constexpr int32_t CurrencyType = 7;
+    static constexpr int32_t BooleanType = 8;
+    static constexpr int32_t DateType = 9;
+    static constexpr int32_t TimeType = 10;
+    static constexpr int32_t StringType = 11;
+    static constexpr int32_t TransientMemoType = 12;
+    static constexpr int32_t PersistentMemoType = 13;
+    static constexpr int32_t BlobType = 14;
+    static constexpr int32_t DateTimeType = 15;
+    static constexpr int32_t BitmapType = 20;
+    static constexpr int32_t ChartType = 24;
+
+    // Hints to dependants: the value type changed (data: the old type, an
+    // int32_t), and the field's description changed.
+    static constexpr int32_t ValueTypeChangedHint = 4;
+    static constexpr int32_t DescriptionChangedHint = 1066;
+
+    explicit RDFieldDefinition(RDFieldManager* manager = nullptr);
+    // Tells the dependants that the field is going away (hint 2).
+    ~RDFieldDefinition() override;
+
+    CSDoc* getDocument() const override;
+    // Field definitions have no automation object of their own yet.
+    CSProxy* createProxy() override;
+
+    // Kind tests; getFieldKind asks them in the order of the kind numbers'
+    // precedence and answers the first that holds.
+    virtual bool isDatabaseField() const { return false; }
+    virtual bool isFormulaField() const { return false; }
+    virtual bool isCustomFunctionField() const { return false; }
+    virtual bool isSummaryField() const { return false; }
+    virtual bool isRunningTotalField() const { return false; }
+    virtual bool isSpecialVarField() const { return false; }
+    virtual bool isGroupNameField() const { return false; }
+    virtual bool isParameterField() const { return false; }
+    virtual bool isSQLExpressionField() const { return false; }
+    int32_t getFieldKind() const;
+    // Whether an SQL expression field was resolved against the database,
+    // and resolving it; other kinds need nothing of the database.
+    virtual bool isResolved() const { return true; }
+    [[nodiscard]] virtual uint32_t resolveAgainstDatabase() { return 0; }
+
+    // The kind's plain name (a formula's without "@").
+    const CString& getName() const { return m_name; }
+    void setName(const CString& name) { m_name = name; }
+    // The name written in formulas, with the kind's prefix, without braces.
+    virtual CString getFormulaName() const;
+    // The formula name in braces; empty for an empty name.
+    virtual CString getFormulaForm() const;
+    // The name shown to the user; the formula name unless a kind says
+    // otherwise.
+    virtual CString getLongName() const;
+
+    virtual int32_t getValueType() const { return m_valueType; }
+    // Stores the type; on a change the dependants hear hint 4 with the old
+    // type and then hint 1066.
+    void setValueType(int32_t valueType);
+    bool isNumericField() const;
+    bool isMemoField() const;
+    bool isBlobField() const;
+    bool isBlobOrGraphicField() const;
+
+    uint16_t getUseCount() const { return m_useCount; }
+    uint16_t getHoldCount() const { return m_holdCount; }
+    virtual void addUse();
+    virtual void releaseUse();
+    virtual void addHold();
+    virtual void releaseHold();
+
+    RDFieldManager* getFieldManager() const { return m_fieldManager; }
+    void setFieldManager(RDFieldManager* manager) { m_fieldManager = manager; }
+    // The field manager's report definition; none without a manager.
+    RDReportDefinition* getReportDefinition() const;
+
+protected:
+    // The prefix of formula names ("@", "?", ...); none in the base.
+    virtual const char16_t* formulaNamePrefix() const { return u""; }
+
+private:
+    uint16_t m_useCount = 0;
+    uint16_t m_holdCount = 0;
+    CString m_name;
+    int32_t m_valueType = StringType;
+    RDFieldManager* m_fieldManager;
+};
+
+// Replaces the reference in `slot` with `field`: one use (mode 0) or one
+// hold (mode 1) and the registration of `owner` as dependant move from the
+// old field to the new one. Nothing happens when both are the same.
+void AssignFieldDefinitionRef(RDFieldDefinition*& slot, RDFieldDefinition* field, CSObject* owner, int32_t mode);
+template <typename Field>
+void AssignFieldDefinitionRef(Field*& slot, Field* field, CSObject* owner, int32_t mode)
+{
+    RDFieldDefinition* generic = slot;
+    AssignFieldDefinitionRef(generic, static_cast<RDFieldDefinition*>(field), owner, mode);
+    slot = static_cast<Field*>(generic);
+}

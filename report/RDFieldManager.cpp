@@ -1,0 +1,386 @@
+#include "report/RDFieldManager.h"
+
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
+#include "report/RDDatabaseFieldDefinition.h"
+#include "report/RDFormulaFieldDefinition.h"
+#include "report/RDGroupNameFieldDefinition.h"
+#include "report/RDPromptingVarFieldDefinition.h"
+#include "report/RDReportDefinition.h"
+#include "report/RDSpecialVarFieldDefinition.h"
+#include "report/ReportStatus.h"
+#include "report/RecordFormat.h"
+
+IMPLEMENT_DYNAMIC(RDFieldManager, CSObject)
+
+namespace {
+
+bool isDefinitionFormulaKind(uint32_t useKind)
+{
+    return (useKind >= RDFormulaFieldDefinition::RecordSelection && useKind <= RDFormulaFieldDefinition::GroupSearch)
+        || useKind == RDFormulaFieldDefinition::ViewTimeSelection;
+}
+
+} // namespace
+
+RDFieldManager::RDFieldManager(RDReportDefinition* definition) : m_definition(definition) {}
+
+RDFieldManager::~RDFieldManager()
+{
+    for (CSObjectArray& list : m_lists)
+        list.deleteAll();
+}
+
+bool RDFieldManager::addField(RDFieldDefinition* field)
+{
+    int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return false;
+    if (!m_lists[kind].add(field))
+        return false;
+    field->setFieldManager(this);
+    return true;
+}
+
+bool RDFieldManager::removeField(RDFieldDefinition* field)
+{
+    int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return false;
+    return m_lists[kind].remove(field, false) >= 0;
+}
+
+int32_t RDFieldManager::getNFields(int32_t kind) const
+{
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return 0;
+    return m_lists[kind].getSize();
+}
+
+RDFieldDefinition* RDFieldManager::getField(int32_t kind, int32_t index) const
+{
+    if (index < 0 || index >= getNFields(kind))
+        return nullptr;
+    return static_cast<RDFieldDefinition*>(m_lists[kind].getAt(index));
+}
+
+RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t index) const
+{
+    if (kind == RDFieldDefinition::FormulaKind && (index & DefinitionFormulaBase) != 0 && index != NoIndex) {
+        uint32_t useKind = index - DefinitionFormulaBase;
+        if (!isDefinitionFormulaKind(useKind) || !m_definition)
+            return nullptr;
+        return m_definition->getSelectionFormula(useKind);
+    }
+    if (index == NoIndex)
+        return nullptr;
+    return getField(kind, index);
+}
+
+uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
+{
+    if (!field)
+        return NoIndex;
+    int32_t kind = field->getFieldKind();
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return NoIndex;
+    const CSObjectArray& list = m_lists[kind];
+    if (kind == RDFieldDefinition::FormulaKind) {
+        uint32_t useKind = static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind();
+        if (isDefinitionFormulaKind(useKind))
+            return static_cast<uint16_t>(DefinitionFormulaBase + useKind);
+    }
+    if (kind == RDFieldDefinition::DatabaseKind) {
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* entry = static_cast<const RDFieldDefinition*>(list.getAt(i));
+            if (entry->getUseCount() == 0 && entry->getHoldCount() == 0)
+                continue;
+            if (entry == field)
+                return counted;
+            ++counted;
+        }
+        return NoIndex;
+    }
+    int32_t position = list.find(field);
+    return position < 0 || position >= NoIndex ? NoIndex : static_cast<uint16_t>(position);
+}
+
+uint32_t RDFieldManager::storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const
+{
+    if (!field) {
+        if (uint32_t status = archive.writeString(u""))
+            return status;
+        if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(0)))
+            return status;
+        return archive.writeWord(NoIndex);
+    }
+    CString name = field->getFormulaName();
+    if (uint32_t status = archive.writeString(name))
+        return status;
+    if (uint32_t status = archive.writePackedWord(field->getFieldKind()))
+        return status;
+    return archive.writeWord(getFieldIndex(field));
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
+    uint32_t& counter) const
+{
+    field = nullptr;
+    CString name;
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    if (uint32_t status = archive.readString(name, counter))
+        return status;
+    if (uint32_t status = archive.readPackedWord(kind, counter))
+        return status;
+    if (uint32_t status = archive.readWord(index, counter))
+        return status;
+    if (index == NoIndex)
+        return 0;
+    field = getFieldDefinition(kind, index);
+    return field ? 0 : ReportError(Status::BadVersion);
+}
+
+uint32_t RDFieldManager::storeReference(const RDFieldDefinition* field, CSRecordArchive& archive)
+{
+    static const RDFieldManager none(nullptr);
+    const RDFieldManager* manager = field && field->getFieldManager() ? field->getFieldManager() : &none;
+    return manager->storeFieldDefinitionName(field, archive);
+}
+
+uint32_t RDFieldManager::loadReference(CSRecordArchive& archive, RDFieldDefinition*& field)
+{
+    static const RDFieldManager none(nullptr);
+    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
+    const RDFieldManager* manager = definition && definition->getFieldManager() ? definition->getFieldManager() : &none;
+    uint32_t counter = 0;
+    return manager->loadFieldDefinitionName(field, archive, counter);
+}
+
+uint32_t RDFieldManager::storeIdentity(const RDFieldDefinition* field, CSArchive& archive)
+{
+    const RDFieldManager* manager = field ? field->getFieldManager() : nullptr;
+    uint16_t index = manager ? manager->getFieldIndex(field) : NoIndex;
+    if (index == NoIndex)
+        return ReportError(ReportStatus::FieldReferenceFailed);
+    uint32_t status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
+    if (status == 0)
+        status = archive.writeWordSafe(index);
+    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+}
+
+uint32_t RDFieldManager::loadIdentity(const RDFieldManager* manager, CSArchive& archive, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    int16_t kind = 0;
+    uint16_t index = 0;
+    uint32_t status = archive.readShortSafe(kind);
+    if (status == 0)
+        status = archive.readWordSafe(index);
+    if (status)
+        return ReportError(ReportStatus::FieldReferenceFailed, status);
+    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
+    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+}
+
+uint32_t RDFieldManager::storeFieldDefinitionRef2(const RDFieldDefinition* field, CSArchive& archive) const
+{
+    if (!field)
+        return archive.writeWordSafe(static_cast<uint16_t>(1));
+    uint16_t index = getFieldIndex(field);
+    if (index == NoIndex)
+        return ReportError(ReportStatus::FieldReferenceFailed);
+    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0));
+    if (status == 0)
+        status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
+    if (status == 0)
+        status = archive.writeWordSafe(index);
+    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionRef2(RDFieldDefinition*& field, CSArchive& archive) const
+{
+    field = nullptr;
+    uint16_t absent = 0;
+    int16_t kind = 0;
+    uint16_t index = 0;
+    uint32_t status = archive.readWordSafe(absent);
+    if (status == 0 && absent != 0)
+        return 0;
+    if (status == 0)
+        status = archive.readShortSafe(kind);
+    if (status == 0)
+        status = archive.readWordSafe(index);
+    if (status)
+        return ReportError(ReportStatus::FieldReferenceFailed, status);
+    field = getFieldDefinition(kind, index);
+    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+}
+
+RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) const
+{
+    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getName().CompareNoCase(name) == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& name) const
+{
+    CString formulaName = u"@" + name;
+    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getFormulaName() == formulaName)
+            return formula;
+    }
+    return nullptr;
+}
+
+uint32_t RDFieldManager::createFormulaField(const CString& name, RDFormulaFieldDefinition*& field, uint32_t useKind)
+{
+    field = nullptr;
+    auto* formula = new (std::nothrow) RDFormulaFieldDefinition(this, name, useKind);
+    if (!formula)
+        return ReportError(Status::MemoryFull);
+    if (!addField(formula)) {
+        delete formula;
+        return ReportError(Status::MemoryFull);
+    }
+    field = formula;
+    return 0;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::newUnnamedFormulaField(uint32_t useKind)
+{
+    RDFormulaFieldDefinition* field = nullptr;
+    return createFormulaField(CString(), field, useKind) == 0 ? field : nullptr;
+}
+
+uint32_t RDFieldManager::getGroupNameField(int32_t gridKind, uint16_t index, RDGroupNameFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = m_lists[RDFieldDefinition::GroupNameKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDGroupNameFieldDefinition*>(list.getAt(i));
+        if (entry->getGridKind() == gridKind && entry->getGroupNumber() == index) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDGroupNameFieldDefinition(this, gridKind, index, nullptr);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(ReportStatus::GroupNameFieldFailed, ReportError(Status::MemoryFull));
+    }
+    field = made;
+    return 0;
+}
+
+uint32_t RDFieldManager::getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = m_lists[RDFieldDefinition::SpecialVarKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDSpecialVarFieldDefinition*>(list.getAt(i));
+        if (entry->getSpecialKind() == specialKind) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDSpecialVarFieldDefinition(this, specialKind);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(Status::MemoryFull);
+    }
+    field = made;
+    return 0;
+}
+
+RDPromptingVarFieldDefinition* RDFieldManager::getParameterField(uint16_t number) const
+{
+    const CSObjectArray& list = m_lists[RDFieldDefinition::ParameterKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i));
+        if (entry->getNumber() == number)
+            return entry;
+    }
+    return nullptr;
+}
+
+uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CString& fieldName,
+    RDFieldDefinition*& field) const
+{
+    field = nullptr;
+    const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
+        if (entry->getTableName().CompareNoCase(tableName) == 0 && entry->getFieldName().CompareNoCase(fieldName) == 0) {
+            field = entry;
+            return 0;
+        }
+    }
+    return ReportError(ReportStatus::DatabaseFieldMissing, 0, tableName + u"." + fieldName);
+}
+
+int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly) const
+{
+    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    if (!reportFormulasOnly)
+        return list.getSize();
+    int32_t count = 0;
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        if (static_cast<RDFormulaFieldDefinition*>(list.getAt(i))->getUseKind() == RDFormulaFieldDefinition::ReportFormula)
+            ++count;
+    }
+    return count;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool reportFormulasOnly) const
+{
+    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    if (!reportFormulasOnly)
+        return static_cast<RDFormulaFieldDefinition*>(getField(RDFieldDefinition::FormulaKind, index));
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getUseKind() != RDFormulaFieldDefinition::ReportFormula)
+            continue;
+        if (index-- == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+CString RDFieldManager::renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
+    bool prefixOnly)
+{
+    if (oldName.IsEmpty())
+        return text;
+    CString result;
+    int32_t position = 0;
+    const int32_t length = text.GetLength();
+    while (position < length) {
+        int32_t open = text.Find(u'{', position);
+        int32_t close = open >= 0 ? text.Find(u'}', open + 1) : -1;
+        if (close < 0) {
+            result += text.Mid(position);
+            break;
+        }
+        result += text.Mid(position, open + 1 - position);
+        CString name = text.Mid(open + 1, close - open - 1);
+        const int32_t oldLength = oldName.GetLength();
+        if (prefixOnly && name.GetLength() >= oldLength && name.Left(oldLength).CompareNoCase(oldName) == 0)
+            name = newName + name.Mid(oldLength);
+        else if (!prefixOnly && name.CompareNoCase(oldName) == 0)
+            name = newName;
+        result += name + u"}";
+        position = close + 1;
+    }
+    return result;
+}

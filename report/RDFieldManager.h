@@ -1,0 +1,117 @@
+#pragma once
+// The owner of every field definition of one report, kept in one list per
+// field kind, and the lookups and reference forms that the report structure
+// uses: by kind and index, by name, the special, group name and parameter
+// fields, and the two stored forms of a field reference (the name form of
+// the record archive and the identity form of the legacy archive).
+#include "foundation/CSObArray.h"
+#include "report/RDFieldDefinition.h"
+
+#include <array>
+
+class CSArchive;
+class CSRecordArchive;
+class RDFormulaFieldDefinition;
+class RDGroupNameFieldDefinition;
+class RDPromptingVarFieldDefinition;
+class RDSpecialVarFieldDefinition;
+
+class RDFieldManager : public CSObject {
+    DECLARE_DYNAMIC(RDFieldManager)
+public:
+    // The index of a field that cannot be numbered within its kind.
+    static constexpr uint16_t NoIndex = 65535;
+    // Formula indexes of the report definition's own formulas: 0x8000 +
+    // their use kind.
+    static constexpr uint16_t DefinitionFormulaBase = 0x8000;
+
+    explicit RDFieldManager(RDReportDefinition* definition);
+    // Deletes every field definition.
+    ~RDFieldManager() override;
+    RDFieldManager(const RDFieldManager&) = delete;
+    RDFieldManager& operator=(const RDFieldManager&) = delete;
+
+    RDReportDefinition* getReportDefinition() const { return m_definition; }
+
+    // Takes ownership of the field, which goes to the end of its kind's
+    // list; false for a field without a kind or when the list cannot grow.
+    bool addField(RDFieldDefinition* field);
+    // Takes the field out of its list without deleting it.
+    bool removeField(RDFieldDefinition* field);
+
+    int32_t getNFields(int32_t kind) const;
+    // The field at `index` of the kind's list, or none.
+    RDFieldDefinition* getField(int32_t kind, int32_t index) const;
+
+    // By kind and index within the kind (the report definition's formulas
+    // answer the indexes 0x8000 + use kind); none when nothing matches.
+    RDFieldDefinition* getFieldDefinition(int32_t kind, uint16_t index) const;
+    // The inverse; 65535 when the field cannot be numbered. Database fields
+    // count only those with a use or a hold.
+    uint16_t getFieldIndex(const RDFieldDefinition* field) const;
+
+    // Name form: formula name (string), kind (packed word), index (word);
+    // none is an empty name, 0 and 65535.
+    [[nodiscard]] uint32_t storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const;
+    // Resolves the stored form; 14598 when it names no field.
+    [[nodiscard]] uint32_t loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
+        uint32_t& counter) const;
+    // The name form of a field through its own field manager (none: the
+    // empty form), and its reading through the field manager of the report
+    // the archive reads; 14598 when it names no field.
+    [[nodiscard]] static uint32_t storeReference(const RDFieldDefinition* field, CSRecordArchive& archive);
+    [[nodiscard]] static uint32_t loadReference(CSRecordArchive& archive, RDFieldDefinition*& field);
+    // A present field's identity in a legacy snapshot: kind (short) and
+    // index (word); 28971 when it cannot be numbered or found.
+    [[nodiscard]] static uint32_t storeIdentity(const RDFieldDefinition* field, CSArchive& archive);
+    [[nodiscard]] static uint32_t loadIdentity(const RDFieldManager* manager, CSArchive& archive,
+        RDFieldDefinition*& field);
+    // Identity form: absent word (1 = none), kind (short), index (word);
+    // 28971 when the field cannot be numbered or the stored one is missing.
+    [[nodiscard]] uint32_t storeFieldDefinitionRef2(const RDFieldDefinition* field, CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadFieldDefinitionRef2(RDFieldDefinition*& field, CSArchive& archive) const;
+
+    // The formula field whose plain name is `name` (compared without case),
+    // or none.
+    RDFormulaFieldDefinition* findFormulaField(const CString& name) const;
+    // The formula field whose formula name is "@" + name, or none.
+    RDFormulaFieldDefinition* findFormulaFieldByName(const CString& name) const;
+    // A new formula field with an empty text; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFormulaFieldDefinition*& field,
+        uint32_t useKind);
+    // A new formula field without a name; none when it cannot be made.
+    RDFormulaFieldDefinition* newUnnamedFormulaField(uint32_t useKind);
+
+    // The group name field of (grid kind, index), made when there is none;
+    // 28967 with cause 14594 when it cannot be made.
+    [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index, RDGroupNameFieldDefinition*& field);
+    // The special field of a kind, made when there is none.
+    [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
+    // The parameter field whose number equals `number`, or none.
+    RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const;
+    // The database field of a table; 28961 when the table has no such field.
+    [[nodiscard]] uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
+        RDFieldDefinition*& field) const;
+
+    int32_t getNSummaryFields() const { return getNFields(RDFieldDefinition::SummaryKind); }
+    RDFieldDefinition* getSummaryField(int32_t index) const { return getField(RDFieldDefinition::SummaryKind, index); }
+    // With `reportFormulasOnly`, formulas of use kind 0 alone.
+    int32_t getNFormulaFields(bool reportFormulasOnly) const;
+    RDFormulaFieldDefinition* getFormulaField(int32_t index, bool reportFormulasOnly) const;
+    int32_t getNGroupNameFields() const { return getNFields(RDFieldDefinition::GroupNameKind); }
+    RDFieldDefinition* getGroupNameFieldAt(int32_t index) const
+    {
+        return getField(RDFieldDefinition::GroupNameKind, index);
+    }
+
+    // A formula text with every braced field name equal to `oldName` (or,
+    // with `prefixOnly`, beginning with it), compared without case, given
+    // `newName` in that place: a renamed field (its formula name) or a
+    // renamed table ("table." prefixes).
+    static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
+        bool prefixOnly);
+
+private:
+    RDReportDefinition* m_definition;
+    std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;
+};

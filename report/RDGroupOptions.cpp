@@ -1,0 +1,1287 @@
+#include "report/RDGroupOptions.h"
+
+#include "foundation/CSArchive.h"
+#include "foundation/CSMemFile.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/CSString.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/MessageFormatter.h"
+#include "foundation/StatusCodes.h"
+#include "report/RDAreaPair.h"
+#include "report/RDFieldManager.h"
+#include "report/RDFormulaFieldDefinition.h"
+#include "report/RDGroupNameFieldDefinition.h"
+#include "report/RDReportDefinition.h"
+#include "report/RDValueRange.h"
+#include "report/RecordFormat.h"
+#include "report/ReportStatus.h"
+
+#include <array>
+#include <new>
+#include <string>
+
+IMPLEMENT_SERIAL(RDGroupOptions, CSObject, 1)
+
+namespace {
+
+constexpr uint32_t kOthersStringId = 16882;
+constexpr uint16_t kFirstSideStream = 0x50C;
+constexpr uint16_t kSecondSideStream = 0x502;
+
+constexpr std::array<const char16_t*, 7> kBooleanConditions = {u"any change", u"change to Yes", u"change to No",
+    u"every Yes", u"every No", u"next is Yes", u"next is No"};
+constexpr std::array<const char16_t*, 8> kDateConditions = {u"daily", u"weekly", u"biweekly", u"semimonthly",
+    u"monthly", u"quarterly", u"semiannually", u"annually"};
+constexpr std::array<const char16_t*, 4> kTimeConditions = {u"by second", u"by minute", u"by hour", u"by AMPM"};
+
+// The number of conditions of a value type (1 for the types without any).
+int32_t conditionCount(int32_t valueType)
+{
+    switch (valueType) {
+    case RDFieldDefinition::BooleanType:
+        return static_cast<int32_t>(kBooleanConditions.size());
+    case RDFieldDefinition::DateType:
+        return static_cast<int32_t>(kDateConditions.size());
+    case RDFieldDefinition::TimeType:
+        return static_cast<int32_t>(kTimeConditions.size());
+    case RDFieldDefinition::DateTimeType:
+        return static_cast<int32_t>(kDateConditions.size() + kTimeConditions.size());
+    default:
+        return 1;
+    }
+}
+
+const char16_t* conditionText(int32_t valueType, int32_t condition)
+{
+    if (condition < 0 || condition >= conditionCount(valueType))
+        return nullptr;
+    switch (valueType) {
+    case RDFieldDefinition::BooleanType:
+        return kBooleanConditions[condition];
+    case RDFieldDefinition::DateType:
+        return kDateConditions[condition];
+    case RDFieldDefinition::TimeType:
+        return kTimeConditions[condition];
+    case RDFieldDefinition::DateTimeType:
+        return condition < static_cast<int32_t>(kDateConditions.size())
+            ? kDateConditions[condition]
+            : kTimeConditions[condition - kDateConditions.size()];
+    default:
+        return nullptr;
+    }
+}
+
+CString number(int32_t value)
+{
+    std::u16string text;
+    std::string digits = std::to_string(value);
+    text.assign(digits.begin(), digits.end());
+    return CString(text);
+}
+
+} // namespace
+
+const CString& GetOthersName()
+{
+    static const CString name = [] {
+        CSString text;
+        if (!text.loadStringSafe(kOthersStringId))
+            text = u"Others";
+        return CString(text);
+    }();
+    return name;
+}
+
+RDGroupOptions::RDGroupOptions(RDFieldDefinition* conditionField, int32_t condition, int32_t sortDirection)
+    : m_condition(condition), m_sortDirection(sortDirection), m_specifiedOthersName(GetOthersName()),
+      m_topNOthersName(GetOthersName())
+{
+    assignReference(m_conditionField, conditionField);
+}
+
+RDGroupOptions::RDGroupOptions(const RDGroupOptions& other) : CSObject(), m_attached(0)
+{
+    copyValues(other);
+    assignReference(m_conditionField, other.m_conditionField);
+    assignReference(m_groupNameField, other.m_groupNameField);
+    assignReference(m_orderFormulaField, other.m_orderFormulaField);
+    assignReference(m_customNameFormula, other.m_customNameFormula);
+    assignReference(m_parentField, other.m_parentField);
+    assignReference(m_instanceField, other.m_instanceField);
+    // The copy observes the same owner; being detached it derives nothing.
+    m_owner = other.m_owner;
+    if (m_owner)
+        m_owner->addDependent(this);
+    m_useCustomName = other.m_useCustomName;
+    if (other.m_specifiedGroups) {
+        m_specifiedGroups.reset(new (std::nothrow) RDValueRangeList);
+        if (m_specifiedGroups)
+            m_specifiedGroups->copyFrom(*other.m_specifiedGroups);
+    }
+}
+
+RDGroupOptions::~RDGroupOptions()
+{
+    m_definition = nullptr;
+    dropDerived(m_groupNameField);
+    dropDerived(m_orderFormulaField);
+    dropDerived(m_customNameFormula);
+    m_useCustomName = 0;
+    if (m_owner) {
+        m_owner->removeDependent(this);
+        m_owner = nullptr;
+    }
+    assignReference(m_conditionField, nullptr);
+    assignReference(m_parentField, nullptr);
+    assignReference(m_instanceField, nullptr);
+}
+
+void RDGroupOptions::copyValues(const RDGroupOptions& other)
+{
+    m_gridKind = other.m_gridKind;
+    m_index = other.m_index;
+    m_condition = other.m_condition;
+    m_sortDirection = other.m_sortDirection;
+    m_specifiedOthersName = other.m_specifiedOthersName;
+    m_topNOthersName = other.m_topNOthersName;
+    m_topN = other.m_topN;
+    m_discardOthers = other.m_discardOthers;
+    m_topNWord = other.m_topNWord;
+    m_topNPercent = other.m_topNPercent;
+    for (int i = 0; i < 3; ++i)
+        m_optionWords[i] = other.m_optionWords[i];
+    m_definition = other.m_definition;
+    m_optionWord = other.m_optionWord;
+    m_hierarchicalSorting = other.m_hierarchicalSorting;
+    m_sortKeys = other.m_sortKeys;
+}
+
+RDGroupOptions& RDGroupOptions::operator=(const RDGroupOptions& other)
+{
+    if (this == &other)
+        return *this;
+    copyValues(other);
+    assignReference(m_conditionField, other.m_conditionField);
+    assignReference(m_parentField, other.m_parentField);
+    assignReference(m_instanceField, other.m_instanceField);
+    assignReference(m_customNameFormula, other.m_customNameFormula);
+    m_useCustomName = other.m_useCustomName;
+    if (!isAttached() || other.m_groupNameField)
+        assignReference(m_groupNameField, other.m_groupNameField);
+    if (!isAttached() || other.m_orderFormulaField)
+        assignReference(m_orderFormulaField, other.m_orderFormulaField);
+    if (!isAttached() || other.m_owner) {
+        if (m_owner != other.m_owner) {
+            if (m_owner)
+                m_owner->removeDependent(this);
+            m_owner = other.m_owner;
+            if (m_owner)
+                m_owner->addDependent(this);
+        }
+    }
+    m_specifiedGroups.reset();
+    if (other.m_specifiedGroups) {
+        m_specifiedGroups.reset(new (std::nothrow) RDValueRangeList);
+        if (m_specifiedGroups)
+            m_specifiedGroups->copyFrom(*other.m_specifiedGroups);
+    }
+    return *this;
+}
+
+RDGroupNameFieldDefinition* RDGroupOptions::getGroupNameField() const
+{
+    return static_cast<RDGroupNameFieldDefinition*>(m_groupNameField);
+}
+
+RDFormulaFieldDefinition* RDGroupOptions::getOrderFormulaField() const
+{
+    return static_cast<RDFormulaFieldDefinition*>(m_orderFormulaField);
+}
+
+RDFormulaFieldDefinition* RDGroupOptions::getCustomNameFormula() const
+{
+    return static_cast<RDFormulaFieldDefinition*>(m_customNameFormula);
+}
+
+int32_t RDGroupOptions::countHolders(const RDFieldDefinition* field) const
+{
+    const RDFieldDefinition* slots[] = {m_conditionField, m_parentField, m_instanceField, m_groupNameField,
+        m_orderFormulaField, m_customNameFormula};
+    int32_t count = 0;
+    for (const RDFieldDefinition* slot : slots) {
+        if (slot == field)
+            ++count;
+    }
+    return count;
+}
+
+void RDGroupOptions::assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value)
+{
+    RDFieldDefinition* old = slot;
+    if (old == value)
+        return;
+    int32_t oldHolders = old ? countHolders(old) : 0;
+    int32_t newHolders = value ? countHolders(value) : 0;
+    if (old) {
+        if (oldHolders == 1)
+            old->removeDependent(this);
+        old->releaseUse();
+    }
+    slot = value;
+    if (value) {
+        if (newHolders == 0)
+            value->addDependent(this);
+        value->addUse();
+    }
+}
+
+void RDGroupOptions::dropDerived(RDFieldDefinition*& slot)
+{
+    RDFieldDefinition* old = slot;
+    if (!old)
+        return;
+    assignReference(slot, nullptr);
+    if (isAttached())
+        old->notifyDependents(2, nullptr);
+}
+
+void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)
+{
+    if (sender == m_owner && m_owner) {
+        if (hint == 2) {
+            m_owner->removeDependent(this);
+            m_owner = nullptr;
+            assignReference(m_conditionField, nullptr);
+        } else if (hint == OwnerChangedHint && m_groupNameField) {
+            m_groupNameField->notifyDependents(OwnerChangedHint, nullptr);
+        }
+        return;
+    }
+    if (sender == m_conditionField && m_conditionField) {
+        if (hint == 2) {
+            assignReference(m_conditionField, nullptr);
+            m_condition = 0;
+            assignReference(m_groupNameField, nullptr);
+            assignReference(m_orderFormulaField, nullptr);
+            assignReference(m_customNameFormula, nullptr);
+            m_useCustomName = 0;
+        } else if (hint == RDFieldDefinition::ValueTypeChangedHint) {
+            m_condition = 0;
+            if (isAttached() && m_groupNameField)
+                m_groupNameField->notifyDependents(hint, data);
+        }
+    }
+    if (hint != 2)
+        return;
+    RDFieldDefinition** derived[] = {&m_groupNameField, &m_orderFormulaField, &m_customNameFormula};
+    for (RDFieldDefinition** slot : derived) {
+        if (*slot == sender && !isAttached())
+            assignReference(*slot, nullptr);
+    }
+    if (m_parentField == sender)
+        assignReference(m_parentField, nullptr);
+    if (m_instanceField == sender)
+        assignReference(m_instanceField, nullptr);
+}
+
+void RDGroupOptions::setAttached(bool attached)
+{
+    m_attached = attached ? 1 : 0;
+    if (attached) {
+        refreshGroupNameField();
+        refreshOrderFormula();
+    }
+}
+
+void RDGroupOptions::setGridIdentity(int32_t gridKind, int16_t index, RDReportDefinition* definition, bool attached)
+{
+    m_gridKind = gridKind;
+    m_index = index;
+    m_definition = definition;
+    m_attached = attached ? 1 : 0;
+    if (attached) {
+        refreshGroupNameField();
+        refreshOrderFormula();
+    }
+}
+
+void RDGroupOptions::setConditionField(RDFieldDefinition* field)
+{
+    RDFieldDefinition* old = m_conditionField;
+    assignReference(m_conditionField, field);
+    refreshOrderFormula();
+    if (isAttached() && old && field && old != field && m_groupNameField) {
+        if (old->getValueType() != field->getValueType()) {
+            int32_t oldType = old->getValueType();
+            m_groupNameField->notifyDependents(RDFieldDefinition::ValueTypeChangedHint, &oldType);
+        }
+        m_groupNameField->notifyDependents(RDFieldDefinition::DescriptionChangedHint, nullptr);
+    }
+    if (old != field)
+        m_hierarchicalSorting = 0;
+}
+
+void RDGroupOptions::setCondition(int32_t condition)
+{
+    m_condition = condition;
+    refreshOrderFormula();
+}
+
+void RDGroupOptions::setSortDirection(int32_t direction)
+{
+    m_sortDirection = direction;
+    if (direction != SpecifiedOrder) {
+        m_specifiedGroups.reset();
+        m_specifiedOthersName = GetOthersName();
+    }
+    refreshOrderFormula();
+}
+
+void RDGroupOptions::setValueRangeList(const RDValueRangeList* list)
+{
+    m_specifiedGroups.reset();
+    if (!list || list->getCount() == 0) {
+        m_specifiedOthersName = GetOthersName();
+    } else {
+        m_specifiedGroups.reset(new (std::nothrow) RDValueRangeList);
+        if (m_specifiedGroups)
+            m_specifiedGroups->copyFrom(*list);
+    }
+    refreshOrderFormula();
+}
+
+void RDGroupOptions::setSpecifiedOthersName(const CString& name)
+{
+    m_specifiedOthersName = name.IsEmpty() ? GetOthersName() : name;
+}
+
+void RDGroupOptions::setGroupSortOptions(int16_t topN, int16_t discardOthers, int16_t topNWord)
+{
+    m_topNPercent = 0.0;
+    m_topN = topN;
+    m_discardOthers = discardOthers;
+    m_topNWord = topNWord;
+    if (topN == 0)
+        m_topNOthersName = GetOthersName();
+}
+
+void RDGroupOptions::setGroupSortPercent(double percent, int16_t discardOthers, int16_t topNWord)
+{
+    m_topNPercent = percent;
+    m_discardOthers = discardOthers;
+    m_topNWord = topNWord;
+    m_topN = 0;
+    if (percent == 0.0)
+        m_topNOthersName = GetOthersName();
+}
+
+void RDGroupOptions::setGroupNameField(RDGroupNameFieldDefinition* field)
+{
+    if (!field) {
+        dropDerived(m_groupNameField);
+        return;
+    }
+    assignReference(m_groupNameField, field);
+    field->setCustomNameFormula(getCustomNameFormula());
+}
+
+void RDGroupOptions::setOrderFormulaField(RDFormulaFieldDefinition* field)
+{
+    if (!field)
+        dropDerived(m_orderFormulaField);
+    else
+        assignReference(m_orderFormulaField, field);
+}
+
+void RDGroupOptions::setCustomNameFormula(RDFormulaFieldDefinition* formula)
+{
+    if (!formula)
+        dropDerived(m_customNameFormula);
+    else
+        assignReference(m_customNameFormula, formula);
+    if (RDGroupNameFieldDefinition* nameField = getGroupNameField())
+        nameField->setCustomNameFormula(getCustomNameFormula());
+}
+
+void RDGroupOptions::setParentField(RDFieldDefinition* field)
+{
+    assignReference(m_parentField, field);
+}
+
+void RDGroupOptions::setInstanceField(RDFieldDefinition* field)
+{
+    assignReference(m_instanceField, field);
+}
+
+void RDGroupOptions::setOwner(RDGroupAreaPair* owner)
+{
+    if (m_owner != owner) {
+        if (m_owner)
+            m_owner->removeDependent(this);
+        m_owner = owner;
+        if (owner)
+            owner->addDependent(this);
+    }
+    if (!owner) {
+        if (m_gridKind == ReportGroup) {
+            dropDerived(m_groupNameField);
+            dropDerived(m_orderFormulaField);
+            dropDerived(m_customNameFormula);
+        }
+        return;
+    }
+    m_definition = owner->getReportDefinition();
+    m_gridKind = ReportGroup;
+    m_index = static_cast<int16_t>(owner->getAreaPairCode().getGroupIndex());
+    refreshGroupNameField();
+    refreshOrderFormula();
+}
+
+bool RDGroupOptions::isSortKeyIndexUsed(uint32_t value) const
+{
+    for (int32_t i = 0; i < m_sortKeys.getSize(); ++i) {
+        DWORD first = 0;
+        DWORD second = 0;
+        m_sortKeys.getAt(i, first, second);
+        if (second == value)
+            return true;
+    }
+    return false;
+}
+
+bool RDGroupOptions::sortKeysEqual(const CSDWordPairArray& keys) const
+{
+    if (keys.getSize() != m_sortKeys.getSize())
+        return false;
+    for (int32_t i = 0; i < keys.getSize(); ++i) {
+        DWORD a1 = 0;
+        DWORD a2 = 0;
+        DWORD b1 = 0;
+        DWORD b2 = 0;
+        m_sortKeys.getAt(i, a1, a2);
+        keys.getAt(i, b1, b2);
+        if (a1 != b1 || a2 != b2)
+            return false;
+    }
+    return true;
+}
+
+bool RDGroupOptions::hasOthersGroup() const
+{
+    if (m_definition && m_definition->hasCrossTabForOrderFormula() && m_orderFormulaField)
+        return true;
+    if (m_sortDirection == SpecifiedOrder)
+        return true;
+    return (m_topN != 0 || m_topNPercent != 0.0) && m_discardOthers == 0;
+}
+
+int32_t RDGroupOptions::getGroupingKind() const
+{
+    bool top = (m_topN != 0 || m_topNPercent != 0.0) && m_discardOthers == 0;
+    int32_t c = m_useCustomName ? 1 : 0;
+    if (m_sortDirection == SpecifiedOrder) {
+        int32_t others = m_specifiedGroups ? m_specifiedGroups->othersOption : 2;
+        return others != 2 ? 3 : 4 + c;
+    }
+    if (top)
+        return 4 + c;
+    if (m_conditionField && m_conditionField->getValueType() == RDFieldDefinition::StringType)
+        return c;
+    return 2 - c;
+}
+
+bool RDGroupOptions::isSpecifiedOthersTogether() const
+{
+    return m_sortDirection == SpecifiedOrder && m_specifiedGroups && m_specifiedGroups->othersOption == 1;
+}
+
+bool RDGroupOptions::isSpecifiedOthersSeparate() const
+{
+    return m_sortDirection == SpecifiedOrder && m_specifiedGroups && m_specifiedGroups->othersOption == 2;
+}
+
+uint32_t RDGroupOptions::validateSpecifiedOrder() const
+{
+    if (m_sortDirection != SpecifiedOrder || (m_specifiedGroups && m_specifiedGroups->getCount() > 0))
+        return 0;
+    RDGroupNameFieldDefinition* nameField = getGroupNameField();
+    return ReportError(ReportStatus::NoSpecifiedGroups, 0, nameField ? nameField->getFormulaName() : CString());
+}
+
+CString RDGroupOptions::makeOrderFormulaText() const
+{
+    int32_t others = m_specifiedGroups ? m_specifiedGroups->othersOption : 2;
+    if (!m_conditionField)
+        return number(others);
+    CString text = u"if IsNull (" + m_conditionField->getFormulaForm() + u")\r\nthen " + number(others) + u"\r\nelse ";
+    int32_t count = m_specifiedGroups ? m_specifiedGroups->getCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        text += u"if " + m_specifiedGroups->ranges.range(i)->condition + u"\r\nthen " + number(i - count - 1)
+            + u"\r\nelse ";
+    }
+    text += number(others);
+    return text;
+}
+
+CString RDGroupOptions::makeSpecifiedGroupsTestText() const
+{
+    CString text;
+    if (m_conditionField && m_specifiedGroups) {
+        for (int32_t i = 0; i < m_specifiedGroups->getCount(); ++i)
+            text += u"if " + m_specifiedGroups->ranges.range(i)->condition + u"\r\nthen TRUE\r\nelse ";
+    }
+    text += u"FALSE";
+    return text;
+}
+
+RDFormulaFieldDefinition* RDGroupOptions::makeSpecifiedGroupsTestFormula() const
+{
+    RDFieldManager* manager = fieldManager();
+    if (!manager)
+        return nullptr;
+    RDFormulaFieldDefinition* formula = manager->newUnnamedFormulaField(RDFormulaFieldDefinition::GroupSelection);
+    if (!formula)
+        return nullptr;
+    CString text = makeSpecifiedGroupsTestText();
+    if (formula->getFormulaText() != text) {
+        formula->setFormulaText(text, 0);
+        if (formula->compile() != 0)
+            return nullptr;
+    }
+    return formula;
+}
+
+void RDGroupOptions::rewriteConditions(const CString& oldName, const CString& newName, bool prefixOnly)
+{
+    if (!m_specifiedGroups)
+        return;
+    RDValueRangeList rewritten;
+    rewritten.othersOption = m_specifiedGroups->othersOption;
+    for (int32_t i = 0; i < m_specifiedGroups->getCount(); ++i) {
+        const RDValueRange* range = m_specifiedGroups->ranges.range(i);
+        if (!rewritten.addRange(range->name,
+                RDFieldManager::renameInFormulaText(range->condition, oldName, newName, prefixOnly)))
+            return;
+    }
+    m_specifiedGroups->copyFrom(rewritten);
+    refreshOrderFormula();
+}
+
+void RDGroupOptions::renameInConditions(const CString& oldFormulaName, const CString& newFormulaName)
+{
+    rewriteConditions(oldFormulaName, newFormulaName, false);
+}
+
+void RDGroupOptions::renameInConditions(const CString& table, const CString& oldField, const CString& newField)
+{
+    rewriteConditions(table + u"." + oldField, table + u"." + newField, false);
+}
+
+void RDGroupOptions::renameTableInConditions(const CString& oldTable, const CString& newTable)
+{
+    rewriteConditions(oldTable + u".", newTable + u".", true);
+}
+
+RDFieldManager* RDGroupOptions::fieldManager() const
+{
+    return m_definition ? m_definition->getFieldManager() : nullptr;
+}
+
+bool RDGroupOptions::effectiveIndex(int16_t& index) const
+{
+    if (m_gridKind == ReportGroup) {
+        if (!m_owner)
+            return false;
+        index = static_cast<int16_t>(m_owner->getAreaPairCode().getGroupIndex());
+        return true;
+    }
+    index = m_index;
+    return true;
+}
+
+void RDGroupOptions::refreshGroupNameField()
+{
+    int16_t index = 0;
+    if (!isAttached() || !fieldManager() || !effectiveIndex(index))
+        return;
+    if (RDGroupNameFieldDefinition* nameField = getGroupNameField()) {
+        nameField->setGridIdentity(m_gridKind, static_cast<uint16_t>(index));
+        return;
+    }
+    RDGroupNameFieldDefinition* made = nullptr;
+    if (fieldManager()->getGroupNameField(m_gridKind, static_cast<uint16_t>(index), made) == 0)
+        setGroupNameField(made);
+}
+
+void RDGroupOptions::refreshOrderFormula()
+{
+    int16_t index = 0;
+    RDFieldManager* manager = fieldManager();
+    if (!isAttached() || !manager || !effectiveIndex(index))
+        return;
+    const char16_t* format = u"Group #%1d Order";
+    if (m_gridKind == ColumnGroup)
+        format = u"Column #%1d Order";
+    else if (m_gridKind == RowGroup)
+        format = u"Row #%1d Order";
+    else if (m_gridKind == DetailValueGrid)
+        format = u"Detail Value Grid #%1d Order";
+    std::array<char16_t, 96> buffer{};
+    const MessageArgument arguments[] = {MessageArgument(static_cast<int32_t>(index) + 1)};
+    if (!FormatMessageText(buffer.data(), buffer.size(), format, arguments))
+        return;
+    CString name(buffer.data());
+    RDFormulaFieldDefinition* order = getOrderFormulaField();
+    if (!order) {
+        order = manager->findFormulaField(name);
+        if (!order && manager->createFormulaField(name, order, RDFormulaFieldDefinition::GroupOrder) != 0)
+            return;
+        assignReference(m_orderFormulaField, order);
+    } else {
+        order->setName(name);
+    }
+    CString text = makeOrderFormulaText();
+    if (text != order->getFormulaText()) {
+        order->setFormulaText(text, 0);
+        (void)order->compile();
+    }
+}
+
+void RDGroupOptions::validateCondition()
+{
+    int32_t valueType = m_conditionField ? m_conditionField->getValueType() : -1;
+    if (!isValidCondition(valueType, m_sortDirection, m_condition))
+        m_condition = 0;
+}
+
+bool RDGroupOptions::isValidCondition(int32_t valueType, int32_t sortDirection, int32_t condition)
+{
+    if (condition == 0)
+        return true;
+    if (condition < 0 || condition >= conditionCount(valueType))
+        return false;
+    return valueType != RDFieldDefinition::BooleanType || sortDirection == OriginalOrder;
+}
+
+CString RDGroupOptions::getConditionName(int32_t valueType, int32_t condition)
+{
+    if (valueType == RDFieldDefinition::BooleanType && condition == 0)
+        return CString();
+    const char16_t* text = conditionText(valueType, condition);
+    return text ? CString(text) : CString();
+}
+
+bool RDGroupOptions::findCondition(const CString& text, int32_t valueType, int32_t& condition)
+{
+    condition = 0;
+    if (text.IsEmpty())
+        return true;
+    for (int32_t code = 0; code < conditionCount(valueType); ++code) {
+        const char16_t* name = conditionText(valueType, code);
+        if (name && text.CompareNoCase(name) == 0) {
+            condition = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t RDGroupOptions::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_conditionField, archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_condition))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_sortDirection))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_sortDirection))
+        return status;
+    if (uint32_t status = archive.writeString(m_specifiedOthersName))
+        return status;
+    if (uint32_t status = archive.writeShort(m_topN))
+        return status;
+    if (uint32_t status = archive.writeShort(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.writeString(m_topNOthersName))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_groupNameField, archive))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_orderFormulaField, archive))
+        return status;
+    if (uint32_t status = archive.writeShort(-1))
+        return status;
+    if (uint32_t status = archive.writeShort(m_optionWords[0]))
+        return status;
+    if (uint32_t status = archive.writeShort(m_optionWords[1]))
+        return status;
+    if (uint32_t status = archive.writeShort(m_specifiedGroups ? 1 : 0))
+        return status;
+    if (uint32_t status = archive.writeShort(m_optionWords[2]))
+        return status;
+    if (uint32_t status = archive.writeShort(m_optionWord))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_customNameFormula, archive))
+        return status;
+    if (uint32_t status = archive.writeShort(m_hierarchicalSorting))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_parentField, archive))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_instanceField, archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_useCustomName))
+        return status;
+    if (uint32_t status = archive.writeDouble(m_topNPercent))
+        return status;
+    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_sortKeys.getSize())))
+        return status;
+    for (int32_t i = 0; i < m_sortKeys.getSize(); ++i) {
+        DWORD first = 0;
+        DWORD second = 0;
+        m_sortKeys.getAt(i, first, second);
+        if (uint32_t status = archive.writeDword(first))
+            return status;
+        if (uint32_t status = archive.writeDword(second))
+            return status;
+    }
+    if (uint32_t status = archive.writeShort(m_topNWord))
+        return status;
+    if (uint32_t status = archive.endRecord())
+        return status;
+    if (m_specifiedGroups) {
+        if (uint32_t status = m_specifiedGroups->store(archive))
+            return status;
+    }
+    if (uint32_t status = archive.beginRecord(EndTag, RecordFormat::Version, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (!m_definition)
+        m_definition = RecordFormat::reportDefinition(archive);
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        return status;
+    assignReference(m_conditionField, field);
+    uint16_t condition = 0;
+    uint16_t direction = 0;
+    uint16_t ignored = 0;
+    if (uint32_t status = archive.readPackedWord(condition))
+        return status;
+    if (uint32_t status = archive.readPackedWord(direction))
+        return status;
+    if (uint32_t status = archive.readPackedWord(ignored))
+        return status;
+    m_condition = condition;
+    m_sortDirection = direction;
+    validateCondition();
+    CString name;
+    if (uint32_t status = archive.readString(name))
+        return status;
+    m_specifiedOthersName = name.IsEmpty() ? GetOthersName() : name;
+    if (uint32_t status = archive.readShort(m_topN))
+        return status;
+    if (uint32_t status = archive.readShort(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.readString(m_topNOthersName))
+        return status;
+    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        return status;
+    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
+    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        return status;
+    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    int16_t legacyShort = 0;
+    int16_t specified = 0;
+    if (uint32_t status = archive.readShort(legacyShort))
+        return status;
+    if (uint32_t status = archive.readShort(m_optionWords[0]))
+        return status;
+    if (uint32_t status = archive.readShort(m_optionWords[1]))
+        return status;
+    if (uint32_t status = archive.readShort(specified))
+        return status;
+    if (owner)
+        setOwner(owner);
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readShort(m_optionWords[2]))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readShort(m_optionWord))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+            return status;
+        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readShort(m_hierarchicalSorting))
+            return status;
+        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+            return status;
+        assignReference(m_parentField, field);
+        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+            return status;
+        assignReference(m_instanceField, field);
+        if (!m_parentField || !m_instanceField || m_parentField == m_instanceField)
+            m_hierarchicalSorting = 0;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        uint16_t use = 0;
+        if (uint32_t status = archive.readPackedWord(use))
+            return status;
+        RDFormulaFieldDefinition* custom = getCustomNameFormula();
+        m_useCustomName = use && custom && !custom->getFormulaText().IsEmpty() ? 1 : 0;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readDouble(m_topNPercent))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        uint16_t count = 0;
+        if (uint32_t status = archive.readWord(count))
+            return status;
+        m_sortKeys.setSize(0);
+        for (uint16_t i = 0; i < count; ++i) {
+            uint32_t first = 0;
+            uint32_t second = 0;
+            if (uint32_t status = archive.readDword(first))
+                return status;
+            if (uint32_t status = archive.readDword(second))
+                return status;
+            if (!m_sortKeys.addPair(first, second))
+                return ReportError(Status::MemoryFull);
+        }
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readShort(m_topNWord))
+            return status;
+    }
+    if (m_sortKeys.getSize() == 0 && (m_topN > 0 || m_topNPercent > 0.0) && legacyShort >= 0)
+        m_sortKeys.addPair(static_cast<DWORD>(m_sortDirection), static_cast<DWORD>(legacyShort));
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    if (specified) {
+        std::unique_ptr<RDValueRangeList> list(new (std::nothrow) RDValueRangeList);
+        if (!list)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = list->read(archive))
+            return status;
+        m_specifiedGroups = std::move(list);
+    }
+    version = RecordFormat::Version;
+    if (uint32_t status = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
+        return status;
+    return archive.endRecordRead();
+}
+
+uint32_t RDGroupOptions::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    auto loadObject = [&archive](CSObject*& target, const CRuntimeClass* expected) -> uint32_t {
+        CObject* object = nullptr;
+        if (uint32_t status = archive.readObjectSafe(nullptr, object))
+            return status;
+        target = dynamic_cast<CSObject*>(object);
+        if (object && (!target || !object->IsKindOf(expected)))
+            return ReportError(Status::BadVersion);
+        return 0;
+    };
+    CSObject* object = nullptr;
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinition)))
+        return status;
+    assignReference(m_conditionField, static_cast<RDFieldDefinition*>(object));
+    int16_t condition = 0;
+    int16_t direction = 0;
+    uint16_t ignored = 0;
+    if (uint32_t status = archive.readShortSafe(condition))
+        return status;
+    if (uint32_t status = archive.readShortSafe(direction))
+        return status;
+    m_condition = condition;
+    m_sortDirection = direction;
+    validateCondition();
+    if (uint32_t status = archive.readWordSafe(ignored))
+        return status;
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDGroupAreaPair)))
+        return status;
+    if (object)
+        setOwner(static_cast<RDGroupAreaPair*>(object));
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDValueRangeList)))
+        return status;
+    m_specifiedGroups.reset(static_cast<RDValueRangeList*>(object));
+    CString name;
+    if (uint32_t status = archive.readStringSafe(name))
+        return status;
+    m_specifiedOthersName = name.IsEmpty() ? GetOthersName() : name;
+    if (uint32_t status = archive.readShortSafe(m_topN))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_topNOthersName))
+        return status;
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDGroupNameFieldDefinition)))
+        return status;
+    assignReference(m_groupNameField, static_cast<RDFieldDefinition*>(object));
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFormulaFieldDefinition)))
+        return status;
+    assignReference(m_orderFormulaField, static_cast<RDFieldDefinition*>(object));
+    if (CSArchive* side = archive.getSlipStream(kFirstSideStream)) {
+        if (uint32_t status = side->readWordSafe(ignored))
+            return status;
+    }
+    if (CSArchive* side = archive.getSlipStream(kSecondSideStream)) {
+        if (uint32_t status = side->readShortSafe(m_optionWords[0]))
+            return status;
+        if (uint32_t status = side->readShortSafe(m_optionWords[1]))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
+{
+    RDFieldManager* manager = fieldManager();
+    static const RDFieldManager none(nullptr);
+    const RDFieldManager& fields = manager ? *manager : none;
+    if (archive.IsStoring()) {
+        CSArchive* first = archive.getSlipStream(kFirstSideStream);
+        CSArchive* second = archive.getSlipStream(kSecondSideStream);
+        if (!first || !second)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
+            return status;
+        if (uint32_t status = fields.storeFieldDefinitionRef2(m_conditionField, archive))
+            return status;
+        if (uint32_t status = archive.writeWordSafe(m_condition))
+            return status;
+        if (uint32_t status = archive.writeWordSafe(m_sortDirection))
+            return status;
+        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0)))
+            return status;
+        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_owner ? 1 : 0)))
+            return status;
+        if (m_owner) {
+            int32_t pairIndex = m_definition ? m_definition->getAreaPairIndex(m_owner) : -1;
+            if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(pairIndex)))
+                return status;
+        }
+        if (!m_specifiedGroups) {
+            if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(1)))
+                return status;
+        } else {
+            if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0)))
+                return status;
+            if (uint32_t status = archive.writeWordSafe(RDValueRangeList::ClassVersion))
+                return status;
+            if (uint32_t status = m_specifiedGroups->serializeByReference(archive))
+                return status;
+        }
+        if (uint32_t status = archive.writeStringSafe(m_specifiedOthersName))
+            return status;
+        if (uint32_t status = archive.writeShortSafe(m_topN))
+            return status;
+        if (uint32_t status = archive.writeShortSafe(m_discardOthers))
+            return status;
+        if (uint32_t status = archive.writeStringSafe(m_topNOthersName))
+            return status;
+        if (uint32_t status = fields.storeFieldDefinitionRef2(m_groupNameField, archive))
+            return status;
+        if (uint32_t status = fields.storeFieldDefinitionRef2(m_orderFormulaField, archive))
+            return status;
+        if (uint32_t status = first->writeShortSafe(-1))
+            return status;
+        if (uint32_t status = second->writeShortSafe(m_optionWords[0]))
+            return status;
+        return second->writeShortSafe(m_optionWords[1]);
+    }
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+        return status;
+    assignReference(m_conditionField, field);
+    uint16_t condition = 0;
+    uint16_t direction = 0;
+    uint16_t word = 0;
+    if (uint32_t status = archive.readWordSafe(condition))
+        return status;
+    if (uint32_t status = archive.readWordSafe(direction))
+        return status;
+    m_condition = condition;
+    m_sortDirection = direction;
+    validateCondition();
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    if (word) {
+        int16_t pairIndex = 0;
+        if (uint32_t status = archive.readShortSafe(pairIndex))
+            return status;
+        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
+        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
+    }
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    m_specifiedGroups.reset();
+    if (word == 0) {
+        uint16_t classVersion = 0;
+        if (uint32_t status = archive.readWordSafe(classVersion))
+            return status;
+        std::unique_ptr<RDValueRangeList> list(new (std::nothrow) RDValueRangeList);
+        if (!list)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = list->serializeByReference(archive))
+            return status;
+        m_specifiedGroups = std::move(list);
+    }
+    if (uint32_t status = archive.readStringSafe(m_specifiedOthersName))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_topN))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_topNOthersName))
+        return status;
+    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+        return status;
+    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
+    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+        return status;
+    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    if (CSArchive* side = archive.getSlipStream(kFirstSideStream)) {
+        if (uint32_t status = side->readWordSafe(word))
+            return status;
+    }
+    if (CSArchive* side = archive.getSlipStream(kSecondSideStream)) {
+        if (uint32_t status = side->readShortSafe(m_optionWords[0]))
+            return status;
+        if (uint32_t status = side->readShortSafe(m_optionWords[1]))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
+{
+    auto storeOptionalField = [&archive](const RDFieldDefinition* field) -> uint32_t {
+        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(field ? 0 : 1)))
+            return status;
+        return field ? RDFieldManager::storeIdentity(field, archive) : 0;
+    };
+    if (uint32_t status = storeOptionalField(m_conditionField))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_condition))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_sortDirection))
+        return status;
+    int32_t count = m_specifiedGroups ? m_specifiedGroups->getCount() : 0;
+    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(count)))
+        return status;
+    if (count > 0) {
+        for (int32_t i = 0; i < count; ++i) {
+            if (uint32_t status = archive.writeStringSafe(m_specifiedGroups->ranges.range(i)->name))
+                return status;
+            if (uint32_t status = archive.writeStringSafe(m_specifiedGroups->ranges.range(i)->condition))
+                return status;
+        }
+        if (uint32_t status = archive.writeWordSafe(m_specifiedGroups->othersOption))
+            return status;
+    }
+    if (uint32_t status = archive.writeStringSafe(m_specifiedOthersName))
+        return status;
+    if (uint32_t status = archive.writeShortSafe(m_topN))
+        return status;
+    if (uint32_t status = archive.writeShortSafe(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.writeStringSafe(m_topNOthersName))
+        return status;
+    for (int16_t word : m_optionWords) {
+        if (uint32_t status = archive.writeShortSafe(word))
+            return status;
+    }
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_owner ? 1 : 0)))
+        return status;
+    if (m_owner) {
+        int32_t pairIndex = m_definition ? m_definition->getAreaPairIndex(m_owner) : -1;
+        if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(pairIndex)))
+            return status;
+    }
+    if (uint32_t status = archive.writeShortSafe(m_optionWord))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_customNameFormula ? 1 : 0)))
+        return status;
+    if (m_customNameFormula) {
+        if (uint32_t status = RDFieldManager::storeIdentity(m_customNameFormula, archive))
+            return status;
+    }
+    if (uint32_t status = archive.writeShortSafe(m_hierarchicalSorting))
+        return status;
+    if (uint32_t status = storeOptionalField(m_parentField))
+        return status;
+    if (uint32_t status = storeOptionalField(m_instanceField))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_useCustomName))
+        return status;
+    if (uint32_t status = archive.writeDoubleSafe(m_topNPercent))
+        return status;
+    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(m_sortKeys.getSize())))
+        return status;
+    for (int32_t i = 0; i < m_sortKeys.getSize(); ++i) {
+        DWORD first = 0;
+        DWORD second = 0;
+        m_sortKeys.getAt(i, first, second);
+        if (uint32_t status = archive.writeDwordSafe(first))
+            return status;
+        if (uint32_t status = archive.writeDwordSafe(second))
+            return status;
+    }
+    return archive.writeShortSafe(m_topNWord);
+}
+
+uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+{
+    auto loadOptionalField = [&archive, manager](RDFieldDefinition*& field) -> uint32_t {
+        field = nullptr;
+        uint16_t none = 0;
+        if (uint32_t status = archive.readWordSafe(none))
+            return status;
+        return none ? 0 : RDFieldManager::loadIdentity(manager, archive, field);
+    };
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = loadOptionalField(field))
+        return status;
+    assignReference(m_conditionField, field);
+    uint16_t word = 0;
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    m_condition = word;
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    m_sortDirection = word;
+    int16_t count = 0;
+    if (uint32_t status = archive.readShortSafe(count))
+        return status;
+    m_specifiedGroups.reset();
+    if (count > 0) {
+        std::unique_ptr<RDValueRangeList> list(new (std::nothrow) RDValueRangeList);
+        if (!list)
+            return ReportError(Status::MemoryFull);
+        for (int16_t i = 0; i < count; ++i) {
+            CString name;
+            CString condition;
+            if (uint32_t status = archive.readStringSafe(name))
+                return status;
+            if (uint32_t status = archive.readStringSafe(condition))
+                return status;
+            if (!list->addRange(name, condition))
+                return ReportError(Status::MemoryFull);
+        }
+        if (uint32_t status = archive.readWordSafe(word))
+            return status;
+        list->othersOption = word;
+        m_specifiedGroups = std::move(list);
+    }
+    validateCondition();
+    if (uint32_t status = archive.readStringSafe(m_specifiedOthersName))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_topN))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_discardOthers))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_topNOthersName))
+        return status;
+    for (int16_t& optionWord : m_optionWords) {
+        if (uint32_t status = archive.readShortSafe(optionWord))
+            return status;
+    }
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    if (word) {
+        int16_t pairIndex = 0;
+        if (uint32_t status = archive.readShortSafe(pairIndex))
+            return status;
+        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
+        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
+    }
+    if (uint32_t status = archive.readShortSafe(m_optionWord))
+        return status;
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    if (word) {
+        if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
+            return status;
+        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    }
+    if (uint32_t status = archive.readShortSafe(m_hierarchicalSorting))
+        return status;
+    if (uint32_t status = loadOptionalField(field))
+        return status;
+    assignReference(m_parentField, field);
+    if (uint32_t status = loadOptionalField(field))
+        return status;
+    assignReference(m_instanceField, field);
+    if (uint32_t status = archive.readWordSafe(word))
+        return status;
+    m_useCustomName = word ? 1 : 0;
+    if (uint32_t status = archive.readDoubleSafe(m_topNPercent))
+        return status;
+    int16_t keys = 0;
+    if (uint32_t status = archive.readShortSafe(keys))
+        return status;
+    m_sortKeys.setSize(0);
+    for (int16_t i = 0; i < keys; ++i) {
+        uint32_t first = 0;
+        uint32_t second = 0;
+        if (uint32_t status = archive.readDwordSafe(first))
+            return status;
+        if (uint32_t status = archive.readDwordSafe(second))
+            return status;
+        if (!m_sortKeys.addPair(first, second))
+            return ReportError(Status::MemoryFull);
+    }
+    return archive.readShortSafe(m_topNWord);
+}
+
+uint32_t RDGroupOptions::saveToMemory(CSMemFile& file)
+{
+    CSArchive archive(&file, CArchive::store, 4096);
+    if (uint32_t status = archive.writeClassSafe(GetRuntimeClass()))
+        return status;
+    if (uint32_t status = storeSnapshot(archive))
+        return status;
+    return RecordFormat::closeArchive(archive);
+}
+
+RDGroupOptions* RDGroupOptions::loadFromMemory(CSMemFile& file, RDFieldManager* manager,
+    RDReportDefinition* definition)
+{
+    CSArchive archive(&file, CArchive::load, 4096);
+    const CRuntimeClass* runtimeClass = nullptr;
+    UINT schema = 0;
+    if (archive.readClassSafe(runtimeClass, schema) != 0 || !runtimeClass
+        || !runtimeClass->IsDerivedFrom(RUNTIME_CLASS(RDGroupOptions)))
+        return nullptr;
+    std::unique_ptr<CObject> object(runtimeClass->CreateObject());
+    auto* options = dynamic_cast<RDGroupOptions*>(object.get());
+    if (!options)
+        return nullptr;
+    options->setReportDefinition(definition);
+    if (options->loadSnapshot(archive, manager) != 0)
+        return nullptr;
+    object.release();
+    return options;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Two arrays without duplicates: the alerts a formula refers to, and the
+// field definitions a formula uses. Adding appends only when no element
+// compares equal; neither set owns its elements.
+#include "foundation/CSObArray.h"
+
+class RDFieldDefinition;
+class RDReportAlert;
+
+class RDReportAlertSetBase : public CSObjectArray {
+    DECLARE_DYNAMIC(RDReportAlertSetBase)
+public:
+    // Appends when no element is equal to it; true when it appended.
+    virtual bool add(RDReportAlert* alert);
+    // Nothing to do for a set of alerts.
+    virtual void prepare() {}
+
+protected:
+    RDReportAlertSetBase() = default;
+};
+
+class RDReportAlertSet : public RDReportAlertSetBase {
+    DECLARE_DYNAMIC(RDReportAlertSet)
+public:
+    RDReportAlertSet() = default;
+    RDReportAlert* alert(int32_t index) const;
+};
+
+class RDFieldDefinitionSetBase : public CSObjectArray {
+    DECLARE_DYNAMIC(RDFieldDefinitionSetBase)
+public:
+    // Appends when no element is equal to it; true when it appended.
+    virtual bool add(RDFieldDefinition* field);
+    // Nothing to do for a set of fields.
+    virtual void prepare() {}
+
+protected:
+    RDFieldDefinitionSetBase() = default;
+};
+
+class RDFieldDefinitionSet : public RDFieldDefinitionSetBase {
+    DECLARE_DYNAMIC(RDFieldDefinitionSet)
+public:
+    RDFieldDefinitionSet() = default;
+    RDFieldDefinition* field(int32_t index) const;
+    bool containsField(const RDFieldDefinition* field) const;
+
+    // Adds every field that `field` uses, and through formula fields the
+    // fields those use in turn (each formula is read once).
+    // The first failure to read a formula's text; the others are still
+    // collected.
+    [[nodiscard]] uint32_t addReferencedFields(const RDFieldDefinition* field);
+};

@@ -1,0 +1,418 @@
+// How a report definition is written to and read from the report file:
+// record 102 with the definition's own fields, the owned items in their
+// fixed order, and record 103.
+#include "report/RDReportDefinition.h"
+
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/FontManager.h"
+#include "foundation/Printer.h"
+#include "foundation/PrinterFactory.h"
+#include "foundation/StatusCodes.h"
+#include "report/RDAreaPair.h"
+#include "report/RDDesignerOptions.h"
+#include "report/RDFieldManager.h"
+#include "report/RDFormulaFieldDefinition.h"
+#include "report/RDReportAlert.h"
+#include "report/RDReportDocument.h"
+#include "report/RDReportPartBookmark.h"
+#include "report/RDRulerDefinition.h"
+#include "report/RDXmlTag.h"
+#include "report/RecordFormat.h"
+
+#include <memory>
+#include <new>
+#include <type_traits>
+
+Printer* RDReportDefinition::getPrinter()
+{
+    return getTopLevelDefinition()->m_printer.get();
+}
+
+FontManager* RDReportDefinition::getFontManager()
+{
+    return getTopLevelDefinition()->m_fontManager.get();
+}
+
+void RDReportDefinition::setOwnPrinter(std::unique_ptr<Printer> printer)
+{
+    m_printer = std::move(printer);
+}
+
+void RDReportDefinition::setFontManager(std::unique_ptr<FontManager> manager)
+{
+    m_fontManager = std::move(manager);
+}
+
+void RDReportDefinition::setReportPartLink(RDReportPartBookmark* bookmark)
+{
+    if (bookmark != m_reportPartLink.get())
+        m_reportPartLink.reset(bookmark);
+}
+
+RDFormulaFieldDefinition* RDReportDefinition::chooseStoredRecordSelection(bool& made)
+{
+    made = false;
+    RDFormulaFieldDefinition* record = m_recordSelectionFormula;
+    RDFormulaFieldDefinition* viewTime = m_viewTimeSelectionFormula;
+    bool recordText = record && !record->getFormulaText().IsEmpty();
+    bool viewText = viewTime && !viewTime->getFormulaText().IsEmpty();
+    if (recordText && viewText) {
+        auto* joined = new (std::nothrow)
+            RDFormulaFieldDefinition(m_fieldManager.get(), CString(), RDFormulaFieldDefinition::RecordSelection);
+        if (!joined)
+            return record;
+        joined->setFormulaText(
+            u"(" + record->getFormulaText() + u") AND (" + viewTime->getFormulaText() + u")", record->getSyntax());
+        if (joined->compile() != 0) {
+            ClearCurrentError();
+            joined->setFormulaText(record->getFormulaText(), record->getSyntax());
+        }
+        made = true;
+        return joined;
+    }
+    if (viewText)
+        return viewTime;
+    return record;
+}
+
+// ---- record 102 ----
+
+uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool recordSelection)
+{
+    if (uint32_t status = archive.beginRecord(HeaderTag, RecordFormat::Version, 4))
+        return status;
+    auto writeShorts = [&archive](std::initializer_list<int32_t> values) -> uint32_t {
+        for (int32_t value : values) {
+            if (uint32_t status = archive.writeShort(static_cast<int16_t>(value)))
+                return status;
+        }
+        return 0;
+    };
+    auto writeWords = [&archive](std::initializer_list<int32_t> values) -> uint32_t {
+        for (int32_t value : values) {
+            if (uint32_t status = archive.writeWord(static_cast<uint16_t>(value)))
+                return status;
+        }
+        return 0;
+    };
+    uint32_t status = archive.writePackedWord(m_reportKind);
+    if (!status)
+        status = archive.writePackedWord(m_creationWizardKind);
+    if (!status)
+        status = archive.writePackedWord(m_reportStyle);
+    for (int32_t margin : m_pageMargins) {
+        if (!status)
+            status = archive.writeLong(margin);
+    }
+    if (!status)
+        status = writeShorts({m_olapGridObjects.isEmpty() ? 0 : 1, m_printer ? 1 : 0, recordSelection ? 1 : 0,
+            m_groupSelectionFormula ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
+            m_compatibilityFlag});
+    if (!status)
+        status = writeWords({m_recordSortFields.getSize(), m_groupSortFields.getSize(), m_areaPairs.getSize(), 0});
+    if (!status)
+        status = writeShorts({m_suppressPrintingIfNoRecords, m_showAllHeadersOnDrillDown});
+    if (!status)
+        status = writeWords({m_burstingFields.getSize()});
+    if (!status)
+        status = writeShorts({1, m_textCompatibility});
+    if (!status)
+        status = archive.writeLong(m_fontSizePercent);
+    if (!status)
+        status = writeShorts({m_alwaysSortLocally});
+    if (!status)
+        status = writeWords({m_alerts.getSize()});
+    if (!status)
+        status = writeShorts({m_displayAlertsOnRefresh});
+    if (!status)
+        status = writeWords({m_pageWidthMultiplier});
+    if (!status)
+        status = writeShorts({m_xmlUseObjectNames, m_xmlOption});
+    if (!status)
+        status = m_xmlTag ? m_xmlTag->store(archive) : ReportError(Status::NotSupported);
+    if (!status)
+        status = archive.writePackedWord(m_xmlNumber);
+    if (!status)
+        status = archive.writeString(m_xmlText);
+    if (!status)
+        status = writeShorts({m_reservedOption, m_rescaleMarginsWithPrinter});
+    if (!status)
+        status = RDReportPartBookmark::storeRecord(m_reportPartLink.get(), archive);
+    if (!status)
+        status = writeShorts({m_verifyStoredProceduresPending, m_retainOriginalImageColorDepth, m_convertReportPartLinks});
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readHeaderRecord(CSRecordArchive& archive, RDStoredDefinitionFlags& flags)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(HeaderTag, version, RecordFormat::StopTag, length))
+        return status;
+    // Bytes this record's own fields consumed; nested records do not count.
+    uint32_t counter = 0;
+    uint32_t status = 0;
+    auto readShortInto = [&](auto& target) {
+        int16_t value = 0;
+        if (!status)
+            status = archive.readShort(value, counter);
+        if (!status)
+            target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+    };
+    auto readWordInto = [&](auto& target) {
+        uint16_t value = 0;
+        if (!status)
+            status = archive.readWord(value, counter);
+        if (!status)
+            target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+    };
+    auto readPackedInto = [&](int32_t& target) {
+        uint16_t value = 0;
+        if (!status)
+            status = archive.readPackedWord(value, counter);
+        if (!status)
+            target = value;
+    };
+    auto more = [&]() { return !status && length > counter; };
+    auto left = [&]() { return !status && archive.bytesLeftInRecord() > 0; };
+
+    readPackedInto(m_reportKind);
+    readPackedInto(m_creationWizardKind);
+    readPackedInto(m_reportStyle);
+    for (int32_t& margin : m_pageMargins) {
+        if (!status)
+            status = archive.readLong(margin, counter);
+    }
+    readShortInto(flags.olap);
+    readShortInto(flags.printer);
+    readShortInto(flags.recordSelection);
+    readShortInto(flags.groupSelection);
+    readShortInto(flags.recordSearch);
+    readShortInto(flags.groupSearch);
+    readShortInto(flags.ruler);
+    readShortInto(flags.groupingOnServer);
+    readShortInto(m_compatibilityFlag);
+    readWordInto(flags.recordSortFields);
+    readWordInto(flags.groupSortFields);
+    readWordInto(flags.areaPairs);
+    uint16_t reserved = 0;
+    readWordInto(reserved);
+    if (more())
+        readShortInto(m_suppressPrintingIfNoRecords);
+    if (more())
+        readShortInto(m_showAllHeadersOnDrillDown);
+    if (more()) {
+        readWordInto(flags.burstingFields);
+        if (more()) {
+            int16_t constant = 0;
+            readShortInto(constant);
+            if (more()) {
+                readShortInto(m_textCompatibility);
+                if (!status)
+                    status = archive.readLong(m_fontSizePercent, counter);
+                if (more())
+                    readShortInto(m_alwaysSortLocally);
+            }
+        }
+    }
+    if (more()) {
+        readWordInto(flags.alerts);
+        if (more())
+            readShortInto(m_displayAlertsOnRefresh);
+    }
+    if (left())
+        readWordInto(m_pageWidthMultiplier);
+    if (more()) {
+        readShortInto(m_xmlUseObjectNames);
+        readShortInto(m_xmlOption);
+        if (!status)
+            status = m_xmlTag ? m_xmlTag->readRecord(archive) : ReportError(Status::NotSupported);
+    }
+    if (left()) {
+        readPackedInto(m_xmlNumber);
+        if (!status)
+            status = archive.readString(m_xmlText, counter);
+    }
+    if (left())
+        readShortInto(m_reservedOption);
+    if (left())
+        readShortInto(m_rescaleMarginsWithPrinter);
+    if (left()) {
+        RDReportPartBookmark* bookmark = nullptr;
+        status = RDReportPartBookmark::readRecord(archive, this, bookmark);
+        if (!status)
+            setReportPartLink(bookmark);
+    }
+    if (left())
+        readShortInto(m_verifyStoredProceduresPending);
+    if (left())
+        readShortInto(m_retainOriginalImageColorDepth);
+    if (left())
+        readShortInto(m_convertReportPartLinks);
+    if (status)
+        return status;
+    return archive.endRecordRead();
+}
+
+// ---- record 108 ----
+
+uint32_t RDReportDefinition::storeMultiColumnRecord(CSRecordArchive& archive) const
+{
+    const RDMultiColumnInfo& info = m_multiColumnInfo;
+    uint32_t status = archive.beginRecord(MultiColumnTag, RecordFormat::Version, 1);
+    if (!status)
+        status = archive.writeString(info.name);
+    if (!status)
+        status = archive.writeString(info.secondText);
+    for (int32_t measure : {info.detailWidth, info.detailHeight, info.horizontalGap, info.verticalGap}) {
+        if (!status)
+            status = archive.writeLong(measure);
+    }
+    if (!status)
+        status = archive.writePackedWord(info.printingDirection);
+    if (!status)
+        status = archive.writeShort(info.formatGroupsWithMultipleColumns);
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(MultiColumnTag, version, RecordFormat::StopTag, length))
+        return status;
+    RDMultiColumnInfo& info = m_multiColumnInfo;
+    uint32_t status = archive.readString(info.name);
+    if (!status)
+        status = archive.readString(info.secondText);
+    for (int32_t* measure : {&info.detailWidth, &info.detailHeight, &info.horizontalGap, &info.verticalGap}) {
+        if (!status)
+            status = archive.readLong(*measure);
+    }
+    uint16_t direction = 0;
+    if (!status)
+        status = archive.readPackedWord(direction);
+    if (!status) {
+        info.printingDirection = direction;
+        status = archive.readShort(info.formatGroupsWithMultipleColumns);
+    }
+    if (status)
+        return status;
+    return archive.endRecordRead();
+}
+
+// ---- the whole definition ----
+
+uint32_t RDReportDefinition::store(CSRecordArchive& archive)
+{
+    bool made = false;
+    RDFormulaFieldDefinition* selection = chooseStoredRecordSelection(made);
+    std::unique_ptr<RDFormulaFieldDefinition> temporary(made ? selection : nullptr);
+    uint32_t status = storeHeaderRecord(archive, selection != nullptr);
+    if (!status && m_printer)
+        status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
+    if (!status)
+        status = storeMultiColumnRecord(archive);
+    for (int32_t i = 0; !status && i < m_areaPairs.getSize(); ++i)
+        status = m_areaPairs.pair(i)->store(archive);
+    if (!status && m_horizontalRuler)
+        status = m_horizontalRuler->store(archive);
+    for (int32_t i = 0; !status && i < m_alerts.getSize(); ++i)
+        status = static_cast<RDReportAlert*>(m_alerts.getAt(i))->store(archive);
+    if (!status)
+        status = m_reportOptions.store(archive);
+    if (!status)
+        status = archive.beginRecord(EndTag, RecordFormat::Version, 0);
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition)
+{
+    definition = nullptr;
+    std::unique_ptr<RDReportDefinition> made(new (std::nothrow) RDReportDefinition(RecordFormat::reportDocument(archive)));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->readRecords(archive))
+        return status;
+    definition = made.release();
+    return 0;
+}
+
+uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
+{
+    RDStoredDefinitionFlags flags;
+    if (uint32_t status = readHeaderRecord(archive, flags))
+        return status;
+    // Owned items whose readers do not exist yet cannot be skipped safely.
+    if (flags.olap || flags.recordSelection || flags.groupSelection || flags.recordSearch || flags.groupSearch
+        || flags.recordSortFields || flags.groupSortFields || flags.burstingFields)
+        return ReportError(Status::NotSupported);
+    if (m_document && m_document->getWriterMajorVersion() < 8) {
+        RDDesignerOptions options = GetDesignerOptions();
+        if (options.use70TextCompatibility) {
+            m_textCompatibility = options.use70TextCompatibility;
+            m_fontSizePercent = options.multiplyFontSize;
+        }
+    }
+    if (m_document && m_document->getWriterMajorVersion() < 9)
+        m_verifyStoredProceduresPending = 1;
+    setPerformGroupingOnServer(flags.groupingOnServer != 0, true);
+    if (flags.printer) {
+        if (uint32_t status = readPrinterRecord(archive, m_printer))
+            return status;
+    }
+    if (!getParentDefinition()) {
+        m_fontManager.reset(new (std::nothrow) FontManager(m_printer.get()));
+        if (!m_fontManager)
+            return ReportError(Status::MemoryFull);
+    } else {
+        m_printer.reset();
+    }
+    if (uint32_t status = readMultiColumnRecord(archive))
+        return status;
+    for (uint16_t i = 0; i < flags.areaPairs; ++i) {
+        RDAreaPair* pair = nullptr;
+        if (uint32_t status = readAreaPair(archive, pair))
+            return status;
+        if (!appendAreaPair(pair)) {
+            delete pair;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    rebuildSectionList();
+    if (flags.ruler) {
+        RDHorizontalRulerDefinition* ruler = nullptr;
+        if (uint32_t status = createHorizontalRulerFromRecord(archive, ruler))
+            return status;
+        m_horizontalRuler.reset(ruler);
+    }
+    for (uint16_t i = 0; i < flags.alerts; ++i) {
+        RDReportAlert* alert = nullptr;
+        if (uint32_t status = RDReportAlert::createFromRecord(this, archive, alert))
+            return status;
+        if (!m_alerts.add(alert)) {
+            delete alert;
+            return ReportError(Status::MemoryFull);
+        }
+        alert->addDependent(this);
+        alert->addReference();
+    }
+    uint32_t status = m_reportOptions.load(archive);
+    if (status && status != Status::TslvRecordNotFound)
+        return status;
+    if (status)
+        ClearCurrentError();
+    setStringCompareMode(m_reportOptions.caseSensitiveSQLData ? 0 : 1);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t found = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
+        return found;
+    return archive.endRecordRead();
+}

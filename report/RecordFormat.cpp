@@ -1,0 +1,69 @@
+#include "report/RecordFormat.h"
+
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
+#include "platform/mfc/CException.h"
+#include "report/RDReportDocument.h"
+
+#include <new>
+
+namespace RecordFormat {
+
+uint32_t readLegacyVersion(CSArchive& archive)
+{
+    uint16_t version = 0;
+    return readLegacyVersion(archive, LegacyVersion, version);
+}
+
+uint32_t readLegacyVersion(CSArchive& archive, uint16_t alternative, uint16_t& version)
+{
+    if (uint32_t status = archive.readWordSafe(version))
+        return status;
+    if (version != LegacyVersion && version != alternative)
+        return ReportError(Status::BadVersion);
+    return 0;
+}
+
+uint32_t requireLoading(CSArchive& archive)
+{
+    return archive.IsLoading() ? 0 : ReportError(Status::NotSupported);
+}
+
+uint32_t closeArchive(CSArchive& archive)
+{
+    try {
+        archive.Close();
+    } catch (const CException& exception) {
+        return ErrorCodeFromException(exception);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+RDReportDocument* reportDocument(CSRecordArchive& archive)
+{
+    CSRecordArchiveDocument* state = archive.getDocument();
+    return state ? dynamic_cast<RDReportDocument*>(state->owner) : nullptr;
+}
+
+RDReportDefinition* reportDefinition(CSRecordArchive& archive)
+{
+    RDReportDocument* document = reportDocument(archive);
+    return document ? document->getReportDefinition() : nullptr;
+}
+
+RDReportDocument* reportDocument(CSArchive& archive)
+{
+    return dynamic_cast<RDReportDocument*>(archive.m_pDocument);
+}
+
+RDReportDefinition* reportDefinition(CSArchive& archive)
+{
+    RDReportDocument* document = reportDocument(archive);
+    return document ? document->getReportDefinition() : nullptr;
+}
+
+} // namespace RecordFormat

@@ -1,0 +1,35 @@
+#pragma once
+// What every record of the report structure shares: the version word its
+// records are written with, the stop tag of every search (the report file's
+// end-of-document record), the legacy version word, and the way from an
+// archive to the report it reads or writes.
+#include <cstdint>
+
+class CSArchive;
+class CSRecordArchive;
+class RDReportDefinition;
+class RDReportDocument;
+
+namespace RecordFormat {
+constexpr uint16_t Version = 0x700;
+constexpr uint16_t StopTag = 101;
+constexpr uint16_t LegacyVersion = 0x500;
+
+// Reads a version word that must be 0x500; 14598 otherwise.
+[[nodiscard]] uint32_t readLegacyVersion(CSArchive& archive);
+// Reads a version word that must be 0x500 or `alternative`; its value in
+// `version`, 14598 for anything else.
+[[nodiscard]] uint32_t readLegacyVersion(CSArchive& archive, uint16_t alternative, uint16_t& version);
+// 14596 unless the archive is loading.
+[[nodiscard]] uint32_t requireLoading(CSArchive& archive);
+
+// Closes a legacy archive, turning a failure into its status.
+[[nodiscard]] uint32_t closeArchive(CSArchive& archive);
+
+// The report document the archive belongs to, and its definition; none for
+// an archive without one.
+RDReportDocument* reportDocument(CSRecordArchive& archive);
+RDReportDefinition* reportDefinition(CSRecordArchive& archive);
+RDReportDocument* reportDocument(CSArchive& archive);
+RDReportDefinition* reportDefinition(CSArchive& archive);
+} // namespace RecordFormat

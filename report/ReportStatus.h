@@ -1,0 +1,19 @@
+#pragma once
+// Status codes of the report structure and its field references; each is
+// also the string-table id of its message.
+#include <cstdint>
+
+namespace ReportStatus {
+// A field error without message text (links that cannot be stored).
+constexpr uint32_t FieldError = 28935;
+// "The field %1s does not exist in the database of this report."
+constexpr uint32_t DatabaseFieldMissing = 28961;
+// The group name field of a group could not be made.
+constexpr uint32_t GroupNameFieldFailed = 28967;
+// A field reference of the legacy form could not be written or resolved.
+constexpr uint32_t FieldReferenceFailed = 28971;
+// A specified-order group without named groups (no text).
+constexpr uint32_t NoSpecifiedGroups = 29849;
+constexpr uint32_t NotGroupArea = 31411;
+constexpr uint32_t NotDetailArea = 31412;
+} // namespace ReportStatus

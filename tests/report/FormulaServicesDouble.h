@@ -1,0 +1,96 @@
+#pragma once
+// Formula services a test controls, installed for the life of the object:
+// the fields a formula text refers to, the texts that fail to compile, and
+// engines whose managers are told apart by address.
+#include "report/FLFormulaState.h"
+#include "report/FormulaServices.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace reporttest {
+
+class FormulaServicesDouble : public FormulaServices {
+public:
+    FormulaServicesDouble() : m_previous(SetFormulaServices(this)) {}
+    ~FormulaServicesDouble() override { SetFormulaServices(m_previous); }
+    FormulaServicesDouble(const FormulaServicesDouble&) = delete;
+    FormulaServicesDouble& operator=(const FormulaServicesDouble&) = delete;
+
+    // The fields a formula whose text is `text` uses.
+    void refersTo(const std::u16string& text, std::vector<RDFieldDefinition*> fields) { m_references[text] = fields; }
+    // Compiling `text` fails with `status`.
+    void failsToCompile(const std::u16string& text, uint32_t status) { m_failures[text] = status; }
+    // The next variable states cannot be made.
+    void refuseFormulaStates(bool refuse) { m_refuseStates = refuse; }
+
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) override
+    {
+        auto failure = m_failures.find(std::u16string(static_cast<const char16_t*>(text)));
+        if (failure != m_failures.end())
+            return {failure->second, 0, static_cast<uint32_t>(text.GetLength())};
+        return GetBuiltInFormulaServices().compile(text, syntax, manager);
+    }
+
+    uint32_t findFields(const CString& text, uint32_t, const RDFieldManager*,
+        std::vector<RDFieldDefinition*>& fields) override
+    {
+        ++findCalls;
+        auto entry = m_references.find(std::u16string(static_cast<const char16_t*>(text)));
+        fields = entry != m_references.end() ? entry->second : std::vector<RDFieldDefinition*>();
+        return 0;
+    }
+
+    // Engines whose managers are the addresses of two bytes of their own.
+    class Engines : public FormulaEngines {
+    public:
+        explicit Engines(FormulaServicesDouble& owner) : m_owner(owner) {}
+        FLFormulaVariableManager* getVariableManager() const override
+        {
+            return reinterpret_cast<FLFormulaVariableManager*>(const_cast<char*>(&m_marks[0]));
+        }
+        FLUserFunctionManager* getUserFunctionManager() const override
+        {
+            return reinterpret_cast<FLUserFunctionManager*>(const_cast<char*>(&m_marks[1]));
+        }
+        uint32_t storeVariables(CSRecordArchive&) override
+        {
+            ++m_owner.variableStores;
+            return 0;
+        }
+        uint32_t loadVariables(CSRecordArchive&) override
+        {
+            ++m_owner.variableLoads;
+            return 0;
+        }
+        uint32_t loadLegacyVariables(CSArchive&) override { return 0; }
+
+    private:
+        FormulaServicesDouble& m_owner;
+        char m_marks[2] = {};
+    };
+
+    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface&, uint32_t, uint32_t& status) override
+    {
+        status = 0;
+        return std::make_unique<Engines>(*this);
+    }
+
+    FLFormulaState* createFormulaState(int32_t kind) override
+    {
+        return m_refuseStates ? nullptr : new FLFormulaState(kind);
+    }
+
+    int findCalls = 0;
+    int variableStores = 0;
+    int variableLoads = 0;
+
+private:
+    FormulaServices* m_previous;
+    std::map<std::u16string, std::vector<RDFieldDefinition*>> m_references;
+    std::map<std::u16string, uint32_t> m_failures;
+    bool m_refuseStates = false;
+};
+
+} // namespace reporttest

@@ -1,0 +1,55 @@
+#pragma once
+// Report objects with the answers a test needs: a kind, a baseline and a
+// border that widens the outer bounds.
+#include "report/RDReportObject.h"
+#include "report/RDSection.h"
+
+namespace reporttest {
+
+class TestObject : public RDReportObject {
+public:
+    enum class Kind { plain, field, text, line, box };
+
+    TestObject(RDSection* section, const RECT& bounds, Kind kind = Kind::plain,
+        int32_t baseline = RDReportObject::NoPosition)
+        : RDReportObject(section), m_kind(kind), m_baseline(baseline)
+    {
+        setBounds(bounds);
+    }
+
+    bool isFieldObject() const override { return m_kind == Kind::field; }
+    bool isTextObject() const override { return m_kind == Kind::text; }
+    bool isLineObject() const override { return m_kind == Kind::line; }
+    bool isBoxObject() const override { return m_kind == Kind::box; }
+    RDFieldDefinition* getFieldDefinition() const override { return m_field; }
+    bool getBaseline(int32_t& offset) const override
+    {
+        offset = m_baseline;
+        return m_baseline != RDReportObject::NoPosition;
+    }
+    RECT getOuterBounds() const override
+    {
+        RECT bounds = getBounds();
+        return RECT{bounds.left - m_border, bounds.top - m_border, bounds.right + m_border, bounds.bottom + m_border};
+    }
+
+    void setBorder(int32_t border) { m_border = border; }
+    void setField(RDFieldDefinition* field) { m_field = field; }
+
+private:
+    Kind m_kind;
+    int32_t m_baseline;
+    int32_t m_border = 0;
+    RDFieldDefinition* m_field = nullptr;
+};
+
+// Places a new object in the section, which owns it.
+inline TestObject* place(RDSection* section, const RECT& bounds, TestObject::Kind kind = TestObject::Kind::plain,
+    int32_t baseline = RDReportObject::NoPosition)
+{
+    auto* object = new TestObject(section, bounds, kind, baseline);
+    section->addObject(object);
+    return object;
+}
+
+} // namespace reporttest
