@@ -938,7 +938,15 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
     if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFormulaFieldDefinition)))
         return status;
     assignReference(m_orderFormulaField, static_cast<RDFieldDefinition*>(object));
+    return loadSideStreamWords(archive);
+}
+
+// The words that older writers kept in the archive's side streams: one
+// ignored word, then the two option words.
+uint32_t RDGroupOptions::loadSideStreamWords(CSArchive& archive)
+{
     if (CSArchive* side = archive.getSlipStream(kFirstSideStream)) {
+        uint16_t ignored = 0;
         if (uint32_t status = side->readWordSafe(ignored))
             return status;
     }
@@ -1062,17 +1070,7 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
     if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
         return status;
     assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    if (CSArchive* side = archive.getSlipStream(kFirstSideStream)) {
-        if (uint32_t status = side->readWordSafe(word))
-            return status;
-    }
-    if (CSArchive* side = archive.getSlipStream(kSecondSideStream)) {
-        if (uint32_t status = side->readShortSafe(m_optionWords[0]))
-            return status;
-        if (uint32_t status = side->readShortSafe(m_optionWords[1]))
-            return status;
-    }
-    return 0;
+    return loadSideStreamWords(archive);
 }
 
 uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)

@@ -160,6 +160,7 @@ public:
     static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManager* manager, RDReportDefinition* definition);
 
 private:
+    [[nodiscard]] uint32_t loadSideStreamWords(CSArchive& archive);
     // Reference keeping over the six field slots.
     void assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value);
     int32_t countHolders(const RDFieldDefinition* field) const;
