@@ -145,6 +145,9 @@ public:
     static constexpr uint16_t HeaderTag = 102;
     static constexpr uint16_t EndTag = 103;
     static constexpr uint16_t MultiColumnTag = 108;
+    // Versions of the legacy form.
+    static constexpr uint16_t LegacyFirstVersion = 0x500;
+    static constexpr uint16_t LegacyLastVersion = 0x503;
 
     // For run-time creation: no document.
     RDReportDefinition();
@@ -183,13 +186,22 @@ public:
 
     // ---- records ----
     // Record 102, then the owned items in their fixed order, then record
-    // 103; the first failure.
+    // 103; the first failure. Refused (14596) before anything is written
+    // when checkStorable refuses.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // A new definition of the archive's document read from its records;
-    // none and the status on failure.
+    // A new definition of the archive's document read from its records and,
+    // once the read succeeded, attached to the document (the document's
+    // previous definition goes); none and the status on failure, the
+    // document left as it was.
     [[nodiscard]] static uint32_t readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition);
-    // Everything store writes, read into this definition.
+    // Everything store writes, read into this definition. The selection and
+    // search formulas are made empty; a record that says one of them, a sort
+    // field, a bursting field or the OLAP cubes follow is refused (14596):
+    // their stored forms are not read yet.
     [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
+    // 14596 when the definition holds something the file cannot keep yet: a
+    // selection formula with text, sort or bursting fields, OLAP grids.
+    [[nodiscard]] uint32_t checkStorable();
     // Record 102 alone, with `recordSelection` as the record selection
     // flag.
     [[nodiscard]] uint32_t storeHeaderRecord(CSRecordArchive& archive, bool recordSelection);
@@ -205,6 +217,14 @@ public:
     // text, else the record selection itself. A joined formula is new and
     // the caller deletes it (`made` true).
     RDFormulaFieldDefinition* chooseStoredRecordSelection(bool& made);
+    // A new empty formula of the use kind held as that selection or search
+    // formula; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t createEmptySelectionFormula(uint32_t useKind);
+
+    // The legacy load: 14596 on a storing archive, 14598 for a version
+    // outside 0x500 to 0x503; otherwise 14596, the database definition it
+    // starts with having no legacy reader yet.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
     // ---- structure changes ----
     bool isChangingStructure() const { return m_changingStructure != 0; }

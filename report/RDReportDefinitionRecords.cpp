@@ -3,6 +3,7 @@
 // fixed order, and record 103.
 #include "report/RDReportDefinition.h"
 
+#include "foundation/CSArchive.h"
 #include "foundation/CSRecordArchive.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/FontManager.h"
@@ -17,12 +18,45 @@
 #include "report/RDReportDocument.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDRulerDefinition.h"
+#include "report/RDSection.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
 
 #include <memory>
 #include <new>
 #include <type_traits>
+
+namespace {
+
+bool holdsText(const RDFormulaFieldDefinition* formula)
+{
+    return formula && !formula->getFormulaText().IsEmpty();
+}
+
+// While a definition's records are read, the readers of its nested records
+// resolve their references in it rather than in the document's definition.
+class DefinitionBeingRead {
+public:
+    DefinitionBeingRead(RDReportDocument* document, RDReportDefinition* definition)
+        : m_document(document), m_previous(document ? document->getDefinitionBeingRead() : nullptr)
+    {
+        if (m_document)
+            m_document->setDefinitionBeingRead(definition);
+    }
+    ~DefinitionBeingRead()
+    {
+        if (m_document)
+            m_document->setDefinitionBeingRead(m_previous);
+    }
+    DefinitionBeingRead(const DefinitionBeingRead&) = delete;
+    DefinitionBeingRead& operator=(const DefinitionBeingRead&) = delete;
+
+private:
+    RDReportDocument* m_document;
+    RDReportDefinition* m_previous;
+};
+
+} // namespace
 
 Printer* RDReportDefinition::getPrinter()
 {
@@ -107,7 +141,7 @@ uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool re
     }
     if (!status)
         status = writeShorts({m_olapGridObjects.isEmpty() ? 0 : 1, m_printer ? 1 : 0, recordSelection ? 1 : 0,
-            m_groupSelectionFormula ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
+            holdsText(m_groupSelectionFormula) ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
             m_compatibilityFlag});
     if (!status)
         status = writeWords({m_recordSortFields.getSize(), m_groupSortFields.getSize(), m_areaPairs.getSize(), 0});
@@ -308,12 +342,26 @@ uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
 
 // ---- the whole definition ----
 
-uint32_t RDReportDefinition::store(CSRecordArchive& archive)
+uint32_t RDReportDefinition::checkStorable()
 {
     bool made = false;
     RDFormulaFieldDefinition* selection = chooseStoredRecordSelection(made);
-    std::unique_ptr<RDFormulaFieldDefinition> temporary(made ? selection : nullptr);
-    uint32_t status = storeHeaderRecord(archive, selection != nullptr);
+    bool selectionText = holdsText(selection);
+    if (made)
+        delete selection;
+    if (selectionText || holdsText(m_groupSelectionFormula) || !m_olapGridObjects.isEmpty()
+        || !m_recordSortFields.isEmpty() || !m_groupSortFields.isEmpty() || !m_burstingFields.isEmpty())
+        return ReportError(Status::NotSupported);
+    return 0;
+}
+
+uint32_t RDReportDefinition::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = checkStorable())
+        return status;
+    // An empty selection formula is not written: the reader makes every
+    // selection and search formula it does not find.
+    uint32_t status = storeHeaderRecord(archive, false);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
     if (!status)
@@ -342,11 +390,23 @@ uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDe
     if (uint32_t status = made->readRecords(archive))
         return status;
     definition = made.release();
+    if (RDReportDocument* document = definition->getDocument())
+        document->setReportDefinition(definition);
+    return 0;
+}
+
+uint32_t RDReportDefinition::createEmptySelectionFormula(uint32_t useKind)
+{
+    RDFormulaFieldDefinition* formula = m_fieldManager ? m_fieldManager->newUnnamedFormulaField(useKind) : nullptr;
+    if (!formula)
+        return ReportError(Status::MemoryFull);
+    setSelectionFormula(useKind, formula);
     return 0;
 }
 
 uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 {
+    DefinitionBeingRead reading(RecordFormat::reportDocument(archive), this);
     RDStoredDefinitionFlags flags;
     if (uint32_t status = readHeaderRecord(archive, flags))
         return status;
@@ -375,8 +435,20 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     } else {
         m_printer.reset();
     }
+    // The field definitions are not in the file yet: a definition read
+    // without a field manager starts with an empty one.
+    if (!m_fieldManager) {
+        m_fieldManager.reset(new (std::nothrow) RDFieldManager(this));
+        if (!m_fieldManager)
+            return ReportError(Status::MemoryFull);
+    }
     if (uint32_t status = readMultiColumnRecord(archive))
         return status;
+    for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,
+             RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch}) {
+        if (uint32_t status = createEmptySelectionFormula(useKind))
+            return status;
+    }
     for (uint16_t i = 0; i < flags.areaPairs; ++i) {
         RDAreaPair* pair = nullptr;
         if (uint32_t status = readAreaPair(archive, pair))
@@ -387,6 +459,13 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         }
     }
     rebuildSectionList();
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            if (uint32_t status = section->getObject(j)->resolveAfterLoad())
+                return status;
+        }
+    }
     if (flags.ruler) {
         RDHorizontalRulerDefinition* ruler = nullptr;
         if (uint32_t status = createHorizontalRulerFromRecord(archive, ruler))
@@ -410,9 +489,30 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     if (status)
         ClearCurrentError();
     setStringCompareMode(m_reportOptions.caseSensitiveSQLData ? 0 : 1);
+    if (uint32_t made = createEmptySelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection))
+        return made;
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;
     if (uint32_t found = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
         return found;
     return archive.endRecordRead();
+}
+
+// ---- the legacy archive ----
+
+uint32_t RDReportDefinition::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    if (uint32_t status = CSObject::serialize(archive))
+        return status;
+    uint16_t version = 0;
+    if (uint32_t status = archive.readWordSafe(version))
+        return status;
+    if (version < LegacyFirstVersion || version > LegacyLastVersion)
+        return ReportError(Status::BadVersion);
+    // Everything after the version hangs on the database definition kept
+    // beside the archive, which has no legacy reader yet: refused rather
+    // than read out of step.
+    return ReportError(Status::NotSupported);
 }

@@ -21,6 +21,11 @@ public:
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
     // Takes ownership of the definition, deleting the previous one.
     void setReportDefinition(RDReportDefinition* definition);
+    // The definition whose records are being read, not owned: the readers
+    // of its nested records resolve their references in it before it is
+    // attached (a failed read never replaces the document's definition).
+    RDReportDefinition* getDefinitionBeingRead() const { return m_definitionBeingRead; }
+    void setDefinitionBeingRead(RDReportDefinition* definition) { m_definitionBeingRead = definition; }
 
     // The report kind: 0 columnar, 1 mailing label, 2 multi-column.
     int32_t getReportKind() const { return m_reportKind; }
@@ -47,6 +52,7 @@ private:
     // A live document keeps the module loaded.
     COleAppLock m_moduleLock;
     RDReportDefinition* m_reportDefinition = nullptr;
+    RDReportDefinition* m_definitionBeingRead = nullptr;
     int32_t m_reportKind = 0;
     uint16_t m_writerMajorVersion = 0;
     uint16_t m_writerMinorVersion = 0;

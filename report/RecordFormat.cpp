@@ -52,7 +52,10 @@ RDReportDocument* reportDocument(CSRecordArchive& archive)
 RDReportDefinition* reportDefinition(CSRecordArchive& archive)
 {
     RDReportDocument* document = reportDocument(archive);
-    return document ? document->getReportDefinition() : nullptr;
+    if (!document)
+        return nullptr;
+    RDReportDefinition* reading = document->getDefinitionBeingRead();
+    return reading ? reading : document->getReportDefinition();
 }
 
 RDReportDocument* reportDocument(CSArchive& archive)
@@ -63,7 +66,10 @@ RDReportDocument* reportDocument(CSArchive& archive)
 RDReportDefinition* reportDefinition(CSArchive& archive)
 {
     RDReportDocument* document = reportDocument(archive);
-    return document ? document->getReportDefinition() : nullptr;
+    if (!document)
+        return nullptr;
+    RDReportDefinition* reading = document->getDefinitionBeingRead();
+    return reading ? reading : document->getReportDefinition();
 }
 
 } // namespace RecordFormat

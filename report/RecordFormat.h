@@ -26,8 +26,8 @@ constexpr uint16_t LegacyVersion = 0x500;
 // Closes a legacy archive, turning a failure into its status.
 [[nodiscard]] uint32_t closeArchive(CSArchive& archive);
 
-// The report document the archive belongs to, and its definition; none for
-// an archive without one.
+// The report document the archive belongs to, and its definition (the one
+// being read while there is one); none for an archive without one.
 RDReportDocument* reportDocument(CSRecordArchive& archive);
 RDReportDefinition* reportDefinition(CSRecordArchive& archive);
 RDReportDocument* reportDocument(CSArchive& archive);
