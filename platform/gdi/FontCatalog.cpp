@@ -4,6 +4,7 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -122,6 +123,8 @@ FontFile::~FontFile()
     for (cairo_font_face_t*& cairoFace : cairoFaces)
         if (cairoFace)
             cairo_font_face_destroy(cairoFace);
+    if (shapingFace)
+        hb_face_destroy(shapingFace);
     if (drawingFace)
         FT_Done_Face(drawingFace);
     if (face)

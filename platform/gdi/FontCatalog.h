@@ -14,6 +14,7 @@
 
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct FT_LibraryRec_* FT_Library;
+typedef struct hb_face_t hb_face_t;
 
 namespace gdi {
 
@@ -27,6 +28,7 @@ struct FontFile {
     FT_Face face = nullptr;
     FT_Face drawingFace = nullptr;
     cairo_font_face_t* cairoFaces[4] = {}; // by synthetic bold (1) and italic (2)
+    hb_face_t* shapingFace = nullptr;      // HarfBuzz's own reading of the file, made when first shaped
     std::u16string family;
     std::u16string style;
     bool bold = false;

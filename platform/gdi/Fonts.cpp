@@ -202,7 +202,7 @@ BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int32_t count, int32_t maxE
     const RealizedFont* font = fontOf(handle, &dc);
     if (!font || count < 0 || (count > 0 && !text))
         return FALSE;
-    TextLayout layout = LayoutText(*dc, *font, text, static_cast<uint32_t>(count), false);
+    TextLayout layout = MeasureText(*dc, *font, text, static_cast<uint32_t>(count));
     int64_t cumulative = 0;
     int32_t fitting = 0;
     bool stillFits = true;

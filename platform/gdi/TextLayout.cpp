@@ -1,12 +1,17 @@
 #include "platform/gdi/TextLayout.h"
 
+#include "platform/gdi/ComplexShaping.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace gdi {
 
-TextLayout LayoutText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count,
-                      bool glyphIndexes)
+namespace {
+
+// shaped: advances of the complex runs, or empty to take every glyph's own.
+TextLayout layoutText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count,
+                      bool glyphIndexes, const ShapedAdvances& shaped)
 {
     TextLayout layout;
     layout.unitAdvances.assign(count, 0);
@@ -26,7 +31,14 @@ TextLayout LayoutText(DeviceContext& dc, const RealizedFont& font, const char16_
         }
         SizedFace* face = glyphIndexes ? font.primary : font.faceFor(codePoint);
         uint32_t glyph = glyphIndexes ? codePoint : face->glyphFor(codePoint);
-        int32_t advance = face->advance(glyph) + extra;
+        ShapedUnit kind = shaped.kinds.empty() ? ShapedUnit::Plain : shaped.kinds[i];
+        if (kind == ShapedUnit::ClusterPart) {
+            // Measured with the first unit of its cluster.
+            layout.glyphs.push_back({face, glyph, 0, 0});
+            i += units - 1;
+            continue;
+        }
+        int32_t advance = (kind == ShapedUnit::ClusterStart ? shaped.advances[i] : face->advance(glyph)) + extra;
         if (!glyphIndexes && breakExtra && codePoint == breakChar && breaks < dc.state.breakCount) {
             // The extra space spread over the break characters, the
             // remainder going to the first ones.
@@ -42,6 +54,19 @@ TextLayout LayoutText(DeviceContext& dc, const RealizedFont& font, const char16_
         i += units - 1;
     }
     return layout;
+}
+
+} // namespace
+
+TextLayout LayoutText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count,
+                      bool glyphIndexes)
+{
+    return layoutText(dc, font, text, count, glyphIndexes, ShapedAdvances{});
+}
+
+TextLayout MeasureText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count)
+{
+    return layoutText(dc, font, text, count, false, ShapeComplexRuns(font, text, count));
 }
 
 std::vector<int32_t> DeviceAdvances(const DeviceContext& dc, const INT* dx, uint32_t count, size_t step)

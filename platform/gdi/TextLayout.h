@@ -27,6 +27,12 @@ struct TextLayout {
 TextLayout LayoutText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count,
                       bool glyphIndexes);
 
+// The layout for measuring text: as LayoutText, but runs of complex scripts
+// take the advances of their shaped clusters, each cluster's on its first
+// unit (the other units measure 0), with the character extra once per
+// cluster. The glyphs stay the unshaped ones and are not for drawing.
+TextLayout MeasureText(DeviceContext& dc, const RealizedFont& font, const char16_t* text, uint32_t count);
+
 // Device advances from logical distances (rounded cumulatively so that
 // their sum is the distance of the whole run).
 std::vector<int32_t> DeviceAdvances(const DeviceContext& dc, const INT* dx, uint32_t count, size_t step);
