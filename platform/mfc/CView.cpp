@@ -28,3 +28,13 @@ BOOL CView::OnCloseRequest()
 {
     return TRUE;
 }
+
+LRESULT CView::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CView::WindowProc(UINT, WPARAM, LPARAM)
+{
+    return 0;
+}

@@ -24,7 +24,14 @@ public:
     virtual void DestroyView();
     // Asked before the document's views close; FALSE refuses.
     virtual BOOL OnCloseRequest();
+    // Sends a message to the view's window and waits for its answer.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // Set and cleared by the document's AddView and RemoveView.
     CDocument* m_pDocument = nullptr;
+
+protected:
+    // The window's answer to a message; the base answers 0, as the default
+    // window procedure does for messages it does not know.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 };

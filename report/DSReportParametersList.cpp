@@ -1,0 +1,3 @@
+#include "report/DSReportParametersList.h"
+
+IMPLEMENT_DYNAMIC(DSReportParametersList, CSObArray)

@@ -1,0 +1,3 @@
+#include "report/VSViewState.h"
+
+IMPLEMENT_DYNAMIC(VSViewState, CSObject)
