@@ -109,16 +109,23 @@ uint32_t RDReportParametersStream::read(uint16_t savedDataFormat)
     return 0;
 }
 
-uint32_t RDReportParametersStream::readSets(uint16_t savedDataFormat)
+// The stream at its beginning; none (and 0) when the document has no such
+// stream, which is not a failure: the report was saved without parameters.
+uint32_t RDReportParametersStream::openForReading(std::unique_ptr<CSOleStreamFile>& stream)
 {
-    std::unique_ptr<CSOleStreamFile> stream = m_document.openNamedStream(StreamNumber, ReadMode, StreamPrefix,
-        nullptr);
+    stream = m_document.openNamedStream(StreamNumber, ReadMode, StreamPrefix, nullptr);
     if (!stream) {
         ClearCurrentError();
         return 0;
     }
-    uint32_t status = stream->seekToBegin();
-    if (status != 0)
+    return stream->seekToBegin();
+}
+
+uint32_t RDReportParametersStream::readSets(uint16_t savedDataFormat)
+{
+    std::unique_ptr<CSOleStreamFile> stream;
+    uint32_t status = openForReading(stream);
+    if (status != 0 || !stream)
         return status;
 
     DSReportParametersList sets;
@@ -181,14 +188,9 @@ uint32_t RDReportParametersStream::readLegacy()
 
 uint32_t RDReportParametersStream::readLegacySets()
 {
-    std::unique_ptr<CSOleStreamFile> stream = m_document.openNamedStream(StreamNumber, ReadMode, StreamPrefix,
-        nullptr);
-    if (!stream) {
-        ClearCurrentError();
-        return 0;
-    }
-    uint32_t status = stream->seekToBegin();
-    if (status != 0)
+    std::unique_ptr<CSOleStreamFile> stream;
+    uint32_t status = openForReading(stream);
+    if (status != 0 || !stream)
         return status;
 
     DSReportParametersList sets;

@@ -6,8 +6,10 @@
 #include "foundation/StatusCodes.h"
 
 #include <cstdint>
+#include <memory>
 
 class CSDoc;
+class CSOleStreamFile;
 class DSReportParametersList;
 class VSViewState;
 class VSViewStateController;
@@ -61,6 +63,7 @@ public:
 
 private:
     [[nodiscard]] uint32_t writeSets(uint16_t savedDataFormat);
+    [[nodiscard]] uint32_t openForReading(std::unique_ptr<CSOleStreamFile>& stream);
     [[nodiscard]] uint32_t readSets(uint16_t savedDataFormat);
     [[nodiscard]] uint32_t readLegacySets();
 
