@@ -127,15 +127,6 @@ std::u16string formatLine(const CString& format, const LineArgument* arguments, 
     return out;
 }
 
-void writeDebugOutput(const CString& line)
-{
-    if (!std::getenv("LUMORA_DEBUG_OUTPUT"))
-        return;
-    std::string text = line.ToUtf8();
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 // The host executable's file name without its extension; empty when it
 // cannot be had.
 CString executableBaseName()
@@ -166,6 +157,16 @@ bool endsWith(const CString& text, const char16_t* suffix)
 }
 
 } // namespace
+
+void WriteDebugOutput(const CString& line)
+{
+    if (!std::getenv("LUMORA_DEBUG_OUTPUT"))
+        return;
+    std::string text = line.ToUtf8();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 
 CSLog::CSLog(const char16_t* name, const char16_t* subName, uint32_t position)
     : m_name(name), m_subName(subName), m_position(position)
@@ -235,7 +236,7 @@ void CSLog::writeLine(uint32_t threadId, const CString& event, const CString& da
     if (m_destinations & DestinationDebugger) {
         CString line(formatLine(getDebugLineFormat(), arguments, std::size(arguments)));
         if (!line.IsEmpty())
-            writeDebugOutput(line);
+            WriteDebugOutput(line);
     }
     if (m_destinations & DestinationFile) {
         CString line(formatLine(getFileLineFormat(), arguments, std::size(arguments)));

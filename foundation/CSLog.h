@@ -13,6 +13,10 @@
 
 #include <cstdint>
 
+// Writes the line to the debugger output (standard error while
+// LUMORA_DEBUG_OUTPUT is set; nowhere otherwise).
+void WriteDebugOutput(const CString& line);
+
 // The outcome of a file append: the failed operation ("open", "write",
 // "close", "MakeMBCS" or "Incorrect parameters") and its errno; an empty
 // operation with errno 0 is success.

@@ -2,6 +2,7 @@
 
 #include "foundation/CSArchive.h"
 #include "foundation/CSArrayOperations.h"
+#include "foundation/CSLog.h"
 #include "foundation/CSPort.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/Printer.h"
@@ -11,8 +12,6 @@
 #include "platform/mfc/CException.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <unordered_set>
@@ -23,16 +22,11 @@ IMPLEMENT_SERIAL(TypeFace, CSObject, 0)
 
 namespace {
 
-// Debugger output, which goes to standard error while LUMORA_DEBUG_OUTPUT
-// is set, as the logs' debugger lines do.
 void traceFontStillInUse(const CString& face, int32_t size)
 {
-    if (!std::getenv("LUMORA_DEBUG_OUTPUT"))
-        return;
     const std::string text =
         "TypeFace::~TypeFace\nfont still in use: " + face.ToUtf8() + " " + std::to_string(size) + " twip\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    WriteDebugOutput(CString::FromUtf8(text));
 }
 
 // What the legacy load running on this thread has handed an owner, and the
