@@ -50,6 +50,13 @@ void CMApplication::removeDocument(RDReportDocument* document)
         }
 }
 
+void CMApplication::attachDocument(RDReportDocument* document)
+{
+    addDocument(document);
+    ExternalAddRef();
+    document->setApplication(this);
+}
+
 RDReportDocument* CMApplication::getReportDocument(int32_t index) const
 {
     if (index < 0 || index >= m_reports.getSize())

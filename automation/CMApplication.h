@@ -10,10 +10,9 @@
 #include "foundation/CSPtrArray.h"
 #include "foundation/PEApp.h"
 #include "platform/mfc/COleObjectFactory.h"
+#include "report/RDReportDocument.h"
 
-class RDReportDocument;
-
-class CMApplication : public CSDualWrapperObject, public PEApplicationObject {
+class CMApplication : public CSDualWrapperObject, public PEApplicationObject, public RDReportApplication {
     DECLARE_DYNCREATE(CMApplication)
     DECLARE_OLECREATE(CMApplication)
 public:
@@ -26,6 +25,11 @@ public:
     // The open reports, in the order they were added; not owned.
     void addDocument(RDReportDocument* document);
     void removeDocument(RDReportDocument* document);
+    // Adds the document and gives it a reference on the application, which
+    // it drops when it is destroyed.
+    void attachDocument(RDReportDocument* document);
+    void removeReportDocument(RDReportDocument* document) override { removeDocument(document); }
+    void releaseApplication() override { ExternalRelease(); }
     RDReportDocument* getReportDocument(int32_t index) const;
 
     int32_t getReportCount() const override;

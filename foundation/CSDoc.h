@@ -188,6 +188,11 @@ public:
     // False when `child` is not a child; otherwise its views are destroyed,
     // it is closed, and deleted unless an automation client holds it.
     BOOL removeSubDocument(CSDoc* child);
+    // Takes `child` out of the list without closing it (it keeps its
+    // parent); false when it is not a child.
+    bool takeSubDocumentOut(CSDoc* child);
+    // Puts a child taken out back at the end of the list.
+    void putSubDocumentBack(CSDoc* child);
     // A new child with its storage, after initNew; null on failure (the
     // status went to reportError).
     CSDoc* newSubDocument();
@@ -304,6 +309,9 @@ public:
     [[nodiscard]] uint32_t createSubDocumentStorage();
     // Throws COleException on failure.
     void openSubDocumentStorage();
+    // Opens this sub-document's storage in its parent's, creating it when
+    // it is not there; a status.
+    [[nodiscard]] uint32_t openOrCreateSubDocumentStorage();
     [[nodiscard]] uint32_t loadSubDocument(IStorage* parentStorage, uint32_t flags);
     [[nodiscard]] uint32_t saveSubDocument(IStorage* parentStorage, BOOL sameAsLoad, BOOL remember, uint32_t flags);
     // Every sub-document, in list order; the first failure ends them.

@@ -1,6 +1,8 @@
 // The storages of sub-documents: "Subdocument <number>" inside the parent's
 // storage, created, opened, loaded and saved with the tree.
 #include "foundation/CSDoc.h"
+
+#include <algorithm>
 #include "foundation/DiagnosticLog.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
@@ -71,6 +73,35 @@ void CSDoc::openStorageIn(IStorage* parentStorage)
         AfxThrowOleException(result);
     releaseRootStorage();
     m_lpRootStg = storage;
+}
+
+uint32_t CSDoc::openOrCreateSubDocumentStorage()
+{
+    try {
+        openSubDocumentStorage();
+    } catch (COleException& e) {
+        if (e.m_sc != STG_E_FILENOTFOUND)
+            return ErrorCodeFromException(e);
+        return createSubDocumentStorage();
+    } catch (CException& e) {
+        return ErrorCodeFromException(e);
+    }
+    return Status::Ok;
+}
+
+bool CSDoc::takeSubDocumentOut(CSDoc* child)
+{
+    const auto found = std::find(m_subDocuments.begin(), m_subDocuments.end(), child);
+    if (found == m_subDocuments.end())
+        return false;
+    m_subDocuments.erase(found);
+    return true;
+}
+
+void CSDoc::putSubDocumentBack(CSDoc* child)
+{
+    if (std::find(m_subDocuments.begin(), m_subDocuments.end(), child) == m_subDocuments.end())
+        m_subDocuments.push_back(child);
 }
 
 uint32_t CSDoc::loadSubDocument(IStorage* parentStorage, uint32_t flags)

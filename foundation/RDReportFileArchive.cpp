@@ -2,8 +2,8 @@
 
 IMPLEMENT_DYNAMIC(RDReportFileArchive, CSRecordArchive)
 
-RDReportFileArchive::RDReportFileArchive(CSFileBase* file)
-    : CSRecordArchive(file, DefaultVersion, DefaultOptionWord)
+RDReportFileArchive::RDReportFileArchive(CSFileBase* file, uint16_t defaultVersion, uint16_t optionWord)
+    : CSRecordArchive(file, defaultVersion, optionWord)
 {
     setWriteStringForm(1);
     setAlwaysWriteVersion(true);

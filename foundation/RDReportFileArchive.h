@@ -11,5 +11,6 @@ public:
     // The saved-data format the report file carries.
     static constexpr uint16_t DefaultOptionWord = 0x1001;
 
-    explicit RDReportFileArchive(CSFileBase* file);
+    explicit RDReportFileArchive(CSFileBase* file, uint16_t defaultVersion = DefaultVersion,
+        uint16_t optionWord = DefaultOptionWord);
 };

@@ -103,6 +103,9 @@ public:
     bool setBusinessCalendar(uint32_t tag, int32_t firstDay, int32_t dayCount, const uint8_t* bytes,
         uint32_t byteCount);
 
+    // Deletes the calendar.
+    void releaseBusinessCalendar() { m_calendar.reset(); }
+
 private:
     bool ensureCalendar();
 

@@ -18,8 +18,18 @@ struct RDDesignerOptions {
     uint16_t showAllHeadersOnDrillDown = 0;
     uint16_t alwaysSortLocally = 0;
     uint16_t suppressPrintingIfNoRecords = 0;
+    // The two default flags of a new report's saved data: save data with
+    // the report, and its companion flag.
+    uint16_t saveDataWithReport = 1;
+    uint16_t saveDataCompanion = 1;
     // Report-view options.
     uint16_t displayAlertsOnRefresh = 1;
+    // "SaveThumbnail": new reports save a preview picture.
+    uint16_t saveThumbnail = 0;
+    // Saved-data option "DiscardDataSavedWithReport".
+    uint16_t discardDataSavedWithReport = 0;
+    // New-object option "ReimportSubrptsOnFileOpen".
+    uint16_t reimportSubreportsOnFileOpen = 0;
 };
 
 // Fills the values it knows into the given defaults.

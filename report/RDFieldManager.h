@@ -111,7 +111,12 @@ public:
     static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
         bool prefixOnly);
 
+    // Set while the document writes its records.
+    bool isStoring() const { return m_storing != 0; }
+    void setStoring(bool storing) { m_storing = storing ? 1 : 0; }
+
 private:
     RDReportDefinition* m_definition;
     std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;
+    uint16_t m_storing = 0;
 };

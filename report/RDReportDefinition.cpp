@@ -68,8 +68,8 @@ void VSingleWarning::show(RDReportDocument* document)
         return;
     m_shown = 1;
     if (document) {
-        uint16_t major = document->getWriterMajorVersion();
-        uint16_t minor = document->getWriterMinorVersion();
+        uint16_t major = document->getVersionMajor();
+        uint16_t minor = document->getVersionMinor();
         if (major > m_major || (major == m_major && minor >= m_minor))
             return;
     }

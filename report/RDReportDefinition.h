@@ -399,6 +399,8 @@ public:
     const RDReportObjectList& getAllObjects() const { return m_allObjects; }
     // A cross-tab object takes part in the report's grouping.
     bool hasCrossTabForOrderFormula() const { return !m_crossTabObjects.isEmpty(); }
+    bool hasOlapGrids() const { return !m_olapGridObjects.isEmpty(); }
+    bool hasCrossTabs() const { return !m_crossTabObjects.isEmpty(); }
 
     // ---- subreports ----
     RDSubreportObject* findSubreportObject(const RDReportDocument* document) const;

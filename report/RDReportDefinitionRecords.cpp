@@ -414,14 +414,14 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     if (flags.olap || flags.recordSelection || flags.groupSelection || flags.recordSearch || flags.groupSearch
         || flags.recordSortFields || flags.groupSortFields || flags.burstingFields)
         return ReportError(Status::NotSupported);
-    if (m_document && m_document->getWriterMajorVersion() < 8) {
+    if (m_document && m_document->getVersionMajor() < 8) {
         RDDesignerOptions options = GetDesignerOptions();
         if (options.use70TextCompatibility) {
             m_textCompatibility = options.use70TextCompatibility;
             m_fontSizePercent = options.multiplyFontSize;
         }
     }
-    if (m_document && m_document->getWriterMajorVersion() < 9)
+    if (m_document && m_document->getVersionMajor() < 9)
         m_verifyStoredProceduresPending = 1;
     setPerformGroupingOnServer(flags.groupingOnServer != 0, true);
     if (flags.printer) {

@@ -141,4 +141,20 @@ TEST_F(ApplicationTest, ReportsWithoutADefinitionDoNotKeepTheModuleFromClosing)
     application->ExternalRelease();
 }
 
+TEST_F(ApplicationTest, AnAttachedReportLeavesItsApplicationWhenDestroyed)
+{
+    auto* application = new CMApplication;
+    auto* document = new RDReportDocument;
+    application->attachDocument(document);
+    EXPECT_EQ(document->getApplication(), application);
+    EXPECT_EQ(application->getReportCount(), 1);
+    // The document's reference keeps the application alive past the
+    // creator's release.
+    application->ExternalAddRef();
+    EXPECT_EQ(application->ExternalRelease(), 2u);
+    delete document;
+    EXPECT_EQ(application->getReportCount(), 0);
+    EXPECT_EQ(application->ExternalRelease(), 0u);
+}
+
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(DefinitionRoundTripTest, ANewReportReadsBackAndStoresTheSameBytes)
         Bytes first = storeDefinition(kind, &original, *original.definition);
 
         TestReport copy;
-        copy.document->setWriterVersion(12, 0, 0);
+        copy.document->setVersion(12, 0, 0);
         mirrorFields(*original.definition, *copy.definition);
         auto reader = readerOf(kind, &copy, first);
         ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok) << kindName(kind);
@@ -147,7 +147,7 @@ TEST_F(DefinitionRoundTripTest, ASubreportKeepsNoPrinter)
     });
 
     TestSubreport copy;
-    copy.document->setWriterVersion(12, 0, 0);
+    copy.document->setVersion(12, 0, 0);
     mirrorFields(*subreport.definition, *copy.definition);
     auto reader = readerOf(ArchiveKind::reportFile, nullptr, first);
     reader->setDocument(&copy.document->getArchiveState());

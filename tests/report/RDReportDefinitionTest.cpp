@@ -330,7 +330,7 @@ TEST_F(WarningTest, WarningIsShownOnceAndOnlyForOlderFiles)
     for (const Case& entry : cases) {
         GetHeadlessMessageSink().clear();
         RDReportDocument document;
-        document.setWriterVersion(entry.major, entry.minor, 9);
+        document.setVersion(entry.major, entry.minor, 9);
         MissingTexturesWarning warning;
         warning.show(&document);
         warning.show(&document);

@@ -1,10 +1,8 @@
-// The enciphered, deflated body of a report file read back by an independent
-// AES-CFB and zlib implementation, so that a writer and a reader sharing the
-// same mistake cannot pass together.
+// The enciphered, deflated body of a record archive read back by an
+// independent implementation.
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
 
-#include "foundation/DocumentKey.h"
-#include "foundation/RunProgram.h"
+#include "tests/support/IndependentReportBody.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,41 +12,6 @@
 using namespace recordtest;
 
 namespace {
-
-constexpr const char16_t* kPython = u"/usr/bin/python3";
-
-// Takes the initialisation vector from the stored header record (bytes 16 to
-// 31, scrambled with 0xFF), deciphers everything after the 34-byte header
-// record with the key given in hex and inflates it. Fails when the zlib
-// stream does not end exactly where the file does.
-constexpr const char* kInflateScript =
-    "import sys,zlib\n"
-    "from cryptography.hazmat.primitives.ciphers import Cipher,algorithms,modes\n"
-    "a=sys.argv;d=open(a[1],'rb').read()\n"
-    "x=Cipher(algorithms.AES(bytes.fromhex(a[2])),modes.CFB(bytes(b^255 for b in d[16:32]))).decryptor()\n"
-    "z=zlib.decompressobj();b=z.decompress(x.update(d[34:])+x.finalize())\n"
-    "if not z.eof or z.unused_data:sys.exit(3)\n"
-    "open(a[3],'wb').write(b)\n";
-
-bool cipherPackageAvailable()
-{
-    if (!std::filesystem::exists("/usr/bin/python3"))
-        return false;
-    int32_t exitStatus = -1;
-    const std::vector<CString> arguments = {u"-c", u"import cryptography.hazmat.primitives.ciphers"};
-    return RunProgram(kPython, arguments, 0, true, &exitStatus) && exitStatus == 0;
-}
-
-std::string hex(const DocumentKeyBytes& key)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : key) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
 
 void writeFile(const std::filesystem::path& path, const Bytes& bytes)
 {
@@ -92,7 +55,7 @@ void writeRecords(CSRecordArchive& archive)
 
 TEST_F(RecordArchiveTest, IndependentImplementationInflatesTheEncipheredBody)
 {
-    if (!cipherPackageAvailable())
+    if (!independentbody::available())
         GTEST_SKIP() << "/usr/bin/python3 with the cryptography package is needed";
 
     Writer plain(Kind::reportFile);
@@ -115,13 +78,7 @@ TEST_F(RecordArchiveTest, IndependentImplementationInflatesTheEncipheredBody)
     const std::filesystem::path input = m_folder.path() / "b";
     const std::filesystem::path output = m_folder.path() / "o";
     writeFile(input, stored);
-    const std::vector<CString> arguments = {u"-c", CString::FromUtf8(kInflateScript),
-        CString::FromUtf8(input.string()), CString::FromUtf8(hex(GetDocumentKey())),
-        CString::FromUtf8(output.string())};
-    int32_t exitStatus = -1;
-    ASSERT_TRUE(RunProgram(kPython, arguments, 0, true, &exitStatus))
-        << "the script and its arguments must fit in one command line";
-    ASSERT_EQ(exitStatus, 0);
+    ASSERT_EQ(independentbody::inflate(input, GetDocumentKey(), output), 0);
     const Bytes inflated = readFile(output);
     ASSERT_EQ(inflated.size(), expected.size());
     EXPECT_TRUE(inflated == expected);

@@ -1,0 +1,85 @@
+#pragma once
+// The data-source manager of a report document, as the report document sees
+// it. The data subsystem supplies the manager that holds data sources and
+// saved data (installed with setMaker); without one a document has this
+// manager, which holds no data source: it loads no saved data, stores none,
+// and every check passes.
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+#include <memory>
+
+class CSRecordArchive;
+class RDReportDocument;
+class ReportParameterSet;
+struct IStorage;
+
+// The records a grid-like manager keeps in "Contents" after record 101 when
+// a report is saved with its data.
+class DSGridRecordsManager {
+public:
+    virtual ~DSGridRecordsManager() = default;
+    [[nodiscard]] virtual uint32_t store(CSRecordArchive& archive) = 0;
+    [[nodiscard]] virtual uint32_t load(CSRecordArchive& archive) = 0;
+};
+
+class DSDataSourceManager {
+public:
+    using Maker = std::unique_ptr<DSDataSourceManager> (*)(RDReportDocument* document);
+
+    explicit DSDataSourceManager(RDReportDocument* document) : m_document(document) {}
+    virtual ~DSDataSourceManager() = default;
+    DSDataSourceManager(const DSDataSourceManager&) = delete;
+    DSDataSourceManager& operator=(const DSDataSourceManager&) = delete;
+
+    // The installed maker's manager for `document`, else this one.
+    static std::unique_ptr<DSDataSourceManager> create(RDReportDocument* document);
+    // Installs the maker (null: the manager without data sources); returns
+    // the previous one.
+    static Maker setMaker(Maker maker);
+
+    RDReportDocument* getDocument() const { return m_document; }
+    virtual int32_t getDataSourceCount() const { return 0; }
+    virtual int32_t getGroupLevelRangeCount() const { return 0; }
+
+    // Saved data of the report file: the streams of `streamId` in the
+    // document's root storage, in `format`.
+    [[nodiscard]] virtual uint32_t LoadDataSources(uint32_t streamId, uint16_t format, bool& loaded);
+    [[nodiscard]] virtual uint32_t StoreDataSources(uint32_t streamId, uint16_t format);
+    // Before a save with data in format 0x801 or later.
+    [[nodiscard]] virtual uint32_t prepareSavedData() { return 0; }
+    // After a load of a file of version major above 4.
+    [[nodiscard]] virtual uint32_t checkDataSources() { return 0; }
+    // The two checks and the clean-up before saving.
+    [[nodiscard]] virtual uint32_t prepareForSave() { return 0; }
+    virtual void releaseTemporarySavedData() {}
+    virtual void invalidateAllDataSources(bool regenerate) { (void)regenerate; }
+    virtual bool hasSavedData() const { return false; }
+    virtual bool lacksSavedRecords() const { return false; }
+    virtual bool isSavedDataStale() const { return false; }
+    [[nodiscard]] virtual uint32_t checkSavedDataForChanges(bool flag);
+    // Checks (with `refresh`, refreshes) the saved data of one parameter
+    // set; may clear `allValid`; 14597 when the user cancels.
+    [[nodiscard]] virtual uint32_t checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,
+        bool refresh);
+    [[nodiscard]] virtual uint32_t commitSavedData() { return 0; }
+    [[nodiscard]] virtual uint32_t keepSavedData() { return 0; }
+    // The data sources of fields whose values depend on the report's file
+    // take the new file's values after a save.
+    [[nodiscard]] virtual uint32_t refreshFileDependentFields() { return 0; }
+    virtual void setRootStorage(IStorage* storage) { (void)storage; }
+    virtual void releaseRootStorage() {}
+
+    virtual DSGridRecordsManager* getObjectInstanceManager() { return nullptr; }
+    virtual DSGridRecordsManager* getGridManager() { return nullptr; }
+    virtual DSGridRecordsManager* getCrossTabGridManager() { return nullptr; }
+
+    // The checked flag that the check before a save reads: this
+    // manager's own.
+    bool isChecked() const { return m_checked != 0; }
+    void setChecked(bool checked) { m_checked = checked ? 1 : 0; }
+
+private:
+    RDReportDocument* m_document;
+    uint16_t m_checked = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// Reads the enciphered, deflated body of a report file's stream with an
+// independent AES-CFB and zlib implementation (Python's cryptography and
+// zlib packages), so that a writer and a reader sharing the same mistake
+// cannot pass together.
+#include "foundation/DocumentKey.h"
+#include "foundation/RunProgram.h"
+#include "platform/mfc/CString.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace independentbody {
+
+inline constexpr const char16_t* kPython = u"/usr/bin/python3";
+
+// Takes the initialisation vector from the stored header record (bytes 16 to
+// 31, scrambled with 0xFF), deciphers everything after the 34-byte header
+// record with the key given in hex and inflates it. Fails when the zlib
+// stream does not end exactly where the file does.
+inline constexpr const char* kInflateScript =
+    "import sys,zlib\n"
+    "from cryptography.hazmat.primitives.ciphers import Cipher,algorithms,modes\n"
+    "a=sys.argv;d=open(a[1],'rb').read()\n"
+    "x=Cipher(algorithms.AES(bytes.fromhex(a[2])),modes.CFB(bytes(b^255 for b in d[16:32]))).decryptor()\n"
+    "z=zlib.decompressobj();b=z.decompress(x.update(d[34:])+x.finalize())\n"
+    "if not z.eof or z.unused_data:sys.exit(3)\n"
+    "open(a[3],'wb').write(b)\n";
+
+// The same for a stream of a compound file, read with Python's olefile.
+inline constexpr const char* kReportFileScript =
+    "import sys,zlib,olefile\n"
+    "from cryptography.hazmat.primitives.ciphers import Cipher,algorithms,modes\n"
+    "a=sys.argv;d=olefile.OleFileIO(a[1]).openstream(a[4]).read()\n"
+    "x=Cipher(algorithms.AES(bytes.fromhex(a[2])),modes.CFB(bytes(b^255 for b in d[16:32]))).decryptor()\n"
+    "z=zlib.decompressobj();b=z.decompress(x.update(d[34:])+x.finalize())\n"
+    "if not z.eof or z.unused_data:sys.exit(3)\n"
+    "open(a[3],'wb').write(b)\n";
+
+inline bool available()
+{
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        return false;
+    int32_t exitStatus = -1;
+    const std::vector<CString> arguments = {u"-c", u"import olefile, cryptography.hazmat.primitives.ciphers"};
+    return RunProgram(kPython, arguments, 0, true, &exitStatus) && exitStatus == 0;
+}
+
+inline std::string hex(const DocumentKeyBytes& key)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t byte : key) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+// Inflates the body of the stored stream in `input` into `output`; the
+// script's exit status, or -1 when it could not be run.
+inline int32_t inflate(const std::filesystem::path& input, const DocumentKeyBytes& key,
+    const std::filesystem::path& output)
+{
+    const std::vector<CString> arguments = {u"-c", CString::FromUtf8(kInflateScript),
+        CString::FromUtf8(input.string()), CString::FromUtf8(hex(key)), CString::FromUtf8(output.string())};
+    int32_t exitStatus = -1;
+    if (!RunProgram(kPython, arguments, 0, true, &exitStatus))
+        return -1;
+    return exitStatus;
+}
+
+// Inflates the body of `stream` of the compound file `report` into
+// `output`; the script's exit status, or -1 when it could not be run.
+inline int32_t inflateStream(const std::filesystem::path& report, const char* stream, const DocumentKeyBytes& key,
+    const std::filesystem::path& output)
+{
+    // The script goes to a file beside the output: with the paths it would
+    // not fit in one command line.
+    const std::filesystem::path script = output.string() + ".py";
+    std::ofstream(script) << kReportFileScript;
+    const std::vector<CString> arguments = {CString::FromUtf8(script.string()), CString::FromUtf8(report.string()),
+        CString::FromUtf8(hex(key)), CString::FromUtf8(output.string()), CString::FromUtf8(stream)};
+    int32_t exitStatus = -1;
+    if (!RunProgram(kPython, arguments, 0, true, &exitStatus))
+        return -1;
+    return exitStatus;
+}
+
+} // namespace independentbody
