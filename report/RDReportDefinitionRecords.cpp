@@ -349,8 +349,11 @@ uint32_t RDReportDefinition::checkStorable()
     bool selectionText = holdsText(selection);
     if (made)
         delete selection;
+    // Subreport objects have no record form of their own yet: stored as
+    // plain objects, their subreports would be dropped at the next load.
     if (selectionText || holdsText(m_groupSelectionFormula) || !m_olapGridObjects.isEmpty()
-        || !m_recordSortFields.isEmpty() || !m_groupSortFields.isEmpty() || !m_burstingFields.isEmpty())
+        || !m_recordSortFields.isEmpty() || !m_groupSortFields.isEmpty() || !m_burstingFields.isEmpty()
+        || !m_subreportObjects.isEmpty())
         return ReportError(Status::NotSupported);
     return 0;
 }

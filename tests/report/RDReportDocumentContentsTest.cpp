@@ -242,12 +242,9 @@ struct DocumentRecord {
     bool forgeLength = false;
 };
 
-void writeReportFile(const fs::path& path, const DocumentRecord& spec)
+// The "Contents" of `source` in `storage`, with record 100 as `spec` says.
+void writeContents(IStorage* storage, RDReportDocument& source, const DocumentRecord& spec, const CString& name)
 {
-    RDReportDocument source;
-    ASSERT_TRUE(source.OnNewDocument());
-    IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(path.string()), createFile, 0, &storage), S_OK);
     IStream* stream = nullptr;
     ASSERT_EQ(storage->CreateStream(u"Contents", createFile, 0, 0, &stream), S_OK);
     {
@@ -259,7 +256,7 @@ void writeReportFile(const fs::path& path, const DocumentRecord& spec)
         ASSERT_EQ(archive.writeWord(spec.minor), Status::Ok);
         ASSERT_EQ(archive.writeByte(0), Status::Ok);
         ASSERT_EQ(archive.writeShort(0), Status::Ok);
-        ASSERT_EQ(archive.writeString(u""), Status::Ok);
+        ASSERT_EQ(archive.writeString(name), Status::Ok);
         ASSERT_EQ(archive.writePackedWord(uint32_t{1}), Status::Ok);
         ASSERT_EQ(archive.writeLong(-1), Status::Ok);
         ASSERT_EQ(archive.writeLong(-1), Status::Ok);
@@ -325,6 +322,15 @@ void writeReportFile(const fs::path& path, const DocumentRecord& spec)
     }
     stream->Release();
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+}
+
+void writeReportFile(const fs::path& path, const DocumentRecord& spec)
+{
+    RDReportDocument source;
+    ASSERT_TRUE(source.OnNewDocument());
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(path.string()), createFile, 0, &storage), S_OK);
+    writeContents(storage, source, spec, CString());
     storage->Release();
 }
 
@@ -552,6 +558,93 @@ TEST_F(ReportFileTest, ExternalDataStreamsOfSavedDataTravelOnlyWithTheData)
         EXPECT_EQ(Bytes(copy->data(), copy->data() + 2), (Bytes{4, 5}));
         EXPECT_EQ(names.indexOf(u"chart.data") >= 0, saveData);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The subreport names the sub-documents of a loading report end up with,
+// seen by their data-source managers once each has read its records.
+std::vector<std::string>* loadedNames = nullptr;
+
+class NameRecordingDataSourceManager : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    uint32_t checkDataSources() override
+    {
+        if (!getDocument()->isTopLevel())
+            loadedNames->push_back(getDocument()->getSubreportName().ToUtf8());
+        return 0;
+    }
+};
+
+std::unique_ptr<DSDataSourceManager> makeNameRecording(RDReportDocument* document)
+{
+    return std::make_unique<NameRecordingDataSourceManager>(document);
+}
+
+TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
+{
+    const fs::path path = file("subreports.rpt");
+    const std::vector<const char16_t*> stored = {u"Sub", u"Sub", u"Sub", u"Other", u"Sub - 01"};
+    {
+        RDReportDocument source;
+        ASSERT_TRUE(source.OnNewDocument());
+        std::vector<RDReportDocument*> subs;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            subs.push_back(new RDReportDocument(&source, 0));
+            ASSERT_TRUE(subs.back()->OnNewDocument());
+        }
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(text(path), createFile, 0, &storage), S_OK);
+        writeContents(storage, source, DocumentRecord{}, CString());
+        for (size_t i = 0; i < subs.size(); ++i) {
+            IStorage* child = nullptr;
+            ASSERT_EQ(storage->CreateStorage(CSDoc::subDocumentStorageName(subs[i]->getNumber()), createFile, 0, 0,
+                          &child),
+                S_OK);
+            writeContents(child, *subs[i], DocumentRecord{}, stored[i]);
+            child->Release();
+        }
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        storage->Release();
+    }
+    std::vector<std::string> names;
+    loadedNames = &names;
+    DSDataSourceManager::setMaker(makeNameRecording);
+    auto document = std::make_unique<RDReportDocument>();
+    EXPECT_EQ(document->openDocument(text(path), 1, FALSE), Status::Ok);
+    loadedNames = nullptr;
+    EXPECT_EQ(names, (std::vector<std::string>{"Sub", "Sub - 01", "Sub - 01 - 02", "Other", "Sub - 01 - 01"}));
+}
+
+} // namespace
+
+#include "report/RDSection.h"
+#include "report/RDSubreportObject.h"
+
+namespace {
+
+TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
+{
+    const fs::path path = file("kept.rpt");
+    saveNewReport(path);
+    const Bytes before = readFile(path);
+
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnOpenDocument(text(path)));
+    // A subreport object cannot be stored yet, so the save must fail.
+    auto* sub = new RDReportDocument(document.get(), 0);
+    ASSERT_TRUE(sub->OnNewDocument());
+    RDSection* detail = document->getReportDefinition()->getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    auto* subreport = new RDSubreportObject(detail, sub->getNumber());
+    detail->addObject(subreport);
+    document->getReportDefinition()->addSubreportObject(subreport);
+    EXPECT_FALSE(document->OnSaveDocument(text(path)));
+    EXPECT_EQ(readFile(path), before);
+    document->getReportDefinition()->removeSubreportObject(subreport);
 }
 
 } // namespace
