@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CFileException;
 class CSArchive;
 class CSChangeData;
 class CSOleStreamFile;
@@ -335,6 +336,10 @@ public:
     BOOL removeNamedStream(LPCWSTR baseName, uint32_t number);
 
 protected:
+    // Throws what a failed create or open of the "Contents" stream means: a
+    // missing stream is not the document's kind of storage.
+    [[noreturn]] static void throwContentsFailure(const CFileException& error);
+
     void* GetInterfaceHook(REFIID iid) override;
     HRESULT OnGetTypeInfoCount(UINT* count) override;
     HRESULT OnGetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override;

@@ -69,15 +69,6 @@ bool isReservedDeviceName(std::u16string_view title)
     return (prefix == u"lpt" || prefix == u"com") && title[3] >= u'0' && title[3] <= u'9';
 }
 
-// Throws what a failed create or open of the "Contents" stream means: a
-// missing stream is not the document's kind of storage.
-[[noreturn]] void throwContentsFailure(const CFileException& error)
-{
-    if (error.m_lOsError == STG_E_FILENOTFOUND)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    throw CFileException(error);
-}
-
 // Copies `source` into the existing, empty `destination` through two
 // file buffers; a status.
 uint32_t copyFile(const CString& source, const CString& destination)
@@ -116,6 +107,13 @@ void removeFile(const CString& path)
 }
 
 } // namespace
+
+void CSDoc::throwContentsFailure(const CFileException& error)
+{
+    if (error.m_lOsError == STG_E_FILENOTFOUND)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    throw CFileException(error);
+}
 
 void CSDoc::releaseRootStorage()
 {

@@ -109,14 +109,6 @@ uint32_t copyStream(CSFileBase& source, CSFileBase& destination)
     return Status::Ok;
 }
 
-// A failure to open or create "Contents" as the framework's exception.
-[[noreturn]] void throwContentsFailure(const CFileException& error)
-{
-    if (error.m_lOsError == STG_E_FILENOTFOUND)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    throw CFileException(error);
-}
-
 } // namespace
 
 // What reading record 100 decided, for the steps after the definition.
