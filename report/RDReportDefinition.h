@@ -202,6 +202,11 @@ public:
     // 14596 when the definition holds something the file cannot keep yet: a
     // selection formula with text, sort or bursting fields, OLAP grids.
     [[nodiscard]] uint32_t checkStorable();
+    // Whether the field manager holds a field that only its own records
+    // could keep (any field but the formulas without text every report
+    // has); those records do not exist yet, so such a report cannot be
+    // saved without losing the fields.
+    bool holdsFieldsWithoutRecords() const;
     // Record 102 alone, with `recordSelection` as the record selection
     // flag.
     [[nodiscard]] uint32_t storeHeaderRecord(CSRecordArchive& archive, bool recordSelection);

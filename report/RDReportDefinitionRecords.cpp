@@ -342,6 +342,22 @@ uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
 
 // ---- the whole definition ----
 
+bool RDReportDefinition::holdsFieldsWithoutRecords() const
+{
+    const RDFieldManager* fields = m_fieldManager.get();
+    if (!fields)
+        return false;
+    for (int32_t kind = 0; kind < RDFieldDefinition::KindCount; ++kind) {
+        for (int32_t i = 0; i < fields->getNFields(kind); ++i) {
+            const RDFieldDefinition* field = fields->getField(kind, i);
+            if (kind != RDFieldDefinition::FormulaKind
+                || holdsText(static_cast<const RDFormulaFieldDefinition*>(field)))
+                return true;
+        }
+    }
+    return false;
+}
+
 uint32_t RDReportDefinition::checkStorable()
 {
     bool made = false;

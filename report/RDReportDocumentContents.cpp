@@ -612,7 +612,7 @@ uint32_t RDReportDocument::StoreDocument(CSRecordArchive& archive)
     DiagnosticLogger trace;
     const bool main = isTopLevel();
     trace.start(main ? u"Storing document (main doc)" : u"Storing document (subreport)", 0);
-    if (!m_reportDefinition)
+    if (!m_reportDefinition || m_reportDefinition->holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
     RDFieldManager* fields = m_reportDefinition->getFieldManager();
     if (fields)

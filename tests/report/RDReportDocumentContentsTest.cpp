@@ -621,30 +621,57 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 
 } // namespace
 
+#include "report/RDFieldManager.h"
+#include "report/RDFormulaFieldDefinition.h"
 #include "report/RDSection.h"
 #include "report/RDSubreportObject.h"
+
+#include <functional>
 
 namespace {
 
 TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
 {
-    const fs::path path = file("kept.rpt");
-    saveNewReport(path);
-    const Bytes before = readFile(path);
-
-    auto document = std::make_unique<RDReportDocument>();
-    ASSERT_TRUE(document->OnOpenDocument(text(path)));
-    // A subreport object cannot be stored yet, so the save must fail.
-    auto* sub = new RDReportDocument(document.get(), 0);
-    ASSERT_TRUE(sub->OnNewDocument());
-    RDSection* detail = document->getReportDefinition()->getSection(4, 0, 0, true);
-    ASSERT_NE(detail, nullptr);
-    auto* subreport = new RDSubreportObject(detail, sub->getNumber());
-    detail->addObject(subreport);
-    document->getReportDefinition()->addSubreportObject(subreport);
-    EXPECT_FALSE(document->OnSaveDocument(text(path)));
-    EXPECT_EQ(readFile(path), before);
-    document->getReportDefinition()->removeSubreportObject(subreport);
+    // Neither subreport objects nor the field manager's fields have records
+    // yet, so a report holding either must not be saved without them.
+    struct Case {
+        const char* what;
+        std::function<void(RDReportDocument&)> change;
+    };
+    const Case cases[] = {
+        {"a subreport object",
+            [](RDReportDocument& document) {
+                auto* sub = new RDReportDocument(&document, 0);
+                ASSERT_TRUE(sub->OnNewDocument());
+                RDSection* detail = document.getReportDefinition()->getSection(4, 0, 0, true);
+                ASSERT_NE(detail, nullptr);
+                auto* subreport = new RDSubreportObject(detail, sub->getNumber());
+                detail->addObject(subreport);
+                document.getReportDefinition()->addSubreportObject(subreport);
+            }},
+        {"a formula with text",
+            [](RDReportDocument& document) {
+                RDFormulaFieldDefinition* formula = nullptr;
+                ASSERT_EQ(document.getReportDefinition()->getFieldManager()->createFormulaField(
+                              u"Total", formula, RDFormulaFieldDefinition::ReportFormula),
+                    Status::Ok);
+                formula->setFormulaText(u"1 + 1", 0);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = file("kept.rpt");
+        saveNewReport(path);
+        const Bytes before = readFile(path);
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(text(path)));
+        c.change(*document);
+        EXPECT_FALSE(document->OnSaveDocument(text(path)));
+        EXPECT_EQ(readFile(path), before);
+        RDReportDefinition* definition = document->getReportDefinition();
+        while (definition->getSubreportObjects().getSize() > 0)
+            definition->removeSubreportObject(static_cast<RDSubreportObject*>(definition->getSubreportObjects().getAt(0)));
+    }
 }
 
 } // namespace
