@@ -258,6 +258,9 @@ public:
     void setTemporaryFilePath(const CString& path) { m_temporaryFilePath = path; }
     void setModifiedTemporaryFilePath(const CString& path) { m_modifiedTemporaryFilePath = path; }
     void setApplication(RDReportApplication* application) { m_application = application; }
+    // The context value of the document template that made the document.
+    uint32_t getTemplateContext() const { return m_templateContext; }
+    void setTemplateContext(uint32_t context) { m_templateContext = context; }
     RDReportApplication* getApplication() const { return m_application; }
     IStorage* getCurrentStorage() const { return m_currentStorage; }
 
@@ -502,4 +505,5 @@ private:
     IStorage* m_currentStorage = nullptr;
     // The flags of the save in progress, for the sub-documents' stores.
     uint32_t m_saveFlags = 0;
+    uint32_t m_templateContext = 0;
 };
