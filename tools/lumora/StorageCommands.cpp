@@ -66,12 +66,8 @@ const ResultText resultTexts[] = {
 
 void report(const std::string& what, HRESULT result)
 {
-    const char* text = "failed";
-    for (const ResultText& entry : resultTexts) {
-        if (entry.result == result)
-            text = entry.text;
-    }
-    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", what.c_str(), text, static_cast<unsigned>(result));
+    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", what.c_str(), StorageResultText(result),
+        static_cast<unsigned>(result));
 }
 
 // Names as the listing shows them and paths spell them: control characters
@@ -197,23 +193,6 @@ HRESULT listTree(IStorage* root)
     for (Level& level : levels)
         level.storage->Release();
     return hr;
-}
-
-int list(const std::string& file)
-{
-    Held<IStorage> root;
-    HRESULT hr = openFile(file, root);
-    if (FAILED(hr)) {
-        report(file, hr);
-        return 1;
-    }
-    std::printf("%s\n", file.c_str());
-    hr = listTree(root.get());
-    if (FAILED(hr)) {
-        report(file, hr);
-        return 1;
-    }
-    return 0;
 }
 
 int cat(const std::string& file, const std::string& path)
@@ -353,6 +332,32 @@ int pack(const std::string& folder, const std::string& file)
 
 } // namespace
 
+const char* StorageResultText(HRESULT result)
+{
+    for (const ResultText& entry : resultTexts) {
+        if (entry.result == result)
+            return entry.text;
+    }
+    return "failed";
+}
+
+int ListCompoundFile(const std::string& file)
+{
+    Held<IStorage> root;
+    HRESULT hr = openFile(file, root);
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    std::printf("%s\n", file.c_str());
+    hr = listTree(root.get());
+    if (FAILED(hr)) {
+        report(file, hr);
+        return 1;
+    }
+    return 0;
+}
+
 bool RunStorageCommand(int argc, char** argv, int& exitCode)
 {
     struct Command {
@@ -373,7 +378,7 @@ bool RunStorageCommand(int argc, char** argv, int& exitCode)
             std::fprintf(stderr, "usage: lumora %s; see 'lumora help'\n", command.usage);
             exitCode = 2;
         } else if (name == "ls") {
-            exitCode = list(argv[2]);
+            exitCode = ListCompoundFile(argv[2]);
         } else if (name == "cat") {
             exitCode = cat(argv[2], argv[3]);
         } else {

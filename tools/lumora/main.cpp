@@ -1,7 +1,9 @@
 // lumora: the command-line host of the report engine.
+#include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
+#include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/StorageCommands.h"
 
 #include <cstdio>
@@ -26,10 +28,11 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp, RegistrationCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, RegistrationCommandsHelp);
 }
 
 int printVersion()
@@ -61,10 +64,14 @@ int main(int argc, char** argv)
         printHelp();
         return 0;
     }
+    // The engine's message boxes reach the user as lines of the standard error.
+    const InstalledMessageSink messageSink;
     int exitCode = 0;
     if (RunStorageCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRecordCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunReportCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;

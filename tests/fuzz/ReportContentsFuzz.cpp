@@ -1,0 +1,38 @@
+// Opens arbitrary bytes as the "Contents" stream of a report in a memory
+// compound file: the first byte picks the access mode (keeping or
+// discarding saved data), the rest is the stream. The open must end with a
+// status, never a crash, and the document must close cleanly after,
+// whether it loaded or not.
+#include "foundation/CSOleStreamFile.h"
+#include "tests/fuzz/FuzzReportHost.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzhost::startHost();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 18))
+        return 0;
+    std::unique_ptr<RDReportDocument> document = fuzzhost::documentInMemory();
+    if (!document)
+        return 0;
+    {
+        CSOleStreamFile stream;
+        if (!stream.createStream(document->getRootStorage(), u"Contents",
+                STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE))
+            return 0;
+        if (size > 1 && stream.write(data + 1, static_cast<uint32_t>(size - 1)) != 0)
+            return 0;
+        if (stream.close() != 0)
+            return 0;
+    }
+    const uint32_t mode = (data[0] & 1) ? RDReportDocument::AccessModeDiscardSavedData : CSDoc::OpenReadWrite;
+    (void)document->openDocument(nullptr, mode, FALSE);
+    return 0;
+}

@@ -1,0 +1,498 @@
+// `lumora new` and `lumora info`: reports made and described by the built
+// program, files it must refuse, and damaged files it must turn into a
+// status, as the program prints them.
+#include "foundation/CSOleStreamFile.h"
+#include "foundation/RDReportFileArchive.h"
+#include "foundation/StatusCodes.h"
+#include "platform/mfc/CString.h"
+#include "platform/storage/StorageApi.h"
+#include "report/RDArea.h"
+#include "report/RDAreaPair.h"
+#include "report/RDReportDefinition.h"
+#include "report/RDReportDocument.h"
+#include "report/RDReportOptions.h"
+#include "report/RDSection.h"
+#include "tests/foundation/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+constexpr DWORD createFile = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+// The caption of the engine's message boxes and the texts about newer files.
+constexpr UINT designerCaption = 57344;
+constexpr UINT newerVersionText = 18096;
+constexpr UINT newerVersionNotOpenedText = 26007;
+
+struct CommandRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+Bytes readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::string utf8(const CString& text)
+{
+    return text.ToUtf8();
+}
+
+// A compound file with the given streams at its root.
+void writeCompoundFile(const fs::path& path, const std::vector<std::pair<std::u16string, Bytes>>& streams)
+{
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(path.string()), createFile, 0, &root), S_OK);
+    HRESULT hr = S_OK;
+    for (const auto& [name, bytes] : streams) {
+        IStream* stream = nullptr;
+        hr = root->CreateStream(name.c_str(), createFile, 0, 0, &stream);
+        if (SUCCEEDED(hr) && !bytes.empty())
+            hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+        if (stream)
+            stream->Release();
+        if (FAILED(hr))
+            break;
+    }
+    if (SUCCEEDED(hr))
+        hr = root->Commit(STGC_DEFAULT);
+    root->Release();
+    ASSERT_EQ(hr, S_OK);
+}
+
+// The bytes of a root stream of a compound file; empty when it cannot be read.
+Bytes rootStream(const fs::path& path, const char16_t* name)
+{
+    IStorage* root = nullptr;
+    if (FAILED(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+            0, &root)))
+        return {};
+    Bytes bytes;
+    IStream* stream = nullptr;
+    if (SUCCEEDED(root->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+        uint8_t chunk[4096];
+        ULONG got = 0;
+        while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        stream->Release();
+    }
+    root->Release();
+    return bytes;
+}
+
+// Whether every line of `expected` is a line of `output`, in that order.
+::testing::AssertionResult linesInOrder(const std::string& output, const std::vector<std::string>& expected)
+{
+    size_t from = 0;
+    for (const std::string& line : expected) {
+        const std::string wanted = "\n" + line + "\n";
+        const size_t at = ("\n" + output).find(wanted, from);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing, or out of order: \"" << line << "\" in\n" << output;
+        from = at + wanted.size() - 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool hasLine(const std::string& output, const std::string& line)
+{
+    return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+}
+
+const char* pairKindName(uint32_t kind)
+{
+    switch (kind) {
+    case RDAreaPairCode::PageKind:
+        return "page";
+    case RDAreaPairCode::ReportKind:
+        return "report";
+    case RDAreaPairCode::GroupKind:
+        return "group";
+    case RDAreaPairCode::DetailKind:
+        return "detail";
+    default:
+        return "unknown";
+    }
+}
+
+void appendAreaLines(const char* which, RDArea* area, std::vector<std::string>& lines)
+{
+    const int32_t count = area->getSectionCount();
+    lines.push_back(std::string("      ") + which + " area: " + std::to_string(count) +
+                    (count == 1 ? " section" : " sections"));
+    for (int32_t i = 0; i < count; ++i) {
+        RDSection* section = area->getSection(i);
+        lines.push_back("        section " + std::to_string(section->getNumber()) + ": height " +
+                        std::to_string(section->getHeight()) + " twips, name " + utf8(section->getName()));
+    }
+}
+
+// The lines `info` owes a report like `document`: its pairs in order, each
+// area's sections, and the options.
+std::vector<std::string> expectedStructure(RDReportDocument& document)
+{
+    std::vector<std::string> lines;
+    const RDReportDefinition* definition = document.getReportDefinition();
+    lines.push_back("  area pairs: " + std::to_string(definition->getAreaPairCount()));
+    for (int32_t i = 0; i < definition->getAreaPairCount(); ++i) {
+        RDAreaPair* pair = definition->getAreaPair(i);
+        lines.push_back(std::string("    ") + pairKindName(pair->getKind()) + ", group index " +
+                        std::to_string(pair->getAreaPairCode().getGroupIndex()) + ": " + utf8(pair->getName()));
+        appendAreaLines("header", pair->getHeaderArea(), lines);
+        appendAreaLines("footer", pair->getFooterArea(), lines);
+    }
+    const RDReportOptions& options = definition->getReportOptions();
+    lines.push_back("  options");
+    const std::pair<const char*, int32_t> values[] = {
+        {"useIndexForSpeed", options.useIndexForSpeed},
+        {"convertDateTimeType", options.getConvertDateTimeType()},
+        {"convertNullFieldToDefault", options.convertNullFieldToDefault},
+        {"morePrintEngineErrorMessages", options.morePrintEngineErrorMessages},
+        {"zoomMode", options.zoomMode},
+        {"caseSensitiveSQLData", options.caseSensitiveSQLData},
+        {"option7", options.option7},
+        {"createGroupTree", options.createGroupTree},
+        {"option9", options.option9},
+        {"enableAsyncQuery", options.enableAsyncQuery},
+        {"enableSelectDistinctRecords", options.enableSelectDistinctRecords},
+        {"browseDistinct", options.browseDistinct},
+        {"verifyOnEveryPrint", options.verifyOnEveryPrint},
+        {"convertOtherNullsToDefault", options.convertOtherNullsToDefault},
+        {"verifyStoredProceduresOnFirstRefresh", options.verifyStoredProceduresOnFirstRefresh},
+        {"option16", options.option16},
+        {"respectKeepGroupTogetherOnFirstPage", options.respectKeepGroupTogetherOnFirstPage},
+    };
+    for (const auto& [name, value] : values)
+        lines.push_back(std::string("    ") + name + " = " + std::to_string(value));
+    lines.push_back(std::string("  save data with report: ") + (document.isSaveDataWithReport() ? "yes" : "no"));
+    return lines;
+}
+
+// A change to a new report and the line of `info` that shows it (empty:
+// the save-data line, flipped from a new report's).
+struct ChangedReport {
+    const char* name;
+    std::function<void(RDReportDocument&)> change;
+    std::string line;
+};
+
+class ReportCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_folder.path().empty()); }
+
+    fs::path file(const char* name) const { return m_folder.path() / name; }
+
+    // Runs the built program with its standard output and error apart.
+    CommandRun run(const std::string& command, const fs::path& target) const
+    {
+        const fs::path errors = m_folder.path() / "errors.txt";
+        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + command + " '" +
+                                 target.string() + "' 2>'" + errors.string() + "'";
+        CommandRun result;
+        FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe)
+            return result;
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            result.output.append(buffer, got);
+        const int status = pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const Bytes written = readFile(errors);
+        result.errors.assign(written.begin(), written.end());
+        return result;
+    }
+
+    // Saves a new report changed by `change` as `path`.
+    void saveReport(const fs::path& path, const std::function<void(RDReportDocument&)>& change)
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        change(document);
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+    }
+
+    // Each report saved with its change shows its line, which a new report
+    // does not.
+    template <size_t N>
+    void expectInfoShows(const ChangedReport (&cases)[N])
+    {
+        RDReportDocument fresh;
+        ASSERT_TRUE(fresh.OnNewDocument());
+        const std::vector<std::string> defaults = expectedStructure(fresh);
+        for (const ChangedReport& c : cases) {
+            std::string line = c.line;
+            if (line.empty())
+                line = std::string("  save data with report: ") + (fresh.isSaveDataWithReport() ? "no" : "yes");
+            ASSERT_EQ(std::find(defaults.begin(), defaults.end(), line), defaults.end()) << c.name;
+            const fs::path report = file("changed.lum");
+            fs::remove(report);
+            saveReport(report, c.change);
+            const CommandRun info = run("info", report);
+            ASSERT_EQ(info.status, 0) << c.name << "\n" << info.errors;
+            EXPECT_TRUE(hasLine(info.output, line)) << c.name << "\n" << info.output;
+        }
+    }
+
+    // A damaged or foreign file: info fails with one line naming the file,
+    // a message and a non-zero status, and prints no listing.
+    void expectRefusedInfo(const fs::path& path, const std::string& label)
+    {
+        const CommandRun info = run("info", path);
+        EXPECT_EQ(info.status, 1) << label << "\n" << info.errors;
+        EXPECT_EQ(info.output, "") << label;
+        const std::string prefix = "lumora: " + path.string() + ": ";
+        ASSERT_EQ(info.errors.compare(0, prefix.size(), prefix), 0) << label << "\n" << info.errors;
+        const std::regex messageAndStatus(R"([^\n]*[^ \n][^\n]* \([1-9][0-9]*\)\n)");
+        EXPECT_TRUE(std::regex_match(info.errors.substr(prefix.size()), messageAndStatus))
+            << label << "\n" << info.errors;
+    }
+
+    TemporaryFolder m_folder;
+    TestModule m_module;
+    // The registry of both this process and the program is the test's own.
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+};
+
+TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSectionsAndTheOptions)
+{
+    const fs::path report = file("new.lum");
+    const CommandRun made = run("new", report);
+    ASSERT_EQ(made.status, 0) << made.errors;
+    EXPECT_EQ(made.output, "created " + report.string() + "\n");
+    EXPECT_EQ(made.errors, "");
+
+    const CommandRun info = run("info", report);
+    ASSERT_EQ(info.status, 0) << info.errors;
+    EXPECT_EQ(info.errors, "");
+
+    // What a new report holds, from a document made here.
+    RDReportDocument fresh;
+    ASSERT_TRUE(fresh.OnNewDocument());
+    std::vector<std::string> expected = {
+        report.string(),
+        "  Contents (" + std::to_string(rootStream(report, u"Contents").size()) + " bytes)",
+        "report",
+        "  file version: " + std::to_string(RDReportDocument::CurrentVersionMajor) + "." +
+            std::to_string(RDReportDocument::CurrentVersionMinor),
+        "  report kind: 0 (columnar)",
+        "  subreports: 0",
+    };
+    const std::vector<std::string> structure = expectedStructure(fresh);
+    expected.insert(expected.end(), structure.begin(), structure.end());
+    EXPECT_TRUE(linesInOrder(info.output, expected));
+    // The three pairs of a new report, page first and detail last.
+    EXPECT_TRUE(linesInOrder(info.output,
+        {"  area pairs: 3", "    page, group index 0: Page Area", "    report, group index 0: Report Area",
+            "    detail, group index 0: Detail"}));
+}
+
+TEST_F(ReportCommandsTest, InfoShowsTheOptionsTheFileHolds)
+{
+    const ChangedReport cases[] = {
+        {"zoom",
+            [](RDReportDocument& d) {
+                d.getReportDefinition()->getReportOptions().setZoomMode(RDReportOptions::ZoomFullSize);
+            },
+            "    zoomMode = " + std::to_string(RDReportOptions::ZoomFullSize)},
+        {"date-time conversion",
+            [](RDReportDocument& d) {
+                d.getReportDefinition()->getReportOptions().setConvertDateTimeType(RDReportOptions::DateTimeToDate);
+            },
+            "    convertDateTimeType = " + std::to_string(RDReportOptions::DateTimeToDate)},
+        {"option carried only in the file",
+            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().option16 = 7; }, "    option16 = 7"},
+        {"last option",
+            [](RDReportDocument& d) {
+                d.getReportDefinition()->getReportOptions().setRespectKeepGroupTogetherOnFirstPage(1);
+            },
+            "    respectKeepGroupTogetherOnFirstPage = 1"},
+    };
+    expectInfoShows(cases);
+}
+
+TEST_F(ReportCommandsTest, InfoShowsTheSectionsKindAndSaveDataFlagTheFileHolds)
+{
+    const ChangedReport cases[] = {
+        {"section height",
+            [](RDReportDocument& d) {
+                d.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0)->setHeight(1234);
+            },
+            "        section 0: height 1234 twips, name DetailSection1"},
+        {"report kind", [](RDReportDocument& d) { d.setReportKind(2); }, "  report kind: 2 (multi-column)"},
+        {"save data", [](RDReportDocument& d) { d.setSaveDataWithReport(!d.isSaveDataWithReport()); }, ""},
+    };
+    expectInfoShows(cases);
+}
+
+TEST_F(ReportCommandsTest, InfoPassesTheEngineMessagesToTheStandardError)
+{
+    // A save always writes the current version, so the newer report's
+    // "Contents" is stored by hand.
+    const fs::path report = file("newer.lum");
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        document.setVersion(RDReportDocument::CurrentVersionMajor + 1, 0, 0);
+        IStorage* root = nullptr;
+        ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(report.string()), createFile, 0, &root), S_OK);
+        IStream* stream = nullptr;
+        ASSERT_EQ(root->CreateStream(u"Contents", createFile, 0, 0, &stream), S_OK);
+        {
+            RDReportFileArchive archive(new CSOleStreamFile(stream));
+            archive.setDocument(&document.getArchiveState());
+            archive.setCloseFileOnDestroy(true);
+            ASSERT_EQ(archive.writeHeader(), Status::Ok);
+            ASSERT_EQ(document.StoreDocument(archive), Status::Ok);
+            ASSERT_EQ(archive.finishCompressedWrite(), Status::Ok);
+            ASSERT_EQ(archive.flush(), Status::Ok);
+        }
+        // The file held a reference of its own.
+        stream->Release();
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+        root->Release();
+    }
+    const CommandRun info = run("info", report);
+    CString caption;
+    ASSERT_TRUE(caption.LoadString(designerCaption));
+    // Opened with a warning, or refused with a notice: either way a box.
+    CString opened;
+    CString refused;
+    ASSERT_TRUE(opened.LoadString(newerVersionText));
+    ASSERT_TRUE(refused.LoadString(newerVersionNotOpenedText));
+    const std::string prefix = "lumora: " + utf8(caption) + ": ";
+    const bool told = info.errors.find(prefix + utf8(opened)) != std::string::npos ||
+                      info.errors.find(prefix + utf8(refused)) != std::string::npos;
+    EXPECT_TRUE(told) << info.errors;
+}
+
+TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
+{
+    const fs::path earlier = file("earlier.lum");
+    ASSERT_EQ(run("new", earlier).status, 0);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"empty file", {}},
+        {"text", bytesOf("quarterly figures\n")},
+        {"report", readFile(earlier)},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = file("existing.lum");
+        writeFile(target, c.bytes);
+        const CommandRun made = run("new", target);
+        EXPECT_EQ(made.status, 1) << c.name;
+        EXPECT_EQ(made.output, "") << c.name;
+        EXPECT_NE(made.errors.find(target.string()), std::string::npos) << c.name << "\n" << made.errors;
+        EXPECT_EQ(readFile(target), c.bytes) << c.name;
+    }
+}
+
+TEST_F(ReportCommandsTest, NewRefusesAFolderThatDoesNotExist)
+{
+    const fs::path target = file("missing") / "new.lum";
+    const CommandRun made = run("new", target);
+    EXPECT_EQ(made.status, 1);
+    EXPECT_NE(made.errors.find(target.string()), std::string::npos) << made.errors;
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(ReportCommandsTest, InfoOfAFileThatIsNoReportFailsWithItsStatusAndLeavesItAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> write;
+    };
+    const Case cases[] = {
+        {"plain text", [](const fs::path& p) { writeFile(p, bytesOf("Region,Sales\nNorth,12\n")); }},
+        {"empty file", [](const fs::path& p) { writeFile(p, {}); }},
+        {"compound file without a report",
+            [](const fs::path& p) { writeCompoundFile(p, {{u"Notes", bytesOf("not a report")}}); }},
+        {"empty Contents", [](const fs::path& p) { writeCompoundFile(p, {{u"Contents", {}}}); }},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = file("foreign.lum");
+        fs::remove(target);
+        c.write(target);
+        const Bytes before = readFile(target);
+        expectRefusedInfo(target, c.name);
+        // Looking never writes: a plain file is not turned into a compound one.
+        EXPECT_EQ(readFile(target), before) << c.name;
+    }
+}
+
+TEST_F(ReportCommandsTest, InfoOfATruncatedReportFailsWithItsStatus)
+{
+    const fs::path good = file("good.lum");
+    saveReport(good, [](RDReportDocument&) {});
+    const Bytes whole = readFile(good);
+    const Bytes contents = rootStream(good, u"Contents");
+    ASSERT_FALSE(contents.empty());
+
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> write;
+    };
+    std::vector<Case> cases = {
+        {"file cut in half",
+            [&whole](const fs::path& p) { writeFile(p, Bytes(whole.begin(), whole.begin() + whole.size() / 2)); }},
+    };
+    for (const size_t length : {size_t{16}, contents.size() / 2, contents.size() - 1}) {
+        cases.push_back({"Contents cut to " + std::to_string(length) + " bytes",
+            [&contents, length](const fs::path& p) {
+                writeCompoundFile(p, {{u"Contents", Bytes(contents.begin(), contents.begin() + length)}});
+            }});
+    }
+    for (const Case& c : cases) {
+        const fs::path target = file("damaged.lum");
+        fs::remove(target);
+        c.write(target);
+        expectRefusedInfo(target, c.name);
+    }
+}
+
+TEST_F(ReportCommandsTest, TheCommandsWantOneFile)
+{
+    const std::string program = "'" + (testpaths::programFolder() / "lumora").string() + "' ";
+    for (const char* arguments : {"new", "info", "new a.lum b.lum", "info a.lum b.lum"}) {
+        const int status = std::system((program + arguments + " >/dev/null 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
+    }
+}
+
+} // namespace

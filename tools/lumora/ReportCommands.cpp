@@ -1,0 +1,261 @@
+#include "tools/lumora/ReportCommands.h"
+
+#include "foundation/CSErrorInfo.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/PEApp.h"
+#include "platform/mfc/AfxState.h"
+#include "report/RDArea.h"
+#include "report/RDAreaPair.h"
+#include "report/RDReportDefinition.h"
+#include "report/RDReportDocument.h"
+#include "report/RDReportOptions.h"
+#include "report/RDSection.h"
+#include "resources/ModuleResources.h"
+#include "tools/lumora/StorageCommands.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+const char* const ReportCommandsHelp =
+    "  new FILE        make a new report and save it as FILE (never replaces\n"
+    "                  a file that exists)\n"
+    "  info FILE       list the compound file, then the report in it: version,\n"
+    "                  kind, subreports, area pairs and sections, options\n";
+
+namespace {
+
+// The engine's module object for the documents this process opens itself:
+// its thread state carries the current error and its string table the
+// message texts.
+class ReportHost {
+public:
+    ReportHost()
+    {
+        AfxSetInstanceHandle(ModuleInstanceHandle());
+        m_module.m_hInstance = AfxGetInstanceHandle();
+        m_module.attachThread(nullptr);
+    }
+    ReportHost(const ReportHost&) = delete;
+    ReportHost& operator=(const ReportHost&) = delete;
+
+private:
+    PEApp m_module;
+};
+
+std::unique_ptr<RDReportDocument> makeDocument()
+{
+    auto document = std::make_unique<RDReportDocument>();
+    // The command line reports failures itself, once, with their status.
+    document->setReportErrors(false);
+    return document;
+}
+
+// The first storage failure in the chain, when there is one.
+const CSOleErrorInfo* storageCause(const CSErrorInfoRef& chain)
+{
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause()) {
+        if (record->IsKindOf(RUNTIME_CLASS(CSOleErrorInfo)))
+            return static_cast<const CSOleErrorInfo*>(record);
+    }
+    return nullptr;
+}
+
+// "lumora: FILE: <message> (<status>)", the message from the current error
+// or the status's own text.
+void reportFailure(const std::string& file, uint32_t status)
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    CString text;
+    uint32_t code = chain.get() ? GetErrorMessage(chain, text) : 0;
+    if (text.IsEmpty()) {
+        code = status;
+        text = FormatErrorMessage(status, CString());
+    }
+    std::string message = text.ToUtf8();
+    if (message.empty()) {
+        const CSOleErrorInfo* cause = storageCause(chain);
+        char result[16];
+        std::snprintf(result, sizeof(result), "0x%08X", cause ? static_cast<unsigned>(cause->getOleStatus()) : 0u);
+        message = cause ? std::string(StorageResultText(cause->getOleStatus())) + " (" + result + ")" : "failed";
+    }
+    // A message of several lines stays one line of the standard error.
+    for (char& c : message) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.c_str(), code ? code : status);
+}
+
+int newReport(const std::string& file)
+{
+    // Taking the name first keeps a file that appears meanwhile from being
+    // replaced by the save, which renames its new file onto the name.
+    const int reserved = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (reserved < 0) {
+        if (errno == EEXIST)
+            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
+        else
+            std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(errno));
+        return 1;
+    }
+    ::close(reserved);
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    bool saved = document->OnNewDocument() && document->OnSaveDocument(CString::FromUtf8(file));
+    if (!saved) {
+        const uint32_t status = document->getLastOpenOrSaveStatus();
+        reportFailure(file, status ? status : GetCurrentError().getCode());
+        ::unlink(file.c_str());
+        return 1;
+    }
+    std::printf("created %s\n", file.c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+const char* reportKindName(int32_t kind)
+{
+    static const char* const names[] = {"columnar", "mailing label", "multi-column"};
+    return kind >= 0 && kind < 3 ? names[kind] : "unknown";
+}
+
+const char* pairKindName(uint32_t kind)
+{
+    struct KindName {
+        uint32_t kind;
+        const char* name;
+    };
+    static const KindName names[] = {
+        {RDAreaPairCode::PageKind, "page"},
+        {RDAreaPairCode::ReportKind, "report"},
+        {RDAreaPairCode::GroupKind, "group"},
+        {RDAreaPairCode::DetailKind, "detail"},
+    };
+    for (const KindName& entry : names) {
+        if (entry.kind == kind)
+            return entry.name;
+    }
+    return "unknown";
+}
+
+void printArea(const char* which, const RDArea* area)
+{
+    if (!area) {
+        std::printf("      %s area: none\n", which);
+        return;
+    }
+    std::printf("      %s area: %d section%s\n", which, area->getSectionCount(),
+        area->getSectionCount() == 1 ? "" : "s");
+    for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+        RDSection* section = area->getSection(i);
+        if (!section)
+            continue;
+        std::printf("        section %u: height %d twips", section->getNumber(), section->getHeight());
+        // An empty name is not generated here: the listing shows the file.
+        if (!section->hasName(CString()))
+            std::printf(", name %s", section->getName().ToUtf8().c_str());
+        std::printf("\n");
+    }
+}
+
+struct OptionField {
+    const char* name;
+    int32_t (*value)(const RDReportOptions& options);
+};
+
+// Every option, in the order of the record.
+const OptionField optionFields[] = {
+    {"useIndexForSpeed", [](const RDReportOptions& o) -> int32_t { return o.useIndexForSpeed; }},
+    {"convertDateTimeType", [](const RDReportOptions& o) -> int32_t { return o.getConvertDateTimeType(); }},
+    {"convertNullFieldToDefault", [](const RDReportOptions& o) -> int32_t { return o.convertNullFieldToDefault; }},
+    {"morePrintEngineErrorMessages",
+        [](const RDReportOptions& o) -> int32_t { return o.morePrintEngineErrorMessages; }},
+    {"zoomMode", [](const RDReportOptions& o) -> int32_t { return o.zoomMode; }},
+    {"caseSensitiveSQLData", [](const RDReportOptions& o) -> int32_t { return o.caseSensitiveSQLData; }},
+    {"option7", [](const RDReportOptions& o) -> int32_t { return o.option7; }},
+    {"createGroupTree", [](const RDReportOptions& o) -> int32_t { return o.createGroupTree; }},
+    {"option9", [](const RDReportOptions& o) -> int32_t { return o.option9; }},
+    {"enableAsyncQuery", [](const RDReportOptions& o) -> int32_t { return o.enableAsyncQuery; }},
+    {"enableSelectDistinctRecords",
+        [](const RDReportOptions& o) -> int32_t { return o.enableSelectDistinctRecords; }},
+    {"browseDistinct", [](const RDReportOptions& o) -> int32_t { return o.browseDistinct; }},
+    {"verifyOnEveryPrint", [](const RDReportOptions& o) -> int32_t { return o.verifyOnEveryPrint; }},
+    {"convertOtherNullsToDefault", [](const RDReportOptions& o) -> int32_t { return o.convertOtherNullsToDefault; }},
+    {"verifyStoredProceduresOnFirstRefresh",
+        [](const RDReportOptions& o) -> int32_t { return o.verifyStoredProceduresOnFirstRefresh; }},
+    {"option16", [](const RDReportOptions& o) -> int32_t { return o.option16; }},
+    {"respectKeepGroupTogetherOnFirstPage",
+        [](const RDReportOptions& o) -> int32_t { return o.respectKeepGroupTogetherOnFirstPage; }},
+};
+
+void printReport(RDReportDocument& document)
+{
+    std::printf("report\n");
+    std::printf("  file version: %u.%u\n", document.getVersionMajor(), document.getVersionMinor());
+    std::printf("  report kind: %d (%s)\n", document.getReportKind(), reportKindName(document.getReportKind()));
+    std::printf("  subreports: %d\n", document.getSubDocumentCount());
+    for (int32_t i = 0; i < document.getSubDocumentCount(); ++i) {
+        if (const RDReportDocument* subreport = document.getSubDocument(i))
+            std::printf("    %s\n", subreport->getSubreportName().ToUtf8().c_str());
+    }
+    const RDReportDefinition* definition = document.getReportDefinition();
+    if (definition) {
+        std::printf("  area pairs: %d\n", definition->getAreaPairCount());
+        for (int32_t i = 0; i < definition->getAreaPairCount(); ++i) {
+            const RDAreaPair* pair = definition->getAreaPair(i);
+            if (!pair)
+                continue;
+            std::printf("    %s, group index %u: %s\n", pairKindName(pair->getKind()),
+                pair->getAreaPairCode().getGroupIndex(), pair->getName().ToUtf8().c_str());
+            printArea("header", pair->getHeaderArea());
+            printArea("footer", pair->getFooterArea());
+        }
+        std::printf("  options\n");
+        for (const OptionField& field : optionFields)
+            std::printf("    %s = %d\n", field.name, field.value(definition->getReportOptions()));
+    }
+    std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+}
+
+int info(const std::string& file)
+{
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    const uint32_t status =
+        document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
+    if (status != 0) {
+        reportFailure(file, status);
+        return 1;
+    }
+    if (!document->getReportDefinition()) {
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", file.c_str());
+        return 1;
+    }
+    if (const int listed = ListCompoundFile(file))
+        return listed;
+    printReport(*document);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+bool RunReportCommand(int argc, char** argv, int& exitCode)
+{
+    const std::string name = argc > 1 ? argv[1] : "";
+    if (name != "new" && name != "info")
+        return false;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lumora %s FILE; see 'lumora help'\n", name.c_str());
+        exitCode = 2;
+    } else if (name == "new") {
+        exitCode = newReport(argv[2]);
+    } else {
+        exitCode = info(argv[2]);
+    }
+    return true;
+}
