@@ -1,21 +1,21 @@
 #include "report/DSChartInterface.h"
 
+#include "foundation/InstalledMaker.h"
+
 namespace {
 
-DSChartInterface::Maker installedMaker = nullptr;
+InstalledMaker<DSChartInterface::Maker> installedMaker;
 
 } // namespace
 
 std::unique_ptr<DSChartInterface> DSChartInterface::create(RDReportDefinition* definition)
 {
-    if (installedMaker)
-        return installedMaker(definition);
+    if (Maker maker = installedMaker.get())
+        return maker(definition);
     return std::make_unique<DSChartInterface>(definition);
 }
 
 DSChartInterface::Maker DSChartInterface::setMaker(Maker maker)
 {
-    Maker previous = installedMaker;
-    installedMaker = maker;
-    return previous;
+    return installedMaker.exchange(maker);
 }

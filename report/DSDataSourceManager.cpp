@@ -1,25 +1,25 @@
 #include "report/DSDataSourceManager.h"
 
+#include "foundation/InstalledMaker.h"
+
 #include "foundation/DiagnosticLogger.h"
 
 namespace {
 
-DSDataSourceManager::Maker installedMaker = nullptr;
+InstalledMaker<DSDataSourceManager::Maker> installedMaker;
 
 } // namespace
 
 std::unique_ptr<DSDataSourceManager> DSDataSourceManager::create(RDReportDocument* document)
 {
-    if (installedMaker)
-        return installedMaker(document);
+    if (Maker maker = installedMaker.get())
+        return maker(document);
     return std::make_unique<DSDataSourceManager>(document);
 }
 
 DSDataSourceManager::Maker DSDataSourceManager::setMaker(Maker maker)
 {
-    Maker previous = installedMaker;
-    installedMaker = maker;
-    return previous;
+    return installedMaker.exchange(maker);
 }
 
 uint32_t DSDataSourceManager::LoadDataSources(uint32_t, uint16_t, bool& loaded)

@@ -1,21 +1,21 @@
 #include "report/DSOlapGridManager.h"
 
+#include "foundation/InstalledMaker.h"
+
 namespace {
 
-DSOlapGridManager::Maker installedMaker = nullptr;
+InstalledMaker<DSOlapGridManager::Maker> installedMaker;
 
 } // namespace
 
 std::unique_ptr<DSOlapGridManager> DSOlapGridManager::create(RDReportDocument* document)
 {
-    if (installedMaker)
-        return installedMaker(document);
+    if (Maker maker = installedMaker.get())
+        return maker(document);
     return std::make_unique<DSOlapGridManager>(document);
 }
 
 DSOlapGridManager::Maker DSOlapGridManager::setMaker(Maker maker)
 {
-    Maker previous = installedMaker;
-    installedMaker = maker;
-    return previous;
+    return installedMaker.exchange(maker);
 }

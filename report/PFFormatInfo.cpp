@@ -1,24 +1,24 @@
 #include "report/PFFormatInfo.h"
 
+#include "foundation/InstalledMaker.h"
+
 namespace {
 
-PFFormatInfo::Maker installedMaker = nullptr;
+InstalledMaker<PFFormatInfo::Maker> installedMaker;
 
 } // namespace
 
 std::unique_ptr<PFFormatInfo> PFFormatInfo::create(RDReportDocument* document, int32_t kind, CSObject* key,
     uintptr_t extra)
 {
-    if (installedMaker)
-        return installedMaker(document, kind, key, extra);
+    if (Maker maker = installedMaker.get())
+        return maker(document, kind, key, extra);
     return std::make_unique<PFFormatInfo>(document, kind, key, extra);
 }
 
 PFFormatInfo::Maker PFFormatInfo::setMaker(Maker maker)
 {
-    Maker previous = installedMaker;
-    installedMaker = maker;
-    return previous;
+    return installedMaker.exchange(maker);
 }
 
 bool PFFormatInfo::matches(int32_t kind, CSObject* key) const
