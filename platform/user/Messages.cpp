@@ -1,6 +1,7 @@
 #include "platform/user/Messages.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/Windows.h"
 
 #include <condition_variable>
 #include <deque>
@@ -113,7 +114,11 @@ BOOL TranslateMessage(const MSG*)
 
 LRESULT DispatchMessageW(const MSG* msg)
 {
-    if (!msg || !dispatchHandler)
+    if (!msg)
+        return 0;
+    if (msg->hwnd && IsWindow(msg->hwnd))
+        return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (!dispatchHandler)
         return 0;
     return dispatchHandler(*msg);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The calling thread's message queue. There are no windows yet: posted
-// messages are thread messages, and dispatching one hands it to the
-// thread's dispatch handler when one is set.
+// The calling thread's message queue. Dispatching a message for a window
+// of the process's window table calls that window's procedure; any other
+// message goes to the thread's dispatch handler when one is set.
 #include "platform/base/WinTypes.h"
 
 #include <functional>

@@ -1,0 +1,25 @@
+#pragma once
+// System metrics and the system's dialog font. There is no screen, so only
+// the metrics that do not depend on one are answered.
+#include "platform/base/WinTypes.h"
+
+#include <string>
+
+constexpr int SM_DBCSENABLED = 42;
+
+// SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
+// (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
+// 0 for every other index.
+int GetSystemMetrics(int index);
+
+// The face and point size of the font the system lays dialogs out in.
+struct SystemDialogFont {
+    std::u16string face;
+    WORD pointSize = 0;
+};
+
+// "Liberation Sans" 8 until a host sets another.
+SystemDialogFont GetSystemDialogFont();
+// Replaces the system's dialog font for this process; an empty face or a
+// size of 0 keeps that part as it is.
+void SetSystemDialogFont(std::u16string_view face, WORD pointSize);

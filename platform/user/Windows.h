@@ -1,0 +1,121 @@
+#pragma once
+// The windows of this process: a table of window classes and of the
+// windows made from them. There is no screen and nothing is drawn; a window
+// is its class, its parent and its styles, and messages sent to it reach
+// its class's window procedure. Handles are never reused while the
+// process runs, so a stale handle stays invalid. All calls may come from any
+// thread; window procedures run without the table's lock held.
+#include "platform/base/WinTypes.h"
+
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_NCDESTROY = 0x0082;
+
+constexpr DWORD WS_OVERLAPPED = 0x00000000;
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_HSCROLL = 0x00100000;
+
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
+
+// The class of a multiple-document frame's client window, one of the
+// classes every process has from the start.
+inline constexpr LPCWSTR MDICLIENT_CLASS = u"MDICLIENT";
+
+struct WNDCLASSEXW {
+    UINT cbSize = sizeof(WNDCLASSEXW);
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    LPCWSTR lpszMenuName = nullptr;
+    LPCWSTR lpszClassName = nullptr;
+    HICON hIconSm = nullptr;
+};
+
+// What WM_CREATE's lParam points to.
+struct CREATESTRUCTW {
+    void* lpCreateParams = nullptr;
+    HINSTANCE hInstance = nullptr;
+    HMENU hMenu = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCWSTR lpszName = nullptr;
+    LPCWSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+
+// Registers a class by lpszClassName (names compare without case) and
+// returns its atom; 0 with ERROR_CLASS_ALREADY_EXISTS for a name in use
+// (the system's classes included), ERROR_INVALID_PARAMETER (87) for a missing
+// name or a wrong cbSize.
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
+// Forgets a class registered by RegisterClassExW (by name, or by atom as
+// MAKEINTATOM). FALSE for the system's classes, an unknown class, or one
+// that still has windows (ERROR_CLASS_HAS_WINDOWS).
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+
+// An atom passed where a class name is expected.
+inline LPCWSTR MAKEINTATOM(ATOM atom)
+{
+    return reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(atom));
+}
+
+// Makes a window of the class (a name, or an atom as MAKEINTATOM) with the
+// given parent, which must be a window when given. The class's procedure
+// receives WM_CREATE; an answer of -1 destroys the window again and gives
+// null. Null with ERROR_CANNOT_FIND_WND_CLASS for an unknown class and
+// ERROR_INVALID_WINDOW_HANDLE for a parent that is no window.
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+// Destroys the window and its children: the window receives WM_DESTROY,
+// then its children are destroyed the same way, then it receives
+// WM_NCDESTROY and its handle is gone. FALSE for a handle that is no window
+// or one already being destroyed.
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+// The parent given at creation; null for a top-level window or a handle
+// that is no window.
+HWND GetParent(HWND window);
+// The style (GWL_STYLE) or extended style (GWL_EXSTYLE) given at creation;
+// 0 for other indexes and for a handle that is no window.
+LONG GetWindowLongW(HWND window, int index);
+// Copies the class name (cut to maxCount - 1 units, always terminated) and
+// returns the number of units copied; 0 for a handle that is no window or a
+// buffer of no room.
+int GetClassNameW(HWND window, LPWSTR className, int maxCount);
+// Calls the window procedure of the window's class and returns its answer;
+// 0 for a handle that is no window and for classes without a procedure.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

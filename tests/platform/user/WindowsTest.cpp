@@ -1,0 +1,273 @@
+#include "platform/user/Windows.h"
+
+#include "platform/user/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// What the recording procedure saw, in order.
+struct Seen {
+    HWND window;
+    UINT message;
+};
+std::vector<Seen>& seen()
+{
+    static std::vector<Seen> messages;
+    return messages;
+}
+
+LRESULT recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
+{
+    seen().push_back({window, message});
+    return message == WM_CREATE ? 0 : static_cast<LRESULT>(wParam * 2 + 1);
+}
+
+LRESULT refusingProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_CREATE ? -1 : 0;
+}
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        seen().clear();
+        WNDCLASSEXW windowClass;
+        windowClass.lpfnWndProc = recordingProcedure;
+        windowClass.lpszClassName = u"LumoraRecordingWindow";
+        recording = RegisterClassExW(&windowClass);
+        ASSERT_NE(recording, 0);
+    }
+    void TearDown() override
+    {
+        for (HWND window : made)
+            if (IsWindow(window))
+                DestroyWindow(window);
+        EXPECT_TRUE(UnregisterClassW(u"LumoraRecordingWindow", nullptr));
+    }
+    HWND make(LPCWSTR className, HWND parent = nullptr, DWORD style = WS_CHILD)
+    {
+        HWND window = CreateWindowExW(0, className, u"", style, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+        if (window)
+            made.push_back(window);
+        return window;
+    }
+    ATOM recording = 0;
+    std::vector<HWND> made;
+};
+
+TEST_F(WindowsTest, ClassNamesAreCopiedCutToTheBuffer)
+{
+    HWND client = make(u"mdiclient");
+    ASSERT_NE(client, nullptr);
+    struct Case {
+        int capacity;
+        std::u16string expected;
+    };
+    const Case cases[] = {{64, u"MDICLIENT"}, {10, u"MDICLIENT"}, {9, u"MDICLIEN"}, {2, u"M"}, {1, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        std::vector<char16_t> buffer(static_cast<size_t>(c.capacity) + 1, u'#');
+        int length = GetClassNameW(client, buffer.data(), c.capacity);
+        EXPECT_EQ(length, static_cast<int>(c.expected.size()));
+        EXPECT_EQ(std::u16string(buffer.data()), c.expected);
+        EXPECT_EQ(buffer[static_cast<size_t>(c.capacity)], u'#'); // nothing written past the buffer
+    }
+    char16_t buffer[8] = u"keep";
+    EXPECT_EQ(GetClassNameW(client, buffer, 0), 0);
+    EXPECT_EQ(std::u16string(buffer), u"keep");
+}
+
+TEST_F(WindowsTest, WindowsAreMadeByNameOrAtomAndKnowTheirParent)
+{
+    HWND top = make(u"LUMORARECORDINGWINDOW", nullptr, WS_POPUP | WS_VISIBLE);
+    ASSERT_NE(top, nullptr);
+    HWND child = make(MAKEINTATOM(recording), top);
+    ASSERT_NE(child, nullptr);
+    EXPECT_NE(top, child);
+    EXPECT_EQ(GetParent(child), top);
+    EXPECT_EQ(GetParent(top), nullptr);
+    EXPECT_EQ(GetWindowLongW(top, GWL_STYLE), static_cast<LONG>(WS_POPUP | WS_VISIBLE));
+    char16_t name[64];
+    ASSERT_GT(GetClassNameW(child, name, 64), 0);
+    EXPECT_EQ(std::u16string(name), u"LumoraRecordingWindow"); // the registered spelling
+    ASSERT_EQ(seen().size(), 2u);
+    EXPECT_EQ(seen()[0].window, top);
+    EXPECT_EQ(seen()[0].message, WM_CREATE);
+    EXPECT_EQ(seen()[1].window, child);
+}
+
+TEST_F(WindowsTest, CreationFailures)
+{
+    WNDCLASSEXW refusing;
+    refusing.lpfnWndProc = refusingProcedure;
+    refusing.lpszClassName = u"LumoraRefusingWindow";
+    ASSERT_NE(RegisterClassExW(&refusing), 0);
+
+    HWND gone = make(u"Button");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+
+    struct Case {
+        const char* what;
+        LPCWSTR className;
+        HWND parent;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"unknown class", u"NoSuchClass", nullptr, ERROR_CANNOT_FIND_WND_CLASS},
+        {"unknown atom", MAKEINTATOM(0xBFFF), nullptr, ERROR_CANNOT_FIND_WND_CLASS},
+        {"destroyed parent", u"Button", gone, ERROR_INVALID_WINDOW_HANDLE},
+        {"made-up parent", u"Button", reinterpret_cast<HWND>(0x12345), ERROR_INVALID_WINDOW_HANDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(0);
+        EXPECT_EQ(make(c.className, c.parent), nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    // A procedure that refuses WM_CREATE leaves no window behind, so its
+    // class can go at once.
+    EXPECT_EQ(make(u"LumoraRefusingWindow"), nullptr);
+    EXPECT_TRUE(UnregisterClassW(u"LumoraRefusingWindow", nullptr));
+}
+
+TEST_F(WindowsTest, ClassRegistrationRules)
+{
+    WNDCLASSEXW again;
+    again.lpszClassName = u"lumorarecordingwindow";
+    SetLastError(0);
+    EXPECT_EQ(RegisterClassExW(&again), 0);
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+
+    WNDCLASSEXW system;
+    system.lpszClassName = u"MdiClient";
+    EXPECT_EQ(RegisterClassExW(&system), 0);
+    EXPECT_FALSE(UnregisterClassW(u"MDICLIENT", nullptr));
+
+    WNDCLASSEXW wrongSize;
+    wrongSize.cbSize = 12;
+    wrongSize.lpszClassName = u"LumoraWrongSize";
+    EXPECT_EQ(RegisterClassExW(&wrongSize), 0);
+    WNDCLASSEXW noName;
+    EXPECT_EQ(RegisterClassExW(&noName), 0);
+    EXPECT_EQ(RegisterClassExW(nullptr), 0);
+
+    HWND window = make(u"LumoraRecordingWindow");
+    ASSERT_NE(window, nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(UnregisterClassW(u"LumoraRecordingWindow", nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
+    EXPECT_FALSE(UnregisterClassW(u"NoSuchClass", nullptr));
+}
+
+TEST_F(WindowsTest, MessagesReachTheClassProcedureOnlyWhileTheWindowLives)
+{
+    HWND window = make(u"LumoraRecordingWindow");
+    HWND plain = make(u"Static");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(SendMessageW(window, 0x0400, 20, 0), 41);
+    EXPECT_EQ(SendMessageW(plain, 0x0400, 20, 0), 0);
+    ASSERT_TRUE(DestroyWindow(window));
+    size_t before = seen().size();
+    EXPECT_EQ(SendMessageW(window, 0x0400, 20, 0), 0);
+    EXPECT_EQ(seen().size(), before);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(DestroyWindow(window));
+    char16_t name[16] = u"x";
+    EXPECT_EQ(GetClassNameW(window, name, 16), 0);
+    EXPECT_EQ(GetParent(window), nullptr);
+}
+
+TEST_F(WindowsTest, DispatchingAWindowsMessageCallsItsProcedureAndOthersGoToTheThreadHandler)
+{
+    HWND window = make(u"LumoraRecordingWindow");
+    ASSERT_NE(window, nullptr);
+    std::vector<UINT> handled;
+    MessageDispatchHandler previous = SetThreadDispatchHandler([&handled](const MSG& msg) {
+        handled.push_back(msg.message);
+        return LRESULT{99};
+    });
+    MSG forWindow{};
+    forWindow.hwnd = window;
+    forWindow.message = 0x0401;
+    forWindow.wParam = 3;
+    EXPECT_EQ(DispatchMessageW(&forWindow), 7);
+    MSG forThread{};
+    forThread.message = 0x0402;
+    EXPECT_EQ(DispatchMessageW(&forThread), 99);
+    ASSERT_TRUE(DestroyWindow(window));
+    // A message left for a window that is gone is the thread's.
+    EXPECT_EQ(DispatchMessageW(&forWindow), 99);
+    SetThreadDispatchHandler(std::move(previous));
+    EXPECT_EQ(handled, (std::vector<UINT>{0x0402, 0x0401}));
+    EXPECT_TRUE(std::any_of(seen().begin(), seen().end(),
+        [&](const Seen& s) { return s.window == window && s.message == 0x0401; }));
+}
+
+TEST_F(WindowsTest, DestroyingAParentDestroysItsChildrenInOrder)
+{
+    HWND parent = make(u"LumoraRecordingWindow", nullptr, WS_POPUP);
+    HWND child = make(u"LumoraRecordingWindow", parent);
+    HWND grandchild = make(u"LumoraRecordingWindow", child);
+    HWND other = make(u"LumoraRecordingWindow");
+    ASSERT_NE(grandchild, nullptr);
+    seen().clear();
+    ASSERT_TRUE(DestroyWindow(parent));
+    const Seen expected[] = {{parent, WM_DESTROY},       {child, WM_DESTROY},     {grandchild, WM_DESTROY},
+                             {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY},   {parent, WM_NCDESTROY}};
+    ASSERT_EQ(seen().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen()[i].window, expected[i].window);
+        EXPECT_EQ(seen()[i].message, expected[i].message);
+    }
+    for (HWND window : {parent, child, grandchild})
+        EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(IsWindow(other));
+}
+
+TEST_F(WindowsTest, HandlesAreNeverReused)
+{
+    std::vector<HWND> handles;
+    for (int i = 0; i < 50; ++i) {
+        HWND window = make(u"Button");
+        ASSERT_NE(window, nullptr);
+        for (HWND earlier : handles)
+            ASSERT_NE(window, earlier);
+        handles.push_back(window);
+        ASSERT_TRUE(DestroyWindow(window));
+    }
+}
+
+TEST_F(WindowsTest, ThreadsShareTheTable)
+{
+    constexpr int perThread = 100;
+    std::vector<std::vector<HWND>> madeBy(4);
+    std::vector<std::thread> threads;
+    for (auto& list : madeBy)
+        threads.emplace_back([&list] {
+            for (int i = 0; i < perThread; ++i)
+                list.push_back(CreateWindowExW(0, u"Edit", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<HWND> all;
+    for (const auto& list : madeBy)
+        all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    for (HWND window : all) {
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_TRUE(DestroyWindow(window));
+    }
+}
+
+} // namespace
