@@ -195,12 +195,12 @@ public:
     // document left as it was.
     [[nodiscard]] static uint32_t readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition);
     // Everything store writes, read into this definition. The selection and
-    // search formulas are made empty; a record that says one of them, a sort
-    // field, a bursting field or the OLAP cubes follow is refused (14596):
-    // their stored forms are not read yet.
+    // search formulas are made empty; a record that says one of them or the
+    // OLAP cubes follow is refused (14596): their stored forms are not read
+    // yet.
     [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
     // 14596 when the definition holds something the file cannot keep yet: a
-    // selection formula with text, sort or bursting fields, OLAP grids.
+    // selection formula with text, OLAP grids, subreport objects.
     [[nodiscard]] uint32_t checkStorable();
     // Whether the field manager holds a field that only its own records
     // could keep (any field but the formulas without text every report

@@ -56,6 +56,25 @@ private:
     RDReportDefinition* m_previous;
 };
 
+// Reads `count` items with `create`, appending each to `list` with
+// `dependant` registered on it; the first failure.
+template <typename Item>
+uint32_t readWatchedItems(CSRecordArchive& archive, uint16_t count, CSObjectArray& list, CSObject* dependant,
+    uint32_t (*create)(CSRecordArchive&, Item*&))
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        Item* item = nullptr;
+        if (uint32_t status = create(archive, item))
+            return status;
+        if (!list.add(item)) {
+            delete item;
+            return ReportError(Status::MemoryFull);
+        }
+        item->addDependent(dependant);
+    }
+    return 0;
+}
+
 } // namespace
 
 Printer* RDReportDefinition::getPrinter()
@@ -368,7 +387,6 @@ uint32_t RDReportDefinition::checkStorable()
     // Subreport objects have no record form of their own yet: stored as
     // plain objects, their subreports would be dropped at the next load.
     if (selectionText || holdsText(m_groupSelectionFormula) || !m_olapGridObjects.isEmpty()
-        || !m_recordSortFields.isEmpty() || !m_groupSortFields.isEmpty() || !m_burstingFields.isEmpty()
         || !m_subreportObjects.isEmpty())
         return ReportError(Status::NotSupported);
     return 0;
@@ -385,10 +403,16 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
     if (!status)
         status = storeMultiColumnRecord(archive);
+    for (const RDSortFieldList* list : {&m_recordSortFields, &m_groupSortFields}) {
+        for (int32_t i = 0; !status && i < list->getSize(); ++i)
+            status = list->field(i)->store(archive);
+    }
     for (int32_t i = 0; !status && i < m_areaPairs.getSize(); ++i)
         status = m_areaPairs.pair(i)->store(archive);
     if (!status && m_horizontalRuler)
         status = m_horizontalRuler->store(archive);
+    for (int32_t i = 0; !status && i < m_burstingFields.getSize(); ++i)
+        status = m_burstingFields.field(i)->store(archive);
     for (int32_t i = 0; !status && i < m_alerts.getSize(); ++i)
         status = static_cast<RDReportAlert*>(m_alerts.getAt(i))->store(archive);
     if (!status)
@@ -430,8 +454,7 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     if (uint32_t status = readHeaderRecord(archive, flags))
         return status;
     // Owned items whose readers do not exist yet cannot be skipped safely.
-    if (flags.olap || flags.recordSelection || flags.groupSelection || flags.recordSearch || flags.groupSearch
-        || flags.recordSortFields || flags.groupSortFields || flags.burstingFields)
+    if (flags.olap || flags.recordSelection || flags.groupSelection || flags.recordSearch || flags.groupSearch)
         return ReportError(Status::NotSupported);
     if (m_document && m_document->getVersionMajor() < 8) {
         RDDesignerOptions options = GetDesignerOptions();
@@ -468,6 +491,12 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         if (uint32_t status = createEmptySelectionFormula(useKind))
             return status;
     }
+    if (uint32_t status = readWatchedItems(archive, flags.recordSortFields, m_recordSortFields, this,
+            RDSortField::createSortFieldFromRecord))
+        return status;
+    if (uint32_t status = readWatchedItems(archive, flags.groupSortFields, m_groupSortFields, this,
+            RDSortField::createSortFieldFromRecord))
+        return status;
     for (uint16_t i = 0; i < flags.areaPairs; ++i) {
         RDAreaPair* pair = nullptr;
         if (uint32_t status = readAreaPair(archive, pair))
@@ -491,6 +520,9 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
             return status;
         m_horizontalRuler.reset(ruler);
     }
+    if (uint32_t status = readWatchedItems(archive, flags.burstingFields, m_burstingFields, this,
+            RDBurstingField::createFromRecord))
+        return status;
     for (uint16_t i = 0; i < flags.alerts; ++i) {
         RDReportAlert* alert = nullptr;
         if (uint32_t status = RDReportAlert::createFromRecord(this, archive, alert))

@@ -1,36 +1,212 @@
 #include "report/RDSortField.h"
 
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
+#include "report/RDArea.h"
 #include "report/RDAreaPair.h"
+#include "report/RDFieldManager.h"
+#include "report/RDReportDefinition.h"
 #include "report/RDSummaryFieldDefinition.h"
+#include "report/RecordFormat.h"
 
-IMPLEMENT_DYNAMIC(RDSortField, CSObjectWithDependencies)
+#include <new>
+
+IMPLEMENT_DYNAMIC(RDSortField, CSObjectWithProxy)
 IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
-RDSortField::RDSortField(RDFieldDefinition* field, int32_t direction) : m_direction(direction)
+namespace {
+
+// The definition's index of the first footer section of the group a summary
+// is taken over; -1 for other fields and grand totals.
+int32_t summarySectionIndex(const RDFieldDefinition* field)
 {
-    AssignFieldDefinitionRef(m_field, field, this, 0);
+    auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
+    auto* group = summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
+    RDArea* footer = group ? group->getFooterArea() : nullptr;
+    RDSection* section = footer ? footer->getSection(0) : nullptr;
+    RDReportDefinition* definition = field->getReportDefinition();
+    return section && definition ? definition->getSectionIndex(section) : -1;
 }
 
-RDSortField::RDSortField(const RDSortField& other) : CSObjectWithDependencies(), m_direction(other.m_direction)
+} // namespace
+
+RDSortField::RDSortField(RDFieldDefinition* field, int32_t direction)
 {
-    AssignFieldDefinitionRef(m_field, other.m_field, this, 0);
+    setField(field);
+    m_direction = direction;
+}
+
+RDSortField::RDSortField(const RDSortField& other) : CSObjectWithProxy()
+{
+    setField(other.m_field);
+    m_direction = other.m_direction;
 }
 
 RDSortField::~RDSortField()
 {
-    notifyDependents(2, nullptr);
-    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinition*>(nullptr), this, 0);
+    releaseField();
 }
 
-void RDSortField::update(CSObject* sender, int32_t hint, void* data)
+uint32_t RDSortField::createSortFieldFromRecord(CSRecordArchive& archive, RDSortField*& sortField)
 {
-    if (hint == 2 && sender == m_field)
-        m_field = nullptr;
-    CSObjectWithDependencies::update(sender, hint, data);
+    sortField = new (std::nothrow) RDSortField;
+    if (!sortField)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = sortField->readRecord(archive)) {
+        delete sortField;
+        sortField = nullptr;
+        return status;
+    }
+    return 0;
+}
+
+void RDSortField::releaseField()
+{
+    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinition*>(nullptr), this, m_held);
+}
+
+void RDSortField::assignField(RDFieldDefinition* field, uint16_t held)
+{
+    // A change of mode gives back the old count before the new one is taken.
+    if (m_held != held) {
+        releaseField();
+        m_held = held;
+    }
+    AssignFieldDefinitionRef(m_field, field, this, m_held);
+}
+
+void RDSortField::setField(RDFieldDefinition* field)
+{
+    assignField(field, 0);
+}
+
+void RDSortField::setFieldHeld(RDFieldDefinition* field)
+{
+    assignField(field, 1);
+}
+
+void RDSortField::update(CSObject* sender, int32_t hint, void*)
+{
+    if (hint != DestroyedHint || !sender || sender != m_field)
+        return;
+    releaseField();
+    // A dependant may delete this sort field: nothing may follow.
+    notifyDependents(DestroyedHint, nullptr);
+}
+
+BOOL RDSortField::isEqual(const CSObject* other) const
+{
+    if (other == this)
+        return TRUE;
+    auto* sortField = dynamic_cast<const RDSortField*>(other);
+    return sortField && sortField->m_field == m_field && sortField->m_direction == m_direction;
+}
+
+CSDoc* RDSortField::getDocument() const
+{
+    return m_field ? m_field->getDocument() : nullptr;
+}
+
+CSProxy* RDSortField::createProxy()
+{
+    return nullptr;
+}
+
+uint32_t RDSortField::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 1))
+        return status;
+    if (uint32_t status = RDFieldManager::storeReference(m_field, archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_direction))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDSortField::readRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordVersion;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, StopTag, length))
+        return status;
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        return status;
+    setField(field);
+    uint16_t direction = 0;
+    if (uint32_t status = archive.readPackedWord(direction))
+        return status;
+    m_direction = direction;
+    return archive.endRecordRead();
+}
+
+uint32_t RDSortField::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    uint16_t version = 0;
+    if (uint32_t status = archive.readWordSafe(version))
+        return status;
+    if (version != LegacyVersion)
+        return ReportError(Status::BadVersion);
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    auto* field = dynamic_cast<RDFieldDefinition*>(object);
+    if (object && !field) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
+    setField(field);
+    int16_t direction = 0;
+    if (uint32_t status = archive.readShortSafe(direction))
+        return status;
+    m_direction = direction;
+    return 0;
 }
 
 RDGroupAreaPair* RDSortField::getGroupAreaPair() const
 {
     auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(m_field);
     return summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
+}
+
+uint32_t RDSortField::storeSortFieldLegacy(CSArchive& archive) const
+{
+    if (uint32_t status = archive.writeWordSafe(m_direction))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_field ? 0 : 1)))
+        return status;
+    if (!m_field)
+        return 0;
+    if (uint32_t status = archive.writeLongSafe(summarySectionIndex(m_field)))
+        return status;
+    return RDFieldManager::storeIdentity(m_field, archive);
+}
+
+uint32_t RDSortField::loadSortFieldLegacy(CSArchive& archive, RDReportDefinition* definition,
+    RDSortField*& sortField)
+{
+    sortField = nullptr;
+    int16_t direction = 0;
+    if (uint32_t status = archive.readShortSafe(direction))
+        return status;
+    uint16_t absent = 0;
+    if (uint32_t status = archive.readWordSafe(absent))
+        return status;
+    RDFieldDefinition* field = nullptr;
+    if (absent == 0) {
+        // The identity names the field by itself: the section is not
+        // needed to find it.
+        int32_t sectionIndex = -1;
+        if (uint32_t status = archive.readLongSafe(sectionIndex))
+            return status;
+        const RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
+        if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
+            return status;
+    }
+    sortField = new (std::nothrow) RDSortField(field, direction);
+    return sortField ? 0 : ReportError(Status::MemoryFull);
 }

@@ -103,5 +103,5 @@ public: \
 // At file scope, beside IMPLEMENT_DYNCREATE: the class's factory with its
 // ProgID and class id, one class object for every request.
 #define IMPLEMENT_OLECREATE(class_name, progid, clsid) \
-    const CLSID class_name::guid = clsid; \
+    [[maybe_unused]] const CLSID class_name::guid = clsid; \
     COleObjectFactory class_name::factory(clsid, RUNTIME_CLASS(class_name), FALSE, progid);

@@ -3,8 +3,10 @@
 #include "report/RDAreaPair.h"
 #include "report/RDGroupNameFieldDefinition.h"
 #include "report/RDReportAlert.h"
+#include "report/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace reporttest;
@@ -186,6 +188,133 @@ TEST_F(DefinitionRoundTripTest, APrinterReadForASubreportIsDeleted)
     EXPECT_EQ(subreport.definition->getNReportAlerts(false), 2);
 }
 
+// The fields the sort and bursting fields of `addSortAndBurstingFields`
+// refer to, made in the same order in `to` as in `from` (after
+// mirrorFields), so that their references resolve to the same indexes.
+void mirrorSortedFields(RDReportDefinition& to)
+{
+    RDFieldManager& fields = *to.getFieldManager();
+    auto* shipped = new RDDatabaseFieldDefinition(&fields, u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
+    ASSERT_TRUE(fields.addField(shipped));
+    shipped->addHold();
+    // Its group pair is read later; the reference names it by kind and index.
+    auto* summary = new RDSummaryFieldDefinition(&fields, u"Sum of Region", fields.getField(0, 0), nullptr);
+    ASSERT_TRUE(fields.addField(summary));
+}
+
+// Two record sort fields (the group's field descending, a formula in the
+// records' own order), a group sort field on a summary over the group, and
+// a bursting field on a date-time field.
+void addSortAndBurstingFields(RDReportDefinition& definition)
+{
+    RDFieldManager& fields = *definition.getFieldManager();
+    RDFormulaFieldDefinition* margin = nullptr;
+    ASSERT_EQ(fields.createFormulaField(u"Margin", margin, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    auto* shipped = new RDDatabaseFieldDefinition(&fields, u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
+    ASSERT_TRUE(fields.addField(shipped));
+    RDFieldDefinition* region = definition.getGroupAreaPair(0)->getGroupOptions().getConditionField();
+    auto* summary = new RDSummaryFieldDefinition(&fields, u"Sum of Region", region, definition.getGroupAreaPair(0));
+    ASSERT_TRUE(fields.addField(summary));
+    ASSERT_EQ(definition.insertRecordSortField(0, new RDSortField(region, RDSortField::Descending)), 1);
+    ASSERT_EQ(definition.insertRecordSortField(1, new RDSortField(margin, RDSortField::OriginalOrder)), 1);
+    ASSERT_EQ(definition.insertGroupSortField(0, new RDSortField(summary, 200)), 1);
+    ASSERT_EQ(definition.insertBurstingField(0, new RDBurstingField(shipped)), 1);
+}
+
+// The tags of the top-level records, in stream order, up to the sentinel.
+std::vector<uint16_t> recordTags(ArchiveKind kind, TestReport* report, const Bytes& bytes)
+{
+    std::vector<uint16_t> tags;
+    auto reader = readerOf(kind, report, bytes);
+    for (;;) {
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        if (reader->readRecordHeader(tag, version, length) != Status::Ok || tag == kSentinelTag)
+            break;
+        tags.push_back(tag);
+        EXPECT_EQ(reader->skipRestOfRecord(), Status::Ok);
+    }
+    return tags;
+}
+
+TEST_F(DefinitionRoundTripTest, SortAndBurstingFieldsAreStoredInTheirPlacesAndReadBack)
+{
+    for (ArchiveKind kind : {ArchiveKind::reportFile, ArchiveKind::plain}) {
+        TestReport original;
+        buildReport(*original.definition, true);
+        addSortAndBurstingFields(*original.definition);
+        Bytes first = storeDefinition(kind, &original, *original.definition);
+
+        RDStoredDefinitionFlags flags;
+        TestReport probe;
+        auto header = readerOf(kind, &probe, first);
+        ASSERT_EQ(probe.definition->readHeaderRecord(*header, flags), Status::Ok);
+        EXPECT_EQ(flags.recordSortFields, 2) << kindName(kind);
+        EXPECT_EQ(flags.groupSortFields, 1) << kindName(kind);
+        EXPECT_EQ(flags.burstingFields, 1) << kindName(kind);
+
+        // The sort fields follow the multi-column layout; the bursting
+        // fields come just before the alerts.
+        std::vector<uint16_t> tags = recordTags(kind, &original, first);
+        auto layout = std::find(tags.begin(), tags.end(), RDReportDefinition::MultiColumnTag);
+        ASSERT_GE(tags.end() - layout, 4) << kindName(kind);
+        EXPECT_EQ(std::vector<uint16_t>(layout + 1, layout + 4), std::vector<uint16_t>(3, RDSortField::RecordTag));
+        auto alert = std::find(tags.begin(), tags.end(), RDReportAlert::RecordTag);
+        ASSERT_NE(alert, tags.begin());
+        ASSERT_NE(alert, tags.end());
+        EXPECT_EQ(*(alert - 1), RDBurstingField::RecordTag) << kindName(kind);
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), RDBurstingField::RecordTag), 1) << kindName(kind);
+
+        TestReport copy;
+        copy.document->setVersion(12, 0, 0);
+        mirrorFields(*original.definition, *copy.definition);
+        mirrorSortedFields(*copy.definition);
+        auto reader = readerOf(kind, &copy, first);
+        ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok) << kindName(kind);
+        expectSentinel(*reader);
+
+        RDReportDefinition& read = *copy.definition;
+        const RDReportDefinition& stored = *original.definition;
+        ASSERT_EQ(read.getNRecordSortFields(), 2) << kindName(kind);
+        ASSERT_EQ(read.getNGroupSortFields(), 1) << kindName(kind);
+        ASSERT_EQ(read.getNBurstingFields(), 1) << kindName(kind);
+        struct Expected {
+            const RDSortField* read;
+            const RDSortField* stored;
+        };
+        const Expected sorts[] = {
+            {read.getRecordSortField(0), stored.getRecordSortField(0)},
+            {read.getRecordSortField(1), stored.getRecordSortField(1)},
+            {read.getGroupSortField(0), stored.getGroupSortField(0)},
+        };
+        for (const Expected& e : sorts) {
+            ASSERT_NE(e.read->getField(), nullptr) << kindName(kind);
+            EXPECT_EQ(e.read->getField()->getFormulaName(), e.stored->getField()->getFormulaName()) << kindName(kind);
+            EXPECT_EQ(e.read->getField()->getFieldManager(), read.getFieldManager()) << kindName(kind);
+            EXPECT_EQ(e.read->getDirection(), e.stored->getDirection()) << kindName(kind);
+        }
+        RDBurstingField* bursting = read.getBurstingField(0);
+        ASSERT_NE(bursting->getField(), nullptr);
+        EXPECT_EQ(bursting->getField()->getFormulaName(), stored.getBurstingField(0)->getField()->getFormulaName());
+        uint32_t option = 0;
+        bursting->getOption(option);
+        EXPECT_EQ(option, RDBurstingField::DateTimeOption) << kindName(kind);
+
+        Bytes second = storeDefinition(kind, &copy, *copy.definition);
+        EXPECT_EQ(first, second) << kindName(kind);
+
+        // The definition watches what it read: an element that goes away
+        // leaves its list.
+        read.getRecordSortField(0)->notifyDependents(RDSortField::DestroyedHint, nullptr);
+        read.getGroupSortField(0)->notifyDependents(RDSortField::DestroyedHint, nullptr);
+        bursting->notifyDependents(RDBurstingField::DestroyedHint, nullptr);
+        EXPECT_EQ(read.getNRecordSortFields(), 1) << kindName(kind);
+        EXPECT_EQ(read.getNGroupSortFields(), 0) << kindName(kind);
+        EXPECT_EQ(read.getNBurstingFields(), 0) << kindName(kind);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -247,8 +376,6 @@ TEST_F(DefinitionRoundTripTest, WhatTheFileCannotKeepYetIsRefusedBeforeAnythingI
             [](RDReportDefinition& d) {
                 d.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection)->setFormulaText(u"1 > 0", 0);
             }},
-        {"record sort field", [](RDReportDefinition& d) { d.insertRecordSortField(0, new RDSortField(nullptr, 0)); }},
-        {"bursting field", [](RDReportDefinition& d) { d.insertBurstingField(0, new RDBurstingField(nullptr)); }},
     };
     for (const Case& c : cases) {
         TestReport report;
