@@ -7,6 +7,7 @@
 #include "report/RDReportAlertSet.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
+#include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <map>
@@ -18,16 +19,7 @@ using namespace reporttest;
 namespace {
 
 // Counts what the alert tells its dependants.
-class Listener : public CSObject {
-public:
-    void update(CSObject* sender, int32_t hint, void*) override
-    {
-        if (sender == watched)
-            hints.push_back(hint);
-    }
-    CSObject* watched = nullptr;
-    std::vector<int32_t> hints;
-};
+using Listener = reporttest::HintListener;
 
 class AlertTest : public ReportTest {
 protected:
