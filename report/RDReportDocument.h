@@ -31,6 +31,7 @@ class CSMemFile;
 class CSRecordArchive;
 class DSChartInterface;
 class DSDataSourceManager;
+class DSMapInterfaceBase;
 class DSOlapGridManager;
 class FLFormulaState;
 class PFFormatInfo;
@@ -350,6 +351,9 @@ public:
     CString getNameForPrompts() const;
     // The size a new field object of the value type takes, in twips.
     SIZE getDefaultFieldObjectSize(int32_t valueType, bool isString, int32_t length);
+    // The application's map interface, made on first use; none when there
+    // is no application or the map control cannot start.
+    DSMapInterfaceBase* getApplicationMapInterface();
     // The status of a repository failure's HRESULT; 0 for success.
     static uint32_t repositoryStatus(HRESULT result);
     void reportRepositoryFailure(uint32_t status);

@@ -7,6 +7,7 @@
 #include "foundation/CSModule.h"
 #include "foundation/DayNumbers.h"
 #include "foundation/ErrorReporting.h"
+#include "foundation/PEApp.h"
 #include "foundation/ResourceMessageBox.h"
 #include "foundation/StatusCodes.h"
 #include "foundation/TimeOfDay.h"
@@ -680,4 +681,10 @@ void RDReportDocument::reportRepositoryFailure(uint32_t status)
         errorInfo->Release();
     }
     (void)ReportError(status, 0, message);
+}
+
+DSMapInterfaceBase* RDReportDocument::getApplicationMapInterface()
+{
+    auto* application = dynamic_cast<PEApp*>(AfxGetApp());
+    return application ? application->getMapInterface() : nullptr;
 }

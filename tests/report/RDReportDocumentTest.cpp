@@ -168,3 +168,37 @@ TEST_F(ReportDocumentTest, NewDocumentHasADefinitionAndAFormulaInterfaceSharingT
 }
 
 } // namespace
+
+#include "foundation/PEApp.h"
+
+namespace {
+
+// The map bridge is opaque to the engine; any address stands for one.
+char bridgeStandIn;
+int bridgesMade = 0;
+
+TEST(ReportDocumentMapTest, TheApplicationsMapInterfaceIsMadeOnceAndSharedByItsDocuments)
+{
+    MapInterfaceHooks hooks;
+    hooks.create = [] {
+        ++bridgesMade;
+        return reinterpret_cast<DSMapInterfaceBase*>(&bridgeStandIn);
+    };
+    hooks.initialize = [](DSMapInterfaceBase*) { return uint32_t{0}; };
+    hooks.destroy = [](DSMapInterfaceBase*) {};
+    const MapInterfaceHooks previous = SetMapInterfaceHooks(hooks);
+    {
+        PEApp application;
+        application.attachThread(nullptr);
+        RDReportDocument first;
+        RDReportDocument second;
+        DSMapInterfaceBase* bridge = first.getApplicationMapInterface();
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_EQ(second.getApplicationMapInterface(), bridge);
+        EXPECT_EQ(bridgesMade, 1);
+        application.releaseMapInterface();
+    }
+    SetMapInterfaceHooks(previous);
+}
+
+} // namespace
