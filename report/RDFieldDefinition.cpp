@@ -1,8 +1,13 @@
 #include "report/RDFieldDefinition.h"
 
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
 #include "report/RDFieldManager.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
+#include "report/RecordFormat.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(RDFieldDefinition, CSObjectWithProxy)
 
@@ -118,6 +123,130 @@ void RDFieldDefinition::releaseHold()
 {
     if (m_holdCount > 0)
         --m_holdCount;
+}
+
+CString RDFieldDefinition::getDisplayText() const
+{
+    if (!m_displayText.IsEmpty())
+        return m_displayText;
+    CString name = getFormulaName();
+    if (isFormulaField() && name.GetLength() > 0 && name[0] == u'@')
+        return name.Mid(1);
+    return name;
+}
+
+void RDFieldDefinition::setDisplayText(const CString& text)
+{
+    if (text == m_name)
+        m_displayText.Empty();
+    else
+        m_displayText = text;
+}
+
+uint32_t RDFieldDefinition::store(CSRecordArchive& archive)
+{
+    uint32_t shortLength = m_valueType == StringType ? m_valueLength / 2 : m_valueLength;
+    shortLength = std::min<uint32_t>(shortLength, MaxShortLength);
+    if (uint32_t status = archive.beginRecord(BaseRecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = archive.writeString(m_name))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_valueType))
+        return status;
+    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(shortLength)))
+        return status;
+    if (uint32_t status = archive.writeString(m_displayText))
+        return status;
+    if (uint32_t status = archive.writeDword(m_valueLength))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDFieldDefinition::loadRecord(CSRecordArchive& archive, uint32_t& counter)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(BaseRecordTag, version, RecordFormat::StopTag, length, &counter))
+        return status;
+    if (uint32_t status = archive.readString(m_name))
+        return status;
+    uint16_t valueType = 0;
+    if (uint32_t status = archive.readPackedWord(valueType))
+        return status;
+    m_valueType = valueType;
+    uint16_t shortLength = 0;
+    if (uint32_t status = archive.readWord(shortLength))
+        return status;
+    m_valueLength = m_valueType == StringType ? 2u * shortLength : shortLength;
+    if (uint32_t status = archive.readString(m_displayText))
+        return status;
+    if (m_displayText == m_name)
+        m_displayText.Empty();
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readDword(m_valueLength))
+            return status;
+    }
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    counter += length;
+    return 0;
+}
+
+uint32_t RDFieldDefinition::serialize(CSArchive& archive)
+{
+    if (uint32_t status = CSObject::serialize(archive))
+        return status;
+    if (archive.IsStoring())
+        return storeLegacyBase(archive);
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_name))
+        return status;
+    int16_t valueType = 0;
+    if (uint32_t status = archive.readShortSafe(valueType))
+        return status;
+    m_valueType = valueType;
+    uint16_t length = 0;
+    if (uint32_t status = archive.readWordSafe(length))
+        return status;
+    m_valueLength = m_valueType == StringType ? 2u * length : length;
+    CObject* manager = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDFieldManager), manager))
+        return status;
+    if (manager)
+        m_fieldManager = static_cast<RDFieldManager*>(manager);
+    if (uint32_t status = archive.readStringSafe(m_displayText))
+        return status;
+    if (m_displayText == m_name)
+        m_displayText.Empty();
+    return 0;
+}
+
+uint32_t RDFieldDefinition::storeLegacyBase(CSArchive& archive) const
+{
+    if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
+        return status;
+    if (uint32_t status = archive.writeStringSafe(m_name))
+        return status;
+    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(m_valueType)))
+        return status;
+    uint32_t length = m_valueType == StringType ? m_valueLength / 2 : m_valueLength;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(std::min<uint32_t>(length, 0xFFFF))))
+        return status;
+    // The field manager is the reader's own: none is written.
+    if (uint32_t status = archive.writeObjectSafe(nullptr))
+        return status;
+    return archive.writeStringSafe(m_displayText);
+}
+
+uint32_t RDFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    return archive.writeWordSafe(getFieldKind());
+}
+
+uint32_t RDFieldDefinition::resolveReferences(const RDFieldDefinitionReferenceList&)
+{
+    return 0;
 }
 
 RDReportDefinition* RDFieldDefinition::getReportDefinition() const

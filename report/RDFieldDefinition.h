@@ -6,10 +6,14 @@
 // and, when it must hear of changes, as a dependant.
 //
 // This is the form the report structure needs: kind, names, value type and
-// the two counts. The kinds live in their own files.
+// length, display text, the two counts and the base record (113). The kinds
+// live in their own files.
 #include "foundation/CSObjectWithProxy.h"
 #include "platform/mfc/CString.h"
 
+class CSArchive;
+class CSRecordArchive;
+class RDFieldDefinitionReferenceList;
 class RDFieldManager;
 class RDReportDefinition;
 
@@ -50,6 +54,13 @@ public:
     // int32_t), and the field's description changed.
     static constexpr int32_t ValueTypeChangedHint = 4;
     static constexpr int32_t DescriptionChangedHint = 1066;
+
+    // Record 113, the base part every kind's record nests first.
+    static constexpr uint16_t BaseRecordTag = 113;
+    // 65535 UTF-16 units.
+    static constexpr uint32_t DefaultValueLength = 131070;
+    // The short length of record 113 is capped at this.
+    static constexpr uint16_t MaxShortLength = 255;
 
     explicit RDFieldDefinition(RDFieldManager* manager = nullptr);
     // Tells the dependants that the field is going away (hint 2).
@@ -95,6 +106,37 @@ public:
     bool isMemoField() const;
     bool isBlobField() const;
     bool isBlobOrGraphicField() const;
+    // In bytes; for strings twice the number of characters.
+    uint32_t getValueLength() const { return m_valueLength; }
+    void setValueLength(uint32_t length) { m_valueLength = length; }
+
+    // The display text when one is set, else the formula name (a formula's
+    // without its "@").
+    virtual CString getDisplayText() const;
+    // Keeps the text unless it equals the name, in which case the display
+    // text is cleared.
+    void setDisplayText(const CString& text);
+    // The stored display text alone; empty when none is set.
+    const CString& getOwnDisplayText() const { return m_displayText; }
+
+    // Record 113 (version 0x700, two-byte length): name, value type (packed
+    // word), short length (the value length, halved for strings, capped at
+    // 255), display text, value length. Stops at the first failing write.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // Finds record 113 (stop tag 101) and reads it; the value length read
+    // last only while the record holds more, else the short length (doubled
+    // for strings). The record's bytes are added to `counter`.
+    [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& counter);
+    // Legacy form: version word 0x500 (else 14598), name, value type
+    // (short), length (word, doubled for strings), the field manager as an
+    // object reference, display text. Snapshots of editing commands also
+    // write it; the field manager is then written as none.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The field kind as a 16-bit word; kinds append what identifies them.
+    [[nodiscard]] virtual uint32_t writeIdentity(CSArchive& archive) const;
+    // Resolves the references this field queued while it was read (its own
+    // entries of a deferred list, in order); nothing to resolve in the base.
+    [[nodiscard]] virtual uint32_t resolveReferences(const RDFieldDefinitionReferenceList& references);
 
     uint16_t getUseCount() const { return m_useCount; }
     uint16_t getHoldCount() const { return m_holdCount; }
@@ -109,6 +151,8 @@ public:
     RDReportDefinition* getReportDefinition() const;
 
 protected:
+    // The writing side of the legacy form.
+    [[nodiscard]] uint32_t storeLegacyBase(CSArchive& archive) const;
     // The prefix of formula names ("@", "?", ...); none in the base.
     virtual const char16_t* formulaNamePrefix() const { return u""; }
 
@@ -117,7 +161,9 @@ private:
     uint16_t m_holdCount = 0;
     CString m_name;
     int32_t m_valueType = StringType;
+    uint32_t m_valueLength = DefaultValueLength;
     RDFieldManager* m_fieldManager;
+    CString m_displayText;
 };
 
 // Replaces the reference in `slot` with `field`: one use (mode 0) or one

@@ -5,6 +5,7 @@
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
 #include "report/RDDatabaseFieldDefinition.h"
+#include "report/RDFieldDefinitionReference.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDGroupNameFieldDefinition.h"
 #include "report/RDPromptingVarFieldDefinition.h"
@@ -12,6 +13,8 @@
 #include "report/RDSpecialVarFieldDefinition.h"
 #include "report/ReportStatus.h"
 #include "report/RecordFormat.h"
+
+#include <new>
 
 IMPLEMENT_DYNAMIC(RDFieldManager, CSObject)
 
@@ -142,6 +145,52 @@ uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRe
         return 0;
     field = getFieldDefinition(kind, index);
     return field ? 0 : ReportError(Status::BadVersion);
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionReference(RDFieldDefinitionReferenceList& references,
+    CSRecordArchive& archive, uint32_t& counter, RDFieldDefinition* owner)
+{
+    CString name;
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    if (uint32_t status = archive.readString(name, counter))
+        return status;
+    if (uint32_t status = archive.readPackedWord(kind, counter))
+        return status;
+    if (uint32_t status = archive.readWord(index, counter))
+        return status;
+    auto* reference = new (std::nothrow) RDFieldDefinitionReference(owner, kind, index);
+    if (!reference || !references.add(reference)) {
+        delete reference;
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t RDFieldManager::resolveFieldDefinitionReferences(const RDFieldDefinitionReferenceList& references)
+{
+    RDFieldDefinitionReferenceList group;
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < references.getSize(); ++i) {
+        RDFieldDefinitionReference* reference = references.reference(i);
+        RDFieldDefinition* owner = reference->getOwner();
+        if (!owner) {
+            status = ReportError(Status::NotSupported);
+            break;
+        }
+        if (!group.add(reference)) {
+            status = ReportError(Status::MemoryFull);
+            break;
+        }
+        bool last = i + 1 == references.getSize() || references.reference(i + 1)->getOwner() != owner;
+        if (last) {
+            status = owner->resolveReferences(group);
+            group.setSize(0);
+        }
+    }
+    // The group only borrowed the entries.
+    group.setSize(0);
+    return status;
 }
 
 uint32_t RDFieldManager::storeReference(const RDFieldDefinition* field, CSRecordArchive& archive)

@@ -11,6 +11,7 @@
 
 class CSArchive;
 class CSRecordArchive;
+class RDFieldDefinitionReferenceList;
 class RDFormulaFieldDefinition;
 class RDGroupNameFieldDefinition;
 class RDPromptingVarFieldDefinition;
@@ -56,6 +57,15 @@ public:
     // Resolves the stored form; 14598 when it names no field.
     [[nodiscard]] uint32_t loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
         uint32_t& counter) const;
+    // The name form read without resolving it: a reference with `owner`,
+    // the kind and the index goes to the end of `references`; 14594 when it
+    // cannot be made.
+    [[nodiscard]] static uint32_t loadFieldDefinitionReference(RDFieldDefinitionReferenceList& references,
+        CSRecordArchive& archive, uint32_t& counter, RDFieldDefinition* owner);
+    // Hands each run of references with the same owner to that owner's
+    // resolveReferences, in order; 14596 for an entry without owner, else
+    // the first owner's failure.
+    [[nodiscard]] static uint32_t resolveFieldDefinitionReferences(const RDFieldDefinitionReferenceList& references);
     // The name form of a field through its own field manager (none: the
     // empty form), and its reading through the field manager of the report
     // the archive reads; 14598 when it names no field.

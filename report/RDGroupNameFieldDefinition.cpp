@@ -1,9 +1,15 @@
 #include "report/RDGroupNameFieldDefinition.h"
 
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
 #include "foundation/MessageFormatter.h"
+#include "foundation/StatusCodes.h"
 #include "report/RDFormulaFieldDefinition.h"
+#include "report/RecordFormat.h"
 
 #include <array>
+#include <new>
 
 IMPLEMENT_DYNAMIC(RDGroupNameFieldDefinition, RDFieldDefinition)
 
@@ -49,4 +55,78 @@ void RDGroupNameFieldDefinition::setGridIdentity(int32_t gridKind, uint16_t grou
 void RDGroupNameFieldDefinition::setCustomNameFormula(RDFormulaFieldDefinition* formula)
 {
     AssignFieldDefinitionRef(m_customNameFormula, formula, this, 0);
+}
+
+uint32_t RDGroupNameFieldDefinition::createGroupNameFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
+    RDGroupNameFieldDefinition*& field)
+{
+    field = new (std::nothrow) RDGroupNameFieldDefinition;
+    if (!field)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = field->loadGroupNameRecord(archive, manager)) {
+        delete field;
+        field = nullptr;
+        return status;
+    }
+    return 0;
+}
+
+uint32_t RDGroupNameFieldDefinition::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = RDFieldDefinition::store(archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_gridKind))
+        return status;
+    if (uint32_t status = archive.writeWord(m_groupNumber))
+        return status;
+    if (uint32_t status = archive.writeString(m_storedText))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDGroupNameFieldDefinition::loadGroupNameRecord(CSRecordArchive& archive, RDFieldManager* manager)
+{
+    setFieldManager(manager);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    uint32_t counter = 0;
+    if (uint32_t status = RDFieldDefinition::loadRecord(archive, counter))
+        return status;
+    uint16_t gridKind = 0;
+    if (uint32_t status = archive.readPackedWord(gridKind))
+        return status;
+    m_gridKind = gridKind;
+    if (uint32_t status = archive.readWord(m_groupNumber))
+        return status;
+    if (uint32_t status = archive.readString(m_storedText))
+        return status;
+    return archive.endRecordRead();
+}
+
+uint32_t RDGroupNameFieldDefinition::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    if (uint32_t status = RDFieldDefinition::serialize(archive))
+        return status;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    if (uint32_t status = archive.readShortAsLongSafe(m_gridKind))
+        return status;
+    if (uint32_t status = archive.readWordSafe(m_groupNumber))
+        return status;
+    return archive.readStringSafe(m_storedText);
+}
+
+uint32_t RDGroupNameFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    if (uint32_t status = RDFieldDefinition::writeIdentity(archive))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_gridKind))
+        return status;
+    return archive.writeWordSafe(m_groupNumber);
 }

@@ -194,13 +194,14 @@ public:
     // previous definition goes); none and the status on failure, the
     // document left as it was.
     [[nodiscard]] static uint32_t readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition);
-    // Everything store writes, read into this definition. The selection and
-    // search formulas are made empty; a record that says one of them or the
-    // OLAP cubes follow is refused (14596): their stored forms are not read
-    // yet.
+    // Everything store writes, read into this definition. Stored selection
+    // formulas are read, stored search formulas read and dropped; missing
+    // selections and the search formulas are made empty. A record that says
+    // the OLAP cubes follow is refused (14596): their stored form is not
+    // read yet.
     [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
-    // 14596 when the definition holds something the file cannot keep yet: a
-    // selection formula with text, OLAP grids, subreport objects.
+    // 14596 when the definition holds something the file cannot keep yet:
+    // OLAP grids, subreport objects.
     [[nodiscard]] uint32_t checkStorable();
     // Whether the field manager holds a field that only its own records
     // could keep (any field but the formulas without text every report
@@ -225,6 +226,9 @@ public:
     // A new empty formula of the use kind held as that selection or search
     // formula; 14594 when it cannot be made.
     [[nodiscard]] uint32_t createEmptySelectionFormula(uint32_t useKind);
+    // Reads a stored selection or search formula (record 119) into the
+    // field manager and `kept`, or, without `kept`, reads and drops it.
+    [[nodiscard]] uint32_t readSelectionFormula(CSRecordArchive& archive, RDFormulaFieldDefinition** kept);
 
     // The legacy load: 14596 on a storing archive, 14598 for a version
     // outside 0x500 to 0x503; otherwise 14596, the database definition it

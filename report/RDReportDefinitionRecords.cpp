@@ -160,7 +160,7 @@ uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool re
     }
     if (!status)
         status = writeShorts({m_olapGridObjects.isEmpty() ? 0 : 1, m_printer ? 1 : 0, recordSelection ? 1 : 0,
-            holdsText(m_groupSelectionFormula) ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
+            m_groupSelectionFormula ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
             m_compatibilityFlag});
     if (!status)
         status = writeWords({m_recordSortFields.getSize(), m_groupSortFields.getSize(), m_areaPairs.getSize(), 0});
@@ -379,15 +379,9 @@ bool RDReportDefinition::holdsFieldsWithoutRecords() const
 
 uint32_t RDReportDefinition::checkStorable()
 {
-    bool made = false;
-    RDFormulaFieldDefinition* selection = chooseStoredRecordSelection(made);
-    bool selectionText = holdsText(selection);
-    if (made)
-        delete selection;
     // Subreport objects have no record form of their own yet: stored as
     // plain objects, their subreports would be dropped at the next load.
-    if (selectionText || holdsText(m_groupSelectionFormula) || !m_olapGridObjects.isEmpty()
-        || !m_subreportObjects.isEmpty())
+    if (!m_olapGridObjects.isEmpty() || !m_subreportObjects.isEmpty())
         return ReportError(Status::NotSupported);
     return 0;
 }
@@ -396,13 +390,18 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
 {
     if (uint32_t status = checkStorable())
         return status;
-    // An empty selection formula is not written: the reader makes every
-    // selection and search formula it does not find.
-    uint32_t status = storeHeaderRecord(archive, false);
+    bool made = false;
+    RDFormulaFieldDefinition* selection = chooseStoredRecordSelection(made);
+    std::unique_ptr<RDFormulaFieldDefinition> joined(made ? selection : nullptr);
+    uint32_t status = storeHeaderRecord(archive, selection != nullptr);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
     if (!status)
         status = storeMultiColumnRecord(archive);
+    if (!status && selection)
+        status = selection->store(archive);
+    if (!status && m_groupSelectionFormula)
+        status = m_groupSelectionFormula->store(archive);
     for (const RDSortFieldList* list : {&m_recordSortFields, &m_groupSortFields}) {
         for (int32_t i = 0; !status && i < list->getSize(); ++i)
             status = list->field(i)->store(archive);
@@ -447,14 +446,31 @@ uint32_t RDReportDefinition::createEmptySelectionFormula(uint32_t useKind)
     return 0;
 }
 
+uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFormulaFieldDefinition** kept)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    if (uint32_t status = RDFormulaFieldDefinition::createFormulaFromArchive(archive, m_fieldManager.get(), formula))
+        return status;
+    if (!kept) {
+        delete formula;
+        return 0;
+    }
+    if (!m_fieldManager->addField(formula)) {
+        delete formula;
+        return ReportError(Status::MemoryFull);
+    }
+    *kept = formula;
+    return 0;
+}
+
 uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 {
     DefinitionBeingRead reading(RecordFormat::reportDocument(archive), this);
     RDStoredDefinitionFlags flags;
     if (uint32_t status = readHeaderRecord(archive, flags))
         return status;
-    // Owned items whose readers do not exist yet cannot be skipped safely.
-    if (flags.olap || flags.recordSelection || flags.groupSelection || flags.recordSearch || flags.groupSearch)
+    // The cube manager has no reader yet and cannot be skipped safely.
+    if (flags.olap)
         return ReportError(Status::NotSupported);
     if (m_document && m_document->getVersionMajor() < 8) {
         RDDesignerOptions options = GetDesignerOptions();
@@ -486,10 +502,33 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     }
     if (uint32_t status = readMultiColumnRecord(archive))
         return status;
-    for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,
-             RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch}) {
-        if (uint32_t status = createEmptySelectionFormula(useKind))
+    // The selections are kept; stored search formulas are read and dropped,
+    // every report starting with empty ones.
+    struct StoredFormula {
+        int16_t present;
+        uint32_t useKind;
+        bool kept;
+    };
+    const StoredFormula stored[] = {
+        {flags.recordSelection, RDFormulaFieldDefinition::RecordSelection, true},
+        {flags.groupSelection, RDFormulaFieldDefinition::GroupSelection, true},
+        {flags.recordSearch, RDFormulaFieldDefinition::RecordSearch, false},
+        {flags.groupSearch, RDFormulaFieldDefinition::GroupSearch, false},
+    };
+    for (const StoredFormula& entry : stored) {
+        if (!entry.present || !entry.kept) {
+            if (entry.present) {
+                if (uint32_t status = readSelectionFormula(archive, nullptr))
+                    return status;
+            }
+            if (uint32_t status = createEmptySelectionFormula(entry.useKind))
+                return status;
+            continue;
+        }
+        RDFormulaFieldDefinition* formula = nullptr;
+        if (uint32_t status = readSelectionFormula(archive, &formula))
             return status;
+        setSelectionFormula(entry.useKind, formula);
     }
     if (uint32_t status = readWatchedItems(archive, flags.recordSortFields, m_recordSortFields, this,
             RDSortField::createSortFieldFromRecord))

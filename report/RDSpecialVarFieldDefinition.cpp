@@ -1,6 +1,13 @@
 #include "report/RDSpecialVarFieldDefinition.h"
 
+#include "foundation/CSArchive.h"
+#include "foundation/CSRecordArchive.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
+#include "report/RecordFormat.h"
+
 #include <array>
+#include <new>
 
 IMPLEMENT_DYNAMIC(RDSpecialVarFieldDefinition, RDFieldDefinition)
 
@@ -38,11 +45,78 @@ constexpr std::array<SpecialKind, 21> kSpecialKinds = {{
 
 } // namespace
 
-RDSpecialVarFieldDefinition::RDSpecialVarFieldDefinition(RDFieldManager* manager, uint32_t specialKind)
+RDSpecialVarFieldDefinition::RDSpecialVarFieldDefinition(RDFieldManager* manager, uint32_t specialKind, bool typed)
     : RDFieldDefinition(manager), m_specialKind(specialKind)
 {
-    if (specialKind < kSpecialKinds.size()) {
+    if (typed && specialKind < kSpecialKinds.size()) {
         setName(kSpecialKinds[specialKind].name);
-        setValueType(kSpecialKinds[specialKind].valueType);
+        int32_t valueType = kSpecialKinds[specialKind].valueType;
+        setValueType(valueType);
+        // Dates, times and the counters are four bytes; texts keep the
+        // default length.
+        if (valueType != StringType)
+            setValueLength(4);
     }
+}
+
+uint32_t RDSpecialVarFieldDefinition::createSpecialVarFromArchive(CSRecordArchive& archive,
+    RDFieldManager* manager, RDSpecialVarFieldDefinition*& field)
+{
+    field = new (std::nothrow) RDSpecialVarFieldDefinition;
+    if (!field)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = field->loadSpecialVarRecord(archive, manager)) {
+        delete field;
+        field = nullptr;
+        return status;
+    }
+    return 0;
+}
+
+uint32_t RDSpecialVarFieldDefinition::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = RDFieldDefinition::store(archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(m_specialKind))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDSpecialVarFieldDefinition::loadSpecialVarRecord(CSRecordArchive& archive, RDFieldManager* manager)
+{
+    setFieldManager(manager);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    uint32_t counter = 0;
+    if (uint32_t status = RDFieldDefinition::loadRecord(archive, counter))
+        return status;
+    if (uint32_t status = archive.readPackedWord(m_specialKind))
+        return status;
+    return archive.endRecordRead();
+}
+
+uint32_t RDSpecialVarFieldDefinition::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    if (uint32_t status = RDFieldDefinition::serialize(archive))
+        return status;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    int16_t kind = 0;
+    if (uint32_t status = archive.readShortSafe(kind))
+        return status;
+    m_specialKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
+    return 0;
+}
+
+uint32_t RDSpecialVarFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    if (uint32_t status = RDFieldDefinition::writeIdentity(archive))
+        return status;
+    return archive.writeWordSafe(static_cast<uint16_t>(m_specialKind));
 }

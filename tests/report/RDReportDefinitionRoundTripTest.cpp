@@ -254,12 +254,15 @@ TEST_F(DefinitionRoundTripTest, SortAndBurstingFieldsAreStoredInTheirPlacesAndRe
         EXPECT_EQ(flags.groupSortFields, 1) << kindName(kind);
         EXPECT_EQ(flags.burstingFields, 1) << kindName(kind);
 
-        // The sort fields follow the multi-column layout; the bursting
-        // fields come just before the alerts.
+        // The record and group selections follow the multi-column layout,
+        // then the sort fields; the bursting fields come just before the
+        // alerts.
         std::vector<uint16_t> tags = recordTags(kind, &original, first);
         auto layout = std::find(tags.begin(), tags.end(), RDReportDefinition::MultiColumnTag);
-        ASSERT_GE(tags.end() - layout, 4) << kindName(kind);
-        EXPECT_EQ(std::vector<uint16_t>(layout + 1, layout + 4), std::vector<uint16_t>(3, RDSortField::RecordTag));
+        ASSERT_GE(tags.end() - layout, 6) << kindName(kind);
+        EXPECT_EQ(std::vector<uint16_t>(layout + 1, layout + 3),
+            std::vector<uint16_t>(2, RDFormulaFieldDefinition::RecordTag));
+        EXPECT_EQ(std::vector<uint16_t>(layout + 3, layout + 6), std::vector<uint16_t>(3, RDSortField::RecordTag));
         auto alert = std::find(tags.begin(), tags.end(), RDReportAlert::RecordTag);
         ASSERT_NE(alert, tags.begin());
         ASSERT_NE(alert, tags.end());
@@ -357,37 +360,73 @@ TEST_F(DefinitionRoundTripTest, ADefinitionIsAttachedOnlyOnceItsReadSucceeded)
     }
 }
 
-TEST_F(DefinitionRoundTripTest, WhatTheFileCannotKeepYetIsRefusedBeforeAnythingIsWritten)
+TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
 {
     struct Case {
         const char* what;
-        std::function<void(RDReportDefinition&)> change;
+        const char16_t* record;
+        const char16_t* viewTime;
+        const char16_t* group;
+        const char16_t* readRecord;
+        uint32_t readRecordUseKind;
     };
     const Case cases[] = {
-        {"record selection text",
-            [](RDReportDefinition& d) {
-                d.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection)->setFormulaText(u"1 > 0", 0);
-            }},
-        {"view-time selection text",
-            [](RDReportDefinition& d) {
-                d.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection)->setFormulaText(u"1 > 0", 0);
-            }},
-        {"group selection text",
-            [](RDReportDefinition& d) {
-                d.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection)->setFormulaText(u"1 > 0", 0);
-            }},
+        {"record and group", u"{Orders.Region} = 'East'", u"", u"Sum ({Orders.Amount}) > 10",
+            u"{Orders.Region} = 'East'", RDFormulaFieldDefinition::RecordSelection},
+        {"empty", u"", u"", u"", u"", RDFormulaFieldDefinition::RecordSelection},
+        {"joined with the view-time selection", u"1 > 0", u"2 > 1", u"", u"(1 > 0) AND (2 > 1)",
+            RDFormulaFieldDefinition::RecordSelection},
+        {"view-time only", u"", u"3 > 2", u"x", u"3 > 2", RDFormulaFieldDefinition::ViewTimeSelection},
     };
-    for (const Case& c : cases) {
-        TestReport report;
-        buildReport(*report.definition, true);
-        c.change(*report.definition);
-        auto* file = new CSMemFile(1 << 12);
-        auto archive = makeArchive(ArchiveKind::reportFile, file);
-        archive->setDocument(&report.document->getArchiveState());
-        EXPECT_EQ(report.definition->store(*archive), Status::NotSupported) << c.what;
-        EXPECT_EQ(archive->flush(), Status::Ok);
-        EXPECT_EQ(file->getLength(), 0u) << c.what;
-        ClearCurrentError();
+    for (ArchiveKind kind : {ArchiveKind::reportFile, ArchiveKind::plain}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kindName(kind)) + ": " + c.what);
+            TestReport original;
+            buildReport(*original.definition, true);
+            RDReportDefinition& stored = *original.definition;
+            stored.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection)->setFormulaText(c.record, 0);
+            stored.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection)->setFormulaText(c.viewTime, 0);
+            stored.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection)->setFormulaText(c.group, 0);
+            Bytes first = storeDefinition(kind, &original, stored);
+
+            RDStoredDefinitionFlags flags;
+            TestReport probe;
+            auto header = readerOf(kind, &probe, first);
+            ASSERT_EQ(probe.definition->readHeaderRecord(*header, flags), Status::Ok);
+            EXPECT_EQ(flags.recordSelection, 1);
+            EXPECT_EQ(flags.groupSelection, 1);
+            EXPECT_EQ(flags.recordSearch, 0);
+            EXPECT_EQ(flags.groupSearch, 0);
+
+            TestReport copy;
+            copy.document->setVersion(12, 0, 0);
+            mirrorFields(stored, *copy.definition);
+            auto reader = readerOf(kind, &copy, first);
+            ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
+            expectSentinel(*reader);
+
+            const RDReportDefinition& read = *copy.definition;
+            RDFormulaFieldDefinition* record = read.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection);
+            RDFormulaFieldDefinition* group = read.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection);
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(record->getFormulaText(), CString(c.readRecord));
+            EXPECT_EQ(record->getUseKind(), c.readRecordUseKind);
+            EXPECT_EQ(group->getFormulaText(), CString(c.group));
+            EXPECT_EQ(group->getUseKind(), RDFormulaFieldDefinition::GroupSelection);
+            // The formulas read belong to the reading report's field manager.
+            EXPECT_EQ(record->getFieldManager(), read.getFieldManager());
+            EXPECT_EQ(read.getFieldManager()->getFieldIndex(record),
+                RDFieldManager::DefinitionFormulaBase + c.readRecordUseKind);
+            // The view-time selection is never stored: it is empty again.
+            RDFormulaFieldDefinition* viewTime = read.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection);
+            ASSERT_NE(viewTime, nullptr);
+            EXPECT_TRUE(viewTime->getFormulaText().IsEmpty());
+            for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch}) {
+                ASSERT_NE(read.getSelectionFormula(useKind), nullptr);
+                EXPECT_TRUE(read.getSelectionFormula(useKind)->getFormulaText().IsEmpty());
+            }
+        }
     }
 }
 
