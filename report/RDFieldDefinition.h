@@ -9,7 +9,11 @@
 // length, display text, the two counts and the base record (113). The kinds
 // live in their own files.
 #include "foundation/CSObjectWithProxy.h"
+#include "foundation/ErrorReporting.h"
+#include "foundation/StatusCodes.h"
 #include "platform/mfc/CString.h"
+
+#include <new>
 
 class CSArchive;
 class CSRecordArchive;
@@ -176,4 +180,20 @@ void AssignFieldDefinitionRef(Field*& slot, Field* field, CSObject* owner, int32
     RDFieldDefinition* generic = slot;
     AssignFieldDefinitionRef(generic, static_cast<RDFieldDefinition*>(field), owner, mode);
     slot = static_cast<Field*>(generic);
+}
+
+// A new field of type `Field` read by `read` (called with the new field);
+// deleted again, and `field` null, when the read fails. 14594 when it
+// cannot be made.
+template <typename Field, typename Read> [[nodiscard]] uint32_t ReadNewFieldDefinition(Field*& field, Read read)
+{
+    field = new (std::nothrow) Field;
+    if (!field)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = read(*field)) {
+        delete field;
+        field = nullptr;
+        return status;
+    }
+    return 0;
 }

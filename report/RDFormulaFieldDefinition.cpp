@@ -45,34 +45,23 @@ RDFormulaFieldDefinition::~RDFormulaFieldDefinition()
 uint32_t RDFormulaFieldDefinition::createFormulaFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
     RDFormulaFieldDefinition*& formula)
 {
-    formula = new (std::nothrow) RDFormulaFieldDefinition;
-    if (!formula)
-        return ReportError(Status::MemoryFull);
-    uint32_t counter = 0;
-    if (uint32_t status = formula->loadFormulaRecord(archive, manager, counter)) {
-        delete formula;
-        formula = nullptr;
-        return status;
-    }
-    return 0;
+    return ReadNewFieldDefinition(formula, [&](RDFormulaFieldDefinition& made) {
+        uint32_t counter = 0;
+        return made.loadFormulaRecord(archive, manager, counter);
+    });
 }
 
 uint32_t RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(CSRecordArchive& archive,
     RDFieldManager* manager, RDFormulaFieldDefinition*& formula, RDFieldDefinitionReferenceList& references)
 {
-    formula = new (std::nothrow) RDFormulaFieldDefinition;
-    if (!formula)
-        return ReportError(Status::MemoryFull);
     const int32_t queued = references.getSize();
-    if (uint32_t status = formula->loadFormulaRecordDeferred(archive, manager, references)) {
+    return ReadNewFieldDefinition(formula, [&](RDFormulaFieldDefinition& made) {
+        const uint32_t status = made.loadFormulaRecordDeferred(archive, manager, references);
         // The entries it queued would name a deleted owner.
-        while (references.getSize() > queued)
+        while (status && references.getSize() > queued)
             references.deleteAt(references.getSize() - 1);
-        delete formula;
-        formula = nullptr;
         return status;
-    }
-    return 0;
+    });
 }
 
 void RDFormulaFieldDefinition::setFormulaText(const CString& text, uint32_t syntax)

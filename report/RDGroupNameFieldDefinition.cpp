@@ -60,15 +60,9 @@ void RDGroupNameFieldDefinition::setCustomNameFormula(RDFormulaFieldDefinition* 
 uint32_t RDGroupNameFieldDefinition::createGroupNameFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
     RDGroupNameFieldDefinition*& field)
 {
-    field = new (std::nothrow) RDGroupNameFieldDefinition;
-    if (!field)
-        return ReportError(Status::MemoryFull);
-    if (uint32_t status = field->loadGroupNameRecord(archive, manager)) {
-        delete field;
-        field = nullptr;
-        return status;
-    }
-    return 0;
+    return ReadNewFieldDefinition(field, [&](RDGroupNameFieldDefinition& made) {
+        return made.loadGroupNameRecord(archive, manager);
+    });
 }
 
 uint32_t RDGroupNameFieldDefinition::store(CSRecordArchive& archive)

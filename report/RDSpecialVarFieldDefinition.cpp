@@ -62,15 +62,9 @@ RDSpecialVarFieldDefinition::RDSpecialVarFieldDefinition(RDFieldManager* manager
 uint32_t RDSpecialVarFieldDefinition::createSpecialVarFromArchive(CSRecordArchive& archive,
     RDFieldManager* manager, RDSpecialVarFieldDefinition*& field)
 {
-    field = new (std::nothrow) RDSpecialVarFieldDefinition;
-    if (!field)
-        return ReportError(Status::MemoryFull);
-    if (uint32_t status = field->loadSpecialVarRecord(archive, manager)) {
-        delete field;
-        field = nullptr;
-        return status;
-    }
-    return 0;
+    return ReadNewFieldDefinition(field, [&](RDSpecialVarFieldDefinition& made) {
+        return made.loadSpecialVarRecord(archive, manager);
+    });
 }
 
 uint32_t RDSpecialVarFieldDefinition::store(CSRecordArchive& archive)
