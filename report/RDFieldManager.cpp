@@ -79,6 +79,18 @@ RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t ind
     }
     if (index == NoIndex)
         return nullptr;
+    if (kind == RDFieldDefinition::FormulaKind) {
+        const CSObjectArray& list = m_lists[kind];
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* formula = static_cast<RDFieldDefinition*>(list.getAt(i));
+            if (isDefinitionFormulaKind(static_cast<RDFormulaFieldDefinition*>(formula)->getUseKind()))
+                continue;
+            if (counted++ == index)
+                return formula;
+        }
+        return nullptr;
+    }
     return getField(kind, index);
 }
 
@@ -94,6 +106,19 @@ uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
         uint32_t useKind = static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind();
         if (isDefinitionFormulaKind(useKind))
             return static_cast<uint16_t>(DefinitionFormulaBase + useKind);
+        // The definition's own formulas are numbered apart and stored with
+        // the definition, so the other formulas count without them.
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* entry = static_cast<const RDFormulaFieldDefinition*>(list.getAt(i));
+            if (isDefinitionFormulaKind(entry->getUseKind()))
+                continue;
+            if (entry == field)
+                return counted;
+            if (++counted == NoIndex)
+                break;
+        }
+        return NoIndex;
     }
     if (kind == RDFieldDefinition::DatabaseKind) {
         uint16_t counted = 0;

@@ -25,6 +25,17 @@ public:
     // Formula indexes of the report definition's own formulas: 0x8000 +
     // their use kind.
     static constexpr uint16_t DefinitionFormulaBase = 0x8000;
+    // The manager's records: 111 holds 110 (the counts) and the OLAP
+    // counts; the definitions follow; 112 ends them.
+    static constexpr uint16_t RecordTag = 111;
+    static constexpr uint16_t CountsRecordTag = 110;
+    static constexpr uint16_t EndRecordTag = 112;
+    // Record 110 is read up to this version.
+    static constexpr uint16_t CountsRecordVersion = 0x950;
+    // Special-variable kinds from this one on are newer than the count of
+    // record 110 knows.
+    static constexpr uint32_t FirstNewerSpecialKind = 18;
+    static constexpr uint32_t SpecialKindCount = 21;
 
     explicit RDFieldManager(RDReportDefinition* definition);
     // Deletes every field definition.
@@ -103,6 +114,28 @@ public:
     [[nodiscard]] uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinition*& field) const;
 
+    // One special-variable field of every kind, each made unless one
+    // exists, in the order a new report lists them; the first failure.
+    [[nodiscard]] uint32_t initSpecialVarFields();
+
+    // Records 111 (with 110), the definitions, record 112. Database fields
+    // in use or held, summary, parameter, running total, SQL expression,
+    // custom function and OLAP fields have no records yet: a manager with
+    // any of them is refused with 14596 before anything is written.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // Whether the manager holds a field that store would refuse.
+    bool holdsFieldsWithoutRecords() const;
+    // A new manager of `definition` read from records 110 to 112, its
+    // deferred references resolved; on a failure none is made and the
+    // reader's status is returned (14596 for counts of kinds that cannot be
+    // read yet, 14565 when record 112 is missing).
+    [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
+        RDFieldManager*& manager);
+
+    // When set, the parameter fields are kept sorted by name.
+    int16_t getSortPromptingVarFields() const { return m_sortPromptingVarFields; }
+    void setSortPromptingVarFields(int16_t sort) { m_sortPromptingVarFields = sort; }
+
     int32_t getNSummaryFields() const { return getNFields(RDFieldDefinition::SummaryKind); }
     RDFieldDefinition* getSummaryField(int32_t index) const { return getField(RDFieldDefinition::SummaryKind, index); }
     // With `reportFormulasOnly`, formulas of use kind 0 alone.
@@ -126,7 +159,14 @@ public:
     void setStoring(bool storing) { m_storing = storing ? 1 : 0; }
 
 private:
+    // The fields of a kind that store writes, in list order.
+    void storedFields(int32_t kind, CSObjectArray& fields) const;
+    [[nodiscard]] uint32_t storeCountsRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadSpecialVarFields(CSRecordArchive& archive, uint16_t count);
+
     RDReportDefinition* m_definition;
     std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;
     uint16_t m_storing = 0;
+    int16_t m_sortPromptingVarFields = 0;
 };

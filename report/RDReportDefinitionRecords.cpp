@@ -28,11 +28,6 @@
 
 namespace {
 
-bool holdsText(const RDFormulaFieldDefinition* formula)
-{
-    return formula && !formula->getFormulaText().IsEmpty();
-}
-
 // While a definition's records are read, the readers of its nested records
 // resolve their references in it rather than in the document's definition.
 class DefinitionBeingRead {
@@ -363,25 +358,14 @@ uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
 
 bool RDReportDefinition::holdsFieldsWithoutRecords() const
 {
-    const RDFieldManager* fields = m_fieldManager.get();
-    if (!fields)
-        return false;
-    for (int32_t kind = 0; kind < RDFieldDefinition::KindCount; ++kind) {
-        for (int32_t i = 0; i < fields->getNFields(kind); ++i) {
-            const RDFieldDefinition* field = fields->getField(kind, i);
-            if (kind != RDFieldDefinition::FormulaKind
-                || holdsText(static_cast<const RDFormulaFieldDefinition*>(field)))
-                return true;
-        }
-    }
-    return false;
+    return m_fieldManager && m_fieldManager->holdsFieldsWithoutRecords();
 }
 
 uint32_t RDReportDefinition::checkStorable()
 {
     // Subreport objects have no record form of their own yet: stored as
     // plain objects, their subreports would be dropped at the next load.
-    if (!m_olapGridObjects.isEmpty() || !m_subreportObjects.isEmpty())
+    if (!m_olapGridObjects.isEmpty() || !m_subreportObjects.isEmpty() || holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
     return 0;
 }
@@ -396,6 +380,8 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
     uint32_t status = storeHeaderRecord(archive, selection != nullptr);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
+    if (!status)
+        status = m_fieldManager ? m_fieldManager->store(archive) : ReportError(Status::NotSupported);
     if (!status)
         status = storeMultiColumnRecord(archive);
     if (!status && selection)
@@ -493,13 +479,15 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     } else {
         m_printer.reset();
     }
-    // The field definitions are not in the file yet: a definition read
-    // without a field manager starts with an empty one.
-    if (!m_fieldManager) {
-        m_fieldManager.reset(new (std::nothrow) RDFieldManager(this));
-        if (!m_fieldManager)
-            return ReportError(Status::MemoryFull);
-    }
+    RDFieldManager* fields = nullptr;
+    if (uint32_t status = RDFieldManager::createAndLoad(archive, this, fields))
+        return status;
+    // The formulas the definition held belong to the manager being replaced.
+    for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,
+             RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch,
+             RDFormulaFieldDefinition::ViewTimeSelection})
+        setSelectionFormula(useKind, nullptr);
+    setFieldManager(fields);
     if (uint32_t status = readMultiColumnRecord(archive))
         return status;
     // The selections are kept; stored search formulas are read and dropped,

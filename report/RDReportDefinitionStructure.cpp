@@ -176,6 +176,8 @@ uint32_t RDReportDefinition::initNew(std::unique_ptr<Printer> printer, bool with
     applyDefaultOptions(resetOptions);
     if (uint32_t status = createSelectionFormulas())
         return status;
+    if (uint32_t status = m_fieldManager->initSpecialVarFields())
+        return status;
 
     RDAreaPair* pagePair = nullptr;
     if (withPageAreaPair) {

@@ -8,6 +8,8 @@ namespace ReportStatus {
 constexpr uint32_t FieldError = 28935;
 // "The field %1s does not exist in the database of this report."
 constexpr uint32_t DatabaseFieldMissing = 28961;
+// A special-variable field could not be made.
+constexpr uint32_t SpecialVarFieldFailed = 28965;
 // The group name field of a group could not be made.
 constexpr uint32_t GroupNameFieldFailed = 28967;
 // A field reference of the legacy form could not be written or resolved.

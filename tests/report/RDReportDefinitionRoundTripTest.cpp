@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 using namespace reporttest;
 
@@ -29,34 +30,16 @@ struct TestSubreport {
     RDReportDefinition* definition;
 };
 
-// The database field the group is on. The field manager has no stored form
-// yet, so a reading report gets the same field made beforehand.
+// The field the group is on: a formula, whose record travels with the
+// field manager's records.
 RDFieldDefinition* addGroupField(RDReportDefinition& definition)
 {
-    auto* field = new RDDatabaseFieldDefinition(definition.getFieldManager(), u"Orders", u"Region", 11);
-    EXPECT_TRUE(definition.getFieldManager()->addField(field));
-    field->addHold();
+    RDFormulaFieldDefinition* field = nullptr;
+    RDFieldManager* fields = definition.getFieldManager();
+    EXPECT_EQ(fields->createFormulaField(u"Region", field, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    if (field)
+        field->setFormulaText(u"'East'", 0);
     return field;
-}
-
-// What the field manager's record would bring to the reading report `to`:
-// the fields of `from` that the area pairs refer to, at the same indexes
-// (the field manager has no stored form yet).
-void mirrorFields(const RDReportDefinition& from, RDReportDefinition& to)
-{
-    addGroupField(to);
-    const RDFieldManager& source = *from.getFieldManager();
-    RDFieldManager& target = *to.getFieldManager();
-    for (int32_t i = 0; i < source.getNFields(RDFieldDefinition::FormulaKind); ++i) {
-        auto* formula = static_cast<RDFormulaFieldDefinition*>(source.getField(RDFieldDefinition::FormulaKind, i));
-        RDFormulaFieldDefinition* made = nullptr;
-        ASSERT_EQ(target.createFormulaField(formula->getName(), made, formula->getUseKind()), Status::Ok);
-    }
-    for (int32_t i = 0; i < source.getNGroupNameFields(); ++i) {
-        auto* name = static_cast<RDGroupNameFieldDefinition*>(source.getGroupNameFieldAt(i));
-        RDGroupNameFieldDefinition* made = nullptr;
-        ASSERT_EQ(target.getGroupNameField(name->getGridKind(), name->getGroupNumber(), made), Status::Ok);
-    }
 }
 
 // A new report as the designer sets it up, given something in every part
@@ -107,7 +90,6 @@ TEST_F(DefinitionRoundTripTest, ANewReportReadsBackAndStoresTheSameBytes)
 
         TestReport copy;
         copy.document->setVersion(12, 0, 0);
-        mirrorFields(*original.definition, *copy.definition);
         auto reader = readerOf(kind, &copy, first);
         ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok) << kindName(kind);
         expectSentinel(*reader);
@@ -150,7 +132,6 @@ TEST_F(DefinitionRoundTripTest, ASubreportKeepsNoPrinter)
 
     TestSubreport copy;
     copy.document->setVersion(12, 0, 0);
-    mirrorFields(*subreport.definition, *copy.definition);
     auto reader = readerOf(ArchiveKind::reportFile, nullptr, first);
     reader->setDocument(&copy.document->getArchiveState());
     RDStoredDefinitionFlags flags;
@@ -179,7 +160,6 @@ TEST_F(DefinitionRoundTripTest, APrinterReadForASubreportIsDeleted)
     Bytes bytes = storeDefinition(ArchiveKind::reportFile, &main, *main.definition);
 
     TestSubreport subreport;
-    mirrorFields(*main.definition, *subreport.definition);
     auto reader = readerOf(ArchiveKind::reportFile, nullptr, bytes);
     reader->setDocument(&subreport.document->getArchiveState());
     ASSERT_EQ(subreport.definition->readRecords(*reader), Status::Ok);
@@ -188,36 +168,23 @@ TEST_F(DefinitionRoundTripTest, APrinterReadForASubreportIsDeleted)
     EXPECT_EQ(subreport.definition->getNReportAlerts(false), 2);
 }
 
-// The fields the sort and bursting fields of `addSortAndBurstingFields`
-// refer to, made in the same order in `to` as in `from` (after
-// mirrorFields), so that their references resolve to the same indexes.
-void mirrorSortedFields(RDReportDefinition& to)
-{
-    RDFieldManager& fields = *to.getFieldManager();
-    auto* shipped = new RDDatabaseFieldDefinition(&fields, u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
-    ASSERT_TRUE(fields.addField(shipped));
-    shipped->addHold();
-    // Its group pair is read later; the reference names it by kind and index.
-    auto* summary = new RDSummaryFieldDefinition(&fields, u"Sum of Region", fields.getField(0, 0), nullptr);
-    ASSERT_TRUE(fields.addField(summary));
-}
-
 // Two record sort fields (the group's field descending, a formula in the
-// records' own order), a group sort field on a summary over the group, and
-// a bursting field on a date-time field.
+// records' own order), a group sort field on a formula, and a bursting
+// field on a date-time formula.
 void addSortAndBurstingFields(RDReportDefinition& definition)
 {
     RDFieldManager& fields = *definition.getFieldManager();
     RDFormulaFieldDefinition* margin = nullptr;
     ASSERT_EQ(fields.createFormulaField(u"Margin", margin, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
-    auto* shipped = new RDDatabaseFieldDefinition(&fields, u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
-    ASSERT_TRUE(fields.addField(shipped));
+    RDFormulaFieldDefinition* rank = nullptr;
+    ASSERT_EQ(fields.createFormulaField(u"Rank", rank, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    RDFormulaFieldDefinition* shipped = nullptr;
+    ASSERT_EQ(fields.createFormulaField(u"Shipped", shipped, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    shipped->setValueType(RDFieldDefinition::DateTimeType);
     RDFieldDefinition* region = definition.getGroupAreaPair(0)->getGroupOptions().getConditionField();
-    auto* summary = new RDSummaryFieldDefinition(&fields, u"Sum of Region", region, definition.getGroupAreaPair(0));
-    ASSERT_TRUE(fields.addField(summary));
     ASSERT_EQ(definition.insertRecordSortField(0, new RDSortField(region, RDSortField::Descending)), 1);
     ASSERT_EQ(definition.insertRecordSortField(1, new RDSortField(margin, RDSortField::OriginalOrder)), 1);
-    ASSERT_EQ(definition.insertGroupSortField(0, new RDSortField(summary, 200)), 1);
+    ASSERT_EQ(definition.insertGroupSortField(0, new RDSortField(rank, 200)), 1);
     ASSERT_EQ(definition.insertBurstingField(0, new RDBurstingField(shipped)), 1);
 }
 
@@ -263,6 +230,10 @@ TEST_F(DefinitionRoundTripTest, SortAndBurstingFieldsAreStoredInTheirPlacesAndRe
         EXPECT_EQ(std::vector<uint16_t>(layout + 1, layout + 3),
             std::vector<uint16_t>(2, RDFormulaFieldDefinition::RecordTag));
         EXPECT_EQ(std::vector<uint16_t>(layout + 3, layout + 6), std::vector<uint16_t>(3, RDSortField::RecordTag));
+        // The field manager's records come just before the layout.
+        auto manager = std::find(tags.begin(), tags.end(), RDFieldManager::RecordTag);
+        ASSERT_LT(manager, layout) << kindName(kind);
+        EXPECT_EQ(*(layout - 1), RDFieldManager::EndRecordTag) << kindName(kind);
         auto alert = std::find(tags.begin(), tags.end(), RDReportAlert::RecordTag);
         ASSERT_NE(alert, tags.begin());
         ASSERT_NE(alert, tags.end());
@@ -271,8 +242,6 @@ TEST_F(DefinitionRoundTripTest, SortAndBurstingFieldsAreStoredInTheirPlacesAndRe
 
         TestReport copy;
         copy.document->setVersion(12, 0, 0);
-        mirrorFields(*original.definition, *copy.definition);
-        mirrorSortedFields(*copy.definition);
         auto reader = readerOf(kind, &copy, first);
         ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok) << kindName(kind);
         expectSentinel(*reader);
@@ -324,7 +293,6 @@ namespace {
 
 TEST_F(DefinitionRoundTripTest, ADefinitionIsAttachedOnlyOnceItsReadSucceeded)
 {
-    // Without a group: its fields would have to be in the file.
     TestReport original;
     buildReport(*original.definition, true, false);
     Bytes whole = storeDefinition(ArchiveKind::reportFile, &original, *original.definition);
@@ -400,7 +368,6 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
 
             TestReport copy;
             copy.document->setVersion(12, 0, 0);
-            mirrorFields(stored, *copy.definition);
             auto reader = readerOf(kind, &copy, first);
             ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
             expectSentinel(*reader);
@@ -466,6 +433,47 @@ TEST_F(DefinitionRoundTripTest, TheLegacyFormChecksItsVersionAndRefusesWhatItCan
     CSArchive storing(&file, CArchive::store, 4096);
     EXPECT_EQ(report.definition->serialize(storing), Status::NotSupported);
     storing.Abort();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RDReportDefinition&)> add;
+    };
+    const Case cases[] = {
+        {"a group on a database field",
+            [](RDReportDefinition& definition) {
+                auto* field = new RDDatabaseFieldDefinition(definition.getFieldManager(), u"Orders", u"Region", 11);
+                ASSERT_TRUE(definition.getFieldManager()->addField(field));
+                auto* group = new RDGroupAreaPair(0, &definition);
+                group->setGroupOptions(RDGroupOptions(field, 0, 1));
+                ASSERT_TRUE(definition.insertGroupAreaPair(group));
+            }},
+        {"a summary",
+            [](RDReportDefinition& definition) {
+                RDFieldDefinition* region = definition.getGroupAreaPair(0)->getGroupOptions().getConditionField();
+                ASSERT_TRUE(definition.getFieldManager()->addField(new RDSummaryFieldDefinition(
+                    definition.getFieldManager(), u"Sum of Region", region, definition.getGroupAreaPair(0))));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearCurrentError();
+        TestReport report;
+        buildReport(*report.definition, true);
+        c.add(*report.definition);
+        auto* file = new CSMemFile(1 << 12);
+        auto archive = makeArchive(ArchiveKind::reportFile, file);
+        archive->setDocument(&report.document->getArchiveState());
+        EXPECT_EQ(report.definition->store(*archive), Status::NotSupported);
+        ASSERT_EQ(archive->flush(), Status::Ok);
+        EXPECT_EQ(file->getLength(), 0u);
+    }
 }
 
 } // namespace

@@ -621,6 +621,7 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 
 } // namespace
 
+#include "report/RDDatabaseFieldDefinition.h"
 #include "report/RDFieldManager.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDSection.h"
@@ -632,8 +633,8 @@ namespace {
 
 TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
 {
-    // Neither subreport objects nor the field manager's fields have records
-    // yet, so a report holding either must not be saved without them.
+    // Neither subreport objects nor database fields have records yet, so a
+    // report holding either must not be saved without them.
     struct Case {
         const char* what;
         std::function<void(RDReportDocument&)> change;
@@ -649,13 +650,12 @@ TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
                 detail->addObject(subreport);
                 document.getReportDefinition()->addSubreportObject(subreport);
             }},
-        {"a formula with text",
+        {"a database field in use",
             [](RDReportDocument& document) {
-                RDFormulaFieldDefinition* formula = nullptr;
-                ASSERT_EQ(document.getReportDefinition()->getFieldManager()->createFormulaField(
-                              u"Total", formula, RDFormulaFieldDefinition::ReportFormula),
-                    Status::Ok);
-                formula->setFormulaText(u"1 + 1", 0);
+                RDFieldManager* fields = document.getReportDefinition()->getFieldManager();
+                auto* field = new RDDatabaseFieldDefinition(fields, u"Orders", u"Region", 11);
+                ASSERT_TRUE(fields->addField(field));
+                field->addUse();
             }},
     };
     for (const Case& c : cases) {
@@ -672,6 +672,42 @@ TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
         while (definition->getSubreportObjects().getSize() > 0)
             definition->removeSubreportObject(static_cast<RDSubreportObject*>(definition->getSubreportObjects().getAt(0)));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFileTest, FormulasAreSavedAndReopenedWithTheReport)
+{
+    const fs::path path = file("formulas.rpt");
+    saveNewReport(path);
+    struct Formula {
+        const char16_t* name;
+        const char16_t* text;
+    };
+    const Formula formulas[] = {{u"Total", u"1 + 1"}, {u"Label", u"'Region: ' + {@Total}"}};
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(text(path)));
+        RDFieldManager* fields = document->getReportDefinition()->getFieldManager();
+        for (const Formula& f : formulas) {
+            RDFormulaFieldDefinition* formula = nullptr;
+            ASSERT_EQ(fields->createFormulaField(f.name, formula, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+            formula->setFormulaText(f.text, 0);
+        }
+        ASSERT_TRUE(document->OnSaveDocument(text(path)));
+    }
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(text(path)));
+    const RDFieldManager* fields = reopened->getReportDefinition()->getFieldManager();
+    for (const Formula& f : formulas) {
+        RDFormulaFieldDefinition* formula = fields->findFormulaField(f.name);
+        ASSERT_NE(formula, nullptr) << CString(f.name).ToUtf8();
+        EXPECT_EQ(formula->getFormulaText(), CString(f.text));
+        EXPECT_EQ(formula->getFieldManager(), fields);
+    }
+    EXPECT_EQ(fields->getNFormulaFields(true), static_cast<int32_t>(std::size(formulas)));
 }
 
 } // namespace
