@@ -162,6 +162,23 @@ uint32_t RDFieldDefinition::store(CSRecordArchive& archive)
     return archive.endRecord();
 }
 
+uint32_t RDFieldDefinition::beginKindRecord(CSRecordArchive& archive, uint16_t tag, uint16_t lengthSize)
+{
+    if (uint32_t status = archive.beginRecord(tag, RecordFormat::Version, lengthSize))
+        return status;
+    return RDFieldDefinition::store(archive);
+}
+
+uint32_t RDFieldDefinition::openKindRecord(CSRecordArchive& archive, uint16_t tag, uint32_t& counter)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(tag, version, RecordFormat::StopTag, length, &counter))
+        return status;
+    uint32_t inner = 0;
+    return RDFieldDefinition::loadRecord(archive, inner);
+}
+
 uint32_t RDFieldDefinition::loadRecord(CSRecordArchive& archive, uint32_t& counter)
 {
     uint16_t version = RecordFormat::Version;

@@ -155,6 +155,11 @@ public:
     RDReportDefinition* getReportDefinition() const;
 
 protected:
+    // Opens a kind's record `tag` with the base record nested first.
+    [[nodiscard]] uint32_t beginKindRecord(CSRecordArchive& archive, uint16_t tag, uint16_t lengthSize);
+    // Finds a kind's record `tag` (stop tag 101) and reads the base record
+    // nested in it; the kind's record header goes to `counter`.
+    [[nodiscard]] uint32_t openKindRecord(CSRecordArchive& archive, uint16_t tag, uint32_t& counter);
     // The writing side of the legacy form.
     [[nodiscard]] uint32_t storeLegacyBase(CSArchive& archive) const;
     // The prefix of formula names ("@", "?", ...); none in the base.

@@ -20,6 +20,18 @@ IMPLEMENT_DYNAMIC(RDFieldManager, CSObject)
 
 namespace {
 
+// The stored form of a field reference: the formula name (kept for older
+// readers only), the field kind and the index within the kind.
+uint32_t readStoredReference(CSRecordArchive& archive, uint32_t& counter, uint16_t& kind, uint16_t& index)
+{
+    CString name;
+    if (uint32_t status = archive.readString(name, counter))
+        return status;
+    if (uint32_t status = archive.readPackedWord(kind, counter))
+        return status;
+    return archive.readWord(index, counter);
+}
+
 bool isDefinitionFormulaKind(uint32_t useKind)
 {
     return (useKind >= RDFormulaFieldDefinition::RecordSelection && useKind <= RDFormulaFieldDefinition::GroupSearch)
@@ -157,14 +169,9 @@ uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRe
     uint32_t& counter) const
 {
     field = nullptr;
-    CString name;
     uint16_t kind = 0;
     uint16_t index = 0;
-    if (uint32_t status = archive.readString(name, counter))
-        return status;
-    if (uint32_t status = archive.readPackedWord(kind, counter))
-        return status;
-    if (uint32_t status = archive.readWord(index, counter))
+    if (uint32_t status = readStoredReference(archive, counter, kind, index))
         return status;
     if (index == NoIndex)
         return 0;
@@ -175,14 +182,9 @@ uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRe
 uint32_t RDFieldManager::loadFieldDefinitionReference(RDFieldDefinitionReferenceList& references,
     CSRecordArchive& archive, uint32_t& counter, RDFieldDefinition* owner)
 {
-    CString name;
     uint16_t kind = 0;
     uint16_t index = 0;
-    if (uint32_t status = archive.readString(name, counter))
-        return status;
-    if (uint32_t status = archive.readPackedWord(kind, counter))
-        return status;
-    if (uint32_t status = archive.readWord(index, counter))
+    if (uint32_t status = readStoredReference(archive, counter, kind, index))
         return status;
     auto* reference = new (std::nothrow) RDFieldDefinitionReference(owner, kind, index);
     if (!reference || !references.add(reference)) {

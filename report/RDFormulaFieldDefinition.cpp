@@ -113,9 +113,7 @@ bool RDFormulaFieldDefinition::setReferencedFields(const CSObjectArray& fields)
 
 uint32_t RDFormulaFieldDefinition::storeFormulaBaseRecord(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(FormulaBaseRecordTag, RecordFormat::Version, 4))
-        return status;
-    if (uint32_t status = RDFieldDefinition::store(archive))
+    if (uint32_t status = beginKindRecord(archive, FormulaBaseRecordTag, 4))
         return status;
     if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_referencedFields.getSize())))
         return status;

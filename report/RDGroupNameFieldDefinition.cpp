@@ -67,9 +67,7 @@ uint32_t RDGroupNameFieldDefinition::createGroupNameFromArchive(CSRecordArchive&
 
 uint32_t RDGroupNameFieldDefinition::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = RDFieldDefinition::store(archive))
+    if (uint32_t status = beginKindRecord(archive, RecordTag, 2))
         return status;
     if (uint32_t status = archive.writePackedWord(m_gridKind))
         return status;
@@ -83,12 +81,8 @@ uint32_t RDGroupNameFieldDefinition::store(CSRecordArchive& archive)
 uint32_t RDGroupNameFieldDefinition::loadGroupNameRecord(CSRecordArchive& archive, RDFieldManager* manager)
 {
     setFieldManager(manager);
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
     uint32_t counter = 0;
-    if (uint32_t status = RDFieldDefinition::loadRecord(archive, counter))
+    if (uint32_t status = openKindRecord(archive, RecordTag, counter))
         return status;
     uint16_t gridKind = 0;
     if (uint32_t status = archive.readPackedWord(gridKind))

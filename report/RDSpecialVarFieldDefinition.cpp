@@ -69,9 +69,7 @@ uint32_t RDSpecialVarFieldDefinition::createSpecialVarFromArchive(CSRecordArchiv
 
 uint32_t RDSpecialVarFieldDefinition::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = RDFieldDefinition::store(archive))
+    if (uint32_t status = beginKindRecord(archive, RecordTag, 2))
         return status;
     if (uint32_t status = archive.writePackedWord(m_specialKind))
         return status;
@@ -81,12 +79,8 @@ uint32_t RDSpecialVarFieldDefinition::store(CSRecordArchive& archive)
 uint32_t RDSpecialVarFieldDefinition::loadSpecialVarRecord(CSRecordArchive& archive, RDFieldManager* manager)
 {
     setFieldManager(manager);
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
     uint32_t counter = 0;
-    if (uint32_t status = RDFieldDefinition::loadRecord(archive, counter))
+    if (uint32_t status = openKindRecord(archive, RecordTag, counter))
         return status;
     if (uint32_t status = archive.readPackedWord(m_specialKind))
         return status;
