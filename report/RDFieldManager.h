@@ -129,6 +129,9 @@ public:
     // deferred references resolved; on a failure none is made and the
     // reader's status is returned (14596 for counts of kinds that cannot be
     // read yet, 14565 when record 112 is missing).
+    // After the definition's area pairs are read: the summaries find their
+    // groups; the first failure.
+    [[nodiscard]] uint32_t finishLoading();
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
 

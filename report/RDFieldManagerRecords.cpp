@@ -9,6 +9,7 @@
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDGroupNameFieldDefinition.h"
+#include "report/RDSummaryFieldDefinition.h"
 #include "report/RDSpecialVarFieldDefinition.h"
 #include "report/ReportStatus.h"
 #include "report/RecordFormat.h"
@@ -29,7 +30,7 @@ constexpr int32_t CountedKinds[] = {RDFieldDefinition::DatabaseKind, RDFieldDefi
     RDFieldDefinition::CustomFunctionKind};
 
 // Kinds whose definitions have no records yet.
-constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::SummaryKind, RDFieldDefinition::ParameterKind,
+constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::ParameterKind,
     RDFieldDefinition::OlapDimensionKind, RDFieldDefinition::OlapGenerationKind,
     RDFieldDefinition::OlapGridSummaryKind, RDFieldDefinition::RunningTotalKind,
     RDFieldDefinition::SQLExpressionKind, RDFieldDefinition::CustomFunctionKind};
@@ -213,7 +214,7 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
     for (size_t i = 0; i < std::size(CountedKinds); ++i) {
         int32_t kind = CountedKinds[i];
         if (counts[i] > 0 && kind != RDFieldDefinition::FormulaKind && kind != RDFieldDefinition::SpecialVarKind
-            && kind != RDFieldDefinition::GroupNameKind)
+            && kind != RDFieldDefinition::SummaryKind && kind != RDFieldDefinition::GroupNameKind)
             readable = false;
     }
     if (!readable)
@@ -233,6 +234,10 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
                 RDFormulaFieldDefinition* formula = nullptr;
                 status = RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(archive, this, formula, references);
                 field = formula;
+            } else if (kind == RDFieldDefinition::SummaryKind) {
+                RDSummaryFieldDefinition* summary = nullptr;
+                status = RDSummaryFieldDefinition::createSummaryFromArchive(archive, this, summary, references, false);
+                field = summary;
             } else {
                 RDGroupNameFieldDefinition* name = nullptr;
                 status = RDGroupNameFieldDefinition::createGroupNameFromArchive(archive, this, name);
@@ -264,5 +269,16 @@ uint32_t RDFieldManager::createAndLoad(CSRecordArchive& archive, RDReportDefinit
     if (uint32_t status = made->loadRecords(archive))
         return status;
     manager = made.release();
+    return 0;
+}
+
+uint32_t RDFieldManager::finishLoading()
+{
+    // Summaries find their groups again once the area pairs exist.
+    for (int32_t i = 0; i < getNFields(RDFieldDefinition::SummaryKind); ++i) {
+        auto* summary = static_cast<RDSummaryFieldDefinition*>(getField(RDFieldDefinition::SummaryKind, i));
+        if (uint32_t status = summary->resolveLocation())
+            return status;
+    }
     return 0;
 }

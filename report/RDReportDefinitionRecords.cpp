@@ -534,6 +534,8 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         }
     }
     rebuildSectionList();
+    if (uint32_t status = m_fieldManager->finishLoading())
+        return status;
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         RDSection* section = m_sections.section(i);
         for (int32_t j = 0; j < section->getObjectCount(); ++j) {

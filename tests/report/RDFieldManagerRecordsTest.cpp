@@ -238,7 +238,7 @@ TEST_F(FieldManagerRecordsTest, TheCountsRecordIsReadWithAndWithoutItsLastCount)
         {"counts record too new", 0x700, 0x951, nine, noOlap, true, Status::BadVersion},
         {"outer record too new", 0x701, 0x700, nine, noOlap, true, Status::BadVersion},
         {"database fields", 0x700, 0x700, withCount(1), noOlap, true, Status::NotSupported},
-        {"summary fields", 0x700, 0x700, withCount(4), noOlap, true, Status::NotSupported},
+        {"a summary that is not there", 0x700, 0x700, withCount(4), noOlap, true, Status::EndOfFile},
         {"parameter fields", 0x700, 0x700, withCount(6), noOlap, true, Status::NotSupported},
         {"running totals", 0x700, 0x700, withCount(7), noOlap, true, Status::NotSupported},
         {"SQL expressions", 0x700, 0x700, withCount(8), noOlap, true, Status::NotSupported},
@@ -277,11 +277,6 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
                 auto* field = new RDDatabaseFieldDefinition(report.fields, u"Orders", u"Id", 6);
                 ASSERT_TRUE(report.fields->addField(field));
                 field->addUse();
-            }},
-        {"a summary",
-            [](TestReport& report) {
-                ASSERT_TRUE(report.fields->addField(
-                    new RDSummaryFieldDefinition(report.fields, u"Sum", nullptr, nullptr)));
             }},
         {"a parameter",
             [](TestReport& report) {

@@ -454,12 +454,6 @@ TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
                 group->setGroupOptions(RDGroupOptions(field, 0, 1));
                 ASSERT_TRUE(definition.insertGroupAreaPair(group));
             }},
-        {"a summary",
-            [](RDReportDefinition& definition) {
-                RDFieldDefinition* region = definition.getGroupAreaPair(0)->getGroupOptions().getConditionField();
-                ASSERT_TRUE(definition.getFieldManager()->addField(new RDSummaryFieldDefinition(
-                    definition.getFieldManager(), u"Sum of Region", region, definition.getGroupAreaPair(0))));
-            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -473,6 +467,38 @@ TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
         EXPECT_EQ(report.definition->store(*archive), Status::NotSupported);
         ASSERT_EQ(archive->flush(), Status::Ok);
         EXPECT_EQ(file->getLength(), 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefinitionRoundTripTest, AGroupSummaryFindsItsFieldAndItsGroupAgain)
+{
+    for (ArchiveKind kind : {ArchiveKind::reportFile, ArchiveKind::plain}) {
+        SCOPED_TRACE(kindName(kind));
+        TestReport original;
+        buildReport(*original.definition, true);
+        RDFieldDefinition* condition = original.definition->getGroupAreaPair(0)->getGroupOptions().getConditionField();
+        ASSERT_TRUE(original.fields->addField(new RDSummaryFieldDefinition(
+            original.fields, u"Sum of group", condition, original.definition->getGroupAreaPair(0))));
+        ASSERT_FALSE(original.definition->holdsFieldsWithoutRecords());
+        Bytes first = storeDefinition(kind, &original, *original.definition);
+
+        TestReport copy;
+        copy.document->setVersion(12, 0, 0);
+        auto reader = readerOf(kind, &copy, first);
+        ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
+        expectSentinel(*reader);
+        RDFieldManager* fields = copy.definition->getFieldManager();
+        ASSERT_EQ(fields->getNFields(RDFieldDefinition::SummaryKind), 1);
+        auto* summary = static_cast<RDSummaryFieldDefinition*>(fields->getField(RDFieldDefinition::SummaryKind, 0));
+        ASSERT_NE(summary->getSummarizedField(), nullptr);
+        EXPECT_EQ(summary->getSummarizedField()->getName(), condition->getName());
+        EXPECT_EQ(summary->getSummarizedField()->getFieldManager(), fields);
+        EXPECT_EQ(summary->getAreaPair(), copy.definition->getGroupAreaPair(0));
+        EXPECT_EQ(storeDefinition(kind, &copy, *copy.definition), first);
     }
 }
 
