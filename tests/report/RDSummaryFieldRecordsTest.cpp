@@ -10,6 +10,28 @@ using namespace reporttest;
 
 namespace {
 
+// Opens records 127 and 126 as an older writer would and writes the base
+// record, `operation` and a zero operation word and parameter; the caller
+// writes the rest and closes both records.
+uint32_t beginHandMadeSummary(CSRecordArchive& archive, RDFieldManager* fields, const char16_t* name,
+    uint32_t operation)
+{
+    RDFieldDefinition base(fields);
+    base.setName(name);
+    uint32_t status = archive.beginRecord(RDSummaryFieldDefinition::SummaryRecordTag, 0x700, 4);
+    if (!status)
+        status = archive.beginRecord(RDSummaryFieldDefinition::SummaryBaseRecordTag, 0x700, 4);
+    if (!status)
+        status = base.store(archive);
+    if (!status)
+        status = archive.writePackedWord(operation);
+    if (!status)
+        status = archive.writePackedWord(uint32_t(0));
+    if (!status)
+        status = archive.writeWord(0);
+    return status;
+}
+
 using SummaryPtr = std::unique_ptr<RDSummaryFieldDefinition>;
 
 // Where a written summary is taken.
@@ -204,19 +226,7 @@ TEST_F(SummaryRecordsTest, MissingTrailingItemsLeaveTheDefaults)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kindName(kind)) + ": " + c.what);
             const Bytes bytes = writeRecords(kind, &m_report, [&](CSRecordArchive& archive) {
-                RDFieldDefinition base(m_report.fields);
-                base.setName(u"Old");
-                uint32_t status = archive.beginRecord(RDSummaryFieldDefinition::SummaryRecordTag, 0x700, 4);
-                if (!status)
-                    status = archive.beginRecord(RDSummaryFieldDefinition::SummaryBaseRecordTag, 0x700, 4);
-                if (!status)
-                    status = base.store(archive);
-                if (!status)
-                    status = archive.writePackedWord(uint32_t(9));
-                if (!status)
-                    status = archive.writePackedWord(uint32_t(0));
-                if (!status)
-                    status = archive.writeWord(0);
+                uint32_t status = beginHandMadeSummary(archive, m_report.fields, u"Old", 9);
                 if (!status)
                     status = RDFieldManager::storeReference(m_amount, archive);
                 if (!status)
@@ -338,18 +348,7 @@ TEST_F(SummaryRecordsTest, RecordsEndingEarlyFailWithoutLeavingAnything)
             for (bool resolveByName : {true, false}) {
                 SCOPED_TRACE(std::string(kindName(kind)) + ": " + c.what + (resolveByName ? " by name" : " deferred"));
                 const Bytes bytes = writeRecords(kind, &m_report, [&](CSRecordArchive& archive) {
-                    RDFieldDefinition base(m_report.fields);
-                    uint32_t status = archive.beginRecord(RDSummaryFieldDefinition::SummaryRecordTag, 0x700, 4);
-                    if (!status)
-                        status = archive.beginRecord(RDSummaryFieldDefinition::SummaryBaseRecordTag, 0x700, 4);
-                    if (!status)
-                        status = base.store(archive);
-                    if (!status)
-                        status = archive.writePackedWord(uint32_t(0));
-                    if (!status)
-                        status = archive.writePackedWord(uint32_t(0));
-                    if (!status)
-                        status = archive.writeWord(0);
+                    uint32_t status = beginHandMadeSummary(archive, m_report.fields, u"", 0);
                     if (!status)
                         status = RDFieldManager::storeReference(m_amount, archive);
                     if (!status && c.end != End::afterFirstReference)
