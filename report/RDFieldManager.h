@@ -119,9 +119,9 @@ public:
     [[nodiscard]] uint32_t initSpecialVarFields();
 
     // Records 111 (with 110), the definitions, record 112. Database fields
-    // in use or held, summary, parameter, running total, SQL expression,
-    // custom function and OLAP fields have no records yet: a manager with
-    // any of them is refused with 14596 before anything is written.
+    // in use or held, running total, SQL expression, custom function and
+    // OLAP fields have no records yet: a manager with any of them is
+    // refused with 14596 before anything is written.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
     bool holdsFieldsWithoutRecords() const;

@@ -9,6 +9,7 @@
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDGroupNameFieldDefinition.h"
+#include "report/RDPromptingVarFieldDefinition.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "report/RDSpecialVarFieldDefinition.h"
 #include "report/ReportStatus.h"
@@ -30,8 +31,7 @@ constexpr int32_t CountedKinds[] = {RDFieldDefinition::DatabaseKind, RDFieldDefi
     RDFieldDefinition::CustomFunctionKind};
 
 // Kinds whose definitions have no records yet.
-constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::ParameterKind,
-    RDFieldDefinition::OlapDimensionKind, RDFieldDefinition::OlapGenerationKind,
+constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::OlapDimensionKind, RDFieldDefinition::OlapGenerationKind,
     RDFieldDefinition::OlapGridSummaryKind, RDFieldDefinition::RunningTotalKind,
     RDFieldDefinition::SQLExpressionKind, RDFieldDefinition::CustomFunctionKind};
 
@@ -214,7 +214,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
     for (size_t i = 0; i < std::size(CountedKinds); ++i) {
         int32_t kind = CountedKinds[i];
         if (counts[i] > 0 && kind != RDFieldDefinition::FormulaKind && kind != RDFieldDefinition::SpecialVarKind
-            && kind != RDFieldDefinition::SummaryKind && kind != RDFieldDefinition::GroupNameKind)
+            && kind != RDFieldDefinition::SummaryKind && kind != RDFieldDefinition::GroupNameKind
+            && kind != RDFieldDefinition::ParameterKind)
             readable = false;
     }
     if (!readable)
@@ -238,6 +239,10 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
                 RDSummaryFieldDefinition* summary = nullptr;
                 status = RDSummaryFieldDefinition::createSummaryFromArchive(archive, this, summary, references, false);
                 field = summary;
+            } else if (kind == RDFieldDefinition::ParameterKind) {
+                RDPromptingVarFieldDefinition* parameter = nullptr;
+                status = RDPromptingVarFieldDefinition::createParameterFromArchive(archive, this, parameter, references);
+                field = parameter;
             } else {
                 RDGroupNameFieldDefinition* name = nullptr;
                 status = RDGroupNameFieldDefinition::createGroupNameFromArchive(archive, this, name);

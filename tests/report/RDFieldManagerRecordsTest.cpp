@@ -239,7 +239,7 @@ TEST_F(FieldManagerRecordsTest, TheCountsRecordIsReadWithAndWithoutItsLastCount)
         {"outer record too new", 0x701, 0x700, nine, noOlap, true, Status::BadVersion},
         {"database fields", 0x700, 0x700, withCount(1), noOlap, true, Status::NotSupported},
         {"a summary that is not there", 0x700, 0x700, withCount(4), noOlap, true, Status::EndOfFile},
-        {"parameter fields", 0x700, 0x700, withCount(6), noOlap, true, Status::NotSupported},
+        {"a parameter that is not there", 0x700, 0x700, withCount(6), noOlap, true, Status::EndOfFile},
         {"running totals", 0x700, 0x700, withCount(7), noOlap, true, Status::NotSupported},
         {"SQL expressions", 0x700, 0x700, withCount(8), noOlap, true, Status::NotSupported},
         {"custom functions", 0x700, 0x700, withCount(9), noOlap, true, Status::NotSupported},
@@ -277,11 +277,6 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
                 auto* field = new RDDatabaseFieldDefinition(report.fields, u"Orders", u"Id", 6);
                 ASSERT_TRUE(report.fields->addField(field));
                 field->addUse();
-            }},
-        {"a parameter",
-            [](TestReport& report) {
-                ASSERT_TRUE(report.fields->addField(
-                    new RDPromptingVarFieldDefinition(report.fields, u"Region", 1, RDFieldDefinition::StringType)));
             }},
         {"a running total",
             [](TestReport& report) {
@@ -337,8 +332,16 @@ TEST_F(FieldManagerRecordsTest, DamagedRecordsGiveAStatus)
     ASSERT_EQ(fields.getGroupNameField(0, 1, name), Status::Ok);
     RDFormulaFieldDefinition* first = m_report.addFormula(u"First", u"{@Second}");
     RDFormulaFieldDefinition* second = m_report.addFormula(u"Second", u"2");
+    auto* parameter = new RDPromptingVarFieldDefinition(&fields, u"Region", 7, RDFieldDefinition::StringType);
+    ASSERT_TRUE(fields.addField(parameter));
+    RDPromptingVarFieldDefinition::Value value;
+    value.isNull = false;
+    value.text = u"East";
+    parameter->addDefaultValue(value, u"Eastern");
+    parameter->setBrowseFieldName(u"@Second");
     CSObjectArray list;
     ASSERT_TRUE(list.add(second));
+    ASSERT_TRUE(list.add(parameter));
     ASSERT_TRUE(first->setReferencedFields(list));
     list.setSize(0);
     const Bytes whole = store(fields);

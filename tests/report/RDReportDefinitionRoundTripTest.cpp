@@ -2,6 +2,7 @@
 #include "foundation/UnPrinter.h"
 #include "report/RDAreaPair.h"
 #include "report/RDGroupNameFieldDefinition.h"
+#include "report/RDPromptingVarFieldDefinition.h"
 #include "report/RDReportAlert.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
@@ -394,6 +395,52 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
                 EXPECT_TRUE(read.getSelectionFormula(useKind)->getFormulaText().IsEmpty());
             }
         }
+    }
+}
+
+TEST_F(DefinitionRoundTripTest, AParameterUsedByAFormulaComesBackWithTheUse)
+{
+    for (ArchiveKind kind : {ArchiveKind::reportFile, ArchiveKind::plain}) {
+        SCOPED_TRACE(kindName(kind));
+        TestReport original;
+        buildReport(*original.definition, true);
+        RDFieldManager* fields = original.definition->getFieldManager();
+        auto* parameter = new RDPromptingVarFieldDefinition(fields, u"Region", 1300, RDFieldDefinition::StringType);
+        ASSERT_TRUE(fields->addField(parameter));
+        parameter->setPromptText(u"Which region?");
+        // A report parameter reads back without a null value.
+        parameter->setEnableNullValue(0);
+        RDPromptingVarFieldDefinition::Value east;
+        east.isNull = false;
+        east.text = u"East";
+        parameter->addDefaultValue(east, u"Eastern states");
+        RDFormulaFieldDefinition* formula = original.addFormula(u"InRegion", u"{Orders.Region} = {?Region}");
+        CSObjectArray used;
+        ASSERT_TRUE(used.add(parameter));
+        ASSERT_TRUE(formula->setReferencedFields(used));
+        used.setSize(0);
+        Bytes first = storeDefinition(kind, &original, *original.definition);
+
+        TestReport copy;
+        copy.document->setVersion(12, 0, 0);
+        auto reader = readerOf(kind, &copy, first);
+        ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
+        expectSentinel(*reader);
+        RDFieldManager* read = copy.definition->getFieldManager();
+        ASSERT_EQ(read->getNFields(RDFieldDefinition::ParameterKind), 1);
+        auto* readParameter = read->getParameterField(1300);
+        ASSERT_NE(readParameter, nullptr);
+        EXPECT_EQ(readParameter->getFormulaName(), CString(u"?Region"));
+        EXPECT_EQ(readParameter->getPromptText(), CString(u"Which region?"));
+        ASSERT_EQ(readParameter->getDefaultValues().size(), 1u);
+        EXPECT_EQ(readParameter->getDefaultValues()[0], east);
+        EXPECT_EQ(readParameter->getValueDescriptions()[0], CString(u"Eastern states"));
+        RDFormulaFieldDefinition* readFormula = read->findFormulaField(u"InRegion");
+        ASSERT_NE(readFormula, nullptr);
+        ASSERT_EQ(readFormula->getNReferencedFields(), 1);
+        EXPECT_EQ(readFormula->getReferencedField(0), readParameter);
+        // What was read stores the same bytes again.
+        EXPECT_EQ(storeDefinition(kind, &copy, *copy.definition), first);
     }
 }
 
