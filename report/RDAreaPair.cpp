@@ -697,12 +697,9 @@ uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
 {
     pair = nullptr;
     uint16_t tag = 0;
-    uint16_t version = 0;
     uint32_t length = 0;
-    if (uint32_t status = archive.readRecordHeader(tag, version, length))
+    if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
         return status;
-    if (version > RecordFormat::Version)
-        return ReportError(Status::BadVersion);
     std::unique_ptr<RDAreaPair> made;
     switch (tag) {
     case 130:

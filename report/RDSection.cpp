@@ -666,12 +666,9 @@ uint32_t createSectionFromRecord(CSRecordArchive& archive, RDArea* area, RDSecti
 {
     section = nullptr;
     uint16_t tag = 0;
-    uint16_t version = 0;
     uint32_t length = 0;
-    if (uint32_t status = archive.readRecordHeader(tag, version, length))
+    if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
         return status;
-    if (version > RecordFormat::Version)
-        return ReportError(Status::BadVersion);
     std::unique_ptr<RDSection> made;
     switch (tag) {
     case 141:

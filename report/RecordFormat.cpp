@@ -11,6 +11,14 @@
 
 namespace RecordFormat {
 
+uint32_t readKindHeader(CSRecordArchive& archive, uint16_t& tag, uint32_t& length)
+{
+    uint16_t version = 0;
+    if (uint32_t status = archive.readRecordHeader(tag, version, length))
+        return status;
+    return version > Version ? ReportError(Status::BadVersion) : 0;
+}
+
 uint32_t readLegacyVersion(CSArchive& archive)
 {
     uint16_t version = 0;

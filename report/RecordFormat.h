@@ -23,6 +23,10 @@ constexpr uint16_t LegacyVersion = 0x500;
 // 14596 unless the archive is loading.
 [[nodiscard]] uint32_t requireLoading(CSArchive& archive);
 
+// Reads the header of the next record, whose tag tells which kind of item
+// follows; 14598 when the record is newer than Version.
+[[nodiscard]] uint32_t readKindHeader(CSRecordArchive& archive, uint16_t& tag, uint32_t& length);
+
 // Closes a legacy archive, turning a failure into its status.
 [[nodiscard]] uint32_t closeArchive(CSArchive& archive);
 
