@@ -80,6 +80,17 @@ void RDFieldDefinition::setValueType(int32_t valueType)
     notifyDependents(DescriptionChangedHint, nullptr);
 }
 
+int32_t RDFieldDefinition::getEvaluationTime() const
+{
+    if (isBeforeReadingRecords())
+        return 0;
+    if (isWhileReadingRecords())
+        return 1;
+    if (isWhilePrintingRecords())
+        return 2;
+    return -1;
+}
+
 bool RDFieldDefinition::isNumericField() const
 {
     int32_t type = getValueType();

@@ -86,6 +86,16 @@ public:
     virtual bool isParameterField() const { return false; }
     virtual bool isSQLExpressionField() const { return false; }
     int32_t getFieldKind() const;
+
+    // When the field's value is known: before records are read (constant
+    // for the whole report), while they are read (recurring) or while pages
+    // are printed. No kind answers yes in the base.
+    virtual bool isBeforeReadingRecords() const { return false; }
+    virtual bool isWhileReadingRecords() const { return false; }
+    virtual bool isWhilePrintingRecords() const { return false; }
+    // 0, 1 or 2 for the first of the three tests that holds, in that order;
+    // -1 when none does.
+    int32_t getEvaluationTime() const;
     // Whether an SQL expression field was resolved against the database,
     // and resolving it; other kinds need nothing of the database.
     virtual bool isResolved() const { return true; }

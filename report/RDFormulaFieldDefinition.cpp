@@ -80,6 +80,21 @@ uint32_t RDFormulaFieldDefinition::compile()
     return result.status ? ReportError(result.status) : 0;
 }
 
+bool RDFormulaFieldDefinition::isBeforeReadingRecords() const
+{
+    return !usesRecordData && !isWhilePrintingRecords();
+}
+
+bool RDFormulaFieldDefinition::isWhileReadingRecords() const
+{
+    return usesRecordData && !isWhilePrintingRecords();
+}
+
+bool RDFormulaFieldDefinition::isWhilePrintingRecords() const
+{
+    return usesSummaries || usesRunningTotals || usesPrintTimeData;
+}
+
 void RDFormulaFieldDefinition::update(CSObject* sender, int32_t hint, void* data)
 {
     if (hint == 2 && sender) {

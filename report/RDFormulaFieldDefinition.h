@@ -45,6 +45,11 @@ public:
         RDFieldManager* manager, RDFormulaFieldDefinition*& formula, RDFieldDefinitionReferenceList& references);
 
     bool isFormulaField() const override { return true; }
+    // From the four evaluation flags: none set, constant; only the record
+    // flag, recurring; any of the other three, printed.
+    bool isBeforeReadingRecords() const override;
+    bool isWhileReadingRecords() const override;
+    bool isWhilePrintingRecords() const override;
     // Hint 2 from a referenced field: every occurrence of it drops out.
     void update(CSObject* sender, int32_t hint, void* data) override;
 

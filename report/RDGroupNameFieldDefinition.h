@@ -43,6 +43,7 @@ public:
     void setStoredText(const CString& text) { m_storedText = text; }
 
     bool isGroupNameField() const override { return true; }
+    bool isWhilePrintingRecords() const override { return true; }
     // "Group #n Name", "Column #n Name" or "Row #n Name" with the low byte of
     // the group number + 1.
     CString getFormulaName() const override;

@@ -40,6 +40,7 @@ public:
     RDPromptingVarFieldDefinition(RDFieldManager* manager, const CString& name, uint16_t number, int32_t valueType);
 
     bool isParameterField() const override { return true; }
+    bool isBeforeReadingRecords() const override { return true; }
     uint16_t getNumber() const { return m_number; }
 
     // The next id the counter hands out, and raising it so that it never

@@ -67,6 +67,17 @@ uint32_t RDSpecialVarFieldDefinition::createSpecialVarFromArchive(CSRecordArchiv
     });
 }
 
+bool RDSpecialVarFieldDefinition::isBeforeReadingRecords() const
+{
+    return m_specialKind <= 5 || (m_specialKind >= 10 && m_specialKind <= 16)
+        || (m_specialKind >= 18 && m_specialKind <= 20);
+}
+
+bool RDSpecialVarFieldDefinition::isWhilePrintingRecords() const
+{
+    return (m_specialKind >= 6 && m_specialKind <= 9) || m_specialKind == 17;
+}
+
 uint32_t RDSpecialVarFieldDefinition::store(CSRecordArchive& archive)
 {
     if (uint32_t status = beginKindRecord(archive, RecordTag, 2))

@@ -31,6 +31,11 @@ public:
 
     bool isSpecialVarField() const override { return true; }
     uint32_t getSpecialKind() const { return m_specialKind; }
+    // Page numbers, the total page count, the record number and page N of M
+    // (kinds 6 to 9 and 17) come with printing; the dates, times, titles and
+    // other document values are known before the records are read.
+    bool isBeforeReadingRecords() const override;
+    bool isWhilePrintingRecords() const override;
 
     // Record 120 (version 0x700, two-byte length): record 113, the kind as a
     // packed word.

@@ -41,6 +41,7 @@ public:
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
+    bool isWhilePrintingRecords() const override { return true; }
     void update(CSObject* sender, int32_t hint, void* data) override;
 
     RDFieldDefinition* getSummarizedField() const { return m_summarizedField; }
