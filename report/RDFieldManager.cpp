@@ -460,3 +460,8 @@ CString RDFieldManager::renameInFormulaText(const CString& text, const CString& 
     }
     return result;
 }
+
+bool RDFieldManager::isCompilationSuspended() const
+{
+    return m_definition && m_definition->isChangingStructure();
+}

@@ -157,6 +157,10 @@ public:
     static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
         bool prefixOnly);
 
+    // While the report definition's structure changes, formulas are only
+    // invalidated and compiled again when the change ends.
+    bool isCompilationSuspended() const;
+
     // Set while the document writes its records.
     bool isStoring() const { return m_storing != 0; }
     void setStoring(bool storing) { m_storing = storing ? 1 : 0; }
