@@ -27,6 +27,7 @@ class FontManager;
 class Printer;
 class RDReportPartBookmark;
 class RDAreaPair;
+class RDFieldDefinitionSet;
 class RDFieldManager;
 class RDFormulaFieldDefinition;
 class RDGroupAreaPair;
@@ -251,6 +252,16 @@ public:
     // Resolves the SQL expression fields in use that are not resolved; the
     // last failing code.
     [[nodiscard]] uint32_t checkSqlExpressionFields();
+    // Whether the value of `field` can be judged over the fields of
+    // `fields` at the place where `field` is evaluated: constant fields
+    // always can, special variables never, summaries and group names over
+    // the groups they lie in, recurring formulas through what they refer to.
+    bool checkFormulaDependencies(const RDFieldDefinition* field, const RDFieldDefinitionSet& fields) const;
+    // Whether `a` keeps its value while `b` changes: `a` is constant or a
+    // custom function, or `b` is constant, or `a` is a summary or group
+    // name over a group whose condition field (or an outer one's) is `b`.
+    bool sameGroupScope(const RDFieldDefinition* a, const RDFieldDefinition* b) const;
+
     // Sets up a new, empty report: the printer (the given one, else a new
     // default printer; main reports only) and its font manager, the default
     // options, the selection formulas, the area pairs (the page pair only

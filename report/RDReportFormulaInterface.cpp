@@ -236,6 +236,11 @@ bool RDReportFormulaInterface::findGroupLevel(const RDGroupOptions* group, const
     return false;
 }
 
+bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinition* field, const RDFieldDefinitionSet& fields)
+{
+    return m_definition && m_definition->checkFormulaDependencies(field, fields);
+}
+
 bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinition* field, RDFieldDefinition* formula)
 {
     RDFieldDefinitionSet used;

@@ -86,6 +86,8 @@ public:
     // The first group pair grouping on the field of `group`, and with its
     // condition unless `fieldOnly`; the sort direction is not compared.
     bool findGroupLevel(const RDGroupOptions* group, const RDAreaPair*& level, bool fieldOnly) override;
+    // The report definition's dependency check; false without definition.
+    bool isConstantOverAlertGroup(RDFieldDefinition* field, const RDFieldDefinitionSet& fields) override;
     // True when `formula` uses no field; else the dependency check of
     // `field` against the fields `formula` uses.
     bool isConstantForOtherFormulas(RDFieldDefinition* field, RDFieldDefinition* formula) override;
