@@ -498,8 +498,11 @@ TEST_F(FormulaInterfaceTest, AFormulaWithoutFieldsIsConstantForOthers)
     RDFormulaFieldDefinition* user = m_report.addFormula(u"user", u"{@plain}");
     m_services.refersTo(u"{@plain}", {plain});
     EXPECT_TRUE(m_interface->isConstantForOtherFormulas(user, plain));
-    // With fields to check, the definition's dependency check decides; it
-    // answers no while the report has none.
+    // With fields to check, the definition's dependency check decides: a
+    // formula known before the records are read always passes, one that is
+    // itself evaluated while printing never does.
+    EXPECT_TRUE(m_interface->isConstantForOtherFormulas(plain, user));
+    plain->usesSummaries = 1;
     EXPECT_FALSE(m_interface->isConstantForOtherFormulas(plain, user));
 }
 
