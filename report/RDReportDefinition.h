@@ -330,6 +330,14 @@ public:
     uint16_t getComplexScriptSupport() const { return m_complexScriptSupport; }
     uint16_t getPageWidthMultiplier() const { return m_pageWidthMultiplier; }
     uint16_t getConvertReportPartLinks() const { return m_convertReportPartLinks; }
+    // Once per definition, while the flag is set (read step 14): links into
+    // a report object of kind 8 that name an object of the page header or
+    // footer become undefined links, and the group values of the other
+    // links' data contexts gain the ",0" that numeric, date and boolean
+    // groups now carry. Clears the flag.
+    void convertReportPartLinks();
+    // One object's link; whether its data context gained an index.
+    bool convertReportPartLink(RDReportObject* object, const RDAreaPair* page) const;
     uint16_t getXmlUseObjectNames() const { return m_xmlUseObjectNames; }
     void setXmlUseObjectNames(bool value) { m_xmlUseObjectNames = value ? 1 : 0; }
     RDReportOptions& getReportOptions() { return m_reportOptions; }

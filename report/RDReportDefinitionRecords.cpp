@@ -543,6 +543,15 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
                 return status;
         }
     }
+    convertReportPartLinks();
+    int32_t textures = 0;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        const RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j)
+            textures += section->getObject(j)->getTextureCount();
+    }
+    if (textures > 0)
+        getTopLevelDefinition()->getMissingTexturesWarning().show(m_document);
     if (flags.ruler) {
         RDHorizontalRulerDefinition* ruler = nullptr;
         if (uint32_t status = createHorizontalRulerFromRecord(archive, ruler))
@@ -569,13 +578,21 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     if (status)
         ClearCurrentError();
     setStringCompareMode(m_reportOptions.caseSensitiveSQLData ? 0 : 1);
+    for (int32_t i = 0; i < m_olapGridObjects.getSize(); ++i) {
+        if (uint32_t finished = static_cast<RDReportObject*>(m_olapGridObjects.getAt(i))->finishLoading())
+            return finished;
+    }
     if (uint32_t made = createEmptySelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection))
         return made;
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;
     if (uint32_t found = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
         return found;
-    return archive.endRecordRead();
+    if (uint32_t closed = archive.endRecordRead())
+        return closed;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        m_sections.section(i)->finishNaming();
+    return 0;
 }
 
 // ---- the legacy archive ----

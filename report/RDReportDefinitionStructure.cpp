@@ -174,6 +174,9 @@ uint32_t RDReportDefinition::initNew(std::unique_ptr<Printer> printer, bool with
             return ReportError(Status::MemoryFull);
     }
     applyDefaultOptions(resetOptions);
+    // Links made in a new report are already in today's form; converting
+    // them at the next load would give their group values a second index.
+    m_convertReportPartLinks = 0;
     if (uint32_t status = createSelectionFormulas())
         return status;
     if (uint32_t status = m_fieldManager->initSpecialVarFields())

@@ -10,6 +10,7 @@
 #include "report/RDGuideline.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
+#include "report/RDReportPartBookmark.h"
 #include "report/RDRulerDefinition.h"
 #include "report/RDSection.h"
 #include "report/RDXmlTag.h"
@@ -63,6 +64,28 @@ RDReportObject::~RDReportObject()
         delete m_connections.connection(m_connections.getSize() - 1);
     delete m_containerRef;
     delete m_xmlTag;
+    delete m_reportPartBookmark;
+}
+
+bool RDReportObject::hasReportPartTarget(uint32_t kind)
+{
+    return kind == 7 || kind == 8 || kind == 10 || kind == 11 || kind == 12;
+}
+
+uint32_t RDReportObject::setHyperlinkKind(uint32_t kind)
+{
+    if (kind == m_hyperlinkKind)
+        return 0;
+    if (!hasReportPartTarget(kind)) {
+        delete m_reportPartBookmark;
+        m_reportPartBookmark = nullptr;
+    } else if (!m_reportPartBookmark) {
+        m_reportPartBookmark = new (std::nothrow) RDReportPartBookmark(getReportDefinition(), this);
+        if (!m_reportPartBookmark)
+            return ReportError(Status::MemoryFull);
+    }
+    m_hyperlinkKind = kind;
+    return 0;
 }
 
 CSDoc* RDReportObject::getDocument() const

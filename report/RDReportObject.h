@@ -4,8 +4,9 @@
 // section, its design size, its XML tag and its list of guideline
 // connections; per-instance overrides of position and size are used while
 // its section is formatted in instance mode. This form carries what the
-// report structure needs of every object; formats, borders, bookmarks and
-// the kinds come with their own classes.
+// report structure needs of every object, the hyperlink kind and its
+// report-part bookmark among them; formats, borders and the kinds come with
+// their own classes.
 //
 // Record 158 holds the object's own fields; its placement (the container
 // reference's record) follows it at the same level.
@@ -20,6 +21,7 @@ class RDGuideline;
 class RDGuidelineConnection;
 class RDReportDefinition;
 class RDReportObject;
+class RDReportPartBookmark;
 class RDSection;
 class RDXmlTag;
 struct RDGuidelinePositions;
@@ -131,11 +133,30 @@ public:
     virtual RDReportObject* getContainingGrid() const { return nullptr; }
     // The step after the whole definition was read; a status.
     [[nodiscard]] virtual uint32_t resolveAfterLoad() { return 0; }
+    // The step after the object itself was read or converted; plain
+    // objects have nothing to finish.
+    [[nodiscard]] virtual uint32_t finishLoading() { return 0; }
+    // The chart textures the object had to drop when it was read; only
+    // charts have any.
+    virtual int32_t getTextureCount() const { return 0; }
     // The step after every structure change; plain objects have nothing to
     // fix up.
     virtual void afterStructureChange() {}
     // The report's printer was replaced; plain objects keep their layout.
     virtual void printerChanged() {}
+
+    // ---- hyperlink ----
+    // Hyperlink kinds the report structure tells apart.
+    static constexpr uint32_t HyperlinkUndefined = 6;
+    static constexpr uint32_t HyperlinkReportObject = 8;
+    uint32_t getHyperlinkKind() const { return m_hyperlinkKind; }
+    // Nothing for the same kind. A kind that leads into a report (7, 8, 10,
+    // 11, 12) gets a bookmark of the report definition made when missing
+    // (14594 when it cannot be); every other kind deletes the bookmark.
+    [[nodiscard]] uint32_t setHyperlinkKind(uint32_t kind);
+    // Present only for the kinds that lead into a report.
+    RDReportPartBookmark* getReportPartBookmark() const { return m_reportPartBookmark; }
+    static bool hasReportPartTarget(uint32_t kind);
 
     // ---- XML ----
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
@@ -196,6 +217,8 @@ private:
     uint32_t m_instanceWidth = NotSet;
     uint32_t m_instanceHeight = NotSet;
     RDXmlTag* m_xmlTag;
+    uint32_t m_hyperlinkKind = 0;
+    RDReportPartBookmark* m_reportPartBookmark = nullptr;
 };
 
 // Reads the next object record and makes its object (record 158: a plain

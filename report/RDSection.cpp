@@ -253,6 +253,13 @@ int32_t RDSection::getReportObjectIndex(const RDReportObject* object) const
     return m_objects.find(object);
 }
 
+void RDSection::finishNaming()
+{
+    static_cast<void>(getName());
+    for (int32_t i = 0; i < getObjectCount(); ++i)
+        static_cast<void>(getObject(i)->getName());
+}
+
 RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
 {
     for (int i = 2; i <= 5; ++i) {

@@ -92,6 +92,9 @@ public:
     // Takes the object out and deletes it.
     int32_t deleteObject(RDReportObject* object);
     int32_t getReportObjectIndex(const RDReportObject* object) const;
+    // The section and each of its objects take their generated names when
+    // they have none yet (objects read without names, or converted).
+    void finishNaming();
     // The object an identity names from word 1 on; none when it names none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
     // The first field object showing the field, or none.
