@@ -130,6 +130,12 @@ FormulaServices* g_installed = nullptr;
 
 } // namespace
 
+FormulaCompileResult FormulaServices::compileCustomFunction(RDCustomFunctionFieldDefinition&, const CString& text,
+    uint32_t syntax, const RDFieldManager* manager)
+{
+    return compile(text, syntax, manager);
+}
+
 FormulaServices& GetFormulaServices()
 {
     return g_installed ? *g_installed : g_builtIn;

@@ -21,6 +21,7 @@ class FLFormulaInterface;
 class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
+class RDCustomFunctionFieldDefinition;
 class RDFieldDefinition;
 class RDFieldManager;
 
@@ -66,6 +67,12 @@ public:
     // Compiles `text` for the report whose fields `manager` holds (none: a
     // report without fields).
     virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) = 0;
+    // Compiles the text of a custom function. After a successful compile,
+    // services that know the function's return type and arguments hand
+    // them over with `function.setFunctionInfo`; by default the text is
+    // compiled as any other and nothing is handed over.
+    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function,
+        const CString& text, uint32_t syntax, const RDFieldManager* manager);
     // The fields that `text` names, each once, in the order they first
     // appear; a name no field has is left out. A status when the text
     // cannot be read.

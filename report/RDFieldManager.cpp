@@ -4,6 +4,7 @@
 #include "foundation/CSRecordArchive.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
+#include "report/RDCustomFunctionFieldDefinition.h"
 #include "report/RDDatabaseFieldDefinition.h"
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFormulaFieldDefinition.h"
@@ -464,4 +465,49 @@ CString RDFieldManager::renameInFormulaText(const CString& text, const CString& 
 bool RDFieldManager::isCompilationSuspended() const
 {
     return m_definition && m_definition->isChangingStructure();
+}
+
+uint32_t RDFieldManager::findOrCreateDatabaseField(const CString& tableAlias, const CString& fieldName,
+    int32_t valueType, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
+        if (entry->getTableName() == tableAlias && entry->getFieldName() == fieldName) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDDatabaseFieldDefinition(this, tableAlias, fieldName, valueType);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(ReportStatus::DatabaseFieldFailed, ReportError(Status::MemoryFull));
+    }
+    field = made;
+    return 0;
+}
+
+RDCustomFunctionFieldDefinition* RDFieldManager::createCustomFunctionField(const CString& name)
+{
+    const CSObjectArray& list = m_lists[RDFieldDefinition::CustomFunctionKind];
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* function = static_cast<RDCustomFunctionFieldDefinition*>(list.getAt(i));
+        if (function->getName().CompareNoCase(name) == 0)
+            return function;
+    }
+    auto* made = new (std::nothrow) RDCustomFunctionFieldDefinition(this, name);
+    if (!made || !addField(made)) {
+        delete made;
+        return nullptr;
+    }
+    return made;
+}
+
+bool RDFieldManager::removeRunningTotalField(RDFieldDefinition* field)
+{
+    if (!field || !field->isRunningTotalField() || !removeField(field))
+        return false;
+    delete field;
+    return true;
 }

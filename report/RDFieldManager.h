@@ -11,6 +11,7 @@
 
 class CSArchive;
 class CSRecordArchive;
+class RDCustomFunctionFieldDefinition;
 class RDFieldDefinitionReferenceList;
 class RDFormulaFieldDefinition;
 class RDGroupNameFieldDefinition;
@@ -160,6 +161,21 @@ public:
     // While the report definition's structure changes, formulas are only
     // invalidated and compiled again when the change ends.
     bool isCompilationSuspended() const;
+
+    // The database field definition of the table alias and field name (as
+    // the database gives them, compared with case), else a new one of
+    // `valueType` appended to the database fields; 28962 with cause 14594
+    // when it cannot be made.
+    [[nodiscard]] uint32_t findOrCreateDatabaseField(const CString& tableAlias, const CString& fieldName,
+        int32_t valueType, RDFieldDefinition*& field);
+
+    // The custom function whose name is `name` (compared without case),
+    // made and added when there is none; none when it cannot be made.
+    RDCustomFunctionFieldDefinition* createCustomFunctionField(const CString& name);
+
+    // Takes a running total out of its list and deletes it; false, and
+    // nothing deleted, when the list does not hold it.
+    bool removeRunningTotalField(RDFieldDefinition* field);
 
     // Set while the document writes its records.
     bool isStoring() const { return m_storing != 0; }

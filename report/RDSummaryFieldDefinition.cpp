@@ -1,5 +1,6 @@
 #include "report/RDSummaryFieldDefinition.h"
 
+#include "foundation/CSArchive.h"
 #include "foundation/CSRecordArchive.h"
 #include "report/RDAreaPair.h"
 #include "report/RDFieldDefinitionReference.h"
@@ -7,13 +8,15 @@
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 
-IMPLEMENT_DYNAMIC(RDSummaryFieldDefinition, RDFieldDefinition)
+IMPLEMENT_DYNAMIC(RDSummaryFieldDefinition, RDSummaryFieldDefinitionBase)
 
-RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager) : RDFieldDefinition(manager) {}
+RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager) : RDSummaryFieldDefinitionBase(manager)
+{
+}
 
 RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager, const CString& name,
     RDFieldDefinition* summarizedField, RDAreaPair* areaPair)
-    : RDFieldDefinition(manager), m_areaPair(areaPair)
+    : RDSummaryFieldDefinitionBase(manager), m_areaPair(areaPair)
 {
     setName(name);
     setSummarizedField(summarizedField);
@@ -21,58 +24,15 @@ RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager, cons
 
 RDSummaryFieldDefinition::~RDSummaryFieldDefinition()
 {
-    setSecondSummarizedField(nullptr);
-    setSummarizedField(nullptr);
     setAreaPair(nullptr);
 }
 
 void RDSummaryFieldDefinition::update(CSObject* sender, int32_t hint, void* data)
 {
-    // A field or pair that goes away is not released: it is being deleted.
-    if (hint == 2) {
-        if (sender == m_summarizedField)
-            m_summarizedField = nullptr;
-        if (sender == m_secondField)
-            m_secondField = nullptr;
-        if (sender == m_areaPair)
-            setAreaPair(nullptr);
-    }
-    RDFieldDefinition::update(sender, hint, data);
-}
-
-void RDSummaryFieldDefinition::setSummarizedField(RDFieldDefinition* field)
-{
-    if (field == m_summarizedField)
-        return;
-    if (RDFieldDefinition* old = m_summarizedField) {
-        // A field that is also the second one keeps its single registration.
-        if (old != m_secondField)
-            old->removeDependent(this);
-        old->releaseUse();
-    }
-    m_summarizedField = field;
-    if (field) {
-        field->addUse();
-        if (field != m_secondField)
-            field->addDependent(this);
-    }
-}
-
-void RDSummaryFieldDefinition::setSecondSummarizedField(RDFieldDefinition* field)
-{
-    if (field == m_secondField)
-        return;
-    if (RDFieldDefinition* old = m_secondField) {
-        if (old != m_summarizedField)
-            old->removeDependent(this);
-        old->releaseUse();
-    }
-    m_secondField = field;
-    if (field) {
-        field->addUse();
-        if (field != m_summarizedField)
-            field->addDependent(this);
-    }
+    // A pair that goes away is not released: it is being deleted.
+    if (hint == 2 && sender == m_areaPair)
+        setAreaPair(nullptr);
+    RDSummaryFieldDefinitionBase::update(sender, hint, data);
 }
 
 void RDSummaryFieldDefinition::setAreaPair(RDAreaPair* pair)
@@ -94,17 +54,17 @@ void RDSummaryFieldDefinition::registerWithAreaPair(RDAreaPair* pair)
 void RDSummaryFieldDefinition::setKey(int32_t operation, RDFieldDefinition* secondField, int32_t operationParameter,
     int32_t percentageGroupNumber, int16_t percentageFlag)
 {
-    m_operation = operation;
+    setSummaryOperation(operation, false);
     setSecondSummarizedField(secondField);
-    m_operationParameter = operationParameter;
-    m_percentageGroupNumber = percentageGroupNumber;
-    m_percentageFlag = percentageFlag;
+    setOperationParameter(operationParameter);
+    setPercentageGroupNumber(percentageGroupNumber);
+    setPercentageFlag(percentageFlag);
 }
 
 RDSummaryKey RDSummaryFieldDefinition::getKey() const
 {
-    return {m_summarizedField, m_operation, m_secondField, m_operationParameter, m_percentageGroupNumber,
-        m_percentageFlag};
+    return {getSummarizedField(), getOperation(), getSecondField(), getOperationParameter(),
+        getPercentageGroupNumber(), getPercentageFlag()};
 }
 
 uint32_t RDSummaryFieldDefinition::deriveLocation()
@@ -129,38 +89,6 @@ uint32_t RDSummaryFieldDefinition::deriveLocation()
     }
 }
 
-uint32_t RDSummaryFieldDefinition::storeSummaryRecord(CSRecordArchive& archive)
-{
-    if (uint32_t status = beginKindRecord(archive, SummaryBaseRecordTag, 4))
-        return status;
-    if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(m_operation)))
-        return status;
-    if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(0)))
-        return status;
-    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_operationParameter)))
-        return status;
-    for (const RDFieldDefinition* field : {m_summarizedField, m_secondField}) {
-        if (uint32_t status = RDFieldManager::storeReference(field, archive))
-            return status;
-    }
-    const int16_t percentageFlag = isRunningTotalField() ? int16_t(0) : m_percentageFlag;
-    if (uint32_t status = archive.writeShort(percentageFlag))
-        return status;
-    if (percentageFlag) {
-        if (uint32_t status = archive.writeShort(static_cast<int16_t>(m_percentageGroupNumber)))
-            return status;
-    }
-    if (uint32_t status = archive.writePackedWord(m_hierarchicalSummaryType))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_crossTabPercentageDirection))
-        return status;
-    if (m_crossTabPercentageDirection) {
-        if (uint32_t status = archive.writeShort(static_cast<int16_t>(m_percentageGroupNumber)))
-            return status;
-    }
-    return archive.endRecord();
-}
-
 uint32_t RDSummaryFieldDefinition::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(SummaryRecordTag, RecordFormat::Version, 4))
@@ -174,75 +102,6 @@ uint32_t RDSummaryFieldDefinition::store(CSRecordArchive& archive)
     if (uint32_t status = archive.writeWord(m_storedGroupNumber))
         return status;
     return archive.endRecord();
-}
-
-uint32_t RDSummaryFieldDefinition::loadSummaryRecord(CSRecordArchive& archive, uint32_t& counter,
-    RDFieldDefinitionReferenceList& pending, bool resolveByName)
-{
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status =
-            archive.findRecord(SummaryBaseRecordTag, version, RecordFormat::StopTag, length, &counter))
-        return status;
-    uint32_t inner = 0;
-    if (uint32_t status = RDFieldDefinition::loadRecord(archive, inner))
-        return status;
-    uint16_t operation = 0;
-    if (uint32_t status = archive.readPackedWord(operation))
-        return status;
-    m_operation = operation;
-    uint16_t ignored = 0;
-    if (uint32_t status = archive.readPackedWord(ignored))
-        return status;
-    uint16_t parameter = 0;
-    if (uint32_t status = archive.readWord(parameter))
-        return status;
-    m_operationParameter = parameter;
-    RDFieldManager* manager = getFieldManager();
-    for (bool second : {false, true}) {
-        if (!resolveByName) {
-            if (uint32_t status = RDFieldManager::loadFieldDefinitionReference(pending, archive, inner, this))
-                return status;
-            continue;
-        }
-        RDFieldDefinition* field = nullptr;
-        const uint32_t status = manager ? manager->loadFieldDefinitionName(field, archive, inner)
-                                        : RDFieldManager::loadReference(archive, field);
-        if (status)
-            return status;
-        if (second)
-            setSecondSummarizedField(field);
-        else
-            setSummarizedField(field);
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(m_percentageFlag))
-            return status;
-        if (m_percentageFlag) {
-            int16_t group = 0;
-            if (uint32_t status = archive.readShort(group))
-                return status;
-            m_percentageGroupNumber = group;
-        }
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readPackedWord(m_hierarchicalSummaryType))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readPackedWord(m_crossTabPercentageDirection))
-            return status;
-        if (m_crossTabPercentageDirection) {
-            int16_t group = 0;
-            if (uint32_t status = archive.readShort(group))
-                return status;
-            m_percentageGroupNumber = group;
-        }
-    }
-    if (uint32_t status = archive.endRecordRead())
-        return status;
-    counter += length;
-    return 0;
 }
 
 uint32_t RDSummaryFieldDefinition::loadLocatedSummaryRecord(CSRecordArchive& archive, RDFieldManager* manager,
@@ -279,21 +138,12 @@ uint32_t RDSummaryFieldDefinition::createSummaryFromArchive(CSRecordArchive& arc
     return status;
 }
 
-uint32_t RDSummaryFieldDefinition::resolveReferences(const RDFieldDefinitionReferenceList& references)
+uint32_t RDSummaryFieldDefinition::writeIdentity(CSArchive& archive) const
 {
-    RDFieldManager* manager = getFieldManager();
-    RDFieldDefinition* found[2] = {nullptr, nullptr};
-    for (int32_t i = 0; i < references.getSize() && i < 2; ++i) {
-        const RDFieldDefinitionReference* reference = references.reference(i);
-        if (reference->getIndex() == RDFieldManager::NoIndex)
-            continue;
-        found[i] = manager ? manager->getFieldDefinition(reference->getKind(), reference->getIndex()) : nullptr;
-        if (!found[i])
-            return ReportError(Status::BadVersion);
-    }
-    setSummarizedField(found[0]);
-    setSecondSummarizedField(found[1]);
-    return 0;
+    if (uint32_t status = RDSummaryFieldDefinitionBase::writeIdentity(archive))
+        return status;
+    const bool reportLevel = !m_areaPair || m_areaPair->getLevel() == 0;
+    return archive.writeWordSafe(reportLevel ? 1 : 0);
 }
 
 uint32_t RDSummaryFieldDefinition::resolveLocation()

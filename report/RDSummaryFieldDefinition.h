@@ -2,8 +2,9 @@
 // A summary of a field over a group (its area pair) or over the report.
 //
 // Records: 126 (the summary's operation, fields and percentage options
-// around the base record 113) nested in 127 (where the summary is taken).
-#include "report/RDFieldDefinition.h"
+// around the base record 113, written by the summary base) nested in 127
+// (where the summary is taken).
+#include "report/RDSummaryFieldDefinitionBase.h"
 
 class RDAreaPair;
 
@@ -19,10 +20,9 @@ struct RDSummaryKey {
     int16_t percentageFlag = 0;
 };
 
-class RDSummaryFieldDefinition : public RDFieldDefinition {
+class RDSummaryFieldDefinition : public RDSummaryFieldDefinitionBase {
     DECLARE_DYNAMIC(RDSummaryFieldDefinition)
 public:
-    static constexpr uint16_t SummaryBaseRecordTag = 126;
     static constexpr uint16_t SummaryRecordTag = 127;
     // Location kinds: inside a cross-tab, at an area pair, inside a value
     // grid.
@@ -41,15 +41,8 @@ public:
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
-    bool isWhilePrintingRecords() const override { return true; }
+    // Also forgets an area pair that goes away.
     void update(CSObject* sender, int32_t hint, void* data) override;
-
-    RDFieldDefinition* getSummarizedField() const { return m_summarizedField; }
-    RDFieldDefinition* getSecondField() const { return m_secondField; }
-    // Each field is used once per slot; the summary depends once on a field
-    // that fills both slots.
-    void setSummarizedField(RDFieldDefinition* field);
-    void setSecondSummarizedField(RDFieldDefinition* field);
     // The group pair summarized over; none for a grand total.
     RDAreaPair* getAreaPair() const { return m_areaPair; }
     void setAreaPair(RDAreaPair* pair);
@@ -59,16 +52,6 @@ public:
         int32_t percentageGroupNumber, int16_t percentageFlag);
     RDSummaryKey getKey() const;
 
-    int32_t getOperation() const { return m_operation; }
-    int32_t getOperationParameter() const { return m_operationParameter; }
-    int32_t getPercentageGroupNumber() const { return m_percentageGroupNumber; }
-    int16_t getPercentageFlag() const { return m_percentageFlag; }
-    uint32_t getHierarchicalSummaryType() const { return m_hierarchicalSummaryType; }
-    void setHierarchicalSummaryType(uint32_t type) { m_hierarchicalSummaryType = type; }
-    // 0 not a cross-tab percentage, 1 of a row group's total, else of a
-    // column group's total.
-    uint32_t getCrossTabPercentageDirection() const { return m_crossTabPercentageDirection; }
-    void setCrossTabPercentageDirection(uint32_t direction) { m_crossTabPercentageDirection = direction; }
     uint16_t getLocationKind() const { return m_locationKind; }
     void setLocationKind(uint16_t kind) { m_locationKind = kind; }
     // Where the location is found again after reading (see resolveLocation).
@@ -79,15 +62,6 @@ public:
     // number are derived from the location first (14596 for a kind that
     // cannot be written, before anything is ended).
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // Record 126 alone.
-    [[nodiscard]] uint32_t storeSummaryRecord(CSRecordArchive& archive);
-    // Finds and reads record 126; the two fields are resolved at once when
-    // `resolveByName` is set, else queued on `pending` with this summary as
-    // owner. The trailing percentage, hierarchy and direction items are read
-    // only while the record has bytes left. The record's bytes are added to
-    // `counter`.
-    [[nodiscard]] uint32_t loadSummaryRecord(CSRecordArchive& archive, uint32_t& counter,
-        RDFieldDefinitionReferenceList& pending, bool resolveByName);
     // Finds and reads record 127: record 126, the location kind and the
     // stored group number (resolveLocation places it later).
     [[nodiscard]] uint32_t loadLocatedSummaryRecord(CSRecordArchive& archive, RDFieldManager* manager,
@@ -96,9 +70,9 @@ public:
     // neither the summary nor what it queued. 14594 when it cannot be made.
     [[nodiscard]] static uint32_t createSummaryFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
         RDSummaryFieldDefinition*& summary, RDFieldDefinitionReferenceList& pending, bool resolveByName);
-    // Entry 0 is the summarized field, entry 1 the second field; an index of
-    // 65535 names none. 14598 for an entry that names no field.
-    [[nodiscard]] uint32_t resolveReferences(const RDFieldDefinitionReferenceList& references) override;
+    // The summary base's, then 1 when the summary has no area pair or the
+    // report area pair, else 0 (a 16-bit word).
+    [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
     // Turns the stored group number back into the location: for an area
     // pair 65535 is none, 0 the report pair, g the group pair of index g - 1
     // (14596 when the groups run out first). Value-grid summaries are
@@ -110,17 +84,9 @@ private:
     [[nodiscard]] uint32_t deriveLocation();
     void registerWithAreaPair(RDAreaPair* pair);
 
-    RDFieldDefinition* m_summarizedField = nullptr;
     RDAreaPair* m_areaPair = nullptr;
     // Whether the summary is in the area pair's dependants.
     bool m_registeredWithAreaPair = false;
-    int32_t m_operation = 0;
-    RDFieldDefinition* m_secondField = nullptr;
-    int32_t m_operationParameter = 0;
-    int32_t m_percentageGroupNumber = -1;
-    int16_t m_percentageFlag = 0;
-    uint32_t m_hierarchicalSummaryType = 0;
-    uint32_t m_crossTabPercentageDirection = 0;
     uint16_t m_locationKind = AreaPairLocation;
     uint16_t m_storedGroupNumber = 0;
 };

@@ -8,6 +8,8 @@ namespace ReportStatus {
 constexpr uint32_t FieldError = 28935;
 // "The field %1s does not exist in the database of this report."
 constexpr uint32_t DatabaseFieldMissing = 28961;
+// A database field definition could not be made.
+constexpr uint32_t DatabaseFieldFailed = 28962;
 // A special-variable field could not be made.
 constexpr uint32_t SpecialVarFieldFailed = 28965;
 // The group name field of a group could not be made.
@@ -18,4 +20,8 @@ constexpr uint32_t FieldReferenceFailed = 28971;
 constexpr uint32_t NoSpecifiedGroups = 29849;
 constexpr uint32_t NotGroupArea = 31411;
 constexpr uint32_t NotDetailArea = 31412;
+// "Error in compiling SQL Expression :\n%1s."
+constexpr uint32_t SQLExpressionError = 31492;
+// "Logon failed.": the database cannot be reached.
+constexpr uint32_t LogonFailed = 31816;
 } // namespace ReportStatus

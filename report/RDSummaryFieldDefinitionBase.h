@@ -1,0 +1,93 @@
+#pragma once
+// What a summary and a running total share: the operation, the summarized
+// field, the second field of the two-field operations, the operation's
+// parameter, the percentage options, the hierarchical summary type, the
+// value-type rules and record 126 (around the base record 113).
+#include "report/RDFieldDefinition.h"
+
+class RDSummaryFieldDefinitionBase : public RDFieldDefinition {
+    DECLARE_DYNAMIC(RDSummaryFieldDefinitionBase)
+public:
+    static constexpr uint16_t SummaryBaseRecordTag = 126;
+    // Operation codes the value-type rules name.
+    static constexpr int32_t SumOperation = 0;
+    static constexpr int32_t CountOperation = 6;
+    static constexpr int32_t DistinctCountOperation = 9;
+    static constexpr int32_t LastOperation = 18;
+    // Internal value types of the counting operations.
+    static constexpr int32_t Int32sType = 4;
+    static constexpr int32_t Int32uType = 5;
+    // Hint to dependants: the value length changed.
+    static constexpr int32_t ValueLengthChangedHint = 5;
+
+    // Gives back both fields.
+    ~RDSummaryFieldDefinitionBase() override;
+
+    // Values are known only while pages are printed.
+    bool isWhilePrintingRecords() const override { return true; }
+    // A summarized or second field that goes away (hint 2) is forgotten
+    // without being released: it is being deleted.
+    void update(CSObject* sender, int32_t hint, void* data) override;
+
+    RDFieldDefinition* getSummarizedField() const { return m_summarizedField; }
+    RDFieldDefinition* getSecondField() const { return m_secondField; }
+    // Each field is used once per slot; the definition depends once on a
+    // field that fills both slots.
+    virtual void setSummarizedField(RDFieldDefinition* field);
+    void setSecondSummarizedField(RDFieldDefinition* field);
+    // Stores the code; with `refresh` the value type follows it.
+    virtual void setSummaryOperation(int32_t operation, bool refresh);
+
+    int32_t getOperation() const { return m_operation; }
+    int32_t getOperationParameter() const { return m_operationParameter; }
+    void setOperationParameter(int32_t parameter) { m_operationParameter = parameter; }
+    int32_t getPercentageGroupNumber() const { return m_percentageGroupNumber; }
+    void setPercentageGroupNumber(int32_t number) { m_percentageGroupNumber = number; }
+    int16_t getPercentageFlag() const { return m_percentageFlag; }
+    void setPercentageFlag(int16_t flag) { m_percentageFlag = flag; }
+    bool isPercentageSummary() const { return m_percentageFlag != 0; }
+    uint32_t getHierarchicalSummaryType() const { return m_hierarchicalSummaryType; }
+    void setHierarchicalSummaryType(uint32_t type) { m_hierarchicalSummaryType = type; }
+    // 0 not a cross-tab percentage, 1 of a row group's total, else of a
+    // column group's total.
+    uint32_t getCrossTabPercentageDirection() const { return m_crossTabPercentageDirection; }
+    void setCrossTabPercentageDirection(uint32_t direction) { m_crossTabPercentageDirection = direction; }
+
+    // The result type and length from the operation and the summarized
+    // field's type and length (a string of the unset length without
+    // field). A changed type is announced as setValueType does; a changed
+    // length alone with hint 5 (data: the old length, a uint32_t).
+    void refreshValueType();
+
+    // Record 126 alone; the percentage flag is written as 0 for a running
+    // total, which carries it in its own record.
+    [[nodiscard]] uint32_t storeSummaryRecord(CSRecordArchive& archive);
+    // Finds and reads record 126; the two fields are resolved at once when
+    // `resolveByName` is set, else queued on `pending` with this definition
+    // as owner. The trailing percentage, hierarchy and direction items are
+    // read only while the record has bytes left. The record's bytes are
+    // added to `counter`.
+    [[nodiscard]] uint32_t loadSummaryRecord(CSRecordArchive& archive, uint32_t& counter,
+        RDFieldDefinitionReferenceList& pending, bool resolveByName);
+    // Entry 0 is the summarized field, entry 1 the second field; an index of
+    // 65535 names none. 14598 for an entry that names no field.
+    [[nodiscard]] uint32_t resolveReferences(const RDFieldDefinitionReferenceList& references) override;
+    // After the kind: operation, the summarized field's identity, 1 and the
+    // second field's identity (0 without one), parameter, hierarchical type,
+    // percentage flag and, for a summary whose flag is set, the percentage
+    // group number; all as 16-bit words.
+    [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
+
+protected:
+    explicit RDSummaryFieldDefinitionBase(RDFieldManager* manager = nullptr);
+
+private:
+    RDFieldDefinition* m_summarizedField = nullptr;
+    int32_t m_operation = 0;
+    RDFieldDefinition* m_secondField = nullptr;
+    int32_t m_operationParameter = 0;
+    int32_t m_percentageGroupNumber = -1;
+    int16_t m_percentageFlag = 0;
+    uint32_t m_hierarchicalSummaryType = 0;
+    uint32_t m_crossTabPercentageDirection = 0;
+};
