@@ -47,6 +47,12 @@ int32_t RDFieldDefinition::getFieldKind() const
         return GroupNameKind;
     if (isParameterField())
         return ParameterKind;
+    if (isOlapDimensionField())
+        return OlapDimensionKind;
+    if (isOlapGenerationField())
+        return OlapGenerationKind;
+    if (isOlapGridSummaryField())
+        return OlapGridSummaryKind;
     if (isSQLExpressionField())
         return SQLExpressionKind;
     return NoKind;

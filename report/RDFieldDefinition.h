@@ -85,6 +85,9 @@ public:
     virtual bool isGroupNameField() const { return false; }
     virtual bool isParameterField() const { return false; }
     virtual bool isSQLExpressionField() const { return false; }
+    virtual bool isOlapDimensionField() const { return false; }
+    virtual bool isOlapGenerationField() const { return false; }
+    virtual bool isOlapGridSummaryField() const { return false; }
     int32_t getFieldKind() const;
 
     // When the field's value is known: before records are read (constant

@@ -120,9 +120,8 @@ public:
     [[nodiscard]] uint32_t initSpecialVarFields();
 
     // Records 111 (with 110), the definitions, record 112. Database fields
-    // in use or held, running total, SQL expression, custom function and
-    // OLAP fields have no records yet: a manager with any of them is
-    // refused with 14596 before anything is written.
+    // in use or held and OLAP fields have no records yet: a manager with
+    // any of them is refused with 14596 before anything is written.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
     bool holdsFieldsWithoutRecords() const;
@@ -131,7 +130,8 @@ public:
     // reader's status is returned (14596 for counts of kinds that cannot be
     // read yet, 14565 when record 112 is missing).
     // After the definition's area pairs are read: the summaries find their
-    // groups; the first failure.
+    // groups and the running totals attach their conditions; the first
+    // failure.
     [[nodiscard]] uint32_t finishLoading();
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
@@ -187,6 +187,9 @@ private:
     [[nodiscard]] uint32_t storeCountsRecord(CSRecordArchive& archive) const;
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadSpecialVarFields(CSRecordArchive& archive, uint16_t count);
+    // One definition of `kind` read by its kind's reader.
+    [[nodiscard]] uint32_t readStoredField(int32_t kind, CSRecordArchive& archive,
+        RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field);
 
     RDReportDefinition* m_definition;
     std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;

@@ -6,10 +6,13 @@
 #include "foundation/CSRecordArchive.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
+#include "report/RDCustomFunctionFieldDefinition.h"
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDGroupNameFieldDefinition.h"
 #include "report/RDPromptingVarFieldDefinition.h"
+#include "report/RDRunningTotalFieldDefinition.h"
+#include "report/RDSQLExpressionFieldDefinition.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "report/RDSpecialVarFieldDefinition.h"
 #include "report/ReportStatus.h"
@@ -32,8 +35,7 @@ constexpr int32_t CountedKinds[] = {RDFieldDefinition::DatabaseKind, RDFieldDefi
 
 // Kinds whose definitions have no records yet.
 constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::OlapDimensionKind, RDFieldDefinition::OlapGenerationKind,
-    RDFieldDefinition::OlapGridSummaryKind, RDFieldDefinition::RunningTotalKind,
-    RDFieldDefinition::SQLExpressionKind, RDFieldDefinition::CustomFunctionKind};
+    RDFieldDefinition::OlapGridSummaryKind};
 
 bool isUsedOrHeld(const RDFieldDefinition* field)
 {
@@ -178,6 +180,60 @@ uint32_t RDFieldManager::loadSpecialVarFields(CSRecordArchive& archive, uint16_t
     return 0;
 }
 
+uint32_t RDFieldManager::readStoredField(int32_t kind, CSRecordArchive& archive,
+    RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field)
+{
+    uint32_t status = 0;
+    switch (kind) {
+    case RDFieldDefinition::FormulaKind: {
+        RDFormulaFieldDefinition* formula = nullptr;
+        status = RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(archive, this, formula, references);
+        field = formula;
+        break;
+    }
+    case RDFieldDefinition::SummaryKind: {
+        RDSummaryFieldDefinition* summary = nullptr;
+        status = RDSummaryFieldDefinition::createSummaryFromArchive(archive, this, summary, references, false);
+        field = summary;
+        break;
+    }
+    case RDFieldDefinition::GroupNameKind: {
+        RDGroupNameFieldDefinition* name = nullptr;
+        status = RDGroupNameFieldDefinition::createGroupNameFromArchive(archive, this, name);
+        field = name;
+        break;
+    }
+    case RDFieldDefinition::ParameterKind: {
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        status = RDPromptingVarFieldDefinition::createParameterFromArchive(archive, this, parameter, references);
+        field = parameter;
+        break;
+    }
+    case RDFieldDefinition::RunningTotalKind: {
+        RDRunningTotalFieldDefinition* total = nullptr;
+        status = RDRunningTotalFieldDefinition::createRunningTotalFromArchive(archive, this, total, references);
+        field = total;
+        break;
+    }
+    case RDFieldDefinition::SQLExpressionKind: {
+        RDSQLExpressionFieldDefinition* expression = nullptr;
+        status = RDSQLExpressionFieldDefinition::createSQLExpressionFromArchive(archive, this, expression, references);
+        field = expression;
+        break;
+    }
+    case RDFieldDefinition::CustomFunctionKind: {
+        RDCustomFunctionFieldDefinition* function = nullptr;
+        status = RDCustomFunctionFieldDefinition::CreateCustomFunctionFromRecord(archive, this, function, references);
+        field = function;
+        break;
+    }
+    default:
+        status = ReportError(Status::NotSupported);
+        break;
+    }
+    return status;
+}
+
 uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
 {
     uint16_t version = RecordFormat::Version;
@@ -210,15 +266,9 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
     if (status)
         return status;
 
-    bool readable = dimensions == 0 && generations == 0 && gridSummary == 0;
-    for (size_t i = 0; i < std::size(CountedKinds); ++i) {
-        int32_t kind = CountedKinds[i];
-        if (counts[i] > 0 && kind != RDFieldDefinition::FormulaKind && kind != RDFieldDefinition::SpecialVarKind
-            && kind != RDFieldDefinition::SummaryKind && kind != RDFieldDefinition::GroupNameKind
-            && kind != RDFieldDefinition::ParameterKind)
-            readable = false;
-    }
-    if (!readable)
+    // Database and OLAP fields cannot be read without the database
+    // definition and the cube manager they point into.
+    if (dimensions != 0 || generations != 0 || gridSummary != 0 || counts[0] != 0)
         return ReportError(Status::NotSupported);
 
     RDFieldDefinitionReferenceList references;
@@ -231,25 +281,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
         }
         for (uint16_t n = 0; n < counts[i]; ++n) {
             RDFieldDefinition* field = nullptr;
-            if (kind == RDFieldDefinition::FormulaKind) {
-                RDFormulaFieldDefinition* formula = nullptr;
-                status = RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(archive, this, formula, references);
-                field = formula;
-            } else if (kind == RDFieldDefinition::SummaryKind) {
-                RDSummaryFieldDefinition* summary = nullptr;
-                status = RDSummaryFieldDefinition::createSummaryFromArchive(archive, this, summary, references, false);
-                field = summary;
-            } else if (kind == RDFieldDefinition::ParameterKind) {
-                RDPromptingVarFieldDefinition* parameter = nullptr;
-                status = RDPromptingVarFieldDefinition::createParameterFromArchive(archive, this, parameter, references);
-                field = parameter;
-            } else {
-                RDGroupNameFieldDefinition* name = nullptr;
-                status = RDGroupNameFieldDefinition::createGroupNameFromArchive(archive, this, name);
-                field = name;
-            }
-            if (status)
-                return status;
+            if (uint32_t failed = readStoredField(kind, archive, references, field))
+                return failed;
             if (!addField(field)) {
                 delete field;
                 return ReportError(Status::MemoryFull);
@@ -285,5 +318,8 @@ uint32_t RDFieldManager::finishLoading()
         if (uint32_t status = summary->resolveLocation())
             return status;
     }
+    // Running totals attach their conditions, whose groups exist now.
+    for (int32_t i = 0; i < getNFields(RDFieldDefinition::RunningTotalKind); ++i)
+        static_cast<RDRunningTotalFieldDefinition*>(getField(RDFieldDefinition::RunningTotalKind, i))->activateConditions();
     return 0;
 }

@@ -1,6 +1,10 @@
+#include "report/RDCustomFunctionFieldDefinition.h"
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDGroupNameFieldDefinition.h"
 #include "report/RDPromptingVarFieldDefinition.h"
+#include "report/RDRTotalConditionRef.h"
+#include "report/RDRunningTotalFieldDefinition.h"
+#include "report/RDSQLExpressionFieldDefinition.h"
 #include "report/RDSpecialVarFieldDefinition.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
@@ -23,9 +27,7 @@ const std::vector<uint32_t> kNewReportSpecialKinds = {
 class KindOnlyField : public RDFieldDefinition {
 public:
     KindOnlyField(RDFieldManager* manager, int32_t kind) : RDFieldDefinition(manager), m_kind(kind) {}
-    bool isRunningTotalField() const override { return m_kind == RunningTotalKind; }
-    bool isSQLExpressionField() const override { return m_kind == SQLExpressionKind; }
-    bool isCustomFunctionField() const override { return m_kind == CustomFunctionKind; }
+    bool isOlapDimensionField() const override { return m_kind == OlapDimensionKind; }
 
 private:
     int32_t m_kind;
@@ -240,9 +242,9 @@ TEST_F(FieldManagerRecordsTest, TheCountsRecordIsReadWithAndWithoutItsLastCount)
         {"database fields", 0x700, 0x700, withCount(1), noOlap, true, Status::NotSupported},
         {"a summary that is not there", 0x700, 0x700, withCount(4), noOlap, true, Status::EndOfFile},
         {"a parameter that is not there", 0x700, 0x700, withCount(6), noOlap, true, Status::EndOfFile},
-        {"running totals", 0x700, 0x700, withCount(7), noOlap, true, Status::NotSupported},
-        {"SQL expressions", 0x700, 0x700, withCount(8), noOlap, true, Status::NotSupported},
-        {"custom functions", 0x700, 0x700, withCount(9), noOlap, true, Status::NotSupported},
+        {"a running total that is not there", 0x700, 0x700, withCount(7), noOlap, true, Status::EndOfFile},
+        {"an SQL expression that is not there", 0x700, 0x700, withCount(8), noOlap, true, Status::EndOfFile},
+        {"a custom function that is not there", 0x700, 0x700, withCount(9), noOlap, true, Status::EndOfFile},
         {"OLAP dimensions", 0x700, 0x700, nine, {1, 0, 0}, true, Status::NotSupported},
         {"OLAP generations", 0x700, 0x700, nine, {0, 1, 0}, true, Status::NotSupported},
         {"OLAP grid summary", 0x700, 0x700, nine, {0, 0, 1}, true, Status::NotSupported},
@@ -278,20 +280,10 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
                 ASSERT_TRUE(report.fields->addField(field));
                 field->addUse();
             }},
-        {"a running total",
+        {"an OLAP dimension",
             [](TestReport& report) {
                 ASSERT_TRUE(
-                    report.fields->addField(new KindOnlyField(report.fields, RDFieldDefinition::RunningTotalKind)));
-            }},
-        {"an SQL expression",
-            [](TestReport& report) {
-                ASSERT_TRUE(
-                    report.fields->addField(new KindOnlyField(report.fields, RDFieldDefinition::SQLExpressionKind)));
-            }},
-        {"a custom function",
-            [](TestReport& report) {
-                ASSERT_TRUE(
-                    report.fields->addField(new KindOnlyField(report.fields, RDFieldDefinition::CustomFunctionKind)));
+                    report.fields->addField(new KindOnlyField(report.fields, RDFieldDefinition::OlapDimensionKind)));
             }},
     };
     for (const Case& c : cases) {
@@ -307,6 +299,61 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
         EXPECT_TRUE(bytes.empty());
         EXPECT_TRUE(report.definition->holdsFieldsWithoutRecords());
     }
+}
+
+TEST_F(FieldManagerRecordsTest, RunningTotalsSQLExpressionsAndCustomFunctionsTravelWithTheManager)
+{
+    RDFieldManager& fields = *m_report.fields;
+    // A manager read back always holds every special variable.
+    ASSERT_EQ(fields.initSpecialVarFields(), Status::Ok);
+    RDFormulaFieldDefinition* amount = m_report.addFormula(u"Amount", u"12");
+    RDFormulaFieldDefinition* bigOrder = m_report.addFormula(u"BigOrder", u"{@Amount} > 10");
+    auto* always = new RDRTotalConditionRef(RDRTotalConditionRef::NoCondition, nullptr, nullptr, nullptr);
+    auto* onFormula = new RDRTotalConditionRef(RDRTotalConditionRef::OnFormula, nullptr, nullptr, bigOrder);
+    always->activate();
+    onFormula->activate();
+    ASSERT_TRUE(fields.addField(
+        new RDRunningTotalFieldDefinition(&fields, amount, 0, nullptr, 0, u"Balance", onFormula, always, 0)));
+    auto* margin = new RDSQLExpressionFieldDefinition(&fields, u"Margin");
+    ASSERT_TRUE(fields.addField(margin));
+    margin->setText(u"Price - Cost");
+    RDCustomFunctionFieldDefinition* twice = fields.createCustomFunctionField(u"Twice");
+    ASSERT_NE(twice, nullptr);
+    twice->setFormulaText(u"Function (x As Number) x * 2", 1);
+    CustomFunctionProperties properties = twice->getProperties();
+    properties.category = u"Math";
+    twice->setProperties(properties);
+    ASSERT_FALSE(fields.holdsFieldsWithoutRecords());
+    Bytes bytes = store(fields);
+
+    uint32_t status = 0;
+    std::unique_ptr<RDFieldManager> read = load(bytes, status);
+    ASSERT_EQ(status, Status::Ok);
+    ASSERT_EQ(read->finishLoading(), Status::Ok);
+    ASSERT_EQ(read->getNFields(RDFieldDefinition::RunningTotalKind), 1);
+    auto* balance = static_cast<RDRunningTotalFieldDefinition*>(read->getField(RDFieldDefinition::RunningTotalKind, 0));
+    EXPECT_EQ(balance->getFormulaName(), CString(u"#Balance"));
+    ASSERT_NE(balance->getSummarizedField(), nullptr);
+    EXPECT_EQ(balance->getSummarizedField()->getFormulaName(), CString(u"@Amount"));
+    EXPECT_EQ(balance->getSummarizedField()->getFieldManager(), read.get());
+    ASSERT_NE(balance->getEvaluateCondition(), nullptr);
+    EXPECT_EQ(balance->getEvaluateCondition()->getConditionKind(), RDRTotalConditionRef::OnFormula);
+    ASSERT_NE(balance->getEvaluateCondition()->getFormula(), nullptr);
+    EXPECT_EQ(balance->getEvaluateCondition()->getFormula()->getFormulaText(), CString(u"{@Amount} > 10"));
+    EXPECT_EQ(balance->getResetCondition()->getConditionKind(), RDRTotalConditionRef::NoCondition);
+
+    ASSERT_EQ(read->getNFields(RDFieldDefinition::SQLExpressionKind), 1);
+    auto* expression = static_cast<RDSQLExpressionFieldDefinition*>(read->getField(RDFieldDefinition::SQLExpressionKind, 0));
+    EXPECT_EQ(expression->getFormulaName(), CString(u"%Margin"));
+    EXPECT_EQ(expression->getText(), CString(u"Price - Cost"));
+
+    ASSERT_EQ(read->getNFields(RDFieldDefinition::CustomFunctionKind), 1);
+    auto* function = static_cast<RDCustomFunctionFieldDefinition*>(read->getField(RDFieldDefinition::CustomFunctionKind, 0));
+    EXPECT_EQ(function->getName(), CString(u"Twice"));
+    EXPECT_EQ(function->getFormulaText(), CString(u"Function (x As Number) x * 2"));
+    EXPECT_EQ(function->getSyntax(), 1u);
+    EXPECT_EQ(function->getProperties().category, CString(u"Math"));
+    EXPECT_EQ(store(*read), bytes);
 }
 
 TEST_F(FieldManagerRecordsTest, ADatabaseFieldWithoutUseOrHoldIsLeftOut)
