@@ -93,13 +93,8 @@ RDCustomFunctionFieldDefinition::~RDCustomFunctionFieldDefinition() = default;
 uint32_t RDCustomFunctionFieldDefinition::CreateCustomFunctionFromRecord(CSRecordArchive& archive,
     RDFieldManager* manager, RDCustomFunctionFieldDefinition*& function, RDFieldDefinitionReferenceList& references)
 {
-    const int32_t queued = references.getSize();
-    return ReadNewFieldDefinition(function, [&](RDCustomFunctionFieldDefinition& made) {
-        const uint32_t status = made.loadCustomFunctionRecordDeferred(archive, manager, references);
-        // The entries it queued would name a deleted owner.
-        while (status && references.getSize() > queued)
-            references.deleteAt(references.getSize() - 1);
-        return status;
+    return ReadNewFieldDefinitionDeferred(function, references, [&](RDCustomFunctionFieldDefinition& made) {
+        return made.loadCustomFunctionRecordDeferred(archive, manager, references);
     });
 }
 

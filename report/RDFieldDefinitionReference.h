@@ -4,8 +4,7 @@
 // holds it (the owner, which receives it through resolveReferences), the
 // referenced field's kind and its index within that kind.
 #include "foundation/CSObArray.h"
-
-class RDFieldDefinition;
+#include "report/RDFieldDefinition.h"
 
 class RDFieldDefinitionReference : public CSObject {
     DECLARE_DYNAMIC(RDFieldDefinitionReference)
@@ -37,3 +36,19 @@ public:
         return static_cast<RDFieldDefinitionReference*>(getAt(index));
     }
 };
+
+// ReadNewFieldDefinition for a reader that queues references in
+// `references`: when the read fails, the entries it queued go with the
+// deleted field, so that none names a deleted owner.
+template <typename Field, typename Read>
+[[nodiscard]] uint32_t ReadNewFieldDefinitionDeferred(Field*& field, RDFieldDefinitionReferenceList& references,
+    Read read)
+{
+    const int32_t queued = references.getSize();
+    return ReadNewFieldDefinition(field, [&](Field& made) {
+        const uint32_t status = read(made);
+        while (status && references.getSize() > queued)
+            references.deleteAt(references.getSize() - 1);
+        return status;
+    });
+}

@@ -511,3 +511,20 @@ bool RDFieldManager::removeRunningTotalField(RDFieldDefinition* field)
     delete field;
     return true;
 }
+
+uint32_t RDFieldManager::collectReferencedFields(const RDFieldManager* manager,
+    const RDFieldDefinitionReferenceList& references, CSObjectArray& found)
+{
+    for (int32_t i = 0; i < references.getSize(); ++i) {
+        const RDFieldDefinitionReference* reference = references.reference(i);
+        if (reference->getIndex() == NoIndex)
+            continue;
+        RDFieldDefinition* field =
+            manager ? manager->getFieldDefinition(reference->getKind(), reference->getIndex()) : nullptr;
+        if (!field)
+            return ReportError(Status::BadVersion);
+        if (found.find(field) < 0 && !found.add(field))
+            return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}

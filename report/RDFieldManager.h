@@ -78,6 +78,12 @@ public:
     // resolveReferences, in order; 14596 for an entry without owner, else
     // the first owner's failure.
     [[nodiscard]] static uint32_t resolveFieldDefinitionReferences(const RDFieldDefinitionReferenceList& references);
+    // The fields `references` name through `manager`, each once, in order;
+    // references of index 65535 name none and are skipped. 14598 for one
+    // that names no field (every one without a manager), 14594 when the
+    // list cannot grow.
+    [[nodiscard]] static uint32_t collectReferencedFields(const RDFieldManager* manager,
+        const RDFieldDefinitionReferenceList& references, CSObjectArray& found);
     // The name form of a field through its own field manager (none: the
     // empty form), and its reading through the field manager of the report
     // the archive reads; 14598 when it names no field.

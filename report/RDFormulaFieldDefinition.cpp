@@ -26,13 +26,8 @@ uint32_t RDFormulaFieldDefinition::createFormulaFromArchive(CSRecordArchive& arc
 uint32_t RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(CSRecordArchive& archive,
     RDFieldManager* manager, RDFormulaFieldDefinition*& formula, RDFieldDefinitionReferenceList& references)
 {
-    const int32_t queued = references.getSize();
-    return ReadNewFieldDefinition(formula, [&](RDFormulaFieldDefinition& made) {
-        const uint32_t status = made.loadFormulaRecordDeferred(archive, manager, references);
-        // The entries it queued would name a deleted owner.
-        while (status && references.getSize() > queued)
-            references.deleteAt(references.getSize() - 1);
-        return status;
+    return ReadNewFieldDefinitionDeferred(formula, references, [&](RDFormulaFieldDefinition& made) {
+        return made.loadFormulaRecordDeferred(archive, manager, references);
     });
 }
 

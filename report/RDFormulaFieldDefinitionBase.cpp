@@ -218,19 +218,9 @@ uint32_t RDFormulaFieldDefinitionBase::loadRecordDeferred(CSRecordArchive& archi
 
 uint32_t RDFormulaFieldDefinitionBase::resolveReferences(const RDFieldDefinitionReferenceList& references)
 {
-    RDFieldManager* manager = getFieldManager();
     CSObjectArray found;
-    for (int32_t i = 0; i < references.getSize(); ++i) {
-        const RDFieldDefinitionReference* reference = references.reference(i);
-        if (reference->getIndex() == RDFieldManager::NoIndex)
-            continue;
-        RDFieldDefinition* field =
-            manager ? manager->getFieldDefinition(reference->getKind(), reference->getIndex()) : nullptr;
-        if (!field)
-            return ReportError(Status::BadVersion);
-        if (found.find(field) < 0 && !found.add(field))
-            return ReportError(Status::MemoryFull);
-    }
+    if (uint32_t status = RDFieldManager::collectReferencedFields(getFieldManager(), references, found))
+        return status;
     return setReferencedFields(found) ? 0 : ReportError(Status::MemoryFull);
 }
 

@@ -469,13 +469,8 @@ uint32_t RDPromptingVarFieldDefinition::loadParameterRecord(CSRecordArchive& arc
 uint32_t RDPromptingVarFieldDefinition::createParameterFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
     RDPromptingVarFieldDefinition*& parameter, RDFieldDefinitionReferenceList& pending)
 {
-    const int32_t queued = pending.getSize();
-    return ReadNewFieldDefinition(parameter, [&](RDPromptingVarFieldDefinition& made) {
-        const uint32_t read = made.loadParameterRecord(archive, manager, pending);
-        // What the failed parameter queued would outlive it.
-        while (read && pending.getSize() > queued)
-            pending.deleteAt(pending.getSize() - 1);
-        return read;
+    return ReadNewFieldDefinitionDeferred(parameter, pending, [&](RDPromptingVarFieldDefinition& made) {
+        return made.loadParameterRecord(archive, manager, pending);
     });
 }
 

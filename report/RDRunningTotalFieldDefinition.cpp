@@ -229,13 +229,8 @@ uint32_t RDRunningTotalFieldDefinition::loadRunningTotalRecord(CSRecordArchive& 
 uint32_t RDRunningTotalFieldDefinition::createRunningTotalFromArchive(CSRecordArchive& archive,
     RDFieldManager* manager, RDRunningTotalFieldDefinition*& runningTotal, RDFieldDefinitionReferenceList& pending)
 {
-    const int32_t queued = pending.getSize();
-    return ReadNewFieldDefinition(runningTotal, [&](RDRunningTotalFieldDefinition& made) {
-        const uint32_t read = made.loadRunningTotalRecord(archive, manager, pending);
-        // What the failed running total queued would outlive it.
-        while (read && pending.getSize() > queued)
-            pending.deleteAt(pending.getSize() - 1);
-        return read;
+    return ReadNewFieldDefinitionDeferred(runningTotal, pending, [&](RDRunningTotalFieldDefinition& made) {
+        return made.loadRunningTotalRecord(archive, manager, pending);
     });
 }
 

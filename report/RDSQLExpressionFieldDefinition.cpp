@@ -29,13 +29,8 @@ RDSQLExpressionFieldDefinition::~RDSQLExpressionFieldDefinition()
 uint32_t RDSQLExpressionFieldDefinition::createSQLExpressionFromArchive(CSRecordArchive& archive,
     RDFieldManager* manager, RDSQLExpressionFieldDefinition*& field, RDFieldDefinitionReferenceList& references)
 {
-    const int32_t queued = references.getSize();
-    return ReadNewFieldDefinition(field, [&](RDSQLExpressionFieldDefinition& made) {
-        const uint32_t status = made.loadSQLExpressionRecord(archive, manager, references);
-        // The entries it queued would name a deleted owner.
-        while (status && references.getSize() > queued)
-            references.deleteAt(references.getSize() - 1);
-        return status;
+    return ReadNewFieldDefinitionDeferred(field, references, [&](RDSQLExpressionFieldDefinition& made) {
+        return made.loadSQLExpressionRecord(archive, manager, references);
     });
 }
 
@@ -228,19 +223,9 @@ uint32_t RDSQLExpressionFieldDefinition::loadSQLExpressionRecord(CSRecordArchive
 
 uint32_t RDSQLExpressionFieldDefinition::resolveReferences(const RDFieldDefinitionReferenceList& references)
 {
-    RDFieldManager* manager = getFieldManager();
     CSObjectArray found;
-    for (int32_t i = 0; i < references.getSize(); ++i) {
-        const RDFieldDefinitionReference* reference = references.reference(i);
-        if (reference->getIndex() == RDFieldManager::NoIndex)
-            continue;
-        RDFieldDefinition* field =
-            manager ? manager->getFieldDefinition(reference->getKind(), reference->getIndex()) : nullptr;
-        if (!field)
-            return ReportError(Status::BadVersion);
-        if (found.find(field) < 0 && !found.add(field))
-            return ReportError(Status::MemoryFull);
-    }
+    if (uint32_t status = RDFieldManager::collectReferencedFields(getFieldManager(), references, found))
+        return status;
     return setReferencedFields(found, true) ? 0 : ReportError(Status::MemoryFull);
 }
 

@@ -127,15 +127,9 @@ uint32_t RDSummaryFieldDefinition::loadLocatedSummaryRecord(CSRecordArchive& arc
 uint32_t RDSummaryFieldDefinition::createSummaryFromArchive(CSRecordArchive& archive, RDFieldManager* manager,
     RDSummaryFieldDefinition*& summary, RDFieldDefinitionReferenceList& pending, bool resolveByName)
 {
-    const int32_t queued = pending.getSize();
-    const uint32_t status = ReadNewFieldDefinition(summary, [&](RDSummaryFieldDefinition& made) {
-        const uint32_t read = made.loadLocatedSummaryRecord(archive, manager, pending, resolveByName);
-        // What the failed summary queued would outlive it.
-        while (read && pending.getSize() > queued)
-            pending.deleteAt(pending.getSize() - 1);
-        return read;
+    return ReadNewFieldDefinitionDeferred(summary, pending, [&](RDSummaryFieldDefinition& made) {
+        return made.loadLocatedSummaryRecord(archive, manager, pending, resolveByName);
     });
-    return status;
 }
 
 uint32_t RDSummaryFieldDefinition::writeIdentity(CSArchive& archive) const
