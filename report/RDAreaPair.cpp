@@ -63,6 +63,9 @@ RDAreaPair::RDAreaPair(RDReportDefinition* definition, const RDAreaPairCode& cod
 
 RDAreaPair::~RDAreaPair()
 {
+    // Summaries, conditions and group options watching the pair must not
+    // keep a pointer to it, however the pair came to be deleted.
+    notifyDependents(2, nullptr);
     delete m_header;
     delete m_footer;
     delete m_xmlTag;

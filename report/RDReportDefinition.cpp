@@ -415,8 +415,6 @@ bool RDReportDefinition::removeGroupAreaPair(RDGroupAreaPair* pair)
 void RDReportDefinition::clearAreaPairs()
 {
     m_sections.clear();
-    for (int32_t i = 0; i < m_areaPairs.getSize(); ++i)
-        m_areaPairs.pair(i)->notifyDependents(2, nullptr);
     m_areaPairs.deleteAll();
 }
 

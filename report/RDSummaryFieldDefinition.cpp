@@ -16,10 +16,11 @@ RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager) : RD
 
 RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager, const CString& name,
     RDFieldDefinition* summarizedField, RDAreaPair* areaPair)
-    : RDSummaryFieldDefinitionBase(manager), m_areaPair(areaPair)
+    : RDSummaryFieldDefinitionBase(manager)
 {
     setName(name);
     setSummarizedField(summarizedField);
+    setAreaPair(areaPair);
 }
 
 RDSummaryFieldDefinition::~RDSummaryFieldDefinition()
@@ -42,11 +43,6 @@ void RDSummaryFieldDefinition::setAreaPair(RDAreaPair* pair)
         m_registeredWithAreaPair = false;
     }
     m_areaPair = pair;
-}
-
-void RDSummaryFieldDefinition::registerWithAreaPair(RDAreaPair* pair)
-{
-    setAreaPair(pair);
     if (pair && !m_registeredWithAreaPair)
         m_registeredWithAreaPair = pair->addDependent(this) != 0;
 }
@@ -171,7 +167,7 @@ uint32_t RDSummaryFieldDefinition::resolveLocation()
                 pair = group;
         }
     }
-    registerWithAreaPair(pair);
+    setAreaPair(pair);
     return 0;
 }
 

@@ -35,7 +35,7 @@ public:
     // No fields, taken at an area pair not yet known (records are read
     // into it).
     explicit RDSummaryFieldDefinition(RDFieldManager* manager = nullptr);
-    // Takes a use of the summarized field.
+    // Takes a use of the summarized field and watches the pair.
     RDSummaryFieldDefinition(RDFieldManager* manager, const CString& name, RDFieldDefinition* summarizedField,
         RDAreaPair* areaPair);
     ~RDSummaryFieldDefinition() override;
@@ -45,6 +45,7 @@ public:
     void update(CSObject* sender, int32_t hint, void* data) override;
     // The group pair summarized over; none for a grand total.
     RDAreaPair* getAreaPair() const { return m_areaPair; }
+    // Watches the new pair instead of the old one.
     void setAreaPair(RDAreaPair* pair);
     // The key values other than the summarized field; the second field is
     // taken as with setSecondSummarizedField.
@@ -82,7 +83,6 @@ public:
 private:
     // The kind and the stored group number as they are written.
     [[nodiscard]] uint32_t deriveLocation();
-    void registerWithAreaPair(RDAreaPair* pair);
 
     RDAreaPair* m_areaPair = nullptr;
     // Whether the summary is in the area pair's dependants.

@@ -1,4 +1,5 @@
 #include "report/RDAreaPair.h"
+#include "report/RDRTotalConditionRef.h"
 #include "report/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"
@@ -269,6 +270,27 @@ TEST_F(GroupPairTest, SettingGroupOptionsTellsTheDependantsWithCode12)
     EXPECT_EQ(pair->getGroupOptions().getConditionField(), m_date);
     EXPECT_TRUE(pair->getGroupOptions().isAttached());
     pair->removeDependent(&counter);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GroupPairTest, WhatWatchesAGroupForgetsItWhenThePairIsDeleted)
+{
+    RDGroupAreaPair* pair = addGroup(m_region);
+    RDSummaryFieldDefinition summary(m_report.fields, u"Count", m_date, pair);
+    auto* reset = new RDRTotalConditionRef(RDRTotalConditionRef::OnChangeOfGroup, nullptr, pair, nullptr);
+    reset->activate();
+    reset->addReference();
+    ASSERT_EQ(summary.getAreaPair(), pair);
+    ASSERT_EQ(reset->getAreaPair(), pair);
+    ASSERT_TRUE(m_report.definition->removeGroupAreaPair(pair));
+    delete pair;
+    EXPECT_EQ(summary.getAreaPair(), nullptr);
+    EXPECT_EQ(reset->getAreaPair(), nullptr);
+    EXPECT_EQ(reset->getConditionKind(), RDRTotalConditionRef::NoCondition);
+    reset->releaseReference();
 }
 
 } // namespace
