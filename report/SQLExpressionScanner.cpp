@@ -87,13 +87,13 @@ void addToken(CString token, std::vector<CString>& tokens)
 {
     token.TrimLeft();
     token.TrimRight();
-    std::u16string bare;
+    CString bare;
     for (char16_t c : token.view()) {
         if (!isQuoteCharacter(c))
-            bare.push_back(c);
+            bare += c;
     }
-    if (!bare.empty())
-        tokens.emplace_back(std::move(bare));
+    if (!bare.IsEmpty())
+        tokens.push_back(bare);
 }
 
 uint32_t splitTokens(const std::u16string& text, std::vector<CString>& tokens)
