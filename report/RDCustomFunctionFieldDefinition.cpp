@@ -104,8 +104,8 @@ RDCustomFunctionFieldDefinition* RDCustomFunctionFieldDefinition::DuplicateCusto
     RDFieldManager* manager = function ? function->getFieldManager() : nullptr;
     if (!manager)
         return nullptr;
-    RDCustomFunctionFieldDefinition* copy = manager->createCustomFunctionField(function->getName());
-    if (!copy || copy == function)
+    RDCustomFunctionFieldDefinition* copy = nullptr;
+    if (manager->createCustomFunctionField(function->getName(), copy) != 0 || copy == function)
         return copy;
     copy->setFormulaText(function->getFormulaText(), function->getSyntax());
     copy->setProperties(function->getProperties());

@@ -322,13 +322,15 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
 
 uint32_t RDFieldManager::createFormulaField(const CString& name, RDFormulaFieldDefinition*& field, uint32_t useKind)
 {
-    field = nullptr;
+    // Report formulas are shared by name; condition formulas are always new.
+    field = useKind == RDFormulaFieldDefinition::ReportFormula && !name.IsEmpty() ? findFormulaFieldByName(name)
+                                                                                  : nullptr;
+    if (field)
+        return 0;
     auto* formula = new (std::nothrow) RDFormulaFieldDefinition(this, name, useKind);
-    if (!formula)
-        return ReportError(Status::MemoryFull);
-    if (!addField(formula)) {
+    if (!formula || !addField(formula)) {
         delete formula;
-        return ReportError(Status::MemoryFull);
+        return ReportError(ReportStatus::FormulaFieldFailed, ReportError(Status::MemoryFull));
     }
     field = formula;
     return 0;
@@ -486,22 +488,6 @@ uint32_t RDFieldManager::findOrCreateDatabaseField(const CString& tableAlias, co
     }
     field = made;
     return 0;
-}
-
-RDCustomFunctionFieldDefinition* RDFieldManager::createCustomFunctionField(const CString& name)
-{
-    const CSObjectArray& list = m_lists[RDFieldDefinition::CustomFunctionKind];
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* function = static_cast<RDCustomFunctionFieldDefinition*>(list.getAt(i));
-        if (function->getName().CompareNoCase(name) == 0)
-            return function;
-    }
-    auto* made = new (std::nothrow) RDCustomFunctionFieldDefinition(this, name);
-    if (!made || !addField(made)) {
-        delete made;
-        return nullptr;
-    }
-    return made;
 }
 
 bool RDFieldManager::removeRunningTotalField(RDFieldDefinition* field)

@@ -6,16 +6,23 @@
 // the record archive and the identity form of the legacy archive).
 #include "foundation/CSObArray.h"
 #include "report/RDFieldDefinition.h"
+#include "report/RDSortedFormulaFieldDefinitionList.h"
 
 #include <array>
 
 class CSArchive;
 class CSRecordArchive;
+class CSFileBase;
+class RDAreaPair;
 class RDCustomFunctionFieldDefinition;
+class RDRTotalConditionRef;
+class RDSummaryFieldDefinition;
 class RDFieldDefinitionReferenceList;
 class RDFormulaFieldDefinition;
 class RDGroupNameFieldDefinition;
 class RDPromptingVarFieldDefinition;
+class RDRunningTotalFieldDefinition;
+class RDSQLExpressionFieldDefinition;
 class RDSpecialVarFieldDefinition;
 
 class RDFieldManager : public CSObject {
@@ -164,6 +171,89 @@ public:
     static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
         bool prefixOnly);
 
+    // Find-or-create, removal and maintenance (report/RDFieldManagerCreation.cpp).
+    // Each find-or-create answers an existing definition of the same
+    // identity, else appends a new one; when that cannot be made the result
+    // is none, the list is unchanged and the kind's code comes back with
+    // cause 14594.
+    //
+    // The summary at `areaPair` (none: not placed) equal to the request
+    // (findSummaryField); 28966.
+    [[nodiscard]] uint32_t createSummaryField(RDAreaPair* areaPair, RDFieldDefinition* field, int32_t operation,
+        RDFieldDefinition* secondField, int32_t parameter, RDSummaryFieldDefinition*& result,
+        uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag);
+    // The first summary whose area pair, summarized field, operation, second
+    // field, parameter, hierarchical type, cross-tab percentage direction
+    // and percentage flag equal the request, and, when the flag is set, the
+    // percentage group too; none otherwise.
+    RDSummaryFieldDefinition* findSummaryField(const RDAreaPair* areaPair, const RDFieldDefinition* field,
+        int32_t operation, const RDFieldDefinition* secondField, int32_t parameter, uint32_t hierarchicalType,
+        uint32_t direction, int32_t percentageGroup, int16_t percentageFlag) const;
+    // The summary like `summary` at its own area pair with the operation,
+    // second field, parameter and percentage values given (and `field`
+    // summarized unless it is none). 14596 for no summary or one without
+    // area pair (cross-tab summaries are not derived here).
+    [[nodiscard]] uint32_t deriveSummaryField(const RDSummaryFieldDefinition* summary, RDFieldDefinition* field,
+        int32_t operation, RDFieldDefinition* secondField, int32_t parameter, int32_t percentageGroup,
+        int16_t percentageFlag, RDSummaryFieldDefinition*& result);
+    // The same summary at `areaPair`; 14596 as deriveSummaryField.
+    [[nodiscard]] uint32_t moveSummaryField(const RDSummaryFieldDefinition* summary, RDAreaPair* areaPair,
+        RDSummaryFieldDefinition*& result);
+    // The first special-variable field of the kind; 28965.
+    [[nodiscard]] uint32_t createSpecialVarField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
+    // The custom function findCustomFunctionField finds; 28963.
+    [[nodiscard]] uint32_t createCustomFunctionField(const CString& name, RDCustomFunctionFieldDefinition*& field);
+    // The running total findRunningTotalField(name) finds, else one made
+    // with these values (the conditions each get a reference of it); 28973.
+    [[nodiscard]] uint32_t createRunningTotalField(RDFieldDefinition* summarizedField, int32_t operation,
+        RDFieldDefinition* secondField, int32_t parameter, const CString& name, RDRTotalConditionRef* evaluateCondition,
+        RDRTotalConditionRef* resetCondition, int16_t percentageFlag, RDRunningTotalFieldDefinition*& field);
+    // The expression findSQLExpressionField(name) finds; 31489.
+    [[nodiscard]] uint32_t createSQLExpressionField(const CString& name, RDSQLExpressionFieldDefinition*& field);
+    // By plain name and field kind: formulas (report formulas), custom
+    // functions and SQL expressions are found or created; parameters and
+    // running totals only found (none is status 0); a database field
+    // "table.field" only found (28961 with the name when missing). Other
+    // kinds give 14596.
+    [[nodiscard]] uint32_t findOrCreateField(const CString& name, int32_t kind, RDFieldDefinition*& field);
+
+    // Lookups by name; none when nothing matches. Custom functions, SQL
+    // expressions and parameters compare their formula names without case
+    // (an empty parameter name finds nothing), running totals their names
+    // with case.
+    RDCustomFunctionFieldDefinition* findCustomFunctionField(const CString& name) const;
+    RDSQLExpressionFieldDefinition* findSQLExpressionField(const CString& name) const;
+    RDPromptingVarFieldDefinition* findPromptingVarFieldByName(const CString& name) const;
+    RDRunningTotalFieldDefinition* findRunningTotalField(const CString& name) const;
+
+    // Removal: each answers whether its list held the definition (nothing
+    // happens otherwise). Every one deletes it except removeSummaryField: a
+    // summary deletes itself after taking itself out.
+    bool removeFormulaField(RDFieldDefinition* field);
+    bool removeCustomFunctionField(RDFieldDefinition* field);
+    bool removePromptingVarField(RDFieldDefinition* field);
+    bool removeSummaryField(RDFieldDefinition* field);
+    bool removeGroupNameField(RDFieldDefinition* field);
+    bool removeSQLExpressionField(RDFieldDefinition* field);
+    bool removeDatabaseField(RDFieldDefinition* field);
+
+    // After loading, the summaries find their places and the running totals
+    // their conditions (finishLoading); the first failure.
+    [[nodiscard]] uint32_t resolveSummariesAndRunningTotals() { return finishLoading(); }
+    // From the last to the first: unused summaries without area pair or
+    // summarized field are deleted, unused SQL expressions drop their
+    // referenced fields, and unused format formulas (use kind 6) go unless
+    // the structure is being changed.
+    void deleteOrphanedFields();
+    // removeUnusedRecordSelectionFormulas, then from the last to the first:
+    // unused summaries and group names are deleted, unused SQL expressions
+    // drop their referenced fields, unused database fields get a use added
+    // and released; each such step sets `changed` to 1.
+    void removeUnusedFields(int16_t& changed);
+    // Deletes every unused formula named exactly "Record_Selection",
+    // setting `changed` to 1.
+    void removeUnusedRecordSelectionFormulas(int16_t& changed);
+
     // While the report definition's structure changes, formulas are only
     // invalidated and compiled again when the change ends.
     bool isCompilationSuspended() const;
@@ -175,13 +265,78 @@ public:
     [[nodiscard]] uint32_t findOrCreateDatabaseField(const CString& tableAlias, const CString& fieldName,
         int32_t valueType, RDFieldDefinition*& field);
 
-    // The custom function whose name is `name` (compared without case),
-    // made and added when there is none; none when it cannot be made.
-    RDCustomFunctionFieldDefinition* createCustomFunctionField(const CString& name);
 
     // Takes a running total out of its list and deletes it; false, and
     // nothing deleted, when the list does not hold it.
     bool removeRunningTotalField(RDFieldDefinition* field);
+
+    // Queries of the kinds' lists (report/RDFieldManagerQueries.cpp). They
+    // never fail: an index outside a list, or past a filter's count,
+    // answers none.
+    int32_t getNDatabaseFields() const { return getNFields(RDFieldDefinition::DatabaseKind); }
+    RDFieldDefinition* getDatabaseField(int32_t index) const;
+    bool containsDatabaseField(const RDFieldDefinition* field) const;
+    // With `reportFormulasOnly`, formulas of use kind 0, and of use kind 9
+    // (group names) with `withGroupNameFormulas`. Without it, an index with
+    // bit 0x8000 names the report definition's formula of that use kind (1
+    // to 4 or 10, else none) and an index above 65534 none; with it, the
+    // index counts under the filter only.
+    int32_t getNFormulaFields(bool reportFormulasOnly, bool withGroupNameFormulas) const;
+    RDFormulaFieldDefinition* getFormulaField(int32_t index, bool reportFormulasOnly,
+        bool withGroupNameFormulas) const;
+    // Summaries that are not inside a cross-tab, counted and indexed among
+    // themselves.
+    int32_t getNNonCrossTabSummaryFields() const;
+    RDFieldDefinition* getNonCrossTabSummaryField(int32_t index) const;
+    // Summaries in use whose area pair is a group pair.
+    int32_t countGroupSummariesInUse() const;
+    int32_t getNSpecialFields() const { return getNFields(RDFieldDefinition::SpecialVarKind); }
+    RDSpecialVarFieldDefinition* getSpecialField(int32_t index) const;
+    RDSpecialVarFieldDefinition* getSpecialVarField(int32_t index) const { return getSpecialField(index); }
+    RDGroupNameFieldDefinition* getGroupNameField(int32_t index) const;
+    int32_t getNRunningTotalFields() const { return getNFields(RDFieldDefinition::RunningTotalKind); }
+    RDRunningTotalFieldDefinition* getRunningTotalField(int32_t index) const;
+    int32_t getNSQLExpressionFields() const { return getNFields(RDFieldDefinition::SQLExpressionKind); }
+    RDSQLExpressionFieldDefinition* getSQLExpressionField(int32_t index) const;
+    bool containsSQLExpressionField(const RDFieldDefinition* field) const;
+    int32_t getNCustomFunctionFields() const { return getNFields(RDFieldDefinition::CustomFunctionKind); }
+    // Index 65535 is none.
+    RDCustomFunctionFieldDefinition* getListEntry(int32_t index) const;
+    RDFieldDefinition* getOlapDimensionField(int32_t index) const;
+    RDFieldDefinition* getOlapGenerationField(int32_t index) const;
+    // With `inUseOnly`, parameters whose use count is above 0 and, with
+    // `withDatabaseParameters`, those of parameter type 2 or 3 as well. An
+    // index at or past the number of all parameters is none in either mode.
+    int32_t getNPromptingVarFields(bool inUseOnly, bool withDatabaseParameters) const;
+    RDPromptingVarFieldDefinition* getPromptingVarField(int32_t index, bool inUseOnly,
+        bool withDatabaseParameters) const;
+    // The first parameter whose parameter id is `id`.
+    RDPromptingVarFieldDefinition* findPromptingVarFieldById(uint16_t id) const;
+    // Appends every entry of `from` to `to`; false when `to` cannot grow
+    // (the entries appended so far stay).
+    static bool appendDefinitions(const CSObjectArray& from, CSObjectArray& to);
+    // Deletes every entry and empties the list.
+    static void deleteAllEntries(CSObjectArray& list);
+
+    // The index of formula fields by formula name: filled with an entry for
+    // every formula field whose use kind is not 6 (false, and the index
+    // empty, when memory cannot be had), emptied again by clear. It is
+    // valid only until the formula list changes.
+    bool rebuildSortedFormulaList();
+    void clearSortedFormulaList() { m_sortedFormulaFields.deleteAll(); }
+    const RDSortedFormulaFieldDefinitionList& getSortedFormulaFields() const { return m_sortedFormulaFields; }
+
+    // The index within the kind (getFieldIndex).
+    uint16_t getIndexInKind(const RDFieldDefinition* field) const { return getFieldIndex(field); }
+    // A special-variable field at list position 18, 19 or 20, the kinds
+    // added last.
+    bool isNewerSpecialVarField(const RDFieldDefinition* field) const;
+    // The identity form on a file stream, each value as 2 bytes in the
+    // machine's order: absent word (1 = none), kind, index; 28971 when the
+    // field cannot be numbered, the stored one is missing, or the stream
+    // fails (then with the stream's status as cause).
+    [[nodiscard]] uint32_t storeFieldDefinitionRefToStream(const RDFieldDefinition* field, CSFileBase& stream) const;
+    [[nodiscard]] uint32_t loadFieldDefinitionRefFromStream(RDFieldDefinition*& field, CSFileBase& stream) const;
 
     // Set while the document writes its records.
     bool isStoring() const { return m_storing != 0; }
@@ -199,6 +354,7 @@ private:
 
     RDReportDefinition* m_definition;
     std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;
+    RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;
 };

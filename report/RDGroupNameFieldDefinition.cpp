@@ -5,6 +5,7 @@
 #include "foundation/ErrorReporting.h"
 #include "foundation/MessageFormatter.h"
 #include "foundation/StatusCodes.h"
+#include "report/RDFieldManager.h"
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RecordFormat.h"
 
@@ -44,6 +45,27 @@ void RDGroupNameFieldDefinition::update(CSObject* sender, int32_t hint, void* da
     if (hint == 2 && sender == m_customNameFormula)
         m_customNameFormula = nullptr;
     RDFieldDefinition::update(sender, hint, data);
+}
+
+void RDGroupNameFieldDefinition::releaseUse()
+{
+    RDFieldDefinition::releaseUse();
+    deleteWhenUnused();
+}
+
+void RDGroupNameFieldDefinition::releaseHold()
+{
+    RDFieldDefinition::releaseHold();
+    deleteWhenUnused();
+}
+
+void RDGroupNameFieldDefinition::deleteWhenUnused()
+{
+    // The manager deletes only a group name it lists; one not added, or
+    // being deleted already, stays with its owner.
+    RDFieldManager* manager = getFieldManager();
+    if (getUseCount() == 0 && getHoldCount() == 0 && manager)
+        manager->removeGroupNameField(this);
 }
 
 void RDGroupNameFieldDefinition::setGridIdentity(int32_t gridKind, uint16_t groupNumber)

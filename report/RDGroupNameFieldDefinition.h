@@ -48,6 +48,10 @@ public:
     // the group number + 1.
     CString getFormulaName() const override;
     void update(CSObject* sender, int32_t hint, void* data) override;
+    // When both counts are 0 afterwards, a group name its field manager
+    // lists is removed and deleted by it.
+    void releaseUse() override;
+    void releaseHold() override;
 
     int32_t getGridKind() const { return m_gridKind; }
     uint16_t getGroupNumber() const { return m_groupNumber; }
@@ -56,6 +60,8 @@ public:
     void setCustomNameFormula(RDFormulaFieldDefinition* formula);
 
 private:
+    void deleteWhenUnused();
+
     int32_t m_gridKind;
     uint16_t m_groupNumber;
     RDFormulaFieldDefinition* m_customNameFormula = nullptr;

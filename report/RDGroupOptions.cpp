@@ -240,9 +240,10 @@ void RDGroupOptions::dropDerived(RDFieldDefinition*& slot)
     RDFieldDefinition* old = slot;
     if (!old)
         return;
-    assignReference(slot, nullptr);
+    // Told while still in use: the field may go with the last use.
     if (isAttached())
         old->notifyDependents(2, nullptr);
+    assignReference(slot, nullptr);
 }
 
 void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)

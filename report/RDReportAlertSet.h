@@ -31,6 +31,8 @@ class RDFieldDefinitionSetBase : public CSObjectArray {
 public:
     // Appends when no element is equal to it; true when it appended.
     virtual bool add(RDFieldDefinition* field);
+    // The same as a count: 1 when it appended, else 0.
+    int32_t addUnique(RDFieldDefinition* field) { return add(field) ? 1 : 0; }
     // Nothing to do for a set of fields.
     virtual void prepare() {}
 
@@ -42,6 +44,9 @@ class RDFieldDefinitionSet : public RDFieldDefinitionSetBase {
     DECLARE_DYNAMIC(RDFieldDefinitionSet)
 public:
     RDFieldDefinitionSet() = default;
+    // The same pointers; empty when memory cannot be had.
+    RDFieldDefinitionSet(const RDFieldDefinitionSet& other) : RDFieldDefinitionSetBase() { copy(other); }
+    RDFieldDefinitionSet& operator=(const RDFieldDefinitionSet&) = delete;
     RDFieldDefinition* field(int32_t index) const;
     bool containsField(const RDFieldDefinition* field) const;
 

@@ -17,6 +17,7 @@
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDSpecialVarFieldDefinition.h"
+#include "report/RDSummaryFieldDefinition.h"
 #include "report/RecordFormat.h"
 
 #include <new>
@@ -192,6 +193,21 @@ uint32_t RDReportFormulaInterface::findFieldByFormulaName(const CString& name, R
 RDReportAlert* RDReportFormulaInterface::findAlert(const CString& name)
 {
     return m_definition ? m_definition->findAlert(name) : nullptr;
+}
+
+uint32_t RDReportFormulaInterface::createSummaryField(int32_t level, RDFieldDefinition* field, int32_t operation,
+    RDFieldDefinition* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
+    int32_t percentageFlag)
+{
+    summary = nullptr;
+    if (!m_fieldManager || !m_definition || level < 0 || level > m_definition->getNGroups())
+        return ReportError(Status::NotSupported);
+    const auto percentageGroup = static_cast<int16_t>(percentageOf ? percentageOf->getLevel() : 0);
+    RDSummaryFieldDefinition* made = nullptr;
+    uint32_t status = m_fieldManager->createSummaryField(m_definition->getAreaPairByLevel(level), field, operation,
+        secondField, n, made, 0, percentageGroup, static_cast<int16_t>(percentageFlag));
+    summary = made;
+    return status;
 }
 
 uint32_t RDReportFormulaInterface::createSpecialField(uint32_t kind, RDFieldDefinition*& field)

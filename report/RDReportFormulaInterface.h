@@ -80,6 +80,13 @@ public:
     // 29134 when no field has the name.
     [[nodiscard]] uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override;
     RDReportAlert* findAlert(const CString& name) override;
+    // The field manager's summary at the area pair of `level` (0 the report,
+    // g the group of level g), of no hierarchy; a percentage is one of the
+    // level of `percentageOf` (0 without). 14596 without field manager or
+    // for another level.
+    [[nodiscard]] uint32_t createSummaryField(int32_t level, RDFieldDefinition* field, int32_t operation,
+        RDFieldDefinition* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
+        int32_t percentageFlag) override;
     [[nodiscard]] uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field) override;
     [[nodiscard]] uint32_t createGroupNameField(int32_t gridKind, uint16_t level, RDFieldDefinition*& field) override;
     const RDAreaPair* getGrandTotalLevel() override;

@@ -36,6 +36,29 @@ void RDSummaryFieldDefinition::update(CSObject* sender, int32_t hint, void* data
     RDSummaryFieldDefinitionBase::update(sender, hint, data);
 }
 
+void RDSummaryFieldDefinition::releaseUse()
+{
+    RDSummaryFieldDefinitionBase::releaseUse();
+    deleteWhenUnused();
+}
+
+void RDSummaryFieldDefinition::releaseHold()
+{
+    RDSummaryFieldDefinitionBase::releaseHold();
+    deleteWhenUnused();
+}
+
+void RDSummaryFieldDefinition::deleteWhenUnused()
+{
+    if (getUseCount() != 0 || getHoldCount() != 0)
+        return;
+    // A summary that is not listed (not yet added, or already being deleted
+    // by its manager) belongs to whoever holds it.
+    RDFieldManager* manager = getFieldManager();
+    if (manager && manager->removeSummaryField(this))
+        delete this;
+}
+
 void RDSummaryFieldDefinition::setAreaPair(RDAreaPair* pair)
 {
     if (m_registeredWithAreaPair && m_areaPair != pair) {

@@ -41,6 +41,10 @@ public:
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
+    // When both counts are 0 afterwards, a summary its field manager lists
+    // takes itself out and deletes itself.
+    void releaseUse() override;
+    void releaseHold() override;
     // Also forgets an area pair that goes away.
     void update(CSObject* sender, int32_t hint, void* data) override;
     // The group pair summarized over; none for a grand total.
@@ -81,6 +85,7 @@ public:
     [[nodiscard]] uint32_t resolveLocation();
 
 private:
+    void deleteWhenUnused();
     // The kind and the stored group number as they are written.
     [[nodiscard]] uint32_t deriveLocation();
 

@@ -10,16 +10,24 @@ constexpr uint32_t FieldError = 28935;
 constexpr uint32_t DatabaseFieldMissing = 28961;
 // A database field definition could not be made.
 constexpr uint32_t DatabaseFieldFailed = 28962;
+// A formula or custom function field could not be made.
+constexpr uint32_t FormulaFieldFailed = 28963;
 // A special-variable field could not be made.
 constexpr uint32_t SpecialVarFieldFailed = 28965;
+// A summary field could not be made.
+constexpr uint32_t SummaryFieldFailed = 28966;
 // The group name field of a group could not be made.
 constexpr uint32_t GroupNameFieldFailed = 28967;
 // A field reference of the legacy form could not be written or resolved.
 constexpr uint32_t FieldReferenceFailed = 28971;
+// A running total field could not be made.
+constexpr uint32_t RunningTotalFieldFailed = 28973;
 // A specified-order group without named groups (no text).
 constexpr uint32_t NoSpecifiedGroups = 29849;
 constexpr uint32_t NotGroupArea = 31411;
 constexpr uint32_t NotDetailArea = 31412;
+// "Error in creating SQL Expression."
+constexpr uint32_t SQLExpressionFieldFailed = 31489;
 // "Error in compiling SQL Expression :\n%1s."
 constexpr uint32_t SQLExpressionError = 31492;
 // "Logon failed.": the database cannot be reached.

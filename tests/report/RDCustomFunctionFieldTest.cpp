@@ -129,8 +129,8 @@ protected:
 
     RDCustomFunctionFieldDefinition* addFunction(const CString& name, const CString& text)
     {
-        RDCustomFunctionFieldDefinition* function = m_report.fields->createCustomFunctionField(name);
-        EXPECT_NE(function, nullptr);
+        RDCustomFunctionFieldDefinition* function = nullptr;
+        EXPECT_EQ(m_report.fields->createCustomFunctionField(name, function), Status::Ok);
         if (function)
             function->setFormulaText(text, 0);
         return function;

@@ -317,8 +317,8 @@ TEST_F(FieldManagerRecordsTest, RunningTotalsSQLExpressionsAndCustomFunctionsTra
     auto* margin = new RDSQLExpressionFieldDefinition(&fields, u"Margin");
     ASSERT_TRUE(fields.addField(margin));
     margin->setText(u"Price - Cost");
-    RDCustomFunctionFieldDefinition* twice = fields.createCustomFunctionField(u"Twice");
-    ASSERT_NE(twice, nullptr);
+    RDCustomFunctionFieldDefinition* twice = nullptr;
+    ASSERT_EQ(fields.createCustomFunctionField(u"Twice", twice), Status::Ok);
     twice->setFormulaText(u"Function (x As Number) x * 2", 1);
     CustomFunctionProperties properties = twice->getProperties();
     properties.category = u"Math";
