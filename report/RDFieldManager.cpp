@@ -4,6 +4,7 @@
 #include "foundation/CSRecordArchive.h"
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
+#include "foundation/TextComparison.h"
 #include "report/RDCustomFunctionFieldDefinition.h"
 #include "report/RDDatabaseFieldDefinition.h"
 #include "report/RDFieldDefinitionReference.h"
@@ -57,6 +58,9 @@ bool RDFieldManager::addField(RDFieldDefinition* field)
     if (!m_lists[kind].add(field))
         return false;
     field->setFieldManager(this);
+    // The formula index holds only the formulas it was built from.
+    if (kind == RDFieldDefinition::FormulaKind)
+        clearSortedFormulaList();
     return true;
 }
 
@@ -65,6 +69,8 @@ bool RDFieldManager::removeField(RDFieldDefinition* field)
     int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)
         return false;
+    if (kind == RDFieldDefinition::FormulaKind)
+        clearSortedFormulaList();
     return m_lists[kind].remove(field, false) >= 0;
 }
 
@@ -310,11 +316,15 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) 
 
 RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& name) const
 {
-    CString formulaName = u"@" + name;
+    const CString formulaName = u"@" + name;
+    if (!m_sortedFormulaFields.isEmpty()) {
+        int32_t position = 0;
+        return m_sortedFormulaFields.findByName(formulaName, position);
+    }
     const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
-        if (formula->getFormulaName() == formulaName)
+        if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
             return formula;
     }
     return nullptr;

@@ -109,7 +109,8 @@ public:
     // The formula field whose plain name is `name` (compared without case),
     // or none.
     RDFormulaFieldDefinition* findFormulaField(const CString& name) const;
-    // The formula field whose formula name is "@" + name, or none.
+    // The formula field whose formula name is "@" + name, compared without
+    // case, or none; through the sorted index while it has entries.
     RDFormulaFieldDefinition* findFormulaFieldByName(const CString& name) const;
     // A new formula field with an empty text; 14594 when it cannot be made.
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFormulaFieldDefinition*& field,

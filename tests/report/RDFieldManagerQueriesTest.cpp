@@ -433,6 +433,25 @@ TEST_F(FieldManagerQueriesTest, AnIndexedFormulaDeletedFirstIsForgottenByItsEntr
     ASSERT_TRUE(m_report.fields->rebuildSortedFormulaList());
 }
 
+TEST_F(FieldManagerQueriesTest, FormulasAreFoundByNameWithoutCaseWithAndWithoutTheIndex)
+{
+    RDFieldManager& fields = *m_report.fields;
+    RDFormulaFieldDefinition* total = addFormula(u"Total", RDFormulaFieldDefinition::ReportFormula);
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "scanned");
+        if (indexed) {
+            ASSERT_TRUE(fields.rebuildSortedFormulaList());
+        }
+        EXPECT_EQ(fields.findFormulaFieldByName(u"total"), total);
+        EXPECT_EQ(fields.findFormulaFieldByName(u"TOTAL"), total);
+        EXPECT_EQ(fields.findFormulaFieldByName(u"Tota"), nullptr);
+    }
+    // A formula added after the index was built is found all the same.
+    RDFormulaFieldDefinition* later = addFormula(u"Later", RDFormulaFieldDefinition::ReportFormula);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"later"), later);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"total"), total);
+}
+
 class FieldStreamReferenceTest : public FieldManagerQueriesTest {
 protected:
     Bytes store(const RDFieldDefinition* field, uint32_t expected)
