@@ -5,6 +5,7 @@
 #include "foundation/StatusCodes.h"
 #include "report/FLFormulaState.h"
 #include "report/RDFieldManager.h"
+#include "report/RDFormulaFieldDefinitionBase.h"
 
 #include <algorithm>
 #include <new>
@@ -134,6 +135,60 @@ FormulaCompileResult FormulaServices::compileCustomFunction(RDCustomFunctionFiel
     uint32_t syntax, const RDFieldManager* manager)
 {
     return compile(text, syntax, manager);
+}
+
+uint32_t FormulaServices::compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
+    int32_t expectedType, FormulaCompilation& compilation)
+{
+    compilation = FormulaCompilation();
+    const CString& text = formula.getFormulaText();
+    const uint32_t syntax = formula.getSyntax();
+    RDFieldManager* manager = formula.getFieldManager();
+    compilation.result = compile(text, syntax, manager);
+    if (compilation.result.status)
+        return compilation.result.status;
+    if (uint32_t status = findFields(text, syntax, manager, compilation.fields)) {
+        compilation.result = {status, 0, static_cast<uint32_t>(text.GetLength())};
+        return status;
+    }
+    for (RDFieldDefinition* field : compilation.fields) {
+        if (field->isSummaryField())
+            compilation.usesSummaries = 1;
+        else if (field->isRunningTotalField())
+            compilation.usesRunningTotals = 1;
+        else if (field->isWhilePrintingRecords()) {
+            compilation.usesPrintTimeData = 1;
+            compilation.refersToPrintTimeField = 1;
+        } else if (field->isDatabaseField() || field->isWhileReadingRecords())
+            compilation.usesRecordData = 1;
+    }
+    if (!text.IsEmpty()) {
+        const uint32_t bytes = static_cast<uint32_t>(text.GetLength()) * 2;
+        compilation.hasCodeBuffer = true;
+        compilation.code.reserve(4 + bytes);
+        for (int shift = 0; shift < 32; shift += 8)
+            compilation.code.push_back(static_cast<uint8_t>(bytes >> shift));
+        for (int32_t i = 0; i < text.GetLength(); ++i) {
+            const char16_t unit = text.GetAt(i);
+            compilation.code.push_back(static_cast<uint8_t>(unit));
+            compilation.code.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+    }
+    switch (entry) {
+    case FormulaCompileEntry::ExpectedType:
+        compilation.valueType = expectedType;
+        compilation.valueLength = formula.getValueLength();
+        break;
+    case FormulaCompileEntry::Condition:
+        compilation.valueType = RDFieldDefinition::BooleanType;
+        compilation.valueLength = 2;
+        break;
+    case FormulaCompileEntry::FreeStanding:
+        compilation.valueType = formula.getValueType();
+        compilation.valueLength = formula.getValueLength();
+        break;
+    }
+    return 0;
 }
 
 FormulaServices& GetFormulaServices()

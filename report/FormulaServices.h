@@ -24,6 +24,8 @@ class FLUserFunctionManager;
 class RDCustomFunctionFieldDefinition;
 class RDFieldDefinition;
 class RDFieldManager;
+class RDFormulaFieldDefinitionBase;
+class RDReportAlert;
 
 namespace FormulaStatus {
 // "The matching ' for this string is missing."
@@ -42,6 +44,43 @@ struct FormulaCompileResult {
     uint32_t status = 0;
     uint32_t start = 0;
     uint32_t end = 0;
+};
+
+// The compiler's three entries: a formula that stands on its own, one whose
+// value must have a given type, and a condition.
+enum class FormulaCompileEntry : uint32_t { FreeStanding = 0, ExpectedType = 1, Condition = 2 };
+
+// What a successful compile found, for the formula to store in its own
+// order: flags, code, value type and length, and the references.
+struct FormulaCompilation {
+    FormulaCompileResult result;
+    uint16_t usesRecordData = 0;
+    uint16_t usesSummaries = 0;
+    uint16_t usesRunningTotals = 0;
+    uint16_t usesPrintTimeData = 0;
+    uint16_t summarizesMemoField = 0;
+    uint16_t compilerFlagA = 0;
+    uint16_t compilerFlagB = 0;
+    uint16_t compilerFlagC = 0;
+    uint16_t stringComparison = 0;
+    uint16_t compilerFlagE = 0;
+    uint16_t compilerFlagF = 0;
+    uint16_t compilerFlagJ = 0;
+    uint16_t referencesSharedVariable = 0;
+    uint16_t referencesGlobalVariable = 0;
+    uint16_t usesTotalPageCount = 0;
+    uint16_t refersToPrintTimeField = 0;
+    uint16_t usesUserFunctions = 0;
+    uint16_t sharedOrGlobalVariableAssigned = 0;
+    uint16_t sharedVariableAssigned = 0;
+    // No code at all for an empty formula; else a u32 length and the bytes.
+    bool hasCodeBuffer = false;
+    std::vector<uint8_t> code;
+    int32_t valueType = 0;
+    uint32_t valueLength = 0;
+    std::vector<RDReportAlert*> alerts;
+    std::vector<RDFieldDefinition*> fields;
+    std::vector<uint16_t> userFunctionIds;
 };
 
 // The engines of one formula interface: the variable manager and the user
@@ -73,6 +112,15 @@ public:
     // compiled as any other and nothing is handed over.
     virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function,
         const CString& text, uint32_t syntax, const RDFieldManager* manager);
+    // Compiles `formula`'s text through `entry` (with `expectedType` for
+    // the typed entry) and fills `compilation`; the status is also in its
+    // result. By default: compile, then the fields findFields finds; the
+    // evaluation flags follow from those fields' times and kinds, the value
+    // type is the expected one, boolean for a condition and the formula's
+    // own otherwise, and the code is the text's length and UTF-16 units
+    // (none for an empty text).
+    virtual uint32_t compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
+        int32_t expectedType, FormulaCompilation& compilation);
     // The fields that `text` names, each once, in the order they first
     // appear; a name no field has is left out. A status when the text
     // cannot be read.

@@ -30,6 +30,9 @@ struct RDDesignerOptions {
     uint16_t discardDataSavedWithReport = 0;
     // New-object option "ReimportSubrptsOnFileOpen".
     uint16_t reimportSubreportsOnFileOpen = 0;
+    // Formula editor option "Formula Language Syntax": the syntax new
+    // formulas start with where both are allowed.
+    uint16_t formulaLanguageSyntax = 0;
 };
 
 // Fills the values it knows into the given defaults.

@@ -1,8 +1,13 @@
 #include "report/RDFieldDefinition.h"
 
 #include "foundation/CSArchive.h"
+#include "foundation/CSDoc.h"
 #include "foundation/CSRecordArchive.h"
+#include "foundation/DateTimeArithmetic.h"
 #include "report/RDFieldManager.h"
+#include "report/RDFieldReferenceVisitor.h"
+#include "report/RDInsertFieldData.h"
+#include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RecordFormat.h"
@@ -27,6 +32,13 @@ CSDoc* RDFieldDefinition::getDocument() const
 CSProxy* RDFieldDefinition::createProxy()
 {
     return nullptr;
+}
+
+int32_t RDFieldDefinition::getLongNameAndValueType(CString& name, int32_t& type) const
+{
+    name = getLongName(true);
+    type = getValueType();
+    return type;
 }
 
 int32_t RDFieldDefinition::getFieldKind() const
@@ -58,9 +70,39 @@ int32_t RDFieldDefinition::getFieldKind() const
     return NoKind;
 }
 
-CString RDFieldDefinition::getFormulaName() const
+CString RDFieldDefinition::makeFormulaName() const
 {
     return CString(formulaNamePrefix()) + m_name;
+}
+
+CString RDFieldDefinition::getFormulaName() const
+{
+    return makeFormulaName();
+}
+
+CString RDFieldDefinition::getShortName() const
+{
+    return m_name;
+}
+
+CString RDFieldDefinition::getDisplayName() const
+{
+    return getShortName();
+}
+
+CString RDFieldDefinition::getQualifiedName() const
+{
+    return getLongName(false);
+}
+
+CString RDFieldDefinition::getDescription() const
+{
+    return CString();
+}
+
+CString RDFieldDefinition::getDatabaseDisplayName(bool, bool) const
+{
+    return CString();
 }
 
 CString RDFieldDefinition::getFormulaForm() const
@@ -71,7 +113,7 @@ CString RDFieldDefinition::getFormulaForm() const
     return u"{" + name + u"}";
 }
 
-CString RDFieldDefinition::getLongName() const
+CString RDFieldDefinition::getLongName(bool) const
 {
     return getFormulaName();
 }
@@ -120,15 +162,47 @@ bool RDFieldDefinition::isBlobOrGraphicField() const
     return type == BlobType || (type >= BitmapType && type <= ChartType);
 }
 
+bool RDFieldDefinition::isRecordLevelNumericField() const
+{
+    return isWhileReadingRecords() && isNumericField();
+}
+
+bool RDFieldDefinition::isGroupable() const
+{
+    return isWhileReadingRecords() && !isMemoField() && !isBlobOrGraphicField();
+}
+
+namespace {
+
+// Tells the document of the field's first use or last release; only
+// definitions of a report, whose manager leads to a document, have one.
+template <typename Record> void announceUseChange(RDFieldDefinition& field, int32_t code)
+{
+    if (!field.getFieldManager() || !field.reportsFieldDataChanges())
+        return;
+    CSDoc* document = field.getDocument();
+    if (!document)
+        return;
+    Record record(&field);
+    document->fireChange(nullptr, code, &record);
+}
+
+} // namespace
+
 void RDFieldDefinition::addUse()
 {
     ++m_useCount;
+    if (m_useCount == 1)
+        announceUseChange<RDInsertFieldData>(*this, FieldInsertedChange);
 }
 
 void RDFieldDefinition::releaseUse()
 {
-    if (m_useCount > 0)
-        --m_useCount;
+    if (m_useCount == 0)
+        return;
+    --m_useCount;
+    if (m_useCount == 0)
+        announceUseChange<RDClearFieldData>(*this, FieldClearedChange);
 }
 
 void RDFieldDefinition::addHold()
@@ -154,7 +228,10 @@ CString RDFieldDefinition::getDisplayText() const
 
 void RDFieldDefinition::setDisplayText(const CString& text)
 {
-    if (text == m_name)
+    CString fallback = getDatabaseDisplayName(false, false);
+    if (fallback.IsEmpty())
+        fallback = m_name;
+    if (text == fallback)
         m_displayText.Empty();
     else
         m_displayText = text;
@@ -283,6 +360,36 @@ uint32_t RDFieldDefinition::resolveReferences(const RDFieldDefinitionReferenceLi
     return 0;
 }
 
+uint32_t RDFieldDefinition::storeDescription(CSRecordArchive& archive) const
+{
+    return storeDescriptionFields(archive);
+}
+
+uint32_t RDFieldDefinition::storeDescriptionFields(CSRecordArchive& archive) const
+{
+    if (uint32_t status = archive.writeString(getFormulaName()))
+        return status;
+    if (uint32_t status = archive.writeString(getShortName()))
+        return status;
+    if (uint32_t status = archive.writePackedWord(getValueType()))
+        return status;
+    if (uint32_t status = archive.writePackedWord(getValueLength()))
+        return status;
+    return archive.writeString(getDisplayText());
+}
+
+void RDFieldDefinition::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool, bool)
+{
+    if (printTimeFormulasOnly && (!isFormulaField() || !isWhilePrintingRecords()))
+        return;
+    visitor.visitField(this);
+}
+
+bool RDFieldDefinition::referencesAnyOf(RDFieldDefinitionSet set) const
+{
+    return set.containsField(this);
+}
+
 RDReportDefinition* RDFieldDefinition::getReportDefinition() const
 {
     return m_fieldManager ? m_fieldManager->getReportDefinition() : nullptr;
@@ -310,4 +417,18 @@ void AssignFieldDefinitionRef(RDFieldDefinition*& slot, RDFieldDefinition* field
         else
             field->addHold();
     }
+}
+
+void VisitFieldDefinition(RDFieldDefinition* field, RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas)
+{
+    if (field)
+        field->visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+}
+
+bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    return a.time < b.time;
 }

@@ -18,8 +18,11 @@
 class CSArchive;
 class CSRecordArchive;
 class RDFieldDefinitionReferenceList;
+class RDFieldDefinitionSet;
 class RDFieldManager;
+class RDFieldReferenceVisitor;
 class RDReportDefinition;
+struct DateTimePair;
 
 class RDFieldDefinition : public CSObjectWithProxy {
     DECLARE_DYNAMIC(RDFieldDefinition)
@@ -55,9 +58,15 @@ public:
     static constexpr int32_t ChartType = 24;
 
     // Hints to dependants: the value type changed (data: the old type, an
-    // int32_t), and the field's description changed.
+    // int32_t), the value length changed (data: the old length, a
+    // uint32_t), and the field's description changed.
     static constexpr int32_t ValueTypeChangedHint = 4;
+    static constexpr int32_t ValueLengthChangedHint = 5;
     static constexpr int32_t DescriptionChangedHint = 1066;
+    // Codes of the change records the document hears when a report field
+    // gains its first use or loses its last.
+    static constexpr int32_t FieldInsertedChange = 1067;
+    static constexpr int32_t FieldClearedChange = 1068;
 
     // Record 113, the base part every kind's record nests first.
     static constexpr uint16_t BaseRecordTag = 113;
@@ -73,10 +82,18 @@ public:
     CSDoc* getDocument() const override;
     // Field definitions have no automation object of their own yet.
     CSProxy* createProxy() override;
+    // Kinds whose value type follows another object recompute type and
+    // length here and return a status; the base has nothing to follow.
+    virtual uint32_t refreshValueType() { return 0; }
+    // The long name with its description (getLongName(true)); `type`
+    // receives the value type, which is also returned.
+    virtual int32_t getLongNameAndValueType(CString& name, int32_t& type) const;
 
     // Kind tests; getFieldKind asks them in the order of the kind numbers'
     // precedence and answers the first that holds.
     virtual bool isDatabaseField() const { return false; }
+    // Formulas and custom functions: fields defined by formula text.
+    virtual bool isFormulaBasedField() const { return false; }
     virtual bool isFormulaField() const { return false; }
     virtual bool isCustomFunctionField() const { return false; }
     virtual bool isSummaryField() const { return false; }
@@ -84,10 +101,14 @@ public:
     virtual bool isSpecialVarField() const { return false; }
     virtual bool isGroupNameField() const { return false; }
     virtual bool isParameterField() const { return false; }
-    virtual bool isSQLExpressionField() const { return false; }
     virtual bool isOlapDimensionField() const { return false; }
     virtual bool isOlapGenerationField() const { return false; }
     virtual bool isOlapGridSummaryField() const { return false; }
+    // Whether the field's value depends on a running total.
+    virtual bool usesRunningTotal() const { return false; }
+    // Carried for the kind numbering; no kind answers yes.
+    virtual bool isReservedKind() const { return false; }
+    virtual bool isSQLExpressionField() const { return false; }
     int32_t getFieldKind() const;
 
     // When the field's value is known: before records are read (constant
@@ -99,23 +120,105 @@ public:
     // 0, 1 or 2 for the first of the three tests that holds, in that order;
     // -1 when none does.
     int32_t getEvaluationTime() const;
+    // What values a field may be given; only parameters take more than one
+    // discrete value.
+    virtual bool allowsMultipleValues() const { return false; }
+    virtual bool allowsDiscreteValues() const { return true; }
+    virtual bool allowsRangeValues() const { return false; }
     // Whether an SQL expression field was resolved against the database,
     // and resolving it; other kinds need nothing of the database.
     virtual bool isResolved() const { return true; }
     [[nodiscard]] virtual uint32_t resolveAgainstDatabase() { return 0; }
 
+    uint16_t getUseCount() const { return m_useCount; }
+    uint16_t getHoldCount() const { return m_holdCount; }
+    // The first use of a report field (one that reports data changes) is
+    // announced to the document with an RDInsertFieldData record, the last
+    // release with an RDClearFieldData record. Holds announce nothing.
+    virtual void addUse();
+    virtual void releaseUse();
+    virtual void addHold();
+    virtual void releaseHold();
+
     // The kind's plain name (a formula's without "@").
     const CString& getName() const { return m_name; }
-    void setName(const CString& name) { m_name = name; }
-    // The name written in formulas, with the kind's prefix, without braces.
-    virtual CString getFormulaName() const;
+    virtual void setName(const CString& name) { m_name = name; }
+    // The name shown to the user: the formula name unless a kind says
+    // otherwise; `withDescription` asks a kind that has a description to
+    // add it.
+    virtual CString getLongName(bool withDescription) const;
+    CString getLongName() const { return getLongName(false); }
+    // Builds the formula name: the name behind the kind's prefix.
+    virtual CString makeFormulaName() const;
+    // The plain name; kinds whose formulas name them by their formula name
+    // answer that.
+    virtual CString getShortName() const;
     // The formula name in braces; empty for an empty name.
     virtual CString getFormulaForm() const;
-    // The name shown to the user; the formula name unless a kind says
-    // otherwise.
-    virtual CString getLongName() const;
+    // The name in lists of fields: the short name in the base.
+    virtual CString getDisplayName() const;
+    // The long name without description; summaries put their group first.
+    virtual CString getQualifiedName() const;
+    // The name written in formulas, with the kind's prefix, without braces
+    // (makeFormulaName).
+    virtual CString getFormulaName() const;
 
+    // Legacy form: version word 0x500 (else 14598), name, value type
+    // (short), length (word, doubled for strings), the field manager as an
+    // object reference, display text. Snapshots of editing commands also
+    // write it; the field manager is then written as none.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // Record 113 (version 0x700, two-byte length): name, value type (packed
+    // word), short length (the value length, halved for strings, capped at
+    // 255), display text, value length. Stops at the first failing write.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The field kind as a 16-bit word; kinds append what identifies them.
+    [[nodiscard]] virtual uint32_t writeIdentity(CSArchive& archive) const;
+    // Finds record 113 (stop tag 101) and reads it; the value length read
+    // last only while the record holds more, else the short length (doubled
+    // for strings). The record's bytes are added to `counter`.
+    [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& counter);
+    // Resolves the references this field queued while it was read (its own
+    // entries of a deferred list, in order); nothing to resolve in the base.
+    [[nodiscard]] virtual uint32_t resolveReferences(const RDFieldDefinitionReferenceList& references);
+    // The description the source of the field gives; none in the base.
+    virtual CString getDescription() const;
+    // The database layer's name of a database field, with its table when
+    // `withTable` is set and with its description when
+    // `alwaysWithDescription` is; empty for every other kind.
+    virtual CString getDatabaseDisplayName(bool withTable, bool alwaysWithDescription) const;
+    // A word owners may mark the field with; neither stored nor read here.
+    virtual uint16_t getUserMark() const { return m_userMark; }
+    virtual void setUserMark(uint16_t mark) { m_userMark = mark; }
+    // The display text when one is set, else the formula name (a formula's
+    // without its "@").
+    virtual CString getDisplayText() const;
+    // Whether the database fields the value rests on are each used once.
+    virtual bool usesDatabaseFieldOnlyOnce() const { return false; }
+    virtual bool assignsSharedOrGlobalAtPrintTime() const { return false; }
+    virtual bool assignsSharedVariable() const { return false; }
+    // The description fields: formula name, short name (strings), value
+    // type, value length (packed words), display text. Kinds write them at
+    // the start of their own description record, which only the system
+    // writes and nothing reads back.
+    [[nodiscard]] virtual uint32_t storeDescription(CSRecordArchive& archive) const;
     virtual int32_t getValueType() const { return m_valueType; }
+    // Whether evaluating the field compares string values.
+    virtual bool comparesStrings() const { return false; }
+    // Hands the field to `visitor`; with `printTimeFormulasOnly` only a
+    // formula evaluated while printing. Kinds that refer to other fields
+    // pass the visit on to them with the same arguments.
+    virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas);
+    // Whether `set` holds this field (or, for kinds that refer to others,
+    // one of those); the set is a copy the kind may use as it likes.
+    virtual bool referencesAnyOf(RDFieldDefinitionSet set) const;
+    // Whether the first use and last release go to the document as change
+    // records.
+    virtual bool reportsFieldDataChanges() const { return true; }
+    // Whether the field is a placeholder of a report template.
+    virtual bool isTemplateField() const { return false; }
+
     // Stores the type; on a change the dependants hear hint 4 with the old
     // type and then hint 1066.
     void setValueType(int32_t valueType);
@@ -123,44 +226,22 @@ public:
     bool isMemoField() const;
     bool isBlobField() const;
     bool isBlobOrGraphicField() const;
-    // In bytes; for strings twice the number of characters.
+    // A numeric field read with the records.
+    bool isRecordLevelNumericField() const;
+    // A field read with the records whose values can be grouped: neither
+    // memo nor blob nor graphic.
+    bool isGroupable() const;
+    // In bytes; for strings twice the number of characters. Kinds that
+    // change it announce the change themselves (hint 5).
     uint32_t getValueLength() const { return m_valueLength; }
     void setValueLength(uint32_t length) { m_valueLength = length; }
 
-    // The display text when one is set, else the formula name (a formula's
-    // without its "@").
-    virtual CString getDisplayText() const;
-    // Keeps the text unless it equals the name, in which case the display
+    // Keeps the text unless it equals the default (a database field's
+    // database display name, else the name), in which case the display
     // text is cleared.
     void setDisplayText(const CString& text);
     // The stored display text alone; empty when none is set.
     const CString& getOwnDisplayText() const { return m_displayText; }
-
-    // Record 113 (version 0x700, two-byte length): name, value type (packed
-    // word), short length (the value length, halved for strings, capped at
-    // 255), display text, value length. Stops at the first failing write.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // Finds record 113 (stop tag 101) and reads it; the value length read
-    // last only while the record holds more, else the short length (doubled
-    // for strings). The record's bytes are added to `counter`.
-    [[nodiscard]] virtual uint32_t loadRecord(CSRecordArchive& archive, uint32_t& counter);
-    // Legacy form: version word 0x500 (else 14598), name, value type
-    // (short), length (word, doubled for strings), the field manager as an
-    // object reference, display text. Snapshots of editing commands also
-    // write it; the field manager is then written as none.
-    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
-    // The field kind as a 16-bit word; kinds append what identifies them.
-    [[nodiscard]] virtual uint32_t writeIdentity(CSArchive& archive) const;
-    // Resolves the references this field queued while it was read (its own
-    // entries of a deferred list, in order); nothing to resolve in the base.
-    [[nodiscard]] virtual uint32_t resolveReferences(const RDFieldDefinitionReferenceList& references);
-
-    uint16_t getUseCount() const { return m_useCount; }
-    uint16_t getHoldCount() const { return m_holdCount; }
-    virtual void addUse();
-    virtual void releaseUse();
-    virtual void addHold();
-    virtual void releaseHold();
 
     RDFieldManager* getFieldManager() const { return m_fieldManager; }
     void setFieldManager(RDFieldManager* manager) { m_fieldManager = manager; }
@@ -175,6 +256,9 @@ protected:
     [[nodiscard]] uint32_t openKindRecord(CSRecordArchive& archive, uint16_t tag, uint32_t& counter);
     // The writing side of the legacy form.
     [[nodiscard]] uint32_t storeLegacyBase(CSArchive& archive) const;
+    // The description fields alone, for kinds that write their own record
+    // around them.
+    [[nodiscard]] uint32_t storeDescriptionFields(CSRecordArchive& archive) const;
     // The prefix of formula names ("@", "?", ...); none in the base.
     virtual const char16_t* formulaNamePrefix() const { return u""; }
 
@@ -186,6 +270,7 @@ private:
     uint32_t m_valueLength = DefaultValueLength;
     RDFieldManager* m_fieldManager;
     CString m_displayText;
+    uint16_t m_userMark = 0;
 };
 
 // Replaces the reference in `slot` with `field`: one use (mode 0) or one
@@ -199,6 +284,13 @@ void AssignFieldDefinitionRef(Field*& slot, Field* field, CSObject* owner, int32
     AssignFieldDefinitionRef(generic, static_cast<RDFieldDefinition*>(field), owner, mode);
     slot = static_cast<Field*>(generic);
 }
+
+// Hands `field` to `visitor` through its visitFields; nothing for none.
+void VisitFieldDefinition(RDFieldDefinition* field, RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas);
+
+// Orders date-times by day number, then by time.
+bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b);
 
 // A new field of type `Field` read by `read` (called with the new field);
 // deleted again, and `field` null, when the read fails. 14594 when it

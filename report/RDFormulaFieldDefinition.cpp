@@ -3,15 +3,154 @@
 #include "foundation/CSArchive.h"
 #include "foundation/CSRecordArchive.h"
 #include "report/RDFieldDefinitionReference.h"
+#include "report/RDFieldManager.h"
+#include "report/RDReportAlert.h"
 #include "report/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDFormulaFieldDefinition, RDFormulaFieldDefinitionBase)
 
 RDFormulaFieldDefinition::RDFormulaFieldDefinition() : RDFormulaFieldDefinition(nullptr, CString(), ReportFormula) {}
 
-RDFormulaFieldDefinition::RDFormulaFieldDefinition(RDFieldManager* manager, const CString& name, uint32_t useKind)
-    : RDFormulaFieldDefinitionBase(manager, name, useKind)
+RDFormulaFieldDefinition::RDFormulaFieldDefinition(RDFieldManager* manager, const CString& name, uint32_t useKind,
+    uint32_t formatValueClass, const CString& attribute, RDFieldDefinition* currentField, CSObject* ownerObject)
+    : RDFormulaFieldDefinitionBase(manager, name, useKind, formatValueClass, attribute, currentField, ownerObject)
 {
+}
+
+RDFormulaFieldDefinition::~RDFormulaFieldDefinition()
+{
+    releaseAlerts();
+    // As for the referenced fields: no removal may start from a teardown.
+    if (m_attachedField) {
+        m_attachedField->removeDependent(this);
+        m_attachedField->RDFieldDefinition::releaseUse();
+        m_attachedField = nullptr;
+    }
+}
+
+RDFormulaFieldDefinition* RDFormulaFieldDefinition::DuplicateFieldDefinition(const RDFormulaFieldDefinition* formula)
+{
+    RDFieldManager* manager = formula ? formula->getFieldManager() : nullptr;
+    RDFormulaFieldDefinition* copy = nullptr;
+    if (!manager || manager->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0 || !copy)
+        return nullptr;
+    copy->setFormatValueClass(formula->getFormatValueClass());
+    copy->setCurrentField(formula->getCurrentField());
+    copy->setOwnerObject(formula->getOwnerObject());
+    copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());
+    copy->setAttachedField(formula->getAttachedField());
+    return copy;
+}
+
+bool RDFormulaFieldDefinition::goesWithLastUser() const
+{
+    const uint32_t kind = getUseKind();
+    return kind == GroupOrder || kind == FormatFormula || kind == GroupNameFormula || kind == AlertCondition
+        || kind == AlertMessage;
+}
+
+bool RDFormulaFieldDefinition::removableWhenUnheld() const
+{
+    const uint32_t kind = getUseKind();
+    return kind == GroupOrder || kind == FormatFormula || kind == GroupNameFormula;
+}
+
+void RDFormulaFieldDefinition::setAttachedField(RDFieldDefinition* field)
+{
+    AssignFieldDefinitionRef(m_attachedField, field, this, 0);
+}
+
+void RDFormulaFieldDefinition::releaseAlerts()
+{
+    RDReportAlertSet old;
+    (void)old.copy(m_referencedAlerts);
+    for (int32_t i = 0; i < m_referencedAlerts.getSize(); ++i)
+        m_referencedAlerts.alert(i)->removeDependent(this);
+    m_referencedAlerts.setSize(0);
+    for (int32_t i = 0; i < old.getSize(); ++i)
+        old.alert(i)->releaseReference();
+}
+
+void RDFormulaFieldDefinition::setReferencedAlerts(const std::vector<RDReportAlert*>& alerts)
+{
+    RDReportAlertSet added;
+    if (getUseCount() > 0) {
+        for (RDReportAlert* alert : alerts)
+            (void)added.add(alert);
+    }
+    for (int32_t i = 0; i < added.getSize(); ++i)
+        added.alert(i)->addReference();
+    releaseAlerts();
+    if (!m_referencedAlerts.copy(added)) {
+        for (int32_t i = 0; i < added.getSize(); ++i)
+            added.alert(i)->releaseReference();
+        return;
+    }
+    for (int32_t i = 0; i < m_referencedAlerts.getSize(); ++i)
+        m_referencedAlerts.alert(i)->addDependent(this);
+}
+
+void RDFormulaFieldDefinition::storeClassResults(FormulaCompilation& compilation)
+{
+    compilerFlagJ = compilation.compilerFlagJ;
+    setReferencedAlerts(compilation.alerts);
+}
+
+bool RDFormulaFieldDefinition::isTemplateField() const
+{
+    return getFormulaText().Find(u"Lumora Report Template Field", 1) >= 0;
+}
+
+void RDFormulaFieldDefinition::invalidateCode()
+{
+    RDFormulaFieldDefinitionBase::invalidateCode();
+    m_compilerAttachment.reset();
+}
+
+void RDFormulaFieldDefinition::releaseLastUse()
+{
+    releaseAlerts();
+    setAttachedField(nullptr);
+    RDFieldManager* manager = getFieldManager();
+    if (!goesWithLastUser() || !manager || !canCompileNow())
+        return;
+    if (getHoldCount() == 0) {
+        (void)manager->removeFormulaField(this);
+        return;
+    }
+    m_tellingHolders = true;
+    notifyDependents(DestroyedHint, nullptr);
+    m_tellingHolders = false;
+    if (getUseCount() == 0 && getHoldCount() == 0 && removableWhenUnheld()) {
+        (void)manager->removeFormulaField(this);
+        return;
+    }
+    m_awaitingLastHold = getUseCount() == 0;
+}
+
+void RDFormulaFieldDefinition::releaseHold()
+{
+    RDFormulaFieldDefinitionBase::releaseHold();
+    RDFieldManager* manager = getFieldManager();
+    if (getUseCount() != 0)
+        m_awaitingLastHold = false;
+    if (m_tellingHolders || !m_awaitingLastHold || getUseCount() != 0 || getHoldCount() != 0
+        || !removableWhenUnheld() || !manager || !canCompileNow())
+        return;
+    (void)manager->removeFormulaField(this);
+}
+
+void RDFormulaFieldDefinition::update(CSObject* sender, int32_t hint, void* data)
+{
+    if (sender && sender == m_attachedField && hint == DestroyedHint) {
+        m_attachedField->removeDependent(this);
+        m_attachedField = nullptr;
+    }
+    if (hint == RDReportAlert::NameChangedHint && sender && m_referencedAlerts.find(sender) >= 0) {
+        (void)compileWhenAllowed();
+        return;
+    }
+    RDFormulaFieldDefinitionBase::update(sender, hint, data);
 }
 
 uint32_t RDFormulaFieldDefinition::createFormulaFromArchive(CSRecordArchive& archive, RDFieldManager* manager,

@@ -5,8 +5,15 @@
 #include "foundation/ErrorReporting.h"
 #include "foundation/StatusCodes.h"
 #include "report/RDFieldDefinitionReference.h"
+#include "report/RDDesignerOptions.h"
 #include "report/RDFieldManager.h"
+#include "report/RDReportDefinition.h"
+#include "report/RDReportDocument.h"
+#include "report/RDReportFormulaInterface.h"
+#include "report/RDSpecialVarFieldDefinition.h"
 #include "report/RecordFormat.h"
+
+#include <new>
 
 IMPLEMENT_DYNAMIC(RDFormulaFieldDefinitionBase, RDFieldDefinition)
 
@@ -26,42 +33,315 @@ uint32_t readLegacyCount(CSArchive& archive, uint32_t& count)
 
 } // namespace
 
-RDFormulaFieldDefinitionBase::RDFormulaFieldDefinitionBase(RDFieldManager* manager, const CString& name,
-    uint32_t useKind)
-    : RDFieldDefinition(manager), m_useKind(useKind)
+namespace {
+
+struct UseKindRow {
+    const char16_t* fixedName;
+    // 0 the base default (string), else the type at creation.
+    int32_t resultType;
+    bool basicAllowed;
+    bool alwaysDefaultSyntax;
+};
+
+constexpr int32_t ByFormatClass = -1;
+
+// By use kind: the name it gives, the result type at creation, whether the
+// Basic syntax is allowed and whether it always starts in the default one.
+constexpr UseKindRow UseKindTable[RDFormulaFieldDefinitionBase::UseKindCount] = {
+    {nullptr, RDFieldDefinition::StringType, true, false},
+    {u"Record Selection", RDFieldDefinition::BooleanType, false, true},
+    {u"Group Selection", RDFieldDefinition::BooleanType, false, true},
+    {u"Record Search", RDFieldDefinition::BooleanType, false, true},
+    {u"Group Search", RDFieldDefinition::BooleanType, false, true},
+    {nullptr, RDFieldDefinition::NumberType, true, false},
+    {nullptr, ByFormatClass, true, false},
+    {nullptr, 0, false, true},
+    {u"Running Total Condition Formula", RDFieldDefinition::StringType, true, false},
+    {nullptr, RDFieldDefinition::StringType, true, false},
+    {nullptr, RDFieldDefinition::BooleanType, false, true},
+    {nullptr, 0, true, false},
+    {nullptr, RDFieldDefinition::BooleanType, true, false},
+    {nullptr, RDFieldDefinition::StringType, true, false},
+    {nullptr, 0, false, true},
+};
+
+const UseKindRow* rowOf(uint32_t useKind)
 {
-    setName(name);
+    return useKind < RDFormulaFieldDefinitionBase::UseKindCount ? &UseKindTable[useKind] : nullptr;
+}
+
+uint32_t lengthOfType(int32_t type)
+{
+    switch (type) {
+    case RDFieldDefinition::BooleanType:
+        return RDFormulaFieldDefinitionBase::BooleanLength;
+    case RDFieldDefinition::NumberType:
+        return RDFormulaFieldDefinitionBase::NumberLength;
+    default:
+        return RDFieldDefinition::DefaultValueLength;
+    }
+}
+
+} // namespace
+
+const char16_t* RDFormulaFieldDefinitionBase::fixedNameOfUseKind(uint32_t useKind)
+{
+    const UseKindRow* row = rowOf(useKind);
+    return row && row->fixedName ? row->fixedName : u"";
+}
+
+bool RDFormulaFieldDefinitionBase::allowsBasicSyntax(uint32_t useKind)
+{
+    const UseKindRow* row = rowOf(useKind);
+    return row && row->basicAllowed;
+}
+
+uint32_t RDFormulaFieldDefinitionBase::defaultSyntaxOfUseKind(uint32_t useKind)
+{
+    const UseKindRow* row = rowOf(useKind);
+    if (row && row->alwaysDefaultSyntax)
+        return DefaultSyntax;
+    return GetDesignerOptions().formulaLanguageSyntax == BasicSyntax ? BasicSyntax : DefaultSyntax;
+}
+
+int32_t RDFormulaFieldDefinitionBase::formatResultType(uint32_t formatValueClass)
+{
+    if (formatValueClass == 22 || formatValueClass == 32 || formatValueClass == 33)
+        return BooleanType;
+    if ((formatValueClass >= 1 && formatValueClass <= 21) || (formatValueClass >= 24 && formatValueClass <= 31)
+        || formatValueClass == 34 || formatValueClass == 36)
+        return NumberType;
+    return StringType;
+}
+
+RDFormulaFieldDefinitionBase::RDFormulaFieldDefinitionBase(RDFieldManager* manager, const CString& name,
+    uint32_t useKind, uint32_t formatValueClass, const CString& attribute, RDFieldDefinition* currentField,
+    CSObject* ownerObject)
+    : RDFieldDefinition(manager), m_useKind(useKind), m_syntax(defaultSyntaxOfUseKind(useKind)),
+      m_formatValueClass(formatValueClass), m_currentField(currentField), m_ownerObject(ownerObject)
+{
+    CString given = name;
+    if (useKind == FormatFormula && !attribute.IsEmpty())
+        given = attribute;
+    else if (const char16_t* fixed = fixedNameOfUseKind(useKind); fixed[0] != u'\0')
+        given = CString(fixed);
+    setName(given);
+    const UseKindRow* row = rowOf(useKind);
+    int32_t type = row ? row->resultType : 0;
+    if (type == ByFormatClass)
+        type = formatResultType(formatValueClass);
+    if (type != 0) {
+        RDFieldDefinition::setValueType(type);
+        RDFieldDefinition::setValueLength(lengthOfType(type));
+    }
+    m_previousValueLength = getValueLength();
 }
 
 RDFormulaFieldDefinitionBase::~RDFormulaFieldDefinitionBase()
 {
-    releaseReferencedFields();
+    // A formula going away must not set off removals of other formulas in
+    // the middle of the field manager's teardown: the uses it counted are
+    // dropped without their kinds' reactions.
+    for (int32_t i = 0; i < m_referencedFields.getSize(); ++i) {
+        RDFieldDefinition* field = getReferencedField(i);
+        field->removeDependent(this);
+        if (getUseCount() > 0)
+            field->RDFieldDefinition::releaseUse();
+    }
+    m_referencedFields.setSize(0);
+}
+
+bool RDFormulaFieldDefinitionBase::canCompileNow() const
+{
+    RDFieldManager* manager = getFieldManager();
+    return !manager || !manager->isCompilationSuspended();
 }
 
 void RDFormulaFieldDefinitionBase::setFormulaText(const CString& text, uint32_t syntax)
 {
     if (text == m_text && syntax == m_syntax)
         return;
+    const CString old = m_text;
     m_text = text;
     m_syntax = syntax;
     invalidateCode();
+    notifyDependents(TextChangedHint, const_cast<CString*>(&old));
+}
+
+FormulaCompileEntry RDFormulaFieldDefinitionBase::compileEntry() const
+{
+    switch (m_useKind) {
+    case ReportFormula:
+    case GroupOrder:
+    case RunningTotalCondition:
+    case CustomFunction:
+        return FormulaCompileEntry::FreeStanding;
+    case FormatFormula:
+    case GroupNameFormula:
+    case AlertCondition:
+    case AlertMessage:
+        return FormulaCompileEntry::ExpectedType;
+    default:
+        return FormulaCompileEntry::Condition;
+    }
 }
 
 FormulaCompileResult RDFormulaFieldDefinitionBase::compileText()
 {
-    return GetFormulaServices().compile(m_text, m_syntax, getFieldManager());
+    FormulaCompilation compilation;
+    (void)GetFormulaServices().compileFormula(*this, compileEntry(), getValueType(), compilation);
+    if (compilation.result.status == 0)
+        storeCompilation(compilation);
+    return compilation.result;
+}
+
+uint32_t RDFormulaFieldDefinitionBase::compileWhenAllowed()
+{
+    if (!canCompileNow()) {
+        if (m_hasCode)
+            invalidateCode();
+        return 0;
+    }
+    return compile();
 }
 
 uint32_t RDFormulaFieldDefinitionBase::compile()
 {
+    RDReportDefinition* definition = getReportDefinition();
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    if (RDReportFormulaInterface* formulas = document ? document->getFormulaInterface() : nullptr)
+        formulas->setPrintDateTime(document->getPrintDate(), document->getPrintTime());
     FormulaCompileResult result = compileText();
-    m_compiled = result.status == 0 ? 1 : 0;
-    return result.status ? ReportError(result.status) : 0;
+    if (result.status)
+        return ReportError(result.status);
+    // Kinds that compile through their own entry store no more than this.
+    m_compiled = 1;
+    return 0;
+}
+
+void RDFormulaFieldDefinitionBase::storeCompilation(FormulaCompilation& compilation)
+{
+    m_compiled = 1;
+    setUsesRecordData(compilation.usesRecordData);
+    setUsesSummaries(compilation.usesSummaries);
+    setUsesRunningTotals(compilation.usesRunningTotals);
+    setUsesPrintTimeData(compilation.usesPrintTimeData);
+    setSummarizesMemoField(compilation.summarizesMemoField);
+    compilerFlagA = compilation.compilerFlagA;
+    compilerFlagB = compilation.compilerFlagB;
+    compilerFlagC = compilation.compilerFlagC;
+    stringComparison = compilation.stringComparison;
+    compilerFlagE = compilation.compilerFlagE;
+    compilerFlagF = compilation.compilerFlagF;
+    usesTotalPageCount = compilation.usesTotalPageCount;
+    refersToPrintTimeField = compilation.refersToPrintTimeField;
+    referencesSharedVariable = compilation.referencesSharedVariable;
+    referencesGlobalVariable = compilation.referencesGlobalVariable;
+    setUsesUserFunctions(compilation.usesUserFunctions);
+    // A group name is at least as late as the records it names; an alert
+    // is checked while the report prints.
+    if (m_useKind == GroupNameFormula && !usesRecordData && !usesPrintTimeData)
+        setUsesRecordData(1);
+    if (m_useKind == AlertCondition || m_useKind == AlertMessage)
+        setUsesPrintTimeData(1);
+    storeClassResults(compilation);
+    std::unique_ptr<std::vector<uint8_t>> code;
+    if (compilation.hasCodeBuffer)
+        code.reset(new (std::nothrow) std::vector<uint8_t>(std::move(compilation.code)));
+    setCode(std::move(code));
+    sharedOrGlobalVariableAssigned = compilation.sharedOrGlobalVariableAssigned;
+    sharedVariableAssigned = compilation.sharedVariableAssigned;
+    if (compilation.valueType != 0)
+        setValueType(compilation.valueType);
+    if (compilation.valueLength != 0)
+        setValueLength(compilation.valueLength);
+    CSObjectArray fields;
+    if (getUseCount() > 0) {
+        for (RDFieldDefinition* field : compilation.fields) {
+            if (!fields.add(field))
+                break;
+        }
+    }
+    (void)setReferencedFields(fields);
+    setUserFunctionIds(compilation.userFunctionIds);
 }
 
 void RDFormulaFieldDefinitionBase::invalidateCode()
 {
+    setCode(nullptr);
     m_compiled = 0;
+}
+
+void RDFormulaFieldDefinitionBase::setCode(std::unique_ptr<std::vector<uint8_t>> code)
+{
+    if (getUseCount() == 0)
+        code.reset();
+    m_code = std::move(code);
+    m_hasCode = getUseCount() != 0 ? 1 : 0;
+    m_lastValue.reset();
+}
+
+void RDFormulaFieldDefinitionBase::setTimeFlag(uint16_t& flag, uint16_t value)
+{
+    int32_t old = getEvaluationTime();
+    flag = value;
+    if (getEvaluationTime() != old)
+        notifyDependents(EvaluationTimeChangedHint, &old);
+}
+
+void RDFormulaFieldDefinitionBase::setValueLength(uint32_t length)
+{
+    m_previousValueLength = getValueLength();
+    RDFieldDefinition::setValueLength(length);
+    if (length != m_previousValueLength)
+        notifyDependents(ValueLengthChangedHint, &m_previousValueLength);
+}
+
+void RDFormulaFieldDefinitionBase::setUsesUserFunctions(uint16_t flag)
+{
+    // The user function manager's use counter is the formula language's;
+    // the flag is what the report keeps of it.
+    if (getUseCount() == 0)
+        flag = 0;
+    m_usesUserFunctions = flag ? 1 : 0;
+}
+
+void RDFormulaFieldDefinitionBase::setUserFunctionIds(const std::vector<uint16_t>& ids)
+{
+    if (getUseCount() == 0) {
+        m_userFunctionIds.clear();
+        return;
+    }
+    m_userFunctionIds = ids;
+}
+
+bool RDFormulaFieldDefinitionBase::dependsOnlyOnFields() const
+{
+    return !sharedOrGlobalVariableAssigned && m_userFunctionIds.empty() && !compilerFlagB
+        && !referencesSharedVariable && !referencesGlobalVariable;
+}
+
+void RDFormulaFieldDefinitionBase::refersToSelectionFormulaText(bool& recordFlag, bool& groupFlag) const
+{
+    recordFlag = false;
+    groupFlag = false;
+    for (int32_t i = 0; i < m_referencedFields.getSize(); ++i) {
+        RDFieldDefinition* field = getReferencedField(i);
+        if (!field->isSpecialVarField())
+            continue;
+        const uint32_t kind = static_cast<RDSpecialVarFieldDefinition*>(field)->getSpecialKind();
+        recordFlag = recordFlag || kind == RecordSelectionTextKind;
+        groupFlag = groupFlag || kind == GroupSelectionTextKind;
+    }
+}
+
+bool RDFormulaFieldDefinitionBase::usesDatabaseFieldOnlyOnce() const
+{
+    for (int32_t i = 0; i < m_referencedFields.getSize(); ++i) {
+        if (getReferencedField(i)->usesDatabaseFieldOnlyOnce())
+            return true;
+    }
+    return false;
 }
 
 bool RDFormulaFieldDefinitionBase::isBeforeReadingRecords() const
@@ -79,37 +359,120 @@ bool RDFormulaFieldDefinitionBase::isWhilePrintingRecords() const
     return usesSummaries || usesRunningTotals || usesPrintTimeData;
 }
 
-void RDFormulaFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* data)
+void RDFormulaFieldDefinitionBase::addUse()
 {
-    if (hint == 2 && sender) {
-        while (m_referencedFields.remove(sender, false) >= 0) {
-        }
+    RDFieldDefinition::addUse();
+    if (getUseCount() != 1)
+        return;
+    for (int32_t i = 0; i < m_referencedFields.getSize(); ++i)
+        getReferencedField(i)->addUse();
+    // Suspended, the formula is in use without code until the change ends.
+    if (canCompileNow())
+        (void)compile();
+    else
         invalidateCode();
-    } else if (hint == TextChangedHint && refersTo(sender)) {
-        invalidateCode();
-    }
-    RDFieldDefinition::update(sender, hint, data);
 }
 
-void RDFormulaFieldDefinitionBase::releaseReferencedFields()
+void RDFormulaFieldDefinitionBase::releaseUse()
+{
+    if (getUseCount() == 0)
+        return;
+    RDFieldDefinition::releaseUse();
+    if (getUseCount() != 0)
+        return;
+    releaseReferencedFields(true);
+    m_userFunctionIds.clear();
+    m_usesUserFunctions = 0;
+    invalidateCode();
+    releaseLastUse();
+}
+
+void RDFormulaFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* data)
+{
+    auto* field = dynamic_cast<RDFieldDefinition*>(sender);
+    if (!field)
+        return;
+    const bool searchFormula = m_useKind == RecordSearch || m_useKind == GroupSearch;
+    if (hint == DestroyedHint) {
+        // The sender is going away: no reference to it may outlive this.
+        int32_t removed = 0;
+        while (m_referencedFields.remove(sender, false) >= 0) {
+            field->removeDependent(this);
+            ++removed;
+        }
+        if (getUseCount() > 0) {
+            for (int32_t i = 0; i < removed; ++i)
+                field->releaseUse();
+        }
+        if (!searchFormula) {
+            invalidateCode();
+            return;
+        }
+    }
+    if (searchFormula && (hint == DestroyedHint || hint == DeleteIfPossibleHint)) {
+        setFormulaText(CString(), DefaultSyntax);
+        (void)compileWhenAllowed();
+        return;
+    }
+    if (!refersTo(sender))
+        return;
+    if (!canCompileNow()) {
+        invalidateCode();
+        notifyDependents(DependencyChangedHint, nullptr);
+    } else if (hint == ParameterOptionsChangedHint) {
+        recompilingForParameters = 1;
+        (void)compile();
+        recompilingForParameters = 0;
+    } else if (hint == TextChangedHint) {
+        invalidateCode();
+    } else if (hint != DescriptionChangedHint) {
+        (void)compile();
+    }
+    if (m_useKind == AlertCondition || m_useKind == AlertMessage)
+        notifyDependents(hint, data);
+}
+
+void RDFormulaFieldDefinitionBase::releaseReferencedFields(bool counted)
 {
     for (int32_t i = 0; i < m_referencedFields.getSize(); ++i)
         getReferencedField(i)->removeDependent(this);
+    CSObjectArray old;
+    if (counted)
+        (void)old.copy(m_referencedFields);
     m_referencedFields.setSize(0);
+    for (int32_t i = 0; i < old.getSize(); ++i)
+        static_cast<RDFieldDefinition*>(old.getAt(i))->releaseUse();
 }
 
 bool RDFormulaFieldDefinitionBase::setReferencedFields(const CSObjectArray& fields)
 {
-    releaseReferencedFields();
+    const bool counted = getUseCount() > 0;
+    CSObjectArray added;
+    bool complete = true;
     for (int32_t i = 0; i < fields.getSize(); ++i) {
         auto* field = static_cast<RDFieldDefinition*>(fields.getAt(i));
-        if (!field || m_referencedFields.find(field) >= 0)
+        if (!field || added.find(field) >= 0)
             continue;
-        if (!m_referencedFields.add(field))
-            return false;
-        field->addDependent(this);
+        if (!added.add(field)) {
+            complete = false;
+            break;
+        }
     }
-    return true;
+    // New uses first, so that a field referenced before and after never
+    // reaches a use count of 0.
+    if (counted) {
+        for (int32_t i = 0; i < added.getSize(); ++i)
+            static_cast<RDFieldDefinition*>(added.getAt(i))->addUse();
+    }
+    releaseReferencedFields(counted);
+    if (!m_referencedFields.copy(added)) {
+        for (int32_t i = 0; counted && i < added.getSize(); ++i)
+            static_cast<RDFieldDefinition*>(added.getAt(i))->releaseUse();
+        return false;
+    }
+    for (int32_t i = 0; i < m_referencedFields.getSize(); ++i)
+        getReferencedField(i)->addDependent(this);
+    return complete;
 }
 
 uint32_t RDFormulaFieldDefinitionBase::storeFormulaBaseRecord(CSRecordArchive& archive)

@@ -108,11 +108,13 @@ void RDRTotalConditionRef::dropField()
 void RDRTotalConditionRef::dropFormula()
 {
     if (m_formula && m_formulaAttached) {
-        m_formula->removeDependent(this);
+        // Through the base: a formula being destroyed is no formula any more.
+        RDFieldDefinition* formula = m_formula;
+        formula->removeDependent(this);
         if (m_released)
-            m_formula->releaseHold();
+            formula->releaseHold();
         else
-            m_formula->releaseUse();
+            formula->releaseUse();
     }
     m_formula = nullptr;
     m_formulaAttached = false;

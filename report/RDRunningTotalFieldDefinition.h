@@ -40,7 +40,7 @@ public:
     // The base's; a changed operation is announced with 1066.
     void setSummaryOperation(int32_t operation, bool refresh) override;
     // Announces a changed name with 1066.
-    void setName(const CString& name);
+    void setName(const CString& name) override;
 
     // The base's; when the result is the formula name, it is shown without
     // its "#", and an own display text equal to it is forgotten.

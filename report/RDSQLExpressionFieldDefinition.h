@@ -60,7 +60,7 @@ public:
     void update(CSObject* sender, int32_t hint, void* data) override;
 
     // Renames and, on a change, tells the dependants hint 1066.
-    void setName(const CString& name);
+    void setName(const CString& name) override;
     // The base's display text, without the "%" when it is the formula name.
     CString getDisplayText() const override;
 

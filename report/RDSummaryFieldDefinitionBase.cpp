@@ -82,7 +82,7 @@ void RDSummaryFieldDefinitionBase::setSummaryOperation(int32_t operation, bool r
         refreshValueType();
 }
 
-void RDSummaryFieldDefinitionBase::refreshValueType()
+uint32_t RDSummaryFieldDefinitionBase::refreshValueType()
 {
     const int32_t before = getValueType();
     const uint32_t oldLength = getValueLength();
@@ -121,6 +121,7 @@ void RDSummaryFieldDefinitionBase::refreshValueType()
         uint32_t old = oldLength;
         notifyDependents(ValueLengthChangedHint, &old);
     }
+    return 0;
 }
 
 uint32_t RDSummaryFieldDefinitionBase::storeSummaryRecord(CSRecordArchive& archive)

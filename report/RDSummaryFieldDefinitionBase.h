@@ -57,7 +57,7 @@ public:
     // field's type and length (a string of the unset length without
     // field). A changed type is announced as setValueType does; a changed
     // length alone with hint 5 (data: the old length, a uint32_t).
-    void refreshValueType();
+    uint32_t refreshValueType() override;
 
     // Record 126 alone; the percentage flag is written as 0 for a running
     // total, which carries it in its own record.

@@ -1,9 +1,11 @@
 #pragma once
 // Formula services a test controls, installed for the life of the object:
-// the fields a formula text refers to, the texts that fail to compile, and
-// engines whose managers are told apart by address.
+// the fields a formula text refers to, the texts that fail to compile, what
+// compiling a text finds, and engines whose managers are told apart by
+// address.
 #include "report/FLFormulaState.h"
 #include "report/FormulaServices.h"
+#include "report/RDFormulaFieldDefinitionBase.h"
 
 #include <map>
 #include <string>
@@ -22,6 +24,11 @@ public:
     void refersTo(const std::u16string& text, std::vector<RDFieldDefinition*> fields) { m_references[text] = fields; }
     // Compiling `text` fails with `status`.
     void failsToCompile(const std::u16string& text, uint32_t status) { m_failures[text] = status; }
+    // Compiling a formula whose text is `text` finds `compilation`.
+    void compilesTo(const std::u16string& text, const FormulaCompilation& compilation)
+    {
+        m_compilations[text] = compilation;
+    }
     // The next variable states cannot be made.
     void refuseFormulaStates(bool refuse) { m_refuseStates = refuse; }
 
@@ -31,6 +38,19 @@ public:
         if (failure != m_failures.end())
             return {failure->second, 0, static_cast<uint32_t>(text.GetLength())};
         return GetBuiltInFormulaServices().compile(text, syntax, manager);
+    }
+
+    uint32_t compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
+        int32_t expectedType, FormulaCompilation& compilation) override
+    {
+        ++compileCalls;
+        lastEntry = entry;
+        lastExpectedType = expectedType;
+        auto scripted = m_compilations.find(std::u16string(static_cast<const char16_t*>(formula.getFormulaText())));
+        if (scripted == m_compilations.end())
+            return FormulaServices::compileFormula(formula, entry, expectedType, compilation);
+        compilation = scripted->second;
+        return compilation.result.status;
     }
 
     uint32_t findFields(const CString& text, uint32_t, const RDFieldManager*,
@@ -83,6 +103,9 @@ public:
     }
 
     int findCalls = 0;
+    int compileCalls = 0;
+    FormulaCompileEntry lastEntry = FormulaCompileEntry::FreeStanding;
+    int32_t lastExpectedType = 0;
     int variableStores = 0;
     int variableLoads = 0;
 
@@ -90,6 +113,7 @@ private:
     FormulaServices* m_previous;
     std::map<std::u16string, std::vector<RDFieldDefinition*>> m_references;
     std::map<std::u16string, uint32_t> m_failures;
+    std::map<std::u16string, FormulaCompilation> m_compilations;
     bool m_refuseStates = false;
 };
 

@@ -497,13 +497,17 @@ TEST_F(CustomFunctionTest, ATextChangeOfACalledFunctionReachesTheCallersOfTheCal
         RDFieldDefinition* sender;
         int32_t hint;
         bool suspended;
-        bool forwarded;
+        // What the caller's dependants hear: the text change passed on, or,
+        // while compiling is suspended, only that something changed.
+        std::vector<int32_t> heard;
     };
     const Case cases[] = {
-        {"called function, hint 10", called, RDFormulaFieldDefinitionBase::TextChangedHint, false, true},
-        {"while compiling is suspended", called, RDFormulaFieldDefinitionBase::TextChangedHint, true, false},
-        {"another hint", called, RDFieldDefinition::DescriptionChangedHint, false, false},
-        {"a report formula", formula, RDFormulaFieldDefinitionBase::TextChangedHint, false, false},
+        {"called function, hint 10", called, RDFormulaFieldDefinitionBase::TextChangedHint, false,
+            {RDFormulaFieldDefinitionBase::TextChangedHint}},
+        {"while compiling is suspended", called, RDFormulaFieldDefinitionBase::TextChangedHint, true,
+            {RDFormulaFieldDefinitionBase::DependencyChangedHint}},
+        {"another hint", called, RDFieldDefinition::DescriptionChangedHint, false, {}},
+        {"a report formula", formula, RDFormulaFieldDefinitionBase::TextChangedHint, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -516,9 +520,7 @@ TEST_F(CustomFunctionTest, ATextChangeOfACalledFunctionReachesTheCallersOfTheCal
         listener.watched = &caller;
         caller.addDependent(&listener);
         c.sender->notifyDependents(c.hint, nullptr);
-        const std::vector<int32_t> expected =
-            c.forwarded ? std::vector<int32_t>{RDFormulaFieldDefinitionBase::TextChangedHint} : std::vector<int32_t>{};
-        EXPECT_EQ(listener.hints, expected);
+        EXPECT_EQ(listener.hints, c.heard);
         caller.removeDependent(&listener);
     }
 }

@@ -65,8 +65,8 @@ TEST_F(FieldManagerQueriesTest, FormulaFiltersCountAndIndexTheSameFormulasInList
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {false, false, {"a", "g1", "sel", "b", "cond", "g2"}},
-        {false, true, {"a", "g1", "sel", "b", "cond", "g2"}},
+        {false, false, {"a", "g1", "Record Selection", "b", "cond", "g2"}},
+        {false, true, {"a", "g1", "Record Selection", "b", "cond", "g2"}},
         {true, false, {"a", "b"}},
         {true, true, {"a", "g1", "b", "g2"}},
     };

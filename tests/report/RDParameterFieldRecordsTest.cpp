@@ -95,7 +95,7 @@ TEST_F(ParameterFieldRecordsTest, RecordsTravelThroughBothArchiveKinds)
                 p.addDefaultValue(Parameter::Value(), u"none");
                 p.setDisallowEditing(1);
                 p.setEnableMultipleValues(1);
-                p.setPicklistSort(2, 1);
+                p.setPicklistSortMethod(2, 1, false);
                 p.setShowDescriptionOnly(1);
                 p.setParameterType(Parameter::StoredProcedureParameter);
                 p.setEnableNullValue(1);
@@ -139,7 +139,7 @@ TEST_F(ParameterFieldRecordsTest, RecordsTravelThroughBothArchiveKinds)
             }},
         {"a boolean without values gets false and true, without limits",
             [](Parameter& p, TestReport&, TestReport&) {
-                p.setValueType(RDFieldDefinition::BooleanType);
+                EXPECT_EQ(p.setValueType(RDFieldDefinition::BooleanType), Status::Ok);
                 p.setRangeLimit(1, 3.0, 9.0);
             },
             [](const Parameter& p) {
@@ -150,7 +150,7 @@ TEST_F(ParameterFieldRecordsTest, RecordsTravelThroughBothArchiveKinds)
             }},
         {"one value with editing disallowed reads back editable",
             [](Parameter& p, TestReport&, TestReport&) {
-                p.setValueType(RDFieldDefinition::NumberType);
+                EXPECT_EQ(p.setValueType(RDFieldDefinition::NumberType), Status::Ok);
                 p.addDefaultValue(numberValue(1250.5), u"");
                 p.setDisallowEditing(1);
             },
@@ -185,7 +185,7 @@ TEST_F(ParameterFieldRecordsTest, RecordsTravelThroughBothArchiveKinds)
             }},
         {"date-time values",
             [](Parameter& p, TestReport&, TestReport&) {
-                p.setValueType(RDFieldDefinition::DateTimeType);
+                EXPECT_EQ(p.setValueType(RDFieldDefinition::DateTimeType), Status::Ok);
                 Parameter::Value value = integerValue(730000);
                 value.timePart = 3600;
                 p.addDefaultValue(value, u"noon");

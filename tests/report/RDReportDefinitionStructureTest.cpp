@@ -335,7 +335,7 @@ TEST_F(StructureTest, InitNewBuildsTheDefaultPairsAndFormulas)
             RDFormulaFieldDefinition* formula = report.definition->getSelectionFormula(useKind);
             ASSERT_NE(formula, nullptr);
             EXPECT_EQ(formula->getUseKind(), useKind);
-            EXPECT_TRUE(formula->getName().IsEmpty());
+            EXPECT_EQ(formula->getName(), CString(RDFormulaFieldDefinition::fixedNameOfUseKind(useKind)));
             EXPECT_TRUE(formula->getFormulaText().IsEmpty());
         }
     }

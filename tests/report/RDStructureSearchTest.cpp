@@ -265,7 +265,7 @@ TEST_F(StructureSearchTest, SpecifiedGroupsTestFormulaIsCompiledOrRefused)
     RDFormulaFieldDefinition* test = m_group->getGroupOptions().makeSpecifiedGroupsTestFormula();
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(test->getUseKind(), RDFormulaFieldDefinition::GroupSelection);
-    EXPECT_TRUE(test->getName().IsEmpty());
+    EXPECT_EQ(test->getName(), CString(u"Group Selection"));
     EXPECT_EQ(test->getFormulaText(), expected);
     EXPECT_TRUE(test->isCompiled());
 

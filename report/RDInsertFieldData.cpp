@@ -1,0 +1,4 @@
+#include "report/RDInsertFieldData.h"
+
+IMPLEMENT_DYNAMIC(RDInsertFieldData, CSChangeData)
+IMPLEMENT_DYNAMIC(RDClearFieldData, CSChangeData)
