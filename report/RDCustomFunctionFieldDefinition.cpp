@@ -394,3 +394,8 @@ uint32_t RDCustomFunctionFieldDefinition::writeIdentity(CSArchive&) const
 {
     return ReportError(Status::NotSupported);
 }
+
+uint32_t RDCustomFunctionFieldDefinition::storeDescription(CSRecordArchive&) const
+{
+    return ReportError(Status::NotSupported);
+}

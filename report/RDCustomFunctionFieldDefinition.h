@@ -126,6 +126,8 @@ public:
     // 14596: there is no legacy form.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
+    // 14596: custom functions have no description record.
+    [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
 
     // The compiled function information; when there is none and the
     // function has a field manager that does not suspend compiling, the

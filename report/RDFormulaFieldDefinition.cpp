@@ -247,3 +247,27 @@ uint32_t RDFormulaFieldDefinition::writeIdentity(CSArchive& archive) const
     }
     return 0;
 }
+
+uint32_t RDFormulaFieldDefinition::storeDescription(CSRecordArchive& archive) const
+{
+    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, 0x550, 2))
+        return status;
+    if (uint32_t status = storeDescriptionFields(archive))
+        return status;
+    if (uint32_t status = archive.writePackedWord(getUseKind()))
+        return status;
+    if (uint32_t status = archive.writePackedWord(getFormatValueClass()))
+        return status;
+    uint8_t flags = 0;
+    if (getUseCount() > 0)
+        flags |= 0x01;
+    if (isWhileReadingRecords())
+        flags |= 0x02;
+    if (isWhilePrintingRecords())
+        flags |= 0x04;
+    if (isBeforeReadingRecords())
+        flags |= 0x08;
+    if (uint32_t status = archive.writeByte(flags))
+        return status;
+    return archive.endRecord();
+}

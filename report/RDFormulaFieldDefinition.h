@@ -41,6 +41,13 @@ public:
 
     bool isFormulaField() const override { return true; }
 
+    // Description record 603 (version 0x550, two-byte length): the base
+    // fields, use kind and format value class (packed words), and a flag
+    // byte: 0x01 in use, 0x02 while, 0x04 after, 0x08 before reading
+    // records.
+    static constexpr uint16_t DescriptionRecordTag = 603;
+    [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
+
     // Hint 1079 from a referenced alert recompiles; hint 2 from the
     // attached field forgets it; the rest is the base's reaction.
     void update(CSObject* sender, int32_t hint, void* data) override;

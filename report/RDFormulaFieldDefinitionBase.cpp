@@ -7,6 +7,8 @@
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDDesignerOptions.h"
 #include "report/RDFieldManager.h"
+#include "report/RDFieldReferenceVisitor.h"
+#include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDReportFormulaInterface.h"
@@ -644,4 +646,30 @@ uint32_t RDFormulaFieldDefinitionBase::serializeFormulaBase(CSArchive& archive)
         return ReportError(Status::MemoryFull);
     invalidateCode();
     return 0;
+}
+
+void RDFormulaFieldDefinitionBase::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas)
+{
+    if ((!includeFormatFormulas && getUseKind() == FormatFormula) || m_walking)
+        return;
+    RDFieldDefinition::visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    m_walking = true;
+    for (int32_t i = 0; i < getNReferencedFields(); ++i)
+        VisitFieldDefinition(getReferencedField(i), visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    m_walking = false;
+}
+
+bool RDFormulaFieldDefinitionBase::referencesAnyOf(RDFieldDefinitionSet set) const
+{
+    if (m_walking)
+        return false;
+    m_walking = true;
+    bool found = false;
+    for (int32_t i = 0; !found && i < getNReferencedFields(); ++i) {
+        if (const RDFieldDefinition* field = getReferencedField(i))
+            found = field->referencesAnyOf(set);
+    }
+    m_walking = false;
+    return found || set.containsField(this);
 }

@@ -77,6 +77,18 @@ public:
     // Value type of a format formula by the value class of its attribute.
     static int32_t formatResultType(uint32_t formatValueClass);
 
+    bool isFormulaBasedField() const override { return true; }
+    // Formulas are listed and sorted by their formula name.
+    CString getShortName() const override { return getFormulaName(); }
+    // Format formulas only when asked for; otherwise the formula and then,
+    // depth first, every field it refers to. A formula met again on its
+    // own path (a damaged report) is not walked again.
+    void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override;
+    // Whether any referenced field, each asked with a fresh copy, or the
+    // formula itself is in `set`.
+    bool referencesAnyOf(RDFieldDefinitionSet set) const override;
+
     // From the four evaluation flags: none set, constant; only the record
     // flag, recurring; any of the other three, printed.
     bool isBeforeReadingRecords() const override;
@@ -281,4 +293,6 @@ private:
     std::vector<uint16_t> m_userFunctionIds;
     std::unique_ptr<std::vector<uint8_t>> m_code;
     std::unique_ptr<std::vector<uint8_t>> m_lastValue;
+    // Set while the formula is walked, so that a cycle ends.
+    mutable bool m_walking = false;
 };

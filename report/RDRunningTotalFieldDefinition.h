@@ -41,6 +41,8 @@ public:
     void setSummaryOperation(int32_t operation, bool refresh) override;
     // Announces a changed name with 1066.
     void setName(const CString& name) override;
+    // Listed by the formula name, with its prefix.
+    CString getShortName() const override { return getFormulaName(); }
 
     // The base's; when the result is the formula name, it is shown without
     // its "#", and an own display text equal to it is forgotten.

@@ -61,6 +61,8 @@ public:
 
     // Renames and, on a change, tells the dependants hint 1066.
     void setName(const CString& name) override;
+    // Listed by the formula name, with its prefix.
+    CString getShortName() const override { return getFormulaName(); }
     // The base's display text, without the "%" when it is the formula name.
     CString getDisplayText() const override;
 
