@@ -169,7 +169,14 @@ uint32_t RDFieldManager::storeFieldDefinitionName(const RDFieldDefinition* field
         return status;
     if (uint32_t status = archive.writePackedWord(field->getFieldKind()))
         return status;
-    return archive.writeWord(getFieldIndex(field));
+    uint16_t index = getFieldIndex(field);
+    // The three newest special variables are written as the older ones
+    // that earlier readers know.
+    if (field->isSpecialVarField() && (index == 18 || index == 20))
+        index = 17;
+    else if (field->isSpecialVarField() && index == 19)
+        index = 11;
+    return archive.writeWord(index);
 }
 
 uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,

@@ -540,3 +540,39 @@ TEST_F(FieldStreamReferenceTest, UnnumberedMissingAndTruncatedReferencesFail)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldManagerQueriesTest, TheNewestSpecialVariablesAreWrittenAsOlderOnes)
+{
+    RDFieldManager& fields = *m_report.fields;
+    ASSERT_EQ(fields.initSpecialVarFields(), Status::Ok);
+    struct Case {
+        int32_t position;
+        uint16_t written;
+    };
+    const Case cases[] = {{17, 17}, {18, 17}, {19, 11}, {20, 17}, {11, 11}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        RDFieldDefinition* field = fields.getField(RDFieldDefinition::SpecialVarKind, c.position);
+        ASSERT_NE(field, nullptr);
+        Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(500, 0x700, 2);
+            status = status ? status : fields.storeFieldDefinitionName(field, archive);
+            return status ? status : archive.endRecord();
+        });
+        ASSERT_GE(bytes.size(), 2u);
+        const uint16_t index = static_cast<uint16_t>((bytes[bytes.size() - 2] << 8) | bytes.back());
+        EXPECT_EQ(index, c.written);
+        auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
+        uint16_t version = 0x700;
+        uint32_t length = 0;
+        ASSERT_EQ(reader->findRecord(500, version, 0xFFFE, length), Status::Ok);
+        RDFieldDefinition* read = nullptr;
+        uint32_t counter = 0;
+        ASSERT_EQ(fields.loadFieldDefinitionName(read, *reader, counter), Status::Ok);
+        EXPECT_EQ(read, fields.getField(RDFieldDefinition::SpecialVarKind, c.written));
+    }
+}
+
+} // namespace
