@@ -419,34 +419,22 @@ void RDPromptingVarFieldDefinition::setLimits(const int32_t (&limits)[8])
 
 void RDPromptingVarFieldDefinition::setEnableMultipleValues(int16_t on)
 {
-    if (on == m_multipleValues)
-        return;
-    m_multipleValues = on;
-    notifyOptionChanged();
+    changeOption(m_multipleValues, on);
 }
 
 void RDPromptingVarFieldDefinition::setPlaceInGroup(int16_t on)
 {
-    if (on == m_placeInGroup)
-        return;
-    m_placeInGroup = on;
-    notifyOptionChanged();
+    changeOption(m_placeInGroup, on);
 }
 
 void RDPromptingVarFieldDefinition::setGroupNumber(uint16_t number)
 {
-    if (number == m_groupNumber)
-        return;
-    m_groupNumber = number;
-    notifyOptionChanged();
+    changeOption(m_groupNumber, number);
 }
 
 void RDPromptingVarFieldDefinition::setExclusiveGroup(int16_t on)
 {
-    if (on == m_exclusiveGroup)
-        return;
-    m_exclusiveGroup = on;
-    notifyOptionChanged();
+    changeOption(m_exclusiveGroup, on);
 }
 
 void RDPromptingVarFieldDefinition::setDiscreteOrRangeKind(int16_t discrete, int16_t range, int16_t discreteAndRange)

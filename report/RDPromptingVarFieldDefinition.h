@@ -230,6 +230,15 @@ private:
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive);
     [[nodiscard]] uint32_t writeIdentityFields(CSArchive& archive) const;
     void notifyOptionChanged();
+    // Stores a changed option and tells the dependants; nothing for the same
+    // value.
+    template <typename Option> void changeOption(Option& option, Option value)
+    {
+        if (option == value)
+            return;
+        option = value;
+        notifyOptionChanged();
+    }
     // The contents of record 122 after its header.
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive, uint16_t version,
         RDFieldDefinitionReferenceList& pending);
