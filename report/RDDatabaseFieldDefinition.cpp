@@ -1,5 +1,6 @@
 #include "report/RDDatabaseFieldDefinition.h"
 
+#include "foundation/CSArchive.h"
 #include "foundation/CSRecordArchive.h"
 
 IMPLEMENT_DYNAMIC(RDDatabaseFieldDefinition, RDDatabaseFieldDefinitionBase)
@@ -68,4 +69,13 @@ uint32_t RDDatabaseFieldDefinition::storeDescription(CSRecordArchive& archive) c
     if (uint32_t status = archive.writeByte(flags))
         return status;
     return archive.endRecord();
+}
+
+uint32_t RDDatabaseFieldDefinition::writeIdentity(CSArchive& archive) const
+{
+    if (uint32_t status = RDFieldDefinition::writeIdentity(archive))
+        return status;
+    if (uint32_t status = archive.writeStringSafe(m_tableName))
+        return status;
+    return archive.writeStringSafe(m_fieldName);
 }

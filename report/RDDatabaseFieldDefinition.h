@@ -59,6 +59,8 @@ public:
     // Record 600: the description fields, the table name and the flag byte
     // (in use, known before reading).
     [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
+    // The kind, then the table and the column name as legacy strings.
+    [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
 
 private:
     CString m_tableName;

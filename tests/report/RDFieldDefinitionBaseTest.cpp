@@ -520,3 +520,28 @@ TEST_F(FieldDefinitionBaseTest, DateTimeOrder)
         EXPECT_EQ(DateTimeLessThan(c.a, c.b), c.less);
     }
 }
+
+namespace {
+
+TEST_F(ReportTest, ADatabaseFieldIsIdentifiedByItsTableAndColumn)
+{
+    RDDatabaseFieldDefinition field(nullptr, u"Orders", u"Region", RDFieldDefinition::StringType);
+    LegacyBytes bytes([&](CSArchive& archive) { return field.writeIdentity(archive); });
+    EXPECT_EQ(bytes.read([](CSArchive& archive) {
+        uint16_t kind = 0xFFFF;
+        CString table;
+        CString column;
+        uint32_t status = archive.readWordSafe(kind);
+        if (!status)
+            status = archive.readStringSafe(table);
+        if (!status)
+            status = archive.readStringSafe(column);
+        EXPECT_EQ(kind, RDFieldDefinition::DatabaseKind);
+        EXPECT_EQ(table, CString(u"Orders"));
+        EXPECT_EQ(column, CString(u"Region"));
+        return status;
+    }),
+        Status::Ok);
+}
+
+} // namespace
