@@ -445,6 +445,18 @@ RDSection* RDGroupAreaPair::createSection(bool header, uint16_t number)
     return new (std::nothrow) RDGroupFooterSection(area, number, index);
 }
 
+CString RDGroupAreaPair::getConditionText(bool formulaForm) const
+{
+    const RDFieldDefinition* field = m_options.getConditionField();
+    if (!field)
+        return CString();
+    CString text = formulaForm ? field->getFormulaForm() : field->getShortName();
+    const CString condition = RDGroupOptions::getConditionName(field->getValueType(), m_options.getCondition());
+    if (!text.IsEmpty() && !condition.IsEmpty())
+        text += u", \"" + condition + u"\"";
+    return text;
+}
+
 CString RDGroupAreaPair::getGroupNumberName() const
 {
     return format(u"Group #%1d", {static_cast<int32_t>(getAreaPairCode().getGroupIndex() + 1)});

@@ -188,6 +188,11 @@ public:
     bool isFormattedInColumns() const override;
     int16_t isHierarchicalSortOn() const override;
     CString getGroupNumberName() const;
+    // The group as a formula names it: the group field (its formula form,
+    // or its short name without `formulaForm`) and, for a condition with a
+    // name, that name quoted: {Orders.Date}, "monthly". Empty without a
+    // group field.
+    CString getConditionText(bool formulaForm) const;
 
     RDGroupOptions& getGroupOptions() { return m_options; }
     const RDGroupOptions& getGroupOptions() const { return m_options; }

@@ -101,18 +101,8 @@ CString RDGroupNameFieldDefinition::groupNameCall(bool formulaForm) const
     const RDGroupAreaPair* pair = findGroupAreaPair();
     if (!pair)
         return u"GroupName ()";
-    const RDGroupOptions& options = pair->getGroupOptions();
-    RDFieldDefinition* field = options.getConditionField();
-    if (!field)
-        return CString();
-    const CString fieldText = formulaForm ? field->getFormulaForm() : field->getShortName();
-    if (fieldText.IsEmpty())
-        return CString();
-    CString call = u"GroupName (" + fieldText;
-    const CString condition = RDGroupOptions::getConditionName(field->getValueType(), options.getCondition());
-    if (!condition.IsEmpty())
-        call += u", \"" + condition + u"\"";
-    return call + u")";
+    const CString text = pair->getConditionText(formulaForm);
+    return text.IsEmpty() ? text : u"GroupName (" + text + u")";
 }
 
 CString RDGroupNameFieldDefinition::getFormulaForm() const

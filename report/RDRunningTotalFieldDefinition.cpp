@@ -8,6 +8,7 @@
 #include "report/RDFormulaFieldDefinition.h"
 #include "report/RDRTotalConditionRef.h"
 #include "report/RDReportDefinition.h"
+#include "report/RDSummaryOperation.h"
 #include "report/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDRunningTotalFieldDefinition, RDSummaryFieldDefinitionBase)
@@ -102,6 +103,48 @@ CString RDRunningTotalFieldDefinition::getDisplayText() const
     // not kept, so that the name alone decides what is shown.
     const_cast<RDRunningTotalFieldDefinition*>(this)->setDisplayText(text);
     return text;
+}
+
+CString RDRunningTotalFieldDefinition::getFormulaForm() const
+{
+    return u"{#" + getName() + u"}";
+}
+
+int32_t RDRunningTotalFieldDefinition::getLongNameAndValueType(CString& name, int32_t& type) const
+{
+    type = getValueType();
+    name = CString();
+    const RDFieldDefinition* field = getSummarizedField();
+    const CString fieldName = field ? field->getLongName(true) : CString();
+    if (fieldName.IsEmpty())
+        return type;
+    const RDFieldDefinition* second = getSecondField();
+    const CString summary = FormatSummaryName(getOperation(), fieldName,
+        second ? second->getLongName(true) : CString(), getOperationParameter(), isPercentageSummary());
+    name = getFormulaName() + u": " + summary;
+    return type;
+}
+
+bool RDRunningTotalFieldDefinition::comparesStrings() const
+{
+    if (RDSummaryFieldDefinitionBase::comparesStrings())
+        return true;
+    const RDFieldDefinition* watched[] = {
+        m_evaluateCondition ? m_evaluateCondition->getField() : nullptr,
+        m_resetCondition ? m_resetCondition->getField() : nullptr,
+        m_evaluateCondition ? m_evaluateCondition->getFormula() : nullptr,
+        m_resetCondition ? m_resetCondition->getFormula() : nullptr,
+    };
+    for (const RDFieldDefinition* field : watched) {
+        if (field && field->comparesStrings())
+            return true;
+    }
+    return false;
+}
+
+uint32_t RDRunningTotalFieldDefinition::storeDescription(CSRecordArchive& archive) const
+{
+    return storeUseDescription(archive, DescriptionRecordTag);
 }
 
 void RDRunningTotalFieldDefinition::releaseUse()

@@ -13,6 +13,7 @@ class RDRunningTotalFieldDefinition : public RDSummaryFieldDefinitionBase {
     DECLARE_DYNAMIC(RDRunningTotalFieldDefinition)
 public:
     static constexpr uint16_t RecordTag = 128;
+    static constexpr uint16_t DescriptionRecordTag = 610;
 
     // No fields and no conditions; a record is read into it.
     explicit RDRunningTotalFieldDefinition(RDFieldManager* manager = nullptr);
@@ -43,6 +44,17 @@ public:
     void setName(const CString& name) override;
     // Listed by the formula name, with its prefix.
     CString getShortName() const override { return getFormulaName(); }
+    // Named by its own name in formulas, not by its operation: {#Balance}.
+    CString getFormulaForm() const override;
+    // "#Balance: Sum of Orders.Amount": the formula name and the summary's
+    // name from the fields' long names with their descriptions; empty when
+    // the summarized field has no long name.
+    int32_t getLongNameAndValueType(CString& name, int32_t& type) const override;
+    // The summary base's test, then the fields and formulas of both
+    // conditions.
+    bool comparesStrings() const override;
+    // Record 610: the description fields and whether the total is used.
+    [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
 
     // The base's; when the result is the formula name, it is shown without
     // its "#", and an own display text equal to it is forgotten.

@@ -5,10 +5,38 @@
 #include "report/RDAreaPair.h"
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFieldManager.h"
+#include "report/RDGroupOptions.h"
 #include "report/RDReportDefinition.h"
+#include "report/RDSummaryOperation.h"
 #include "report/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDSummaryFieldDefinition, RDSummaryFieldDefinitionBase)
+
+namespace {
+
+// The field a group area pair groups on; none for other pairs.
+RDFieldDefinition* groupFieldOf(const RDAreaPair* pair)
+{
+    const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair);
+    return group ? group->getGroupOptions().getConditionField() : nullptr;
+}
+
+// The group as a formula names it; empty for other pairs.
+CString groupText(const RDAreaPair* pair)
+{
+    const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair);
+    return group ? group->getConditionText(true) : CString();
+}
+
+// The name a summary's display name uses for `field`.
+CString displayNamePart(const RDFieldDefinition* field)
+{
+    if (!field)
+        return CString();
+    return field->isDatabaseField() ? field->getDatabaseDisplayName(false, false) : field->getShortName();
+}
+
+} // namespace
 
 RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager) : RDSummaryFieldDefinitionBase(manager)
 {
@@ -192,6 +220,175 @@ uint32_t RDSummaryFieldDefinition::resolveLocation()
     }
     setAreaPair(pair);
     return 0;
+}
+
+BOOL RDSummaryFieldDefinition::isEqual(const CSObject* other) const
+{
+    if (other == this)
+        return TRUE;
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(other);
+    if (!summary)
+        return FALSE;
+    // The cross-tab and value-grid owners are not kept here; the location
+    // kind stands for them.
+    if (summary->m_areaPair != m_areaPair || summary->m_locationKind != m_locationKind
+        || summary->getSummarizedField() != getSummarizedField() || summary->getOperation() != getOperation()
+        || summary->getSecondField() != getSecondField()
+        || summary->getOperationParameter() != getOperationParameter()
+        || summary->getCrossTabPercentageDirection() != getCrossTabPercentageDirection()
+        || summary->getHierarchicalSummaryType() != getHierarchicalSummaryType()
+        || summary->getPercentageFlag() != getPercentageFlag())
+        return FALSE;
+    if (getPercentageFlag() == 0 && getCrossTabPercentageDirection() == 0)
+        return TRUE;
+    return summary->getPercentageGroupNumber() == getPercentageGroupNumber() ? TRUE : FALSE;
+}
+
+bool RDSummaryFieldDefinition::hasSameSummaryOptions(const RDSummaryFieldDefinitionBase& other) const
+{
+    return other.getSummarizedField() == getSummarizedField() && other.getOperation() == getOperation()
+        && other.getSecondField() == getSecondField() && other.getOperationParameter() == getOperationParameter()
+        && other.isPercentageSummary() == isPercentageSummary()
+        && other.getPercentageGroupNumber() == getPercentageGroupNumber()
+        && other.getHierarchicalSummaryType() == getHierarchicalSummaryType()
+        && other.getCrossTabPercentageDirection() == getCrossTabPercentageDirection();
+}
+
+int32_t RDSummaryFieldDefinition::getGroupNumber() const
+{
+    return m_areaPair ? m_areaPair->getLevel() : -1;
+}
+
+bool RDSummaryFieldDefinition::isGroupSummary() const
+{
+    return !m_areaPair || m_areaPair->getLevel() != 0;
+}
+
+CString RDSummaryFieldDefinition::getSummaryName(int32_t form, bool useFormulaName) const
+{
+    const RDFieldDefinition* field = getSummarizedField();
+    if (!field)
+        return CString();
+    CString name;
+    if (form == ShortNameForm || form == FormulaNameForm)
+        name = useFormulaName ? field->getFormulaName() : field->getShortName();
+    else if (form == LongNameForm)
+        name = field->getLongName(false);
+    const RDFieldDefinition* second = getSecondField();
+    return FormatSummaryName(getOperation(), name, second ? second->getLongName(false) : CString(),
+        getOperationParameter(), isPercentageSummary() || getCrossTabPercentageDirection() != 0);
+}
+
+CString RDSummaryFieldDefinition::getLongName(bool) const
+{
+    return getSummaryName(LongNameForm, true);
+}
+
+CString RDSummaryFieldDefinition::makeFormulaName() const
+{
+    return getSummaryName(FormulaNameForm, true);
+}
+
+CString RDSummaryFieldDefinition::getShortName() const
+{
+    return getSummaryName(ShortNameForm, true);
+}
+
+CString RDSummaryFieldDefinition::getSummaryShortName() const
+{
+    return getSummaryName(ShortNameForm, false);
+}
+
+CString RDSummaryFieldDefinition::getSummaryDisplayName(bool bareName) const
+{
+    const CString name = displayNamePart(getSummarizedField());
+    if (bareName || name.IsEmpty())
+        return name;
+    return FormatSummaryName(getOperation(), name, displayNamePart(getSecondField()), getOperationParameter(),
+        isPercentageSummary() || getCrossTabPercentageDirection() != 0);
+}
+
+CString RDSummaryFieldDefinition::getQualifiedName() const
+{
+    const CString pairName = m_areaPair ? m_areaPair->getName() : CString();
+    const CString name = getLongName(false);
+    return pairName.IsEmpty() ? name : pairName + u": " + name;
+}
+
+CString RDSummaryFieldDefinition::getFormulaForm() const
+{
+    // Cross-tab and value-grid summaries are not written in formulas.
+    if (!m_areaPair)
+        return CString();
+    if (!isPercentageSummary()) {
+        CString form = RDSummaryFieldDefinitionBase::getFormulaForm();
+        if (form.IsEmpty())
+            return form;
+        if (isGroupSummary()) {
+            const CString group = groupText(m_areaPair);
+            if (group.IsEmpty())
+                return group;
+            form += u", " + group;
+        }
+        return form + u")";
+    }
+    const RDSummaryOperation* entry = FindSummaryOperation(getOperation());
+    const RDFieldDefinition* field = getSummarizedField();
+    if (!entry || !entry->percentageKeyword || !field)
+        return CString();
+    CString text = field->getFormulaForm();
+    if (text.IsEmpty())
+        return text;
+    if (getGroupNumber() >= 1) {
+        const CString group = groupText(m_areaPair);
+        if (group.IsEmpty())
+            return group;
+        text += u", " + group;
+    }
+    if (getPercentageGroupNumber() >= 1) {
+        const RDReportDefinition* definition = m_areaPair->getReportDefinition();
+        const CString group = groupText(definition ? definition->getAreaPairByLevel(getPercentageGroupNumber()) : nullptr);
+        if (group.IsEmpty())
+            return group;
+        text += u", " + group;
+    }
+    return CString(entry->percentageKeyword) + text + u")";
+}
+
+CString RDSummaryFieldDefinition::getOwnLevelFormulaForm() const
+{
+    if (!isPercentageSummary())
+        return CString();
+    CString form = RDSummaryFieldDefinitionBase::getFormulaForm();
+    if (form.IsEmpty())
+        return form;
+    if (const RDFieldDefinition* field = groupFieldOf(m_areaPair))
+        form += u", " + field->getFormulaForm();
+    return form + u")";
+}
+
+CString RDSummaryFieldDefinition::getPercentageOfFormulaForm() const
+{
+    const int32_t own = getGroupNumber();
+    if (!isPercentageSummary() || own < 1)
+        return CString();
+    const int32_t level = getPercentageGroupNumber();
+    if (level >= own)
+        return CString();
+    CString form = RDSummaryFieldDefinitionBase::getFormulaForm();
+    if (form.IsEmpty())
+        return form;
+    if (level >= 1) {
+        const RDReportDefinition* definition = m_areaPair->getReportDefinition();
+        if (const RDFieldDefinition* field = groupFieldOf(definition ? definition->getAreaPairByLevel(level) : nullptr))
+            form += u", " + field->getFormulaForm();
+    }
+    return form + u")";
+}
+
+uint32_t RDSummaryFieldDefinition::storeDescription(CSRecordArchive& archive) const
+{
+    return storeUseDescription(archive, DescriptionRecordTag);
 }
 
 bool operator==(const RDSummaryKey& left, const RDSummaryKey& right)

@@ -3,7 +3,11 @@
 //
 // Records: 126 (the summary's operation, fields and percentage options
 // around the base record 113, written by the summary base) nested in 127
-// (where the summary is taken).
+// (where the summary is taken); 604 describes it.
+//
+// Its names come from the operation and the summarized field ("Sum of
+// Amount"), its formula form adds the group it is taken at: Sum
+// ({Orders.Amount}, {Orders.Customer}).
 #include "report/RDSummaryFieldDefinitionBase.h"
 
 class RDAreaPair;
@@ -24,6 +28,12 @@ class RDSummaryFieldDefinition : public RDSummaryFieldDefinitionBase {
     DECLARE_DYNAMIC(RDSummaryFieldDefinition)
 public:
     static constexpr uint16_t SummaryRecordTag = 127;
+    static constexpr uint16_t DescriptionRecordTag = 604;
+    // Forms of getSummaryName: the field's short (or formula) name, the
+    // same for the formula name, the field's long name.
+    static constexpr int32_t ShortNameForm = 0;
+    static constexpr int32_t FormulaNameForm = 1;
+    static constexpr int32_t LongNameForm = 2;
     // Location kinds: inside a cross-tab, at an area pair, inside a value
     // grid.
     static constexpr uint16_t CrossTabLocation = 0;
@@ -41,6 +51,53 @@ public:
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
+    // The same object, or a summary with the same location, fields,
+    // operation, parameter and options; the percentage group number counts
+    // only for percentages.
+    BOOL isEqual(const CSObject* other) const override;
+    // The same operation, fields, parameter and percentage options, wherever
+    // either is taken.
+    bool hasSameSummaryOptions(const RDSummaryFieldDefinitionBase& other) const;
+    // The area pair's group number: 0 the report, g group g, -1 for another
+    // pair or none.
+    int32_t getGroupNumber() const override;
+    // True unless the summary is taken at the report area pair.
+    bool isGroupSummary() const;
+
+    // The operation's display name formatted with the summarized field's
+    // name: for ShortNameForm and FormulaNameForm its short name, or with
+    // `useFormulaName` its formula name; for LongNameForm its long name.
+    // The second field gives its long name, the parameter is printed as
+    // %1d, and a percentage is wrapped in "Percentage of %1s". Empty without
+    // a summarized field or its name.
+    CString getSummaryName(int32_t form, bool useFormulaName) const;
+    using RDSummaryFieldDefinitionBase::getLongName;
+    CString getLongName(bool withDescription) const override;
+    CString makeFormulaName() const override;
+    CString getShortName() const override;
+    // With the field's short name instead of its formula name: Sum of Amount.
+    CString getSummaryShortName() const;
+    // As getSummaryName, from a database field's display name (else its
+    // short name); with `bareName` that name alone.
+    CString getSummaryDisplayName(bool bareName) const;
+    CString getDisplayName() const override { return getSummaryDisplayName(false); }
+    // "Group #1: ..." before the long name, when the area pair has a name.
+    CString getQualifiedName() const override;
+    // The operation's form with the group and the closing parenthesis: Sum
+    // ({Orders.Amount}, {Orders.Customer}); a percentage takes its
+    // percentage keyword, its own group and the group it is a percentage
+    // of. Empty without area pair, for an empty group text, and for a
+    // percentage of an operation without percentage keyword.
+    CString getFormulaForm() const override;
+    // Of a percentage: the operation over the field at the summary's own
+    // level, Sum ({Orders.Amount}, {Orders.Customer}); else empty.
+    CString getOwnLevelFormulaForm() const;
+    // Of a percentage: the summary that is its denominator, at the
+    // percentage group number; empty when that level is not above the
+    // summary's own, and for any summary not taken at a group.
+    CString getPercentageOfFormulaForm() const;
+    // Record 604: the description fields and whether the summary is used.
+    [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
     // When both counts are 0 afterwards, a summary its field manager lists
     // takes itself out and deletes itself.
     void releaseUse() override;

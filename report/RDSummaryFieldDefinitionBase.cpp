@@ -4,7 +4,10 @@
 #include "foundation/CSRecordArchive.h"
 #include "report/RDFieldDefinitionReference.h"
 #include "report/RDFieldManager.h"
+#include "report/RDSummaryOperation.h"
 #include "report/RecordFormat.h"
+
+#include <string>
 
 IMPLEMENT_DYNAMIC(RDSummaryFieldDefinitionBase, RDFieldDefinition)
 
@@ -17,6 +20,12 @@ bool isOneOf(int32_t operation, std::initializer_list<int32_t> operations)
             return true;
     }
     return false;
+}
+
+CString decimal(uint16_t value)
+{
+    const std::string digits = std::to_string(value);
+    return CString(std::u16string(digits.begin(), digits.end()));
 }
 
 } // namespace
@@ -80,6 +89,54 @@ void RDSummaryFieldDefinitionBase::setSummaryOperation(int32_t operation, bool r
     m_operation = operation;
     if (refresh)
         refreshValueType();
+}
+
+CString RDSummaryFieldDefinitionBase::getFormulaForm() const
+{
+    const RDSummaryOperation* entry = FindSummaryOperation(m_operation);
+    if (!entry || !m_summarizedField)
+        return CString();
+    const CString field = m_summarizedField->getFormulaForm();
+    if (field.IsEmpty())
+        return field;
+    CString form(entry->keyword);
+    if (entry->hasParameter)
+        form += decimal(static_cast<uint16_t>(m_operationParameter)) + u", ";
+    form += field;
+    if (entry->hasSecondField) {
+        form += u", ";
+        if (m_secondField)
+            form += m_secondField->getFormulaForm();
+    }
+    return form;
+}
+
+bool RDSummaryFieldDefinitionBase::usesDatabaseFieldOnlyOnce() const
+{
+    return m_summarizedField && m_summarizedField->usesDatabaseFieldOnlyOnce();
+}
+
+bool RDSummaryFieldDefinitionBase::isTemplateField() const
+{
+    return m_summarizedField && m_summarizedField->isTemplateField();
+}
+
+bool RDSummaryFieldDefinitionBase::comparesStrings() const
+{
+    return m_summarizedField && m_summarizedField->getValueType() == StringType
+        && isOneOf(m_operation, {4, 5, 15, 16, 17, 18});
+}
+
+uint32_t RDSummaryFieldDefinitionBase::storeUseDescription(CSRecordArchive& archive, uint16_t tag) const
+{
+    constexpr uint16_t DescriptionVersion = 0x550;
+    if (uint32_t status = archive.beginRecord(tag, DescriptionVersion, 2))
+        return status;
+    if (uint32_t status = storeDescriptionFields(archive))
+        return status;
+    if (uint32_t status = archive.writeByte(getUseCount() > 0 ? 1 : 0))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDSummaryFieldDefinitionBase::refreshValueType()

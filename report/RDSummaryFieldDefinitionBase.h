@@ -2,7 +2,8 @@
 // What a summary and a running total share: the operation, the summarized
 // field, the second field of the two-field operations, the operation's
 // parameter, the percentage options, the hierarchical summary type, the
-// value-type rules and record 126 (around the base record 113).
+// value-type rules, the operation's formula text and record 126 (around
+// the base record 113).
 #include "report/RDFieldDefinition.h"
 
 class RDSummaryFieldDefinitionBase : public RDFieldDefinition {
@@ -53,6 +54,23 @@ public:
     uint32_t getCrossTabPercentageDirection() const { return m_crossTabPercentageDirection; }
     void setCrossTabPercentageDirection(uint32_t direction) { m_crossTabPercentageDirection = direction; }
 
+    // The group the summary is taken at: 0 the report, g group g; -1 where
+    // no group applies.
+    virtual int32_t getGroupNumber() const { return -1; }
+
+    // The operation's keyword, the parameter and ", " for the operations
+    // that print one, the summarized field's formula form and, for the
+    // two-field operations, ", " and the second field's: NthLargest (5,
+    // {Orders.Amount}. No closing parenthesis; empty for an unknown
+    // operation or a summarized field without formula form.
+    CString getFormulaForm() const override;
+    // The summarized field's answer; false without one.
+    bool usesDatabaseFieldOnlyOnce() const override;
+    bool isTemplateField() const override;
+    // A maximum, minimum, Nth largest, Nth smallest, mode or Nth most
+    // frequent of a string field.
+    bool comparesStrings() const override;
+
     // The result type and length from the operation and the summarized
     // field's type and length (a string of the unset length without
     // field). A changed type is announced as setValueType does; a changed
@@ -80,6 +98,9 @@ public:
 
 protected:
     explicit RDSummaryFieldDefinitionBase(RDFieldManager* manager = nullptr);
+    // A description record `tag` (version 0x550): the description fields,
+    // then one byte, 1 while the definition is used.
+    [[nodiscard]] uint32_t storeUseDescription(CSRecordArchive& archive, uint16_t tag) const;
 
 private:
     RDFieldDefinition* m_summarizedField = nullptr;

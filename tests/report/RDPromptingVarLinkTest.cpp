@@ -170,10 +170,11 @@ TEST_F(LinkTest, LinkObjectPromisingMoreItemsThanFollowFails)
 
 TEST_F(LinkTest, SubreportFieldIsFoundByNameFromTheParameterName)
 {
-    auto* summary = new RDSummaryFieldDefinition(m_subFields, u"SumAmount", m_subField, nullptr);
-    ASSERT_TRUE(m_subFields->addField(summary));
     RDFormulaFieldDefinition* formula = nullptr;
     ASSERT_EQ(m_subFields->createFormulaField(u"Total", formula, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    // A summary is named by its operation and field: "Sum of @Total".
+    auto* summary = new RDSummaryFieldDefinition(m_subFields, CString(), formula, nullptr);
+    ASSERT_TRUE(m_subFields->addField(summary));
     struct Case {
         const char* what;
         const char16_t* parameterName;
@@ -182,7 +183,7 @@ TEST_F(LinkTest, SubreportFieldIsFoundByNameFromTheParameterName)
     const Case cases[] = {
         {"database field", u"Pm-Orders.CustomerId", m_subField},
         {"cut before ??", u"Pm-Orders.CustomerId??x", m_subField},
-        {"summary by formula name", u"Pm-SumAmount", summary},
+        {"summary by formula name", u"Pm-Sum of @Total", summary},
         {"a point makes it a database field name", u"Pm-Sum.Amount", nullptr},
         {"report formula", u"Pm-@Total", formula},
         {"missing table field", u"Pm-Orders.Missing", nullptr},
