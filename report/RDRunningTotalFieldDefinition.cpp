@@ -328,3 +328,19 @@ uint32_t RDRunningTotalFieldDefinition::writeIdentity(CSArchive& archive) const
     }
     return 0;
 }
+
+void RDRunningTotalFieldDefinition::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas)
+{
+    RDSummaryFieldDefinitionBase::visitFields(visitor, printTimeFormulasOnly, true, includeFormatFormulas);
+    const RDRTotalConditionRef* conditions[] = {m_evaluateCondition, m_resetCondition};
+    for (const RDRTotalConditionRef* condition : conditions) {
+        if (condition)
+            VisitFieldDefinition(condition->getField(), visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
+    for (const RDRTotalConditionRef* condition : conditions) {
+        if (condition)
+            VisitFieldDefinition(condition->getFormula(), visitor, printTimeFormulasOnly, passOn,
+                includeFormatFormulas);
+    }
+}

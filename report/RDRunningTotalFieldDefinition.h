@@ -53,6 +53,10 @@ public:
     // The summary base's test, then the fields and formulas of both
     // conditions.
     bool comparesStrings() const override;
+    // The summary's walk with its fields always passed on, then the fields
+    // and formulas of both conditions.
+    void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override;
     // Record 610: the description fields and whether the total is used.
     [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
 

@@ -45,8 +45,31 @@ void RDSummaryFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* 
             m_summarizedField = nullptr;
         if (sender == m_secondField)
             m_secondField = nullptr;
+    } else if ((hint == ValueTypeChangedHint || hint == ValueLengthChangedHint) && sender
+               && (sender == m_summarizedField || sender == m_secondField)) {
+        const auto* field = static_cast<const RDFieldDefinition*>(sender);
+        const RDSummaryOperation* entry = FindSummaryOperation(m_operation);
+        // A memo, or a field no longer numeric under an operation that needs
+        // numbers, can only be counted.
+        if (field->isMemoField() || (entry && entry->numericOnly && !field->isNumericField())) {
+            m_operation = CountOperation;
+            setSecondSummarizedField(nullptr);
+            m_operationParameter = 0;
+        }
+        refreshValueType();
     }
     RDFieldDefinition::update(sender, hint, data);
+}
+
+void RDSummaryFieldDefinitionBase::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas)
+{
+    RDFieldDefinition::visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    if (!passOn)
+        return;
+    VisitFieldDefinition(m_summarizedField, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    if (m_secondField != m_summarizedField)
+        VisitFieldDefinition(m_secondField, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 void RDSummaryFieldDefinitionBase::setSummarizedField(RDFieldDefinition* field)

@@ -26,9 +26,16 @@ public:
 
     // Values are known only while pages are printed.
     bool isWhilePrintingRecords() const override { return true; }
-    // A summarized or second field that goes away (hint 2) is forgotten
-    // without being released: it is being deleted.
+    // Hint 2 from a field forgets it without releasing it: it is being
+    // deleted. A changed type or length of a field
+    // refreshes the summary's own type; a memo, or a field no longer
+    // numeric under an operation that needs numbers, turns the summary into
+    // a count without second field and parameter first.
     void update(CSObject* sender, int32_t hint, void* data) override;
+    // The base's, then, with `passOn`, the summarized field and a different
+    // second field.
+    void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override;
 
     RDFieldDefinition* getSummarizedField() const { return m_summarizedField; }
     RDFieldDefinition* getSecondField() const { return m_secondField; }
