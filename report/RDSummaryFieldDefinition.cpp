@@ -58,9 +58,19 @@ RDSummaryFieldDefinition::~RDSummaryFieldDefinition()
 
 void RDSummaryFieldDefinition::update(CSObject* sender, int32_t hint, void* data)
 {
-    // A pair that goes away is not released: it is being deleted.
-    if (hint == 2 && sender == m_areaPair)
-        setAreaPair(nullptr);
+    if (sender && sender == m_areaPair) {
+        // A pair that goes away is not released: it is being deleted.
+        if (hint == 2) {
+            setAreaPair(nullptr);
+            announceGone();
+            return;
+        }
+        // Renumbered groups and replaced group options concern whoever
+        // shows the summary.
+        if (hint == RDAreaPair::RenumberedHint || hint == GroupOptionsReplacedHint)
+            notifyDependents(hint, data);
+        return;
+    }
     RDSummaryFieldDefinitionBase::update(sender, hint, data);
 }
 

@@ -102,7 +102,11 @@ public:
     // takes itself out and deletes itself.
     void releaseUse() override;
     void releaseHold() override;
-    // Also forgets an area pair that goes away.
+    // The hint a group pair sends when its group options are replaced.
+    static constexpr int32_t GroupOptionsReplacedHint = 12;
+    // An area pair that goes away is forgotten and the dependants are told
+    // the summary is gone (it may then delete itself); renumbering (11) and
+    // new group options (12) of the pair are passed on.
     void update(CSObject* sender, int32_t hint, void* data) override;
     // The group pair summarized over; none for a grand total.
     RDAreaPair* getAreaPair() const { return m_areaPair; }

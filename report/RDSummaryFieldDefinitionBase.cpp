@@ -40,12 +40,19 @@ RDSummaryFieldDefinitionBase::~RDSummaryFieldDefinitionBase()
 
 void RDSummaryFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* data)
 {
-    if (hint == 2) {
-        if (sender == m_summarizedField)
-            m_summarizedField = nullptr;
-        if (sender == m_secondField)
-            m_secondField = nullptr;
-    } else if ((hint == ValueTypeChangedHint || hint == ValueLengthChangedHint) && sender
+    if (hint == 2 && sender && (sender == m_summarizedField || sender == m_secondField)) {
+        // The dying field is only forgotten; the other one is released.
+        RDFieldDefinition* other = sender == m_summarizedField ? m_secondField : m_summarizedField;
+        m_summarizedField = nullptr;
+        m_secondField = nullptr;
+        if (other && other != sender) {
+            other->removeDependent(this);
+            other->releaseUse();
+        }
+        announceGone();
+        return;
+    }
+    if ((hint == ValueTypeChangedHint || hint == ValueLengthChangedHint) && sender
                && (sender == m_summarizedField || sender == m_secondField)) {
         const auto* field = static_cast<const RDFieldDefinition*>(sender);
         const RDSummaryOperation* entry = FindSummaryOperation(m_operation);
@@ -59,6 +66,15 @@ void RDSummaryFieldDefinitionBase::update(CSObject* sender, int32_t hint, void* 
         refreshValueType();
     }
     RDFieldDefinition::update(sender, hint, data);
+}
+
+void RDSummaryFieldDefinitionBase::announceGone()
+{
+    // Held while the dependants let go, so that none of them deletes the
+    // summary in the middle; the last release may delete it.
+    addHold();
+    notifyDependents(2, nullptr);
+    releaseHold();
 }
 
 void RDSummaryFieldDefinitionBase::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,

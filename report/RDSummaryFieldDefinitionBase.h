@@ -26,8 +26,10 @@ public:
 
     // Values are known only while pages are printed.
     bool isWhilePrintingRecords() const override { return true; }
-    // Hint 2 from a field forgets it without releasing it: it is being
-    // deleted. A changed type or length of a field
+    // Hint 2 from a field forgets it without releasing it (it is being
+    // deleted), releases the other field and tells the dependants that the
+    // summary is gone; nothing touches the summary afterwards, as letting
+    // go of it may have deleted it. A changed type or length of a field
     // refreshes the summary's own type; a memo, or a field no longer
     // numeric under an operation that needs numbers, turns the summary into
     // a count without second field and parameter first.
@@ -104,6 +106,9 @@ public:
     [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
 
 protected:
+    // Tells the dependants (hint 2) that the summary no longer stands for
+    // anything, held meanwhile; the last release may delete it.
+    void announceGone();
     explicit RDSummaryFieldDefinitionBase(RDFieldManager* manager = nullptr);
     // A description record `tag` (version 0x550): the description fields,
     // then one byte, 1 while the definition is used.

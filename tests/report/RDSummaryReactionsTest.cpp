@@ -1,7 +1,9 @@
+#include "report/RDAreaPair.h"
 #include "report/RDFieldReferenceVisitor.h"
 #include "report/RDRTotalConditionRef.h"
 #include "report/RDRunningTotalFieldDefinition.h"
 #include "report/RDSummaryFieldDefinition.h"
+#include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <vector>
@@ -90,6 +92,106 @@ TEST_F(SummaryReactionsTest, ARunningTotalWalksItsConditionsAfterItsFields)
     total.visitFields(visitor, false, false, false);
     const std::vector<RDFieldDefinition*> expected = {&total, amount, region, big};
     EXPECT_EQ(visitor.visited, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SummaryReactionsTest, ASummaryWhoseFieldGoesReleasesTheOtherAndSaysItIsGone)
+{
+    RDFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    RDFieldDefinition* weight = m_report.addDatabaseField(u"Orders", u"Weight", RDFieldDefinition::NumberType);
+    RDSummaryFieldDefinition summary(m_report.fields, u"w", amount, nullptr);
+    summary.setKey(12, weight, 0, 0, 0);
+    const uint16_t weightUses = weight->getUseCount();
+    HintListener listener;
+    listener.watched = &summary;
+    summary.addDependent(&listener);
+    ASSERT_TRUE(m_report.fields->removeField(amount));
+    delete amount;
+    EXPECT_EQ(summary.getSummarizedField(), nullptr);
+    EXPECT_EQ(summary.getSecondField(), nullptr);
+    EXPECT_EQ(weight->getUseCount(), weightUses - 1);
+    EXPECT_EQ(listener.hints, std::vector<int32_t>{2});
+    summary.removeDependent(&listener);
+}
+
+TEST_F(SummaryReactionsTest, AListedSummaryNobodyUsesGoesWithItsField)
+{
+    RDFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    auto* summary = new RDSummaryFieldDefinition(m_report.fields, u"s", amount, nullptr);
+    ASSERT_TRUE(m_report.fields->addField(summary));
+    summary->addUse();
+    // A dependant that lets go of its use when the summary goes.
+    class User : public CSObject {
+    public:
+        void update(CSObject* sender, int32_t hint, void*) override
+        {
+            if (hint == 2 && sender == held) {
+                held->removeDependent(this);
+                held->releaseUse();
+                held = nullptr;
+            }
+        }
+        RDFieldDefinition* held = nullptr;
+    } user;
+    user.held = summary;
+    summary->addDependent(&user);
+    ASSERT_TRUE(m_report.fields->removeField(amount));
+    delete amount;
+    EXPECT_EQ(user.held, nullptr);
+    EXPECT_EQ(m_report.fields->getNSummaryFields(), 0);
+}
+
+TEST_F(SummaryReactionsTest, AGroupSummaryPassesOnWhatItsGroupTells)
+{
+    ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+    RDFieldDefinition* region = m_report.addDatabaseField(u"Orders", u"Region", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    auto* group = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+    RDSummaryFieldDefinition summary(m_report.fields, u"s", amount, group);
+    HintListener listener;
+    listener.watched = &summary;
+    summary.addDependent(&listener);
+    group->setGroupOptions(RDGroupOptions(region, 0, 0));
+    auto* before = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->restoreGroupAreaPair(before, 0));
+    ASSERT_TRUE(m_report.definition->removeGroupAreaPair(group));
+    delete group;
+    EXPECT_EQ(summary.getAreaPair(), nullptr);
+    // New options, the group moved behind the one put before it, the group
+    // deleted.
+    const std::vector<int32_t> heard = {RDSummaryFieldDefinition::GroupOptionsReplacedHint,
+        RDAreaPair::RenumberedHint, 2};
+    EXPECT_EQ(listener.hints, heard);
+    summary.removeDependent(&listener);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportTest, AReportWithSummariesOverItsFieldsIsTornDownCleanly)
+{
+    for (bool used : {false, true}) {
+        SCOPED_TRACE(used ? "used" : "unused");
+        TestReport report;
+        RDFieldDefinition* amount = report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        RDFieldDefinition* weight = report.addDatabaseField(u"Orders", u"Weight", RDFieldDefinition::NumberType);
+        auto* summary = new RDSummaryFieldDefinition(report.fields, u"w", amount, nullptr);
+        summary->setKey(12, weight, 0, 0, 0);
+        ASSERT_TRUE(report.fields->addField(summary));
+        if (used)
+            summary->addUse();
+        RDFormulaFieldDefinition* formula = report.addFormula(u"UsesTheSummary");
+        CSObjectArray referenced;
+        referenced.add(summary);
+        ASSERT_TRUE(formula->setReferencedFields(referenced));
+        referenced.setSize(0);
+        formula->addUse();
+    }
 }
 
 } // namespace
