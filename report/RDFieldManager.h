@@ -16,6 +16,7 @@ class CSFileBase;
 class RDAreaPair;
 class RDCustomFunctionFieldDefinition;
 class RDRTotalConditionRef;
+class RDSection;
 class RDSummaryFieldDefinition;
 class RDFieldDefinitionReferenceList;
 class RDFormulaFieldDefinition;
@@ -338,6 +339,20 @@ public:
     // fails (then with the stream's status as cause).
     [[nodiscard]] uint32_t storeFieldDefinitionRefToStream(const RDFieldDefinition* field, CSFileBase& stream) const;
     [[nodiscard]] uint32_t loadFieldDefinitionRefFromStream(RDFieldDefinition*& field, CSFileBase& stream) const;
+
+    // Self-describing form of the legacy archive (report/RDFieldManagerSelfDescribing.cpp):
+    // a field kind (short), then what that kind's writeIdentity writes; the
+    // field it describes is found, or made when there is none. A summary is
+    // placed in the area pair of `section` (none: the report's). Every
+    // failing read is returned at once; 14596 for OLAP fields and custom
+    // functions, 14593 for an unknown kind; the find-or-create operations
+    // return their own codes. `field` is none unless the status is 0.
+    [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section, RDFieldDefinition*& field);
+    // A running-total condition in the same form: kind (short), then the
+    // field (kind 1), the group number (kind 2) or the formula (kind 3). The
+    // new condition is activated; the caller owns it until a running total
+    // takes a reference. 14596 when it cannot be made.
+    [[nodiscard]] uint32_t loadRunningTotalConditionRef(CSArchive& archive, RDRTotalConditionRef*& condition);
 
     // Set while the document writes its records.
     bool isStoring() const { return m_storing != 0; }

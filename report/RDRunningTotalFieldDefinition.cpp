@@ -320,10 +320,11 @@ uint32_t RDRunningTotalFieldDefinition::writeIdentity(CSArchive& archive) const
         return status;
     if (uint32_t status = archive.writeStringSafe(getName()))
         return status;
+    // A reader always reads both conditions: a missing one is kind 0.
     for (const RDRTotalConditionRef* condition : {m_evaluateCondition, m_resetCondition}) {
-        if (!condition)
-            continue;
-        if (uint32_t status = condition->writeIdentity(archive))
+        uint32_t status = condition ? condition->writeIdentity(archive)
+                                    : archive.writeWordSafe(static_cast<int32_t>(RDRTotalConditionRef::NoCondition));
+        if (status)
             return status;
     }
     return 0;
