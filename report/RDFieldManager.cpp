@@ -413,16 +413,19 @@ RDPromptingVarFieldDefinition* RDFieldManager::getParameterField(uint16_t number
 uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CString& fieldName,
     RDFieldDefinition*& field) const
 {
-    field = nullptr;
+    field = findDatabaseField(tableName, fieldName);
+    return field ? 0 : ReportError(ReportStatus::DatabaseFieldMissing, 0, tableName + u"." + fieldName);
+}
+
+RDDatabaseFieldDefinition* RDFieldManager::findDatabaseField(const CString& tableName, const CString& fieldName) const
+{
     const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
-        if (entry->getTableName().CompareNoCase(tableName) == 0 && entry->getFieldName().CompareNoCase(fieldName) == 0) {
-            field = entry;
-            return 0;
-        }
+        if (entry->getTableName().CompareNoCase(tableName) == 0 && entry->getFieldName().CompareNoCase(fieldName) == 0)
+            return entry;
     }
-    return ReportError(ReportStatus::DatabaseFieldMissing, 0, tableName + u"." + fieldName);
+    return nullptr;
 }
 
 int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly) const

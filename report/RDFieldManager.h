@@ -15,6 +15,7 @@ class CSRecordArchive;
 class CSFileBase;
 class RDAreaPair;
 class RDCustomFunctionFieldDefinition;
+class RDDatabaseFieldDefinition;
 class RDRTotalConditionRef;
 class RDSection;
 class RDSummaryFieldDefinition;
@@ -126,6 +127,9 @@ public:
     [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
     // The parameter field whose number equals `number`, or none.
     RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const;
+    // The database field of a table, names compared without case; none
+    // when the table has no such field.
+    RDDatabaseFieldDefinition* findDatabaseField(const CString& tableName, const CString& fieldName) const;
     // The database field of a table; 28961 when the table has no such field.
     [[nodiscard]] uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinition*& field) const;
@@ -364,6 +368,9 @@ private:
     [[nodiscard]] uint32_t storeCountsRecord(CSRecordArchive& archive) const;
     [[nodiscard]] uint32_t loadRecords(CSRecordArchive& archive);
     [[nodiscard]] uint32_t loadSpecialVarFields(CSRecordArchive& archive, uint16_t count);
+    // The field of `kind` whose formula name is `formulaName`, compared
+    // without case; none when no field has it.
+    RDFieldDefinition* findByFormulaName(int32_t kind, const CString& formulaName) const;
     // One definition of `kind` read by its kind's reader.
     [[nodiscard]] uint32_t readStoredField(int32_t kind, CSRecordArchive& archive,
         RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field);

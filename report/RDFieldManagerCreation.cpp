@@ -202,41 +202,33 @@ uint32_t RDFieldManager::findOrCreateField(const CString& name, int32_t kind, RD
     }
 }
 
-RDCustomFunctionFieldDefinition* RDFieldManager::findCustomFunctionField(const CString& name) const
+RDFieldDefinition* RDFieldManager::findByFormulaName(int32_t kind, const CString& formulaName) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::CustomFunctionKind];
+    const CSObjectArray& list = m_lists[kind];
     for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* function = static_cast<RDCustomFunctionFieldDefinition*>(list.getAt(i));
-        if (function->getFormulaName().CompareNoCase(name) == 0)
-            return function;
+        auto* field = static_cast<RDFieldDefinition*>(list.getAt(i));
+        if (field->getFormulaName().CompareNoCase(formulaName) == 0)
+            return field;
     }
     return nullptr;
 }
 
+RDCustomFunctionFieldDefinition* RDFieldManager::findCustomFunctionField(const CString& name) const
+{
+    return static_cast<RDCustomFunctionFieldDefinition*>(findByFormulaName(RDFieldDefinition::CustomFunctionKind, name));
+}
+
 RDSQLExpressionFieldDefinition* RDFieldManager::findSQLExpressionField(const CString& name) const
 {
-    const CString formulaName = u"%" + name;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SQLExpressionKind];
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* expression = static_cast<RDSQLExpressionFieldDefinition*>(list.getAt(i));
-        if (expression->getFormulaName().CompareNoCase(formulaName) == 0)
-            return expression;
-    }
-    return nullptr;
+    return static_cast<RDSQLExpressionFieldDefinition*>(
+        findByFormulaName(RDFieldDefinition::SQLExpressionKind, u"%" + name));
 }
 
 RDPromptingVarFieldDefinition* RDFieldManager::findPromptingVarFieldByName(const CString& name) const
 {
     if (name.IsEmpty())
         return nullptr;
-    const CString formulaName = u"?" + name;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::ParameterKind];
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* parameter = static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i));
-        if (parameter->getFormulaName().CompareNoCase(formulaName) == 0)
-            return parameter;
-    }
-    return nullptr;
+    return static_cast<RDPromptingVarFieldDefinition*>(findByFormulaName(RDFieldDefinition::ParameterKind, u"?" + name));
 }
 
 RDRunningTotalFieldDefinition* RDFieldManager::findRunningTotalField(const CString& name) const

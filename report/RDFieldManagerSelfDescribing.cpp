@@ -85,15 +85,8 @@ uint32_t RDFieldManager::loadFieldDefinitionRef(CSArchive& archive, RDSection* s
         trimmed.TrimLeft();
         trimmed.TrimRight();
         // The name map is lower-cased: the comparison ignores case.
-        const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
-        for (int32_t i = 0; i < list.getSize(); ++i) {
-            auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
-            if (entry->getTableName().CompareNoCase(trimmed) == 0
-                && entry->getFieldName().CompareNoCase(fieldName) == 0) {
-                field = entry;
-                return 0;
-            }
-        }
+        if ((field = findDatabaseField(trimmed, fieldName)) != nullptr)
+            return 0;
         // No database is attached to the report to find the field in.
         return ReportError(ReportStatus::DatabaseFieldMissing, 0, alias + u"." + fieldName);
     }
