@@ -55,9 +55,7 @@ CString RDDatabaseFieldDefinition::getDisplayText() const
 
 uint32_t RDDatabaseFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, DescriptionRecordVersion, 2))
-        return status;
-    if (uint32_t status = storeDescriptionFields(archive))
+    if (uint32_t status = beginDescriptionRecord(archive, DescriptionRecordTag))
         return status;
     if (uint32_t status = archive.writeString(m_tableName))
         return status;
@@ -66,9 +64,7 @@ uint32_t RDDatabaseFieldDefinition::storeDescription(CSRecordArchive& archive) c
         flags |= InUseFlag;
     if (m_knownBeforeReading)
         flags |= KnownBeforeReadingFlag;
-    if (uint32_t status = archive.writeByte(flags))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, flags);
 }
 
 uint32_t RDDatabaseFieldDefinition::writeIdentity(CSArchive& archive) const

@@ -8,7 +8,6 @@ class RDDatabaseFieldDefinition : public RDDatabaseFieldDefinitionBase {
 public:
     // Description record 600 (version 0x550, two-byte length).
     static constexpr uint16_t DescriptionRecordTag = 600;
-    static constexpr uint16_t DescriptionRecordVersion = 0x550;
     // The bits of the description record's flag byte.
     static constexpr uint8_t InUseFlag = 0x01;
     static constexpr uint8_t KnownBeforeReadingFlag = 0x02;

@@ -378,6 +378,20 @@ uint32_t RDFieldDefinition::storeDescriptionFields(CSRecordArchive& archive) con
     return archive.writeString(getDisplayText());
 }
 
+uint32_t RDFieldDefinition::beginDescriptionRecord(CSRecordArchive& archive, uint16_t tag) const
+{
+    if (uint32_t status = archive.beginRecord(tag, DescriptionRecordVersion, 2))
+        return status;
+    return storeDescriptionFields(archive);
+}
+
+uint32_t RDFieldDefinition::endDescriptionRecord(CSRecordArchive& archive, uint8_t flags) const
+{
+    if (uint32_t status = archive.writeByte(flags))
+        return status;
+    return archive.endRecord();
+}
+
 void RDFieldDefinition::visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool, bool)
 {
     if (printTimeFormulasOnly && (!isFormulaField() || !isWhilePrintingRecords()))

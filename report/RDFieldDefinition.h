@@ -68,6 +68,8 @@ public:
     static constexpr int32_t FieldInsertedChange = 1067;
     static constexpr int32_t FieldClearedChange = 1068;
 
+    // The version of every kind's description record.
+    static constexpr uint16_t DescriptionRecordVersion = 0x550;
     // Record 113, the base part every kind's record nests first.
     static constexpr uint16_t BaseRecordTag = 113;
     // 65535 UTF-16 units.
@@ -259,6 +261,12 @@ protected:
     // The description fields alone, for kinds that write their own record
     // around them.
     [[nodiscard]] uint32_t storeDescriptionFields(CSRecordArchive& archive) const;
+    // The frame of a kind's description record: `tag` (version
+    // DescriptionRecordVersion, two-byte length) opened with the
+    // description fields, and closed after the kind's own fields with its
+    // flag byte.
+    [[nodiscard]] uint32_t beginDescriptionRecord(CSRecordArchive& archive, uint16_t tag) const;
+    [[nodiscard]] uint32_t endDescriptionRecord(CSRecordArchive& archive, uint8_t flags) const;
     // The prefix of formula names ("@", "?", ...); none in the base.
     virtual const char16_t* formulaNamePrefix() const { return u""; }
 

@@ -250,9 +250,7 @@ uint32_t RDFormulaFieldDefinition::writeIdentity(CSArchive& archive) const
 
 uint32_t RDFormulaFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, 0x550, 2))
-        return status;
-    if (uint32_t status = storeDescriptionFields(archive))
+    if (uint32_t status = beginDescriptionRecord(archive, DescriptionRecordTag))
         return status;
     if (uint32_t status = archive.writePackedWord(getUseKind()))
         return status;
@@ -267,7 +265,5 @@ uint32_t RDFormulaFieldDefinition::storeDescription(CSRecordArchive& archive) co
         flags |= 0x04;
     if (isBeforeReadingRecords())
         flags |= 0x08;
-    if (uint32_t status = archive.writeByte(flags))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, flags);
 }

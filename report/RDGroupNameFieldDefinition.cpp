@@ -267,9 +267,7 @@ uint32_t RDGroupNameFieldDefinition::writeIdentity(CSArchive& archive) const
 
 uint32_t RDGroupNameFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, DescriptionRecordVersion, 2))
-        return status;
-    if (uint32_t status = RDFieldDefinition::storeDescription(archive))
+    if (uint32_t status = beginDescriptionRecord(archive, DescriptionRecordTag))
         return status;
     if (uint32_t status = archive.writePackedWord(m_groupKind))
         return status;
@@ -277,7 +275,5 @@ uint32_t RDGroupNameFieldDefinition::storeDescription(CSRecordArchive& archive) 
         return status;
     if (uint32_t status = archive.writeString(m_storedText))
         return status;
-    if (uint32_t status = archive.writeByte(getUseCount() > 0 ? 1 : 0))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, getUseCount() > 0 ? 1 : 0);
 }

@@ -17,7 +17,6 @@ class RDGroupNameFieldDefinition : public RDFieldDefinition {
 public:
     static constexpr uint16_t RecordTag = 121;
     static constexpr uint16_t DescriptionRecordTag = 606;
-    static constexpr uint16_t DescriptionRecordVersion = 0x550;
 
     // Group kinds.
     static constexpr int32_t NoGroup = -1;

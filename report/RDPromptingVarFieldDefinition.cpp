@@ -1025,11 +1025,7 @@ uint32_t RDPromptingVarFieldDefinition::writeIdentityFields(CSArchive& archive) 
 
 uint32_t RDPromptingVarFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, DescriptionRecordVersion, 2))
+    if (uint32_t status = beginDescriptionRecord(archive, DescriptionRecordTag))
         return status;
-    if (uint32_t status = storeDescriptionFields(archive))
-        return status;
-    if (uint32_t status = archive.writeByte(getUseCount() > 0 ? 1 : 0))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, getUseCount() > 0 ? 1 : 0);
 }

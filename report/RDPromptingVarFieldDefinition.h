@@ -23,7 +23,6 @@ public:
     static constexpr int32_t PromptingOptionChangedHint = 1065;
     // Record 607, the description of a parameter.
     static constexpr uint16_t DescriptionRecordTag = 607;
-    static constexpr uint16_t DescriptionRecordVersion = 0x550;
     // Legacy archive versions that are read, and the tag of their block of
     // range limits and edit mask.
     static constexpr uint16_t OldestLegacyVersion = 0x500;

@@ -215,13 +215,9 @@ uint32_t RDSpecialVarFieldDefinition::writeIdentity(CSArchive& archive) const
 
 uint32_t RDSpecialVarFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(DescriptionRecordTag, DescriptionRecordVersion, 2))
-        return status;
-    if (uint32_t status = RDFieldDefinition::storeDescription(archive))
+    if (uint32_t status = beginDescriptionRecord(archive, DescriptionRecordTag))
         return status;
     if (uint32_t status = archive.writePackedWord(m_specialKind))
         return status;
-    if (uint32_t status = archive.writeByte(getUseCount() > 0 ? 1 : 0))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, getUseCount() > 0 ? 1 : 0);
 }

@@ -33,7 +33,6 @@ public:
 
     static constexpr uint16_t RecordTag = 120;
     static constexpr uint16_t DescriptionRecordTag = 605;
-    static constexpr uint16_t DescriptionRecordVersion = 0x550;
 
     // Kind 0 with the base's name and value type, the one a reader fills.
     RDSpecialVarFieldDefinition() : RDSpecialVarFieldDefinition(nullptr, 0, false) {}

@@ -168,14 +168,9 @@ bool RDSummaryFieldDefinitionBase::comparesStrings() const
 
 uint32_t RDSummaryFieldDefinitionBase::storeUseDescription(CSRecordArchive& archive, uint16_t tag) const
 {
-    constexpr uint16_t DescriptionVersion = 0x550;
-    if (uint32_t status = archive.beginRecord(tag, DescriptionVersion, 2))
+    if (uint32_t status = beginDescriptionRecord(archive, tag))
         return status;
-    if (uint32_t status = storeDescriptionFields(archive))
-        return status;
-    if (uint32_t status = archive.writeByte(getUseCount() > 0 ? 1 : 0))
-        return status;
-    return archive.endRecord();
+    return endDescriptionRecord(archive, getUseCount() > 0 ? 1 : 0);
 }
 
 uint32_t RDSummaryFieldDefinitionBase::refreshValueType()
