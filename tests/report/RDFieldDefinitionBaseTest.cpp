@@ -411,24 +411,20 @@ TEST_F(FieldDefinitionBaseTest, DatabaseDescriptionRecord)
         uint32_t length = 0;
         ASSERT_EQ(reader->findRecord(RDDatabaseFieldDefinition::DescriptionRecordTag, version, 0xFFFE, length),
             Status::Ok);
-        CString formulaName, shortName, displayText, table;
-        uint16_t type = 0, valueLength = 0;
+        StoredDescription base;
+        CString table;
         uint8_t flags = 0xFF;
-        ASSERT_EQ(reader->readString(formulaName), Status::Ok);
-        ASSERT_EQ(reader->readString(shortName), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(type), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(valueLength), Status::Ok);
-        ASSERT_EQ(reader->readString(displayText), Status::Ok);
+        ASSERT_EQ(readDescriptionFields(*reader, base), Status::Ok);
         ASSERT_EQ(reader->readString(table), Status::Ok);
         ASSERT_EQ(reader->readByte(flags), Status::Ok);
         EXPECT_EQ(reader->bytesLeftInRecord(), 0u);
         EXPECT_EQ(reader->endRecordRead(), Status::Ok);
         expectSentinel(*reader);
-        EXPECT_EQ(utf8(formulaName), "Orders.Region");
-        EXPECT_EQ(utf8(shortName), "Region");
-        EXPECT_EQ(type, RDFieldDefinition::StringType);
-        EXPECT_EQ(valueLength, 40);
-        EXPECT_EQ(utf8(displayText), "Area");
+        EXPECT_EQ(utf8(base.formulaName), "Orders.Region");
+        EXPECT_EQ(utf8(base.shortName), "Region");
+        EXPECT_EQ(base.valueType, RDFieldDefinition::StringType);
+        EXPECT_EQ(base.valueLength, 40);
+        EXPECT_EQ(utf8(base.displayText), "Area");
         EXPECT_EQ(utf8(table), "Orders");
         EXPECT_EQ(flags, c.flags);
     }
@@ -451,19 +447,14 @@ TEST_F(FieldDefinitionBaseTest, BaseDescriptionFieldsGoInsideTheCallersRecord)
     uint16_t version = 0x550;
     uint32_t length = 0;
     ASSERT_EQ(reader->findRecord(kSentinelTag + 3, version, 0xFFFE, length), Status::Ok);
-    CString formulaName, shortName, displayText;
-    uint16_t type = 0, valueLength = 0;
-    ASSERT_EQ(reader->readString(formulaName), Status::Ok);
-    ASSERT_EQ(reader->readString(shortName), Status::Ok);
-    ASSERT_EQ(reader->readPackedWord(type), Status::Ok);
-    ASSERT_EQ(reader->readPackedWord(valueLength), Status::Ok);
-    ASSERT_EQ(reader->readString(displayText), Status::Ok);
+    StoredDescription base;
+    ASSERT_EQ(readDescriptionFields(*reader, base), Status::Ok);
     EXPECT_EQ(reader->bytesLeftInRecord(), 0u);
-    EXPECT_EQ(utf8(formulaName), "!Total");
-    EXPECT_EQ(utf8(shortName), "Total");
-    EXPECT_EQ(type, RDFieldDefinition::NumberType);
-    EXPECT_EQ(valueLength, 8);
-    EXPECT_EQ(utf8(displayText), "!Total");
+    EXPECT_EQ(utf8(base.formulaName), "!Total");
+    EXPECT_EQ(utf8(base.shortName), "Total");
+    EXPECT_EQ(base.valueType, RDFieldDefinition::NumberType);
+    EXPECT_EQ(base.valueLength, 8);
+    EXPECT_EQ(utf8(base.displayText), "!Total");
 }
 
 TEST_F(FieldDefinitionBaseTest, DatabaseBaseRecordNestsTheBaseRecord)

@@ -130,22 +130,18 @@ TEST_F(FormulaKindOverridesTest, TheFormulaDescriptionRecordCarriesItsUseAndTimi
         uint32_t length = 0;
         ASSERT_EQ(reader->findRecord(RDFormulaFieldDefinition::DescriptionRecordTag, version, 0xFFFE, length),
             Status::Ok);
-        CString formulaName, shortName, displayText;
-        uint16_t type = 0, valueLength = 0, useKind = 99, valueClass = 99;
+        StoredDescription base;
+        uint16_t useKind = 99, valueClass = 99;
         uint8_t flags = 0xFF;
-        ASSERT_EQ(reader->readString(formulaName), Status::Ok);
-        ASSERT_EQ(reader->readString(shortName), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(type), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(valueLength), Status::Ok);
-        ASSERT_EQ(reader->readString(displayText), Status::Ok);
+        ASSERT_EQ(readDescriptionFields(*reader, base), Status::Ok);
         ASSERT_EQ(reader->readPackedWord(useKind), Status::Ok);
         ASSERT_EQ(reader->readPackedWord(valueClass), Status::Ok);
         ASSERT_EQ(reader->readByte(flags), Status::Ok);
         EXPECT_EQ(reader->bytesLeftInRecord(), 0u);
         EXPECT_EQ(reader->endRecordRead(), Status::Ok);
         expectSentinel(*reader);
-        EXPECT_EQ(formulaName, CString(u"@Shown"));
-        EXPECT_EQ(shortName, CString(u"@Shown"));
+        EXPECT_EQ(base.formulaName, CString(u"@Shown"));
+        EXPECT_EQ(base.shortName, CString(u"@Shown"));
         EXPECT_EQ(useKind, RDFormulaFieldDefinition::ReportFormula);
         EXPECT_EQ(valueClass, 3);
         EXPECT_EQ(flags, c.flags);

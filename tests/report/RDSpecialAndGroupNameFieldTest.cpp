@@ -190,24 +190,16 @@ TEST_F(SpecialAndGroupNameFieldTest, SpecialDescriptionRecordEndsWithKindAndUseF
         uint32_t length = 0;
         ASSERT_EQ(reader->findRecord(RDSpecialVarFieldDefinition::DescriptionRecordTag, version, 101, length),
             Status::Ok);
-        CString formulaName;
-        CString shortName;
-        CString displayText;
-        uint16_t valueType = 0;
-        uint16_t valueLength = 0;
+        StoredDescription base;
         uint16_t kind = 0;
         uint8_t used = 9;
-        ASSERT_EQ(reader->readString(formulaName), Status::Ok);
-        ASSERT_EQ(reader->readString(shortName), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(valueType), Status::Ok);
-        ASSERT_EQ(reader->readPackedWord(valueLength), Status::Ok);
-        ASSERT_EQ(reader->readString(displayText), Status::Ok);
+        ASSERT_EQ(readDescriptionFields(*reader, base), Status::Ok);
         ASSERT_EQ(reader->readPackedWord(kind), Status::Ok);
         ASSERT_EQ(reader->readByte(used), Status::Ok);
         EXPECT_EQ(reader->bytesLeftInRecord(), 0u);
-        EXPECT_EQ(formulaName, CString(u"File Author"));
-        EXPECT_EQ(shortName, CString(u"File Author"));
-        EXPECT_EQ(valueType, RDFieldDefinition::StringType);
+        EXPECT_EQ(base.formulaName, CString(u"File Author"));
+        EXPECT_EQ(base.shortName, CString(u"File Author"));
+        EXPECT_EQ(base.valueType, RDFieldDefinition::StringType);
         EXPECT_EQ(kind, RDSpecialVarFieldDefinition::FileAuthor);
         EXPECT_EQ(used, uses > 0 ? 1 : 0);
         for (uint16_t i = 0; i < uses; ++i)

@@ -129,6 +129,24 @@ inline uint32_t writeSentinel(CSRecordArchive& archive)
     return archive.endRecord();
 }
 
+// The fields every description record starts with, read in their order.
+struct StoredDescription {
+    CString formulaName;
+    CString shortName;
+    uint16_t valueType = 0;
+    uint16_t valueLength = 0;
+    CString displayText;
+};
+
+inline uint32_t readDescriptionFields(CSRecordArchive& archive, StoredDescription& fields)
+{
+    uint32_t status = archive.readString(fields.formulaName);
+    status = status ? status : archive.readString(fields.shortName);
+    status = status ? status : archive.readPackedWord(fields.valueType);
+    status = status ? status : archive.readPackedWord(fields.valueLength);
+    return status ? status : archive.readString(fields.displayText);
+}
+
 inline void expectSentinel(CSRecordArchive& archive)
 {
     uint16_t version = 0x700;
