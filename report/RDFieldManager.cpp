@@ -42,12 +42,18 @@ bool isDefinitionFormulaKind(uint32_t useKind)
 
 } // namespace
 
-RDFieldManager::RDFieldManager(RDReportDefinition* definition) : m_definition(definition) {}
+RDFieldManager::RDFieldManager(RDReportDefinition* definition)
+    : m_definition(definition),
+      m_lists{&m_databaseFields, &m_formulaFields, &m_summaryFields, &m_specialVarFields, &m_groupNameFields,
+          &m_promptingVarFields, &m_olapDimensionFields, &m_olapGenerationFields, &m_olapGridSummaryFields,
+          &m_runningTotalFields, &m_sqlExpressionFields, &m_customFunctionFields}
+{
+}
 
 RDFieldManager::~RDFieldManager()
 {
-    for (CSObjectArray& list : m_lists)
-        list.deleteAll();
+    for (CSObjectArray* list : m_lists)
+        list->deleteAll();
 }
 
 bool RDFieldManager::addField(RDFieldDefinition* field)
@@ -55,7 +61,7 @@ bool RDFieldManager::addField(RDFieldDefinition* field)
     int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)
         return false;
-    if (!m_lists[kind].add(field))
+    if (!kindList(kind).add(field))
         return false;
     field->setFieldManager(this);
     // The formula index holds only the formulas it was built from.
@@ -71,21 +77,21 @@ bool RDFieldManager::removeField(RDFieldDefinition* field)
         return false;
     if (kind == RDFieldDefinition::FormulaKind)
         clearSortedFormulaList();
-    return m_lists[kind].remove(field, false) >= 0;
+    return kindList(kind).remove(field, false) >= 0;
 }
 
 int32_t RDFieldManager::getNFields(int32_t kind) const
 {
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)
         return 0;
-    return m_lists[kind].getSize();
+    return kindList(kind).getSize();
 }
 
 RDFieldDefinition* RDFieldManager::getField(int32_t kind, int32_t index) const
 {
     if (index < 0 || index >= getNFields(kind))
         return nullptr;
-    return static_cast<RDFieldDefinition*>(m_lists[kind].getAt(index));
+    return static_cast<RDFieldDefinition*>(kindList(kind).getAt(index));
 }
 
 RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t index) const
@@ -99,7 +105,7 @@ RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t ind
     if (index == NoIndex)
         return nullptr;
     if (kind == RDFieldDefinition::FormulaKind) {
-        const CSObjectArray& list = m_lists[kind];
+        const CSObjectArray& list = kindList(kind);
         uint16_t counted = 0;
         for (int32_t i = 0; i < list.getSize(); ++i) {
             auto* formula = static_cast<RDFieldDefinition*>(list.getAt(i));
@@ -120,7 +126,7 @@ uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
     int32_t kind = field->getFieldKind();
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)
         return NoIndex;
-    const CSObjectArray& list = m_lists[kind];
+    const CSObjectArray& list = kindList(kind);
     if (kind == RDFieldDefinition::FormulaKind) {
         uint32_t useKind = static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind();
         if (isDefinitionFormulaKind(useKind))
@@ -312,7 +318,7 @@ uint32_t RDFieldManager::loadFieldDefinitionRef2(RDFieldDefinition*& field, CSAr
 
 RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
         if (formula->getName().CompareNoCase(name) == 0)
@@ -328,7 +334,7 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
         int32_t position = 0;
         return m_sortedFormulaFields.findByName(formulaName, position);
     }
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
         if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
@@ -362,7 +368,7 @@ RDFormulaFieldDefinition* RDFieldManager::newUnnamedFormulaField(uint32_t useKin
 uint32_t RDFieldManager::getGroupNameField(int32_t gridKind, uint16_t index, RDGroupNameFieldDefinition*& field)
 {
     field = nullptr;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::GroupNameKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::GroupNameKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDGroupNameFieldDefinition*>(list.getAt(i));
         if (entry->getGridKind() == gridKind && entry->getGroupNumber() == index) {
@@ -382,7 +388,7 @@ uint32_t RDFieldManager::getGroupNameField(int32_t gridKind, uint16_t index, RDG
 uint32_t RDFieldManager::getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field)
 {
     field = nullptr;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SpecialVarKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::SpecialVarKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDSpecialVarFieldDefinition*>(list.getAt(i));
         if (entry->getSpecialKind() == specialKind) {
@@ -401,7 +407,7 @@ uint32_t RDFieldManager::getSpecialField(uint32_t specialKind, RDSpecialVarField
 
 RDPromptingVarFieldDefinition* RDFieldManager::getParameterField(uint16_t number) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::ParameterKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i));
         if (entry->getNumber() == number)
@@ -419,7 +425,7 @@ uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CStrin
 
 RDDatabaseFieldDefinition* RDFieldManager::findDatabaseField(const CString& tableName, const CString& fieldName) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::DatabaseKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
         if (entry->getTableName().CompareNoCase(tableName) == 0 && entry->getFieldName().CompareNoCase(fieldName) == 0)
@@ -430,7 +436,7 @@ RDDatabaseFieldDefinition* RDFieldManager::findDatabaseField(const CString& tabl
 
 int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!reportFormulasOnly)
         return list.getSize();
     int32_t count = 0;
@@ -443,7 +449,7 @@ int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly) const
 
 RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool reportFormulasOnly) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!reportFormulasOnly)
         return static_cast<RDFormulaFieldDefinition*>(getField(RDFieldDefinition::FormulaKind, index));
     for (int32_t i = 0; i < list.getSize(); ++i) {
@@ -493,7 +499,7 @@ uint32_t RDFieldManager::findOrCreateDatabaseField(const CString& tableAlias, co
     int32_t valueType, RDFieldDefinition*& field)
 {
     field = nullptr;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::DatabaseKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::DatabaseKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
         if (entry->getTableName() == tableAlias && entry->getFieldName() == fieldName) {

@@ -6,6 +6,7 @@
 // the record archive and the identity form of the legacy archive).
 #include "foundation/CSObArray.h"
 #include "report/RDFieldDefinition.h"
+#include "report/RDFieldDefinitionLists.h"
 #include "report/RDSortedFormulaFieldDefinitionList.h"
 
 #include <array>
@@ -376,7 +377,25 @@ private:
         RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field);
 
     RDReportDefinition* m_definition;
-    std::array<CSObjectArray, RDFieldDefinition::KindCount> m_lists;
+    // The list of a field kind.
+    CSObjectArray& kindList(int32_t kind) { return *m_lists[kind]; }
+    const CSObjectArray& kindList(int32_t kind) const { return *m_lists[kind]; }
+
+    RDDatabaseFieldDefinitionList m_databaseFields;
+    RDFormulaFieldDefinitionList m_formulaFields;
+    RDSummaryFieldDefinitionList m_summaryFields;
+    RDSpecialVarFieldDefinitionList m_specialVarFields;
+    RDGroupNameFieldDefinitionList m_groupNameFields;
+    RDPromptingVarFieldDefinitionList m_promptingVarFields;
+    RDOlapDimensionFieldDefinitionList m_olapDimensionFields;
+    RDOlapGenerationFieldDefinitionList m_olapGenerationFields;
+    // The single grid summary field, when there is one.
+    CSObjectArray m_olapGridSummaryFields;
+    RDRunningTotalFieldDefinitionList m_runningTotalFields;
+    RDSQLExpressionFieldDefinitionList m_sqlExpressionFields;
+    RDCustomFunctionFieldDefinitionList m_customFunctionFields;
+    // The lists by field kind.
+    std::array<CSObjectArray*, RDFieldDefinition::KindCount> m_lists;
     RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;

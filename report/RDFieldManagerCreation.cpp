@@ -45,7 +45,7 @@ RDSummaryFieldDefinition* RDFieldManager::findSummaryField(const RDAreaPair* are
     int32_t operation, const RDFieldDefinition* secondField, int32_t parameter, uint32_t hierarchicalType,
     uint32_t direction, int32_t percentageGroup, int16_t percentageFlag) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SummaryKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* summary = static_cast<RDSummaryFieldDefinition*>(list.getAt(i));
         if (summary->getAreaPair() != areaPair || summary->getSummarizedField() != field
@@ -204,7 +204,7 @@ uint32_t RDFieldManager::findOrCreateField(const CString& name, int32_t kind, RD
 
 RDFieldDefinition* RDFieldManager::findByFormulaName(int32_t kind, const CString& formulaName) const
 {
-    const CSObjectArray& list = m_lists[kind];
+    const CSObjectArray& list = kindList(kind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* field = static_cast<RDFieldDefinition*>(list.getAt(i));
         if (field->getFormulaName().CompareNoCase(formulaName) == 0)
@@ -233,7 +233,7 @@ RDPromptingVarFieldDefinition* RDFieldManager::findPromptingVarFieldByName(const
 
 RDRunningTotalFieldDefinition* RDFieldManager::findRunningTotalField(const CString& name) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::RunningTotalKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::RunningTotalKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* runningTotal = static_cast<RDRunningTotalFieldDefinition*>(list.getAt(i));
         if (runningTotal->getName() == name)
@@ -244,53 +244,53 @@ RDRunningTotalFieldDefinition* RDFieldManager::findRunningTotalField(const CStri
 
 bool RDFieldManager::removeFormulaField(RDFieldDefinition* field)
 {
-    if (m_lists[RDFieldDefinition::FormulaKind].find(field) < 0)
+    if (kindList(RDFieldDefinition::FormulaKind).find(field) < 0)
         return false;
     // The sorted index holds the formulas it lists; it would outlive this one.
     clearSortedFormulaList();
-    m_lists[RDFieldDefinition::FormulaKind].remove(field, true);
+    kindList(RDFieldDefinition::FormulaKind).remove(field, true);
     return true;
 }
 
 bool RDFieldManager::removeCustomFunctionField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::CustomFunctionKind].remove(field, true) >= 0;
+    return kindList(RDFieldDefinition::CustomFunctionKind).remove(field, true) >= 0;
 }
 
 bool RDFieldManager::removePromptingVarField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::ParameterKind].remove(field, true) >= 0;
+    return kindList(RDFieldDefinition::ParameterKind).remove(field, true) >= 0;
 }
 
 bool RDFieldManager::removeSummaryField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::SummaryKind].remove(field, false) >= 0;
+    return kindList(RDFieldDefinition::SummaryKind).remove(field, false) >= 0;
 }
 
 bool RDFieldManager::removeGroupNameField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::GroupNameKind].remove(field, true) >= 0;
+    return kindList(RDFieldDefinition::GroupNameKind).remove(field, true) >= 0;
 }
 
 bool RDFieldManager::removeSQLExpressionField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::SQLExpressionKind].remove(field, true) >= 0;
+    return kindList(RDFieldDefinition::SQLExpressionKind).remove(field, true) >= 0;
 }
 
 bool RDFieldManager::removeDatabaseField(RDFieldDefinition* field)
 {
-    return m_lists[RDFieldDefinition::DatabaseKind].remove(field, true) >= 0;
+    return kindList(RDFieldDefinition::DatabaseKind).remove(field, true) >= 0;
 }
 
 void RDFieldManager::deleteOrphanedFields()
 {
-    walkBackwards(m_lists[RDFieldDefinition::SummaryKind], [this](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::SummaryKind), [this](RDFieldDefinition* field) {
         auto* summary = static_cast<RDSummaryFieldDefinition*>(field);
         if ((!summary->getAreaPair() || !summary->getSummarizedField()) && isUnused(summary)
             && removeSummaryField(summary))
             delete summary;
     });
-    walkBackwards(m_lists[RDFieldDefinition::SQLExpressionKind], [](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::SQLExpressionKind), [](RDFieldDefinition* field) {
         auto* expression = static_cast<RDSQLExpressionFieldDefinition*>(field);
         if (isUnused(expression) && expression->getNReferencedFields() > 0)
             expression->clearReferencedFields();
@@ -299,7 +299,7 @@ void RDFieldManager::deleteOrphanedFields()
     // changes, the object may take it up again.
     if (isCompilationSuspended())
         return;
-    walkBackwards(m_lists[RDFieldDefinition::FormulaKind], [this](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::FormulaKind), [this](RDFieldDefinition* field) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(field);
         if (formula->getUseKind() == FormatFormulaUseKind && isUnused(formula))
             removeFormulaField(formula);
@@ -308,7 +308,7 @@ void RDFieldManager::deleteOrphanedFields()
 
 void RDFieldManager::removeUnusedRecordSelectionFormulas(int16_t& changed)
 {
-    walkBackwards(m_lists[RDFieldDefinition::FormulaKind], [this, &changed](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::FormulaKind), [this, &changed](RDFieldDefinition* field) {
         if (field->getUseCount() == 0 && field->getName() == RecordSelectionName && removeFormulaField(field))
             changed = 1;
     });
@@ -317,17 +317,17 @@ void RDFieldManager::removeUnusedRecordSelectionFormulas(int16_t& changed)
 void RDFieldManager::removeUnusedFields(int16_t& changed)
 {
     removeUnusedRecordSelectionFormulas(changed);
-    walkBackwards(m_lists[RDFieldDefinition::SummaryKind], [this, &changed](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::SummaryKind), [this, &changed](RDFieldDefinition* field) {
         if (isUnused(field) && removeSummaryField(field)) {
             delete field;
             changed = 1;
         }
     });
-    walkBackwards(m_lists[RDFieldDefinition::GroupNameKind], [this, &changed](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::GroupNameKind), [this, &changed](RDFieldDefinition* field) {
         if (isUnused(field) && removeGroupNameField(field))
             changed = 1;
     });
-    walkBackwards(m_lists[RDFieldDefinition::SQLExpressionKind], [&changed](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::SQLExpressionKind), [&changed](RDFieldDefinition* field) {
         auto* expression = static_cast<RDSQLExpressionFieldDefinition*>(field);
         if (isUnused(expression) && expression->getNReferencedFields() > 0) {
             expression->clearReferencedFields();
@@ -336,7 +336,7 @@ void RDFieldManager::removeUnusedFields(int16_t& changed)
     });
     // The use given and taken back lets the field tell its data's users
     // that it is no longer read.
-    walkBackwards(m_lists[RDFieldDefinition::DatabaseKind], [&changed](RDFieldDefinition* field) {
+    walkBackwards(kindList(RDFieldDefinition::DatabaseKind), [&changed](RDFieldDefinition* field) {
         if (isUnused(field)) {
             field->addUse();
             field->releaseUse();

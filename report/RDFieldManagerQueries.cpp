@@ -68,12 +68,12 @@ RDFieldDefinition* RDFieldManager::getDatabaseField(int32_t index) const
 
 bool RDFieldManager::containsDatabaseField(const RDFieldDefinition* field) const
 {
-    return field && m_lists[RDFieldDefinition::DatabaseKind].find(field) >= 0;
+    return field && kindList(RDFieldDefinition::DatabaseKind).find(field) >= 0;
 }
 
 int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly, bool withGroupNameFormulas) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!reportFormulasOnly)
         return list.getSize();
     int32_t count = 0;
@@ -89,7 +89,7 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
 {
     if (index < 0)
         return nullptr;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!reportFormulasOnly) {
         if (index >= NoIndex)
             return nullptr;
@@ -111,7 +111,7 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
 
 int32_t RDFieldManager::getNNonCrossTabSummaryFields() const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SummaryKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
     int32_t count = 0;
     for (int32_t i = 0; i < list.getSize(); ++i) {
         if (isOutsideCrossTab(static_cast<RDFieldDefinition*>(list.getAt(i))))
@@ -124,7 +124,7 @@ RDFieldDefinition* RDFieldManager::getNonCrossTabSummaryField(int32_t index) con
 {
     if (index < 0)
         return nullptr;
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SummaryKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* field = static_cast<RDFieldDefinition*>(list.getAt(i));
         if (isOutsideCrossTab(field) && index-- == 0)
@@ -135,7 +135,7 @@ RDFieldDefinition* RDFieldManager::getNonCrossTabSummaryField(int32_t index) con
 
 int32_t RDFieldManager::countGroupSummariesInUse() const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::SummaryKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::SummaryKind);
     int32_t count = 0;
     for (int32_t i = 0; i < list.getSize(); ++i) {
         const RDSummaryFieldDefinition* summary = asSummary(static_cast<RDFieldDefinition*>(list.getAt(i)));
@@ -168,7 +168,7 @@ RDSQLExpressionFieldDefinition* RDFieldManager::getSQLExpressionField(int32_t in
 
 bool RDFieldManager::containsSQLExpressionField(const RDFieldDefinition* field) const
 {
-    return field && m_lists[RDFieldDefinition::SQLExpressionKind].find(field) >= 0;
+    return field && kindList(RDFieldDefinition::SQLExpressionKind).find(field) >= 0;
 }
 
 RDCustomFunctionFieldDefinition* RDFieldManager::getListEntry(int32_t index) const
@@ -190,7 +190,7 @@ RDFieldDefinition* RDFieldManager::getOlapGenerationField(int32_t index) const
 
 int32_t RDFieldManager::getNPromptingVarFields(bool inUseOnly, bool withDatabaseParameters) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::ParameterKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
     if (!inUseOnly)
         return list.getSize();
     int32_t count = 0;
@@ -204,7 +204,7 @@ int32_t RDFieldManager::getNPromptingVarFields(bool inUseOnly, bool withDatabase
 RDPromptingVarFieldDefinition* RDFieldManager::getPromptingVarField(int32_t index, bool inUseOnly,
     bool withDatabaseParameters) const
 {
-    const CSObjectArray& list = m_lists[RDFieldDefinition::ParameterKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
     if (index < 0 || index >= list.getSize())
         return nullptr;
     if (!inUseOnly)
@@ -241,7 +241,7 @@ void RDFieldManager::deleteAllEntries(CSObjectArray& list)
 bool RDFieldManager::rebuildSortedFormulaList()
 {
     clearSortedFormulaList();
-    const CSObjectArray& list = m_lists[RDFieldDefinition::FormulaKind];
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     if (!m_sortedFormulaFields.setSize(list.getSize()))
         return false;
     m_sortedFormulaFields.setSize(0);
@@ -265,7 +265,7 @@ bool RDFieldManager::isNewerSpecialVarField(const RDFieldDefinition* field) cons
 {
     if (!field || !field->isSpecialVarField())
         return false;
-    const int32_t position = m_lists[RDFieldDefinition::SpecialVarKind].find(field);
+    const int32_t position = kindList(RDFieldDefinition::SpecialVarKind).find(field);
     return position >= static_cast<int32_t>(FirstNewerSpecialKind)
         && position < static_cast<int32_t>(SpecialKindCount);
 }
