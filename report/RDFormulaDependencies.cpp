@@ -22,10 +22,8 @@ bool isGroupedValue(const RDFieldDefinition* field)
 // group.
 int32_t groupLevel(const RDFieldDefinition* field)
 {
-    if (field->isSummaryField()) {
-        const RDAreaPair* pair = static_cast<const RDSummaryFieldDefinition*>(field)->getAreaPair();
-        return pair ? pair->getLevel() : -1;
-    }
+    if (field->isSummaryField())
+        return static_cast<const RDSummaryFieldDefinition*>(field)->getGroupNumber();
     return static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupNumber() + 1;
 }
 
