@@ -1,8 +1,8 @@
 #include "automation/CMApplication.h"
 
-#include "foundation/CreatableObjects.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/module/CreatableObjects.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RDReportDocument.h"
 
 IMPLEMENT_DYNCREATE(CMApplication, CSDualWrapperObject)

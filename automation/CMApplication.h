@@ -5,10 +5,10 @@
 // down. Each keeps the report documents it created and the command-help
 // connection point through which a designer host receives help requests.
 #include "automation/IDCommandHelp.h"
-#include "foundation/CSConnectionPoint.h"
-#include "foundation/CSDualWrapperObject.h"
-#include "foundation/CSPtrArray.h"
-#include "foundation/PEApp.h"
+#include "foundation/automation/CSConnectionPoint.h"
+#include "foundation/automation/CSDualWrapperObject.h"
+#include "foundation/containers/CSPtrArray.h"
+#include "foundation/module/PEApp.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "report/RDReportDocument.h"
 

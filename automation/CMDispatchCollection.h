@@ -3,7 +3,7 @@
 // values and their infos): elements in the order they were added, each
 // holding one reference. A clone holds the same elements, each with a
 // reference of its own, and does not see later additions.
-#include "foundation/CSCollection.h"
+#include "foundation/automation/CSCollection.h"
 #include "platform/mfc/COleObjectFactory.h"
 
 #include <vector>

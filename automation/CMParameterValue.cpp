@@ -1,6 +1,6 @@
 #include "automation/CMParameterValue.h"
 
-#include "foundation/CreatableObjects.h"
+#include "foundation/module/CreatableObjects.h"
 
 IMPLEMENT_DYNCREATE(CMParameterValue, CSDualWrapperObject)
 IMPLEMENT_OLECREATE(CMParameterValue, u"LumoraDesignRunTime.ParameterValue.10", CreatableClsid::ParameterValue)

@@ -3,7 +3,7 @@
 // end value, whether it is a range and how the range treats its bounds
 // (LMRangeInfo). Made by the host through the module's class factory; owned
 // by no document.
-#include "foundation/CSDualWrapperObject.h"
+#include "foundation/automation/CSDualWrapperObject.h"
 #include "platform/mfc/COleObjectFactory.h"
 
 class CMParameterValue : public CSDualWrapperObject {

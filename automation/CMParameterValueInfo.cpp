@@ -1,6 +1,6 @@
 #include "automation/CMParameterValueInfo.h"
 
-#include "foundation/CreatableObjects.h"
+#include "foundation/module/CreatableObjects.h"
 
 IMPLEMENT_DYNCREATE(CMParameterValueInfo, CSDualWrapperObject)
 IMPLEMENT_OLECREATE(CMParameterValueInfo, u"LumoraDesignRunTime.ParameterValueInfo.10", CreatableClsid::ParameterValueInfo)

@@ -2,7 +2,7 @@
 // A report parameter's name with the collection of its values, as a host
 // hands them in. Made through the module's class factory; owned by no
 // document.
-#include "foundation/CSDualWrapperObject.h"
+#include "foundation/automation/CSDualWrapperObject.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "platform/mfc/CString.h"
 

@@ -1,6 +1,6 @@
 #include "automation/CMParameterValueInfos.h"
 
-#include "foundation/CreatableObjects.h"
+#include "foundation/module/CreatableObjects.h"
 
 #include <new>
 

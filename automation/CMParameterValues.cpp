@@ -1,6 +1,6 @@
 #include "automation/CMParameterValues.h"
 
-#include "foundation/CreatableObjects.h"
+#include "foundation/module/CreatableObjects.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // Appending to the in-house object array against the standard vector, side
 // by side in one run: the array's growth step is capped at 1024 slots where
 // the vector doubles, so the ratio shows what the cap costs at each size.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // AES-CFB over a 64 MiB buffer, enciphered and deciphered in one call and in
 // pieces of the size the record archive writes, with the bare block cipher
 // beside it for scale. The MiB/s of each case are printed when the run ends.
-#include "foundation/CFBCipherStream.h"
+#include "foundation/codecs/CFBCipherStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // same dates, side by side in one run. The inputs are Gregorian dates (1583
 // to 9999), where both calendars agree; the ratio of the per-date times is
 // printed when the run ends.
-#include "foundation/DayNumbers.h"
+#include "foundation/calendar/DayNumbers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // both sides meet the same load of the machine; when the run ends the best
 // MiB/s of each side is printed with the ratio of their times. Inflating
 // runs more rounds, being short and so more easily disturbed.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSZCompressor.h"
-#include "foundation/CSZFileBufferCompressor.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/codecs/CSZCompressor.h"
+#include "foundation/codecs/CSZFileBufferCompressor.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -8,10 +8,10 @@
 // The enciphered body goes through a temporary file and takes the document
 // key from the registry: both are pointed at a private folder (under
 // LUMORA_BENCH_DIR when set) so the run never touches the machine's own.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // side by side in one run: signed decimals of 1 to 15 significant digits
 // with up to six decimals, as report fields and parameters hold them. The
 // ratio of the per-text times is printed when the run ends.
-#include "foundation/NumberText.h"
+#include "foundation/strings/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
-# One static library per source folder. Sources are found by glob so that
-# adding a file never means editing a shared list; CONFIGURE_DEPENDS keeps
-# incremental builds correct when files come and go.
+# One static library per source folder (with RECURSE, its theme folders
+# too). Sources are found by glob so that adding a file never means editing
+# a shared list; CONFIGURE_DEPENDS keeps incremental builds correct when
+# files come and go.
 function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
   # g++ 12 reports overlapping copies inside std::string, and overflows in
@@ -12,8 +13,12 @@ function(lumora_warnings target)
 endfunction()
 
 function(lumora_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS;EXTRA_SOURCES" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})

@@ -1,6 +1,6 @@
 #pragma once
 // The module's one application object and whether its start-up succeeded.
-#include "foundation/PEApp.h"
+#include "foundation/module/PEApp.h"
 
 PEApp& TheApp();
 // False when InitInstance failed while the library loaded: the loader

@@ -1,6 +1,6 @@
 #include "report/DSChartInterface.h"
 
-#include "foundation/InstalledMaker.h"
+#include "foundation/object/InstalledMaker.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "report/DSDataSourceManager.h"
 
-#include "foundation/InstalledMaker.h"
+#include "foundation/object/InstalledMaker.h"
 
-#include "foundation/DiagnosticLogger.h"
+#include "foundation/logging/DiagnosticLogger.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "report/DSOlapGridManager.h"
 
-#include "foundation/InstalledMaker.h"
+#include "foundation/object/InstalledMaker.h"
 
 namespace {
 

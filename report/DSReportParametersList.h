@@ -2,7 +2,7 @@
 // The list that carries parameter sets between the report parameters
 // stream and the view states. It owns the sets it still holds: a new owner
 // takes a set by clearing its slot.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 #include "report/ReportParameterSet.h"
 
 class DSReportParametersList : public CSObArray {

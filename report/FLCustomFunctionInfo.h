@@ -4,8 +4,8 @@
 // argument map entries a custom function keeps to pair each compiled
 // argument with the description and default values its author gave.
 // Types are the formula language's value types.
-#include "foundation/CSObArray.h"
-#include "foundation/CSStringArray.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/CString.h"
 
 #include <vector>

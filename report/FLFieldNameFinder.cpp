@@ -1,7 +1,7 @@
 #include "report/FLFieldNameFinder.h"
 
 #include "report/FormulaServices.h"
-#include "report/RDFieldDefinition.h"
+#include "fields/RDFieldDefinition.h"
 #include "report/RDReportFormulaInterface.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // environment: the first field a formula text refers to. It is made for
 // one search and dropped; the automation uses it to take a formula text
 // where a field definition is expected.
-#include "foundation/VariantHelpers.h"
+#include "foundation/automation/VariantHelpers.h"
 
 class RDFieldDefinition;
 class RDReportFormulaInterface;

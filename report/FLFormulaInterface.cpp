@@ -1,10 +1,10 @@
 #include "report/FLFormulaInterface.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/DayNumbers.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
-#include "foundation/TimeOfDay.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/calendar/TimeOfDay.h"
 #include "report/FormulaServices.h"
 #include "report/RecordFormat.h"
 

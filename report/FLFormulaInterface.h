@@ -17,7 +17,7 @@
 // getDrillDownGroupLevel, getJobId, getGridGroupValueType,
 // getGridGroupValue, hasBusinessCalendar, getNextBusinessDays,
 // isBusinessDay, getGroupNumber, validateCustomFunctionName.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>

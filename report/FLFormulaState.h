@@ -4,7 +4,7 @@
 // counted: every holder takes a reference and the last release deletes it.
 // The formula language makes its own kind of state through the formula
 // services; this one holds no values.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 class FLFormulaState : public CSObject {
     DECLARE_DYNAMIC(FLFormulaState)

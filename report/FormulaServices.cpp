@@ -1,11 +1,11 @@
 #include "report/FormulaServices.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/FLFormulaState.h"
-#include "report/RDFieldManager.h"
-#include "report/RDFormulaFieldDefinitionBase.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 #include "report/PFFormatInfo.h"
 
-#include "foundation/InstalledMaker.h"
+#include "foundation/object/InstalledMaker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // a key object. The formatting subsystem supplies the format infos that
 // format pages (installed with setMaker); without one a document makes
 // this one, which holds no pages and is always valid.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "report/RDBusinessCalendar.h"
 
-#include "foundation/CSDWordArray.h"
-#include "foundation/DayNumbers.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/containers/CSDWordArray.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"

@@ -7,7 +7,7 @@
 //
 // Archive form (framework archive, little-endian): u32 version 0x600, u32
 // tag, u32 first day, then the bit array's own form.
-#include "foundation/CSBitArray.h"
+#include "foundation/containers/CSBitArray.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 //
 // Records: 274 holding 273 (the object's identity words, the values, the
 // attachments).
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -8,7 +8,7 @@
 //
 // Records: 190 (section), 330 (grid object), 331 (grid section heading),
 // each the offset as a packed pair. Positions are twips.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
 
 class CSArchive;

@@ -4,10 +4,10 @@
 #include "report/RDReportDefinition.h"
 
 #include "report/RDAreaPair.h"
-#include "report/RDFormulaFieldDefinition.h"
-#include "report/RDGroupNameFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDReportAlertSet.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 
 #include <vector>
 

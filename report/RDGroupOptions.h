@@ -11,8 +11,8 @@
 //
 // Records: 229 (every value and field reference), the named groups
 // (231 to 233) when there are any, 230.
-#include "foundation/CSDWordPairArray.h"
-#include "foundation/CSObject.h"
+#include "foundation/containers/CSDWordPairArray.h"
+#include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 // Records: 268 position and connection count; a horizontal guideline 269
 // (holding 268 and its overrides) and 270 around its connections, a
 // vertical one 271 and 272.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "report/RDNamedObjectWithProxy.h"
 
-#include "foundation/CSRecordArchive.h"
+#include "foundation/records/CSRecordArchive.h"
 
 IMPLEMENT_DYNAMIC(RDNamedObjectWithProxy, CSNamedObjectWithProxy)
 

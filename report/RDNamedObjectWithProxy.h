@@ -3,7 +3,7 @@
 // the object within its report document and the dispatch id under which
 // the report's automation namespace knows that name. In records the two
 // follow each other: the name (string), then the value (long).
-#include "foundation/CSNamedObjectWithProxy.h"
+#include "foundation/automation/CSNamedObjectWithProxy.h"
 
 class RDNamedObjectWithProxy : public CSNamedObjectWithProxy {
     DECLARE_DYNAMIC(RDNamedObjectWithProxy)

@@ -6,8 +6,8 @@
 //
 // Records: the link object is 260 (holding 259, the count), the items'
 // records 262 and 261; a base link object writes 259 alone.
-#include "foundation/CSObArray.h"
-#include "foundation/CSObjectWithDependencies.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/object/CSObjectWithDependencies.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -1,18 +1,18 @@
 #include "report/RDReportAlert.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
-#include "report/RDFieldManager.h"
-#include "report/RDFormulaFieldDefinition.h"
-#include "report/RDGroupNameFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDReportAlertProxy.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 
 #include <algorithm>
 #include <memory>

@@ -12,7 +12,7 @@
 // Record 336 (version 0x701) holds the alert with its formulas as indexes
 // among the report's formula fields; the snapshot form on a legacy archive
 // is what editing commands keep.
-#include "foundation/CSObjectWithProxy.h"
+#include "foundation/automation/CSObjectWithProxy.h"
 #include "platform/base/Guid.h"
 #include "platform/mfc/CString.h"
 

@@ -1,6 +1,6 @@
 #include "report/RDReportAlertProxy.h"
 
-#include "report/RDFormulaFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportAlert.h"
 
 IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)

@@ -4,7 +4,7 @@
 // answers E_POINTER. These are the alert's readable properties; the host
 // interface's dispatch part and the changing properties come with the
 // automation model.
-#include "foundation/CSProxy.h"
+#include "foundation/automation/CSProxy.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/CString.h"

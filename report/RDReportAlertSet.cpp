@@ -1,7 +1,7 @@
 #include "report/RDReportAlertSet.h"
 
 #include "report/FormulaServices.h"
-#include "report/RDFormulaFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportAlert.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // Two arrays without duplicates: the alerts a formula refers to, and the
 // field definitions a formula uses. Adding appends only when no element
 // compares equal; neither set owns its elements.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 
 class RDFieldDefinition;
 class RDReportAlert;

@@ -8,8 +8,8 @@
 // This form holds what the report structure needs; the printer, the font
 // manager, the database definition and the OLAP cubes join it with their
 // subsystems.
-#include "foundation/CSObArray.h"
-#include "foundation/CSStringArray.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSStringArray.h"
 #include "report/RDArea.h"
 #include "report/RDBurstingField.h"
 #include "report/RDReportAlert.h"

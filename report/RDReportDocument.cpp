@@ -3,12 +3,12 @@
 // tree.
 #include "report/RDReportDocument.h"
 
-#include "foundation/CSMemFile.h"
-#include "foundation/CreatableObjects.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/FileHelpers.h"
-#include "foundation/Printer.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/module/CreatableObjects.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/printers/Printer.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/storage/IStorage.h"
 #include "report/DSChartInterface.h"

@@ -15,10 +15,10 @@
 // RDReportDocumentOperations.cpp (the recursive operations, message pumping
 // and the designer's operations) and RDReportDocumentEvents.cpp (connection
 // points and notifications).
-#include "foundation/CSConnectionPoint.h"
-#include "foundation/CSDoc.h"
-#include "foundation/CSOleConnPtContainer.h"
-#include "foundation/CSStringArray.h"
+#include "foundation/automation/CSConnectionPoint.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/automation/CSOleConnPtContainer.h"
+#include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "report/RDBusinessCalendar.h"
 #include "report/RDReportParametersStream.h"

@@ -4,10 +4,10 @@
 // to the designer's save commands and prompts.
 #include "report/RDReportDocument.h"
 
-#include "foundation/DiagnosticLogger.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/ResourceMessageBox.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/logging/DiagnosticLogger.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CDocument.h"
@@ -16,7 +16,7 @@
 #include "platform/storage/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 #include "report/DSDataSourceManager.h"
-#include "report/RDFieldManager.h"
+#include "fields/RDFieldManager.h"
 #include "report/RDReportDefinition.h"
 #include "report/ReportParameterSet.h"
 #include "report/VSViewState.h"

@@ -1,10 +1,10 @@
 #include "report/RDReportInfo.h"
 
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/CSString.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/strings/CSString.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/storage/StorageTypes.h"
 
 #include <memory>

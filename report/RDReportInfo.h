@@ -6,7 +6,7 @@
 //
 // The stream's records: 0 (empty), 4 (used functions), 5 to 8 (the four
 // flags) and 1 (empty), all of version 0x800.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "report/UFUsedFunctionsInUFL.h"
 
 #include <cstdint>

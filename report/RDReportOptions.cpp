@@ -1,6 +1,6 @@
 #include "report/RDReportOptions.h"
 
-#include "foundation/CSRecordArchive.h"
+#include "foundation/records/CSRecordArchive.h"
 
 IMPLEMENT_DYNCREATE(RDReportOptions, CSObject)
 

@@ -7,7 +7,7 @@
 //
 // Record 352 holds every option; the last four are optional on reading so
 // that files of older versions load.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 class CSRecordArchive;
 

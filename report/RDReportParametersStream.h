@@ -3,7 +3,7 @@
 // states, saved beside "Contents" when the report is saved with its data,
 // read back into the view states when that data is loaded, and removed from
 // the storage once read. The document gives what it owns through the host.
-#include "foundation/StatusCodes.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "report/RDReportPartBookmark.h"
 
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RecordFormat.h"
 
 #include <memory>

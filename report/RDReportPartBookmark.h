@@ -3,7 +3,7 @@
 // report object in it and the data context that selects the instance.
 //
 // Record 357 holds the three texts, or nothing when there is no object name.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
 class CSRecordArchive;

@@ -4,7 +4,7 @@
 
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
-#include "report/RDFieldDefinition.h"
+#include "fields/RDFieldDefinition.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDSection.h"

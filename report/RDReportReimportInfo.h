@@ -6,7 +6,7 @@
 //
 // Record 322 (version 0x700, 2-byte length): the source, the source stamp
 // date and time, the manual flag (packed word), the file date and time.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

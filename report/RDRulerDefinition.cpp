@@ -1,9 +1,9 @@
 #include "report/RDRulerDefinition.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RDGuideline.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDSection.h"

@@ -5,7 +5,7 @@
 // Records: 263 the guideline count; the horizontal ruler 264 (holding 263),
 // its guidelines' records and 265; the vertical ruler 266, the guidelines
 // and 267.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -1,11 +1,11 @@
 #include "report/RDSectionOptions.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
-#include "report/RDFieldManager.h"
-#include "report/RDFormulaFieldDefinition.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 

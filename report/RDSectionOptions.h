@@ -8,7 +8,7 @@
 // Records: 254 the values, 255 record 254 followed by the twelve formula
 // references. The option-values form on a legacy archive is what undo
 // snapshots keep.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
 #include <array>

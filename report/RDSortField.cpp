@@ -1,14 +1,14 @@
 #include "report/RDSortField.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
-#include "report/RDFieldManager.h"
+#include "fields/RDFieldManager.h"
 #include "report/RDReportDefinition.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RecordFormat.h"
 
 #include <new>

@@ -12,8 +12,8 @@
 // Record 41 (version 0x701) holds the field reference by name and the
 // direction; the legacy archive has a load-only form and the list form
 // that editing commands and analysis grids keep.
-#include "foundation/CSObArray.h"
-#include "foundation/CSObjectWithProxy.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/automation/CSObjectWithProxy.h"
 
 class CSArchive;
 class CSRecordArchive;

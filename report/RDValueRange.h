@@ -5,7 +5,7 @@
 //
 // Records: 231 (others option and count), a 233 per range (name and
 // condition), 232.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 #include "platform/mfc/CString.h"
 
 class CSArchive;

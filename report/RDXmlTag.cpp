@@ -1,10 +1,10 @@
 #include "report/RDXmlTag.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/CharacterClasses.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/strings/CharacterClasses.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RecordFormat.h"
 
 #include <memory>

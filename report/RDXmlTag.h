@@ -6,7 +6,7 @@
 // Records: the tag is record 337 (name, a packed word 0, the flag, the
 // attribute count), the attributes' records 339 and record 338 when it has a
 // name that was defined; otherwise an empty record 337 alone.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 #include "platform/mfc/CString.h"
 
 class CSArchive;

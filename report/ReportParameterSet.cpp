@@ -1,7 +1,7 @@
 #include "report/ReportParameterSet.h"
 
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 
 IMPLEMENT_DYNAMIC(ReportParameterSet, CSObjectWithDependencies)
 

@@ -1,8 +1,8 @@
 #pragma once
 // The functions a report's formulas call from one user function library,
 // and the owning list of them that the report information carries.
-#include "foundation/CSObArray.h"
-#include "foundation/CSStringArray.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/CString.h"
 
 class UFUsedFunctionsInUFL : public CSObject {

@@ -3,7 +3,7 @@
 // report (the main report, a drill-down group or a subreport) with the
 // parameter set it shows. The viewers build them; the document's
 // view-state controller keeps them.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 class CSDoc;
 class ReportParameterSet;

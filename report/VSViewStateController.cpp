@@ -1,8 +1,8 @@
 #include "report/VSViewStateController.h"
 
-#include "foundation/CSDoc.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/ReportParameterSet.h"
 
 IMPLEMENT_DYNAMIC(VSViewStateList, CSObArray)

@@ -4,7 +4,7 @@
 // Ids are kept below a limit because saved data refers to parameter sets by
 // them; once the counter or any set's id reaches it, the ids are renumbered
 // before the next save.
-#include "foundation/CSObArray.h"
+#include "foundation/containers/CSObArray.h"
 #include "report/VSViewState.h"
 
 class CSDoc;

@@ -1,7 +1,7 @@
 #include "automation/CMApplication.h"
 
-#include "foundation/ShutdownSteps.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/module/ShutdownSteps.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/RDReportDocument.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // first byte picks the archive kind, the rest is the stream. Every kind's
 // reader must end with a status, never a crash; a manager that was read
 // must finish loading and be deleted cleanly with its report.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/RDReportFileArchive.h"
-#include "report/RDFieldManager.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "fields/RDFieldManager.h"
 #include "report/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

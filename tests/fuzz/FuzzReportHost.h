@@ -6,7 +6,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
 #include "report/RDReportDocument.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <memory>
 

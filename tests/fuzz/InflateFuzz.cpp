@@ -1,7 +1,7 @@
 // Inflates arbitrary bytes as a compressed body, plain and enciphered; a
 // damaged body must end in a status, with a bounded output.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSZCompressor.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/codecs/CSZCompressor.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,10 +3,10 @@
 // reads (strings, counts, objects of a few serial classes, class records,
 // arrays, side streams). Objects that load are written back to a new archive
 // and read again, so back-references and cycles go through both directions.
-#include "foundation/CSArchive.h"
-#include "foundation/CSObArray.h"
-#include "foundation/CSStringArray.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/CFile.h"
 

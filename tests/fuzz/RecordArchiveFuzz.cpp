@@ -2,11 +2,11 @@
 // picks the archive kind and the second seeds the choice of field readers;
 // the rest is the stream. Records are walked to a bounded depth, each read
 // with a mix of field readers, searches and skips.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/DSDataSourceArchive.h"
-#include "foundation/PFEncapsulatedPageArchive.h"
-#include "foundation/RDReportFileArchive.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/DSDataSourceArchive.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
 #include "platform/com/Bstr.h"
 
 #include <cstddef>

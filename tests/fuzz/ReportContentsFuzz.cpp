@@ -3,7 +3,7 @@
 // discarding saved data), the rest is the stream. The open must end with a
 // status, never a crash, and the document must close cleanly after,
 // whether it loaded or not.
-#include "foundation/CSOleStreamFile.h"
+#include "foundation/files/CSOleStreamFile.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // memory compound file: the first byte picks the saved-data format or the
 // legacy archive form, the rest is the stream. The read must end with a
 // status, never a crash, and the document must close cleanly after.
-#include "foundation/CSOleStreamFile.h"
+#include "foundation/files/CSOleStreamFile.h"
 #include "report/RDReportParametersStream.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

@@ -2,9 +2,9 @@
 // records: the first byte picks the archive kind and the reader, the rest is
 // the stream. Every reader must end with a status, never a crash, and
 // whatever it made must be deletable.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/RDReportFileArchive.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
 #include "report/RDContainerRef.h"

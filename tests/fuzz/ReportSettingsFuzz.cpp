@@ -2,8 +2,8 @@
 // byte picks the business calendar's archive form, the report options
 // record, an alert record or the formula interface's records. None may
 // crash; a calendar that loads must store and load again to the same bytes.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "report/RDBusinessCalendar.h"

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a sequence of tag-length-value items in memory:
 // walks them item by item, then searches for a tag, the way the readers of
 // older report files do.
-#include "foundation/CountedBlock.h"
-#include "foundation/TLVMemory.h"
+#include "foundation/files/CountedBlock.h"
+#include "foundation/files/TLVMemory.h"
 
 #include <cstdint>
 #include <cstring>

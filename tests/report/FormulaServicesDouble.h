@@ -5,7 +5,7 @@
 // address.
 #include "report/FLFormulaState.h"
 #include "report/FormulaServices.h"
-#include "report/RDFormulaFieldDefinitionBase.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 
 #include <map>
 #include <string>

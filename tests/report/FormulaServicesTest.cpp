@@ -1,6 +1,6 @@
 #include "report/FormulaServices.h"
 
-#include "foundation/VariantHelpers.h"
+#include "foundation/automation/VariantHelpers.h"
 #include "platform/com/Variant.h"
 #include "report/FLFieldNameFinder.h"
 #include "report/RDReportFormulaInterface.h"

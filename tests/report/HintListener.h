@@ -1,6 +1,6 @@
 #pragma once
 // A dependant that records the hints one watched object tells it.
-#include "foundation/CSObject.h"
+#include "foundation/object/CSObject.h"
 
 #include <vector>
 

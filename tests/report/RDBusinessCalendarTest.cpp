@@ -1,8 +1,8 @@
 #include "report/RDBusinessCalendar.h"
 
-#include "foundation/CSDWordArray.h"
-#include "foundation/DayNumbers.h"
-#include "foundation/EngineClock.h"
+#include "foundation/containers/CSDWordArray.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/EngineClock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "platform/registry/Registry.h"

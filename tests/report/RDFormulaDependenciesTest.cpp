@@ -1,10 +1,10 @@
 #include "report/RDAreaPair.h"
-#include "report/RDGroupNameFieldDefinition.h"
-#include "report/RDPromptingVarFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/RDPromptingVarFieldDefinition.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportFormulaInterface.h"
-#include "report/RDSpecialVarFieldDefinition.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSpecialVarFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "report/RDAreaPair.h"
-#include "report/RDRTotalConditionRef.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDRTotalConditionRef.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"
 

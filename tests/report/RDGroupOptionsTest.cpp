@@ -1,5 +1,5 @@
 #include "report/RDAreaPair.h"
-#include "report/RDGroupNameFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDValueRange.h"
 #include "report/ReportStatus.h"

@@ -1,6 +1,6 @@
-#include "report/RDPromptingVarFieldDefinition.h"
+#include "fields/RDPromptingVarFieldDefinition.h"
 #include "report/RDPromptingVarLinkObject.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "report/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 

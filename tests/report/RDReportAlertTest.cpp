@@ -1,11 +1,11 @@
 #include "report/RDReportAlert.h"
 
 #include "report/RDAreaPair.h"
-#include "report/RDGroupNameFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDReportAlertInstances.h"
 #include "report/RDReportAlertProxy.h"
 #include "report/RDReportAlertSet.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

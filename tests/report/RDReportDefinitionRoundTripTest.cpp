@@ -1,10 +1,10 @@
-#include "foundation/FontManager.h"
-#include "foundation/UnPrinter.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/printers/UnPrinter.h"
 #include "report/RDAreaPair.h"
-#include "report/RDGroupNameFieldDefinition.h"
-#include "report/RDPromptingVarFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/RDPromptingVarFieldDefinition.h"
 #include "report/RDReportAlert.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "foundation/FontManager.h"
-#include "foundation/UnPrinter.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/printers/UnPrinter.h"
 #include "report/RDAreaPair.h"
 #include "report/RDGuideline.h"
 #include "report/RDRulerDefinition.h"

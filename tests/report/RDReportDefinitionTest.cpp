@@ -1,8 +1,8 @@
 #include "platform/user/MessageBox.h"
 #include "report/RDAreaPair.h"
-#include "report/RDSpecialVarFieldDefinition.h"
+#include "fields/RDSpecialVarFieldDefinition.h"
 #include "report/RDSubreportObject.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "tests/foundation/document/DocumentTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "report/RDReportDocTemplate.h"
 
-#include "foundation/CSStringArray.h"
+#include "foundation/containers/CSStringArray.h"
 #include "report/RDReportDocument.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

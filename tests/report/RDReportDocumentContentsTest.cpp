@@ -3,21 +3,21 @@
 // optional tail; the saved-data decisions; damaged streams.
 #include "report/RDReportDocument.h"
 
-#include "foundation/CSMemFile.h"
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/DayNumbers.h"
-#include "foundation/DocumentKey.h"
-#include "foundation/EngineClock.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/records/DocumentKey.h"
+#include "foundation/calendar/EngineClock.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "report/DSDataSourceManager.h"
 #include "report/RDReportDefinition.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/IndependentReportBody.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -621,9 +621,9 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 
 } // namespace
 
-#include "report/RDDatabaseFieldDefinition.h"
-#include "report/RDFieldManager.h"
-#include "report/RDFormulaFieldDefinition.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDSection.h"
 #include "report/RDSubreportObject.h"
 

@@ -1,11 +1,11 @@
 #include "report/RDReportDocument.h"
 
-#include "foundation/CSChangeData.h"
+#include "foundation/object/CSChangeData.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/CView.h"
 #include "report/RDInvalidatePagesControl.h"
 #include "report/ReportEventInterfaces.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "typelib/Lumora.h"
 
 #include <gtest/gtest.h>

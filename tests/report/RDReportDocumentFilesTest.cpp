@@ -3,12 +3,12 @@
 // versions, the ask-to-save prompt, 4.x-looking files and failed saves.
 #include "report/RDReportDocument.h"
 
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/MessageFormatter.h"
-#include "foundation/OpenStorageWithRetry.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/MessageFormatter.h"
+#include "foundation/files/OpenStorageWithRetry.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/storage/IStorage.h"

@@ -1,7 +1,7 @@
 #include "report/RDReportDocument.h"
 
-#include "foundation/CSCommand.h"
-#include "foundation/EngineClock.h"
+#include "foundation/commands/CSCommand.h"
+#include "foundation/calendar/EngineClock.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/kernel/Threads.h"
 #include "platform/user/MessageBox.h"

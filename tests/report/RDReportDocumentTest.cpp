@@ -6,7 +6,7 @@
 #include "report/RDDesignerOptions.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportFormulaInterface.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +169,7 @@ TEST_F(ReportDocumentTest, NewDocumentHasADefinitionAndAFormulaInterfaceSharingT
 
 } // namespace
 
-#include "foundation/PEApp.h"
+#include "foundation/module/PEApp.h"
 
 namespace {
 

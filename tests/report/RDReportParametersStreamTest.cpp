@@ -1,8 +1,8 @@
 // The report parameters stream in a report's compound file: what is
 // written, how older and damaged streams read, and the clean-up before a
 // save.
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/RDReportFileArchive.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/RDReportFileArchive.h"
 #include "platform/storage/StorageApi.h"
 #include "report/RDReportParametersStream.h"
 #include "tests/report/ReportTestSupport.h"

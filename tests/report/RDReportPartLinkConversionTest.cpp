@@ -1,4 +1,4 @@
-#include "foundation/Printer.h"
+#include "foundation/printers/Printer.h"
 #include "report/RDAreaPair.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDSection.h"

@@ -1,8 +1,8 @@
 // The re-import information of a subreport: its record, the freshness
 // checks against real files, and the questions it asks the user.
-#include "foundation/DayNumbers.h"
-#include "foundation/EngineClock.h"
-#include "foundation/TimeOfDay.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/EngineClock.h"
+#include "foundation/calendar/TimeOfDay.h"
 #include "platform/com/OleDates.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include "report/RDAreaPair.h"
 #include "report/RDBurstingField.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "report/ReportStatus.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,6 +1,6 @@
 #include "report/RDAreaPair.h"
-#include "report/RDFieldReferenceVisitor.h"
-#include "report/RDSummaryFieldDefinition.h"
+#include "fields/RDFieldReferenceVisitor.h"
+#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RDValueRange.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"

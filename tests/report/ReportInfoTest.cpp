@@ -1,8 +1,8 @@
 // The report information stream of a report's compound file: what is
 // written, and how short, damaged and missing streams read back.
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/CSString.h"
-#include "foundation/RDReportFileArchive.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/strings/CSString.h"
+#include "foundation/records/RDReportFileArchive.h"
 #include "platform/storage/StorageApi.h"
 #include "report/RDReportInfo.h"
 #include "tests/report/ReportTestSupport.h"

@@ -3,21 +3,21 @@
 // folder and registry, a report document with a definition and a field
 // manager, record archives over memory that belong to that document, and
 // legacy archives over memory files.
-#include "foundation/CSArchive.h"
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
-#include "report/RDDatabaseFieldDefinition.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "report/RDDesignerOptions.h"
-#include "report/RDFieldManager.h"
-#include "report/RDFormulaFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
 #include "report/RDXmlTag.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // Stand-ins for what the viewers and the data sources give the report
 // document: a parameter set with a small record of its own, a view state
 // with settable tests, and a host that hands adopted sets to a controller.
-#include "foundation/CSArchive.h"
-#include "foundation/CSDoc.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/DSReportParametersList.h"
 #include "report/RDReportParametersStream.h"
 #include "report/ReportParameterSet.h"

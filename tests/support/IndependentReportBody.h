@@ -3,8 +3,8 @@
 // independent AES-CFB and zlib implementation (Python's cryptography and
 // zlib packages), so that a writer and a reader sharing the same mistake
 // cannot pass together.
-#include "foundation/DocumentKey.h"
-#include "foundation/RunProgram.h"
+#include "foundation/records/DocumentKey.h"
+#include "foundation/utilities/RunProgram.h"
 #include "platform/mfc/CString.h"
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "tools/lumora/RecordCommands.h"
 
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/CSZFileBufferCompressor.h"
-#include "foundation/DocumentKey.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/codecs/CSZFileBufferCompressor.h"
+#include "foundation/records/DocumentKey.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageApi.h"
 

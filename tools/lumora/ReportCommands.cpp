@@ -1,8 +1,8 @@
 #include "tools/lumora/ReportCommands.h"
 
-#include "foundation/CSErrorInfo.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/PEApp.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/module/PEApp.h"
 #include "platform/mfc/AfxState.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"

@@ -1,8 +1,8 @@
-#include "foundation/AutomationRegistration.h"
+#include "foundation/automation/AutomationRegistration.h"
 
 #include "platform/kernel/Module.h"
 #include "platform/mfc/AfxState.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 

@@ -2,9 +2,9 @@
 // Small counted objects for the automation base tests: a client's sink, a
 // foreign component, an automation object whose document and deletability
 // a test chooses, and a connection point with a chosen event interface.
-#include "foundation/CSCOMObject.h"
-#include "foundation/CSConnectionPoint.h"
-#include "foundation/CSDoc.h"
+#include "foundation/automation/CSCOMObject.h"
+#include "foundation/automation/CSConnectionPoint.h"
+#include "foundation/document/CSDoc.h"
 
 #include <vector>
 

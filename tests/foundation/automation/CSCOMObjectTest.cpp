@@ -1,12 +1,12 @@
-#include "foundation/CSCOMObject.h"
+#include "foundation/automation/CSCOMObject.h"
 
-#include "foundation/CSDoc.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "foundation/CSCollection.h"
+#include "foundation/automation/CSCollection.h"
 
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "foundation/CSConnectionPoint.h"
+#include "foundation/automation/CSConnectionPoint.h"
 
-#include "foundation/CSDoc.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/document/CSDoc.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "foundation/CSDualObject.h"
+#include "foundation/automation/CSDualObject.h"
 
-#include "foundation/CSChangeData.h"
-#include "foundation/CSDoc.h"
-#include "foundation/CSDualWrapperObject.h"
+#include "foundation/object/CSChangeData.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/automation/CSDualWrapperObject.h"
 #include "platform/com/TypeInfo.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Dual objects whose dispatch half goes through the module's type library:
 // the fixture library DualObjectFixture is compiled into this test program.
-#include "foundation/CSDualObject.h"
+#include "foundation/automation/CSDualObject.h"
 
-#include "foundation/CSDualWrapperObject.h"
-#include "foundation/CSModule.h"
+#include "foundation/automation/CSDualWrapperObject.h"
+#include "foundation/module/CSModule.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/mfc/CTypeLibCache.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "typelib/DualObjectFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "foundation/CSObjectWithProxy.h"
+#include "foundation/automation/CSObjectWithProxy.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSDoc.h"
-#include "foundation/CSNamedObjectWithProxy.h"
-#include "foundation/CSProxy.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/CSMemFile.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/automation/CSNamedObjectWithProxy.h"
+#include "foundation/automation/CSProxy.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/files/CSMemFile.h"
 #include "platform/mfc/CFile.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "foundation/CSOleConnPtContainer.h"
+#include "foundation/automation/CSOleConnPtContainer.h"
 
-#include "foundation/CSConnectionPoint.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/automation/CSConnectionPoint.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The arguments that name a field definition, and the advice of a
 // property-change sink.
-#include "foundation/VariantHelpers.h"
+#include "foundation/automation/VariantHelpers.h"
 
-#include "foundation/CSProxy.h"
-#include "foundation/CSObjectWithProxy.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/automation/CSProxy.h"
+#include "foundation/automation/CSObjectWithProxy.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/IPropertyNotifySink.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>

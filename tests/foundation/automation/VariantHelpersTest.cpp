@@ -1,8 +1,8 @@
-#include "foundation/VariantHelpers.h"
+#include "foundation/automation/VariantHelpers.h"
 
-#include "foundation/CSDWordArray.h"
-#include "foundation/CSWordArray.h"
-#include "foundation/DayNumbers.h"
+#include "foundation/containers/CSDWordArray.h"
+#include "foundation/containers/CSWordArray.h"
+#include "foundation/calendar/DayNumbers.h"
 #include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
 

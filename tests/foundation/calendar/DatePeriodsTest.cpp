@@ -1,7 +1,7 @@
-#include "foundation/DatePeriods.h"
+#include "foundation/calendar/DatePeriods.h"
 
-#include "foundation/DayNumbers.h"
-#include "foundation/TimeOfDay.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/TimeOfDay.h"
 
 #include <gtest/gtest.h>
 

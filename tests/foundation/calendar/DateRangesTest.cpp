@@ -1,6 +1,6 @@
-#include "foundation/DateRanges.h"
+#include "foundation/calendar/DateRanges.h"
 
-#include "foundation/DayNumbers.h"
+#include "foundation/calendar/DayNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/DateTimeArithmetic.h"
+#include "foundation/calendar/DateTimeArithmetic.h"
 
-#include "foundation/DayNumbers.h"
+#include "foundation/calendar/DayNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/DayNumbers.h"
+#include "foundation/calendar/DayNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "foundation/EngineClock.h"
+#include "foundation/calendar/EngineClock.h"
 
-#include "foundation/DayNumbers.h"
-#include "foundation/TimeOfDay.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/TimeOfDay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/TimeOfDay.h"
+#include "foundation/calendar/TimeOfDay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/CSCommandHistory.h"
+#include "foundation/commands/CSCommandHistory.h"
 
-#include "foundation/CSCommand.h"
-#include "foundation/CSStringArray.h"
-#include "foundation/StatusCodes.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/commands/CSCommand.h"
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

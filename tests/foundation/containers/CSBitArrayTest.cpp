@@ -1,6 +1,6 @@
-#include "foundation/CSBitArray.h"
+#include "foundation/containers/CSBitArray.h"
 
-#include "foundation/StatusCodes.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"

@@ -1,4 +1,4 @@
-#include "foundation/CSIndexMapStringToOb.h"
+#include "foundation/containers/CSIndexMapStringToOb.h"
 
 #include "platform/mfc/AfxBlockAllocator.h"
 

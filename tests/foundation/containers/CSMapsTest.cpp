@@ -1,9 +1,9 @@
-#include "foundation/CSMapPtrToPtr.h"
-#include "foundation/CSMapPtrToWord.h"
-#include "foundation/CSMapStringToPtr.h"
-#include "foundation/CSMapStringToString.h"
-#include "foundation/CSMapStringToWord.h"
-#include "foundation/CSMapWordToPtr.h"
+#include "foundation/containers/CSMapPtrToPtr.h"
+#include "foundation/containers/CSMapPtrToWord.h"
+#include "foundation/containers/CSMapStringToPtr.h"
+#include "foundation/containers/CSMapStringToString.h"
+#include "foundation/containers/CSMapStringToWord.h"
+#include "foundation/containers/CSMapWordToPtr.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/CSObjectName.h"
+#include "foundation/containers/CSObjectName.h"
 
 #include "platform/mfc/AfxBlockAllocator.h"
 

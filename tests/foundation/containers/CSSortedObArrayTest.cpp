@@ -1,4 +1,4 @@
-#include "foundation/CSSortedObArray.h"
+#include "foundation/containers/CSSortedObArray.h"
 
 #include "platform/mfc/AfxBlockAllocator.h"
 

@@ -2,10 +2,10 @@
 // saves in place and as new files, sub-document storages and named streams.
 #include "tests/foundation/document/DocumentTestSupport.h"
 
-#include "foundation/DayNumbers.h"
-#include "foundation/DocumentSaveEnvironment.h"
-#include "foundation/LinkUpdateHost.h"
-#include "foundation/OpenStorageWithRetry.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/document/DocumentSaveEnvironment.h"
+#include "foundation/document/LinkUpdateHost.h"
+#include "foundation/files/OpenStorageWithRetry.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/user/FileDialogs.h"

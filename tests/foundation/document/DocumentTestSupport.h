@@ -3,17 +3,17 @@
 // temporary folder and the registry folder, a fixed clock, views that
 // record their updates, documents that count their deletions, and a
 // document whose contents are a record archive as the report document's are.
-#include "foundation/CSChangeData.h"
-#include "foundation/CSDoc.h"
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/EngineClock.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/object/CSChangeData.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/calendar/EngineClock.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CView.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

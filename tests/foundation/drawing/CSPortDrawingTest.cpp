@@ -1,4 +1,4 @@
-#include "foundation/CSPort.h"
+#include "foundation/drawing/CSPort.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/CSPortMapping.h"
-#include "foundation/GdiHelpers.h"
+#include "foundation/drawing/CSPortMapping.h"
+#include "foundation/drawing/GdiHelpers.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/CSPort.h"
+#include "foundation/drawing/CSPort.h"
 #include "platform/spooler/DevMode.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "foundation/GdiHelpers.h"
+#include "foundation/drawing/GdiHelpers.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"

@@ -3,9 +3,9 @@
 // chosen resolution, a memory canvas over a 32-bit top-down DIB section
 // whose pixels are read straight from memory, and faces realised on a
 // reference port.
-#include "foundation/CSPort.h"
-#include "foundation/LogicalFont.h"
-#include "foundation/TypeFace.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "foundation/fonts/TypeFace.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/CDC.h"
 #include "tests/support/TestPaths.h"

@@ -1,6 +1,6 @@
-#include "foundation/CSFileBuffer.h"
+#include "foundation/files/CSFileBuffer.h"
 
-#include "foundation/CSFile.h"
+#include "foundation/files/CSFile.h"
 #include "tests/foundation/files/FileTestSupport.h"
 
 #include <algorithm>

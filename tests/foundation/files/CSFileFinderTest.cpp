@@ -1,4 +1,4 @@
-#include "foundation/CSFileFinder.h"
+#include "foundation/files/CSFileFinder.h"
 
 #include "platform/registry/Registry.h"
 #include "tests/foundation/files/FileTestSupport.h"

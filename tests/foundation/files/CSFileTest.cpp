@@ -1,6 +1,6 @@
-#include "foundation/CSFile.h"
+#include "foundation/files/CSFile.h"
 
-#include "foundation/CSArchive.h"
+#include "foundation/object/CSArchive.h"
 #include "tests/foundation/files/FileTestSupport.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
-#include "foundation/CSOleStreamFile.h"
+#include "foundation/files/CSOleStreamFile.h"
 
-#include "foundation/CSArchive.h"
-#include "foundation/CSFileBuffer.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/files/CSFileBuffer.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/files/FileTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "foundation/CSSharedMemFile.h"
+#include "foundation/files/CSSharedMemFile.h"
 
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CountedBlock.h"
+#include "foundation/files/CountedBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/FileHelpers.h"
+#include "foundation/files/FileHelpers.h"
 
-#include "foundation/CSChangeCurrentDir.h"
+#include "foundation/files/CSChangeCurrentDir.h"
 #include "tests/foundation/files/FileTestSupport.h"
 
 #include <chrono>

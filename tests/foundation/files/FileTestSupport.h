@@ -2,10 +2,10 @@
 // What the file tests share: a module (for the current error and the string
 // table), a fresh folder that is also the engine's temporary folder, and
 // file objects that fail on purpose.
-#include "foundation/CSMemFile.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/CSMemFile.h"
-#include "foundation/CTempFile.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/files/CTempFile.h"
 
 #include "tests/foundation/files/FileTestSupport.h"
 

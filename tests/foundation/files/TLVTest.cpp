@@ -1,9 +1,9 @@
-#include "foundation/TLVDescriptor.h"
+#include "foundation/files/TLVDescriptor.h"
 
-#include "foundation/CountedBlock.h"
-#include "foundation/TLVFile.h"
-#include "foundation/TLVMemory.h"
-#include "foundation/TLVStream.h"
+#include "foundation/files/CountedBlock.h"
+#include "foundation/files/TLVFile.h"
+#include "foundation/files/TLVMemory.h"
+#include "foundation/files/TLVStream.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/files/FileTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/CSLog.h"
-#include "foundation/DiagnosticLog.h"
+#include "foundation/logging/CSLog.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "tests/foundation/logging/LoggingFixture.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "foundation/DiagnosticLogger.h"
-#include "foundation/DiagnosticLog.h"
-#include "foundation/ErrorReporting.h"
+#include "foundation/logging/DiagnosticLogger.h"
+#include "foundation/logging/DiagnosticLog.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "tests/foundation/logging/LoggingFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 // A private registry key, log folder and application object for the tests
 // of the diagnostic log, and the readers of what the log wrote.
-#include "foundation/CSHiResTimer.h"
-#include "foundation/EngineClock.h"
+#include "foundation/utilities/CSHiResTimer.h"
+#include "foundation/calendar/EngineClock.h"
 #include "platform/kernel/Threads.h"
 #include "platform/registry/Registry.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/CSPropertySet.h"
+#include "foundation/propsets/CSPropertySet.h"
 
 #include "tests/foundation/propsets/PropertyStreamFixture.h"
 

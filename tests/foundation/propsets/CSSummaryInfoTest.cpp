@@ -1,8 +1,8 @@
-#include "foundation/CSSummaryInfo.h"
+#include "foundation/propsets/CSSummaryInfo.h"
 
-#include "foundation/EngineClock.h"
+#include "foundation/calendar/EngineClock.h"
 #include "platform/storage/StorageApi.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The header record and the deflated, enciphered body after it.
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
 
-#include "foundation/DocumentKey.h"
+#include "foundation/records/DocumentKey.h"
 #include "platform/registry/Registry.h"
 
 #include <string>

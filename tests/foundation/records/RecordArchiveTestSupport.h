@@ -2,14 +2,14 @@
 // Shared by the record archive tests: archives of each kind over memory
 // files, the bytes they wrote, and a private temporary folder and registry
 // so the compressed body and the document key never touch the machine.
-#include "foundation/CSMemFile.h"
-#include "foundation/CSRecordArchive.h"
-#include "foundation/DSDataSourceArchive.h"
-#include "foundation/ErrorReporting.h"
-#include "foundation/PFEncapsulatedPageArchive.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/DSDataSourceArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/CSString.h"
+#include "foundation/strings/CSString.h"
 
 #include "platform/com/Bstr.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/CharacterClasses.h"
+#include "foundation/strings/CharacterClasses.h"
 
-#include "foundation/IdentifierSyntax.h"
+#include "foundation/text/IdentifierSyntax.h"
 #include "platform/mfc/CString.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/NumberText.h"
+#include "foundation/strings/NumberText.h"
 
 #include "platform/mfc/CString.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "foundation/TextComparison.h"
+#include "foundation/strings/TextComparison.h"
 
 #include "platform/mfc/CString.h"
 #include "tests/support/TemporaryFolder.h"

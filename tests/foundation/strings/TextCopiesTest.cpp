@@ -1,4 +1,4 @@
-#include "foundation/TextCopies.h"
+#include "foundation/strings/TextCopies.h"
 
 #include "platform/mfc/CString.h"
 

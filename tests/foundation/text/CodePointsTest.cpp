@@ -1,4 +1,4 @@
-#include "foundation/CodePoints.h"
+#include "foundation/text/CodePoints.h"
 
 #include <gtest/gtest.h>
 

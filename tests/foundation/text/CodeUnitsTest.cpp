@@ -1,4 +1,4 @@
-#include "foundation/CodeUnits.h"
+#include "foundation/text/CodeUnits.h"
 
 #include <gtest/gtest.h>
 

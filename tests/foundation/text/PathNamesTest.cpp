@@ -1,4 +1,4 @@
-#include "foundation/PathNames.h"
+#include "foundation/text/PathNames.h"
 
 #include "tests/support/TemporaryFolder.h"
 

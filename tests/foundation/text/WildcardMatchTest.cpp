@@ -1,6 +1,6 @@
-#include "foundation/WildcardMatch.h"
+#include "foundation/text/WildcardMatch.h"
 
-#include "foundation/CodePoints.h"
+#include "foundation/text/CodePoints.h"
 
 #include <gtest/gtest.h>
 

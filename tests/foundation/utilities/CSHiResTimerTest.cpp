@@ -1,4 +1,4 @@
-#include "foundation/CSHiResTimer.h"
+#include "foundation/utilities/CSHiResTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CSStatusSink.h"
+#include "foundation/utilities/CSStatusSink.h"
 
 #include <gtest/gtest.h>
 

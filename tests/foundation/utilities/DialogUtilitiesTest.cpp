@@ -1,4 +1,4 @@
-#include "foundation/DialogUtilities.h"
+#include "foundation/utilities/DialogUtilities.h"
 
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"

@@ -1,4 +1,4 @@
-#include "foundation/HtmlClipboardFormat.h"
+#include "foundation/utilities/HtmlClipboardFormat.h"
 
 #include "platform/user/ClipboardFormats.h"
 

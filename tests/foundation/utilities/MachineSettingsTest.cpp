@@ -1,6 +1,6 @@
-#include "foundation/MachineSettings.h"
+#include "foundation/utilities/MachineSettings.h"
 
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/utilities/RegistryFixture.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/OsVersion.h"
+#include "foundation/utilities/OsVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/ProductSettings.h"
+#include "foundation/utilities/ProductSettings.h"
 
-#include "foundation/ErrorReporting.h"
-#include "foundation/StatusCodes.h"
-#include "tests/foundation/TestModule.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/utilities/RegistryFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "foundation/ProfileSettings.h"
+#include "foundation/utilities/ProfileSettings.h"
 
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/utilities/RegistryFixture.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // A registry of its own for one test, and helpers that put values in it.
-#include "foundation/RegistryValues.h"
+#include "foundation/utilities/RegistryValues.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/RunProgram.h"
+#include "foundation/utilities/RunProgram.h"
 
 #include "platform/kernel/Threads.h"
 #include "platform/user/Messages.h"

@@ -1,4 +1,4 @@
-#include "foundation/TidyHtml.h"
+#include "foundation/utilities/TidyHtml.h"
 
 #include <tidy/tidybuffio.h>
 

@@ -1,9 +1,9 @@
 // `lumora new` and `lumora info`: reports made and described by the built
 // program, files it must refuse, and damaged files it must turn into a
 // status, as the program prints them.
-#include "foundation/CSOleStreamFile.h"
-#include "foundation/RDReportFileArchive.h"
-#include "foundation/StatusCodes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "report/RDArea.h"
@@ -12,7 +12,7 @@
 #include "report/RDReportDocument.h"
 #include "report/RDReportOptions.h"
 #include "report/RDSection.h"
-#include "tests/foundation/TestModule.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,0 +1,542 @@
+#include "fields/RDFieldManager.h"
+
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/strings/TextComparison.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldDefinitionReference.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/RDPromptingVarFieldDefinition.h"
+#include "report/RDReportDefinition.h"
+#include "fields/RDSpecialVarFieldDefinition.h"
+#include "report/ReportStatus.h"
+#include "report/RecordFormat.h"
+
+#include <new>
+
+IMPLEMENT_DYNAMIC(RDFieldManager, CSObject)
+
+namespace {
+
+// The stored form of a field reference: the formula name (kept for older
+// readers only), the field kind and the index within the kind.
+uint32_t readStoredReference(CSRecordArchive& archive, uint32_t& counter, uint16_t& kind, uint16_t& index)
+{
+    CString name;
+    if (uint32_t status = archive.readString(name, counter))
+        return status;
+    if (uint32_t status = archive.readPackedWord(kind, counter))
+        return status;
+    return archive.readWord(index, counter);
+}
+
+bool isDefinitionFormulaKind(uint32_t useKind)
+{
+    return (useKind >= RDFormulaFieldDefinition::RecordSelection && useKind <= RDFormulaFieldDefinition::GroupSearch)
+        || useKind == RDFormulaFieldDefinition::ViewTimeSelection;
+}
+
+} // namespace
+
+RDFieldManager::RDFieldManager(RDReportDefinition* definition)
+    : m_definition(definition),
+      m_lists{&m_databaseFields, &m_formulaFields, &m_summaryFields, &m_specialVarFields, &m_groupNameFields,
+          &m_promptingVarFields, &m_olapDimensionFields, &m_olapGenerationFields, &m_olapGridSummaryFields,
+          &m_runningTotalFields, &m_sqlExpressionFields, &m_customFunctionFields}
+{
+}
+
+RDFieldManager::~RDFieldManager()
+{
+    for (CSObjectArray* list : m_lists)
+        list->deleteAll();
+}
+
+bool RDFieldManager::addField(RDFieldDefinition* field)
+{
+    int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return false;
+    if (!kindList(kind).add(field))
+        return false;
+    field->setFieldManager(this);
+    // The formula index holds only the formulas it was built from.
+    if (kind == RDFieldDefinition::FormulaKind)
+        clearSortedFormulaList();
+    return true;
+}
+
+bool RDFieldManager::removeField(RDFieldDefinition* field)
+{
+    int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return false;
+    if (kind == RDFieldDefinition::FormulaKind)
+        clearSortedFormulaList();
+    return kindList(kind).remove(field, false) >= 0;
+}
+
+int32_t RDFieldManager::getNFields(int32_t kind) const
+{
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return 0;
+    return kindList(kind).getSize();
+}
+
+RDFieldDefinition* RDFieldManager::getField(int32_t kind, int32_t index) const
+{
+    if (index < 0 || index >= getNFields(kind))
+        return nullptr;
+    return static_cast<RDFieldDefinition*>(kindList(kind).getAt(index));
+}
+
+RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t index) const
+{
+    if (kind == RDFieldDefinition::FormulaKind && (index & DefinitionFormulaBase) != 0 && index != NoIndex) {
+        uint32_t useKind = index - DefinitionFormulaBase;
+        if (!isDefinitionFormulaKind(useKind) || !m_definition)
+            return nullptr;
+        return m_definition->getSelectionFormula(useKind);
+    }
+    if (index == NoIndex)
+        return nullptr;
+    if (kind == RDFieldDefinition::FormulaKind) {
+        const CSObjectArray& list = kindList(kind);
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* formula = static_cast<RDFieldDefinition*>(list.getAt(i));
+            if (isDefinitionFormulaKind(static_cast<RDFormulaFieldDefinition*>(formula)->getUseKind()))
+                continue;
+            if (counted++ == index)
+                return formula;
+        }
+        return nullptr;
+    }
+    return getField(kind, index);
+}
+
+uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
+{
+    if (!field)
+        return NoIndex;
+    int32_t kind = field->getFieldKind();
+    if (kind < 0 || kind >= RDFieldDefinition::KindCount)
+        return NoIndex;
+    const CSObjectArray& list = kindList(kind);
+    if (kind == RDFieldDefinition::FormulaKind) {
+        uint32_t useKind = static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind();
+        if (isDefinitionFormulaKind(useKind))
+            return static_cast<uint16_t>(DefinitionFormulaBase + useKind);
+        // The definition's own formulas are numbered apart and stored with
+        // the definition, so the other formulas count without them.
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* entry = static_cast<const RDFormulaFieldDefinition*>(list.getAt(i));
+            if (isDefinitionFormulaKind(entry->getUseKind()))
+                continue;
+            if (entry == field)
+                return counted;
+            if (++counted == NoIndex)
+                break;
+        }
+        return NoIndex;
+    }
+    if (kind == RDFieldDefinition::DatabaseKind) {
+        uint16_t counted = 0;
+        for (int32_t i = 0; i < list.getSize(); ++i) {
+            auto* entry = static_cast<const RDFieldDefinition*>(list.getAt(i));
+            if (entry->getUseCount() == 0 && entry->getHoldCount() == 0)
+                continue;
+            if (entry == field)
+                return counted;
+            ++counted;
+        }
+        return NoIndex;
+    }
+    int32_t position = list.find(field);
+    return position < 0 || position >= NoIndex ? NoIndex : static_cast<uint16_t>(position);
+}
+
+uint32_t RDFieldManager::storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const
+{
+    if (!field) {
+        if (uint32_t status = archive.writeString(u""))
+            return status;
+        if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(0)))
+            return status;
+        return archive.writeWord(NoIndex);
+    }
+    CString name = field->getFormulaName();
+    if (uint32_t status = archive.writeString(name))
+        return status;
+    if (uint32_t status = archive.writePackedWord(field->getFieldKind()))
+        return status;
+    uint16_t index = getFieldIndex(field);
+    // The three newest special variables are written as the older ones
+    // that earlier readers know.
+    if (field->isSpecialVarField() && (index == 18 || index == 20))
+        index = 17;
+    else if (field->isSpecialVarField() && index == 19)
+        index = 11;
+    return archive.writeWord(index);
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
+    uint32_t& counter) const
+{
+    field = nullptr;
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    if (uint32_t status = readStoredReference(archive, counter, kind, index))
+        return status;
+    if (index == NoIndex)
+        return 0;
+    field = getFieldDefinition(kind, index);
+    return field ? 0 : ReportError(Status::BadVersion);
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionReference(RDFieldDefinitionReferenceList& references,
+    CSRecordArchive& archive, uint32_t& counter, RDFieldDefinition* owner)
+{
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    if (uint32_t status = readStoredReference(archive, counter, kind, index))
+        return status;
+    auto* reference = new (std::nothrow) RDFieldDefinitionReference(owner, kind, index);
+    if (!reference || !references.add(reference)) {
+        delete reference;
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t RDFieldManager::resolveFieldDefinitionReferences(const RDFieldDefinitionReferenceList& references)
+{
+    RDFieldDefinitionReferenceList group;
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < references.getSize(); ++i) {
+        RDFieldDefinitionReference* reference = references.reference(i);
+        RDFieldDefinition* owner = reference->getOwner();
+        if (!owner) {
+            status = ReportError(Status::NotSupported);
+            break;
+        }
+        if (!group.add(reference)) {
+            status = ReportError(Status::MemoryFull);
+            break;
+        }
+        bool last = i + 1 == references.getSize() || references.reference(i + 1)->getOwner() != owner;
+        if (last) {
+            status = owner->resolveReferences(group);
+            group.setSize(0);
+        }
+    }
+    // The group only borrowed the entries.
+    group.setSize(0);
+    return status;
+}
+
+uint32_t RDFieldManager::storeReference(const RDFieldDefinition* field, CSRecordArchive& archive)
+{
+    static const RDFieldManager none(nullptr);
+    const RDFieldManager* manager = field && field->getFieldManager() ? field->getFieldManager() : &none;
+    return manager->storeFieldDefinitionName(field, archive);
+}
+
+uint32_t RDFieldManager::loadReference(CSRecordArchive& archive, RDFieldDefinition*& field)
+{
+    static const RDFieldManager none(nullptr);
+    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
+    const RDFieldManager* manager = definition && definition->getFieldManager() ? definition->getFieldManager() : &none;
+    uint32_t counter = 0;
+    return manager->loadFieldDefinitionName(field, archive, counter);
+}
+
+uint32_t RDFieldManager::storeIdentity(const RDFieldDefinition* field, CSArchive& archive)
+{
+    const RDFieldManager* manager = field ? field->getFieldManager() : nullptr;
+    uint16_t index = manager ? manager->getFieldIndex(field) : NoIndex;
+    if (index == NoIndex)
+        return ReportError(ReportStatus::FieldReferenceFailed);
+    uint32_t status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
+    if (status == 0)
+        status = archive.writeWordSafe(index);
+    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+}
+
+uint32_t RDFieldManager::loadIdentity(const RDFieldManager* manager, CSArchive& archive, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    int16_t kind = 0;
+    uint16_t index = 0;
+    uint32_t status = archive.readShortSafe(kind);
+    if (status == 0)
+        status = archive.readWordSafe(index);
+    if (status)
+        return ReportError(ReportStatus::FieldReferenceFailed, status);
+    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
+    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+}
+
+uint32_t RDFieldManager::storeFieldDefinitionRef2(const RDFieldDefinition* field, CSArchive& archive) const
+{
+    if (!field)
+        return archive.writeWordSafe(static_cast<uint16_t>(1));
+    uint16_t index = getFieldIndex(field);
+    if (index == NoIndex)
+        return ReportError(ReportStatus::FieldReferenceFailed);
+    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0));
+    if (status == 0)
+        status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
+    if (status == 0)
+        status = archive.writeWordSafe(index);
+    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+}
+
+uint32_t RDFieldManager::loadFieldDefinitionRef2(RDFieldDefinition*& field, CSArchive& archive) const
+{
+    field = nullptr;
+    uint16_t absent = 0;
+    int16_t kind = 0;
+    uint16_t index = 0;
+    uint32_t status = archive.readWordSafe(absent);
+    if (status == 0 && absent != 0)
+        return 0;
+    if (status == 0)
+        status = archive.readShortSafe(kind);
+    if (status == 0)
+        status = archive.readWordSafe(index);
+    if (status)
+        return ReportError(ReportStatus::FieldReferenceFailed, status);
+    field = getFieldDefinition(kind, index);
+    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+}
+
+RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getName().CompareNoCase(name) == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& name) const
+{
+    const CString formulaName = u"@" + name;
+    if (!m_sortedFormulaFields.isEmpty()) {
+        int32_t position = 0;
+        return m_sortedFormulaFields.findByName(formulaName, position);
+    }
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+uint32_t RDFieldManager::createFormulaField(const CString& name, RDFormulaFieldDefinition*& field, uint32_t useKind)
+{
+    // Report formulas are shared by name; condition formulas are always new.
+    field = useKind == RDFormulaFieldDefinition::ReportFormula && !name.IsEmpty() ? findFormulaFieldByName(name)
+                                                                                  : nullptr;
+    if (field)
+        return 0;
+    auto* formula = new (std::nothrow) RDFormulaFieldDefinition(this, name, useKind);
+    if (!formula || !addField(formula)) {
+        delete formula;
+        return ReportError(ReportStatus::FormulaFieldFailed, ReportError(Status::MemoryFull));
+    }
+    field = formula;
+    return 0;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::newUnnamedFormulaField(uint32_t useKind)
+{
+    RDFormulaFieldDefinition* field = nullptr;
+    return createFormulaField(CString(), field, useKind) == 0 ? field : nullptr;
+}
+
+uint32_t RDFieldManager::getGroupNameField(int32_t gridKind, uint16_t index, RDGroupNameFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = kindList(RDFieldDefinition::GroupNameKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDGroupNameFieldDefinition*>(list.getAt(i));
+        if (entry->getGridKind() == gridKind && entry->getGroupNumber() == index) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDGroupNameFieldDefinition(this, gridKind, index, nullptr);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(ReportStatus::GroupNameFieldFailed, ReportError(Status::MemoryFull));
+    }
+    field = made;
+    return 0;
+}
+
+uint32_t RDFieldManager::getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = kindList(RDFieldDefinition::SpecialVarKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDSpecialVarFieldDefinition*>(list.getAt(i));
+        if (entry->getSpecialKind() == specialKind) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDSpecialVarFieldDefinition(this, specialKind);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(Status::MemoryFull);
+    }
+    field = made;
+    return 0;
+}
+
+RDPromptingVarFieldDefinition* RDFieldManager::getParameterField(uint16_t number) const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i));
+        if (entry->getNumber() == number)
+            return entry;
+    }
+    return nullptr;
+}
+
+uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CString& fieldName,
+    RDFieldDefinition*& field) const
+{
+    field = findDatabaseField(tableName, fieldName);
+    return field ? 0 : ReportError(ReportStatus::DatabaseFieldMissing, 0, tableName + u"." + fieldName);
+}
+
+RDDatabaseFieldDefinition* RDFieldManager::findDatabaseField(const CString& tableName, const CString& fieldName) const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::DatabaseKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
+        if (entry->getTableName().CompareNoCase(tableName) == 0 && entry->getFieldName().CompareNoCase(fieldName) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+int32_t RDFieldManager::getNFormulaFields(bool reportFormulasOnly) const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
+    if (!reportFormulasOnly)
+        return list.getSize();
+    int32_t count = 0;
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        if (static_cast<RDFormulaFieldDefinition*>(list.getAt(i))->getUseKind() == RDFormulaFieldDefinition::ReportFormula)
+            ++count;
+    }
+    return count;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool reportFormulasOnly) const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
+    if (!reportFormulasOnly)
+        return static_cast<RDFormulaFieldDefinition*>(getField(RDFieldDefinition::FormulaKind, index));
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getUseKind() != RDFormulaFieldDefinition::ReportFormula)
+            continue;
+        if (index-- == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+CString RDFieldManager::renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
+    bool prefixOnly)
+{
+    if (oldName.IsEmpty())
+        return text;
+    CString result;
+    int32_t position = 0;
+    const int32_t length = text.GetLength();
+    while (position < length) {
+        int32_t open = text.Find(u'{', position);
+        int32_t close = open >= 0 ? text.Find(u'}', open + 1) : -1;
+        if (close < 0) {
+            result += text.Mid(position);
+            break;
+        }
+        result += text.Mid(position, open + 1 - position);
+        CString name = text.Mid(open + 1, close - open - 1);
+        const int32_t oldLength = oldName.GetLength();
+        if (prefixOnly && name.GetLength() >= oldLength && name.Left(oldLength).CompareNoCase(oldName) == 0)
+            name = newName + name.Mid(oldLength);
+        else if (!prefixOnly && name.CompareNoCase(oldName) == 0)
+            name = newName;
+        result += name + u"}";
+        position = close + 1;
+    }
+    return result;
+}
+
+bool RDFieldManager::isCompilationSuspended() const
+{
+    return m_definition && m_definition->isChangingStructure();
+}
+
+uint32_t RDFieldManager::findOrCreateDatabaseField(const CString& tableAlias, const CString& fieldName,
+    int32_t valueType, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    const CSObjectArray& list = kindList(RDFieldDefinition::DatabaseKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
+        if (entry->getTableName() == tableAlias && entry->getFieldName() == fieldName) {
+            field = entry;
+            return 0;
+        }
+    }
+    auto* made = new (std::nothrow) RDDatabaseFieldDefinition(this, tableAlias, fieldName, valueType);
+    if (!made || !addField(made)) {
+        delete made;
+        return ReportError(ReportStatus::DatabaseFieldFailed, ReportError(Status::MemoryFull));
+    }
+    field = made;
+    return 0;
+}
+
+bool RDFieldManager::removeRunningTotalField(RDFieldDefinition* field)
+{
+    if (!field || !field->isRunningTotalField() || !removeField(field))
+        return false;
+    delete field;
+    return true;
+}
+
+uint32_t RDFieldManager::collectReferencedFields(const RDFieldManager* manager,
+    const RDFieldDefinitionReferenceList& references, CSObjectArray& found)
+{
+    for (int32_t i = 0; i < references.getSize(); ++i) {
+        const RDFieldDefinitionReference* reference = references.reference(i);
+        if (reference->getIndex() == NoIndex)
+            continue;
+        RDFieldDefinition* field =
+            manager ? manager->getFieldDefinition(reference->getKind(), reference->getIndex()) : nullptr;
+        if (!field)
+            return ReportError(Status::BadVersion);
+        if (found.find(field) < 0 && !found.add(field))
+            return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}

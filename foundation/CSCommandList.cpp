@@ -1,3 +1,0 @@
-#include "foundation/CSCommandList.h"
-
-IMPLEMENT_DYNAMIC(CSCommandList, CSObjectArray)

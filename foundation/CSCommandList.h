@@ -1,9 +1,0 @@
-#pragma once
-#include "foundation/CSObArray.h"
-
-// The recorded commands of a command history, oldest first.
-class CSCommandList : public CSObjectArray {
-    DECLARE_DYNAMIC(CSCommandList)
-public:
-    using CSObjectArray::CSObjectArray;
-};

@@ -1,5 +1,0 @@
-#include "foundation/CSMapStringToString.h"
-
-IMPLEMENT_DYNAMIC(CSMapStringToString, CObject)
-
-CSMapStringToString::CSMapStringToString(INT_PTR blockSize) : CSStringValueMap(blockSize) {}

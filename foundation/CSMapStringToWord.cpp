@@ -1,5 +1,0 @@
-#include "foundation/CSMapStringToWord.h"
-
-IMPLEMENT_DYNAMIC(CSMapStringToWord, CObject)
-
-CSMapStringToWord::CSMapStringToWord(INT_PTR blockSize) : CSStringValueMap(blockSize) {}

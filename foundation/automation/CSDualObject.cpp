@@ -1,0 +1,110 @@
+#include "foundation/automation/CSDualObject.h"
+
+#include "foundation/module/CSModule.h"
+#include "platform/com/TypeInfo.h"
+
+IMPLEMENT_DYNAMIC(CSDualObject, CSCOMObject)
+
+CSDualObject::CSDualObject() = default;
+
+CSDualObject::~CSDualObject() = default;
+
+GUID CSDualObject::getDualIID() const
+{
+    return GUID_NULL;
+}
+
+IDispatch* CSDualObject::getIDispatch(BOOL addRef)
+{
+    return static_cast<IDispatch*>(getInterfaceAndLock(IID_IDispatch, addRef));
+}
+
+CSDualObject* CSDualObject::fromInterface(IUnknown* object)
+{
+    if (!object)
+        return nullptr;
+    void* found = nullptr;
+    if (FAILED(object->QueryInterface(IID_ICSDualObject, &found)) || !found)
+        return nullptr;
+    auto* dual = static_cast<ICSDualObject*>(found);
+    CSDualObject* result = dual->getDualObject();
+    dual->Release();
+    return result;
+}
+
+ITypeInfo* CSDualObject::getTypeInfo(LCID locale)
+{
+    const GUID iid = getDualIID();
+    if (iid == GUID_NULL)
+        return nullptr;
+    ITypeInfo* typeInfo = nullptr;
+    if (FAILED(CSModule::lookupTypeInfo(locale, iid, &typeInfo)))
+        return nullptr;
+    return typeInfo;
+}
+
+HRESULT CSDualObject::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = getDualIID() == GUID_NULL ? 0 : 1;
+    return S_OK;
+}
+
+HRESULT CSDualObject::GetTypeInfo(UINT, LCID locale, ITypeInfo** typeInfo)
+{
+    if (!typeInfo)
+        return E_POINTER;
+    *typeInfo = getTypeInfo(locale);
+    return *typeInfo ? S_OK : TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT CSDualObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
+{
+    ITypeInfo* typeInfo = getTypeInfo(locale);
+    if (!typeInfo)
+        return E_FAIL;
+    const HRESULT result = typeInfo->GetIDsOfNames(names, count, ids);
+    typeInfo->Release();
+    return result;
+}
+
+HRESULT CSDualObject::Invoke(void* instance, DISPID member, REFIID, LCID locale, WORD flags,
+    DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argumentError)
+{
+    ITypeInfo* typeInfo = getTypeInfo(locale);
+    if (!typeInfo)
+        return E_FAIL;
+    const HRESULT invoked = typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError);
+    typeInfo->Release();
+    return invoked;
+}
+
+void* CSDualObject::GetInterfaceHook(REFIID iid)
+{
+    if (iid == IID_IUnknown || iid == IID_ICSDualObject)
+        return static_cast<ICSDualObject*>(&m_xDualObject);
+    return CSCOMObject::GetInterfaceHook(iid);
+}
+
+// The framework's module state has no per-call switch here, so the part's
+// methods run in the one state the library has.
+HRESULT CSDualObject::XDualObject::QueryInterface(REFIID iid, void** object)
+{
+    return outer()->queryInterfaceAndLock(iid, object);
+}
+
+ULONG CSDualObject::XDualObject::AddRef()
+{
+    return outer()->addRefAndLock();
+}
+
+ULONG CSDualObject::XDualObject::Release()
+{
+    return outer()->ExternalRelease();
+}
+
+CSDualObject* CSDualObject::XDualObject::getDualObject()
+{
+    return outer();
+}

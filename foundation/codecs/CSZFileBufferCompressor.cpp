@@ -1,0 +1,336 @@
+#include "foundation/codecs/CSZFileBufferCompressor.h"
+
+#include "foundation/codecs/CFBCipherStream.h"
+#include "foundation/codecs/CSZCompressor.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/codecs/Rijndael.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string.h>
+
+IMPLEMENT_DYNAMIC(CSZFileBufferCompressor, CSFileBuffer)
+
+namespace {
+
+constexpr uint32_t BufferSize = CSZCompressor::BufferSize;
+constexpr uint32_t LastPosition = 0xFFFFFFFF;
+
+std::unique_ptr<uint8_t[]> allocateBuffer()
+{
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[BufferSize]);
+}
+
+} // namespace
+
+CSZFileBufferCompressor::CSZFileBufferCompressor(CSFileBase* temporaryFile, CSFileBase* destination)
+    : CSFileBuffer(temporaryFile, DefaultSize), m_destination(destination)
+{
+}
+
+CSZFileBufferCompressor::CSZFileBufferCompressor(CSFileBase* compressedFile, uint32_t startOffset)
+    : CSFileBuffer(compressedFile, DefaultSize), m_startOffset(startOffset)
+{
+}
+
+CSZFileBufferCompressor::~CSZFileBufferCompressor()
+{
+    m_stream.end();
+    explicit_bzero(m_key.data(), m_key.size());
+    explicit_bzero(m_initialVector.data(), m_initialVector.size());
+}
+
+uint32_t CSZFileBufferCompressor::setKeys(const uint8_t* key, const uint8_t* initialVector)
+{
+    if (!key || !initialVector)
+        return ReportError(Status::NotSupported);
+    m_decryptor.reset();
+    m_encryptor.reset();
+    std::memcpy(m_key.data(), key, KeyLength);
+    std::memcpy(m_initialVector.data(), initialVector, KeyLength);
+    m_cipher.reset(new (std::nothrow) RijndaelEncryption(m_key.data(), KeyLength));
+    if (m_cipher)
+        m_encryptor.reset(new (std::nothrow) CFBCipherStream(*m_cipher, m_initialVector.data(), 0));
+    if (m_encryptor)
+        m_decryptor.reset(new (std::nothrow) CFBCipherStream(*m_cipher, m_initialVector.data(), 0));
+    if (!m_decryptor) {
+        m_encryptor.reset();
+        m_cipher.reset();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::restartDecryption()
+{
+    if (!m_cipher)
+        return Status::Ok;
+    m_decryptor.reset(new (std::nothrow) CFBCipherStream(*m_cipher, m_initialVector.data(), 0));
+    return m_decryptor ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+void CSZFileBufferCompressor::releaseBuffers()
+{
+    m_output.reset();
+    m_input.reset();
+    m_outputSize = 0;
+    m_outputCursor = 0;
+    m_outputCount = 0;
+}
+
+uint32_t CSZFileBufferCompressor::failCompression(uint32_t status)
+{
+    m_stream.end();
+    releaseBuffers();
+    return status;
+}
+
+uint32_t CSZFileBufferCompressor::failReading(uint32_t status)
+{
+    m_stream.end();
+    releaseBuffers();
+    m_reading = false;
+    return status;
+}
+
+uint32_t CSZFileBufferCompressor::compressInto(uint32_t& compressedSize, bool encipher, const uint8_t* key,
+    const uint8_t* initialVector)
+{
+    compressedSize = 0;
+    if (!getFile() || !m_destination)
+        return ReportError(Status::NotSupported);
+    uint32_t position = 0;
+    if (const uint32_t status = CSFileBuffer::seek(0, begin, position))
+        return status;
+    if (const uint32_t status = m_destination->seekToEnd(m_outputOffset))
+        return status;
+    if (encipher) {
+        if (const uint32_t status = setKeys(key, initialVector))
+            return status;
+    }
+    const uint32_t length = CSFileBuffer::getLength();
+
+    m_stream.end();
+    m_input = allocateBuffer();
+    m_output = allocateBuffer();
+    if (!m_input || !m_output || m_stream.startDeflate(CSZCompressor::CompressionLevel) != ZlibAnswer::Ok)
+        return failCompression(ReportError(Status::MemoryFull));
+    m_outputSize = BufferSize;
+
+    auto writeOutput = [&](uint32_t count) -> uint32_t {
+        if (count == 0)
+            return Status::Ok;
+        if (encipher)
+            m_encryptor->encryptInPlace(m_output.get(), count);
+        return m_destination->write(m_output.get(), count);
+    };
+
+    uint64_t consumed = 0;
+    bool finished = length == 0;
+    m_stream.setOutput(m_output.get(), m_outputSize);
+    for (;;) {
+        if (m_stream.availableInput() == 0 && !finished) {
+            uint32_t count = 0;
+            if (const uint32_t status = CSFileBuffer::read(m_input.get(), BufferSize, count))
+                return failCompression(status);
+            consumed += count;
+            // The file must give exactly its length: no less, no more.
+            if (count == 0 || consumed > length)
+                return failCompression(ReportError(Status::MemoryFull));
+            finished = consumed == length;
+            m_stream.setInput(m_input.get(), count);
+        }
+        const int32_t answer = m_stream.deflateStep(finished);
+        if (answer == ZlibAnswer::Error)
+            return failCompression(ReportError(Status::MemoryFull));
+        if (m_stream.availableOutput() == 0) {
+            if (const uint32_t status = writeOutput(m_outputSize))
+                return failCompression(status);
+            m_stream.setOutput(m_output.get(), m_outputSize);
+        }
+        if (answer == ZlibAnswer::StreamEnd)
+            break;
+    }
+    if (const uint32_t status = writeOutput(m_outputSize - m_stream.availableOutput()))
+        return failCompression(status);
+    compressedSize = m_stream.totalOutput();
+    return endCompression();
+}
+
+uint32_t CSZFileBufferCompressor::endCompression()
+{
+    const bool failed = m_stream.isStarted() && m_stream.endDeflate() != ZlibAnswer::Ok;
+    releaseBuffers();
+    return failed ? ReportError(Status::MemoryFull) : Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::openForReading()
+{
+    if (isCompressing() || !getFile())
+        return ReportError(Status::NotSupported);
+    m_stream.end();
+    m_reading = false;
+    m_output = allocateBuffer();
+    m_input = allocateBuffer();
+    if (!m_output || !m_input)
+        return failReading(ReportError(Status::MemoryFull));
+    m_outputSize = BufferSize;
+    if (const uint32_t status = restartReading())
+        return failReading(status);
+    m_reading = true;
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::restartReading()
+{
+    m_stream.end();
+    uint32_t position = 0;
+    if (const uint32_t status = CSFileBuffer::seek(static_cast<int32_t>(m_startOffset), begin, position))
+        return status;
+    if (m_stream.startInflate() != ZlibAnswer::Ok)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = restartDecryption())
+        return status;
+    m_outputOffset = 0;
+    m_outputCursor = 0;
+    m_outputCount = 0;
+    m_streamEnded = false;
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::endReading()
+{
+    const bool failed = m_stream.isStarted() && m_stream.endInflate() != ZlibAnswer::Ok;
+    releaseBuffers();
+    m_reading = false;
+    return failed ? ReportError(Status::MemoryFull) : Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::refillOutput()
+{
+    if (m_outputSize <= KeptBytes)
+        return failReading(ReportError(Status::NotSupported));
+    const uint32_t kept = std::min(KeptBytes, m_outputCount);
+    std::memmove(m_output.get(), m_output.get() + m_outputCount - kept, kept);
+    m_outputOffset += m_outputCount - kept;
+    m_outputCursor = kept;
+    m_outputCount = kept;
+    if (m_streamEnded)
+        return Status::Ok;
+
+    m_stream.setOutput(m_output.get() + kept, m_outputSize - kept);
+    for (;;) {
+        if (m_stream.availableInput() == 0) {
+            uint32_t count = 0;
+            if (const uint32_t status = CSFileBuffer::read(m_input.get(), BufferSize, count))
+                return failReading(status);
+            // The file ends before the zlib stream does.
+            if (count == 0)
+                return failReading(ReportError(Status::CompressedDataDamaged));
+            if (m_decryptor)
+                m_decryptor->decryptInPlace(m_input.get(), count);
+            m_stream.setInput(m_input.get(), count);
+        }
+        const int32_t answer = m_stream.inflateStep();
+        if (answer == ZlibAnswer::StreamEnd) {
+            m_streamEnded = true;
+            break;
+        }
+        if (answer != ZlibAnswer::Ok)
+            return failReading(
+                ReportError(answer == ZlibAnswer::DataError ? Status::CompressedDataDamaged : Status::MemoryFull));
+        if (m_stream.availableOutput() == 0)
+            break;
+    }
+    m_outputCount = m_outputSize - m_stream.availableOutput();
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::read(void* buffer, uint32_t count, uint32_t& countRead)
+{
+    if (isCompressing())
+        return CSFileBuffer::read(buffer, count, countRead);
+    countRead = 0;
+    if (!m_reading)
+        return ReportError(Status::NotSupported);
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (countRead < count) {
+        if (m_outputCursor == m_outputCount) {
+            if (m_streamEnded)
+                break;
+            if (const uint32_t status = refillOutput())
+                return status;
+            if (m_outputCursor == m_outputCount)
+                break;
+        }
+        const uint32_t step = std::min(count - countRead, m_outputCount - m_outputCursor);
+        std::memcpy(out + countRead, m_output.get() + m_outputCursor, step);
+        m_outputCursor += step;
+        countRead += step;
+    }
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::write(const void* buffer, uint32_t count)
+{
+    if (!isCompressing())
+        return ReportError(Status::NotImplemented);
+    return CSFileBuffer::write(buffer, count);
+}
+
+uint32_t CSZFileBufferCompressor::skip(uint32_t count)
+{
+    if (!m_reading)
+        return ReportError(Status::NotSupported);
+    while (count > 0) {
+        if (m_outputCursor == m_outputCount) {
+            if (m_streamEnded)
+                break;
+            if (const uint32_t status = refillOutput())
+                return status;
+            if (m_outputCursor == m_outputCount)
+                break;
+        }
+        const uint32_t step = std::min(count, m_outputCount - m_outputCursor);
+        m_outputCursor += step;
+        count -= step;
+    }
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::seek(int32_t offset, uint32_t origin, uint32_t& newPosition)
+{
+    newPosition = getPosition();
+    if (isCompressing() || (origin != begin && origin != current))
+        return ReportError(Status::NotImplemented);
+    if (!m_reading)
+        return ReportError(Status::NotSupported);
+    const uint32_t position = m_outputOffset + m_outputCursor;
+    const int64_t target = origin == begin ? int64_t{offset} : int64_t{position} + offset;
+    if (target < 0 || target > int64_t{LastPosition})
+        return ReportError(Status::InvalidSeekAddress);
+    const auto wanted = static_cast<uint32_t>(target);
+    uint32_t status = Status::Ok;
+    if (wanted >= position) {
+        status = skip(wanted - position);
+    } else if (wanted >= m_outputOffset) {
+        m_outputCursor = wanted - m_outputOffset;
+    } else {
+        status = restartReading();
+        if (status)
+            status = failReading(status);
+        else
+            status = skip(wanted);
+    }
+    newPosition = getPosition();
+    return status;
+}
+
+uint32_t CSZFileBufferCompressor::getPosition()
+{
+    if (isCompressing())
+        return CSFileBuffer::getPosition();
+    return m_outputOffset + m_outputCursor;
+}

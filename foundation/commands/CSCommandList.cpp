@@ -1,0 +1,3 @@
+#include "foundation/commands/CSCommandList.h"
+
+IMPLEMENT_DYNAMIC(CSCommandList, CSObjectArray)

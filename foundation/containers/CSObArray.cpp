@@ -1,0 +1,228 @@
+#include "foundation/containers/CSObArray.h"
+
+#include "foundation/object/CSArchive.h"
+#include "foundation/containers/CSArrayOperations.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/AfxBlockAllocator.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+IMPLEMENT_DYNAMIC(CSObArray, CSObject)
+IMPLEMENT_DYNAMIC(CSObjectArray, CSObArray)
+
+namespace {
+
+CSObject** allocateSlots(int32_t count)
+{
+    return static_cast<CSObject**>(AfxAllocateBlock(static_cast<size_t>(count) * sizeof(CSObject*)));
+}
+
+} // namespace
+
+CSObArray::CSObArray(int32_t initialSize, int32_t growBy)
+{
+    setSize(initialSize, growBy);
+}
+
+CSObArray::~CSObArray()
+{
+    AfxFreeBlock(m_elements);
+}
+
+bool CSObArray::setSize(int32_t newSize, int32_t growBy)
+{
+    if (newSize < 0)
+        return false;
+    if (growBy != -1)
+        m_growBy = growBy;
+
+    if (newSize == 0) {
+        AfxFreeBlock(m_elements);
+        m_elements = nullptr;
+        m_size = 0;
+        m_capacity = 0;
+        return true;
+    }
+    if (!m_elements) {
+        CSObject** elements = allocateSlots(newSize);
+        if (!elements)
+            return false;
+        std::fill_n(elements, newSize, nullptr);
+        m_elements = elements;
+        m_size = newSize;
+        m_capacity = newSize;
+        return true;
+    }
+    if (newSize <= m_capacity) {
+        if (newSize > m_size)
+            std::fill(m_elements + m_size, m_elements + newSize, nullptr);
+        m_size = newSize;
+        return true;
+    }
+
+    int64_t step = m_growBy != 0 ? m_growBy : std::clamp(m_size / 8, 4, 1024);
+    int64_t capacity = std::min<int64_t>(std::max<int64_t>(m_capacity + step, newSize),
+                                         std::numeric_limits<int32_t>::max());
+    CSObject** elements = allocateSlots(static_cast<int32_t>(capacity));
+    if (!elements)
+        return false;
+    std::copy_n(m_elements, m_size, elements);
+    std::fill(elements + m_size, elements + newSize, nullptr);
+    AfxFreeBlock(m_elements);
+    m_elements = elements;
+    m_size = newSize;
+    m_capacity = static_cast<int32_t>(capacity);
+    return true;
+}
+
+void CSObArray::freeExtra()
+{
+    if (m_size == m_capacity)
+        return;
+    CSObject** elements = nullptr;
+    if (m_size > 0) {
+        elements = allocateSlots(m_size);
+        if (!elements)
+            return;
+        std::copy_n(m_elements, m_size, elements);
+    }
+    AfxFreeBlock(m_elements);
+    m_elements = elements;
+    m_capacity = m_size;
+}
+
+bool CSObArray::add(CSObject* element)
+{
+    if (m_size == std::numeric_limits<int32_t>::max())
+        return false;
+    int32_t index = m_size;
+    if (!setSize(index + 1))
+        return false;
+    m_elements[index] = element;
+    return true;
+}
+
+bool CSObArray::setAtGrow(CSObject* element, int32_t index)
+{
+    if (index < 0)
+        return false;
+    if (index >= m_size) {
+        if (index == std::numeric_limits<int32_t>::max() || !setSize(index + 1))
+            return false;
+    }
+    m_elements[index] = element;
+    return true;
+}
+
+bool CSObArray::insertAt(CSObject* element, int32_t index)
+{
+    if (index < -1)
+        return false;
+    if (index == -1 || index >= m_size)
+        return add(element);
+    int32_t oldSize = m_size;
+    if (!add(nullptr))
+        return false;
+    std::copy_backward(m_elements + index, m_elements + oldSize, m_elements + oldSize + 1);
+    m_elements[index] = element;
+    return true;
+}
+
+void CSObArray::removeAt(int32_t index)
+{
+    if (index < 0 || index >= m_size)
+        return;
+    std::copy(m_elements + index + 1, m_elements + m_size, m_elements + index);
+    --m_size;
+}
+
+int32_t CSObArray::find(const CSObject* element) const
+{
+    for (int32_t i = 0; i < m_size; ++i)
+        if (m_elements[i] == element)
+            return i;
+    return -1;
+}
+
+void CSObArray::deleteAt(int32_t index)
+{
+    if (index < 0 || index >= m_size)
+        return;
+    CSObject* element = m_elements[index];
+    if (!element)
+        return;
+    removeAt(index);
+    delete element;
+}
+
+int32_t CSObArray::remove(CSObject* element, bool deleteIt)
+{
+    int32_t index = find(element);
+    if (index < 0)
+        return -1;
+    removeAt(index);
+    if (deleteIt)
+        delete element;
+    return index;
+}
+
+void CSObArray::deleteAll()
+{
+    // The slot is cleared before the delete, and the index kept inside the
+    // size, so that a destructor that works on this array sees no dangling
+    // element.
+    for (int32_t i = m_size - 1; i >= 0; i = std::min(i, m_size) - 1)
+        delete std::exchange(m_elements[i], nullptr);
+    setSize(0);
+}
+
+bool CSObArray::copy(const CSObArray& other)
+{
+    if (&other == this)
+        return true;
+    if (!setSize(other.m_size))
+        return false;
+    std::copy_n(other.m_elements, other.m_size, m_elements);
+    return true;
+}
+
+CSObject* CSObArray::findEqual(const CSObject* object) const
+{
+    for (int32_t i = 0; i < m_size; ++i)
+        if (m_elements[i] && m_elements[i]->isEqual(object))
+            return m_elements[i];
+    return nullptr;
+}
+
+uint32_t CSObArray::serialize(CSArchive& archive)
+{
+    if (archive.IsStoring()) {
+        if (uint32_t status = archive.writeLongSafe(m_size))
+            return status;
+        for (int32_t i = 0; i < m_size; ++i)
+            if (uint32_t status = archive.writeObjectSafe(m_elements[i]))
+                return status;
+        return Status::Ok;
+    }
+
+    int32_t count = 0;
+    if (uint32_t status = archive.readLongSafe(count))
+        return status;
+    // The smallest stored object is its two-byte tag.
+    if (uint32_t status = CSCheckArchiveCount(archive, count, 2))
+        return status;
+    if (!setSize(count))
+        return ReportError(Status::MemoryFull, 0, CString());
+    for (int32_t i = 0; i < count; ++i) {
+        CObject* object = nullptr;
+        if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(CSObject), object)) {
+            setSize(i);
+            return status;
+        }
+        m_elements[i] = static_cast<CSObject*>(object);
+    }
+    return Status::Ok;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The in-house array of object pointers. It never owns its elements:
+// deleting them is always asked for explicitly. Allocation failures are
+// reported by result, never thrown.
+#include "foundation/object/CSObject.h"
+
+class CSObArray : public CSObject {
+    DECLARE_DYNAMIC(CSObArray)
+public:
+    CSObArray(int32_t initialSize = 0, int32_t growBy = 0);
+    ~CSObArray() override;
+    CSObArray(const CSObArray&) = delete;
+    CSObArray& operator=(const CSObArray&) = delete;
+
+    int32_t getSize() const { return m_size; }
+    int32_t getCapacity() const { return m_capacity; }
+    int32_t getGrowBy() const { return m_growBy; }
+    bool isEmpty() const { return m_size == 0; }
+
+    // Unchecked access: the index must be valid.
+    CSObject* getAt(int32_t index) const { return m_elements[index]; }
+    CSObject*& elementAt(int32_t index) { return m_elements[index]; }
+    CSObject* operator[](int32_t index) const { return m_elements[index]; }
+    void setAt(int32_t index, CSObject* element) { m_elements[index] = element; }
+
+    // Grow-by -1 keeps the current grow-by. False (array unchanged) when
+    // memory cannot be had.
+    bool setSize(int32_t newSize, int32_t growBy = -1);
+    void freeExtra();
+    bool add(CSObject* element);
+    bool setAtGrow(CSObject* element, int32_t index);
+    // Index -1, or an index at or past the end, appends.
+    bool insertAt(CSObject* element, int32_t index);
+    void removeAt(int32_t index);
+    int32_t find(const CSObject* element) const;
+    void deleteAt(int32_t index);
+    // -1 when absent; otherwise the element's old index.
+    int32_t remove(CSObject* element, bool deleteIt);
+    void deleteAll();
+    bool copy(const CSObArray& other);
+    CSObject* findEqual(const CSObject* object) const;
+    bool contains(const CSObject* object) const { return findEqual(object) != nullptr; }
+
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+private:
+    CSObject** m_elements = nullptr;
+    int32_t m_size = 0;
+    int32_t m_capacity = 0;
+    int32_t m_growBy = 0;
+};
+
+// The same array with a run-time type of its own; the base of typed lists.
+class CSObjectArray : public CSObArray {
+    DECLARE_DYNAMIC(CSObjectArray)
+public:
+    using CSObArray::CSObArray;
+};

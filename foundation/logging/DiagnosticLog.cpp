@@ -1,0 +1,52 @@
+#include "foundation/logging/DiagnosticLog.h"
+
+#include "foundation/logging/DiagnosticLogger.h"
+#include "foundation/utilities/MachineSettings.h"
+
+IMPLEMENT_DYNAMIC(DiagnosticLog, CSLog)
+
+DiagnosticLog::DiagnosticLog(const char16_t* subName) : CSLog(u"Diagnostics", subName, PositionElapsedTime) {}
+
+CString DiagnosticLog::getHeaderLine() const
+{
+    return u"Thread,Event,Data,Value\n";
+}
+
+CString DiagnosticLog::getFileLineFormat() const
+{
+    return u"0x%lx,%s,%s,\"%s\"\n";
+}
+
+CString DiagnosticLog::getDebugLineFormat() const
+{
+    return u"Thread: 0x%lx\t Event: %-35s %-30s: %s\n";
+}
+
+void DiagnosticLog::readSettings()
+{
+    CString keyPath;
+    if (GetMachineKeyPath(u"Logging", keyPath))
+        CSLog::readSettings(keyPath);
+}
+
+DiagnosticLog& GetSystemDiagnosticLog()
+{
+    // Built on first use, so that no other static initialiser can reach it
+    // before it exists.
+    static DiagnosticLog systemLog(u"Lumrun");
+    return systemLog;
+}
+
+bool IsDiagnosticLogEnabled()
+{
+    return GetSystemDiagnosticLog().getDestinations() != 0;
+}
+
+void WriteDiagnosticEvent(const char16_t* event, std::initializer_list<DiagnosticValue> values)
+{
+    if (!IsDiagnosticLogEnabled())
+        return;
+    DiagnosticLogger logger;
+    for (const DiagnosticValue& value : values)
+        logger.writeOnce(event, value.name, value.value);
+}

@@ -1,0 +1,223 @@
+#include "foundation/propsets/CSSummaryInfo.h"
+
+#include "foundation/calendar/EngineClock.h"
+#include "foundation/propsets/PropertyStreamIo.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/nls/CodePages.h"
+#include "platform/storage/IStorage.h"
+
+#include <string>
+
+IMPLEMENT_DYNAMIC(CSSummaryInfo, CSPropertySet)
+
+const char16_t CSSummaryInfo::StreamName[] = u"\u0005SummaryInformation";
+
+namespace {
+
+// The application names of earlier releases, replaced when a document is
+// saved again.
+constexpr char16_t FormerApplicationName[] = u"delvaro";
+
+constexpr uint64_t TicksPerSecond = 10000000;
+// Days from 1601-01-01 to 1970-01-01.
+constexpr int64_t DaysFrom1601To1970 = 134774;
+
+int64_t daysFromCivil(int64_t year, uint32_t month, uint32_t day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<uint32_t>(year - era * 400);
+    const uint32_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const uint32_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<int64_t>(dayOfEra) - 719468;
+}
+
+} // namespace
+
+CSSummaryInfo::CSSummaryInfo()
+{
+    // Editing time counts from the moment the document's summary exists.
+    m_sessionStart = currentFileTime();
+    (void)resetDefaults();
+}
+
+uint64_t CSSummaryInfo::currentFileTime()
+{
+    EngineClockReading now = EngineClock::now();
+    if (now.year < 1601 || now.month < 1 || now.month > 12 || now.day < 1)
+        return 0;
+    int64_t days = daysFromCivil(now.year, now.month, now.day) + DaysFrom1601To1970;
+    int64_t seconds = days * 86400 + now.hours * 3600 + now.minutes * 60 + now.seconds;
+    return static_cast<uint64_t>(seconds) * TicksPerSecond;
+}
+
+CString CSSummaryInfo::applicationName()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pszAppName : CString();
+}
+
+bool CSSummaryInfo::getText(uint32_t identifier, CString& text) const
+{
+    text.Empty();
+    uint32_t size = 0;
+    const void* value = getProperty(FormatId, identifier, size);
+    if (!value)
+        return false;
+    text = PropertyStreamIo::wideFromAnsi(static_cast<const char*>(value), size);
+    return true;
+}
+
+bool CSSummaryInfo::setText(uint32_t identifier, const CString& text)
+{
+    std::string bytes = PropertyStreamIo::ansiFromWide(text);
+    return setProperty(FormatId, identifier, bytes.c_str(), PropertyType::Text8);
+}
+
+bool CSSummaryInfo::getTitle(CString& title) const
+{
+    return getText(SummaryProperty::Title, title);
+}
+
+bool CSSummaryInfo::getComments(CString& comments) const
+{
+    return getText(SummaryProperty::Comments, comments);
+}
+
+bool CSSummaryInfo::setTitle(const CString& title)
+{
+    return setText(SummaryProperty::Title, title);
+}
+
+bool CSSummaryInfo::setComments(const CString& comments)
+{
+    return setText(SummaryProperty::Comments, comments);
+}
+
+bool CSSummaryInfo::getCount(uint32_t identifier, int32_t& count) const
+{
+    uint32_t size = 0;
+    const auto* value = static_cast<const uint8_t*>(getProperty(FormatId, identifier, size));
+    if (!value || size != 4)
+        return false;
+    count = static_cast<int32_t>(static_cast<uint32_t>(value[0]) | (static_cast<uint32_t>(value[1]) << 8)
+        | (static_cast<uint32_t>(value[2]) << 16) | (static_cast<uint32_t>(value[3]) << 24));
+    return true;
+}
+
+bool CSSummaryInfo::setCount(uint32_t identifier, int32_t count)
+{
+    auto bits = static_cast<uint32_t>(count);
+    uint8_t value[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+        static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    return setProperty(FormatId, identifier, value, PropertyType::Int32);
+}
+
+bool CSSummaryInfo::getFileTime(uint32_t identifier, uint64_t& time) const
+{
+    uint32_t size = 0;
+    const auto* value = static_cast<const uint8_t*>(getProperty(FormatId, identifier, size));
+    if (!value || size != 8)
+        return false;
+    time = 0;
+    for (int i = 7; i >= 0; --i)
+        time = (time << 8) | value[i];
+    return true;
+}
+
+bool CSSummaryInfo::setFileTime(uint32_t identifier, uint64_t time)
+{
+    uint8_t value[8];
+    for (int i = 0; i < 8; ++i)
+        value[i] = static_cast<uint8_t>(time >> (8 * i));
+    return setProperty(FormatId, identifier, value, PropertyType::FileTime);
+}
+
+bool CSSummaryInfo::resetDefaults()
+{
+    removeAll();
+    setSystemVersion(runningSystemVersion());
+    if (!addSection(FormatId))
+        return false;
+    auto codePage = static_cast<uint16_t>(GetACP());
+    uint8_t codePageBytes[2] = {static_cast<uint8_t>(codePage), static_cast<uint8_t>(codePage >> 8)};
+    bool done = setProperty(FormatId, SummaryProperty::CodePage, codePageBytes, PropertyType::Int16);
+    for (uint32_t id = SummaryProperty::Title; id <= SummaryProperty::LastAuthor; ++id)
+        done = setText(id, CString()) && done;
+    done = setText(SummaryProperty::RevisionNumber, u"0") && done;
+    for (uint32_t id = SummaryProperty::EditTime; id <= SummaryProperty::LastSaveTime; ++id)
+        done = setFileTime(id, 0) && done;
+    for (uint32_t id = SummaryProperty::PageCount; id <= SummaryProperty::CharCount; ++id)
+        done = setCount(id, 0) && done;
+    done = setText(SummaryProperty::AppName, CString()) && done;
+    return done;
+}
+
+void CSSummaryInfo::startNewDocument()
+{
+    uint64_t now = currentFileTime();
+    m_sessionStart = now;
+    (void)setFileTime(SummaryProperty::CreateTime, now);
+    (void)setCount(SummaryProperty::PageCount, 1);
+    (void)setText(SummaryProperty::AppName, applicationName());
+}
+
+void CSSummaryInfo::stampForSave()
+{
+    uint64_t now = currentFileTime();
+    (void)setFileTime(SummaryProperty::LastSaveTime, now);
+
+    CString revisionText;
+    (void)getText(SummaryProperty::RevisionNumber, revisionText);
+    uint64_t revision = 0;
+    for (int i = 0; i < revisionText.GetLength(); ++i) {
+        char16_t c = revisionText[i];
+        if (c < u'0' || c > u'9' || revision > UINT32_MAX)
+            break;
+        revision = revision * 10 + static_cast<uint64_t>(c - u'0');
+    }
+    (void)setText(SummaryProperty::RevisionNumber, CString::FromUtf8(std::to_string(revision + 1)));
+
+    CString author;
+    (void)getText(SummaryProperty::Author, author);
+    (void)setText(SummaryProperty::LastAuthor, author);
+
+    uint64_t editing = 0;
+    (void)getFileTime(SummaryProperty::EditTime, editing);
+    if (now > m_sessionStart)
+        editing += now - m_sessionStart;
+    (void)setFileTime(SummaryProperty::EditTime, editing);
+    m_sessionStart = now;
+
+    CString application;
+    (void)getText(SummaryProperty::AppName, application);
+    application.MakeLower();
+    if (application.Find(FormerApplicationName) >= 0)
+        (void)setText(SummaryProperty::AppName, applicationName());
+}
+
+bool CSSummaryInfo::loadFromStorage(IStorage* storage)
+{
+    if (!storage)
+        return false;
+    IStream* stream = nullptr;
+    if (FAILED(storage->OpenStream(StreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)) || !stream)
+        return false;
+    bool read = readFrom(stream);
+    stream->Release();
+    return read && getSection(FormatId) != nullptr;
+}
+
+bool CSSummaryInfo::storeToStorage(IStorage* storage)
+{
+    if (!storage)
+        return false;
+    IStream* stream = nullptr;
+    if (FAILED(storage->CreateStream(
+            StreamName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &stream))
+        || !stream)
+        return false;
+    bool written = writeTo(stream);
+    stream->Release();
+    return written && SUCCEEDED(storage->Commit(0));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The summary information of a document: the standard properties of the
+// summary-information property set, kept in its stream of the document's
+// compound file.
+#include "foundation/propsets/CSPropertySet.h"
+
+struct IStorage;
+
+namespace SummaryProperty {
+constexpr uint32_t CodePage = 1;
+constexpr uint32_t Title = 2;
+constexpr uint32_t Subject = 3;
+constexpr uint32_t Author = 4;
+constexpr uint32_t Keywords = 5;
+constexpr uint32_t Comments = 6;
+constexpr uint32_t Template = 7;
+constexpr uint32_t LastAuthor = 8;
+constexpr uint32_t RevisionNumber = 9;
+constexpr uint32_t EditTime = 10;
+constexpr uint32_t LastPrinted = 11;
+constexpr uint32_t CreateTime = 12;
+constexpr uint32_t LastSaveTime = 13;
+constexpr uint32_t PageCount = 14;
+constexpr uint32_t WordCount = 15;
+constexpr uint32_t CharCount = 16;
+constexpr uint32_t AppName = 18;
+} // namespace SummaryProperty
+
+class CSSummaryInfo : public CSPropertySet {
+    DECLARE_DYNAMIC(CSSummaryInfo)
+public:
+    static constexpr GUID FormatId = {
+        0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
+    static const char16_t StreamName[];
+
+    // With the defaults of resetDefaults.
+    CSSummaryInfo();
+
+    bool getTitle(CString& title) const;
+    bool getComments(CString& comments) const;
+    [[nodiscard]] bool setTitle(const CString& title);
+    [[nodiscard]] bool setComments(const CString& comments);
+    // Any 8-bit text property, converted from and to the ANSI code page.
+    bool getText(uint32_t identifier, CString& text) const;
+    [[nodiscard]] bool setText(uint32_t identifier, const CString& text);
+    // Four-byte integer and file-time properties.
+    bool getCount(uint32_t identifier, int32_t& count) const;
+    [[nodiscard]] bool setCount(uint32_t identifier, int32_t count);
+    bool getFileTime(uint32_t identifier, uint64_t& time) const;
+    [[nodiscard]] bool setFileTime(uint32_t identifier, uint64_t time);
+
+    // False when the stream is missing, cannot be read as a property set or
+    // holds no summary-information section.
+    [[nodiscard]] bool loadFromStorage(IStorage* storage);
+    // Creates (replacing) the stream, writes the set and commits the storage.
+    [[nodiscard]] bool storeToStorage(IStorage* storage);
+
+    // One summary-information section with the code page, empty texts,
+    // revision "0", zero times and counts; false when the section cannot be
+    // made.
+    [[nodiscard]] bool resetDefaults();
+    // Before every save: save time, revision, last author, editing time and
+    // the application that wrote the document.
+    void stampForSave();
+    // For a document made now: session start, creation time, one page and
+    // this application's name.
+    void startNewDocument();
+
+    // The engine clock's "now" as 100-ns intervals since 1601.
+    static uint64_t currentFileTime();
+    // The name of the running application (empty without one).
+    static CString applicationName();
+
+private:
+    uint64_t m_sessionStart = 0;
+};

@@ -1,0 +1,1231 @@
+#include "foundation/records/CSRecordArchive.h"
+
+#include "foundation/files/CSFile.h"
+#include "foundation/files/CSFileBuffer.h"
+#include "foundation/codecs/CSZFileBufferCompressor.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/CFile.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+IMPLEMENT_DYNAMIC(CSRecordArchive, CSObject)
+
+// The run-time classes of the nested classes, spelt out because their
+// qualified names cannot be pasted into identifiers.
+const CRuntimeClass CSRecordArchive::CSRecordInfo::classCSRecordInfo = {"CSRecordArchive::CSRecordInfo",
+    static_cast<int32_t>(sizeof(CSRecordArchive::CSRecordInfo)), 0xFFFF, nullptr, RUNTIME_CLASS(CSObject)};
+const CRuntimeClass* CSRecordArchive::CSRecordInfo::GetRuntimeClass() const
+{
+    return &classCSRecordInfo;
+}
+
+const CRuntimeClass CSRecordArchive::CSInfoList::classCSInfoList = {"CSRecordArchive::CSInfoList",
+    static_cast<int32_t>(sizeof(CSRecordArchive::CSInfoList)), 0xFFFF, nullptr, RUNTIME_CLASS(CSObjectArray)};
+const CRuntimeClass* CSRecordArchive::CSInfoList::GetRuntimeClass() const
+{
+    return &classCSInfoList;
+}
+
+namespace {
+
+constexpr uint8_t kFlagLength4 = 0xC0;
+constexpr uint8_t kFlagLength2 = 0x80;
+constexpr uint8_t kFlagLength1 = 0x40;
+constexpr uint8_t kFlagVersion = 0x20;
+constexpr uint8_t kFlagStringForm = 0x10;
+constexpr uint8_t kFlagScrambled = 0x08;
+constexpr uint8_t kFlagLongTag = 0x04;
+constexpr uint16_t kLargestShortTag = 0x3FF;
+constexpr uint32_t kNoLimit = 0xFFFFFFFF;
+// Buffers for bytes being read grow by at most this much ahead of the bytes
+// actually read, so a damaged count cannot make a large allocation.
+constexpr uint32_t kReadChunk = 65536;
+constexpr UINT kTemporaryFlags = CFile::modeReadWrite | CFile::shareExclusive;
+
+uint16_t lengthSizeOf(uint8_t flags)
+{
+    switch (flags & kFlagLength4) {
+    case kFlagLength4:
+        return 4;
+    case kFlagLength2:
+        return 2;
+    case kFlagLength1:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// UTF-16 to UTF-8, an unpaired surrogate encoded as its own three bytes.
+uint32_t encodeUtf8(const char16_t* text, uint32_t units, uint8_t* out)
+{
+    uint8_t* start = out;
+    for (uint32_t i = 0; i < units; ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+        }
+        if (code < 0x80) {
+            *out++ = static_cast<uint8_t>(code);
+        } else if (code < 0x800) {
+            *out++ = static_cast<uint8_t>(0xC0 | (code >> 6));
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            *out++ = static_cast<uint8_t>(0xE0 | (code >> 12));
+            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        } else {
+            *out++ = static_cast<uint8_t>(0xF0 | (code >> 18));
+            *out++ = static_cast<uint8_t>(0x80 | ((code >> 12) & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        }
+    }
+    return static_cast<uint32_t>(out - start);
+}
+
+// The length of a well-formed sequence starting at `bytes`, or 0.
+uint32_t legalSequenceLength(const uint8_t* bytes, uint32_t available)
+{
+    const uint8_t lead = bytes[0];
+    uint32_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (length > available)
+        return 0;
+    for (uint32_t i = 1; i < length; ++i) {
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
+            return 0;
+    }
+    const uint8_t second = bytes[1];
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
+        || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// UTF-8 to UTF-16; an ill-formed sequence ends the conversion there. Returns
+// the code units written; `out` holds at least `count` units.
+uint32_t decodeUtf8(const uint8_t* bytes, uint32_t count, char16_t* out)
+{
+    uint32_t units = 0;
+    uint32_t i = 0;
+    while (i < count) {
+        const uint32_t length = legalSequenceLength(bytes + i, count - i);
+        if (length == 0)
+            break;
+        uint32_t code = length == 1 ? bytes[i] : bytes[i] & (0x7Fu >> length);
+        for (uint32_t k = 1; k < length; ++k)
+            code = (code << 6) | (bytes[i + k] & 0x3Fu);
+        i += length;
+        if (code > 0x10FFFF) {
+            out[units++] = 0xFFFD;
+        } else if (code >= 0x10000) {
+            code -= 0x10000;
+            out[units++] = static_cast<char16_t>(0xD800 + (code >> 10));
+            out[units++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out[units++] = static_cast<char16_t>(code);
+        }
+    }
+    return units;
+}
+
+uint32_t fillRandom(uint8_t* out, uint32_t count)
+{
+    uint32_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = ::getrandom(out + filled, count - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReportError(Status::NoSystemResources);
+        }
+        filled += static_cast<uint32_t>(got);
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+CSRecordArchive::CSRecordArchive(CSFileBase* file, uint16_t defaultVersion, uint16_t optionWord)
+    : m_defaultVersion(defaultVersion), m_optionWord(optionWord), m_file(file)
+{
+    m_main.reset(new (std::nothrow) CSFileBuffer(file));
+    m_sink = m_main.get();
+}
+
+CSRecordArchive::~CSRecordArchive()
+{
+    m_compressor.reset();
+    m_sink = nullptr;
+    m_main.reset();
+    if (m_file) {
+        if (m_closeFileOnDestroy)
+            (void)m_file->close();
+        delete m_file;
+    }
+    releaseTemporary();
+}
+
+void CSRecordArchive::releaseTemporary()
+{
+    m_temporaryBuffer.reset();
+    if (m_temporaryFile) {
+        const CString path = m_temporaryFile->getPath();
+        (void)m_temporaryFile->close();
+        m_temporaryFile.reset();
+        if (!path.IsEmpty())
+            std::remove(path.ToUtf8().c_str());
+    }
+}
+
+uint32_t CSRecordArchive::setFile(CSFileBase* file)
+{
+    if (!m_main) {
+        m_main.reset(new (std::nothrow) CSFileBuffer(file));
+        if (!m_main)
+            return ReportError(Status::MemoryFull);
+        m_file = file;
+        if (!m_temporaryBuffer)
+            m_sink = m_main.get();
+        return Status::Ok;
+    }
+    if (const uint32_t status = m_main->setFile(file))
+        return status;
+    m_file = file;
+    return Status::Ok;
+}
+
+CSFileBase* CSRecordArchive::sink() const
+{
+    if (m_compressed && m_compressor)
+        return m_compressor.get();
+    return m_sink;
+}
+
+uint32_t CSRecordArchive::flush()
+{
+    return m_main ? m_main->flush() : Status::Ok;
+}
+
+uint32_t CSRecordArchive::rewind()
+{
+    return seek(0, CSFileBase::begin);
+}
+
+uint32_t CSRecordArchive::getPosition()
+{
+    CSFileBase* current = sink();
+    return current ? current->getPosition() : 0;
+}
+
+uint32_t CSRecordArchive::seekSink(int32_t offset, uint32_t origin, uint32_t& newPosition)
+{
+    CSFileBase* current = sink();
+    if (!current)
+        return ReportError(Status::NotSupported);
+    return current->seek(offset, origin, newPosition);
+}
+
+uint32_t CSRecordArchive::seek(int32_t offset, uint32_t origin)
+{
+    uint32_t position = 0;
+    return seekSink(offset, origin, position);
+}
+
+void CSRecordArchive::getInitVector(uint8_t* out) const
+{
+    std::memcpy(out, m_initVector.data(), m_initVector.size());
+}
+
+uint32_t CSRecordArchive::writeUnscrambled(const void* data, uint32_t count)
+{
+    if (!m_sink)
+        return ReportError(Status::NotSupported);
+    return m_sink->write(data, count);
+}
+
+uint32_t CSRecordArchive::writeRaw(void* data, uint32_t count)
+{
+    if (m_scrambleState == 0)
+        return writeUnscrambled(data, count);
+    auto* bytes = static_cast<uint8_t*>(data);
+    for (uint32_t i = 0; i < count; ++i)
+        bytes[i] ^= m_scrambleState;
+    const uint32_t status = writeUnscrambled(bytes, count);
+    for (uint32_t i = 0; i < count; ++i)
+        bytes[i] ^= m_scrambleState;
+    return status;
+}
+
+uint32_t CSRecordArchive::pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry)
+{
+    if (depth == 0xFFFF)
+        return ReportError(Status::NotSupported);
+    if (depth >= list.getSize()) {
+        auto* created = new (std::nothrow) CSRecordInfo;
+        if (!created || !list.add(created)) {
+            delete created;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    entry = list.entry(depth++);
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t lengthSize)
+{
+    if ((lengthSize == 1 || lengthSize == 2) && !m_shortLengthsAllowed)
+        lengthSize = 4;
+    uint8_t flags = 0;
+    switch (lengthSize) {
+    case 0:
+        break;
+    case 1:
+        flags = kFlagLength1;
+        break;
+    case 2:
+        flags = kFlagLength2;
+        break;
+    case 4:
+        flags = kFlagLength4;
+        break;
+    default:
+        return ReportError(Status::NotSupported);
+    }
+    const bool withVersion = version != m_defaultVersion || m_alwaysWriteVersion;
+    if (withVersion)
+        flags |= kFlagVersion;
+    if (m_writeStringForm == 1)
+        flags |= kFlagStringForm;
+    if (m_scramble)
+        flags |= kFlagScrambled;
+
+    uint8_t header[6];
+    uint32_t size = 0;
+    if (tag > kLargestShortTag) {
+        flags |= kFlagLongTag;
+        header[size++] = flags;
+        header[size++] = 0;
+        header[size++] = static_cast<uint8_t>(tag >> 8);
+    } else {
+        header[size++] = static_cast<uint8_t>(flags | (tag >> 8));
+    }
+    header[size++] = static_cast<uint8_t>(tag);
+    if (withVersion) {
+        header[size++] = static_cast<uint8_t>(version >> 8);
+        header[size++] = static_cast<uint8_t>(version);
+    }
+    if (const uint32_t status = writeRaw(header, size))
+        return status;
+    const uint8_t placeholder[4] = {};
+    if (lengthSize != 0) {
+        if (const uint32_t status = writeUnscrambled(placeholder, lengthSize))
+            return status;
+    }
+    const uint8_t scrambleByte = m_scramble ? static_cast<uint8_t>(tag) : 0;
+    m_scrambleState ^= scrambleByte;
+
+    CSRecordInfo* entry = nullptr;
+    if (const uint32_t status = pushEntry(m_writeStack, m_writeDepth, entry))
+        return status;
+    entry->position = m_sink->getPosition();
+    entry->lengthSize = lengthSize;
+    entry->scrambleByte = scrambleByte;
+    entry->stringForm = m_writeStringForm;
+    entry->length = 0;
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::endRecord()
+{
+    if (m_writeDepth == 0 || !m_sink)
+        return ReportError(Status::NotSupported);
+    const CSRecordInfo& entry = *m_writeStack.entry(--m_writeDepth);
+    m_scrambleState ^= entry.scrambleByte;
+    m_writeStringForm = entry.stringForm;
+    const uint32_t end = m_sink->getPosition();
+    const uint32_t length = end - entry.position;
+    if (entry.lengthSize == 0)
+        return length == 0 ? Status::Ok : ReportError(Status::NotSupported);
+    if ((entry.lengthSize == 1 && length > 0xFF) || (entry.lengthSize == 2 && length > 0xFFFF))
+        return ReportError(Status::NotSupported);
+    uint8_t bytes[4];
+    for (uint16_t i = 0; i < entry.lengthSize; ++i)
+        bytes[i] = static_cast<uint8_t>(length >> (8 * (entry.lengthSize - 1 - i)));
+    uint32_t position = 0;
+    if (const uint32_t status = m_sink->seek(static_cast<int32_t>(entry.position - entry.lengthSize),
+            CSFileBase::begin, position))
+        return status;
+    if (const uint32_t status = writeRaw(bytes, entry.lengthSize))
+        return status;
+    return m_sink->seek(static_cast<int32_t>(end), CSFileBase::begin, position);
+}
+
+uint32_t CSRecordArchive::writeByte(uint8_t value)
+{
+    return writeRaw(&value, 1);
+}
+
+uint32_t CSRecordArchive::writeWord(uint16_t value)
+{
+    uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return writeRaw(bytes, 2);
+}
+
+uint32_t CSRecordArchive::writeDword(uint32_t value)
+{
+    uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+        static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return writeRaw(bytes, 4);
+}
+
+uint32_t CSRecordArchive::writeDouble(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * (7 - i)));
+    return writeRaw(bytes, 8);
+}
+
+uint32_t CSRecordArchive::writePackedWord(int32_t value)
+{
+    const auto low = static_cast<int16_t>(static_cast<uint16_t>(value));
+    return writePackedWord(static_cast<uint32_t>(low < 0 ? 0 : low));
+}
+
+uint32_t CSRecordArchive::writePackedWord(uint32_t value)
+{
+    uint16_t low = static_cast<uint16_t>(value);
+    if (low > 0x7FFF)
+        low = 0;
+    if (low <= 0x7F)
+        return writeByte(static_cast<uint8_t>(low));
+    uint8_t bytes[2] = {static_cast<uint8_t>((low >> 8) | 0x80), static_cast<uint8_t>(low)};
+    return writeRaw(bytes, 2);
+}
+
+uint32_t CSRecordArchive::writePackedLong(int32_t value)
+{
+    return writePackedLong(static_cast<uint32_t>(value < 0 ? 0 : value));
+}
+
+uint32_t CSRecordArchive::writePackedLong(uint32_t value)
+{
+    if (value > 0x7FFFFFFF)
+        value = 0;
+    if (value <= 0x7FFF)
+        return writeWord(static_cast<uint16_t>(value));
+    return writeDword(value | 0x80000000u);
+}
+
+uint32_t CSRecordArchive::writePackedPair(int32_t x, int32_t y)
+{
+    if (const uint32_t status = writePackedLong(x))
+        return status;
+    return writePackedLong(y);
+}
+
+uint32_t CSRecordArchive::writePackedRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (const uint32_t status = writePackedPair(left, top))
+        return status;
+    return writePackedPair(right, bottom);
+}
+
+uint32_t CSRecordArchive::writeBytes(const void* data, uint32_t count)
+{
+    if (!data)
+        count = 0;
+    if (m_writeStringForm == 1) {
+        if (const uint32_t status = writeDword(count))
+            return status;
+    }
+    if (count == 0)
+        return Status::Ok;
+    if (m_scrambleState == 0)
+        return writeUnscrambled(data, count);
+    uint8_t chunk[4096];
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (count != 0) {
+        const uint32_t piece = std::min<uint32_t>(count, sizeof chunk);
+        std::memcpy(chunk, bytes, piece);
+        if (const uint32_t status = writeRaw(chunk, piece))
+            return status;
+        bytes += piece;
+        count -= piece;
+    }
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::writeString(const char16_t* text)
+{
+    if (!text) {
+        if (m_writeStringForm == 1)
+            return writeDword(0);
+        return writeByte(0);
+    }
+    const uint32_t units = static_cast<uint32_t>(std::char_traits<char16_t>::length(text)) + 1;
+    if (units > 0xFFFFFFFFu / 6)
+        return ReportError(Status::MemoryFull);
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size_t{units} * 6]);
+    if (!scratch)
+        return ReportError(Status::MemoryFull);
+    const uint32_t count = encodeUtf8(text, units, scratch.get());
+    return writeBytes(scratch.get(), count);
+}
+
+uint32_t CSRecordArchive::writeHeader()
+{
+    if (m_temporaryBuffer || m_compressed)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = beginRecord(HeaderTag, m_defaultVersion, 1))
+        return status;
+    if (const uint32_t status = writeWord(1))
+        return status;
+    if (const uint32_t status = writeWord(256))
+        return status;
+    if (m_document)
+        m_document->formatWord = 256;
+    if (const uint32_t status = writeWord(m_document ? m_document->secondHeaderWord : 1))
+        return status;
+    if (const uint32_t status = fillRandom(m_initVector.data(), InitVectorSize))
+        return status;
+    std::array<uint8_t, InitVectorSize> vector = m_initVector;
+    if (const uint32_t status = writeRaw(vector.data(), InitVectorSize))
+        return status;
+    m_trailerWord = 1;
+    if (const uint32_t status = writeWord(m_trailerWord))
+        return status;
+    if (const uint32_t status = endRecord())
+        return status;
+
+    m_temporaryFile.reset(new (std::nothrow) CSFile);
+    if (!m_temporaryFile)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = CSFile::createTempFile(*m_temporaryFile, nullptr, kTemporaryFlags, nullptr)) {
+        m_temporaryFile.reset();
+        return status;
+    }
+    m_temporaryBuffer.reset(new (std::nothrow) CSFileBuffer(m_temporaryFile.get()));
+    if (!m_temporaryBuffer || !m_temporaryBuffer->hasBuffer()) {
+        releaseTemporary();
+        return ReportError(Status::MemoryFull);
+    }
+    m_sink = m_temporaryBuffer.get();
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::finishCompressedWrite()
+{
+    if (!m_temporaryBuffer)
+        return Status::Ok;
+    if (!m_main || !m_file)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = m_temporaryBuffer->flush())
+        return status;
+    if (const uint32_t status = m_main->flush())
+        return status;
+    uint32_t status = Status::Ok;
+    {
+        CSZFileBufferCompressor compressor(m_temporaryFile.get(), m_file);
+        const bool encipher = !m_document || m_document->encipherOnSave || m_document->encipheredWord;
+        const DocumentKeyBytes key = documentKey();
+        uint32_t compressedSize = 0;
+        status = compressor.compressInto(compressedSize, encipher, key.data(), m_initVector.data());
+        const uint32_t ended = compressor.endCompression();
+        if (status == Status::Ok)
+            status = ended;
+    }
+    m_sink = m_main.get();
+    releaseTemporary();
+    if (status)
+        return status;
+    if (m_document && m_document->encipherOnSave)
+        m_document->encipheredWord = 1;
+    return m_main->setFile(m_file);
+}
+
+DocumentKeyBytes CSRecordArchive::documentKey() const
+{
+    if (m_document && m_document->hasDocumentKey)
+        return m_document->documentKey;
+    return GetDocumentKey();
+}
+
+uint32_t CSRecordArchive::bytesLeftInStream()
+{
+    if (m_compressed)
+        return kNoLimit;
+    CSFileBase* current = sink();
+    if (!current)
+        return 0;
+    const uint32_t length = current->getLength();
+    const uint32_t position = current->getPosition();
+    return length > position ? length - position : 0;
+}
+
+uint32_t CSRecordArchive::checkRecordRoom(uint32_t count)
+{
+    if (m_inHeader)
+        return Status::Ok;
+    if (m_readDepth == 0)
+        return ReportError(Status::NotSupported);
+    CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint64_t needed = uint64_t{getPosition() - entry.position} + count;
+    if (needed <= entry.length)
+        return Status::Ok;
+    if (entry.lengthSize == 1 || entry.lengthSize == 2) {
+        const uint64_t step = entry.lengthSize == 1 ? 256 : 65536;
+        const uint64_t raised = entry.length + (needed - entry.length + step - 1) / step * step;
+        if (raised <= 0xFFFFFFFFu) {
+            entry.length = static_cast<uint32_t>(raised);
+            return Status::Ok;
+        }
+    }
+    return ReportError(Status::ReadPastEndOfTslvRecord);
+}
+
+uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
+{
+    if (const uint32_t status = checkRecordRoom(count))
+        return status;
+    CSFileBase* current = sink();
+    if (!current)
+        return ReportError(Status::NotSupported);
+    uint32_t got = 0;
+    if (const uint32_t status = current->read(data, count, got))
+        return status;
+    if (got < count)
+        return ReportError(Status::EndOfFile);
+    auto* bytes = static_cast<uint8_t*>(data);
+    if (m_scrambleState != 0) {
+        for (uint32_t i = 0; i < count; ++i)
+            bytes[i] ^= m_scrambleState;
+    }
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::ensureByteBuffer(uint32_t capacity)
+{
+    if (capacity <= m_bytesCapacity)
+        return Status::Ok;
+    const uint32_t grown = std::max(capacity, std::min<uint32_t>(m_bytesCapacity * 2, capacity + kReadChunk));
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[grown]);
+    if (!bigger)
+        return ReportError(Status::MemoryFull);
+    if (m_bytesCapacity != 0)
+        std::memcpy(bigger.get(), m_bytes.get(), m_bytesCapacity);
+    m_bytes = std::move(bigger);
+    m_bytesCapacity = grown;
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
+{
+    if (const uint32_t status = checkRecordRoom(count))
+        return status;
+    if (count > bytesLeftInStream())
+        return ReportError(Status::EndOfFile);
+    uint32_t done = 0;
+    while (done < count) {
+        const uint32_t piece = std::min(count - done, kReadChunk);
+        if (const uint32_t status = ensureByteBuffer(done + piece))
+            return status;
+        if (const uint32_t status = readRaw(m_bytes.get() + done, piece))
+            return status;
+        done += piece;
+    }
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter)
+{
+    m_inHeader = 1;
+    struct HeaderScope {
+        uint16_t& flag;
+        ~HeaderScope() { flag = 0; }
+    } scope{m_inHeader};
+
+    uint8_t first[2];
+    if (const uint32_t status = readRaw(first, 2))
+        return status;
+    uint32_t consumed = 2;
+    const uint8_t flags = first[0];
+    const uint16_t lengthSize = lengthSizeOf(flags);
+    const uint16_t form = (flags & kFlagStringForm) ? 1 : 0;
+    if (flags & kFlagLongTag) {
+        uint8_t word[2];
+        if (const uint32_t status = readRaw(word, 2))
+            return status;
+        consumed += 2;
+        tag = static_cast<uint16_t>((word[0] << 8) | word[1]);
+    } else {
+        tag = static_cast<uint16_t>(((first[0] & 0x03) << 8) | first[1]);
+    }
+    version = m_defaultVersion;
+    if (flags & kFlagVersion) {
+        uint8_t word[2];
+        if (const uint32_t status = readRaw(word, 2))
+            return status;
+        consumed += 2;
+        version = static_cast<uint16_t>((word[0] << 8) | word[1]);
+    }
+    length = 0;
+    if (lengthSize != 0) {
+        uint8_t bytes[4];
+        if (const uint32_t status = readRaw(bytes, lengthSize))
+            return status;
+        consumed += lengthSize;
+        for (uint16_t i = 0; i < lengthSize; ++i)
+            length = (length << 8) | bytes[i];
+    }
+    if (counter)
+        *counter += consumed;
+
+    const uint32_t position = getPosition();
+    if (length > bytesLeftInStream())
+        return ReportError(Status::EndOfFile);
+    if (m_readDepth != 0) {
+        const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
+        if (parent.lengthSize == 0 || parent.lengthSize == 4) {
+            const uint64_t end = uint64_t{position} + length;
+            if (position < parent.position || end > uint64_t{parent.position} + parent.length)
+                return ReportError(Status::ReadPastEndOfTslvRecord);
+        }
+    }
+
+    const uint8_t scrambleByte = (flags & kFlagScrambled) ? static_cast<uint8_t>(tag) : 0;
+    CSRecordInfo* entry = nullptr;
+    if (const uint32_t status = pushEntry(m_readStack, m_readDepth, entry))
+        return status;
+    m_scrambleState ^= scrambleByte;
+    entry->position = position;
+    entry->lengthSize = lengthSize;
+    entry->scrambleByte = scrambleByte;
+    entry->stringForm = form;
+    entry->length = length;
+    m_readStringForm = form;
+    return Status::Ok;
+}
+
+void CSRecordArchive::popReadEntry()
+{
+    const CSRecordInfo& entry = *m_readStack.entry(--m_readDepth);
+    m_scrambleState ^= entry.scrambleByte;
+    if (m_readDepth != 0)
+        m_readStringForm = m_readStack.entry(m_readDepth - 1)->stringForm;
+}
+
+uint32_t CSRecordArchive::findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
+    uint32_t* counter)
+{
+    for (;;) {
+        const uint32_t start = getPosition();
+        uint16_t found = 0;
+        uint16_t foundVersion = 0;
+        uint32_t foundLength = 0;
+        uint32_t headerBytes = 0;
+        if (const uint32_t status = readRecordHeader(found, foundVersion, foundLength, &headerBytes))
+            return status;
+        if (counter)
+            *counter += headerBytes;
+        if (found == tag) {
+            if (foundVersion > version)
+                return ReportError(Status::BadVersion);
+            version = foundVersion;
+            length = foundLength;
+            return Status::Ok;
+        }
+        if (found == stopTag) {
+            popReadEntry();
+            if (counter)
+                *counter -= headerBytes;
+            if (const uint32_t status = seek(static_cast<int32_t>(start), CSFileBase::begin))
+                return status;
+            return ReportError(Status::TslvRecordNotFound);
+        }
+        if (const uint32_t status = skipRestOfRecord())
+            return status;
+        if (counter)
+            *counter += foundLength;
+    }
+}
+
+uint32_t CSRecordArchive::bytesLeftInRecord()
+{
+    if (m_readDepth == 0)
+        return 0;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint32_t consumed = getPosition() - entry.position;
+    return consumed < entry.length ? entry.length - consumed : 0;
+}
+
+uint32_t CSRecordArchive::skipBytes(uint32_t count)
+{
+    const uint32_t target = getPosition() + count;
+    if (m_compressed && m_compressor) {
+        if (const uint32_t status = m_compressor->skip(count))
+            return status;
+        return m_compressor->getPosition() == target ? Status::Ok : ReportError(Status::EndOfFile);
+    }
+    if (count > bytesLeftInStream())
+        return ReportError(Status::EndOfFile);
+    uint32_t position = 0;
+    if (const uint32_t status = seekSink(static_cast<int32_t>(target), CSFileBase::begin, position))
+        return status;
+    return position == target ? Status::Ok : ReportError(Status::EndOfFile);
+}
+
+uint32_t CSRecordArchive::skipRestOfRecord()
+{
+    if (m_readDepth == 0)
+        return ReportError(Status::NotSupported);
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint32_t position = entry.position;
+    const uint32_t length = entry.length;
+    popReadEntry();
+    const uint32_t consumed = getPosition() - position;
+    if (consumed > length)
+        return ReportError(Status::BadVersion);
+    if (consumed == length)
+        return Status::Ok;
+    return skipBytes(length - consumed);
+}
+
+uint32_t CSRecordArchive::peekRecordTag(uint16_t tag, bool& found)
+{
+    found = false;
+    const uint32_t start = getPosition();
+    uint16_t read = 0;
+    uint16_t version = 0;
+    uint32_t length = 0;
+    if (const uint32_t status = readRecordHeader(read, version, length))
+        return status;
+    popReadEntry();
+    if (const uint32_t status = seek(static_cast<int32_t>(start), CSFileBase::begin))
+        return status;
+    found = read == tag;
+    return Status::Ok;
+}
+
+template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t& counter)
+{
+    uint8_t bytes[sizeof(T)];
+    if (const uint32_t status = readRaw(bytes, sizeof(T)))
+        return status;
+    uint64_t bits = 0;
+    for (uint8_t byte : bytes)
+        bits = (bits << 8) | byte;
+    if constexpr (sizeof(T) == 1) {
+        value = static_cast<T>(bits);
+    } else {
+        using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+        const auto raw = static_cast<Unsigned>(bits);
+        std::memcpy(&value, &raw, sizeof(T));
+    }
+    counter += sizeof(T);
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readByte(uint8_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readBool(bool& value, uint32_t& counter)
+{
+    uint8_t byte = 0;
+    const uint32_t status = readBigEndian(byte, counter);
+    if (status == Status::Ok)
+        value = byte != 0;
+    return status;
+}
+
+uint32_t CSRecordArchive::readChar(int8_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readShort(int16_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readWord(uint16_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readLong(int32_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readDword(uint32_t& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readDouble(double& value, uint32_t& counter)
+{
+    return readBigEndian(value, counter);
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
+{
+    uint8_t first = 0;
+    if (const uint32_t status = readByte(first, counter))
+        return status;
+    if (!(first & 0x80)) {
+        value = first;
+        return Status::Ok;
+    }
+    uint8_t second = 0;
+    if (const uint32_t status = readByte(second, counter))
+        return status;
+    value = (uint32_t{first & 0x7Fu} << 8) | second;
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
+{
+    uint32_t wide = 0;
+    const uint32_t status = readPackedWord(wide, counter);
+    if (status == Status::Ok)
+        value = static_cast<uint16_t>(wide);
+    return status;
+}
+
+uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
+{
+    uint16_t first = 0;
+    if (const uint32_t status = readWord(first, counter))
+        return status;
+    if (!(first & 0x8000)) {
+        value = first;
+        return Status::Ok;
+    }
+    uint16_t second = 0;
+    if (const uint32_t status = readWord(second, counter))
+        return status;
+    value = static_cast<int32_t>((uint32_t{first & 0x7FFFu} << 16) | second);
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readPackedPair(int32_t& x, int32_t& y, uint32_t& counter)
+{
+    if (const uint32_t status = readPackedLong(x, counter))
+        return status;
+    return readPackedLong(y, counter);
+}
+
+uint32_t CSRecordArchive::readPackedRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom,
+    uint32_t& counter)
+{
+    if (const uint32_t status = readPackedPair(left, top, counter))
+        return status;
+    return readPackedPair(right, bottom, counter);
+}
+
+uint32_t CSRecordArchive::readBytes(const uint8_t*& data, uint32_t& count, uint32_t& counter)
+{
+    data = nullptr;
+    if (m_readStringForm == 1) {
+        uint32_t stored = 0;
+        if (const uint32_t status = readDword(stored, counter)) {
+            count = 0;
+            return status;
+        }
+        count = stored;
+    }
+    if (count == 0)
+        return Status::Ok;
+    if (const uint32_t status = readIntoByteBuffer(count))
+        return status;
+    counter += count;
+    data = m_bytes.get();
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
+{
+    count = 0;
+    if (m_readStringForm == 1) {
+        if (const uint32_t status = readDword(count, counter))
+            return status;
+        if (count == 0)
+            return Status::Ok;
+        if (const uint32_t status = readIntoByteBuffer(count))
+            return status;
+        counter += count;
+        return Status::Ok;
+    }
+    for (;;) {
+        if (count == 0xFFFFFFFF)
+            return ReportError(Status::ReadPastEndOfTslvRecord);
+        if (const uint32_t status = ensureByteBuffer(count + 1))
+            return status;
+        if (const uint32_t status = readRaw(m_bytes.get() + count, 1))
+            return status;
+        ++counter;
+        if (m_bytes[count++] == 0)
+            return Status::Ok;
+    }
+}
+
+uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length, uint32_t& counter)
+{
+    text = nullptr;
+    length = 0;
+    uint32_t count = 0;
+    if (const uint32_t status = readStringBytes(count, counter))
+        return status;
+    if (count == 0)
+        return Status::Ok;
+    const uint32_t capacity = count + 1;
+    if (capacity > m_textCapacity) {
+        std::unique_ptr<char16_t[]> bigger(new (std::nothrow) char16_t[capacity]);
+        if (!bigger)
+            return ReportError(Status::MemoryFull);
+        m_text = std::move(bigger);
+        m_textCapacity = capacity;
+    }
+    std::fill_n(m_text.get(), m_textCapacity, u'\0');
+    uint32_t units = decodeUtf8(m_bytes.get(), count, m_text.get());
+    if (units == 0 || m_text[units - 1] != 0)
+        ++units;
+    text = m_text.get();
+    length = units;
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readStringCopy(char16_t*& text, uint32_t& counter)
+{
+    text = nullptr;
+    const char16_t* read = nullptr;
+    uint32_t length = 0;
+    if (const uint32_t status = readWideString(read, length, counter))
+        return status;
+    if (!read)
+        return Status::Ok;
+    text = new (std::nothrow) char16_t[length];
+    if (!text)
+        return ReportError(Status::MemoryFull);
+    std::copy_n(read, length, text);
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
+{
+    text = nullptr;
+    const char16_t* read = nullptr;
+    uint32_t length = 0;
+    if (const uint32_t status = readWideString(read, length, counter))
+        return status;
+    if (!read)
+        return Status::Ok;
+    text = SysAllocString(read);
+    return text ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
+{
+    text.Empty();
+    const char16_t* read = nullptr;
+    uint32_t length = 0;
+    if (const uint32_t status = readWideString(read, length, counter))
+        return status;
+    if (read)
+        text = CString(read);
+    return Status::Ok;
+}
+
+// The readers without a counter.
+uint32_t CSRecordArchive::readByte(uint8_t& value)
+{
+    uint32_t ignored = 0;
+    return readByte(value, ignored);
+}
+
+uint32_t CSRecordArchive::readBool(bool& value)
+{
+    uint32_t ignored = 0;
+    return readBool(value, ignored);
+}
+
+uint32_t CSRecordArchive::readChar(int8_t& value)
+{
+    uint32_t ignored = 0;
+    return readChar(value, ignored);
+}
+
+uint32_t CSRecordArchive::readShort(int16_t& value)
+{
+    uint32_t ignored = 0;
+    return readShort(value, ignored);
+}
+
+uint32_t CSRecordArchive::readWord(uint16_t& value)
+{
+    uint32_t ignored = 0;
+    return readWord(value, ignored);
+}
+
+uint32_t CSRecordArchive::readLong(int32_t& value)
+{
+    uint32_t ignored = 0;
+    return readLong(value, ignored);
+}
+
+uint32_t CSRecordArchive::readDword(uint32_t& value)
+{
+    uint32_t ignored = 0;
+    return readDword(value, ignored);
+}
+
+uint32_t CSRecordArchive::readDouble(double& value)
+{
+    uint32_t ignored = 0;
+    return readDouble(value, ignored);
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
+{
+    uint32_t ignored = 0;
+    return readPackedWord(value, ignored);
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint32_t& value)
+{
+    uint32_t ignored = 0;
+    return readPackedWord(value, ignored);
+}
+
+uint32_t CSRecordArchive::readPackedLong(int32_t& value)
+{
+    uint32_t ignored = 0;
+    return readPackedLong(value, ignored);
+}
+
+uint32_t CSRecordArchive::readPackedPair(int32_t& x, int32_t& y)
+{
+    uint32_t ignored = 0;
+    return readPackedPair(x, y, ignored);
+}
+
+uint32_t CSRecordArchive::readPackedRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
+{
+    uint32_t ignored = 0;
+    return readPackedRect(left, top, right, bottom, ignored);
+}
+
+uint32_t CSRecordArchive::readBytes(const uint8_t*& data, uint32_t& count)
+{
+    uint32_t ignored = 0;
+    return readBytes(data, count, ignored);
+}
+
+uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length)
+{
+    uint32_t ignored = 0;
+    return readWideString(text, length, ignored);
+}
+
+uint32_t CSRecordArchive::readStringCopy(char16_t*& text)
+{
+    uint32_t ignored = 0;
+    return readStringCopy(text, ignored);
+}
+
+uint32_t CSRecordArchive::readBSTR(BSTR& text)
+{
+    uint32_t ignored = 0;
+    return readBSTR(text, ignored);
+}
+
+uint32_t CSRecordArchive::readString(CString& text)
+{
+    uint32_t ignored = 0;
+    return readString(text, ignored);
+}
+
+uint32_t CSRecordArchive::readHeader()
+{
+    if (m_compressed || !m_main || !m_file)
+        return ReportError(Status::NotSupported);
+    uint16_t version = m_defaultVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = findRecord(HeaderTag, version, EndTag, length))
+        return status;
+    uint16_t cipher = 0;
+    uint16_t format = 0;
+    uint16_t second = 0;
+    if (const uint32_t status = readWord(cipher))
+        return status;
+    if (const uint32_t status = readWord(format))
+        return status;
+    if (const uint32_t status = readWord(second))
+        return status;
+    if (m_document) {
+        m_document->encipheredWord = cipher;
+        m_document->formatWord = format;
+        m_document->secondHeaderWord = second;
+    }
+    if (cipher != 0) {
+        if (const uint32_t status = readRaw(m_initVector.data(), InitVectorSize))
+            return status;
+    }
+    m_trailerWord = 0;
+    if (bytesLeftInRecord() != 0) {
+        if (const uint32_t status = readWord(m_trailerWord))
+            return status;
+    }
+    if (const uint32_t status = endRecordRead())
+        return status;
+
+    const uint32_t start = m_main->getPosition();
+    m_compressor.reset(new (std::nothrow) CSZFileBufferCompressor(m_file, start));
+    if (!m_compressor)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = m_compressor->openForReading()) {
+        m_compressor.reset();
+        return status;
+    }
+    const DocumentKeyBytes key = documentKey();
+    if (const uint32_t status = m_compressor->setKeys(key.data(), m_initVector.data())) {
+        m_compressor.reset();
+        return status;
+    }
+    m_compressed = 1;
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::endCompressedRead()
+{
+    if (!m_compressor)
+        return Status::Ok;
+    const uint32_t status = m_compressor->endReading();
+    m_compressor.reset();
+    m_compressed = 0;
+    return status;
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The tagged record archive: nested records, each a header of flag bits, a
+// tag, an optional version word and a length that the writer back-patches,
+// then its fields; every integer big-endian, strings as UTF-8 with their
+// terminator. An archive that begins with the header record (tag 0xFFFF)
+// holds everything after it deflated and enciphered.
+//
+// The reader trusts nothing it reads: a field never reads past its record,
+// a record's length never runs past the stream, and buffers grow only as
+// bytes actually arrive.
+#include "foundation/containers/CSObArray.h"
+#include "foundation/object/CSObject.h"
+#include "foundation/records/CSRecordArchiveDocument.h"
+#include "platform/com/Bstr.h"
+#include "platform/mfc/CString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CSFile;
+class CSFileBase;
+class CSFileBuffer;
+class CSZFileBufferCompressor;
+
+class CSRecordArchive : public CSObject {
+    DECLARE_DYNAMIC(CSRecordArchive)
+public:
+    static constexpr uint16_t HeaderTag = 0xFFFF;
+    // The record that closes a document's records; the header search stops
+    // there.
+    static constexpr uint16_t EndTag = 101;
+    static constexpr uint32_t InitVectorSize = 16;
+
+    class CSRecordInfo : public CSObject {
+        DECLARE_DYNAMIC(CSRecordInfo)
+    public:
+        CSRecordInfo() = default;
+        uint32_t position = 0;
+        uint16_t lengthSize = 0;
+        uint8_t scrambleByte = 0;
+        uint16_t stringForm = 0;
+        uint32_t length = 0;
+    };
+
+    // Owns its entries.
+    class CSInfoList : public CSObjectArray {
+        DECLARE_DYNAMIC(CSInfoList)
+    public:
+        CSInfoList() = default;
+        ~CSInfoList() override { deleteAll(); }
+        CSRecordInfo* entry(int32_t index) const { return static_cast<CSRecordInfo*>(getAt(index)); }
+    };
+
+    // Takes ownership of `file`, which may be null and be given later.
+    CSRecordArchive(CSFileBase* file, uint16_t defaultVersion, uint16_t optionWord);
+    ~CSRecordArchive() override;
+    CSRecordArchive(const CSRecordArchive&) = delete;
+    CSRecordArchive& operator=(const CSRecordArchive&) = delete;
+
+    // Flushes and puts `file` (or none) under the archive; the archive owns
+    // it from now on. The previous file is not deleted: callers detach the
+    // files they own with setFile(nullptr).
+    [[nodiscard]] uint32_t setFile(CSFileBase* file);
+    [[nodiscard]] uint32_t flush();
+    [[nodiscard]] uint32_t rewind();
+    // In compressed reading, offsets in the inflated body.
+    uint32_t getPosition();
+    [[nodiscard]] uint32_t seek(int32_t offset, uint32_t origin);
+    void getInitVector(uint8_t* out) const;
+
+    void setDocument(CSRecordArchiveDocument* document) { m_document = document; }
+    CSRecordArchiveDocument* getDocument() const { return m_document; }
+    void setCloseFileOnDestroy(bool close) { m_closeFileOnDestroy = close ? 1 : 0; }
+    uint16_t getDefaultVersion() const { return m_defaultVersion; }
+    uint16_t getOptionWord() const { return m_optionWord; }
+    void setOptionWord(uint16_t word) { m_optionWord = word; }
+    uint16_t getTrailerWord() const { return m_trailerWord; }
+    uint16_t getReadStringForm() const { return m_readStringForm; }
+    bool isCompressed() const { return m_compressed != 0; }
+    void setWriteStringForm(uint16_t form) { m_writeStringForm = form; }
+    void setAlwaysWriteVersion(bool always) { m_alwaysWriteVersion = always ? 1 : 0; }
+    void setScramble(bool scramble) { m_scramble = scramble ? 1 : 0; }
+    void setShortLengthsAllowed(bool allowed) { m_shortLengthsAllowed = allowed ? 1 : 0; }
+
+    // Writing.
+    [[nodiscard]] uint32_t beginRecord(uint16_t tag, uint16_t version, uint16_t lengthSize);
+    [[nodiscard]] uint32_t endRecord();
+    [[nodiscard]] uint32_t writeByte(uint8_t value);
+    [[nodiscard]] uint32_t writeBool(bool value) { return writeByte(value ? 1 : 0); }
+    [[nodiscard]] uint32_t writeChar(int8_t value) { return writeByte(static_cast<uint8_t>(value)); }
+    [[nodiscard]] uint32_t writeShort(int16_t value) { return writeWord(static_cast<uint16_t>(value)); }
+    [[nodiscard]] uint32_t writeWord(uint16_t value);
+    [[nodiscard]] uint32_t writeLong(int32_t value) { return writeDword(static_cast<uint32_t>(value)); }
+    [[nodiscard]] uint32_t writeDword(uint32_t value);
+    [[nodiscard]] uint32_t writeDouble(double value);
+    // Only the low 16 bits count; negative or above 32767 is written as 0.
+    [[nodiscard]] uint32_t writePackedWord(int32_t value);
+    [[nodiscard]] uint32_t writePackedWord(uint32_t value);
+    // Negative or above 0x7FFFFFFF is written as 0.
+    [[nodiscard]] uint32_t writePackedLong(int32_t value);
+    [[nodiscard]] uint32_t writePackedLong(uint32_t value);
+    [[nodiscard]] uint32_t writePackedPair(int32_t x, int32_t y);
+    [[nodiscard]] uint32_t writePackedRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Form 1: a count, then the bytes; form 0: the bytes alone. A null
+    // pointer is an absent block.
+    [[nodiscard]] uint32_t writeBytes(const void* data, uint32_t count);
+    [[nodiscard]] uint32_t writeString(const char16_t* text);
+    // The header record, after which everything goes to the compressed body.
+    [[nodiscard]] virtual uint32_t writeHeader();
+    [[nodiscard]] uint32_t finishCompressedWrite();
+
+    // Reading.
+    [[nodiscard]] uint32_t findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
+        uint32_t* counter = nullptr);
+    [[nodiscard]] uint32_t readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length,
+        uint32_t* counter = nullptr);
+    uint32_t bytesLeftInRecord();
+    [[nodiscard]] uint32_t skipRestOfRecord();
+    [[nodiscard]] uint32_t endRecordRead(uint32_t = 0, uint32_t = 0) { return skipRestOfRecord(); }
+    [[nodiscard]] uint32_t peekRecordTag(uint16_t tag, bool& found);
+    [[nodiscard]] uint32_t isHeaderRecordNext(bool& found) { return peekRecordTag(HeaderTag, found); }
+
+    [[nodiscard]] uint32_t readByte(uint8_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readByte(uint8_t& value);
+    [[nodiscard]] uint32_t readBool(bool& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readBool(bool& value);
+    [[nodiscard]] uint32_t readChar(int8_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readChar(int8_t& value);
+    [[nodiscard]] uint32_t readShort(int16_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readShort(int16_t& value);
+    [[nodiscard]] uint32_t readWord(uint16_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readWord(uint16_t& value);
+    [[nodiscard]] uint32_t readLong(int32_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readLong(int32_t& value);
+    [[nodiscard]] uint32_t readDword(uint32_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readDword(uint32_t& value);
+    [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readDouble(double& value);
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value);
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value);
+    [[nodiscard]] uint32_t readPackedLong(int32_t& value, uint32_t& counter);
+    [[nodiscard]] uint32_t readPackedLong(int32_t& value);
+    [[nodiscard]] uint32_t readPackedPair(int32_t& x, int32_t& y, uint32_t& counter);
+    [[nodiscard]] uint32_t readPackedPair(int32_t& x, int32_t& y);
+    [[nodiscard]] uint32_t readPackedRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom,
+        uint32_t& counter);
+    [[nodiscard]] uint32_t readPackedRect(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
+    // Into the archive's byte buffer, valid until the next read; a count of
+    // 0 gives a null pointer. In form 0 `count` bytes are read, in form 1
+    // the stored count.
+    [[nodiscard]] uint32_t readBytes(const uint8_t*& data, uint32_t& count, uint32_t& counter);
+    [[nodiscard]] uint32_t readBytes(const uint8_t*& data, uint32_t& count);
+    // Into the archive's UTF-16 buffer, valid until the next read; `length`
+    // counts the terminator; null and 0 when absent.
+    [[nodiscard]] uint32_t readWideString(const char16_t*& text, uint32_t& length, uint32_t& counter);
+    [[nodiscard]] uint32_t readWideString(const char16_t*& text, uint32_t& length);
+    // A copy the caller deletes with delete[]; null when absent.
+    [[nodiscard]] uint32_t readStringCopy(char16_t*& text, uint32_t& counter);
+    [[nodiscard]] uint32_t readStringCopy(char16_t*& text);
+    // A BSTR the caller frees; null when absent.
+    [[nodiscard]] uint32_t readBSTR(BSTR& text, uint32_t& counter);
+    [[nodiscard]] uint32_t readBSTR(BSTR& text);
+    // Empty when absent.
+    [[nodiscard]] uint32_t readString(CString& text, uint32_t& counter);
+    [[nodiscard]] uint32_t readString(CString& text);
+    [[nodiscard]] virtual uint32_t readHeader();
+    [[nodiscard]] uint32_t endCompressedRead();
+
+private:
+    CSFileBase* sink() const;
+    // The owner document's key, else the engine's.
+    DocumentKeyBytes documentKey() const;
+    [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
+    [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
+    [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
+    // Reads `count` bytes of the stream into the byte buffer, growing it
+    // only as the bytes come.
+    [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
+    [[nodiscard]] uint32_t ensureByteBuffer(uint32_t capacity);
+    [[nodiscard]] uint32_t checkRecordRoom(uint32_t count);
+    // Bytes left in the stream after the position; 0xFFFFFFFF when the
+    // compressed body does not tell.
+    uint32_t bytesLeftInStream();
+    [[nodiscard]] uint32_t seekSink(int32_t offset, uint32_t origin, uint32_t& newPosition);
+    [[nodiscard]] uint32_t skipBytes(uint32_t count);
+    // Pops the innermost read entry without skipping, undoing its scramble.
+    void popReadEntry();
+    [[nodiscard]] uint32_t pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry);
+    [[nodiscard]] uint32_t readStringBytes(uint32_t& count, uint32_t& counter);
+    template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
+    void releaseTemporary();
+
+    std::unique_ptr<CSFileBuffer> m_main;
+    std::unique_ptr<CSFileBuffer> m_temporaryBuffer;
+    CSFileBuffer* m_sink = nullptr;
+    std::unique_ptr<CSZFileBufferCompressor> m_compressor;
+    uint16_t m_compressed = 0;
+    CSInfoList m_writeStack;
+    uint16_t m_writeDepth = 0;
+    CSInfoList m_readStack;
+    uint16_t m_readDepth = 0;
+    uint16_t m_closeFileOnDestroy = 0;
+    uint16_t m_defaultVersion;
+    CSRecordArchiveDocument* m_document = nullptr;
+    uint16_t m_readStringForm = 0;
+    uint16_t m_writeStringForm = 0;
+    uint16_t m_alwaysWriteVersion = 0;
+    uint16_t m_scramble = 0;
+    uint8_t m_scrambleState = 0;
+    uint16_t m_shortLengthsAllowed = 1;
+    uint16_t m_inHeader = 0;
+    uint16_t m_optionWord;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    uint32_t m_bytesCapacity = 0;
+    std::unique_ptr<char16_t[]> m_text;
+    uint32_t m_textCapacity = 0;
+    std::array<uint8_t, InitVectorSize> m_initVector{};
+    uint16_t m_trailerWord = 0;
+
+    CSFileBase* m_file = nullptr;
+    std::unique_ptr<CSFile> m_temporaryFile;
+};

@@ -1,4 +1,0 @@
-#include "report/RDFieldDefinitionReference.h"
-
-IMPLEMENT_DYNAMIC(RDFieldDefinitionReference, CSObject)
-IMPLEMENT_DYNAMIC(RDFieldDefinitionReferenceList, CSObjectArray)
