@@ -1,0 +1,84 @@
+// Reads arbitrary bytes as a serialized property set from a stream of a
+// compound file in memory. A set that reads must write, and what it writes
+// must read again and write to the same bytes: whatever the reader accepts,
+// the writer turns into a stream the reader accepts without loss.
+#include "foundation/propsets/CSPropertySet.h"
+#include "platform/storage/StorageApi.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+template <typename Interface>
+struct Held {
+    Interface* pointer = nullptr;
+    ~Held()
+    {
+        if (pointer)
+            pointer->Release();
+    }
+};
+
+constexpr DWORD kStreamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+bool newStream(IStorage* storage, const char16_t* name, IStream*& stream)
+{
+    return SUCCEEDED(storage->CreateStream(name, kStreamMode, 0, 0, &stream));
+}
+
+std::vector<uint8_t> bytesOf(IStream* stream)
+{
+    ULARGE_INTEGER end{};
+    if (FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end)) ||
+        FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr)))
+        std::abort();
+    std::vector<uint8_t> bytes(static_cast<size_t>(end.QuadPart));
+    ULONG read = 0;
+    if (!bytes.empty() && (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) ||
+                              read != bytes.size()))
+        std::abort();
+    return bytes;
+}
+
+// The bytes `set` writes into a fresh stream.
+std::vector<uint8_t> written(IStorage* storage, const char16_t* name, CSPropertySet& set, IStream*& stream)
+{
+    if (!newStream(storage, name, stream) || !set.writeTo(stream))
+        std::abort();
+    return bytesOf(stream);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    Held<ILockBytes> bytes;
+    Held<IStorage> storage;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes.pointer)) ||
+        FAILED(StgCreateDocfileOnILockBytes(bytes.pointer, kStreamMode, 0, &storage.pointer)))
+        return 0;
+    Held<IStream> input;
+    if (!newStream(storage.pointer, u"Input", input.pointer))
+        return 0;
+    ULONG put = 0;
+    if (size != 0 && (FAILED(input.pointer->Write(data, static_cast<ULONG>(size), &put)) || put != size))
+        return 0;
+
+    CSPropertySet set;
+    if (!set.readFrom(input.pointer))
+        return 0;
+    Held<IStream> first;
+    const std::vector<uint8_t> once = written(storage.pointer, u"First", set, first.pointer);
+    CSPropertySet again;
+    if (!again.readFrom(first.pointer) || again.getSectionCount() != set.getSectionCount())
+        std::abort();
+    Held<IStream> second;
+    if (written(storage.pointer, u"Second", again, second.pointer) != once)
+        std::abort();
+    return 0;
+}
