@@ -243,9 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         archive.Close();
     }
     // Objects outside the arena come only from arrays of other serial classes.
-    std::set<CObject*> objects;
-    objects.swap(arena());
-    for (CObject* object : objects)
-        delete object;
+    // Each one leaves the arena as it is deleted.
+    while (!arena().empty())
+        delete *arena().begin();
     return 0;
 }
