@@ -3,6 +3,7 @@
 // thread's current error and the string table, a message sink that answers
 // every box at once without keeping it, and a report document whose root
 // storage is a compound file in memory.
+#include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
 #include "report/RDReportDocument.h"
@@ -26,7 +27,9 @@ inline void startHost()
 }
 
 // A main report's document holding an empty compound file in memory as its
-// root storage; null when the storage cannot be made.
+// root storage; null when the storage cannot be made. It enciphers with the
+// engine's built-in key, not the registry's setting, so that a corpus
+// reaches the same code on every machine.
 inline std::unique_ptr<RDReportDocument> documentInMemory()
 {
     ILockBytes* bytes = nullptr;
@@ -40,6 +43,9 @@ inline std::unique_ptr<RDReportDocument> documentInMemory()
         return nullptr;
     auto document = std::make_unique<RDReportDocument>();
     document->setReportErrors(false);
+    CSRecordArchiveDocument& archiveState = document->getArchiveState();
+    archiveState.hasDocumentKey = true;
+    archiveState.documentKey = DefaultDocumentKey();
     // The document owns the reference from here on.
     document->m_lpRootStg = root;
     return document;

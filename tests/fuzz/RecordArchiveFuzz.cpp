@@ -1,10 +1,12 @@
 // Reads arbitrary bytes through the tagged record archive. The first byte
 // picks the archive kind and the second seeds the choice of field readers;
 // the rest is the stream. Records are walked to a bounded depth, each read
-// with a mix of field readers, searches and skips.
+// with a mix of field readers, searches and skips. Compressed bodies are
+// deciphered with the engine's built-in key, whatever the registry holds.
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/DSDataSourceArchive.h"
+#include "foundation/records/DocumentKey.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "platform/com/Bstr.h"
@@ -150,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     auto archive = makeArchive(data[0], file);
     CSRecordArchiveDocument document;
+    document.hasDocumentKey = true;
+    document.documentKey = DefaultDocumentKey();
     archive->setDocument(&document);
     bool header = false;
     if (archive->isHeaderRecordNext(header) == 0 && header && archive->readHeader() != 0)

@@ -2,11 +2,10 @@
 // compound file: the first byte picks the access mode (keeping or
 // discarding saved data), the rest is the stream. The open must end with a
 // status, never a crash, and the document must close cleanly after,
-// whether it loaded or not. The document enciphers and deciphers with the
-// engine's built-in key, whatever the machine's registry holds, so that the
-// corpus reaches the same code everywhere.
+// whether it loaded or not. The document deciphers with the engine's
+// built-in key (see fuzzhost::documentInMemory), whatever the machine's
+// registry holds.
 #include "foundation/files/CSOleStreamFile.h"
-#include "foundation/records/DocumentKey.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>
@@ -25,9 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<RDReportDocument> document = fuzzhost::documentInMemory();
     if (!document)
         return 0;
-    CSRecordArchiveDocument& archiveState = document->getArchiveState();
-    archiveState.hasDocumentKey = true;
-    archiveState.documentKey = DefaultDocumentKey();
     {
         CSOleStreamFile stream;
         if (!stream.createStream(document->getRootStorage(), u"Contents",
