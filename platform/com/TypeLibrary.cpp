@@ -128,15 +128,7 @@ const TypeLibraryType& TypeInfoObject::type() const
 
 HRESULT TypeInfoObject::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-        *object = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryComInterface<ComInterface<ITypeInfo, IID_ITypeInfo>>(this, iid, object);
 }
 
 ULONG TypeInfoObject::AddRef()
@@ -436,32 +428,6 @@ TypeLibraryObject::TypeLibraryObject(const TypeLibraryTable& table) : m_table(ta
     m_typeInfos.reserve(table.typeCount);
     for (UINT i = 0; i < table.typeCount; ++i)
         m_typeInfos.push_back(std::make_unique<TypeInfoObject>(*this, i));
-}
-
-HRESULT TypeLibraryObject::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-        *object = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeLibraryObject::AddRef()
-{
-    return m_refs.fetch_add(1) + 1;
-}
-
-ULONG TypeLibraryObject::Release()
-{
-    ULONG remaining = m_refs.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
 }
 
 UINT TypeLibraryObject::GetTypeInfoCount()

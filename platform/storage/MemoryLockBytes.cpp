@@ -21,32 +21,6 @@ ILockBytes* MemoryLockBytes::make()
     return new MemoryLockBytes();
 }
 
-HRESULT MemoryLockBytes::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ILockBytes) {
-        *object = static_cast<ILockBytes*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MemoryLockBytes::AddRef()
-{
-    return m_references.fetch_add(1) + 1;
-}
-
-ULONG MemoryLockBytes::Release()
-{
-    ULONG remaining = m_references.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 HRESULT MemoryLockBytes::grow(uint64_t size)
 {
     if (size > LargestArray)

@@ -1,21 +1,17 @@
 #pragma once
 // A byte array in memory that grows as it is written.
+#include "platform/com/ComObject.h"
 #include "platform/storage/ILockBytes.h"
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
 namespace cfb {
 
-class MemoryLockBytes final : public ILockBytes {
+class MemoryLockBytes final : public ComObject<ComInterface<ILockBytes, IID_ILockBytes>> {
 public:
     // An empty array with one reference.
     static ILockBytes* make();
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override;
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override;
@@ -27,10 +23,9 @@ public:
 
 private:
     MemoryLockBytes() = default;
-    ~MemoryLockBytes() = default;
+    ~MemoryLockBytes() override = default;
     HRESULT grow(uint64_t size);
 
-    std::atomic<ULONG> m_references{1};
     std::mutex m_mutex;
     std::vector<uint8_t> m_bytes;
 };
