@@ -1,6 +1,8 @@
 #include "tools/typelibgen/TypeLibEmitter.h"
 
+#include "platform/base/Utf.h"
 #include "tools/typelibgen/TypeLibChecker.h"
+#include "tools/typelibgen/TypeLibIndexes.h"
 
 #include <cstdio>
 #include <sstream>
@@ -29,24 +31,12 @@ std::string utf16Literal(const std::string& text, bool emptyIsNull = true)
 {
     if (text.empty() && emptyIsNull)
         return "nullptr";
+    const std::u16string units = FromUtf8(text);
     std::string literal = "u\"";
-    for (size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        uint32_t codePoint = byte;
-        size_t length = 1;
-        if (byte >= 0xF0) {
-            codePoint = byte & 0x07;
-            length = 4;
-        } else if (byte >= 0xE0) {
-            codePoint = byte & 0x0F;
-            length = 3;
-        } else if (byte >= 0xC0) {
-            codePoint = byte & 0x1F;
-            length = 2;
-        }
-        for (size_t k = 1; k < length; ++k)
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t codePoint = units[i];
+        if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < units.size())
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00u);
         char buffer[16];
         if (codePoint == '"' || codePoint == '\\') {
             literal += '\\';
@@ -133,9 +123,35 @@ const char* invokeKindName(InvokeKind kind)
     }
 }
 
+// Numbers as the lines of an array initializer.
+std::string numberRows(const std::vector<size_t>& numbers)
+{
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        text += (i % 16 == 0 ? (i ? ",\n    " : "    ") : ", ") + std::to_string(numbers[i]);
+    return text + ",\n";
+}
+
+const char* nameKindName(NameKind kind)
+{
+    switch (kind) {
+    case NameKind::Type:
+        return "TypeLibraryTypeName";
+    case NameKind::Function:
+        return "TypeLibraryFunctionName";
+    case NameKind::Parameter:
+        return "TypeLibraryParameterName";
+    default:
+        return "TypeLibraryConstantName";
+    }
+}
+
 class Emitter {
 public:
-    Emitter(const Library& library, const std::string& sourceName) : m_library(library), m_sourceName(sourceName) {}
+    Emitter(const Library& library, const std::string& sourceName)
+        : m_library(library), m_sourceName(sourceName), m_indexes(BuildIndexes(library))
+    {
+    }
 
     std::string header()
     {
@@ -193,6 +209,16 @@ public:
         out << "\nconst TypeLibraryType types[] = {\n";
         for (size_t t = 0; t < m_library.types.size(); ++t)
             emitTypeEntry(out, m_library.types[t], t);
+        out << "};\n";
+        const bool indexed = !m_library.types.empty();
+        if (indexed) {
+            out << "\nconst uint16_t typesByGuid[] = {\n" << numberRows(m_indexes.typesByGuid) << "};\n"
+                << "\nconst TypeLibraryName names[] = {\n";
+            for (const IndexedName& entry : m_indexes.names)
+                out << "    {" << utf16Literal(entry.name) << ", " << entry.type << ", " << nameKindName(entry.kind) << ", "
+                    << entry.member << "},\n";
+            out << "};\n";
+        }
         std::vector<const char*> libraryFlags;
         if (m_library.restricted)
             libraryFlags.push_back("LIBFLAG_FRESTRICTED");
@@ -200,11 +226,12 @@ public:
             libraryFlags.push_back("LIBFLAG_FCONTROL");
         if (m_library.hidden)
             libraryFlags.push_back("LIBFLAG_FHIDDEN");
-        out << "};\n\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
+        out << "\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
             << guidInitializer(m_library.guid) << ", " << m_library.major << ", " << m_library.minor << ", "
             << hex(m_library.lcid, 4) << ", " << flagList(libraryFlags) << ", " << utf16Literal(m_library.helpString)
             << ", " << utf16Literal(m_library.helpFile) << ", " << m_library.helpContext << ", types, "
-            << m_library.types.size() << "};\n\n"
+            << m_library.types.size() << ", " << (indexed ? "typesByGuid, names, " : "nullptr, nullptr, ")
+            << m_indexes.names.size() << "};\n\n"
             << "[[maybe_unused]] const bool registered = (RegisterTypeLibraryTable(&table), true);\n\n"
             << "} // namespace\n\nconst TypeLibraryTable& " << m_library.name
             << "TypeLibraryTable()\n{\n    return table;\n}\n";
@@ -453,6 +480,11 @@ private:
             }
             out << "};\n";
         }
+        const TypeIndexes& indexes = m_indexes.types[t];
+        if (!indexes.functionsById.empty())
+            out << "\nconst uint16_t functionsById_" << prefix << "[] = {\n" << numberRows(indexes.functionsById) << "};\n";
+        if (!indexes.membersByName.empty())
+            out << "\nconst uint16_t membersByName_" << prefix << "[] = {\n" << numberRows(indexes.membersByName) << "};\n";
         if (!isVtable(type))
             return;
         out << "\nHRESULT invoke_" << type.name << "(void* instance, UINT function, [[maybe_unused]] VARIANT* arguments)\n{\n";
@@ -501,14 +533,18 @@ private:
         out << "    {" << utf16Literal(type.name) << ", " << guidInitializer(type.guid) << ", " << typeKindName(type.kind)
             << ", " << flagList(flags) << ", " << utf16Literal(type.helpString) << ", " << type.helpContext << ", "
             << type.baseIndex << ", " << (type.dispatchBase ? 7 : 3) << ", ";
-        out << (type.allMethods.empty() ? "nullptr" : "functions_" + prefix) << ", " << type.allMethods.size() << ", ";
+        const bool hasFunctions = !type.allMethods.empty();
+        out << (hasFunctions ? "functions_" + prefix : "nullptr") << ", " << type.allMethods.size() << ", "
+            << (hasFunctions ? "functionsById_" + prefix : "nullptr") << ", ";
         out << (type.constants.empty() ? "nullptr" : "constants_" + prefix) << ", " << type.constants.size() << ", ";
+        out << (hasFunctions || !type.constants.empty() ? "membersByName_" + prefix : "nullptr") << ", ";
         out << (type.implemented.empty() ? "nullptr" : "implemented_" + prefix) << ", " << type.implemented.size()
             << ", " << (isVtable(type) ? "invoke_" + type.name : std::string("nullptr")) << "},\n";
     }
 
     const Library& m_library;
     std::string m_sourceName;
+    LibraryIndexes m_indexes;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/typelibgen/TypeLibChecker.h"
 #include "tools/typelibgen/TypeLibEmitter.h"
+#include "tools/typelibgen/TypeLibIndexes.h"
 #include "tools/typelibgen/TypeLibParser.h"
 
 #include "tests/support/TemporaryFolder.h"
@@ -172,6 +173,38 @@ TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
     EmittedLibrary emitted = emit(
         "library L { uuid 11111111-2222-3333-4444-555555555555; version 1.0; helpstring \"Gr\xC3\xBC\xC3\x9F" "e \\\"\xF0\x9F\x98\x80\\\"\\tend\"; }\n");
     EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\""), std::string::npos) << emitted.source;
+}
+
+TEST(TypeLibIndexesTest, IndexesSortAsTheRuntimeSearches)
+{
+    // Names that differ in case, a constant and a function of one name in
+    // two types, and names whose order depends on folding to upper case
+    // ('Z' sorts before '_', 'z' after it).
+    Library library = ParseLibrary(header + "enum Mode { Zeta = 1, alpha = 2, alZ = 3, al_b = 4 }\n"
+        + dual(" [id(5)] HRESULT ZETA([in] long mode);\n"
+               " [id(2), propget] HRESULT Alpha([out, retval] long* v);\n"
+               " [id(2), propput] HRESULT Alpha([in] long v);\n",
+            "IThing", "IDispatch", guid3)
+        + "coclass Thing { uuid " + guid2 + ";\n [default] interface IThing; }\n");
+    CheckLibrary(library);
+    const LibraryIndexes indexes = BuildIndexes(library);
+    EXPECT_EQ(indexes.typesByGuid, (std::vector<size_t>{0, 2, 1})) << "the enumeration has no GUID";
+    ASSERT_EQ(indexes.types.size(), 3u);
+    EXPECT_EQ(indexes.types[0].membersByName, (std::vector<size_t>{1, 2, 3, 0}));
+    EXPECT_TRUE(indexes.types[0].functionsById.empty());
+    EXPECT_EQ(indexes.types[1].functionsById, (std::vector<size_t>{1, 2, 0}));
+    EXPECT_EQ(indexes.types[1].membersByName, (std::vector<size_t>{1, 2, 0}));
+    EXPECT_TRUE(indexes.types[2].membersByName.empty());
+    std::vector<std::string> names;
+    for (const IndexedName& entry : indexes.names) {
+        const char* kinds[] = {"type", "function", "parameter", "constant"};
+        names.push_back(entry.name + " " + std::to_string(entry.type) + " " + kinds[static_cast<int>(entry.kind)] + " "
+            + std::to_string(entry.member));
+    }
+    const std::vector<std::string> expected = {"alpha 0 constant 1", "Alpha 1 function 1", "Alpha 1 function 2",
+        "alZ 0 constant 2", "al_b 0 constant 3", "IThing 1 type 0", "Mode 0 type 0", "mode 1 parameter 0",
+        "Thing 2 type 0", "v 1 parameter 1", "v 1 parameter 2", "Zeta 0 constant 0", "ZETA 1 function 0"};
+    EXPECT_EQ(names, expected);
 }
 
 TEST(TypeLibGeneratorToolTest, FailsWithFileAndLine)
