@@ -485,15 +485,32 @@ private:
             out << "\nconst uint16_t functionsById_" << prefix << "[] = {\n" << numberRows(indexes.functionsById) << "};\n";
         if (!indexes.membersByName.empty())
             out << "\nconst uint16_t membersByName_" << prefix << "[] = {\n" << numberRows(indexes.membersByName) << "};\n";
-        if (!isVtable(type))
-            return;
+        if (isVtable(type))
+            emitInvoke(out, type);
+    }
+
+    // The invoke function of an interface: the functions it inherits go to
+    // its base's invoke function, its own are cases of a switch.
+    void emitInvoke(std::ostringstream& out, const Type& type) const
+    {
         out << "\nHRESULT invoke_" << type.name << "(void* instance, UINT function, [[maybe_unused]] VARIANT* arguments)\n{\n";
         if (type.allMethods.empty()) {
             out << "    (void)instance;\n    (void)function;\n    return DISP_E_MEMBERNOTFOUND;\n}\n";
             return;
         }
-        out << "    auto* object = static_cast<" << type.name << "*>(instance);\n    switch (function) {\n";
-        for (size_t f = 0; f < type.allMethods.size(); ++f)
+        out << "    auto* object = static_cast<" << type.name << "*>(instance);\n";
+        const size_t inherited = type.baseIndex >= 0 ? typeAt(type.baseIndex).allMethods.size() : 0;
+        if (inherited > 0) {
+            const std::string& base = typeAt(type.baseIndex).name;
+            const std::string call = "invoke_" + base + "(static_cast<" + base + "*>(object), function, arguments);\n";
+            if (inherited == type.allMethods.size()) {
+                out << "    return " << call << "}\n";
+                return;
+            }
+            out << "    if (function < " << inherited << ")\n        return " << call;
+        }
+        out << "    switch (function) {\n";
+        for (size_t f = inherited; f < type.allMethods.size(); ++f)
             emitInvokeCase(out, *type.allMethods[f], f);
         out << "    default:\n        return DISP_E_MEMBERNOTFOUND;\n    }\n}\n";
     }

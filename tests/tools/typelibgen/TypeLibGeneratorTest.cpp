@@ -175,6 +175,39 @@ TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
     EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\""), std::string::npos) << emitted.source;
 }
 
+// The text of the invoke function of `type` in a generated source.
+std::string invokeOf(const std::string& source, const std::string& type)
+{
+    const size_t start = source.find("HRESULT invoke_" + type + "(");
+    if (start == std::string::npos)
+        return {};
+    return source.substr(start, source.find("\n}\n", start) + 3 - start);
+}
+
+TEST(TypeLibEmitterTest, ADerivedInvokeHandsInheritedFunctionsToItsBase)
+{
+    EmittedLibrary emitted = emit(header
+        + dual(" [id(1)] HRESULT Start();\n [id(2)] HRESULT Stop([in] long code);\n", "IBase", "IDispatch", guid2)
+        + dual(" [id(3)] HRESULT Turn([in] long by);\n", "IDerived", "IBase", guid3)
+        + dual("", "ISame", "IBase", guid4));
+    const std::string derived = invokeOf(emitted.source, "IDerived");
+    EXPECT_NE(derived.find("    if (function < 2)\n"
+                           "        return invoke_IBase(static_cast<IBase*>(object), function, arguments);\n"
+                           "    switch (function) {\n"
+                           "    case 2:\n"
+                           "        return object->Turn(arguments[0].lVal);\n"),
+        std::string::npos)
+        << derived;
+    EXPECT_EQ(derived.find("Start"), std::string::npos) << derived;
+    EXPECT_EQ(derived.find("Stop"), std::string::npos) << derived;
+    const std::string same = invokeOf(emitted.source, "ISame");
+    EXPECT_NE(same.find("    return invoke_IBase(static_cast<IBase*>(object), function, arguments);\n}\n"), std::string::npos)
+        << same;
+    EXPECT_EQ(same.find("switch"), std::string::npos) << same;
+    const std::string base = invokeOf(emitted.source, "IBase");
+    EXPECT_NE(base.find("    case 1:\n        return object->Stop(arguments[0].lVal);\n"), std::string::npos) << base;
+}
+
 TEST(TypeLibIndexesTest, IndexesSortAsTheRuntimeSearches)
 {
     // Names that differ in case, a constant and a function of one name in
