@@ -5,6 +5,7 @@
 #include "tools/typelibgen/TypeLibIndexes.h"
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace typelibgen {
@@ -148,58 +149,58 @@ const char* nameKindName(NameKind kind)
 
 class Emitter {
 public:
-    Emitter(const Library& library, const std::string& sourceName)
-        : m_library(library), m_sourceName(sourceName), m_indexes(BuildIndexes(library))
+    Emitter(const Library& library, const std::string& sourceName, const std::string& typeFolder)
+        : m_library(library), m_sourceName(sourceName), m_typeFolder(typeFolder), m_indexes(BuildIndexes(library))
     {
     }
 
-    std::string header()
+    // Includes every type's header, so that code may include the library
+    // whole; code that includes a type's header alone is rebuilt only when
+    // that type (or one it uses) changes.
+    std::string header() const
     {
         std::ostringstream out;
-        out << "// Generated from " << m_sourceName << "; edit that file instead.\n#pragma once\n"
-            << "#include \"platform/com/IDispatch.h\"\n\nstruct TypeLibraryTable;\n\n"
-            << "constexpr GUID LIBID_" << m_library.name << " = " << guidInitializer(m_library.guid) << ";\n";
-        for (const Type& type : m_library.types) {
-            if (type.kind != TypeKind::Enumeration)
-                continue;
-            out << "\nenum " << CppName(type.name) << " : LONG {\n";
-            for (const Constant& constant : type.constants)
-                out << "    " << CppName(constant.name) << " = " << int32Literal(constant.value) << ",\n";
-            out << "};\n";
-        }
-        bool forward = false;
-        for (const Type& type : m_library.types) {
-            if (isVtable(type)) {
-                out << (forward ? "" : "\n") << "struct " << type.name << ";\n";
-                forward = true;
-            }
-        }
-        for (const Type& type : m_library.types) {
-            switch (type.kind) {
-            case TypeKind::Interface:
-            case TypeKind::DualInterface:
-                emitInterfaceDeclaration(out, type);
-                break;
-            case TypeKind::DispInterface:
-                // Dispinterfaces go by DIID_ as usual; IID_ names the same
-                // value for code that treats every interface alike.
-                out << "\nconstexpr IID DIID_" << type.name << " = " << guidInitializer(type.guid) << ";\n"
-                    << "constexpr IID IID_" << type.name << " = DIID_" << type.name << ";\n";
-                break;
-            case TypeKind::CoClass:
-                out << "\nconstexpr CLSID CLSID_" << type.name << " = " << guidInitializer(type.guid) << ";\n";
-                break;
-            case TypeKind::Enumeration:
-                break;
-            }
-        }
-        out << "\n// The library's tables; using them links the library into a program, whose\n"
+        out << banner() << "#include \"platform/com/IDispatch.h\"\n\n";
+        for (const Type& type : m_library.types)
+            out << includeOf(type);
+        out << "\nstruct TypeLibraryTable;\n\n"
+            << "constexpr GUID LIBID_" << m_library.name << " = " << guidInitializer(m_library.guid) << ";\n"
+            << "\n// The library's tables; using them links the library into a program, whose\n"
             << "// start registers it for LoadRegTypeLib.\nconst TypeLibraryTable& " << m_library.name
             << "TypeLibraryTable();\n";
         return out.str();
     }
 
-    std::string source(const std::string& headerInclude)
+    std::string typeHeader(const Type& type) const
+    {
+        std::ostringstream out;
+        out << banner();
+        switch (type.kind) {
+        case TypeKind::Enumeration:
+            out << "#include \"platform/base/WinTypes.h\"\n\nenum " << CppName(type.name) << " : LONG {\n";
+            for (const Constant& constant : type.constants)
+                out << "    " << CppName(constant.name) << " = " << int32Literal(constant.value) << ",\n";
+            out << "};\n";
+            break;
+        case TypeKind::Interface:
+        case TypeKind::DualInterface:
+            emitInterfaceDeclaration(out, type);
+            break;
+        case TypeKind::DispInterface:
+            // Dispinterfaces go by DIID_ as usual; IID_ names the same
+            // value for code that treats every interface alike.
+            out << "#include \"platform/base/Guid.h\"\n\nconstexpr IID DIID_" << type.name << " = "
+                << guidInitializer(type.guid) << ";\nconstexpr IID IID_" << type.name << " = DIID_" << type.name << ";\n";
+            break;
+        case TypeKind::CoClass:
+            out << "#include \"platform/base/Guid.h\"\n\nconstexpr CLSID CLSID_" << type.name << " = "
+                << guidInitializer(type.guid) << ";\n";
+            break;
+        }
+        return out.str();
+    }
+
+    std::string source(const std::string& headerInclude) const
     {
         std::ostringstream out;
         out << "// Generated from " << m_sourceName << "; edit that file instead.\n#include \"" << headerInclude
@@ -239,6 +240,10 @@ public:
     }
 
 private:
+    std::string banner() const { return "// Generated from " + m_sourceName + "; edit that file instead.\n#pragma once\n"; }
+
+    std::string includeOf(const Type& type) const { return "#include \"" + m_typeFolder + "/" + type.name + ".h\"\n"; }
+
     static bool isVtable(const Type& type)
     {
         return type.kind == TypeKind::Interface || type.kind == TypeKind::DualInterface;
@@ -324,8 +329,33 @@ private:
         }
     }
 
+    // The interface with what it needs: its base's header, the headers of
+    // the enumerations its methods take and declarations of the interfaces
+    // they point to.
     void emitInterfaceDeclaration(std::ostringstream& out, const Type& type) const
     {
+        std::set<int> enumerations;
+        std::set<int> pointedTo;
+        for (const Method& method : type.methods) {
+            for (const Parameter& parameter : method.parameters) {
+                const int used = parameter.type.name == "SAFEARRAY" ? -1 : parameter.type.typeIndex;
+                if (used < 0)
+                    continue;
+                if (typeAt(used).kind == TypeKind::Enumeration)
+                    enumerations.insert(used);
+                else if (isVtable(typeAt(used)) && &typeAt(used) != &type && used != type.baseIndex)
+                    pointedTo.insert(used);
+            }
+        }
+        out << "#include \"platform/com/IDispatch.h\"\n";
+        if (type.baseIndex >= 0)
+            out << includeOf(typeAt(type.baseIndex));
+        for (int used : enumerations)
+            out << includeOf(typeAt(used));
+        if (!pointedTo.empty())
+            out << "\n";
+        for (int used : pointedTo)
+            out << "struct " << typeAt(used).name << ";\n";
         out << "\nconstexpr IID IID_" << type.name << " = " << guidInitializer(type.guid) << ";\n\n"
             << "struct " << type.name << " : " << type.baseName << " {\n";
         for (const Method& method : type.methods) {
@@ -561,6 +591,7 @@ private:
 
     const Library& m_library;
     std::string m_sourceName;
+    std::string m_typeFolder;
     LibraryIndexes m_indexes;
 };
 
@@ -568,8 +599,14 @@ private:
 
 EmittedLibrary EmitLibrary(const Library& library, const std::string& sourceName, const std::string& headerInclude)
 {
-    Emitter emitter(library, sourceName);
-    return EmittedLibrary{emitter.header(), emitter.source(headerInclude)};
+    const std::string typeFolder = headerInclude.substr(0, headerInclude.rfind('.'));
+    Emitter emitter(library, sourceName, typeFolder);
+    EmittedLibrary emitted;
+    emitted.header = emitter.header();
+    for (const Type& type : library.types)
+        emitted.typeHeaders.push_back({type.name + ".h", emitter.typeHeader(type)});
+    emitted.source = emitter.source(headerInclude);
+    return emitted;
 }
 
 } // namespace typelibgen
