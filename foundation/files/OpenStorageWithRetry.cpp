@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
+#include <new>
 #include <thread>
 
 namespace {
@@ -23,45 +23,51 @@ bool readsOnly(DWORD mode)
     return (mode & (STGM_WRITE | STGM_READWRITE)) == 0;
 }
 
-// The storage over a memory copy of the file; false when the file cannot
-// be read whole or is too large for a copy.
+// The storage over a memory copy of the file, read straight into the
+// global block the byte array keeps; false when the file cannot be read
+// whole or is too large for a copy.
 bool openMemoryCopy(const char16_t* path, IStorage** storage)
 {
     CFile file;
     if (!file.Open(CString(path), CFile::modeRead | CFile::shareDenyNone))
         return false;
-    ILockBytes* bytes = nullptr;
+    HGLOBAL block = nullptr;
     try {
         const ULONGLONG length = file.GetLength();
         if (length > StorageMemoryCopyLimit)
             return false;
-        if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)))
-            return false;
         const auto size = static_cast<UINT>(length);
-        std::unique_ptr<uint8_t[]> data(new uint8_t[size ? size : 1]);
+        block = GlobalAlloc(GMEM_MOVEABLE, size);
+        if (!block)
+            return false;
+        auto* data = static_cast<uint8_t*>(GlobalLock(block));
         UINT read = 0;
         while (read < size) {
-            const UINT got = file.Read(data.get() + read, size - read);
+            const UINT got = file.Read(data + read, size - read);
             if (got == 0)
                 break;
             read += got;
         }
+        GlobalUnlock(block);
         file.Close();
-        ULONG written = 0;
-        if (read != size || FAILED(bytes->WriteAt(ULARGE_INTEGER{}, data.get(), size, &written)) || written != size) {
-            bytes->Release();
+        if (read != size) {
+            GlobalFree(block);
             return false;
         }
     } catch (const CException&) {
-        if (bytes)
-            bytes->Release();
+        GlobalFree(block);
         return false;
     } catch (const std::bad_alloc&) {
-        if (bytes)
-            bytes->Release();
+        GlobalFree(block);
         return false;
     }
-    // The storage holds its own reference on the copy.
+    ILockBytes* bytes = nullptr;
+    if (FAILED(CreateILockBytesOnHGlobal(block, TRUE, &bytes))) {
+        GlobalFree(block);
+        return false;
+    }
+    // The storage holds its own reference on the copy, which frees the
+    // block with the last one.
     const HRESULT result =
         StgOpenStorageOnILockBytes(bytes, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, storage);
     bytes->Release();

@@ -1,39 +1,15 @@
 #include "platform/com/ErrorInfo.h"
 
-#include <atomic>
+#include "platform/com/ComObject.h"
+
 #include <new>
 #include <string>
 
 namespace {
 
-class ErrorInfoObject final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfoObject final
+    : public ComObject<ComInterface<IErrorInfo, IID_IErrorInfo>, ComInterface<ICreateErrorInfo, IID_ICreateErrorInfo>> {
 public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IErrorInfo)
-            *object = static_cast<IErrorInfo*>(this);
-        else if (iid == IID_ICreateErrorInfo)
-            *object = static_cast<ICreateErrorInfo*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-
-    ULONG AddRef() override { return m_refs.fetch_add(1) + 1; }
-
-    ULONG Release() override
-    {
-        ULONG remaining = m_refs.fetch_sub(1) - 1;
-        if (remaining == 0)
-            delete this;
-        return remaining;
-    }
-
     HRESULT GetGUID(GUID* guid) override
     {
         if (!guid)
@@ -67,7 +43,7 @@ public:
     }
 
 private:
-    ~ErrorInfoObject() = default;
+    ~ErrorInfoObject() override = default;
 
     static HRESULT copyOut(const std::u16string& text, BSTR* out)
     {
@@ -90,7 +66,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> m_refs{1};
     GUID m_guid;
     std::u16string m_source;
     std::u16string m_description;

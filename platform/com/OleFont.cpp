@@ -1,6 +1,7 @@
 #include "platform/com/OleFont.h"
 
-#include <atomic>
+#include "platform/com/ComObject.h"
+
 #include <new>
 #include <string>
 
@@ -26,32 +27,9 @@ struct FontValues {
     bool operator==(const FontValues&) const = default;
 };
 
-class OleFontObject final : public IFont {
+class OleFontObject final : public ComObject<ComInterface<IFont, IID_IFont>> {
 public:
     explicit OleFontObject(FontValues values) : m_values(std::move(values)) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != IID_IFont) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IFont*>(this);
-        AddRef();
-        return S_OK;
-    }
-
-    ULONG AddRef() override { return m_refs.fetch_add(1) + 1; }
-
-    ULONG Release() override
-    {
-        ULONG remaining = m_refs.fetch_sub(1) - 1;
-        if (remaining == 0)
-            delete this;
-        return remaining;
-    }
 
     HRESULT get_Name(BSTR* name) override
     {
@@ -148,7 +126,7 @@ public:
     }
 
 private:
-    ~OleFontObject() = default;
+    ~OleFontObject() override = default;
 
     template <typename T> static HRESULT copyOut(const T& value, T* out)
     {
@@ -165,7 +143,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> m_refs{1};
     FontValues m_values;
 };
 

@@ -2,6 +2,7 @@
 // and kind of call, the arguments are placed, completed and converted to
 // the declared types, and the generated invoke function calls the method.
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/TypeLibraryLookup.h"
 #include "platform/com/TypeLibraryObjects.h"
 
 namespace {
@@ -24,8 +25,8 @@ const TypeLibraryFunction* chooseFunction(const TypeLibraryType& type, MEMBERID 
         if (!(flags & preference.flag))
             continue;
         for (INVOKEKIND kind : preference.kinds) {
-            for (UINT f = 0; f < type.functionCount; ++f) {
-                if (type.functions[f].memid == member && type.functions[f].invkind == kind) {
+            for (uint16_t f : FunctionsWithId(type, member)) {
+                if (type.functions[f].invkind == kind) {
                     index = f;
                     return &type.functions[f];
                 }

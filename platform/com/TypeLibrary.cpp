@@ -1,5 +1,7 @@
 #include "platform/com/TypeLibrary.h"
 
+#include "platform/com/TypeLibraryIndex.h"
+#include "platform/com/TypeLibraryLookup.h"
 #include "platform/com/TypeLibraryObjects.h"
 
 #include <algorithm>
@@ -8,13 +10,6 @@
 #include <string>
 
 namespace {
-
-char16_t fold(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<char16_t>(c - 0x20);
-    return c;
-}
 
 HRESULT copyText(const char16_t* text, BSTR* out)
 {
@@ -86,13 +81,7 @@ Registry& registry()
 
 bool NamesEqual(const char16_t* name, const char16_t* other)
 {
-    if (!name || !other)
-        return false;
-    for (; *name && *other; ++name, ++other) {
-        if (fold(*name) != fold(*other))
-            return false;
-    }
-    return *name == *other;
+    return name && other && CompareTypeLibraryNames(name, other) == 0;
 }
 
 FunctionView ViewOfFunction(const TypeLibraryType& type, const TypeLibraryFunction& function)
@@ -128,15 +117,7 @@ const TypeLibraryType& TypeInfoObject::type() const
 
 HRESULT TypeInfoObject::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-        *object = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryComInterface<ComInterface<ITypeInfo, IID_ITypeInfo>>(this, iid, object);
 }
 
 ULONG TypeInfoObject::AddRef()
@@ -288,10 +269,8 @@ HRESULT TypeInfoObject::GetNames(MEMBERID member, BSTR* names, UINT maxNames, UI
     *count = 0;
     const TypeLibraryType& t = type();
     std::vector<const char16_t*> found;
-    for (UINT f = 0; f < t.functionCount && found.empty(); ++f) {
-        const TypeLibraryFunction& function = t.functions[f];
-        if (function.memid != member)
-            continue;
+    if (const std::span<const uint16_t> forms = FunctionsWithId(t, member); !forms.empty()) {
+        const TypeLibraryFunction& function = t.functions[forms.front()];
         found.push_back(function.name);
         FunctionView view = ViewOfFunction(t, function);
         for (UINT p = 0; p < view.visible; ++p)
@@ -354,29 +333,21 @@ HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids
     for (UINT i = 0; i < count; ++i)
         ids[i] = MEMBERID_NIL;
     const TypeLibraryType& t = type();
-    const TypeLibraryFunction* named = nullptr;
-    for (UINT f = 0; f < t.functionCount && !named; ++f) {
-        if (NamesEqual(t.functions[f].name, names[0]))
-            named = &t.functions[f];
+    const int32_t member = names[0] ? FindMemberNamed(t, names[0]) : -1;
+    if (member < 0)
+        return DISP_E_UNKNOWNNAME;
+    if (member >= t.functionCount) {
+        ids[0] = ConstantMemberIdBase + static_cast<MEMBERID>(member - t.functionCount);
+        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
     }
-    if (!named) {
-        for (UINT c = 0; c < t.constantCount; ++c) {
-            if (NamesEqual(t.constants[c].name, names[0])) {
-                ids[0] = ConstantMemberIdBase + static_cast<MEMBERID>(c);
-                break;
-            }
-        }
-        return count == 1 && ids[0] != MEMBERID_NIL ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-    ids[0] = named->memid;
+    ids[0] = t.functions[member].memid;
+    const std::span<const uint16_t> forms = FunctionsWithId(t, ids[0]);
     HRESULT result = S_OK;
     // Parameter names may come from any of the member's forms (a put has
     // its value after the get's parameters).
     for (UINT i = 1; i < count; ++i) {
-        for (UINT f = 0; f < t.functionCount && ids[i] == MEMBERID_NIL; ++f) {
-            const TypeLibraryFunction& function = t.functions[f];
-            if (function.memid != named->memid)
-                continue;
+        for (auto f = forms.begin(); f != forms.end() && ids[i] == MEMBERID_NIL; ++f) {
+            const TypeLibraryFunction& function = t.functions[*f];
             FunctionView view = ViewOfFunction(t, function);
             for (UINT p = 0; p < view.visible; ++p) {
                 if (NamesEqual(function.parameters[p].name, names[i])) {
@@ -403,10 +374,9 @@ HRESULT TypeInfoObject::GetDocumentation(MEMBERID member, BSTR* name, BSTR* docS
     const char16_t* file = m_library.table().helpFile;
     if (member == MEMBERID_NIL)
         return describe(t.name, t.helpString, t.helpContext, file, name, docString, helpContext, helpFile);
-    for (UINT f = 0; f < t.functionCount; ++f) {
-        const TypeLibraryFunction& function = t.functions[f];
-        if (function.memid == member)
-            return describe(function.name, function.helpString, function.helpContext, file, name, docString, helpContext, helpFile);
+    if (const std::span<const uint16_t> forms = FunctionsWithId(t, member); !forms.empty()) {
+        const TypeLibraryFunction& function = t.functions[forms.front()];
+        return describe(function.name, function.helpString, function.helpContext, file, name, docString, helpContext, helpFile);
     }
     if (member >= ConstantMemberIdBase && static_cast<int64_t>(member) - ConstantMemberIdBase < t.constantCount) {
         const TypeLibraryConstant& constant = t.constants[member - ConstantMemberIdBase];
@@ -436,32 +406,6 @@ TypeLibraryObject::TypeLibraryObject(const TypeLibraryTable& table) : m_table(ta
     m_typeInfos.reserve(table.typeCount);
     for (UINT i = 0; i < table.typeCount; ++i)
         m_typeInfos.push_back(std::make_unique<TypeInfoObject>(*this, i));
-}
-
-HRESULT TypeLibraryObject::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeLib) {
-        *object = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeLibraryObject::AddRef()
-{
-    return m_refs.fetch_add(1) + 1;
-}
-
-ULONG TypeLibraryObject::Release()
-{
-    ULONG remaining = m_refs.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
 }
 
 UINT TypeLibraryObject::GetTypeInfoCount()
@@ -498,11 +442,8 @@ HRESULT TypeLibraryObject::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info)
     *info = nullptr;
     if (guid == GUID_NULL)
         return TYPE_E_ELEMENTNOTFOUND;
-    for (UINT i = 0; i < m_table.typeCount; ++i) {
-        if (m_table.types[i].guid == guid)
-            return GetTypeInfo(i, info);
-    }
-    return TYPE_E_ELEMENTNOTFOUND;
+    const int32_t found = FindTypeOfGuid(m_table, guid);
+    return found >= 0 ? GetTypeInfo(static_cast<UINT>(found), info) : TYPE_E_ELEMENTNOTFOUND;
 }
 
 HRESULT TypeLibraryObject::GetLibAttr(TLIBATTR** attributes)
@@ -543,31 +484,12 @@ HRESULT TypeLibraryObject::IsName(LPOLESTR name, ULONG, BOOL* found)
     if (!name || !found)
         return E_INVALIDARG;
     *found = FALSE;
-    auto match = [&](const char16_t* candidate) {
-        if (!NamesEqual(candidate, name))
-            return false;
+    const std::span<const TypeLibraryName> equal = NamesEqualTo(m_table, name);
+    if (!equal.empty()) {
         // Folding keeps lengths, so the library's spelling fits the buffer.
-        std::char_traits<char16_t>::copy(name, candidate, std::char_traits<char16_t>::length(candidate));
+        const char16_t* spelling = equal.front().name;
+        std::char_traits<char16_t>::copy(name, spelling, std::char_traits<char16_t>::length(spelling));
         *found = TRUE;
-        return true;
-    };
-    for (UINT i = 0; i < m_table.typeCount; ++i) {
-        const TypeLibraryType& t = m_table.types[i];
-        if (match(t.name))
-            return S_OK;
-        for (UINT f = 0; f < t.functionCount; ++f) {
-            const TypeLibraryFunction& function = t.functions[f];
-            if (match(function.name))
-                return S_OK;
-            for (UINT p = 0; p < function.parameterCount; ++p) {
-                if (match(function.parameters[p].name))
-                    return S_OK;
-            }
-        }
-        for (UINT c = 0; c < t.constantCount; ++c) {
-            if (match(t.constants[c].name))
-                return S_OK;
-        }
     }
     return S_OK;
 }
@@ -578,27 +500,19 @@ HRESULT TypeLibraryObject::FindName(LPOLESTR name, ULONG, ITypeInfo** typeInfos,
         return E_INVALIDARG;
     const USHORT capacity = *found;
     USHORT given = 0;
-    for (UINT i = 0; i < m_table.typeCount && given < capacity; ++i) {
-        const TypeLibraryType& t = m_table.types[i];
-        MEMBERID member = MEMBERID_NIL;
-        bool hit = NamesEqual(t.name, name);
-        for (UINT f = 0; f < t.functionCount && !hit; ++f) {
-            if (NamesEqual(t.functions[f].name, name)) {
-                hit = true;
-                member = t.functions[f].memid;
-            }
-        }
-        for (UINT c = 0; c < t.constantCount && !hit; ++c) {
-            if (NamesEqual(t.constants[c].name, name)) {
-                hit = true;
-                member = ConstantMemberIdBase + static_cast<MEMBERID>(c);
-            }
-        }
-        if (!hit)
+    // Per type the first of its names counts: its own, a function's, then a
+    // constant's; parameters are not members.
+    for (const TypeLibraryName& entry : NamesEqualTo(m_table, name)) {
+        if (given == capacity)
+            break;
+        if (entry.kind == TypeLibraryParameterName || (given > 0 && typeInfos[given - 1] == typeInfo(entry.type)))
             continue;
-        typeInfos[given] = typeInfo(i);
+        const TypeLibraryType& t = m_table.types[entry.type];
+        typeInfos[given] = typeInfo(entry.type);
         typeInfos[given]->AddRef();
-        members[given] = member;
+        members[given] = entry.kind == TypeLibraryFunctionName ? t.functions[entry.member].memid
+            : entry.kind == TypeLibraryConstantName            ? ConstantMemberIdBase + static_cast<MEMBERID>(entry.member)
+                                                               : MEMBERID_NIL;
         ++given;
     }
     *found = given;

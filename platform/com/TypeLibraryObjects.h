@@ -1,9 +1,9 @@
 #pragma once
 // The library and type objects served over generated tables, and the
 // helpers their members share. Internal to platform/com.
+#include "platform/com/ComObject.h"
 #include "platform/com/TypeLibraryTable.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -44,13 +44,9 @@ private:
     const UINT m_index;
 };
 
-class TypeLibraryObject final : public ITypeLib {
+class TypeLibraryObject final : public ComObject<ComInterface<ITypeLib, IID_ITypeLib>> {
 public:
     explicit TypeLibraryObject(const TypeLibraryTable& table);
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** typeInfo) override;
@@ -67,9 +63,8 @@ public:
     TypeInfoObject* typeInfo(UINT index) { return m_typeInfos[index].get(); }
 
 private:
-    ~TypeLibraryObject() = default;
+    ~TypeLibraryObject() override = default;
 
-    std::atomic<ULONG> m_refs{1};
     const TypeLibraryTable& m_table;
     std::vector<std::unique_ptr<TypeInfoObject>> m_typeInfos;
 };

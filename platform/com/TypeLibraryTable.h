@@ -65,13 +65,34 @@ struct TypeLibraryType {
     // Every function, those of library base interfaces first.
     const TypeLibraryFunction* functions;
     uint16_t functionCount;
+    // The indexes of the functions sorted by memid, then index.
+    const uint16_t* functionsById;
     const TypeLibraryConstant* constants;
     uint16_t constantCount;
+    // The members sorted by name ignoring case (TypeLibraryIndex.h), then
+    // index: functions by their index, constants by functionCount + theirs.
+    const uint16_t* membersByName;
     // The interfaces of a coclass.
     const TypeLibraryImplementedType* implementedTypes;
     uint16_t implementedTypeCount;
     // Null for types that are not called through a virtual table.
     TypeLibraryInvoke invoke;
+};
+
+enum TypeLibraryNameKind : uint16_t {
+    TypeLibraryTypeName,
+    TypeLibraryFunctionName,
+    TypeLibraryParameterName,
+    TypeLibraryConstantName,
+};
+
+// A name of the library: a type's, or one of its functions', their
+// parameters' or its constants'.
+struct TypeLibraryName {
+    const char16_t* name;
+    uint16_t type;
+    TypeLibraryNameKind kind;
+    uint16_t member;                // the function or constant; 0 for a type's name
 };
 
 struct TypeLibraryTable {
@@ -86,4 +107,11 @@ struct TypeLibraryTable {
     DWORD helpContext;
     const TypeLibraryType* types;
     uint16_t typeCount;
+    // The indexes of the types sorted by GUID, then index.
+    const uint16_t* typesByGuid;
+    // Every name of every type, sorted by name ignoring case, then in the
+    // order of the types and within a type: its name, each function with
+    // its parameters, its constants.
+    const TypeLibraryName* names;
+    uint32_t nameCount;
 };

@@ -46,6 +46,12 @@ DocfileStorage::DocfileStorage(std::shared_ptr<CompoundFile> file, Element* elem
     }
 }
 
+DocfileStorage::~DocfileStorage()
+{
+    std::lock_guard lock(m_file->mutex());
+    finish();
+}
+
 IStorage* DocfileStorage::makeRoot(std::shared_ptr<CompoundFile> file, DWORD mode)
 {
     Element* root = &file->root();
@@ -55,37 +61,6 @@ IStorage* DocfileStorage::makeRoot(std::shared_ptr<CompoundFile> file, DWORD mod
 IStorage* DocfileStorage::makeChild(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode)
 {
     return new DocfileStorage(std::move(file), element, mode, false);
-}
-
-HRESULT DocfileStorage::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IStorage) {
-        *object = static_cast<IStorage*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG DocfileStorage::AddRef()
-{
-    return m_references.fetch_add(1) + 1;
-}
-
-ULONG DocfileStorage::Release()
-{
-    ULONG remaining = m_references.fetch_sub(1) - 1;
-    if (remaining == 0) {
-        {
-            std::lock_guard lock(m_file->mutex());
-            finish();
-        }
-        delete this;
-    }
-    return remaining;
 }
 
 void DocfileStorage::finish()

@@ -5,23 +5,19 @@
 // back on Revert or when released uncommitted. The root commits to the
 // file: a direct root on Commit and when released, a transacted one only
 // on Commit.
+#include "platform/com/ComObject.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/OpenElement.h"
 
-#include <atomic>
 #include <memory>
 
 namespace cfb {
 
-class DocfileStorage final : public IStorage, private OpenElement {
+class DocfileStorage final : public ComObject<ComInterface<IStorage, IID_IStorage>>, private OpenElement {
 public:
     // Storage objects with one reference; the caller holds the file's lock.
     static IStorage* makeRoot(std::shared_ptr<CompoundFile> file, DWORD mode);
     static IStorage* makeChild(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode);
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
         IStream** stream) override;
@@ -49,7 +45,9 @@ public:
 
 private:
     DocfileStorage(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode, bool root);
-    ~DocfileStorage() override = default;
+    // Closes the file (a root) or drops uncommitted changes (a transacted
+    // child) before the element is let go.
+    ~DocfileStorage() override;
 
     void invalidate() override;
     void finish();
@@ -67,7 +65,6 @@ private:
     HRESULT copyStream(const Element& source, IStream* destination);
     bool containsTarget(IStorage* destination, const Element& source) const;
 
-    std::atomic<ULONG> m_references{1};
     bool m_root;
     std::unique_ptr<TransactionSnapshot> m_snapshot;
 };

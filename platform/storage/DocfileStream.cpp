@@ -24,32 +24,6 @@ IStream* DocfileStream::make(std::shared_ptr<CompoundFile> file, Element* elemen
     return new DocfileStream(std::move(file), element, mode);
 }
 
-HRESULT DocfileStream::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream) {
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG DocfileStream::AddRef()
-{
-    return m_references.fetch_add(1) + 1;
-}
-
-ULONG DocfileStream::Release()
-{
-    ULONG remaining = m_references.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 HRESULT DocfileStream::Read(void* buffer, ULONG count, ULONG* read)
 {
     if (read)

@@ -2,21 +2,17 @@
 // The stream object of a compound file: a seek position over a stream
 // element. Streams are always direct: a write goes to the element at once
 // and reaches the file with the next commit of the root.
+#include "platform/com/ComObject.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/OpenElement.h"
 
-#include <atomic>
-
 namespace cfb {
 
-class DocfileStream final : public IStream, private OpenElement {
+class DocfileStream final : public ComObject<ComInterface<IStream, IID_ISequentialStream, IID_IStream>>,
+                            private OpenElement {
 public:
     // A stream object with one reference; the caller holds the file's lock.
     static IStream* make(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode);
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT Read(void* buffer, ULONG count, ULONG* read) override;
     HRESULT Write(const void* buffer, ULONG count, ULONG* written) override;
@@ -35,7 +31,6 @@ private:
     DocfileStream(std::shared_ptr<CompoundFile> file, Element* element, DWORD mode);
     ~DocfileStream() override = default;
 
-    std::atomic<ULONG> m_references{1};
     uint64_t m_position = 0;
 };
 

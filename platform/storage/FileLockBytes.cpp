@@ -137,32 +137,6 @@ HRESULT FileLockBytes::open(const std::u16string& path, DWORD mode, Disposition 
     return S_OK;
 }
 
-HRESULT FileLockBytes::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ILockBytes) {
-        *object = static_cast<ILockBytes*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FileLockBytes::AddRef()
-{
-    return m_references.fetch_add(1) + 1;
-}
-
-ULONG FileLockBytes::Release()
-{
-    ULONG remaining = m_references.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read)
 {
     if (read)

@@ -1,14 +1,14 @@
 #pragma once
 // A byte array over a disk file, opened with the sharing its mode asks
 // for (see ShareLocks.h); closing the file drops its locks.
+#include "platform/com/ComObject.h"
 #include "platform/storage/ILockBytes.h"
 
-#include <atomic>
 #include <string>
 
 namespace cfb {
 
-class FileLockBytes final : public ILockBytes {
+class FileLockBytes final : public ComObject<ComInterface<ILockBytes, IID_ILockBytes>> {
 public:
     enum class Disposition {
         OpenExisting,
@@ -31,10 +31,6 @@ public:
     // Removes the file when the array is released.
     void deleteOnRelease() { m_deleteOnRelease = true; }
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override;
     HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override;
     HRESULT Flush() override;
@@ -47,10 +43,9 @@ public:
 
 private:
     FileLockBytes(int descriptor, std::string path, DWORD mode);
-    ~FileLockBytes();
+    ~FileLockBytes() override;
     HRESULT region(short type, ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType);
 
-    std::atomic<ULONG> m_references{1};
     int m_descriptor;
     std::string m_path;
     DWORD m_mode;

@@ -19,32 +19,6 @@ IEnumSTATSTG* StatStgEnumerator::make(std::shared_ptr<const std::vector<Entry>> 
     return new StatStgEnumerator(std::move(entries), position);
 }
 
-HRESULT StatStgEnumerator::QueryInterface(REFIID iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumSTATSTG) {
-        *object = static_cast<IEnumSTATSTG*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG StatStgEnumerator::AddRef()
-{
-    return m_references.fetch_add(1) + 1;
-}
-
-ULONG StatStgEnumerator::Release()
-{
-    ULONG remaining = m_references.fetch_sub(1) - 1;
-    if (remaining == 0)
-        delete this;
-    return remaining;
-}
-
 HRESULT StatStgEnumerator::Next(ULONG count, STATSTG* elements, ULONG* fetched)
 {
     if (fetched)

@@ -1,9 +1,9 @@
 #pragma once
 // The element enumerator: a list of descriptions taken when it was made,
 // shared with its clones.
+#include "platform/com/ComObject.h"
 #include "platform/storage/IStorage.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace cfb {
 
-class StatStgEnumerator final : public IEnumSTATSTG {
+class StatStgEnumerator final : public ComObject<ComInterface<IEnumSTATSTG, IID_IEnumSTATSTG>> {
 public:
     struct Entry {
         std::u16string name;
@@ -26,10 +26,6 @@ public:
     // An enumerator with one reference, at `position` in `entries`.
     static IEnumSTATSTG* make(std::shared_ptr<const std::vector<Entry>> entries, size_t position = 0);
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     HRESULT Next(ULONG count, STATSTG* elements, ULONG* fetched) override;
     HRESULT Skip(ULONG count) override;
     HRESULT Reset() override;
@@ -37,9 +33,8 @@ public:
 
 private:
     StatStgEnumerator(std::shared_ptr<const std::vector<Entry>> entries, size_t position);
-    ~StatStgEnumerator() = default;
+    ~StatStgEnumerator() override = default;
 
-    std::atomic<ULONG> m_references{1};
     std::mutex m_mutex;
     std::shared_ptr<const std::vector<Entry>> m_entries;
     size_t m_position;

@@ -6,9 +6,9 @@
 #include "platform/storage/CompoundFileHeader.h"
 #include "platform/storage/DocfileStorage.h"
 #include "platform/storage/FileLockBytes.h"
+#include "platform/storage/GlobalLockBytes.h"
 #include "platform/storage/Guarded.h"
 #include "platform/storage/LockBytesIo.h"
-#include "platform/storage/MemoryLockBytes.h"
 #include "platform/storage/StorageModes.h"
 
 #include <cerrno>
@@ -243,15 +243,32 @@ HRESULT StgIsStorageILockBytes(ILockBytes* lockBytes)
     return checkHeaderOf(*lockBytes);
 }
 
-HRESULT CreateILockBytesOnHGlobal(void* global, BOOL, ILockBytes** lockBytes)
+HRESULT CreateILockBytesOnHGlobal(HGLOBAL global, BOOL deleteOnRelease, ILockBytes** lockBytes)
 {
     if (!lockBytes)
         return E_INVALIDARG;
     *lockBytes = nullptr;
-    if (global)
+    HGLOBAL block = global ? global : GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, 0);
+    if (!block)
+        return E_OUTOFMEMORY;
+    GlobalLockBytes* bytes = GlobalLockBytes::make(block, deleteOnRelease != FALSE);
+    if (!bytes) {
+        if (!global)
+            GlobalFree(block);
+        return E_OUTOFMEMORY;
+    }
+    *lockBytes = bytes;
+    return S_OK;
+}
+
+HRESULT GetHGlobalFromILockBytes(ILockBytes* lockBytes, HGLOBAL* global)
+{
+    if (!global)
         return E_INVALIDARG;
-    return Guarded([&] {
-        *lockBytes = MemoryLockBytes::make();
-        return S_OK;
-    });
+    *global = nullptr;
+    auto* bytes = dynamic_cast<GlobalLockBytes*>(lockBytes);
+    if (!bytes)
+        return E_INVALIDARG;
+    *global = bytes->global();
+    return S_OK;
 }

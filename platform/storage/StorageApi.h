@@ -1,6 +1,7 @@
 #pragma once
 // The entry points of structured storage: compound files on disk or over
-// any byte array, and a byte array in memory.
+// any byte array, and a byte array in global memory.
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/storage/ILockBytes.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageErrors.h"
@@ -29,8 +30,12 @@ HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage* priority, DW
 HRESULT StgIsStorageFile(const OLECHAR* name);
 HRESULT StgIsStorageILockBytes(ILockBytes* lockBytes);
 
-// A byte array in a growing memory block of its own, freed with the array.
-// The platform keeps no global memory handles, so `global` must be null;
-// `deleteOnRelease` is accepted for the call's shape and the block is
-// always freed with the array.
-HRESULT CreateILockBytesOnHGlobal(void* global, BOOL deleteOnRelease, ILockBytes** lockBytes);
+// A byte array over the global memory block `global`, whose bytes are its
+// first contents; null makes a new, empty block. With `deleteOnRelease` the
+// block is freed when the array is released; without, it stays the
+// caller's (also a block this call made: take it with
+// GetHGlobalFromILockBytes). E_OUTOFMEMORY when memory runs out.
+HRESULT CreateILockBytesOnHGlobal(HGLOBAL global, BOOL deleteOnRelease, ILockBytes** lockBytes);
+// The block of an array made by CreateILockBytesOnHGlobal, its size cut to
+// the contents; E_INVALIDARG for any other array.
+HRESULT GetHGlobalFromILockBytes(ILockBytes* lockBytes, HGLOBAL* global);

@@ -1,8 +1,11 @@
 #include "tools/typelibgen/TypeLibEmitter.h"
 
+#include "platform/base/Utf.h"
 #include "tools/typelibgen/TypeLibChecker.h"
+#include "tools/typelibgen/TypeLibIndexes.h"
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace typelibgen {
@@ -29,24 +32,12 @@ std::string utf16Literal(const std::string& text, bool emptyIsNull = true)
 {
     if (text.empty() && emptyIsNull)
         return "nullptr";
+    const std::u16string units = FromUtf8(text);
     std::string literal = "u\"";
-    for (size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        uint32_t codePoint = byte;
-        size_t length = 1;
-        if (byte >= 0xF0) {
-            codePoint = byte & 0x07;
-            length = 4;
-        } else if (byte >= 0xE0) {
-            codePoint = byte & 0x0F;
-            length = 3;
-        } else if (byte >= 0xC0) {
-            codePoint = byte & 0x1F;
-            length = 2;
-        }
-        for (size_t k = 1; k < length; ++k)
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += length;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t codePoint = units[i];
+        if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < units.size())
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (units[++i] - 0xDC00u);
         char buffer[16];
         if (codePoint == '"' || codePoint == '\\') {
             literal += '\\';
@@ -133,57 +124,83 @@ const char* invokeKindName(InvokeKind kind)
     }
 }
 
+// Numbers as the lines of an array initializer.
+std::string numberRows(const std::vector<size_t>& numbers)
+{
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        text += (i % 16 == 0 ? (i ? ",\n    " : "    ") : ", ") + std::to_string(numbers[i]);
+    return text + ",\n";
+}
+
+const char* nameKindName(NameKind kind)
+{
+    switch (kind) {
+    case NameKind::Type:
+        return "TypeLibraryTypeName";
+    case NameKind::Function:
+        return "TypeLibraryFunctionName";
+    case NameKind::Parameter:
+        return "TypeLibraryParameterName";
+    default:
+        return "TypeLibraryConstantName";
+    }
+}
+
 class Emitter {
 public:
-    Emitter(const Library& library, const std::string& sourceName) : m_library(library), m_sourceName(sourceName) {}
+    Emitter(const Library& library, const std::string& sourceName, const std::string& typeFolder)
+        : m_library(library), m_sourceName(sourceName), m_typeFolder(typeFolder), m_indexes(BuildIndexes(library))
+    {
+    }
 
-    std::string header()
+    // Includes every type's header, so that code may include the library
+    // whole; code that includes a type's header alone is rebuilt only when
+    // that type (or one it uses) changes.
+    std::string header() const
     {
         std::ostringstream out;
-        out << "// Generated from " << m_sourceName << "; edit that file instead.\n#pragma once\n"
-            << "#include \"platform/com/IDispatch.h\"\n\nstruct TypeLibraryTable;\n\n"
-            << "constexpr GUID LIBID_" << m_library.name << " = " << guidInitializer(m_library.guid) << ";\n";
-        for (const Type& type : m_library.types) {
-            if (type.kind != TypeKind::Enumeration)
-                continue;
-            out << "\nenum " << CppName(type.name) << " : LONG {\n";
-            for (const Constant& constant : type.constants)
-                out << "    " << CppName(constant.name) << " = " << int32Literal(constant.value) << ",\n";
-            out << "};\n";
-        }
-        bool forward = false;
-        for (const Type& type : m_library.types) {
-            if (isVtable(type)) {
-                out << (forward ? "" : "\n") << "struct " << type.name << ";\n";
-                forward = true;
-            }
-        }
-        for (const Type& type : m_library.types) {
-            switch (type.kind) {
-            case TypeKind::Interface:
-            case TypeKind::DualInterface:
-                emitInterfaceDeclaration(out, type);
-                break;
-            case TypeKind::DispInterface:
-                // Dispinterfaces go by DIID_ as usual; IID_ names the same
-                // value for code that treats every interface alike.
-                out << "\nconstexpr IID DIID_" << type.name << " = " << guidInitializer(type.guid) << ";\n"
-                    << "constexpr IID IID_" << type.name << " = DIID_" << type.name << ";\n";
-                break;
-            case TypeKind::CoClass:
-                out << "\nconstexpr CLSID CLSID_" << type.name << " = " << guidInitializer(type.guid) << ";\n";
-                break;
-            case TypeKind::Enumeration:
-                break;
-            }
-        }
-        out << "\n// The library's tables; using them links the library into a program, whose\n"
+        out << banner() << "#include \"platform/com/IDispatch.h\"\n\n";
+        for (const Type& type : m_library.types)
+            out << includeOf(type);
+        out << "\nstruct TypeLibraryTable;\n\n"
+            << "constexpr GUID LIBID_" << m_library.name << " = " << guidInitializer(m_library.guid) << ";\n"
+            << "\n// The library's tables; using them links the library into a program, whose\n"
             << "// start registers it for LoadRegTypeLib.\nconst TypeLibraryTable& " << m_library.name
             << "TypeLibraryTable();\n";
         return out.str();
     }
 
-    std::string source(const std::string& headerInclude)
+    std::string typeHeader(const Type& type) const
+    {
+        std::ostringstream out;
+        out << banner();
+        switch (type.kind) {
+        case TypeKind::Enumeration:
+            out << "#include \"platform/base/WinTypes.h\"\n\nenum " << CppName(type.name) << " : LONG {\n";
+            for (const Constant& constant : type.constants)
+                out << "    " << CppName(constant.name) << " = " << int32Literal(constant.value) << ",\n";
+            out << "};\n";
+            break;
+        case TypeKind::Interface:
+        case TypeKind::DualInterface:
+            emitInterfaceDeclaration(out, type);
+            break;
+        case TypeKind::DispInterface:
+            // Dispinterfaces go by DIID_ as usual; IID_ names the same
+            // value for code that treats every interface alike.
+            out << "#include \"platform/base/Guid.h\"\n\nconstexpr IID DIID_" << type.name << " = "
+                << guidInitializer(type.guid) << ";\nconstexpr IID IID_" << type.name << " = DIID_" << type.name << ";\n";
+            break;
+        case TypeKind::CoClass:
+            out << "#include \"platform/base/Guid.h\"\n\nconstexpr CLSID CLSID_" << type.name << " = "
+                << guidInitializer(type.guid) << ";\n";
+            break;
+        }
+        return out.str();
+    }
+
+    std::string source(const std::string& headerInclude) const
     {
         std::ostringstream out;
         out << "// Generated from " << m_sourceName << "; edit that file instead.\n#include \"" << headerInclude
@@ -193,6 +210,16 @@ public:
         out << "\nconst TypeLibraryType types[] = {\n";
         for (size_t t = 0; t < m_library.types.size(); ++t)
             emitTypeEntry(out, m_library.types[t], t);
+        out << "};\n";
+        const bool indexed = !m_library.types.empty();
+        if (indexed) {
+            out << "\nconst uint16_t typesByGuid[] = {\n" << numberRows(m_indexes.typesByGuid) << "};\n"
+                << "\nconst TypeLibraryName names[] = {\n";
+            for (const IndexedName& entry : m_indexes.names)
+                out << "    {" << utf16Literal(entry.name) << ", " << entry.type << ", " << nameKindName(entry.kind) << ", "
+                    << entry.member << "},\n";
+            out << "};\n";
+        }
         std::vector<const char*> libraryFlags;
         if (m_library.restricted)
             libraryFlags.push_back("LIBFLAG_FRESTRICTED");
@@ -200,11 +227,12 @@ public:
             libraryFlags.push_back("LIBFLAG_FCONTROL");
         if (m_library.hidden)
             libraryFlags.push_back("LIBFLAG_FHIDDEN");
-        out << "};\n\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
+        out << "\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
             << guidInitializer(m_library.guid) << ", " << m_library.major << ", " << m_library.minor << ", "
             << hex(m_library.lcid, 4) << ", " << flagList(libraryFlags) << ", " << utf16Literal(m_library.helpString)
             << ", " << utf16Literal(m_library.helpFile) << ", " << m_library.helpContext << ", types, "
-            << m_library.types.size() << "};\n\n"
+            << m_library.types.size() << ", " << (indexed ? "typesByGuid, names, " : "nullptr, nullptr, ")
+            << m_indexes.names.size() << "};\n\n"
             << "[[maybe_unused]] const bool registered = (RegisterTypeLibraryTable(&table), true);\n\n"
             << "} // namespace\n\nconst TypeLibraryTable& " << m_library.name
             << "TypeLibraryTable()\n{\n    return table;\n}\n";
@@ -212,6 +240,10 @@ public:
     }
 
 private:
+    std::string banner() const { return "// Generated from " + m_sourceName + "; edit that file instead.\n#pragma once\n"; }
+
+    std::string includeOf(const Type& type) const { return "#include \"" + m_typeFolder + "/" + type.name + ".h\"\n"; }
+
     static bool isVtable(const Type& type)
     {
         return type.kind == TypeKind::Interface || type.kind == TypeKind::DualInterface;
@@ -297,8 +329,33 @@ private:
         }
     }
 
+    // The interface with what it needs: its base's header, the headers of
+    // the enumerations its methods take and declarations of the interfaces
+    // they point to.
     void emitInterfaceDeclaration(std::ostringstream& out, const Type& type) const
     {
+        std::set<int> enumerations;
+        std::set<int> pointedTo;
+        for (const Method& method : type.methods) {
+            for (const Parameter& parameter : method.parameters) {
+                const int used = parameter.type.name == "SAFEARRAY" ? -1 : parameter.type.typeIndex;
+                if (used < 0)
+                    continue;
+                if (typeAt(used).kind == TypeKind::Enumeration)
+                    enumerations.insert(used);
+                else if (isVtable(typeAt(used)) && &typeAt(used) != &type && used != type.baseIndex)
+                    pointedTo.insert(used);
+            }
+        }
+        out << "#include \"platform/com/IDispatch.h\"\n";
+        if (type.baseIndex >= 0)
+            out << includeOf(typeAt(type.baseIndex));
+        for (int used : enumerations)
+            out << includeOf(typeAt(used));
+        if (!pointedTo.empty())
+            out << "\n";
+        for (int used : pointedTo)
+            out << "struct " << typeAt(used).name << ";\n";
         out << "\nconstexpr IID IID_" << type.name << " = " << guidInitializer(type.guid) << ";\n\n"
             << "struct " << type.name << " : " << type.baseName << " {\n";
         for (const Method& method : type.methods) {
@@ -453,15 +510,37 @@ private:
             }
             out << "};\n";
         }
-        if (!isVtable(type))
-            return;
+        const TypeIndexes& indexes = m_indexes.types[t];
+        if (!indexes.functionsById.empty())
+            out << "\nconst uint16_t functionsById_" << prefix << "[] = {\n" << numberRows(indexes.functionsById) << "};\n";
+        if (!indexes.membersByName.empty())
+            out << "\nconst uint16_t membersByName_" << prefix << "[] = {\n" << numberRows(indexes.membersByName) << "};\n";
+        if (isVtable(type))
+            emitInvoke(out, type);
+    }
+
+    // The invoke function of an interface: the functions it inherits go to
+    // its base's invoke function, its own are cases of a switch.
+    void emitInvoke(std::ostringstream& out, const Type& type) const
+    {
         out << "\nHRESULT invoke_" << type.name << "(void* instance, UINT function, [[maybe_unused]] VARIANT* arguments)\n{\n";
         if (type.allMethods.empty()) {
             out << "    (void)instance;\n    (void)function;\n    return DISP_E_MEMBERNOTFOUND;\n}\n";
             return;
         }
-        out << "    auto* object = static_cast<" << type.name << "*>(instance);\n    switch (function) {\n";
-        for (size_t f = 0; f < type.allMethods.size(); ++f)
+        out << "    auto* object = static_cast<" << type.name << "*>(instance);\n";
+        const size_t inherited = type.baseIndex >= 0 ? typeAt(type.baseIndex).allMethods.size() : 0;
+        if (inherited > 0) {
+            const std::string& base = typeAt(type.baseIndex).name;
+            const std::string call = "invoke_" + base + "(static_cast<" + base + "*>(object), function, arguments);\n";
+            if (inherited == type.allMethods.size()) {
+                out << "    return " << call << "}\n";
+                return;
+            }
+            out << "    if (function < " << inherited << ")\n        return " << call;
+        }
+        out << "    switch (function) {\n";
+        for (size_t f = inherited; f < type.allMethods.size(); ++f)
             emitInvokeCase(out, *type.allMethods[f], f);
         out << "    default:\n        return DISP_E_MEMBERNOTFOUND;\n    }\n}\n";
     }
@@ -501,22 +580,33 @@ private:
         out << "    {" << utf16Literal(type.name) << ", " << guidInitializer(type.guid) << ", " << typeKindName(type.kind)
             << ", " << flagList(flags) << ", " << utf16Literal(type.helpString) << ", " << type.helpContext << ", "
             << type.baseIndex << ", " << (type.dispatchBase ? 7 : 3) << ", ";
-        out << (type.allMethods.empty() ? "nullptr" : "functions_" + prefix) << ", " << type.allMethods.size() << ", ";
+        const bool hasFunctions = !type.allMethods.empty();
+        out << (hasFunctions ? "functions_" + prefix : "nullptr") << ", " << type.allMethods.size() << ", "
+            << (hasFunctions ? "functionsById_" + prefix : "nullptr") << ", ";
         out << (type.constants.empty() ? "nullptr" : "constants_" + prefix) << ", " << type.constants.size() << ", ";
+        out << (hasFunctions || !type.constants.empty() ? "membersByName_" + prefix : "nullptr") << ", ";
         out << (type.implemented.empty() ? "nullptr" : "implemented_" + prefix) << ", " << type.implemented.size()
             << ", " << (isVtable(type) ? "invoke_" + type.name : std::string("nullptr")) << "},\n";
     }
 
     const Library& m_library;
     std::string m_sourceName;
+    std::string m_typeFolder;
+    LibraryIndexes m_indexes;
 };
 
 } // namespace
 
 EmittedLibrary EmitLibrary(const Library& library, const std::string& sourceName, const std::string& headerInclude)
 {
-    Emitter emitter(library, sourceName);
-    return EmittedLibrary{emitter.header(), emitter.source(headerInclude)};
+    const std::string typeFolder = headerInclude.substr(0, headerInclude.rfind('.'));
+    Emitter emitter(library, sourceName, typeFolder);
+    EmittedLibrary emitted;
+    emitted.header = emitter.header();
+    for (const Type& type : library.types)
+        emitted.typeHeaders.push_back({type.name + ".h", emitter.typeHeader(type)});
+    emitted.source = emitter.source(headerInclude);
+    return emitted;
 }
 
 } // namespace typelibgen

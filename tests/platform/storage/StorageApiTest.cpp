@@ -232,10 +232,8 @@ TEST_F(StorageApiTest, RecognisesCompoundFiles)
 TEST_F(StorageApiTest, MemoryByteArrays)
 {
     Ref<ILockBytes> bytes;
-    int block = 0;
-    EXPECT_EQ(CreateILockBytesOnHGlobal(&block, TRUE, bytes.out()), E_INVALIDARG);
     EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, nullptr), E_INVALIDARG);
-    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, FALSE, bytes.out()), S_OK);
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()), S_OK);
     ULONG done = 0;
     ASSERT_EQ(bytes->WriteAt(ULARGE_INTEGER{10}, "abc", 3, &done), S_OK);
     EXPECT_EQ(done, 3u);

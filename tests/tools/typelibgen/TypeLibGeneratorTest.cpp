@@ -1,5 +1,6 @@
 #include "tools/typelibgen/TypeLibChecker.h"
 #include "tools/typelibgen/TypeLibEmitter.h"
+#include "tools/typelibgen/TypeLibIndexes.h"
 #include "tools/typelibgen/TypeLibParser.h"
 
 #include "tests/support/TemporaryFolder.h"
@@ -7,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,17 @@ EmittedLibrary emit(const std::string& source)
     return EmitLibrary(library, "Test.tlsrc", "typelib/Test.h");
 }
 
+// The content of the type header `fileName`; empty when there is none.
+std::string headerNamed(const EmittedLibrary& emitted, const std::string& fileName)
+{
+    for (const EmittedHeader& header : emitted.typeHeaders) {
+        if (header.fileName == fileName)
+            return header.content;
+    }
+    ADD_FAILURE() << "no header " << fileName;
+    return {};
+}
+
 TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
 {
     EmittedLibrary emitted = emit(header + "enum Kind { kFirst = 1, delete = -2147483648 }\n"
@@ -141,20 +157,28 @@ TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
                " [id(2), propputref] HRESULT Peer([in] IThing* value);\n"
                " [id(3)] HRESULT Go([in] Kind kind, [in] SAFEARRAY(BSTR) names, [out] IThing** next, [in] long new);\n")
         + "dispinterface IEvents { uuid " + guid3 + ";\n [id(1)] void Done(); }\n");
-    const char* expected[] = {
-        "constexpr GUID LIBID_L = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};",
-        "enum Kind : LONG {\n    kFirst = 1,\n    delete_ = -2147483647 - 1,\n};",
-        "struct IThing : IDispatch {\n"
-        "    virtual HRESULT get_Size(LONG* value) = 0;\n"
-        "    virtual HRESULT put_Size(LONG value) = 0;\n"
-        "    virtual HRESULT putref_Peer(IThing* value) = 0;\n"
-        "    virtual HRESULT Go(Kind kind, SAFEARRAY* names, IThing** next, LONG new_) = 0;\n",
-        "constexpr IID IID_IThing = ",
-        "constexpr IID DIID_IEvents = ",
-        "const TypeLibraryTable& LTypeLibraryTable();",
+    // Each text with the header it belongs in: the library's, or a type's.
+    const std::pair<const char*, const char*> expected[] = {
+        {"",
+            "constexpr GUID LIBID_L = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};"},
+        {"", "#include \"typelib/Test/Kind.h\"\n#include \"typelib/Test/IThing.h\"\n#include \"typelib/Test/IEvents.h\"\n"},
+        {"", "const TypeLibraryTable& LTypeLibraryTable();"},
+        {"Kind.h", "enum Kind : LONG {\n    kFirst = 1,\n    delete_ = -2147483647 - 1,\n};"},
+        {"IThing.h",
+            "struct IThing : IDispatch {\n"
+            "    virtual HRESULT get_Size(LONG* value) = 0;\n"
+            "    virtual HRESULT put_Size(LONG value) = 0;\n"
+            "    virtual HRESULT putref_Peer(IThing* value) = 0;\n"
+            "    virtual HRESULT Go(Kind kind, SAFEARRAY* names, IThing** next, LONG new_) = 0;\n"},
+        {"IThing.h", "#include \"typelib/Test/Kind.h\""},
+        {"IThing.h", "constexpr IID IID_IThing = "},
+        {"IEvents.h", "constexpr IID DIID_IEvents = "},
     };
-    for (const char* text : expected)
-        EXPECT_NE(emitted.header.find(text), std::string::npos) << text << "\n---\n" << emitted.header;
+    ASSERT_EQ(emitted.typeHeaders.size(), 3u);
+    for (const auto& [file, text] : expected) {
+        const std::string& content = *file ? headerNamed(emitted, file) : emitted.header;
+        EXPECT_NE(content.find(text), std::string::npos) << text << "\n--- " << file << "\n" << content;
+    }
     const char* tables[] = {
         "#include \"typelib/Test.h\"",
         "{u\"names\", VT_ARRAY | VT_BSTR, PARAMFLAG_FIN, -1, VT_EMPTY, nullptr}",
@@ -172,6 +196,119 @@ TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
     EmittedLibrary emitted = emit(
         "library L { uuid 11111111-2222-3333-4444-555555555555; version 1.0; helpstring \"Gr\xC3\xBC\xC3\x9F" "e \\\"\xF0\x9F\x98\x80\\\"\\tend\"; }\n");
     EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\""), std::string::npos) << emitted.source;
+}
+
+// A library whose types use one another: IDerived derives from IBase and
+// takes a Kind, IOther points to IDerived.
+std::string usingLibrary(const std::string& otherExtra = "", const std::string& kindExtra = "")
+{
+    return header + "enum Kind { kOne = 1" + kindExtra + " }\n"
+        + dual(" [id(1)] HRESULT Start();\n", "IBase", "IDispatch", guid2)
+        + dual(" [id(2)] HRESULT Turn([in] Kind kind);\n", "IDerived", "IBase", guid3)
+        + "interface IOther : IUnknown {\n uuid " + guid4 + ";\n HRESULT Take([in] IDerived* derived);\n" + otherExtra
+        + "}\n";
+}
+
+TEST(TypeLibEmitterTest, ATypeHeaderHoldsOnlyWhatItsTypeUses)
+{
+    EmittedLibrary emitted = emit(usingLibrary());
+    const std::string derived = headerNamed(emitted, "IDerived.h");
+    EXPECT_NE(derived.find("#include \"typelib/Test/IBase.h\""), std::string::npos) << derived;
+    EXPECT_NE(derived.find("#include \"typelib/Test/Kind.h\""), std::string::npos) << derived;
+    EXPECT_EQ(derived.find("IOther"), std::string::npos) << derived;
+    const std::string other = headerNamed(emitted, "IOther.h");
+    EXPECT_NE(other.find("\nstruct IDerived;\n"), std::string::npos) << other;
+    EXPECT_EQ(other.find("#include \"typelib/Test/IDerived.h\""), std::string::npos) << other;
+    const std::string base = headerNamed(emitted, "IBase.h");
+    EXPECT_EQ(base.find("Kind"), std::string::npos) << base;
+}
+
+TEST(TypeLibEmitterTest, AnEditOfOneTypeChangesOnlyItsHeader)
+{
+    const EmittedLibrary before = emit(usingLibrary());
+    const struct {
+        const char* name;
+        EmittedLibrary after;
+        const char* changed;
+    } edits[] = {
+        {"a method added to IOther", emit(usingLibrary(" HRESULT Drop();\n")), "IOther.h"},
+        {"a constant added to Kind", emit(usingLibrary("", ", kTwo = 2")), "Kind.h"},
+    };
+    for (const auto& edit : edits) {
+        EXPECT_EQ(edit.after.header, before.header) << edit.name;
+        ASSERT_EQ(edit.after.typeHeaders.size(), before.typeHeaders.size()) << edit.name;
+        for (size_t i = 0; i < before.typeHeaders.size(); ++i) {
+            const EmittedHeader& old = before.typeHeaders[i];
+            const EmittedHeader& now = edit.after.typeHeaders[i];
+            EXPECT_EQ(now.fileName, old.fileName);
+            EXPECT_EQ(now.content != old.content, now.fileName == edit.changed) << edit.name << ": " << now.fileName;
+        }
+    }
+}
+
+// The text of the invoke function of `type` in a generated source.
+std::string invokeOf(const std::string& source, const std::string& type)
+{
+    const size_t start = source.find("HRESULT invoke_" + type + "(");
+    if (start == std::string::npos)
+        return {};
+    return source.substr(start, source.find("\n}\n", start) + 3 - start);
+}
+
+TEST(TypeLibEmitterTest, ADerivedInvokeHandsInheritedFunctionsToItsBase)
+{
+    EmittedLibrary emitted = emit(header
+        + dual(" [id(1)] HRESULT Start();\n [id(2)] HRESULT Stop([in] long code);\n", "IBase", "IDispatch", guid2)
+        + dual(" [id(3)] HRESULT Turn([in] long by);\n", "IDerived", "IBase", guid3)
+        + dual("", "ISame", "IBase", guid4));
+    const std::string derived = invokeOf(emitted.source, "IDerived");
+    EXPECT_NE(derived.find("    if (function < 2)\n"
+                           "        return invoke_IBase(static_cast<IBase*>(object), function, arguments);\n"
+                           "    switch (function) {\n"
+                           "    case 2:\n"
+                           "        return object->Turn(arguments[0].lVal);\n"),
+        std::string::npos)
+        << derived;
+    EXPECT_EQ(derived.find("Start"), std::string::npos) << derived;
+    EXPECT_EQ(derived.find("Stop"), std::string::npos) << derived;
+    const std::string same = invokeOf(emitted.source, "ISame");
+    EXPECT_NE(same.find("    return invoke_IBase(static_cast<IBase*>(object), function, arguments);\n}\n"), std::string::npos)
+        << same;
+    EXPECT_EQ(same.find("switch"), std::string::npos) << same;
+    const std::string base = invokeOf(emitted.source, "IBase");
+    EXPECT_NE(base.find("    case 1:\n        return object->Stop(arguments[0].lVal);\n"), std::string::npos) << base;
+}
+
+TEST(TypeLibIndexesTest, IndexesSortAsTheRuntimeSearches)
+{
+    // Names that differ in case, a constant and a function of one name in
+    // two types, and names whose order depends on folding to upper case
+    // ('Z' sorts before '_', 'z' after it).
+    Library library = ParseLibrary(header + "enum Mode { Zeta = 1, alpha = 2, alZ = 3, al_b = 4 }\n"
+        + dual(" [id(5)] HRESULT ZETA([in] long mode);\n"
+               " [id(2), propget] HRESULT Alpha([out, retval] long* v);\n"
+               " [id(2), propput] HRESULT Alpha([in] long v);\n",
+            "IThing", "IDispatch", guid3)
+        + "coclass Thing { uuid " + guid2 + ";\n [default] interface IThing; }\n");
+    CheckLibrary(library);
+    const LibraryIndexes indexes = BuildIndexes(library);
+    EXPECT_EQ(indexes.typesByGuid, (std::vector<size_t>{0, 2, 1})) << "the enumeration has no GUID";
+    ASSERT_EQ(indexes.types.size(), 3u);
+    EXPECT_EQ(indexes.types[0].membersByName, (std::vector<size_t>{1, 2, 3, 0}));
+    EXPECT_TRUE(indexes.types[0].functionsById.empty());
+    EXPECT_EQ(indexes.types[1].functionsById, (std::vector<size_t>{1, 2, 0}));
+    EXPECT_EQ(indexes.types[1].membersByName, (std::vector<size_t>{1, 2, 0}));
+    EXPECT_TRUE(indexes.types[2].membersByName.empty());
+    std::vector<std::string> names;
+    for (const IndexedName& entry : indexes.names) {
+        const char* kinds[] = {"type", "function", "parameter", "constant"};
+        names.push_back(entry.name + " " + std::to_string(entry.type) + " " + kinds[static_cast<int>(entry.kind)] + " "
+            + std::to_string(entry.member));
+    }
+    const std::vector<std::string> expected = {"alpha 0 constant 1", "Alpha 1 function 1", "Alpha 1 function 2",
+        "alZ 0 constant 2", "al_b 0 constant 3", "IThing 1 type 0", "Mode 0 type 0", "mode 1 parameter 0",
+        "Thing 2 type 0", "v 1 parameter 1", "v 1 parameter 2", "Zeta 0 constant 0", "ZETA 1 function 0"};
+    EXPECT_EQ(names, expected);
 }
 
 TEST(TypeLibGeneratorToolTest, FailsWithFileAndLine)
@@ -195,6 +332,124 @@ TEST(TypeLibGeneratorToolTest, FailsWithFileAndLine)
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "B.h"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "B.cpp"));
+}
+
+// Runs the generator on `source` into `folder` (B.h, B/, B.cpp), with the
+// build's list of types when there is one; its errors go to errors.txt.
+int runTool(const std::filesystem::path& folder, const std::filesystem::path& source, const std::string& types = "")
+{
+    const auto tool = testpaths::programFolder() / "lumora_typelibgen";
+    const std::string command = tool.string() + " " + source.string() + " " + (folder / "B.h").string() + " "
+        + (folder / "B.cpp").string() + (types.empty() ? "" : " " + types) + " 2> " + (folder / "errors.txt").string();
+    return std::system(command.c_str());
+}
+
+std::string firstLineOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::string contentOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TypeLibGeneratorToolTest, RewritesOnlyChangedFilesAndRemovesDroppedTypes)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const auto source = folder.path() / "B.tlsrc";
+    std::ofstream(source) << usingLibrary();
+    ASSERT_EQ(runTool(folder.path(), source), 0) << firstLineOf(folder.path() / "errors.txt");
+    const auto types = folder.path() / "B";
+    const std::filesystem::path written[] = {folder.path() / "B.h", folder.path() / "B.cpp", types / "Kind.h",
+        types / "IBase.h", types / "IDerived.h", types / "IOther.h"};
+    // Every file is made old, so that a rewrite shows whenever it happens.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& path : written) {
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        std::filesystem::last_write_time(path, old);
+    }
+
+    // IOther changes; IDerived, which it points to, and the rest do not.
+    std::ofstream(source, std::ios::trunc) << usingLibrary(" HRESULT Drop();\n");
+    ASSERT_EQ(runTool(folder.path(), source), 0) << firstLineOf(folder.path() / "errors.txt");
+    for (const auto& path : written) {
+        const bool changes = path.filename() == "IOther.h" || path.filename() == "B.cpp";
+        EXPECT_EQ(std::filesystem::last_write_time(path) != old, changes) << path;
+    }
+    EXPECT_NE(contentOf(types / "IOther.h").find("Drop()"), std::string::npos);
+
+    // A type dropped from the source loses its header.
+    std::ofstream(source, std::ios::trunc) << header << "enum Kind { kOne = 1 }\n";
+    ASSERT_EQ(runTool(folder.path(), source), 0) << firstLineOf(folder.path() / "errors.txt");
+    EXPECT_TRUE(std::filesystem::exists(types / "Kind.h"));
+    for (const char* dropped : {"IBase.h", "IDerived.h", "IOther.h"})
+        EXPECT_FALSE(std::filesystem::exists(types / dropped)) << dropped;
+    EXPECT_EQ(contentOf(folder.path() / "B.h").find("IBase"), std::string::npos);
+}
+
+TEST(TypeLibGeneratorToolTest, RefusesABuildListOfOtherTypes)
+{
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const auto source = folder.path() / "B.tlsrc";
+    std::ofstream(source) << usingLibrary();
+    EXPECT_NE(runTool(folder.path(), source, "Kind IBase IOther"), 0);
+    EXPECT_EQ(firstLineOf(folder.path() / "errors.txt"),
+        source.string() + ": the build expects the types Kind IBase IOther but the source declares Kind IBase "
+                          "IDerived IOther; configure the build again");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "B.h"));
+    EXPECT_NE(runTool(folder.path(), source, "Kind IDerived IBase IOther"), 0) << "the order counts";
+    EXPECT_EQ(runTool(folder.path(), source, "Kind IBase IDerived IOther"), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "B" / "IDerived.h"));
+}
+
+// The source folder the build was configured from, as its cache records it.
+std::filesystem::path configuredSourceFolder()
+{
+    std::ifstream cache(testpaths::programFolder().parent_path() / "CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    }
+    return {};
+}
+
+// The build lists a library's types without the generator, which must not
+// be fooled by comments, texts and the interfaces a coclass names.
+TEST(TypeLibGeneratorToolTest, TheBuildListsTheTypesTheSourceDeclares)
+{
+    const std::filesystem::path sourceFolder = configuredSourceFolder();
+    ASSERT_TRUE(std::filesystem::exists(sourceFolder / "cmake" / "LumoraTypeLibrary.cmake")) << sourceFolder;
+    TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const auto tricky = folder.path() / "Tricky.tlsrc";
+    std::ofstream(tricky) << header << "// interface ICommented : IUnknown { }\n/* enum Hidden { a = 1 }\n * } */\n"
+                          << "enum Kind { [helpstring(\"coclass Fake { } // \\\" interface Quoted\")] kOne = 1 }\n"
+                          << dual(" [id(1), helpstring(\"{ enum\")] HRESULT Go();\n", "IThing")
+                          << "dispinterface\n  IEvents { uuid " << guid3 << "; }\n"
+                          << "coclass Thing { uuid " << guid4 << ";\n [default] interface IThing;\n"
+                          << " [default, source] dispinterface IEvents; }\n";
+    const std::filesystem::path sources[] = {tricky, sourceFolder / "resources" / "typelib" / "Lumora.tlsrc",
+        sourceFolder / "tests" / "fixtures" / "typelib" / "TypeInfoFixture.tlsrc",
+        sourceFolder / "tests" / "fixtures" / "typelib" / "DualObjectFixture.tlsrc"};
+    for (const auto& source : sources) {
+        Library library = ParseLibrary(contentOf(source));
+        std::string declared;
+        for (const Type& type : library.types)
+            declared += (declared.empty() ? "" : ";") + type.name;
+        const auto listed = folder.path() / "listed.txt";
+        const std::string command = "cmake -DLIBRARY_SOURCE=" + source.string() + " -DLISTED=" + listed.string()
+            + " -P " + (sourceFolder / "tests" / "tools" / "typelibgen" / "ListTypes.cmake").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(contentOf(listed), declared) << source;
+    }
 }
 
 } // namespace
