@@ -862,20 +862,20 @@ uint32_t RDPromptingVarFieldDefinition::resolveReferences(const RDFieldDefinitio
 
 uint32_t RDPromptingVarFieldDefinition::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    return loadLegacy(archive);
+    static_assert(OldestLegacyVersion == RecordFormat::LegacyVersion);
+    auto loadBase = [&] { return recordFailure(RDFieldDefinition::serialize(archive)); };
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, loadBase, NewestLegacyVersion, version)) {
+        // Storing, a version not read and a failure of the base are given as
+        // they are; a failure to read the version word is the record's.
+        const bool given = status == Status::NotSupported || status == Status::BadVersion || status == RecordFailed;
+        return given ? status : recordFailure(status);
+    }
+    return loadLegacy(archive, version);
 }
 
-uint32_t RDPromptingVarFieldDefinition::loadLegacy(CSArchive& archive)
+uint32_t RDPromptingVarFieldDefinition::loadLegacy(CSArchive& archive, uint16_t version)
 {
-    if (uint32_t status = RDFieldDefinition::serialize(archive))
-        return recordFailure(status);
-    uint16_t version = 0;
-    if (uint32_t status = archive.readWordSafe(version))
-        return recordFailure(status);
-    if (version < OldestLegacyVersion || version > NewestLegacyVersion)
-        return ReportError(Status::BadVersion);
     uint16_t id = 0;
     if (uint32_t status = archive.readWordSafe(id))
         return recordFailure(status);

@@ -298,11 +298,7 @@ uint32_t RDAreaPair::read(CSRecordArchive& archive, uint32_t)
 
 uint32_t RDAreaPair::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))

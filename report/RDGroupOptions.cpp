@@ -887,9 +887,7 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
 
 uint32_t RDGroupOptions::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
         return status;
     auto loadObject = [&archive](CSObject*& target, const CRuntimeClass* expected) -> uint32_t {
         CObject* object = nullptr;

@@ -174,10 +174,8 @@ uint32_t RDSectionOptionsInstance::serialize(CSArchive& archive)
 
 uint32_t RDSectionOptionsInstance::serializeValues(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
     uint16_t version = 0;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive, 0x501, version))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, 0x501, version))
         return status;
     int16_t kind = 0;
     if (uint32_t status = archive.readShortSafe(kind))
