@@ -652,7 +652,10 @@ uint32_t RDPromptingVarFieldDefinition::storeRecord(CSRecordArchive& archive)
     }
     if (uint32_t status = archive.writePackedWord(m_parameterType))
         return status;
-    for (int16_t word : {m_nullValueEnabled, m_editingDisallowed, m_multipleValues, m_discrete, m_range,
+    // A reader gives a report parameter no null value, so that is what is
+    // written for one: the record then reads back and stores again alike.
+    const int16_t nullValueEnabled = m_parameterType == ReportParameter ? 0 : m_nullValueEnabled;
+    for (int16_t word : {nullValueEnabled, m_editingDisallowed, m_multipleValues, m_discrete, m_range,
              m_placeInGroup}) {
         if (uint32_t status = archive.writeShort(word))
             return status;
