@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "report/ArchiveFieldIo.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 
@@ -36,6 +37,64 @@ RDFormulaFieldDefinition* duplicateFormula(RDFormulaFieldDefinition* formula)
         return nullptr;
     copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());
     return copy;
+}
+
+// How far a stored form of the values goes: the oldest legacy form ends
+// after the background colour, the next one after free-form placement.
+enum class ValuesThrough { BackColour, FreeFormPlacement, All };
+
+// The option values in their stored order, for every form: the record and
+// the snapshot write them all; a record of an older writer ends early
+// (from the minimum page footer on, each field is read while bytes remain).
+template <typename Io>
+uint32_t walkValues(Io& io, RDSectionOptionsInstance& options, ValuesThrough through = ValuesThrough::All)
+{
+    if constexpr (Io::record) {
+        if (uint32_t status = io.packedWord(options.areaPairKind))
+            return status;
+    } else {
+        // A 16-bit value, widened with its sign.
+        int16_t kind = static_cast<int16_t>(options.areaPairKind);
+        if (uint32_t status = io.field(kind))
+            return status;
+        if constexpr (Io::reads)
+            options.areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
+    }
+    for (int16_t* flag : {&options.isHeader, &options.isSectionOptions, &options.visible, &options.showArea,
+             &options.newPageBefore, &options.newPageAfter, &options.keepTogether, &options.suppressBlankSection,
+             &options.resetPageNumberAfter, &options.printAtBottomOfPage, &options.underlaySection}) {
+        if (uint32_t status = io.field(*flag))
+            return status;
+    }
+    if (uint32_t status = io.field(options.backColour))
+        return status;
+    if constexpr (Io::reads)
+        options.backColour = clearColourTop(options.backColour);
+    if (through == ValuesThrough::BackColour)
+        return 0;
+    if (uint32_t status = io.field(options.freeFormPlacement))
+        return status;
+    if (through == ValuesThrough::FreeFormPlacement)
+        return 0;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.reserveMinimumPageFooter))
+        return status;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.numericOption))
+        return status;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.cssClass))
+        return status;
+    for (int16_t* flag : {&options.spareFlag1, &options.spareFlag2, &options.relativePositions}) {
+        if (!io.more())
+            return 0;
+        if (uint32_t status = io.field(*flag))
+            return status;
+    }
+    return 0;
 }
 
 } // namespace
@@ -94,29 +153,8 @@ uint32_t RDSectionOptionsInstance::storeValues(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
         return status;
-    if (uint32_t status = archive.writePackedWord(areaPairKind))
-        return status;
-    const int16_t flags[] = {isHeader, isSectionOptions, visible, showArea, newPageBefore, newPageAfter, keepTogether,
-        suppressBlankSection, resetPageNumberAfter, printAtBottomOfPage, underlaySection};
-    for (int16_t flag : flags) {
-        if (uint32_t status = archive.writeShort(flag))
-            return status;
-    }
-    if (uint32_t status = archive.writeDword(backColour))
-        return status;
-    if (uint32_t status = archive.writeShort(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.writeShort(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.writeLong(numericOption))
-        return status;
-    if (uint32_t status = archive.writeString(cssClass))
-        return status;
-    if (uint32_t status = archive.writeShort(spareFlag1))
-        return status;
-    if (uint32_t status = archive.writeShort(spareFlag2))
-        return status;
-    if (uint32_t status = archive.writeShort(relativePositions))
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkValues(io, *this))
         return status;
     return archive.endRecord();
 }
@@ -127,43 +165,12 @@ uint32_t RDSectionOptionsInstance::readRecord(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
         return status;
-    uint32_t kind = 0;
-    if (uint32_t status = archive.readPackedWord(kind))
-        return status;
-    areaPairKind = kind;
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShort(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDword(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (uint32_t status = archive.readShort(freeFormPlacement))
-        return status;
+    // An older record leaves these two at their defaults.
     reserveMinimumPageFooter = 0;
     numericOption = 0;
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(reserveMinimumPageFooter))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readLong(numericOption))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readString(cssClass))
-            return status;
-    }
-    int16_t* later[] = {&spareFlag1, &spareFlag2, &relativePositions};
-    for (int16_t* flag : later) {
-        if (archive.bytesLeftInRecord() == 0)
-            break;
-        if (uint32_t status = archive.readShort(*flag))
-            return status;
-    }
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkValues(io, *this))
+        return status;
     return archive.endRecordRead();
 }
 
@@ -177,23 +184,8 @@ uint32_t RDSectionOptionsInstance::serializeValues(CSArchive& archive)
     uint16_t version = 0;
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, 0x501, version))
         return status;
-    int16_t kind = 0;
-    if (uint32_t status = archive.readShortSafe(kind))
-        return status;
-    areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDwordSafe(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (version == 0x501)
-        return archive.readShortSafe(freeFormPlacement);
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkValues(io, *this, version == 0x501 ? ValuesThrough::FreeFormPlacement : ValuesThrough::BackColour);
 }
 
 uint32_t RDSectionOptionsInstance::writeOptionValues(CSArchive& archive)
@@ -208,61 +200,14 @@ uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldM
 
 uint32_t RDSectionOptionsInstance::writeValues(CSArchive& archive)
 {
-    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(areaPairKind)))
-        return status;
-    const int16_t flags[] = {isHeader, isSectionOptions, visible, showArea, newPageBefore, newPageAfter, keepTogether,
-        suppressBlankSection, resetPageNumberAfter, printAtBottomOfPage, underlaySection};
-    for (int16_t flag : flags) {
-        if (uint32_t status = archive.writeShortSafe(flag))
-            return status;
-    }
-    if (uint32_t status = archive.writeDwordSafe(backColour))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.writeLongSafe(numericOption))
-        return status;
-    if (uint32_t status = archive.writeStringSafe(cssClass))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(spareFlag1))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(spareFlag2))
-        return status;
-    return archive.writeShortSafe(relativePositions);
+    LegacyFieldWriter io{archive};
+    return walkValues(io, *this);
 }
 
 uint32_t RDSectionOptionsInstance::readValues(CSArchive& archive)
 {
-    int16_t kind = 0;
-    if (uint32_t status = archive.readShortSafe(kind))
-        return status;
-    areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDwordSafe(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (uint32_t status = archive.readShortSafe(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.readShortSafe(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.readLongSafe(numericOption))
-        return status;
-    if (uint32_t status = archive.readStringSafe(cssClass))
-        return status;
-    int16_t* later[] = {&spareFlag1, &spareFlag2, &relativePositions};
-    for (int16_t* flag : later) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkValues(io, *this);
 }
 
 RDSectionOptions::RDSectionOptions(uint32_t kind, int16_t header, int16_t section, int16_t areaReadOnlyFlag)
