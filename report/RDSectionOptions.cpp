@@ -97,6 +97,46 @@ uint32_t walkValues(Io& io, RDSectionOptionsInstance& options, ValuesThrough thr
     return 0;
 }
 
+// The twelve formula slots after the values: in the record by name (a
+// formula read takes its slot's field name; older writers stop before the
+// last two), in the snapshot by identity behind a word (1 when present).
+template <typename Io> uint32_t walkFormulas(Io& io, RDSectionOptions& options, RDFieldManager* manager)
+{
+    for (int32_t slot = 0; slot < RDSectionOptions::FormulaCount; ++slot) {
+        RDFormulaFieldDefinition* formula = options.getFormulaAt(slot);
+        RDFieldDefinition* read = nullptr;
+        if constexpr (Io::record) {
+            if constexpr (!Io::reads) {
+                if (uint32_t status = RDFieldManager::storeReference(formula, io.archive))
+                    return status;
+                continue;
+            }
+            if (slot >= 10 && !io.more())
+                break;
+            if (uint32_t status = RDFieldManager::loadReference(io.archive, read))
+                return status;
+        } else {
+            uint16_t present = formula ? 1 : 0;
+            if (uint32_t status = io.field(present))
+                return status;
+            if constexpr (!Io::reads) {
+                if (uint32_t status = present ? RDFieldManager::storeIdentity(formula, io.archive) : 0)
+                    return status;
+                continue;
+            }
+            if (present) {
+                if (uint32_t status = RDFieldManager::loadIdentity(manager, io.archive, read))
+                    return status;
+            }
+        }
+        formula = dynamic_cast<RDFormulaFieldDefinition*>(read);
+        options.setFormulaAt(slot, formula);
+        if (Io::record && formula && kFormulaNames[slot])
+            formula->setName(kFormulaNames[slot]);
+    }
+    return 0;
+}
+
 } // namespace
 
 RDSectionOptionsInstance::RDSectionOptionsInstance(uint32_t kind, int16_t header, int16_t section)
@@ -322,10 +362,9 @@ uint32_t RDSectionOptions::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
-        if (uint32_t status = RDFieldManager::storeReference(formula, archive))
-            return status;
-    }
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkFormulas(io, *this, nullptr))
+        return status;
     return archive.endRecord();
 }
 
@@ -337,17 +376,9 @@ uint32_t RDSectionOptions::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = RDSectionOptionsInstance::readRecord(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        if (slot >= 10 && archive.bytesLeftInRecord() == 0)
-            break;
-        RDFieldDefinition* field = nullptr;
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
-            return status;
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(field);
-        setFormulaAt(slot, formula);
-        if (formula && kFormulaNames[slot])
-            formula->setName(kFormulaNames[slot]);
-    }
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkFormulas(io, *this, nullptr))
+        return status;
     return archive.endRecordRead();
 }
 
@@ -377,31 +408,14 @@ uint32_t RDSectionOptions::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = writeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
-        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(formula ? 1 : 0)))
-            return status;
-        if (formula) {
-            if (uint32_t status = RDFieldManager::storeIdentity(formula, archive))
-                return status;
-        }
-    }
-    return 0;
+    LegacyFieldWriter io{archive};
+    return walkFormulas(io, *this, nullptr);
 }
 
 uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManager* manager)
 {
     if (uint32_t status = readValues(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        uint16_t present = 0;
-        if (uint32_t status = archive.readWordSafe(present))
-            return status;
-        RDFieldDefinition* field = nullptr;
-        if (present) {
-            if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
-                return status;
-        }
-        setFormulaAt(slot, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    }
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkFormulas(io, *this, manager);
 }

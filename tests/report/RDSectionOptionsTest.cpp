@@ -1,4 +1,6 @@
 #include "report/RDSectionOptions.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;
@@ -173,6 +175,37 @@ TEST_F(ReportTest, OptionsRecordCarriesEveryValueAndResolvesItsFormulas)
         EXPECT_EQ(suppress->getName(), CString(u"Section_Visibility"));
         EXPECT_EQ(colour->getName(), CString(u"Section_Back_Color"));
     }
+}
+
+TEST_F(ReportTest, OptionsRecordOfAnOlderWriterEndsBeforeTheLastTwoFormulas)
+{
+    TestReport report;
+    RDFormulaFieldDefinition* colour = report.addFormula(u"colour", u"crRed");
+    RDFormulaFieldDefinition* css = report.addFormula(u"css", u"'x'");
+    Bytes bytes = writeRecords(ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
+        if (uint32_t status = archive.beginRecord(RDSectionOptions::RecordTag, 0x700, 2))
+            return status;
+        RDSectionOptionsInstance values(1, 1, 1);
+        if (uint32_t status = values.store(archive))
+            return status;
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            if (uint32_t status = RDFieldManager::storeReference(slot == 9 ? colour : nullptr, archive))
+                return status;
+        }
+        if (uint32_t status = archive.endRecord())
+            return status;
+        return writeSentinel(archive);
+    });
+    auto reader = readerOf(ArchiveKind::plain, &report, bytes);
+    RDSectionOptions read;
+    read.setFormulaAt(11, css);
+    ASSERT_EQ(read.readRecord(*reader), Status::Ok);
+    expectSentinel(*reader);
+    EXPECT_EQ(read.areaPairKind, 1u);
+    EXPECT_EQ(read.getFormulaAt(9), colour);
+    EXPECT_EQ(colour->getName(), CString(u"Section_Back_Color"));
+    EXPECT_EQ(read.getFormulaAt(10), nullptr);
+    EXPECT_EQ(read.getFormulaAt(11), css);
 }
 
 TEST_F(ReportTest, ConditionFormulasReachOnlyTheIdsOfTheCategory)
