@@ -2,8 +2,9 @@
 // Adapters that let one walk over an object's fields serve storing and
 // loading, in the record archive and in the legacy archive alike: the walk
 // names each field once, in its stored order, and passes it to
-// `io.field(...)`, which writes or reads it by its type (int16_t a short,
-// uint16_t a word, int32_t a long, uint32_t a dword, double, CString).
+// `io.field(...)`, which writes or reads it by its type (int8_t a signed
+// byte, uint8_t a byte, int16_t a short, uint16_t a word, int32_t a long,
+// uint32_t a dword, double, CString).
 // What the forms do not share, the walk asks of the adapter:
 // - `reads` and `record` tell the direction and the archive kind;
 // - `packedWord` is the record archive's packed form of a number;
@@ -20,6 +21,8 @@ struct RecordFieldWriter {
     static constexpr bool reads = false;
     static constexpr bool record = true;
     CSRecordArchive& archive;
+    uint32_t field(const int8_t& v) { return archive.writeChar(v); }
+    uint32_t field(const uint8_t& v) { return archive.writeByte(v); }
     uint32_t field(const int16_t& v) { return archive.writeShort(v); }
     uint32_t field(const uint16_t& v) { return archive.writeWord(v); }
     uint32_t field(const int32_t& v) { return archive.writeLong(v); }
@@ -34,6 +37,8 @@ struct RecordFieldReader {
     static constexpr bool reads = true;
     static constexpr bool record = true;
     CSRecordArchive& archive;
+    uint32_t field(int8_t& v) { return archive.readChar(v); }
+    uint32_t field(uint8_t& v) { return archive.readByte(v); }
     uint32_t field(int16_t& v) { return archive.readShort(v); }
     uint32_t field(uint16_t& v) { return archive.readWord(v); }
     uint32_t field(int32_t& v) { return archive.readLong(v); }
@@ -48,6 +53,8 @@ struct LegacyFieldWriter {
     static constexpr bool reads = false;
     static constexpr bool record = false;
     CSArchive& archive;
+    uint32_t field(const int8_t& v) { return archive.writeCharSafe(v); }
+    uint32_t field(const uint8_t& v) { return archive.writeByteSafe(v); }
     uint32_t field(const int16_t& v) { return archive.writeShortSafe(v); }
     uint32_t field(const uint16_t& v) { return archive.writeWordSafe(v); }
     uint32_t field(const int32_t& v) { return archive.writeLongSafe(v); }
@@ -61,6 +68,14 @@ struct LegacyFieldReader {
     static constexpr bool reads = true;
     static constexpr bool record = false;
     CSArchive& archive;
+    uint32_t field(int8_t& v)
+    {
+        uint8_t byte = 0;
+        const uint32_t status = archive.readByteSafe(byte);
+        v = static_cast<int8_t>(byte);
+        return status;
+    }
+    uint32_t field(uint8_t& v) { return archive.readByteSafe(v); }
     uint32_t field(int16_t& v) { return archive.readShortSafe(v); }
     uint32_t field(uint16_t& v) { return archive.readWordSafe(v); }
     uint32_t field(int32_t& v) { return archive.readLongSafe(v); }

@@ -909,8 +909,8 @@ template <typename Io> uint32_t RDGroupOptions::walkSnapshotGroups(Io& io)
     return 0;
 }
 
-// The snapshot's owner: a word (1 when there is one), then its index among
-// the definition's area pairs.
+// The owner in the snapshot and the by-reference form: a word (1 when there
+// is one), then its index among the definition's area pairs.
 template <typename Io> uint32_t RDGroupOptions::walkSnapshotOwner(Io& io)
 {
     uint16_t present = m_owner ? 1 : 0;
@@ -1068,13 +1068,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return status;
         if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0)))
             return status;
-        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_owner ? 1 : 0)))
+        LegacyFieldWriter io{archive};
+        if (uint32_t status = walkSnapshotOwner(io))
             return status;
-        if (m_owner) {
-            int32_t pairIndex = m_definition ? m_definition->getAreaPairIndex(m_owner) : -1;
-            if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(pairIndex)))
-                return status;
-        }
         if (!m_specifiedGroups) {
             if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(1)))
                 return status;
@@ -1122,15 +1118,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
     validateCondition();
     if (uint32_t status = archive.readWordSafe(word))
         return status;
-    if (uint32_t status = archive.readWordSafe(word))
+    LegacyFieldReader io{archive};
+    if (uint32_t status = walkSnapshotOwner(io))
         return status;
-    if (word) {
-        int16_t pairIndex = 0;
-        if (uint32_t status = archive.readShortSafe(pairIndex))
-            return status;
-        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
-        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
-    }
     if (uint32_t status = archive.readWordSafe(word))
         return status;
     m_specifiedGroups.reset();
