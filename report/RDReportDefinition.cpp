@@ -66,6 +66,9 @@ bool placeDependentField(List& list, int32_t index, Field* field, CSObject* depe
 {
     if (!field || index < 0 || index > list.getSize())
         return false;
+    // The entry put in its own place again stays as it is.
+    if (index < list.getSize() && list.field(index) == field)
+        return true;
     if (!field->addDependent(dependant)) {
         static_cast<void>(ReportError(Status::MemoryFull));
         return false;

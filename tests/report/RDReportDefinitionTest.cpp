@@ -97,6 +97,10 @@ TEST_F(DefinitionTest, SortFieldsInsertAtCountAppendAndPastItAreRefused)
     EXPECT_EQ(definition->insertRecordSortField(0, replacement), 1);
     EXPECT_EQ(definition->getRecordSortField(0), replacement);
     EXPECT_EQ(definition->getNRecordSortFields(), 2);
+    // The entry put in its own place again is kept, watched once.
+    EXPECT_EQ(definition->insertRecordSortField(0, replacement), 1);
+    EXPECT_EQ(definition->getRecordSortField(0), replacement);
+    EXPECT_EQ(replacement->getDependentCount(), 1);
     EXPECT_EQ(definition->deleteRecordSortField(5), 0);
     EXPECT_EQ(definition->deleteRecordSortField(1), 1);
     EXPECT_EQ(definition->getNRecordSortFields(), 1);
