@@ -104,19 +104,15 @@ RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t ind
     }
     if (index == NoIndex)
         return nullptr;
-    if (kind == RDFieldDefinition::FormulaKind) {
-        const CSObjectArray& list = kindList(kind);
-        uint16_t counted = 0;
-        for (int32_t i = 0; i < list.getSize(); ++i) {
-            auto* formula = static_cast<RDFieldDefinition*>(list.getAt(i));
-            if (isDefinitionFormulaKind(static_cast<RDFormulaFieldDefinition*>(formula)->getUseKind()))
-                continue;
-            if (counted++ == index)
-                return formula;
-        }
-        return nullptr;
+    if (!isNumberedApart(kind))
+        return getField(kind, index);
+    uint16_t counted = 0;
+    for (int32_t i = 0; i < getNFields(kind); ++i) {
+        RDFieldDefinition* entry = getField(kind, i);
+        if (takesNumber(entry) && counted++ == index)
+            return entry;
     }
-    return getField(kind, index);
+    return nullptr;
 }
 
 uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
@@ -126,39 +122,40 @@ uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinition* field) const
     int32_t kind = field->getFieldKind();
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)
         return NoIndex;
-    const CSObjectArray& list = kindList(kind);
     if (kind == RDFieldDefinition::FormulaKind) {
         uint32_t useKind = static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind();
         if (isDefinitionFormulaKind(useKind))
             return static_cast<uint16_t>(DefinitionFormulaBase + useKind);
-        // The definition's own formulas are numbered apart and stored with
-        // the definition, so the other formulas count without them.
-        uint16_t counted = 0;
-        for (int32_t i = 0; i < list.getSize(); ++i) {
-            auto* entry = static_cast<const RDFormulaFieldDefinition*>(list.getAt(i));
-            if (isDefinitionFormulaKind(entry->getUseKind()))
-                continue;
-            if (entry == field)
-                return counted;
-            if (++counted == NoIndex)
-                break;
-        }
-        return NoIndex;
     }
-    if (kind == RDFieldDefinition::DatabaseKind) {
-        uint16_t counted = 0;
-        for (int32_t i = 0; i < list.getSize(); ++i) {
-            auto* entry = static_cast<const RDFieldDefinition*>(list.getAt(i));
-            if (entry->getUseCount() == 0 && entry->getHoldCount() == 0)
-                continue;
-            if (entry == field)
-                return counted;
+    if (!isNumberedApart(kind)) {
+        int32_t position = kindList(kind).find(field);
+        return position < 0 || position >= NoIndex ? NoIndex : static_cast<uint16_t>(position);
+    }
+    if (!takesNumber(field))
+        return NoIndex;
+    uint16_t counted = 0;
+    for (int32_t i = 0; i < getNFields(kind) && counted != NoIndex; ++i) {
+        const RDFieldDefinition* entry = getField(kind, i);
+        if (entry == field)
+            return counted;
+        if (takesNumber(entry))
             ++counted;
-        }
-        return NoIndex;
     }
-    int32_t position = list.find(field);
-    return position < 0 || position >= NoIndex ? NoIndex : static_cast<uint16_t>(position);
+    return NoIndex;
+}
+
+bool RDFieldManager::isNumberedApart(int32_t kind)
+{
+    return kind == RDFieldDefinition::FormulaKind || kind == RDFieldDefinition::DatabaseKind;
+}
+
+bool RDFieldManager::takesNumber(const RDFieldDefinition* field)
+{
+    if (field->getFieldKind() == RDFieldDefinition::FormulaKind)
+        return !isDefinitionFormulaKind(static_cast<const RDFormulaFieldDefinition*>(field)->getUseKind());
+    if (field->getFieldKind() == RDFieldDefinition::DatabaseKind)
+        return field->getUseCount() > 0 || field->getHoldCount() > 0;
+    return true;
 }
 
 uint32_t RDFieldManager::storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const

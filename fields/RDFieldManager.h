@@ -66,11 +66,17 @@ public:
     // The field at `index` of the kind's list, or none.
     RDFieldDefinition* getField(int32_t kind, int32_t index) const;
 
-    // By kind and index within the kind (the report definition's formulas
-    // answer the indexes 0x8000 + use kind); none when nothing matches.
+    // Fields are numbered within their kind, in list order, by one rule
+    // that both lookups below follow: the report definition's formulas are
+    // numbered apart (0x8000 + use kind), and a database field takes a
+    // number only while it has a use or a hold. Only those database fields
+    // are stored, so the numbers a file holds are these; a reader of
+    // database fields must therefore hold each one it reads until the
+    // references to it are resolved.
+    //
+    // The field of number `index` in the kind; none when nothing matches.
     RDFieldDefinition* getFieldDefinition(int32_t kind, uint16_t index) const;
-    // The inverse; 65535 when the field cannot be numbered. Database fields
-    // count only those with a use or a hold.
+    // The inverse; 65535 when the field takes no number.
     uint16_t getFieldIndex(const RDFieldDefinition* field) const;
 
     // Name form: formula name (string), kind (packed word), index (word);
@@ -375,6 +381,11 @@ private:
     // One definition of `kind` read by its kind's reader.
     [[nodiscard]] uint32_t readStoredField(int32_t kind, CSRecordArchive& archive,
         RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field);
+
+    // Kinds where some fields take no number, and whether a field takes one
+    // (see getFieldDefinition).
+    static bool isNumberedApart(int32_t kind);
+    static bool takesNumber(const RDFieldDefinition* field);
 
     RDReportDefinition* m_definition;
     // The list of a field kind.

@@ -37,11 +37,6 @@ constexpr int32_t CountedKinds[] = {RDFieldDefinition::DatabaseKind, RDFieldDefi
 constexpr int32_t KindsWithoutRecords[] = {RDFieldDefinition::OlapDimensionKind, RDFieldDefinition::OlapGenerationKind,
     RDFieldDefinition::OlapGridSummaryKind};
 
-bool isUsedOrHeld(const RDFieldDefinition* field)
-{
-    return field->getUseCount() > 0 || field->getHoldCount() > 0;
-}
-
 uint32_t specialKindOf(const RDFieldDefinition* field)
 {
     return static_cast<const RDSpecialVarFieldDefinition*>(field)->getSpecialKind();
@@ -62,7 +57,7 @@ uint32_t RDFieldManager::initSpecialVarFields()
 bool RDFieldManager::holdsFieldsWithoutRecords() const
 {
     for (int32_t i = 0; i < getNFields(RDFieldDefinition::DatabaseKind); ++i) {
-        if (isUsedOrHeld(getField(RDFieldDefinition::DatabaseKind, i)))
+        if (takesNumber(getField(RDFieldDefinition::DatabaseKind, i)))
             return true;
     }
     for (int32_t kind : KindsWithoutRecords) {
@@ -86,15 +81,12 @@ void RDFieldManager::storedFields(int32_t kind, CSObjectArray& fields) const
     }
     for (int32_t i = 0; i < getNFields(kind); ++i) {
         RDFieldDefinition* field = getField(kind, i);
-        bool stored = true;
-        if (kind == RDFieldDefinition::DatabaseKind)
-            stored = isUsedOrHeld(field);
-        else if (kind == RDFieldDefinition::FormulaKind) {
-            // The report definition's own formulas are its items, written and
-            // recreated by the definition itself.
-            uint16_t index = getFieldIndex(field);
-            stored = index == NoIndex || (index & DefinitionFormulaBase) == 0;
-        } else if (kind == RDFieldDefinition::SpecialVarKind)
+        // The stored fields are those that take a number, so that the numbers
+        // of references count what a reader finds in the file: unused
+        // database fields are left out, and the report definition's own
+        // formulas are its items, written and recreated by the definition.
+        bool stored = takesNumber(field);
+        if (kind == RDFieldDefinition::SpecialVarKind)
             stored = allSpecial || specialKindOf(field) < FirstNewerSpecialKind;
         if (stored)
             (void)fields.add(field);

@@ -243,11 +243,7 @@ uint32_t RDGroupNameFieldDefinition::loadGroupNameRecord(CSRecordArchive& archiv
 
 uint32_t RDGroupNameFieldDefinition::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RDFieldDefinition::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))
         return status;
     if (uint32_t status = archive.readShortAsLongSafe(m_groupKind))
         return status;

@@ -5,6 +5,7 @@
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDParameterPicklist.h"
+#include "report/ArchiveFieldIo.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 
@@ -47,115 +48,42 @@ uint32_t valueSize(int32_t type, const RDPromptingVarFieldDefinition::Value& val
     }
 }
 
-// Both archives hold a value's fields by type alike; these give the record
-// archive and the legacy archive one interface for them.
-struct RecordValueIo {
-    CSRecordArchive& archive;
-    uint32_t put(int8_t v) { return archive.writeChar(v); }
-    uint32_t put(uint8_t v) { return archive.writeByte(v); }
-    uint32_t put(int16_t v) { return archive.writeShort(v); }
-    uint32_t put(uint16_t v) { return archive.writeWord(v); }
-    uint32_t put(uint32_t v) { return archive.writeDword(v); }
-    uint32_t put(int32_t v) { return archive.writeLong(v); }
-    uint32_t put(double v) { return archive.writeDouble(v); }
-    uint32_t put(const CString& v) { return archive.writeString(v); }
-    uint32_t get(int8_t& v) { return archive.readChar(v); }
-    uint32_t get(uint8_t& v) { return archive.readByte(v); }
-    uint32_t get(int16_t& v) { return archive.readShort(v); }
-    uint32_t get(uint16_t& v) { return archive.readWord(v); }
-    uint32_t get(uint32_t& v) { return archive.readDword(v); }
-    uint32_t get(int32_t& v) { return archive.readLong(v); }
-    uint32_t get(double& v) { return archive.readDouble(v); }
-    uint32_t get(CString& v) { return archive.readString(v); }
-};
-
-struct LegacyValueIo {
-    CSArchive& archive;
-    uint32_t put(int8_t v) { return archive.writeCharSafe(v); }
-    uint32_t put(uint8_t v) { return archive.writeByteSafe(v); }
-    uint32_t put(int16_t v) { return archive.writeShortSafe(v); }
-    uint32_t put(uint16_t v) { return archive.writeWordSafe(v); }
-    uint32_t put(uint32_t v) { return archive.writeDwordSafe(v); }
-    uint32_t put(int32_t v) { return archive.writeLongSafe(v); }
-    uint32_t put(double v) { return archive.writeDoubleSafe(v); }
-    uint32_t put(const CString& v) { return archive.writeStringSafe(v); }
-    uint32_t get(int8_t& v)
-    {
-        uint8_t byte = 0;
-        const uint32_t status = archive.readByteSafe(byte);
-        v = static_cast<int8_t>(byte);
-        return status;
-    }
-    uint32_t get(uint8_t& v) { return archive.readByteSafe(v); }
-    uint32_t get(int16_t& v) { return archive.readShortSafe(v); }
-    uint32_t get(uint16_t& v) { return archive.readWordSafe(v); }
-    uint32_t get(uint32_t& v) { return archive.readDwordSafe(v); }
-    uint32_t get(int32_t& v) { return archive.readLongSafe(v); }
-    uint32_t get(double& v) { return archive.readDoubleSafe(v); }
-    uint32_t get(CString& v) { return archive.readStringSafe(v); }
-};
-
-template <typename Io> uint32_t putValueFields(Io& io, int32_t type, const RDPromptingVarFieldDefinition::Value& value)
+// A value's fields by type, the same in both archives and both directions
+// (writers are given a const value, readers the value to fill).
+template <typename Narrow, typename Io, typename Integer> uint32_t walkInteger(Io& io, Integer& integer)
 {
-    switch (type) {
-    case 0:
-        return io.put(static_cast<int8_t>(value.integer));
-    case 1:
-        return io.put(static_cast<uint8_t>(value.integer));
-    case 2:
-    case RDFieldDefinition::BooleanType:
-        return io.put(static_cast<int16_t>(value.integer));
-    case 3:
-        return io.put(static_cast<uint16_t>(value.integer));
-    case 5:
-        return io.put(static_cast<uint32_t>(value.integer));
-    case RDFieldDefinition::NumberType:
-    case RDFieldDefinition::CurrencyType:
-        return io.put(value.number);
-    case RDFieldDefinition::DateTimeType:
-        if (uint32_t status = io.put(value.integer))
-            return status;
-        return io.put(value.timePart);
-    case RDFieldDefinition::StringType:
-        return io.put(value.text);
-    default:
-        return io.put(value.integer);
-    }
-}
-
-template <typename Narrow, typename Io> uint32_t getInteger(Io& io, int32_t& integer)
-{
-    Narrow read = 0;
-    const uint32_t status = io.get(read);
-    integer = static_cast<int32_t>(read);
+    Narrow narrow = static_cast<Narrow>(integer);
+    const uint32_t status = io.field(narrow);
+    if constexpr (Io::reads)
+        integer = static_cast<int32_t>(narrow);
     return status;
 }
 
-template <typename Io> uint32_t getValueFields(Io& io, int32_t type, RDPromptingVarFieldDefinition::Value& value)
+template <typename Io, typename Value> uint32_t walkValueFields(Io& io, int32_t type, Value& value)
 {
     switch (type) {
     case 0:
-        return getInteger<int8_t>(io, value.integer);
+        return walkInteger<int8_t>(io, value.integer);
     case 1:
-        return getInteger<uint8_t>(io, value.integer);
+        return walkInteger<uint8_t>(io, value.integer);
     case 2:
     case RDFieldDefinition::BooleanType:
-        return getInteger<int16_t>(io, value.integer);
+        return walkInteger<int16_t>(io, value.integer);
     case 3:
-        return getInteger<uint16_t>(io, value.integer);
+        return walkInteger<uint16_t>(io, value.integer);
     case 5:
-        return getInteger<uint32_t>(io, value.integer);
+        return walkInteger<uint32_t>(io, value.integer);
     case RDFieldDefinition::NumberType:
     case RDFieldDefinition::CurrencyType:
-        return io.get(value.number);
+        return io.field(value.number);
     case RDFieldDefinition::DateTimeType:
-        if (uint32_t status = io.get(value.integer))
+        if (uint32_t status = io.field(value.integer))
             return status;
-        return io.get(value.timePart);
+        return io.field(value.timePart);
     case RDFieldDefinition::StringType:
-        return io.get(value.text);
+        return io.field(value.text);
     default:
-        return io.get(value.integer);
+        return io.field(value.integer);
     }
 }
 
@@ -164,8 +92,8 @@ uint32_t writeValue(CSRecordArchive& archive, int32_t type, const RDPromptingVar
     const uint32_t size = value.isNull ? 0 : valueSize(type, value);
     if (uint32_t status = archive.writeDword(size))
         return status;
-    RecordValueIo io{archive};
-    return size ? putValueFields(io, type, value) : 0;
+    RecordFieldWriter io{archive};
+    return size ? walkValueFields(io, type, value) : 0;
 }
 
 uint32_t readValue(CSRecordArchive& archive, int32_t type, bool longSize, RDPromptingVarFieldDefinition::Value& value)
@@ -184,8 +112,8 @@ uint32_t readValue(CSRecordArchive& archive, int32_t type, bool longSize, RDProm
     if (!size || valueSize(type, value) == 0)
         return 0;
     value.isNull = false;
-    RecordValueIo io{archive};
-    return getValueFields(io, type, value);
+    RecordFieldReader io{archive};
+    return walkValueFields(io, type, value);
 }
 
 // The legacy value form: a 16-bit size (0 for null), then the value.
@@ -194,8 +122,8 @@ uint32_t writeLegacyValue(CSArchive& archive, int32_t type, const RDPromptingVar
     const uint32_t size = value.isNull ? 0 : valueSize(type, value);
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(size)))
         return status;
-    LegacyValueIo io{archive};
-    return size ? putValueFields(io, type, value) : 0;
+    LegacyFieldWriter io{archive};
+    return size ? walkValueFields(io, type, value) : 0;
 }
 
 uint32_t readLegacyValue(CSArchive& archive, int32_t type, RDPromptingVarFieldDefinition::Value& value)
@@ -207,8 +135,8 @@ uint32_t readLegacyValue(CSArchive& archive, int32_t type, RDPromptingVarFieldDe
     if (!size || valueSize(type, value) == 0)
         return 0;
     value.isNull = false;
-    LegacyValueIo io{archive};
-    return getValueFields(io, type, value);
+    LegacyFieldReader io{archive};
+    return walkValueFields(io, type, value);
 }
 
 // Turns a failure of record 122, the legacy form or the identity into its
@@ -652,7 +580,10 @@ uint32_t RDPromptingVarFieldDefinition::storeRecord(CSRecordArchive& archive)
     }
     if (uint32_t status = archive.writePackedWord(m_parameterType))
         return status;
-    for (int16_t word : {m_nullValueEnabled, m_editingDisallowed, m_multipleValues, m_discrete, m_range,
+    // A reader gives a report parameter no null value, so that is what is
+    // written for one: the record then reads back and stores again alike.
+    const int16_t nullValueEnabled = m_parameterType == ReportParameter ? 0 : m_nullValueEnabled;
+    for (int16_t word : {nullValueEnabled, m_editingDisallowed, m_multipleValues, m_discrete, m_range,
              m_placeInGroup}) {
         if (uint32_t status = archive.writeShort(word))
             return status;
@@ -862,20 +793,20 @@ uint32_t RDPromptingVarFieldDefinition::resolveReferences(const RDFieldDefinitio
 
 uint32_t RDPromptingVarFieldDefinition::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    return loadLegacy(archive);
+    static_assert(OldestLegacyVersion == RecordFormat::LegacyVersion);
+    auto loadBase = [&] { return recordFailure(RDFieldDefinition::serialize(archive)); };
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, loadBase, NewestLegacyVersion, version)) {
+        // Storing, a version not read and a failure of the base are given as
+        // they are; a failure to read the version word is the record's.
+        const bool given = status == Status::NotSupported || status == Status::BadVersion || status == RecordFailed;
+        return given ? status : recordFailure(status);
+    }
+    return loadLegacy(archive, version);
 }
 
-uint32_t RDPromptingVarFieldDefinition::loadLegacy(CSArchive& archive)
+uint32_t RDPromptingVarFieldDefinition::loadLegacy(CSArchive& archive, uint16_t version)
 {
-    if (uint32_t status = RDFieldDefinition::serialize(archive))
-        return recordFailure(status);
-    uint16_t version = 0;
-    if (uint32_t status = archive.readWordSafe(version))
-        return recordFailure(status);
-    if (version < OldestLegacyVersion || version > NewestLegacyVersion)
-        return ReportError(Status::BadVersion);
     uint16_t id = 0;
     if (uint32_t status = archive.readWordSafe(id))
         return recordFailure(status);

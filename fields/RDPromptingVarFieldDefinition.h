@@ -226,7 +226,8 @@ protected:
 
 private:
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive);
-    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive);
+    // The legacy fields after the version word.
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, uint16_t version);
     [[nodiscard]] uint32_t writeIdentityFields(CSArchive& archive) const;
     void notifyOptionChanged();
     // Stores a changed option and tells the dependants; nothing for the same

@@ -193,11 +193,7 @@ uint32_t RDSpecialVarFieldDefinition::loadSpecialVarRecord(CSRecordArchive& arch
 
 uint32_t RDSpecialVarFieldDefinition::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RDFieldDefinition::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))
         return status;
     int16_t kind = 0;
     if (uint32_t status = archive.readShortSafe(kind))

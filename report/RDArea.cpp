@@ -501,11 +501,7 @@ uint32_t RDArea::read(CSRecordArchive& archive, RDAreaPair* owner)
 
 uint32_t RDArea::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RDNamedObjectWithProxy::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
     if (uint32_t status = m_options.serialize(archive))
         return status;

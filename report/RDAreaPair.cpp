@@ -3,6 +3,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RecordKindTable.h"
 #include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/MessageFormatter.h"
@@ -297,11 +298,7 @@ uint32_t RDAreaPair::read(CSRecordArchive& archive, uint32_t)
 
 uint32_t RDAreaPair::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))
@@ -708,6 +705,18 @@ RDGroupAreaPair* RDGroupAreaPair::loadFromMemory(CSMemFile& file, RDFieldManager
     return pair;
 }
 
+namespace {
+
+constexpr std::array<RecordKind<RDAreaPair>, 4> kAreaPairKinds = {{
+    {RDReportAreaPair::OpeningTag, MakeRecordKind<RDAreaPair, RDReportAreaPair>},
+    {RDPageAreaPair::OpeningTag, MakeRecordKind<RDAreaPair, RDPageAreaPair>},
+    {RDDetailArea::OpeningTag, MakeRecordKind<RDAreaPair, RDDetailArea>},
+    {RDGroupAreaPair::OpeningTag, MakeRecordKind<RDAreaPair, RDGroupAreaPair>},
+}};
+static_assert(IsRecordKindTableSorted(kAreaPairKinds));
+
+} // namespace
+
 uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
 {
     pair = nullptr;
@@ -716,24 +725,8 @@ uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
     if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
         return status;
     std::unique_ptr<RDAreaPair> made;
-    switch (tag) {
-    case 130:
-        made.reset(new (std::nothrow) RDReportAreaPair);
-        break;
-    case 132:
-        made.reset(new (std::nothrow) RDPageAreaPair);
-        break;
-    case 134:
-        made.reset(new (std::nothrow) RDDetailArea);
-        break;
-    case 136:
-        made.reset(new (std::nothrow) RDGroupAreaPair);
-        break;
-    default:
-        return ReportError(Status::NotSupported);
-    }
-    if (!made)
-        return ReportError(Status::MemoryFull);
+    if (uint32_t status = MakeObjectOfRecordKind(kAreaPairKinds, tag, made))
+        return status;
     if (uint32_t status = made->read(archive, length))
         return status;
     pair = made.release();

@@ -116,6 +116,8 @@ private:
 class RDPageAreaPair : public RDAreaPair {
     DECLARE_SERIAL(RDPageAreaPair)
 public:
+    static constexpr uint16_t OpeningTag = 132;
+
     RDPageAreaPair() = default;
     explicit RDPageAreaPair(RDReportDefinition* definition);
     RDSection* createSection(bool header, uint16_t number) override;
@@ -124,12 +126,14 @@ public:
     CString getNameWithFormulaName() const override { return getName(); }
 
 protected:
-    uint16_t openingTag() const override { return 132; }
+    uint16_t openingTag() const override { return OpeningTag; }
 };
 
 class RDReportAreaPair : public RDAreaPair {
     DECLARE_SERIAL(RDReportAreaPair)
 public:
+    static constexpr uint16_t OpeningTag = 130;
+
     RDReportAreaPair() = default;
     explicit RDReportAreaPair(RDReportDefinition* definition);
     int32_t getLevel() const override { return 0; }
@@ -139,12 +143,14 @@ public:
     CString getNameWithFormulaName() const override { return getName(); }
 
 protected:
-    uint16_t openingTag() const override { return 130; }
+    uint16_t openingTag() const override { return OpeningTag; }
 };
 
 class RDDetailArea : public RDAreaPair {
     DECLARE_SERIAL(RDDetailArea)
 public:
+    static constexpr uint16_t OpeningTag = 134;
+
     RDDetailArea() = default;
     explicit RDDetailArea(RDReportDefinition* definition);
     bool isHidden() const override;
@@ -162,7 +168,7 @@ public:
     void setCopiesToPrint(uint16_t copies) { m_copiesToPrint = copies; }
 
 protected:
-    uint16_t openingTag() const override { return 134; }
+    uint16_t openingTag() const override { return OpeningTag; }
     [[nodiscard]] uint32_t storeKindFields(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readKindFields(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t serializeKind(CSArchive& archive) override;
@@ -174,6 +180,8 @@ private:
 class RDGroupAreaPair : public RDAreaPair {
     DECLARE_SERIAL(RDGroupAreaPair)
 public:
+    static constexpr uint16_t OpeningTag = 136;
+
     RDGroupAreaPair() = default;
     RDGroupAreaPair(uint16_t groupIndex, RDReportDefinition* definition);
 
@@ -225,7 +233,7 @@ public:
     static RDGroupAreaPair* loadFromMemory(CSMemFile& file, RDFieldManager* manager, RDReportDefinition* definition);
 
 protected:
-    uint16_t openingTag() const override { return 136; }
+    uint16_t openingTag() const override { return OpeningTag; }
     [[nodiscard]] uint32_t storeKindFields(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readKindFields(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t storeTrailer(CSRecordArchive& archive) override;

@@ -89,12 +89,9 @@ uint32_t RDConnection::readConnectionRecord(CSRecordArchive& archive, RDSection*
 
 uint32_t RDConnection::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
     uint16_t version = 0;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive, 0x501, version))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return CSObject::serialize(archive); }, 0x501, version))
         return status;
     if (version == RecordFormat::LegacyVersion) {
         CObject* object = nullptr;

@@ -72,11 +72,7 @@ uint32_t RDContainerRef::store(CSRecordArchive&)
 
 uint32_t RDContainerRef::serializeBase(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    return RecordFormat::readLegacyVersion(archive);
+    return RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); });
 }
 
 uint32_t RDContainerRef::storeOffset(CSRecordArchive& archive, uint16_t tag, const POINT& offset)

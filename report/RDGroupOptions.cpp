@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/ArchiveFieldIo.h"
 #include "report/RDAreaPair.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <type_traits>
 
 IMPLEMENT_SERIAL(RDGroupOptions, CSObject, 1)
 
@@ -687,66 +689,252 @@ bool RDGroupOptions::findCondition(const CString& text, int32_t valueType, int32
     return false;
 }
 
+// The values and field slots in their stored order, for both forms: the
+// record (references by name; from the third option word on, each group is
+// read while bytes remain, as older writers stop early) and the snapshot
+// (fields by identity, the named groups inline, the owner by its index).
+// `specified` carries the record's flag of named groups, whose records
+// follow it.
+template <typename Io>
+uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManager* manager, int16_t& specified)
+{
+    // A field slot. In the snapshot a word tells whether the identity
+    // follows: 0 for present, except for the custom name formula (1 for
+    // present, and its absence leaves the slot as it was).
+    auto slot = [&](RDFieldDefinition*& field, auto kind, bool onePresent = false) -> uint32_t {
+        using Kind = typename decltype(kind)::type;
+        RDFieldDefinition* read = nullptr;
+        if constexpr (Io::record) {
+            if constexpr (!Io::reads)
+                return RDFieldManager::storeReference(field, io.archive);
+            if (uint32_t status = RDFieldManager::loadReference(io.archive, read))
+                return status;
+        } else {
+            uint16_t word = (field != nullptr) == onePresent ? 1 : 0;
+            if (uint32_t status = io.field(word))
+                return status;
+            const bool present = (word != 0) == onePresent;
+            if constexpr (!Io::reads)
+                return present ? RDFieldManager::storeIdentity(field, io.archive) : 0;
+            if (!present && onePresent)
+                return 0;
+            if (present) {
+                if (uint32_t status = RDFieldManager::loadIdentity(manager, io.archive, read))
+                    return status;
+            }
+        }
+        assignReference(field, dynamic_cast<Kind*>(read));
+        return 0;
+    };
+    using AnyField = std::type_identity<RDFieldDefinition>;
+    using FormulaField = std::type_identity<RDFormulaFieldDefinition>;
+
+    if (uint32_t status = slot(m_conditionField, AnyField{}))
+        return status;
+    // The record holds the direction twice, the second copy unread.
+    using Number = std::conditional_t<Io::record, uint32_t, uint16_t>;
+    Number numbers[] = {static_cast<Number>(m_condition), static_cast<Number>(m_sortDirection),
+        static_cast<Number>(m_sortDirection)};
+    for (size_t i = 0; i < (Io::record ? 3 : 2); ++i) {
+        if constexpr (Io::record) {
+            if (uint32_t status = io.packedWord(numbers[i]))
+                return status;
+        } else if (uint32_t status = io.field(numbers[i])) {
+            return status;
+        }
+    }
+    if constexpr (Io::reads) {
+        m_condition = static_cast<int32_t>(numbers[0]);
+        m_sortDirection = static_cast<int32_t>(numbers[1]);
+        validateCondition();
+    }
+    if constexpr (!Io::record) {
+        if (uint32_t status = walkSnapshotGroups(io))
+            return status;
+    }
+    if (uint32_t status = io.field(m_specifiedOthersName))
+        return status;
+    if constexpr (Io::record && Io::reads) {
+        if (m_specifiedOthersName.IsEmpty())
+            m_specifiedOthersName = GetOthersName();
+    }
+    for (auto* value : {&m_topN, &m_discardOthers}) {
+        if (uint32_t status = io.field(*value))
+            return status;
+    }
+    if (uint32_t status = io.field(m_topNOthersName))
+        return status;
+    // A word older writers kept for the sort keys (-1 for none).
+    int16_t legacySortWord = -1;
+    if constexpr (Io::record) {
+        if (uint32_t status = slot(m_groupNameField, std::type_identity<RDGroupNameFieldDefinition>{}))
+            return status;
+        if (uint32_t status = slot(m_orderFormulaField, FormulaField{}))
+            return status;
+        if (uint32_t status = io.field(legacySortWord))
+            return status;
+    }
+    for (int16_t* word : {&m_optionWords[0], &m_optionWords[1]}) {
+        if (uint32_t status = io.field(*word))
+            return status;
+    }
+    if constexpr (Io::record) {
+        specified = m_specifiedGroups ? 1 : 0;
+        if (uint32_t status = io.field(specified))
+            return status;
+        if (Io::reads && owner)
+            setOwner(owner);
+    }
+    if (io.more()) {
+        if (uint32_t status = io.field(m_optionWords[2]))
+            return status;
+    }
+    if constexpr (!Io::record) {
+        if (uint32_t status = walkSnapshotOwner(io))
+            return status;
+    }
+    if (io.more()) {
+        if (uint32_t status = io.field(m_optionWord))
+            return status;
+    }
+    if (io.more()) {
+        if (uint32_t status = slot(m_customNameFormula, FormulaField{}, true))
+            return status;
+    }
+    if (io.more()) {
+        if (uint32_t status = io.field(m_hierarchicalSorting))
+            return status;
+        for (RDFieldDefinition** field : {&m_parentField, &m_instanceField}) {
+            if (uint32_t status = slot(*field, AnyField{}))
+                return status;
+        }
+        if constexpr (Io::record && Io::reads) {
+            if (!m_parentField || !m_instanceField || m_parentField == m_instanceField)
+                m_hierarchicalSorting = 0;
+        }
+    }
+    if (io.more()) {
+        Number use = static_cast<Number>(m_useCustomName);
+        if constexpr (Io::record) {
+            if (uint32_t status = io.packedWord(use))
+                return status;
+        } else if (uint32_t status = io.field(use)) {
+            return status;
+        }
+        if constexpr (Io::reads) {
+            RDFormulaFieldDefinition* custom = getCustomNameFormula();
+            // The record keeps the choice only with a custom name to use.
+            const bool usable = !Io::record || (custom && !custom->getFormulaText().IsEmpty());
+            m_useCustomName = use && usable ? 1 : 0;
+        }
+    }
+    if (io.more()) {
+        if (uint32_t status = io.field(m_topNPercent))
+            return status;
+    }
+    if (io.more()) {
+        using Count = std::conditional_t<Io::record, uint16_t, int16_t>;
+        Count count = static_cast<Count>(m_sortKeys.getSize());
+        if (uint32_t status = io.field(count))
+            return status;
+        if constexpr (Io::reads)
+            m_sortKeys.setSize(0);
+        for (Count i = 0; i < count; ++i) {
+            uint32_t first = 0;
+            uint32_t second = 0;
+            if constexpr (!Io::reads) {
+                DWORD keyFirst = 0;
+                DWORD keySecond = 0;
+                m_sortKeys.getAt(i, keyFirst, keySecond);
+                first = keyFirst;
+                second = keySecond;
+            }
+            if (uint32_t status = io.field(first))
+                return status;
+            if (uint32_t status = io.field(second))
+                return status;
+            if (Io::reads && !m_sortKeys.addPair(first, second))
+                return ReportError(Status::MemoryFull);
+        }
+    }
+    if (io.more()) {
+        if (uint32_t status = io.field(m_topNWord))
+            return status;
+    }
+    if constexpr (Io::record && Io::reads) {
+        if (m_sortKeys.getSize() == 0 && (m_topN > 0 || m_topNPercent > 0.0) && legacySortWord >= 0)
+            m_sortKeys.addPair(static_cast<DWORD>(m_sortDirection), static_cast<DWORD>(legacySortWord));
+    }
+    return 0;
+}
+
+// The snapshot's named groups: their count (short), each name and
+// condition, and the others option when there are any.
+template <typename Io> uint32_t RDGroupOptions::walkSnapshotGroups(Io& io)
+{
+    int16_t count = static_cast<int16_t>(m_specifiedGroups ? m_specifiedGroups->getCount() : 0);
+    if (uint32_t status = io.field(count))
+        return status;
+    if constexpr (!Io::reads) {
+        for (int16_t i = 0; i < count; ++i) {
+            for (CString* text : {&m_specifiedGroups->ranges.range(i)->name, &m_specifiedGroups->ranges.range(i)->condition}) {
+                if (uint32_t status = io.field(*text))
+                    return status;
+            }
+        }
+        uint16_t othersOption = count > 0 ? static_cast<uint16_t>(m_specifiedGroups->othersOption) : 0;
+        return count > 0 ? io.field(othersOption) : 0;
+    }
+    m_specifiedGroups.reset();
+    if (count <= 0)
+        return 0;
+    std::unique_ptr<RDValueRangeList> list(new (std::nothrow) RDValueRangeList);
+    if (!list)
+        return ReportError(Status::MemoryFull);
+    for (int16_t i = 0; i < count; ++i) {
+        CString name;
+        CString condition;
+        if (uint32_t status = io.field(name))
+            return status;
+        if (uint32_t status = io.field(condition))
+            return status;
+        if (!list->addRange(name, condition))
+            return ReportError(Status::MemoryFull);
+    }
+    uint16_t othersOption = 0;
+    if (uint32_t status = io.field(othersOption))
+        return status;
+    list->othersOption = othersOption;
+    m_specifiedGroups = std::move(list);
+    return 0;
+}
+
+// The owner in the snapshot and the by-reference form: a word (1 when there
+// is one), then its index among the definition's area pairs.
+template <typename Io> uint32_t RDGroupOptions::walkSnapshotOwner(Io& io)
+{
+    uint16_t present = m_owner ? 1 : 0;
+    if (uint32_t status = io.field(present))
+        return status;
+    if (!present)
+        return 0;
+    int16_t pairIndex = static_cast<int16_t>(m_owner && m_definition ? m_definition->getAreaPairIndex(m_owner) : -1);
+    if (uint32_t status = io.field(pairIndex))
+        return status;
+    if constexpr (Io::reads) {
+        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
+        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
+    }
+    return 0;
+}
+
 uint32_t RDGroupOptions::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_conditionField, archive))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_condition))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_sortDirection))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_sortDirection))
-        return status;
-    if (uint32_t status = archive.writeString(m_specifiedOthersName))
-        return status;
-    if (uint32_t status = archive.writeShort(m_topN))
-        return status;
-    if (uint32_t status = archive.writeShort(m_discardOthers))
-        return status;
-    if (uint32_t status = archive.writeString(m_topNOthersName))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_groupNameField, archive))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_orderFormulaField, archive))
-        return status;
-    if (uint32_t status = archive.writeShort(-1))
-        return status;
-    if (uint32_t status = archive.writeShort(m_optionWords[0]))
-        return status;
-    if (uint32_t status = archive.writeShort(m_optionWords[1]))
-        return status;
-    if (uint32_t status = archive.writeShort(m_specifiedGroups ? 1 : 0))
-        return status;
-    if (uint32_t status = archive.writeShort(m_optionWords[2]))
-        return status;
-    if (uint32_t status = archive.writeShort(m_optionWord))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_customNameFormula, archive))
-        return status;
-    if (uint32_t status = archive.writeShort(m_hierarchicalSorting))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_parentField, archive))
-        return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_instanceField, archive))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_useCustomName))
-        return status;
-    if (uint32_t status = archive.writeDouble(m_topNPercent))
-        return status;
-    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_sortKeys.getSize())))
-        return status;
-    for (int32_t i = 0; i < m_sortKeys.getSize(); ++i) {
-        DWORD first = 0;
-        DWORD second = 0;
-        m_sortKeys.getAt(i, first, second);
-        if (uint32_t status = archive.writeDword(first))
-            return status;
-        if (uint32_t status = archive.writeDword(second))
-            return status;
-    }
-    if (uint32_t status = archive.writeShort(m_topNWord))
+    RecordFieldWriter io{archive};
+    int16_t specified = 0;
+    if (uint32_t status = walkFields(io, nullptr, nullptr, specified))
         return status;
     if (uint32_t status = archive.endRecord())
         return status;
@@ -767,108 +955,10 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
         return status;
     if (!m_definition)
         m_definition = RecordFormat::reportDefinition(archive);
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
-        return status;
-    assignReference(m_conditionField, field);
-    uint16_t condition = 0;
-    uint16_t direction = 0;
-    uint16_t ignored = 0;
-    if (uint32_t status = archive.readPackedWord(condition))
-        return status;
-    if (uint32_t status = archive.readPackedWord(direction))
-        return status;
-    if (uint32_t status = archive.readPackedWord(ignored))
-        return status;
-    m_condition = condition;
-    m_sortDirection = direction;
-    validateCondition();
-    CString name;
-    if (uint32_t status = archive.readString(name))
-        return status;
-    m_specifiedOthersName = name.IsEmpty() ? GetOthersName() : name;
-    if (uint32_t status = archive.readShort(m_topN))
-        return status;
-    if (uint32_t status = archive.readShort(m_discardOthers))
-        return status;
-    if (uint32_t status = archive.readString(m_topNOthersName))
-        return status;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
-        return status;
-    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
-        return status;
-    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    int16_t legacyShort = 0;
+    RecordFieldReader io{archive};
     int16_t specified = 0;
-    if (uint32_t status = archive.readShort(legacyShort))
+    if (uint32_t status = walkFields(io, owner, nullptr, specified))
         return status;
-    if (uint32_t status = archive.readShort(m_optionWords[0]))
-        return status;
-    if (uint32_t status = archive.readShort(m_optionWords[1]))
-        return status;
-    if (uint32_t status = archive.readShort(specified))
-        return status;
-    if (owner)
-        setOwner(owner);
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(m_optionWords[2]))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(m_optionWord))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
-            return status;
-        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(m_hierarchicalSorting))
-            return status;
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
-            return status;
-        assignReference(m_parentField, field);
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
-            return status;
-        assignReference(m_instanceField, field);
-        if (!m_parentField || !m_instanceField || m_parentField == m_instanceField)
-            m_hierarchicalSorting = 0;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        uint16_t use = 0;
-        if (uint32_t status = archive.readPackedWord(use))
-            return status;
-        RDFormulaFieldDefinition* custom = getCustomNameFormula();
-        m_useCustomName = use && custom && !custom->getFormulaText().IsEmpty() ? 1 : 0;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readDouble(m_topNPercent))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        uint16_t count = 0;
-        if (uint32_t status = archive.readWord(count))
-            return status;
-        m_sortKeys.setSize(0);
-        for (uint16_t i = 0; i < count; ++i) {
-            uint32_t first = 0;
-            uint32_t second = 0;
-            if (uint32_t status = archive.readDword(first))
-                return status;
-            if (uint32_t status = archive.readDword(second))
-                return status;
-            if (!m_sortKeys.addPair(first, second))
-                return ReportError(Status::MemoryFull);
-        }
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(m_topNWord))
-            return status;
-    }
-    if (m_sortKeys.getSize() == 0 && (m_topN > 0 || m_topNPercent > 0.0) && legacyShort >= 0)
-        m_sortKeys.addPair(static_cast<DWORD>(m_sortDirection), static_cast<DWORD>(legacyShort));
     if (uint32_t status = archive.endRecordRead())
         return status;
     if (specified) {
@@ -887,9 +977,7 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
 
 uint32_t RDGroupOptions::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
         return status;
     auto loadObject = [&archive](CSObject*& target, const CRuntimeClass* expected) -> uint32_t {
         CObject* object = nullptr;
@@ -980,13 +1068,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return status;
         if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0)))
             return status;
-        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_owner ? 1 : 0)))
+        LegacyFieldWriter io{archive};
+        if (uint32_t status = walkSnapshotOwner(io))
             return status;
-        if (m_owner) {
-            int32_t pairIndex = m_definition ? m_definition->getAreaPairIndex(m_owner) : -1;
-            if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(pairIndex)))
-                return status;
-        }
         if (!m_specifiedGroups) {
             if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(1)))
                 return status;
@@ -1034,15 +1118,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
     validateCondition();
     if (uint32_t status = archive.readWordSafe(word))
         return status;
-    if (uint32_t status = archive.readWordSafe(word))
+    LegacyFieldReader io{archive};
+    if (uint32_t status = walkSnapshotOwner(io))
         return status;
-    if (word) {
-        int16_t pairIndex = 0;
-        if (uint32_t status = archive.readShortSafe(pairIndex))
-            return status;
-        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
-        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
-    }
     if (uint32_t status = archive.readWordSafe(word))
         return status;
     m_specifiedGroups.reset();
@@ -1076,183 +1154,16 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
 
 uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
 {
-    auto storeOptionalField = [&archive](const RDFieldDefinition* field) -> uint32_t {
-        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(field ? 0 : 1)))
-            return status;
-        return field ? RDFieldManager::storeIdentity(field, archive) : 0;
-    };
-    if (uint32_t status = storeOptionalField(m_conditionField))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(m_condition))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(m_sortDirection))
-        return status;
-    int32_t count = m_specifiedGroups ? m_specifiedGroups->getCount() : 0;
-    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(count)))
-        return status;
-    if (count > 0) {
-        for (int32_t i = 0; i < count; ++i) {
-            if (uint32_t status = archive.writeStringSafe(m_specifiedGroups->ranges.range(i)->name))
-                return status;
-            if (uint32_t status = archive.writeStringSafe(m_specifiedGroups->ranges.range(i)->condition))
-                return status;
-        }
-        if (uint32_t status = archive.writeWordSafe(m_specifiedGroups->othersOption))
-            return status;
-    }
-    if (uint32_t status = archive.writeStringSafe(m_specifiedOthersName))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(m_topN))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(m_discardOthers))
-        return status;
-    if (uint32_t status = archive.writeStringSafe(m_topNOthersName))
-        return status;
-    for (int16_t word : m_optionWords) {
-        if (uint32_t status = archive.writeShortSafe(word))
-            return status;
-    }
-    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_owner ? 1 : 0)))
-        return status;
-    if (m_owner) {
-        int32_t pairIndex = m_definition ? m_definition->getAreaPairIndex(m_owner) : -1;
-        if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(pairIndex)))
-            return status;
-    }
-    if (uint32_t status = archive.writeShortSafe(m_optionWord))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_customNameFormula ? 1 : 0)))
-        return status;
-    if (m_customNameFormula) {
-        if (uint32_t status = RDFieldManager::storeIdentity(m_customNameFormula, archive))
-            return status;
-    }
-    if (uint32_t status = archive.writeShortSafe(m_hierarchicalSorting))
-        return status;
-    if (uint32_t status = storeOptionalField(m_parentField))
-        return status;
-    if (uint32_t status = storeOptionalField(m_instanceField))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(m_useCustomName))
-        return status;
-    if (uint32_t status = archive.writeDoubleSafe(m_topNPercent))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(m_sortKeys.getSize())))
-        return status;
-    for (int32_t i = 0; i < m_sortKeys.getSize(); ++i) {
-        DWORD first = 0;
-        DWORD second = 0;
-        m_sortKeys.getAt(i, first, second);
-        if (uint32_t status = archive.writeDwordSafe(first))
-            return status;
-        if (uint32_t status = archive.writeDwordSafe(second))
-            return status;
-    }
-    return archive.writeShortSafe(m_topNWord);
+    LegacyFieldWriter io{archive};
+    int16_t specified = 0;
+    return walkFields(io, nullptr, nullptr, specified);
 }
 
 uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
 {
-    auto loadOptionalField = [&archive, manager](RDFieldDefinition*& field) -> uint32_t {
-        field = nullptr;
-        uint16_t none = 0;
-        if (uint32_t status = archive.readWordSafe(none))
-            return status;
-        return none ? 0 : RDFieldManager::loadIdentity(manager, archive, field);
-    };
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = loadOptionalField(field))
-        return status;
-    assignReference(m_conditionField, field);
-    uint16_t word = 0;
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    m_condition = word;
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    m_sortDirection = word;
-    int16_t count = 0;
-    if (uint32_t status = archive.readShortSafe(count))
-        return status;
-    m_specifiedGroups.reset();
-    if (count > 0) {
-        std::unique_ptr<RDValueRangeList> list(new (std::nothrow) RDValueRangeList);
-        if (!list)
-            return ReportError(Status::MemoryFull);
-        for (int16_t i = 0; i < count; ++i) {
-            CString name;
-            CString condition;
-            if (uint32_t status = archive.readStringSafe(name))
-                return status;
-            if (uint32_t status = archive.readStringSafe(condition))
-                return status;
-            if (!list->addRange(name, condition))
-                return ReportError(Status::MemoryFull);
-        }
-        if (uint32_t status = archive.readWordSafe(word))
-            return status;
-        list->othersOption = word;
-        m_specifiedGroups = std::move(list);
-    }
-    validateCondition();
-    if (uint32_t status = archive.readStringSafe(m_specifiedOthersName))
-        return status;
-    if (uint32_t status = archive.readShortSafe(m_topN))
-        return status;
-    if (uint32_t status = archive.readShortSafe(m_discardOthers))
-        return status;
-    if (uint32_t status = archive.readStringSafe(m_topNOthersName))
-        return status;
-    for (int16_t& optionWord : m_optionWords) {
-        if (uint32_t status = archive.readShortSafe(optionWord))
-            return status;
-    }
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    if (word) {
-        int16_t pairIndex = 0;
-        if (uint32_t status = archive.readShortSafe(pairIndex))
-            return status;
-        RDAreaPair* pair = m_definition ? m_definition->getAreaPair(pairIndex) : nullptr;
-        setOwner(dynamic_cast<RDGroupAreaPair*>(pair));
-    }
-    if (uint32_t status = archive.readShortSafe(m_optionWord))
-        return status;
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    if (word) {
-        if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
-            return status;
-        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    }
-    if (uint32_t status = archive.readShortSafe(m_hierarchicalSorting))
-        return status;
-    if (uint32_t status = loadOptionalField(field))
-        return status;
-    assignReference(m_parentField, field);
-    if (uint32_t status = loadOptionalField(field))
-        return status;
-    assignReference(m_instanceField, field);
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    m_useCustomName = word ? 1 : 0;
-    if (uint32_t status = archive.readDoubleSafe(m_topNPercent))
-        return status;
-    int16_t keys = 0;
-    if (uint32_t status = archive.readShortSafe(keys))
-        return status;
-    m_sortKeys.setSize(0);
-    for (int16_t i = 0; i < keys; ++i) {
-        uint32_t first = 0;
-        uint32_t second = 0;
-        if (uint32_t status = archive.readDwordSafe(first))
-            return status;
-        if (uint32_t status = archive.readDwordSafe(second))
-            return status;
-        if (!m_sortKeys.addPair(first, second))
-            return ReportError(Status::MemoryFull);
-    }
-    return archive.readShortSafe(m_topNWord);
+    LegacyFieldReader io{archive};
+    int16_t specified = 0;
+    return walkFields(io, nullptr, manager, specified);
 }
 
 uint32_t RDGroupOptions::saveToMemory(CSMemFile& file)

@@ -160,6 +160,12 @@ public:
     static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManager* manager, RDReportDefinition* definition);
 
 private:
+    // One walk over the stored values serves both directions of the record
+    // and of the snapshot (the archive adapters of report/ArchiveFieldIo.h).
+    template <typename Io>
+    [[nodiscard]] uint32_t walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManager* manager, int16_t& specified);
+    template <typename Io> [[nodiscard]] uint32_t walkSnapshotGroups(Io& io);
+    template <typename Io> [[nodiscard]] uint32_t walkSnapshotOwner(Io& io);
     [[nodiscard]] uint32_t loadSideStreamWords(CSArchive& archive);
     // Reference keeping over the six field slots.
     void assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value);

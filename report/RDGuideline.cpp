@@ -306,11 +306,7 @@ uint32_t RDGuideline::serialize(CSArchive& archive)
 
 uint32_t RDGuideline::serializeBase(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))

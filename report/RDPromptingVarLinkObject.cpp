@@ -132,12 +132,9 @@ uint32_t RDPromptingVarLinkItem::readRecord(CSRecordArchive& archive)
 
 uint32_t RDPromptingVarLinkItem::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
     uint16_t version = 0;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive, 0x501, version))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return CSObject::serialize(archive); }, 0x501, version))
         return status;
     if (uint32_t status = archive.readWordSafe(m_parameterNumber))
         return status;
@@ -352,11 +349,7 @@ uint32_t RDPromptingVarLinkObject::serialize(CSArchive& archive)
 
 uint32_t RDPromptingVarLinkObject::serializeBase(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
     m_links.deleteAll();
     if (uint32_t status = m_links.serialize(archive))

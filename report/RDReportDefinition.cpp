@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <type_traits>
 
 IMPLEMENT_DYNAMIC(RDAreaPairList, CSObjectArray)
 IMPLEMENT_DYNAMIC(RDSubreportObjectList, CSObjectArray)
@@ -51,6 +52,71 @@ RDReportAlert* alertAt(const RDReportAlertList& list, int32_t index)
 RDSubreportObject* subreportAt(const RDSubreportObjectList& list, int32_t index)
 {
     return static_cast<RDSubreportObject*>(list.getAt(index));
+}
+
+// The sort and bursting field lists own their entries, and the definition
+// watches each entry so that one whose field goes away leaves its list.
+
+// Puts `field` at `index` (replacing the entry there; the count appends),
+// watched by `dependant`. The watch is taken and the slot filled before the
+// old entry is let go, so a refusal (false; 14594 in the error chain when
+// memory ran out) leaves the list as it was and the field the caller's.
+template <typename List, typename Field>
+bool placeDependentField(List& list, int32_t index, Field* field, CSObject* dependant)
+{
+    if (!field || index < 0 || index > list.getSize())
+        return false;
+    // The entry put in its own place again stays as it is.
+    if (index < list.getSize() && list.field(index) == field)
+        return true;
+    if (!field->addDependent(dependant)) {
+        static_cast<void>(ReportError(Status::MemoryFull));
+        return false;
+    }
+    if (index == list.getSize()) {
+        if (list.add(field))
+            return true;
+        field->removeDependent(dependant);
+        static_cast<void>(ReportError(Status::MemoryFull));
+        return false;
+    }
+    Field* old = list.field(index);
+    list.setAt(index, field);
+    old->removeDependent(dependant);
+    delete old;
+    return true;
+}
+
+// Replaces the entries of `list` by copies of those of `fields`, watched by
+// `dependant`. The new list is built whole beside the old one and swapped
+// in only when complete: on failure (14594) the old list is untouched.
+template <typename List> uint32_t replaceDependentFields(List& list, const List& fields, CSObject* dependant)
+{
+    using Field = std::remove_pointer_t<decltype(fields.field(0))>;
+    List built;
+    auto dropBuilt = [&built, dependant](int32_t watched) {
+        for (int32_t i = 0; i < watched; ++i)
+            built.field(i)->removeDependent(dependant);
+        built.deleteAll();
+        return ReportError(Status::MemoryFull);
+    };
+    if (fields.getSize() > 0 && !built.setSize(fields.getSize()))
+        return dropBuilt(0);
+    for (int32_t i = 0; i < fields.getSize(); ++i) {
+        Field* copy = new (std::nothrow) Field(*fields.field(i));
+        if (!copy)
+            return dropBuilt(0);
+        built.setAt(i, copy);
+    }
+    for (int32_t i = 0; i < built.getSize(); ++i) {
+        if (!built.field(i)->addDependent(dependant))
+            return dropBuilt(i);
+    }
+    list.swap(built);
+    for (int32_t i = 0; i < built.getSize(); ++i)
+        built.field(i)->removeDependent(dependant);
+    built.deleteAll();
+    return 0;
 }
 
 } // namespace
@@ -711,44 +777,6 @@ void RDReportDefinition::deleteSortFields(RDSortFieldList& list)
     list.deleteAll();
 }
 
-bool RDReportDefinition::insertSortField(RDSortFieldList& list, int32_t index, RDSortField* field)
-{
-    if (!field || index < 0 || index > list.getSize())
-        return false;
-    if (index < list.getSize()) {
-        RDSortField* old = list.field(index);
-        old->removeDependent(this);
-        list.removeAt(index);
-        delete old;
-        if (!list.insertAt(field, index))
-            return false;
-    } else if (!list.add(field)) {
-        return false;
-    }
-    field->addDependent(this);
-    markModified();
-    return true;
-}
-
-void RDReportDefinition::replaceSortFields(RDSortFieldList& list, const RDSortFieldList& fields)
-{
-    RDSortFieldList old;
-    old.copy(list);
-    list.setSize(0);
-    for (int32_t i = 0; i < old.getSize(); ++i)
-        old.field(i)->removeDependent(this);
-    for (int32_t i = 0; i < fields.getSize(); ++i) {
-        auto* copy = new (std::nothrow) RDSortField(*fields.field(i));
-        if (!copy || !list.add(copy)) {
-            delete copy;
-            continue;
-        }
-        copy->addDependent(this);
-    }
-    old.deleteAll();
-    markModified();
-}
-
 RDSortField* RDReportDefinition::getRecordSortField(int32_t index) const
 {
     return index >= 0 && index < m_recordSortFields.getSize() ? m_recordSortFields.field(index) : nullptr;
@@ -756,7 +784,10 @@ RDSortField* RDReportDefinition::getRecordSortField(int32_t index) const
 
 int32_t RDReportDefinition::insertRecordSortField(int32_t index, RDSortField* field)
 {
-    return insertSortField(m_recordSortFields, index, field) ? 1 : 0;
+    if (!placeDependentField(m_recordSortFields, index, field, this))
+        return 0;
+    markModified();
+    return 1;
 }
 
 int32_t RDReportDefinition::deleteRecordSortField(int32_t index)
@@ -771,9 +802,12 @@ int32_t RDReportDefinition::deleteRecordSortField(int32_t index)
     return 1;
 }
 
-void RDReportDefinition::setRecordSortFields(const RDSortFieldList& fields)
+uint32_t RDReportDefinition::setRecordSortFields(const RDSortFieldList& fields)
 {
-    replaceSortFields(m_recordSortFields, fields);
+    if (uint32_t status = replaceDependentFields(m_recordSortFields, fields, this))
+        return status;
+    markModified();
+    return 0;
 }
 
 RDSortField* RDReportDefinition::getGroupSortField(int32_t index) const
@@ -783,7 +817,10 @@ RDSortField* RDReportDefinition::getGroupSortField(int32_t index) const
 
 int32_t RDReportDefinition::insertGroupSortField(int32_t index, RDSortField* field)
 {
-    return insertSortField(m_groupSortFields, index, field) ? 1 : 0;
+    if (!placeDependentField(m_groupSortFields, index, field, this))
+        return 0;
+    markModified();
+    return 1;
 }
 
 int32_t RDReportDefinition::deleteGroupSortField(int32_t index, bool resetGroup)
@@ -811,9 +848,12 @@ int32_t RDReportDefinition::deleteGroupSortField(int32_t index, bool resetGroup)
     return 1;
 }
 
-void RDReportDefinition::setGroupSortFields(const RDSortFieldList& fields)
+uint32_t RDReportDefinition::setGroupSortFields(const RDSortFieldList& fields)
 {
-    replaceSortFields(m_groupSortFields, fields);
+    if (uint32_t status = replaceDependentFields(m_groupSortFields, fields, this))
+        return status;
+    markModified();
+    return 0;
 }
 
 RDBurstingField* RDReportDefinition::getBurstingField(int32_t index) const
@@ -823,40 +863,18 @@ RDBurstingField* RDReportDefinition::getBurstingField(int32_t index) const
 
 int32_t RDReportDefinition::insertBurstingField(int32_t index, RDBurstingField* field)
 {
-    if (!field || index < 0 || index > m_burstingFields.getSize())
+    if (!placeDependentField(m_burstingFields, index, field, this))
         return 0;
-    if (index < m_burstingFields.getSize()) {
-        RDBurstingField* old = m_burstingFields.field(index);
-        old->removeDependent(this);
-        m_burstingFields.removeAt(index);
-        delete old;
-        if (!m_burstingFields.insertAt(field, index))
-            return 0;
-    } else if (!m_burstingFields.add(field)) {
-        return 0;
-    }
-    field->addDependent(this);
     markModified();
     return 1;
 }
 
-void RDReportDefinition::setBurstingFields(const RDBurstingFieldList& fields)
+uint32_t RDReportDefinition::setBurstingFields(const RDBurstingFieldList& fields)
 {
-    RDBurstingFieldList old;
-    old.copy(m_burstingFields);
-    m_burstingFields.setSize(0);
-    for (int32_t i = 0; i < old.getSize(); ++i)
-        old.field(i)->removeDependent(this);
-    for (int32_t i = 0; i < fields.getSize(); ++i) {
-        auto* copy = new (std::nothrow) RDBurstingField(*fields.field(i));
-        if (!copy || !m_burstingFields.add(copy)) {
-            delete copy;
-            continue;
-        }
-        copy->addDependent(this);
-    }
-    old.deleteAll();
+    if (uint32_t status = replaceDependentFields(m_burstingFields, fields, this))
+        return status;
     markModified();
+    return 0;
 }
 
 // ---- alerts ----

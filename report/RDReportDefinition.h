@@ -448,21 +448,26 @@ public:
     bool requiresTotalPageCount();
 
     // ---- sort and bursting fields ----
+    // The lists own their entries. An insertion at an index below the count
+    // replaces (and deletes) the entry there, at the count appends; a
+    // refused one (0) leaves the list as it was and the field the caller's.
+    // The setters copy every entry of `fields`; on failure (14594) the old
+    // list is kept as it was.
     RDSortField* getRecordSortField(int32_t index) const;
     int32_t insertRecordSortField(int32_t index, RDSortField* field);
     int32_t deleteRecordSortField(int32_t index);
-    void setRecordSortFields(const RDSortFieldList& fields);
+    [[nodiscard]] uint32_t setRecordSortFields(const RDSortFieldList& fields);
     int32_t getNRecordSortFields() const { return m_recordSortFields.getSize(); }
     RDSortField* getGroupSortField(int32_t index) const;
     int32_t insertGroupSortField(int32_t index, RDSortField* field);
     // With `resetGroup`, a group left without group sort field gets its
     // group sort options reset.
     int32_t deleteGroupSortField(int32_t index, bool resetGroup);
-    void setGroupSortFields(const RDSortFieldList& fields);
+    [[nodiscard]] uint32_t setGroupSortFields(const RDSortFieldList& fields);
     int32_t getNGroupSortFields() const { return m_groupSortFields.getSize(); }
     RDBurstingField* getBurstingField(int32_t index) const;
     int32_t insertBurstingField(int32_t index, RDBurstingField* field);
-    void setBurstingFields(const RDBurstingFieldList& fields);
+    [[nodiscard]] uint32_t setBurstingFields(const RDBurstingFieldList& fields);
     int32_t getNBurstingFields() const { return m_burstingFields.getSize(); }
 
     // ---- alerts ----
@@ -529,8 +534,6 @@ private:
     void removeAllGuidelines();
     void markModified();
     void updateViews(int32_t hint);
-    bool insertSortField(RDSortFieldList& list, int32_t index, RDSortField* field);
-    void replaceSortFields(RDSortFieldList& list, const RDSortFieldList& fields);
     void deleteSortFields(RDSortFieldList& list);
     // The index in the pair list of group index `groupIndex` (the place
     // after the last group for the group count).

@@ -599,15 +599,11 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 
 uint32_t RDReportDefinition::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
+    static_assert(LegacyFirstVersion == RecordFormat::LegacyVersion);
     uint16_t version = 0;
-    if (uint32_t status = archive.readWordSafe(version))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return CSObject::serialize(archive); }, LegacyLastVersion, version))
         return status;
-    if (version < LegacyFirstVersion || version > LegacyLastVersion)
-        return ReportError(Status::BadVersion);
     // Everything after the version hangs on the database definition kept
     // beside the archive, which has no legacy reader yet: refused rather
     // than read out of step.

@@ -163,40 +163,53 @@ void RDReportDocument::LoadContents(bool discard)
             ThrowErrorCode(ReportError(Status::InvalidReportSchema));
         throwContentsFailure(error);
     }
-    uint32_t status = 0;
-    {
+    // Reads a legacy archive from the start of the stream; an empty stream
+    // holds nothing.
+    auto readLegacy = [this, discard](CSOleStreamFile& stream, bool empty) -> uint32_t {
+        if (uint32_t status = stream.seekToBegin())
+            return status;
+        if (empty)
+            return 0;
+        CSArchive legacy(&stream, CArchive::load | CArchive::bNoFlushOnDelete, static_cast<int>(legacyBufferSize));
+        legacy.m_pDocument = this;
+        const uint32_t status = Serialize(legacy, discard);
+        legacy.Abort();
+        return status;
+    };
+    auto readRecords = [this, discard](RDReportFileArchive& archive, bool header) -> uint32_t {
+        if (header) {
+            if (uint32_t status = archive.readHeader())
+                return status;
+        }
+        if (uint32_t status = LoadReportDocument(archive, discard))
+            return status;
+        return header ? archive.endCompressedRead() : 0;
+    };
+    auto probe = [](RDReportFileArchive& archive, bool& header, bool& documentRecord) -> uint32_t {
+        if (uint32_t status = archive.isHeaderRecordNext(header))
+            return status;
+        return header ? 0 : archive.peekRecordTag(DocumentTag, documentRecord);
+    };
+    const uint32_t status = [&]() -> uint32_t {
         RDReportFileArchive archive(file);
         archive.setDocument(&getArchiveState());
         bool header = false;
         bool documentRecord = false;
-        status = archive.isHeaderRecordNext(header);
-        if (status == 0 && !header)
-            status = archive.peekRecordTag(DocumentTag, documentRecord);
+        const uint32_t probed = probe(archive, header, documentRecord);
         getArchiveState().encipheredWord = 0;
+        if (probed)
+            return probed;
         const bool empty = file->getLength() == 0;
-        if (status == 0 && !header && !documentRecord) {
+        if (!header && !documentRecord) {
             // Older files hold a legacy archive.
-            status = archive.setFile(nullptr);
+            const uint32_t detached = archive.setFile(nullptr);
             std::unique_ptr<CSOleStreamFile> stream(file);
-            if (status == 0)
-                status = stream->seekToBegin();
-            if (status == 0 && !empty) {
-                CSArchive legacy(stream.get(), CArchive::load | CArchive::bNoFlushOnDelete,
-                    static_cast<int>(legacyBufferSize));
-                legacy.m_pDocument = this;
-                status = Serialize(legacy, discard);
-                legacy.Abort();
-            }
+            const uint32_t read = detached ? detached : readLegacy(*stream, empty);
             (void)stream->close();
-        } else if (status == 0 && !empty) {
-            if (header)
-                status = archive.readHeader();
-            if (status == 0)
-                status = LoadReportDocument(archive, discard);
-            if (status == 0 && header)
-                status = archive.endCompressedRead();
+            return read;
         }
-    }
+        return empty ? 0 : readRecords(archive, header);
+    }();
     if (status != 0)
         ThrowErrorCode(status);
 }
@@ -326,30 +339,29 @@ uint32_t RDReportDocument::readDocumentRecord(CSRecordArchive& archive, LoadStat
     int32_t printDate = -1;
     int32_t printTime = -1;
     int16_t printDateFixed = 0;
-    uint32_t status = archive.readWord(major);
-    if (status == 0)
-        status = archive.readWord(minor);
-    if (status == 0)
-        status = archive.readByte(letter);
-    if (status == 0)
-        status = archive.readShort(reserved);
-    if (status == 0)
-        status = archive.readString(name);
-    if (status == 0)
-        status = archive.readPackedWord(kind);
-    if (status == 0)
-        status = archive.readLong(printDate);
-    if (status == 0)
-        status = archive.readLong(printTime);
-    if (status == 0)
-        status = archive.readShort(printDateFixed);
-    if (status == 0)
-        status = archive.readShort(state.savedDataFlags);
-    if (status == 0)
-        status = archive.readShort(state.savedDataPresent);
-    if (status == 0)
-        status = archive.readShort(state.formulaInterfacePresent);
-    if (status != 0)
+    if (uint32_t status = archive.readWord(major))
+        return status;
+    if (uint32_t status = archive.readWord(minor))
+        return status;
+    if (uint32_t status = archive.readByte(letter))
+        return status;
+    if (uint32_t status = archive.readShort(reserved))
+        return status;
+    if (uint32_t status = archive.readString(name))
+        return status;
+    if (uint32_t status = archive.readPackedWord(kind))
+        return status;
+    if (uint32_t status = archive.readLong(printDate))
+        return status;
+    if (uint32_t status = archive.readLong(printTime))
+        return status;
+    if (uint32_t status = archive.readShort(printDateFixed))
+        return status;
+    if (uint32_t status = archive.readShort(state.savedDataFlags))
+        return status;
+    if (uint32_t status = archive.readShort(state.savedDataPresent))
+        return status;
+    if (uint32_t status = archive.readShort(state.formulaInterfacePresent))
         return status;
     setVersion(major, minor, letter);
     m_subreportName = name;
@@ -372,14 +384,13 @@ uint32_t RDReportDocument::readDocumentRecord(CSRecordArchive& archive, LoadStat
         GUID dynamicTypeId{};
         uint32_t cookie = 0;
         uint32_t nextMemberId = 0;
-        status = readGuid(archive, typeLibraryId);
-        if (status == 0)
-            status = readGuid(archive, dynamicTypeId);
-        if (status == 0)
-            status = archive.readDword(cookie);
-        if (status == 0)
-            status = archive.readDword(nextMemberId);
-        if (status != 0)
+        if (uint32_t status = readGuid(archive, typeLibraryId))
+            return status;
+        if (uint32_t status = readGuid(archive, dynamicTypeId))
+            return status;
+        if (uint32_t status = archive.readDword(cookie))
+            return status;
+        if (uint32_t status = archive.readDword(nextMemberId))
             return status;
         m_typeLibraryId = typeLibraryId;
         m_dynamicTypeId = dynamicTypeId;
@@ -537,12 +548,11 @@ uint32_t RDReportDocument::Serialize(CSArchive& archive, bool)
     uint16_t schema = 0;
     uint16_t major = 0;
     uint16_t minor = 0;
-    uint32_t status = archive.readWordSafe(schema);
-    if (status == 0)
-        status = archive.readWordSafe(major);
-    if (status == 0)
-        status = archive.readWordSafe(minor);
-    if (status != 0)
+    if (uint32_t status = archive.readWordSafe(schema))
+        return status;
+    if (uint32_t status = archive.readWordSafe(major))
+        return status;
+    if (uint32_t status = archive.readWordSafe(minor))
         return status;
     trace.writeWordEntry(u"Document schema", schema);
     if (schema == 0x1000)
@@ -577,18 +587,21 @@ void RDReportDocument::SaveContents(uint32_t flags)
     const uint8_t keptLetter = m_versionLetter;
     setVersion(CurrentVersionMajor, CurrentVersionMinor, 0);
     m_saveFlags = flags;
+    auto writeContents = [this](RDReportFileArchive& archive) -> uint32_t {
+        if (uint32_t status = archive.writeHeader())
+            return status;
+        if (uint32_t status = StoreDocument(archive))
+            return status;
+        if (uint32_t status = archive.finishCompressedWrite())
+            return status;
+        return archive.flush();
+    };
     uint32_t status = 0;
     {
         RDReportFileArchive archive(file);
         archive.setDocument(&getArchiveState());
         archive.setCloseFileOnDestroy(true);
-        status = archive.writeHeader();
-        if (status == 0)
-            status = StoreDocument(archive);
-        if (status == 0)
-            status = archive.finishCompressedWrite();
-        if (status == 0)
-            status = archive.flush();
+        status = writeContents(archive);
         if (status != 0)
             (void)file->abort();
     }
@@ -689,58 +702,58 @@ uint32_t RDReportDocument::writeDocumentRecord(CSRecordArchive& archive, bool sa
         flags |= SaveDataFlag;
     if (isCompanionSavedDataFlag() || m_rememberedCompanionFlag)
         flags |= CompanionSavedDataFlag;
-    uint32_t status = archive.beginRecord(DocumentTag, RecordVersion, 4);
-    if (status == 0)
-        status = archive.writeWord(m_versionMajor);
-    if (status == 0)
-        status = archive.writeWord(m_versionMinor);
-    if (status == 0)
-        status = archive.writeByte(m_versionLetter);
-    if (status == 0)
-        status = archive.writeShort(0);
-    if (status == 0)
-        status = archive.writeString(m_subreportName);
-    if (status == 0)
-        status = archive.writePackedWord(static_cast<uint32_t>(m_reportKind));
-    if (status == 0)
-        status = archive.writeLong(m_printDate);
-    if (status == 0)
-        status = archive.writeLong(m_printTime);
-    if (status == 0)
-        status = archive.writeShort(static_cast<int16_t>(m_printDateFixed));
-    if (status == 0)
-        status = archive.writeShort(static_cast<int16_t>(flags));
-    if (status == 0)
-        status = archive.writeShort(saveData ? 1 : 0);
-    if (status == 0)
-        status = archive.writeShort(m_formulaInterface ? 1 : 0);
+    if (uint32_t status = archive.beginRecord(DocumentTag, RecordVersion, 4))
+        return status;
+    if (uint32_t status = archive.writeWord(m_versionMajor))
+        return status;
+    if (uint32_t status = archive.writeWord(m_versionMinor))
+        return status;
+    if (uint32_t status = archive.writeByte(m_versionLetter))
+        return status;
+    if (uint32_t status = archive.writeShort(0))
+        return status;
+    if (uint32_t status = archive.writeString(m_subreportName))
+        return status;
+    if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(m_reportKind)))
+        return status;
+    if (uint32_t status = archive.writeLong(m_printDate))
+        return status;
+    if (uint32_t status = archive.writeLong(m_printTime))
+        return status;
+    if (uint32_t status = archive.writeShort(static_cast<int16_t>(m_printDateFixed)))
+        return status;
+    if (uint32_t status = archive.writeShort(static_cast<int16_t>(flags)))
+        return status;
+    if (uint32_t status = archive.writeShort(saveData ? 1 : 0))
+        return status;
+    if (uint32_t status = archive.writeShort(m_formulaInterface ? 1 : 0))
+        return status;
     // No preview picture is ever made, so the summary information holds
     // none to remove for a sub-document or a report that does not save one.
-    if (status == 0)
-        status = CSDoc::storeDocument(archive);
-    if (status == 0 && saveData) {
+    if (uint32_t status = CSDoc::storeDocument(archive))
+        return status;
+    if (saveData) {
         streamId = nextObjectNumber();
-        status = archive.writeDword(streamId);
+        if (uint32_t status = archive.writeDword(streamId))
+            return status;
     }
-    if (status == 0)
-        status = writeGuid(archive, m_typeLibraryId);
-    if (status == 0)
-        status = writeGuid(archive, m_dynamicTypeId);
-    if (status == 0)
-        status = archive.writeDword(m_dynamicClassCookie);
-    if (status == 0)
-        status = archive.writeDword(m_nextMemberId);
-    if (status == 0)
-        status = archive.writeWord(0);
-    if (status == 0)
-        status = writeExternalDataStreams(archive, saveData);
-    if (status == 0)
-        status = archive.writeShort(static_cast<int16_t>(getSavePreviewPicture()));
-    if (status == 0)
-        status = archive.writeWord(archive.getOptionWord());
-    if (status == 0)
-        status = archive.endRecord();
-    return status;
+    if (uint32_t status = writeGuid(archive, m_typeLibraryId))
+        return status;
+    if (uint32_t status = writeGuid(archive, m_dynamicTypeId))
+        return status;
+    if (uint32_t status = archive.writeDword(m_dynamicClassCookie))
+        return status;
+    if (uint32_t status = archive.writeDword(m_nextMemberId))
+        return status;
+    if (uint32_t status = archive.writeWord(0))
+        return status;
+    if (uint32_t status = writeExternalDataStreams(archive, saveData))
+        return status;
+    if (uint32_t status = archive.writeShort(static_cast<int16_t>(getSavePreviewPicture())))
+        return status;
+    if (uint32_t status = archive.writeWord(archive.getOptionWord()))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDReportDocument::writeExternalDataStreams(CSRecordArchive& archive, bool saveData)
@@ -774,18 +787,17 @@ uint32_t RDReportDocument::writeExternalDataStreams(CSRecordArchive& archive, bo
 uint32_t RDReportDocument::writeDocumentModeRecords(CSRecordArchive& archive)
 {
     const uint32_t classification = m_documentModeCode == static_cast<int32_t>(documentModeKept) ? documentModeKept : 0;
-    uint32_t status = archive.beginRecord(DocumentModeTag, RecordVersion, 2);
-    if (status == 0)
-        status = archive.writePackedWord(classification);
-    if (status == 0)
-        status = archive.writeLong(m_documentModeCode);
-    if (status == 0)
-        status = archive.endRecord();
-    if (status == 0)
-        status = archive.beginRecord(DocumentModeEndTag, RecordVersion, 0);
-    if (status == 0)
-        status = archive.endRecord();
-    return status;
+    if (uint32_t status = archive.beginRecord(DocumentModeTag, RecordVersion, 2))
+        return status;
+    if (uint32_t status = archive.writePackedWord(classification))
+        return status;
+    if (uint32_t status = archive.writeLong(m_documentModeCode))
+        return status;
+    if (uint32_t status = archive.endRecord())
+        return status;
+    if (uint32_t status = archive.beginRecord(DocumentModeEndTag, RecordVersion, 0))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDReportDocument::storeSavedData(CSRecordArchive& archive, uint32_t streamId)

@@ -513,11 +513,7 @@ uint32_t RDReportObject::loadPlacement(CSRecordArchive& archive, RDSection* sect
 
 uint32_t RDReportObject::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RDNamedObjectWithProxy::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))

@@ -77,34 +77,34 @@ uint32_t RDReportParametersStream::writeSets(uint16_t savedDataFormat)
     archive.setCloseFileOnDestroy(true);
     archive.setOptionWord(savedDataFormat);
     archive.setDocument(&m_document.getArchiveState());
-    uint32_t status = archive.writeHeader();
-    if (status == 0)
-        status = archive.beginRecord(CountsTag, RecordVersion, 1);
-    if (status == 0)
-        status = archive.writeWord(static_cast<uint16_t>(sets.getSize()));
-    if (status == 0)
-        status = archive.writeWord(0);
-    if (status == 0)
-        status = archive.endRecord();
-    for (int32_t i = 0; status == 0 && i < sets.getSize(); ++i)
-        status = sets.getAt(i)->store(archive);
-    if (status == 0)
-        status = archive.beginRecord(EndTag, RecordVersion, 0);
-    if (status == 0)
-        status = archive.endRecord();
-    if (status == 0)
-        status = archive.finishCompressedWrite();
-    if (status == 0)
-        status = archive.flush();
-    return status;
+    if (uint32_t status = archive.writeHeader())
+        return status;
+    if (uint32_t status = archive.beginRecord(CountsTag, RecordVersion, 1))
+        return status;
+    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(sets.getSize())))
+        return status;
+    if (uint32_t status = archive.writeWord(0))
+        return status;
+    if (uint32_t status = archive.endRecord())
+        return status;
+    for (int32_t i = 0; i < sets.getSize(); ++i) {
+        if (uint32_t status = sets.getAt(i)->store(archive))
+            return status;
+    }
+    if (uint32_t status = archive.beginRecord(EndTag, RecordVersion, 0))
+        return status;
+    if (uint32_t status = archive.endRecord())
+        return status;
+    if (uint32_t status = archive.finishCompressedWrite())
+        return status;
+    return archive.flush();
 }
 
 uint32_t RDReportParametersStream::read(uint16_t savedDataFormat)
 {
     if (m_document.getParentDocument())
         return 0;
-    const uint32_t status = readSets(savedDataFormat);
-    if (status != 0)
+    if (uint32_t status = readSets(savedDataFormat))
         return ReportError(LoadFailed, status);
     return 0;
 }
@@ -124,9 +124,10 @@ uint32_t RDReportParametersStream::openForReading(std::unique_ptr<CSOleStreamFil
 uint32_t RDReportParametersStream::readSets(uint16_t savedDataFormat)
 {
     std::unique_ptr<CSOleStreamFile> stream;
-    uint32_t status = openForReading(stream);
-    if (status != 0 || !stream)
+    if (uint32_t status = openForReading(stream))
         return status;
+    if (!stream)
+        return 0;
 
     DSReportParametersList sets;
     {
@@ -135,53 +136,58 @@ uint32_t RDReportParametersStream::readSets(uint16_t savedDataFormat)
         archive.setOptionWord(savedDataFormat);
         archive.setDocument(&m_document.getArchiveState());
         bool header = false;
-        status = archive.isHeaderRecordNext(header);
-        if (status == 0 && header)
-            status = archive.readHeader();
+        if (uint32_t status = archive.isHeaderRecordNext(header))
+            return status;
+        if (header) {
+            if (uint32_t status = archive.readHeader())
+                return status;
+        }
 
         uint16_t version = RecordVersion;
         uint32_t length = 0;
         uint16_t firstCount = 0;
         uint16_t secondCount = 0;
-        if (status == 0)
-            status = archive.findRecord(CountsTag, version, EndTag, length);
-        if (status == 0)
-            status = archive.readWord(firstCount);
-        if (status == 0 && archive.bytesLeftInRecord() > 0)
-            status = archive.readWord(secondCount);
-        if (status == 0)
-            status = archive.endRecordRead();
+        if (uint32_t status = archive.findRecord(CountsTag, version, EndTag, length))
+            return status;
+        if (uint32_t status = archive.readWord(firstCount))
+            return status;
+        if (archive.bytesLeftInRecord() > 0) {
+            if (uint32_t status = archive.readWord(secondCount))
+                return status;
+        }
+        if (uint32_t status = archive.endRecordRead())
+            return status;
 
         const uint32_t total = uint32_t(firstCount) + secondCount;
-        for (uint32_t i = 0; status == 0 && i < total; ++i) {
+        for (uint32_t i = 0; i < total; ++i) {
             ReportParameterSet* set = nullptr;
-            status = ReportParameterSet::load(archive, set);
-            if (status == 0 && !sets.add(set)) {
+            if (uint32_t status = ReportParameterSet::load(archive, set))
+                return status;
+            if (!sets.add(set)) {
                 delete set;
-                status = ReportError(Status::MemoryFull);
+                return ReportError(Status::MemoryFull);
             }
         }
-        if (status == 0)
-            status = m_host.adoptParameterSets(sets);
+        if (uint32_t status = m_host.adoptParameterSets(sets))
+            return status;
 
-        if (status == 0) {
-            version = RecordVersion;
-            status = archive.findRecord(EndTag, version, EndTag, length);
+        version = RecordVersion;
+        if (uint32_t status = archive.findRecord(EndTag, version, EndTag, length))
+            return status;
+        if (uint32_t status = archive.endRecordRead())
+            return status;
+        if (header) {
+            if (uint32_t status = archive.endCompressedRead())
+                return status;
         }
-        if (status == 0)
-            status = archive.endRecordRead();
-        if (status == 0 && header)
-            status = archive.endCompressedRead();
     }
-    if (status == 0)
-        m_document.removeNamedStream(StreamPrefix, StreamNumber);
-    return status;
+    m_document.removeNamedStream(StreamPrefix, StreamNumber);
+    return 0;
 }
 
 uint32_t RDReportParametersStream::readLegacy()
 {
-    const uint32_t status = readLegacySets();
-    if (status != 0)
+    if (uint32_t status = readLegacySets())
         return ReportError(LoadFailed, status);
     return 0;
 }
@@ -189,36 +195,37 @@ uint32_t RDReportParametersStream::readLegacy()
 uint32_t RDReportParametersStream::readLegacySets()
 {
     std::unique_ptr<CSOleStreamFile> stream;
-    uint32_t status = openForReading(stream);
-    if (status != 0 || !stream)
+    if (uint32_t status = openForReading(stream))
         return status;
+    if (!stream)
+        return 0;
 
     DSReportParametersList sets;
     {
         CSArchive archive(stream.get(), CArchive::load, 4096);
         uint16_t count = 0;
-        status = archive.readWordSafe(count);
-        for (uint16_t i = 0; status == 0 && i < count; ++i) {
+        if (uint32_t status = archive.readWordSafe(count))
+            return status;
+        for (uint16_t i = 0; i < count; ++i) {
             ReportParameterSet* set = nullptr;
-            status = ReportParameterSet::loadLegacy(archive, set);
-            if (status == 0 && !sets.add(set)) {
+            if (uint32_t status = ReportParameterSet::loadLegacy(archive, set))
+                return status;
+            if (!sets.add(set)) {
                 delete set;
-                status = ReportError(Status::MemoryFull);
+                return ReportError(Status::MemoryFull);
             }
         }
     }
     stream.reset();
-    if (status == 0)
-        status = m_host.adoptParameterSets(sets);
-    if (status == 0)
-        m_document.removeNamedStream(StreamPrefix, StreamNumber);
-    return status;
+    if (uint32_t status = m_host.adoptParameterSets(sets))
+        return status;
+    m_document.removeNamedStream(StreamPrefix, StreamNumber);
+    return 0;
 }
 
 uint32_t RDReportParametersStream::cleanUpBeforeSaving()
 {
-    const uint32_t status = m_host.prepareDataSourcesForSave();
-    if (status != 0)
+    if (uint32_t status = m_host.prepareDataSourcesForSave())
         return status;
     VSViewStateController* controller = m_host.findViewStateController();
     if (controller && controller->areIdsOutOfLimit()) {

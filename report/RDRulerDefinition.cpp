@@ -191,11 +191,7 @@ uint32_t RDRulerDefinition::serialize(CSArchive& archive)
 
 uint32_t RDRulerDefinition::serializeBase(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = CSObject::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
     if (uint32_t status = m_guidelines.serialize(archive))
         return status;

@@ -2,6 +2,7 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RecordKindTable.h"
 #include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -42,13 +43,13 @@ struct SectionKind {
 };
 
 constexpr std::array<SectionKind, 7> kSectionKinds = {{
-    {141, RDAreaPairCode::ReportKind, 1, u"ReportHeaderSection"},
-    {143, RDAreaPairCode::ReportKind, 0, u"ReportFooterSection"},
-    {145, RDAreaPairCode::PageKind, 1, u"PageHeaderSection"},
-    {147, RDAreaPairCode::PageKind, 0, u"PageFooterSection"},
-    {149, RDAreaPairCode::DetailKind, 1, u"DetailSection"},
-    {151, RDAreaPairCode::GroupKind, 1, u"GroupHeaderSection"},
-    {153, RDAreaPairCode::GroupKind, 0, u"GroupFooterSection"},
+    {RDReportHeaderSection::OpeningTag, RDAreaPairCode::ReportKind, 1, u"ReportHeaderSection"},
+    {RDReportFooterSection::OpeningTag, RDAreaPairCode::ReportKind, 0, u"ReportFooterSection"},
+    {RDPageHeaderSection::OpeningTag, RDAreaPairCode::PageKind, 1, u"PageHeaderSection"},
+    {RDPageFooterSection::OpeningTag, RDAreaPairCode::PageKind, 0, u"PageFooterSection"},
+    {RDDetailSection::OpeningTag, RDAreaPairCode::DetailKind, 1, u"DetailSection"},
+    {RDGroupHeaderSection::OpeningTag, RDAreaPairCode::GroupKind, 1, u"GroupHeaderSection"},
+    {RDGroupFooterSection::OpeningTag, RDAreaPairCode::GroupKind, 0, u"GroupFooterSection"},
 }};
 
 const SectionKind* kindOf(uint32_t pairKind, int16_t header)
@@ -555,11 +556,7 @@ uint32_t RDSection::serialize(CSArchive& archive)
 
 uint32_t RDSection::serializeBase(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
-    if (uint32_t status = RDNamedObjectWithProxy::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))
@@ -597,16 +594,16 @@ uint32_t RDSection::serializeBase(CSArchive& archive)
 
 // ---- kinds ----
 
-#define RD_IMPLEMENT_SECTION_KIND(name, tag)                                                                    \
+#define RD_IMPLEMENT_SECTION_KIND(name)                                                                         \
     name::name() : RDSection()                                                                                  \
     {                                                                                                           \
-        const SectionKind& kind = kindOfTag(tag);                                                               \
-        getDesignOptions().areaPairKind = kind.pairKind;                                                       \
+        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        getDesignOptions().areaPairKind = kind.pairKind;                                                        \
         getDesignOptions().isHeader = kind.header;                                                              \
     }                                                                                                           \
-    name::name(RDArea* area, uint16_t number) : RDSection(codeFor(tag, number, 0), area) {}                     \
-    RDSection* name::createSibling(uint16_t number) { return new (std::nothrow) name(getArea(), number); }       \
-    uint16_t name::getOpeningTag() const { return tag; }                                                        \
+    name::name(RDArea* area, uint16_t number) : RDSection(codeFor(name::OpeningTag, number, 0), area) {}        \
+    RDSection* name::createSibling(uint16_t number) { return new (std::nothrow) name(getArea(), number); }      \
+    uint16_t name::getOpeningTag() const { return OpeningTag; }                                                 \
     uint32_t name::serialize(CSArchive& archive)                                                                \
     {                                                                                                           \
         if (uint32_t status = serializeBase(archive))                                                           \
@@ -614,29 +611,29 @@ uint32_t RDSection::serializeBase(CSArchive& archive)
         return RecordFormat::readLegacyVersion(archive);                                                        \
     }
 
-RD_IMPLEMENT_SECTION_KIND(RDReportHeaderSection, 141)
-RD_IMPLEMENT_SECTION_KIND(RDReportFooterSection, 143)
-RD_IMPLEMENT_SECTION_KIND(RDPageHeaderSection, 145)
-RD_IMPLEMENT_SECTION_KIND(RDPageFooterSection, 147)
-RD_IMPLEMENT_SECTION_KIND(RDDetailSection, 149)
+RD_IMPLEMENT_SECTION_KIND(RDReportHeaderSection)
+RD_IMPLEMENT_SECTION_KIND(RDReportFooterSection)
+RD_IMPLEMENT_SECTION_KIND(RDPageHeaderSection)
+RD_IMPLEMENT_SECTION_KIND(RDPageFooterSection)
+RD_IMPLEMENT_SECTION_KIND(RDDetailSection)
 #undef RD_IMPLEMENT_SECTION_KIND
 
-#define RD_IMPLEMENT_GROUP_SECTION_KIND(name, tag)                                                              \
+#define RD_IMPLEMENT_GROUP_SECTION_KIND(name)                                                                   \
     name::name() : RDSection()                                                                                  \
     {                                                                                                           \
-        const SectionKind& kind = kindOfTag(tag);                                                               \
-        getDesignOptions().areaPairKind = kind.pairKind;                                                       \
+        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        getDesignOptions().areaPairKind = kind.pairKind;                                                        \
         getDesignOptions().isHeader = kind.header;                                                              \
     }                                                                                                           \
     name::name(RDArea* area, uint16_t number, uint16_t groupIndex)                                              \
-        : RDSection(codeFor(tag, number, groupIndex), area)                                                     \
+        : RDSection(codeFor(name::OpeningTag, number, groupIndex), area)                                        \
     {                                                                                                           \
     }                                                                                                           \
     RDSection* name::createSibling(uint16_t number)                                                             \
     {                                                                                                           \
         return new (std::nothrow) name(getArea(), number, getSectionCode().getGroupIndex());                    \
     }                                                                                                           \
-    uint16_t name::getOpeningTag() const { return tag; }                                                        \
+    uint16_t name::getOpeningTag() const { return OpeningTag; }                                                 \
     uint32_t name::serialize(CSArchive& archive)                                                                \
     {                                                                                                           \
         if (uint32_t status = serializeBase(archive))                                                           \
@@ -644,8 +641,8 @@ RD_IMPLEMENT_SECTION_KIND(RDDetailSection, 149)
         return RecordFormat::readLegacyVersion(archive);                                                        \
     }
 
-RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupHeaderSection, 151)
-RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupFooterSection, 153)
+RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupHeaderSection)
+RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupFooterSection)
 #undef RD_IMPLEMENT_GROUP_SECTION_KIND
 
 RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area)
@@ -669,6 +666,21 @@ RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area)
     }
 }
 
+namespace {
+
+constexpr std::array<RecordKind<RDSection>, 7> kSectionRecordKinds = {{
+    {RDReportHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDReportHeaderSection>},
+    {RDReportFooterSection::OpeningTag, MakeRecordKind<RDSection, RDReportFooterSection>},
+    {RDPageHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDPageHeaderSection>},
+    {RDPageFooterSection::OpeningTag, MakeRecordKind<RDSection, RDPageFooterSection>},
+    {RDDetailSection::OpeningTag, MakeRecordKind<RDSection, RDDetailSection>},
+    {RDGroupHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDGroupHeaderSection>},
+    {RDGroupFooterSection::OpeningTag, MakeRecordKind<RDSection, RDGroupFooterSection>},
+}};
+static_assert(IsRecordKindTableSorted(kSectionRecordKinds));
+
+} // namespace
+
 uint32_t createSectionFromRecord(CSRecordArchive& archive, RDArea* area, RDSection*& section)
 {
     section = nullptr;
@@ -677,33 +689,8 @@ uint32_t createSectionFromRecord(CSRecordArchive& archive, RDArea* area, RDSecti
     if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
         return status;
     std::unique_ptr<RDSection> made;
-    switch (tag) {
-    case 141:
-        made.reset(new (std::nothrow) RDReportHeaderSection);
-        break;
-    case 143:
-        made.reset(new (std::nothrow) RDReportFooterSection);
-        break;
-    case 145:
-        made.reset(new (std::nothrow) RDPageHeaderSection);
-        break;
-    case 147:
-        made.reset(new (std::nothrow) RDPageFooterSection);
-        break;
-    case 149:
-        made.reset(new (std::nothrow) RDDetailSection);
-        break;
-    case 151:
-        made.reset(new (std::nothrow) RDGroupHeaderSection);
-        break;
-    case 153:
-        made.reset(new (std::nothrow) RDGroupFooterSection);
-        break;
-    default:
-        return ReportError(Status::NotSupported);
-    }
-    if (!made)
-        return ReportError(Status::MemoryFull);
+    if (uint32_t status = MakeObjectOfRecordKind(kSectionRecordKinds, tag, made))
+        return status;
     if (uint32_t status = made->readKindRecord(archive, area))
         return status;
     section = made.release();

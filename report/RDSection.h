@@ -185,6 +185,8 @@ private:
 class RDReportHeaderSection : public RDSection {
     DECLARE_SERIAL(RDReportHeaderSection)
 public:
+    static constexpr uint16_t OpeningTag = 141;
+
     RDReportHeaderSection();
     RDReportHeaderSection(RDArea* area, uint16_t number);
     RDSection* createSibling(uint16_t number) override;
@@ -195,6 +197,8 @@ public:
 class RDReportFooterSection : public RDSection {
     DECLARE_SERIAL(RDReportFooterSection)
 public:
+    static constexpr uint16_t OpeningTag = 143;
+
     RDReportFooterSection();
     RDReportFooterSection(RDArea* area, uint16_t number);
     RDSection* createSibling(uint16_t number) override;
@@ -205,6 +209,8 @@ public:
 class RDPageHeaderSection : public RDSection {
     DECLARE_SERIAL(RDPageHeaderSection)
 public:
+    static constexpr uint16_t OpeningTag = 145;
+
     RDPageHeaderSection();
     RDPageHeaderSection(RDArea* area, uint16_t number);
     RDSection* createSibling(uint16_t number) override;
@@ -215,6 +221,8 @@ public:
 class RDPageFooterSection : public RDSection {
     DECLARE_SERIAL(RDPageFooterSection)
 public:
+    static constexpr uint16_t OpeningTag = 147;
+
     RDPageFooterSection();
     RDPageFooterSection(RDArea* area, uint16_t number);
     RDSection* createSibling(uint16_t number) override;
@@ -225,6 +233,8 @@ public:
 class RDDetailSection : public RDSection {
     DECLARE_SERIAL(RDDetailSection)
 public:
+    static constexpr uint16_t OpeningTag = 149;
+
     RDDetailSection();
     RDDetailSection(RDArea* area, uint16_t number);
     RDSection* createSibling(uint16_t number) override;
@@ -235,6 +245,8 @@ public:
 class RDGroupHeaderSection : public RDSection {
     DECLARE_SERIAL(RDGroupHeaderSection)
 public:
+    static constexpr uint16_t OpeningTag = 151;
+
     RDGroupHeaderSection();
     RDGroupHeaderSection(RDArea* area, uint16_t number, uint16_t groupIndex);
     RDSection* createSibling(uint16_t number) override;
@@ -245,6 +257,8 @@ public:
 class RDGroupFooterSection : public RDSection {
     DECLARE_SERIAL(RDGroupFooterSection)
 public:
+    static constexpr uint16_t OpeningTag = 153;
+
     RDGroupFooterSection();
     RDGroupFooterSection(RDArea* area, uint16_t number, uint16_t groupIndex);
     RDSection* createSibling(uint16_t number) override;

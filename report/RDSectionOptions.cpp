@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "report/ArchiveFieldIo.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 
@@ -36,6 +37,104 @@ RDFormulaFieldDefinition* duplicateFormula(RDFormulaFieldDefinition* formula)
         return nullptr;
     copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());
     return copy;
+}
+
+// How far a stored form of the values goes: the oldest legacy form ends
+// after the background colour, the next one after free-form placement.
+enum class ValuesThrough { BackColour, FreeFormPlacement, All };
+
+// The option values in their stored order, for every form: the record and
+// the snapshot write them all; a record of an older writer ends early
+// (from the minimum page footer on, each field is read while bytes remain).
+template <typename Io>
+uint32_t walkValues(Io& io, RDSectionOptionsInstance& options, ValuesThrough through = ValuesThrough::All)
+{
+    if constexpr (Io::record) {
+        if (uint32_t status = io.packedWord(options.areaPairKind))
+            return status;
+    } else {
+        // A 16-bit value, widened with its sign.
+        int16_t kind = static_cast<int16_t>(options.areaPairKind);
+        if (uint32_t status = io.field(kind))
+            return status;
+        if constexpr (Io::reads)
+            options.areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
+    }
+    for (int16_t* flag : {&options.isHeader, &options.isSectionOptions, &options.visible, &options.showArea,
+             &options.newPageBefore, &options.newPageAfter, &options.keepTogether, &options.suppressBlankSection,
+             &options.resetPageNumberAfter, &options.printAtBottomOfPage, &options.underlaySection}) {
+        if (uint32_t status = io.field(*flag))
+            return status;
+    }
+    if (uint32_t status = io.field(options.backColour))
+        return status;
+    if constexpr (Io::reads)
+        options.backColour = clearColourTop(options.backColour);
+    if (through == ValuesThrough::BackColour)
+        return 0;
+    if (uint32_t status = io.field(options.freeFormPlacement))
+        return status;
+    if (through == ValuesThrough::FreeFormPlacement)
+        return 0;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.reserveMinimumPageFooter))
+        return status;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.numericOption))
+        return status;
+    if (!io.more())
+        return 0;
+    if (uint32_t status = io.field(options.cssClass))
+        return status;
+    for (int16_t* flag : {&options.spareFlag1, &options.spareFlag2, &options.relativePositions}) {
+        if (!io.more())
+            return 0;
+        if (uint32_t status = io.field(*flag))
+            return status;
+    }
+    return 0;
+}
+
+// The twelve formula slots after the values: in the record by name (a
+// formula read takes its slot's field name; older writers stop before the
+// last two), in the snapshot by identity behind a word (1 when present).
+template <typename Io> uint32_t walkFormulas(Io& io, RDSectionOptions& options, RDFieldManager* manager)
+{
+    for (int32_t slot = 0; slot < RDSectionOptions::FormulaCount; ++slot) {
+        RDFormulaFieldDefinition* formula = options.getFormulaAt(slot);
+        RDFieldDefinition* read = nullptr;
+        if constexpr (Io::record) {
+            if constexpr (!Io::reads) {
+                if (uint32_t status = RDFieldManager::storeReference(formula, io.archive))
+                    return status;
+                continue;
+            }
+            if (slot >= 10 && !io.more())
+                break;
+            if (uint32_t status = RDFieldManager::loadReference(io.archive, read))
+                return status;
+        } else {
+            uint16_t present = formula ? 1 : 0;
+            if (uint32_t status = io.field(present))
+                return status;
+            if constexpr (!Io::reads) {
+                if (uint32_t status = present ? RDFieldManager::storeIdentity(formula, io.archive) : 0)
+                    return status;
+                continue;
+            }
+            if (present) {
+                if (uint32_t status = RDFieldManager::loadIdentity(manager, io.archive, read))
+                    return status;
+            }
+        }
+        formula = dynamic_cast<RDFormulaFieldDefinition*>(read);
+        options.setFormulaAt(slot, formula);
+        if (Io::record && formula && kFormulaNames[slot])
+            formula->setName(kFormulaNames[slot]);
+    }
+    return 0;
 }
 
 } // namespace
@@ -94,29 +193,8 @@ uint32_t RDSectionOptionsInstance::storeValues(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
         return status;
-    if (uint32_t status = archive.writePackedWord(areaPairKind))
-        return status;
-    const int16_t flags[] = {isHeader, isSectionOptions, visible, showArea, newPageBefore, newPageAfter, keepTogether,
-        suppressBlankSection, resetPageNumberAfter, printAtBottomOfPage, underlaySection};
-    for (int16_t flag : flags) {
-        if (uint32_t status = archive.writeShort(flag))
-            return status;
-    }
-    if (uint32_t status = archive.writeDword(backColour))
-        return status;
-    if (uint32_t status = archive.writeShort(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.writeShort(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.writeLong(numericOption))
-        return status;
-    if (uint32_t status = archive.writeString(cssClass))
-        return status;
-    if (uint32_t status = archive.writeShort(spareFlag1))
-        return status;
-    if (uint32_t status = archive.writeShort(spareFlag2))
-        return status;
-    if (uint32_t status = archive.writeShort(relativePositions))
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkValues(io, *this))
         return status;
     return archive.endRecord();
 }
@@ -127,43 +205,12 @@ uint32_t RDSectionOptionsInstance::readRecord(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
         return status;
-    uint32_t kind = 0;
-    if (uint32_t status = archive.readPackedWord(kind))
-        return status;
-    areaPairKind = kind;
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShort(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDword(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (uint32_t status = archive.readShort(freeFormPlacement))
-        return status;
+    // An older record leaves these two at their defaults.
     reserveMinimumPageFooter = 0;
     numericOption = 0;
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readShort(reserveMinimumPageFooter))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readLong(numericOption))
-            return status;
-    }
-    if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = archive.readString(cssClass))
-            return status;
-    }
-    int16_t* later[] = {&spareFlag1, &spareFlag2, &relativePositions};
-    for (int16_t* flag : later) {
-        if (archive.bytesLeftInRecord() == 0)
-            break;
-        if (uint32_t status = archive.readShort(*flag))
-            return status;
-    }
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkValues(io, *this))
+        return status;
     return archive.endRecordRead();
 }
 
@@ -174,28 +221,11 @@ uint32_t RDSectionOptionsInstance::serialize(CSArchive& archive)
 
 uint32_t RDSectionOptionsInstance::serializeValues(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
-        return status;
     uint16_t version = 0;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive, 0x501, version))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, 0x501, version))
         return status;
-    int16_t kind = 0;
-    if (uint32_t status = archive.readShortSafe(kind))
-        return status;
-    areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDwordSafe(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (version == 0x501)
-        return archive.readShortSafe(freeFormPlacement);
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkValues(io, *this, version == 0x501 ? ValuesThrough::FreeFormPlacement : ValuesThrough::BackColour);
 }
 
 uint32_t RDSectionOptionsInstance::writeOptionValues(CSArchive& archive)
@@ -210,61 +240,14 @@ uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldM
 
 uint32_t RDSectionOptionsInstance::writeValues(CSArchive& archive)
 {
-    if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(areaPairKind)))
-        return status;
-    const int16_t flags[] = {isHeader, isSectionOptions, visible, showArea, newPageBefore, newPageAfter, keepTogether,
-        suppressBlankSection, resetPageNumberAfter, printAtBottomOfPage, underlaySection};
-    for (int16_t flag : flags) {
-        if (uint32_t status = archive.writeShortSafe(flag))
-            return status;
-    }
-    if (uint32_t status = archive.writeDwordSafe(backColour))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.writeLongSafe(numericOption))
-        return status;
-    if (uint32_t status = archive.writeStringSafe(cssClass))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(spareFlag1))
-        return status;
-    if (uint32_t status = archive.writeShortSafe(spareFlag2))
-        return status;
-    return archive.writeShortSafe(relativePositions);
+    LegacyFieldWriter io{archive};
+    return walkValues(io, *this);
 }
 
 uint32_t RDSectionOptionsInstance::readValues(CSArchive& archive)
 {
-    int16_t kind = 0;
-    if (uint32_t status = archive.readShortSafe(kind))
-        return status;
-    areaPairKind = static_cast<uint32_t>(static_cast<int32_t>(kind));
-    int16_t* flags[] = {&isHeader, &isSectionOptions, &visible, &showArea, &newPageBefore, &newPageAfter,
-        &keepTogether, &suppressBlankSection, &resetPageNumberAfter, &printAtBottomOfPage, &underlaySection};
-    for (int16_t* flag : flags) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    uint32_t colour = 0;
-    if (uint32_t status = archive.readDwordSafe(colour))
-        return status;
-    backColour = clearColourTop(colour);
-    if (uint32_t status = archive.readShortSafe(freeFormPlacement))
-        return status;
-    if (uint32_t status = archive.readShortSafe(reserveMinimumPageFooter))
-        return status;
-    if (uint32_t status = archive.readLongSafe(numericOption))
-        return status;
-    if (uint32_t status = archive.readStringSafe(cssClass))
-        return status;
-    int16_t* later[] = {&spareFlag1, &spareFlag2, &relativePositions};
-    for (int16_t* flag : later) {
-        if (uint32_t status = archive.readShortSafe(*flag))
-            return status;
-    }
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkValues(io, *this);
 }
 
 RDSectionOptions::RDSectionOptions(uint32_t kind, int16_t header, int16_t section, int16_t areaReadOnlyFlag)
@@ -379,10 +362,9 @@ uint32_t RDSectionOptions::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
-        if (uint32_t status = RDFieldManager::storeReference(formula, archive))
-            return status;
-    }
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkFormulas(io, *this, nullptr))
+        return status;
     return archive.endRecord();
 }
 
@@ -394,17 +376,9 @@ uint32_t RDSectionOptions::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = RDSectionOptionsInstance::readRecord(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        if (slot >= 10 && archive.bytesLeftInRecord() == 0)
-            break;
-        RDFieldDefinition* field = nullptr;
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
-            return status;
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(field);
-        setFormulaAt(slot, formula);
-        if (formula && kFormulaNames[slot])
-            formula->setName(kFormulaNames[slot]);
-    }
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkFormulas(io, *this, nullptr))
+        return status;
     return archive.endRecordRead();
 }
 
@@ -434,31 +408,14 @@ uint32_t RDSectionOptions::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = writeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
-        if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(formula ? 1 : 0)))
-            return status;
-        if (formula) {
-            if (uint32_t status = RDFieldManager::storeIdentity(formula, archive))
-                return status;
-        }
-    }
-    return 0;
+    LegacyFieldWriter io{archive};
+    return walkFormulas(io, *this, nullptr);
 }
 
 uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManager* manager)
 {
     if (uint32_t status = readValues(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        uint16_t present = 0;
-        if (uint32_t status = archive.readWordSafe(present))
-            return status;
-        RDFieldDefinition* field = nullptr;
-        if (present) {
-            if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
-                return status;
-        }
-        setFormulaAt(slot, dynamic_cast<RDFormulaFieldDefinition*>(field));
-    }
-    return 0;
+    LegacyFieldReader io{archive};
+    return walkFormulas(io, *this, manager);
 }

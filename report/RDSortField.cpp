@@ -144,13 +144,8 @@ uint32_t RDSortField::readRecord(CSRecordArchive& archive)
 
 uint32_t RDSortField::serialize(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::requireLoading(archive))
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
         return status;
-    uint16_t version = 0;
-    if (uint32_t status = archive.readWordSafe(version))
-        return status;
-    if (version != LegacyVersion)
-        return ReportError(Status::BadVersion);
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))
         return status;

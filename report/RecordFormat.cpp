@@ -34,9 +34,29 @@ uint32_t readLegacyVersion(CSArchive& archive, uint16_t alternative, uint16_t& v
     return 0;
 }
 
+uint32_t readLegacyVersionUpTo(CSArchive& archive, uint16_t newest, uint16_t& version)
+{
+    if (uint32_t status = archive.readWordSafe(version))
+        return status;
+    if (version < LegacyVersion || version > newest)
+        return ReportError(Status::BadVersion);
+    return 0;
+}
+
 uint32_t requireLoading(CSArchive& archive)
 {
     return archive.IsLoading() ? 0 : ReportError(Status::NotSupported);
+}
+
+uint32_t beginLegacyLoad(CSArchive& archive, uint16_t newest, uint16_t& version)
+{
+    return beginLegacyLoad(archive, [] { return uint32_t{0}; }, newest, version);
+}
+
+uint32_t beginLegacyLoad(CSArchive& archive)
+{
+    uint16_t version = 0;
+    return beginLegacyLoad(archive, LegacyVersion, version);
 }
 
 uint32_t closeArchive(CSArchive& archive)

@@ -189,6 +189,14 @@ bool CSObArray::copy(const CSObArray& other)
     return true;
 }
 
+void CSObArray::swap(CSObArray& other) noexcept
+{
+    std::swap(m_elements, other.m_elements);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_growBy, other.m_growBy);
+}
+
 CSObject* CSObArray::findEqual(const CSObject* object) const
 {
     for (int32_t i = 0; i < m_size; ++i)

@@ -38,6 +38,9 @@ public:
     int32_t remove(CSObject* element, bool deleteIt);
     void deleteAll();
     bool copy(const CSObArray& other);
+    // Exchanges the elements (and grow-by) with `other` without allocating,
+    // so that a list built aside can replace this one without a failure.
+    void swap(CSObArray& other) noexcept;
     CSObject* findEqual(const CSObject* object) const;
     bool contains(const CSObject* object) const { return findEqual(object) != nullptr; }
 

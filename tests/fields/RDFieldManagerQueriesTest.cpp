@@ -1,5 +1,6 @@
 #include "report/RDAreaPair.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDFieldDefinitionLists.h"
@@ -9,9 +10,11 @@
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
 #include "foundation/errors/CSErrorInfo.h"
+#include "foundation/object/CSArchive.h"
 #include "report/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -84,6 +87,69 @@ TEST_F(FieldManagerQueriesTest, FormulaFiltersCountAndIndexTheSameFormulasInList
     }
     // The older two-switch form stays the report-formula filter.
     EXPECT_EQ(m_report.fields->getNFormulaFields(true), 2);
+}
+
+// Database fields take a number only while used or held; both lookups and
+// the snapshot identity follow the same numbering.
+TEST_F(FieldManagerQueriesTest, DatabaseFieldNumbersSkipUnusedFieldsBothWays)
+{
+    RDFieldManager& fields = *m_report.fields;
+    auto addField = [&](const char16_t* name) {
+        auto* field = new RDDatabaseFieldDefinition(&fields, u"Orders", name, RDFieldDefinition::NumberType);
+        EXPECT_TRUE(fields.addField(field));
+        return field;
+    };
+    RDDatabaseFieldDefinition* unusedFirst = addField(u"Unused");
+    RDDatabaseFieldDefinition* used = addField(u"Used");
+    RDDatabaseFieldDefinition* held = addField(u"Held");
+    RDDatabaseFieldDefinition* unusedLast = addField(u"Later");
+    used->addUse();
+    held->addHold();
+    const int32_t kind = RDFieldDefinition::DatabaseKind;
+
+    auto expectNumbering = [&](const std::vector<RDFieldDefinition*>& numbered) {
+        for (size_t i = 0; i < numbered.size(); ++i) {
+            EXPECT_EQ(fields.getFieldDefinition(kind, static_cast<uint16_t>(i)), numbered[i]) << i;
+            EXPECT_EQ(fields.getFieldIndex(numbered[i]), i) << i;
+        }
+        EXPECT_EQ(fields.getFieldDefinition(kind, static_cast<uint16_t>(numbered.size())), nullptr);
+        for (int32_t i = 0; i < fields.getNFields(kind); ++i) {
+            RDFieldDefinition* field = fields.getField(kind, i);
+            if (std::find(numbered.begin(), numbered.end(), field) == numbered.end()) {
+                EXPECT_EQ(fields.getFieldIndex(field), RDFieldManager::NoIndex) << i;
+            }
+        }
+        // A snapshot names each numbered field and finds it again.
+        for (RDFieldDefinition* field : numbered) {
+            LegacyBytes bytes([&](CSArchive& archive) { return RDFieldManager::storeIdentity(field, archive); });
+            RDFieldDefinition* found = nullptr;
+            auto load = [&](CSArchive& archive) { return RDFieldManager::loadIdentity(&fields, archive, found); };
+            EXPECT_EQ(bytes.read(load), Status::Ok);
+            EXPECT_EQ(found, field);
+        }
+    };
+    {
+        SCOPED_TRACE("an unused field before the used ones");
+        expectNumbering({used, held});
+        LegacyBytes refused([&](CSArchive& archive) {
+            EXPECT_EQ(RDFieldManager::storeIdentity(unusedFirst, archive), ReportStatus::FieldReferenceFailed);
+            return Status::Ok;
+        });
+    }
+    {
+        SCOPED_TRACE("the first field gains a use");
+        unusedFirst->addUse();
+        expectNumbering({unusedFirst, used, held});
+    }
+    {
+        SCOPED_TRACE("uses let go");
+        unusedFirst->releaseUse();
+        held->releaseHold();
+        unusedLast->addHold();
+        expectNumbering({used, unusedLast});
+    }
+    used->releaseUse();
+    unusedLast->releaseHold();
 }
 
 TEST_F(FieldManagerQueriesTest, UseKindIndexesNameTheDefinitionsFormulasEvenWithAnEmptyList)

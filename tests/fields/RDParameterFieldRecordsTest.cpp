@@ -230,6 +230,39 @@ TEST_F(ParameterFieldRecordsTest, RecordsTravelThroughBothArchiveKinds)
     }
 }
 
+TEST_F(ParameterFieldRecordsTest, ReadingBackAndStoringAgainGivesTheSameRecord)
+{
+    struct Case {
+        const char* what;
+        uint32_t parameterType;
+        int16_t nullValueEnabled;
+        int16_t nullValueRead;
+    };
+    const Case cases[] = {
+        {"a report parameter with null value enabled", Parameter::ReportParameter, 1, 0},
+        {"a report parameter without", Parameter::ReportParameter, 0, 0},
+        {"a stored-procedure parameter with null value enabled", Parameter::StoredProcedureParameter, 1, 1},
+        {"a stored-procedure parameter without", Parameter::StoredProcedureParameter, 0, 0},
+    };
+    for (ArchiveKind kind : {ArchiveKind::plain, ArchiveKind::reportFile}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kindName(kind)) + ": " + c.what);
+            TestReport original;
+            TestReport reading;
+            auto* stored = new Parameter(original.fields);
+            stored->setName(u"Region");
+            ASSERT_TRUE(original.fields->addField(stored));
+            stored->setParameterType(c.parameterType);
+            stored->setEnableNullValue(c.nullValueEnabled);
+            stored->addDefaultValue(textValue(u"East"), u"Eastern states");
+            const Bytes first = storeWithSentinel(kind, original, *stored);
+            std::unique_ptr<Parameter> read;
+            ASSERT_EQ(this->read(kind, reading, first, read), Status::Ok);
+            EXPECT_EQ(read->getEnableNullValue(), c.nullValueRead);
+            EXPECT_EQ(storeWithSentinel(kind, reading, *read), first);
+        }
+    }
+}
 
 // One optional group of record 122 as an older writer ends it: what it
 // writes, and what a reader shows with it and without it.

@@ -453,6 +453,9 @@ TEST_F(GroupOptionsTest, SnapshotRoundTripsThroughMemory)
     RDValueRangeList list;
     threeGroups(list, 2);
     options.setValueRangeList(&list);
+    RDFormulaFieldDefinition* custom = m_report.addFormula(u"Custom", u"\"G\"");
+    options.setCustomNameFormula(custom);
+    options.setUseCustomName(1);
     CSMemFile file;
     ASSERT_EQ(options.saveToMemory(file), Status::Ok);
     ASSERT_EQ(file.seekToBegin(), Status::Ok);
@@ -468,6 +471,23 @@ TEST_F(GroupOptionsTest, SnapshotRoundTripsThroughMemory)
     EXPECT_EQ(read->getTopNWord(), 7);
     EXPECT_TRUE(read->sortKeysEqual(options.getSortKeys()));
     EXPECT_EQ(read->getOptionWord(2), 13);
+    EXPECT_EQ(read->getFourthOptionWord(), 14);
+    EXPECT_EQ(read->getHierarchicalSorting(), 1);
+    EXPECT_EQ(read->getCustomNameFormula(), custom);
+    EXPECT_EQ(read->getUseCustomName(), 1);
+    EXPECT_EQ(read->getSpecifiedOthersName(), CString(u"Rest"));
+    // The snapshot holds exactly what it read: stored again it is the same.
+    CSMemFile again;
+    ASSERT_EQ(read->saveToMemory(again), Status::Ok);
+    EXPECT_EQ(again.getLength(), file.getLength());
+    ASSERT_EQ(file.seekToBegin(), Status::Ok);
+    ASSERT_EQ(again.seekToBegin(), Status::Ok);
+    std::vector<uint8_t> first(file.getLength());
+    std::vector<uint8_t> second(again.getLength());
+    uint32_t count = 0;
+    ASSERT_EQ(file.read(first.data(), static_cast<uint32_t>(first.size()), count), Status::Ok);
+    ASSERT_EQ(again.read(second.data(), static_cast<uint32_t>(second.size()), count), Status::Ok);
+    EXPECT_EQ(first, second);
 }
 
 TEST_F(GroupOptionsTest, ByReferenceStoreNeedsTheSideStreams)

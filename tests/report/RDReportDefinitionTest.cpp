@@ -1,3 +1,5 @@
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/mfc/AfxBlockAllocator.h"
 #include "platform/user/MessageBox.h"
 #include "report/RDAreaPair.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
@@ -95,6 +97,10 @@ TEST_F(DefinitionTest, SortFieldsInsertAtCountAppendAndPastItAreRefused)
     EXPECT_EQ(definition->insertRecordSortField(0, replacement), 1);
     EXPECT_EQ(definition->getRecordSortField(0), replacement);
     EXPECT_EQ(definition->getNRecordSortFields(), 2);
+    // The entry put in its own place again is kept, watched once.
+    EXPECT_EQ(definition->insertRecordSortField(0, replacement), 1);
+    EXPECT_EQ(definition->getRecordSortField(0), replacement);
+    EXPECT_EQ(replacement->getDependentCount(), 1);
     EXPECT_EQ(definition->deleteRecordSortField(5), 0);
     EXPECT_EQ(definition->deleteRecordSortField(1), 1);
     EXPECT_EQ(definition->getNRecordSortFields(), 1);
@@ -114,11 +120,159 @@ TEST_F(DefinitionTest, SettingSortFieldsCopiesThem)
     RDSortFieldList list;
     list.add(new RDSortField(m_field, 1));
     list.add(new RDSortField(m_field, 0));
-    m_report.definition->setRecordSortFields(list);
+    ASSERT_EQ(m_report.definition->setRecordSortFields(list), Status::Ok);
     ASSERT_EQ(m_report.definition->getNRecordSortFields(), 2);
     EXPECT_NE(m_report.definition->getRecordSortField(0), list.field(0));
     EXPECT_EQ(m_report.definition->getRecordSortField(0)->getDirection(), 1);
     list.deleteAll();
+}
+
+// Each field list of the definition, reached through its own accessors.
+struct FieldListAccess {
+    const char* name;
+    std::function<CSObjectWithDependencies*(RDFieldDefinition*)> make;
+    std::function<int32_t(RDReportDefinition&, int32_t, CSObjectWithDependencies*)> insert;
+    // Sets the list to `count` entries on `field`, with only `allowed` block
+    // allocations for the setter.
+    std::function<uint32_t(RDReportDefinition&, RDFieldDefinition*, int32_t count, int32_t allowed)> set;
+    std::function<int32_t(RDReportDefinition&)> count;
+    std::function<CSObjectWithDependencies*(RDReportDefinition&, int32_t)> entry;
+};
+
+template <typename List, typename Make>
+uint32_t setWithLimit(uint32_t (RDReportDefinition::*set)(const List&), Make make, RDReportDefinition& definition,
+    RDFieldDefinition* field, int32_t count, int32_t allowed)
+{
+    List list;
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_TRUE(list.add(make(field)));
+    uint32_t status = 0;
+    {
+        AfxBlockAllocationLimit limit(allowed);
+        status = (definition.*set)(list);
+    }
+    list.deleteAll();
+    return status;
+}
+
+RDSortField* makeSortField(RDFieldDefinition* field)
+{
+    return new RDSortField(field, RDSortField::Descending);
+}
+
+RDBurstingField* makeBurstingField(RDFieldDefinition* field)
+{
+    return new RDBurstingField(field);
+}
+
+const std::vector<FieldListAccess>& fieldLists()
+{
+    static const std::vector<FieldListAccess> lists = {
+        {"record sort", makeSortField,
+            [](RDReportDefinition& d, int32_t i, CSObjectWithDependencies* e) {
+                return d.insertRecordSortField(i, static_cast<RDSortField*>(e));
+            },
+            [](RDReportDefinition& d, RDFieldDefinition* f, int32_t n, int32_t allowed) {
+                return setWithLimit(&RDReportDefinition::setRecordSortFields, makeSortField, d, f, n, allowed);
+            },
+            [](RDReportDefinition& d) { return d.getNRecordSortFields(); },
+            [](RDReportDefinition& d, int32_t i) -> CSObjectWithDependencies* { return d.getRecordSortField(i); }},
+        {"group sort", makeSortField,
+            [](RDReportDefinition& d, int32_t i, CSObjectWithDependencies* e) {
+                return d.insertGroupSortField(i, static_cast<RDSortField*>(e));
+            },
+            [](RDReportDefinition& d, RDFieldDefinition* f, int32_t n, int32_t allowed) {
+                return setWithLimit(&RDReportDefinition::setGroupSortFields, makeSortField, d, f, n, allowed);
+            },
+            [](RDReportDefinition& d) { return d.getNGroupSortFields(); },
+            [](RDReportDefinition& d, int32_t i) -> CSObjectWithDependencies* { return d.getGroupSortField(i); }},
+        {"bursting", makeBurstingField,
+            [](RDReportDefinition& d, int32_t i, CSObjectWithDependencies* e) {
+                return d.insertBurstingField(i, static_cast<RDBurstingField*>(e));
+            },
+            [](RDReportDefinition& d, RDFieldDefinition* f, int32_t n, int32_t allowed) {
+                return setWithLimit(&RDReportDefinition::setBurstingFields, makeBurstingField, d, f, n, allowed);
+            },
+            [](RDReportDefinition& d) { return d.getNBurstingFields(); },
+            [](RDReportDefinition& d, int32_t i) -> CSObjectWithDependencies* { return d.getBurstingField(i); }},
+    };
+    return lists;
+}
+
+std::vector<CSObjectWithDependencies*> entriesOf(const FieldListAccess& list, RDReportDefinition& definition)
+{
+    std::vector<CSObjectWithDependencies*> entries;
+    for (int32_t i = 0; i < list.count(definition); ++i)
+        entries.push_back(list.entry(definition, i));
+    return entries;
+}
+
+TEST_F(DefinitionTest, SettingAFieldListThatRunsOutOfMemoryKeepsTheOldList)
+{
+    RDReportDefinition& definition = *m_report.definition;
+    for (const FieldListAccess& list : fieldLists()) {
+        SCOPED_TRACE(list.name);
+        ASSERT_EQ(list.insert(definition, 0, list.make(m_field)), 1);
+        ASSERT_EQ(list.insert(definition, 1, list.make(m_field)), 1);
+        const std::vector<CSObjectWithDependencies*> old = entriesOf(list, definition);
+        // Each allocation of the setter fails in turn, until it has enough.
+        uint32_t status = Status::MemoryFull;
+        int32_t allowed = 0;
+        for (; allowed < 64; ++allowed) {
+            static_cast<void>(ClearCurrentError());
+            status = list.set(definition, m_field, 3, allowed);
+            if (status == Status::Ok)
+                break;
+            SCOPED_TRACE(allowed);
+            EXPECT_EQ(status, Status::MemoryFull);
+            EXPECT_EQ(GetCurrentError().getCode(), Status::MemoryFull);
+            EXPECT_EQ(entriesOf(list, definition), old);
+            for (CSObjectWithDependencies* entry : old)
+                EXPECT_EQ(entry->getDependentCount(), 1);
+        }
+        ASSERT_EQ(status, Status::Ok);
+        EXPECT_GT(allowed, 1);
+        ASSERT_EQ(list.count(definition), 3);
+        // The new entries are watched: one whose field goes away leaves.
+        list.entry(definition, 1)->notifyDependents(RDSortField::DestroyedHint, nullptr);
+        EXPECT_EQ(list.count(definition), 2);
+        ASSERT_EQ(list.set(definition, m_field, 0, 0), Status::Ok);
+        EXPECT_EQ(list.count(definition), 0);
+    }
+}
+
+TEST_F(DefinitionTest, InsertingIntoAFieldListThatRunsOutOfMemoryChangesNothing)
+{
+    RDReportDefinition& definition = *m_report.definition;
+    for (const FieldListAccess& list : fieldLists()) {
+        SCOPED_TRACE(list.name);
+        ASSERT_EQ(list.insert(definition, 0, list.make(m_field)), 1);
+        CSObjectWithDependencies* kept = list.entry(definition, 0);
+        // No block for the new entry's watch: the entry it would replace
+        // stays, and the refused one is the caller's.
+        for (int32_t index : {0, 1}) {
+            SCOPED_TRACE(index);
+            std::unique_ptr<CSObjectWithDependencies> refused(list.make(m_field));
+            static_cast<void>(ClearCurrentError());
+            {
+                AfxBlockAllocationLimit noMemory(0);
+                EXPECT_EQ(list.insert(definition, index, refused.get()), 0);
+            }
+            EXPECT_EQ(GetCurrentError().getCode(), Status::MemoryFull);
+            EXPECT_EQ(entriesOf(list, definition), std::vector<CSObjectWithDependencies*>{kept});
+        }
+        // The watch has its block but the list cannot grow: the watch is
+        // given back.
+        std::unique_ptr<CSObjectWithDependencies> appended(list.make(m_field));
+        {
+            AfxBlockAllocationLimit oneBlock(1);
+            EXPECT_EQ(list.insert(definition, 1, appended.get()), 0);
+        }
+        EXPECT_EQ(appended->getDependentCount(), 0);
+        EXPECT_EQ(entriesOf(list, definition), std::vector<CSObjectWithDependencies*>{kept});
+        kept->notifyDependents(RDSortField::DestroyedHint, nullptr);
+        EXPECT_EQ(list.count(definition), 0);
+    }
 }
 
 TEST_F(DefinitionTest, DeletingTheOnlyGroupSortFieldOfAGroupResetsItsTopN)

@@ -1,4 +1,6 @@
 #include "report/RDSectionOptions.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;
@@ -175,6 +177,37 @@ TEST_F(ReportTest, OptionsRecordCarriesEveryValueAndResolvesItsFormulas)
     }
 }
 
+TEST_F(ReportTest, OptionsRecordOfAnOlderWriterEndsBeforeTheLastTwoFormulas)
+{
+    TestReport report;
+    RDFormulaFieldDefinition* colour = report.addFormula(u"colour", u"crRed");
+    RDFormulaFieldDefinition* css = report.addFormula(u"css", u"'x'");
+    Bytes bytes = writeRecords(ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
+        if (uint32_t status = archive.beginRecord(RDSectionOptions::RecordTag, 0x700, 2))
+            return status;
+        RDSectionOptionsInstance values(1, 1, 1);
+        if (uint32_t status = values.store(archive))
+            return status;
+        for (int32_t slot = 0; slot < 10; ++slot) {
+            if (uint32_t status = RDFieldManager::storeReference(slot == 9 ? colour : nullptr, archive))
+                return status;
+        }
+        if (uint32_t status = archive.endRecord())
+            return status;
+        return writeSentinel(archive);
+    });
+    auto reader = readerOf(ArchiveKind::plain, &report, bytes);
+    RDSectionOptions read;
+    read.setFormulaAt(11, css);
+    ASSERT_EQ(read.readRecord(*reader), Status::Ok);
+    expectSentinel(*reader);
+    EXPECT_EQ(read.areaPairKind, 1u);
+    EXPECT_EQ(read.getFormulaAt(9), colour);
+    EXPECT_EQ(colour->getName(), CString(u"Section_Back_Color"));
+    EXPECT_EQ(read.getFormulaAt(10), nullptr);
+    EXPECT_EQ(read.getFormulaAt(11), css);
+}
+
 TEST_F(ReportTest, ConditionFormulasReachOnlyTheIdsOfTheCategory)
 {
     TestReport report;
@@ -234,6 +267,108 @@ TEST_F(ReportTest, OptionValuesSnapshotKeepsValuesAndFormulas)
     EXPECT_EQ(read.newPageAfter, 1);
     EXPECT_EQ(read.cssClass, CString(u"x"));
     EXPECT_EQ(read.getConditionFormula(RDSectionOptions::NewPageAfterFormula), formula);
+}
+
+} // namespace
+
+namespace {
+
+// The legacy form of the values: version word, kind, the eleven flags, the
+// colour, free-form placement at version 0x501; then a word that is not the
+// options'.
+LegacyBytes legacyValues(uint16_t version, int16_t kind)
+{
+    return LegacyBytes([=](CSArchive& archive) -> uint32_t {
+        uint32_t status = archive.writeWordSafe(version);
+        status = status ? status : archive.writeShortSafe(kind);
+        for (int16_t flag = 0; flag < 11 && !status; ++flag)
+            status = archive.writeShortSafe(static_cast<int16_t>(flag % 2));
+        status = status ? status : archive.writeDwordSafe(0x7F123456);
+        if (version == 0x501)
+            status = status ? status : archive.writeShortSafe(0);
+        return status ? status : archive.writeWordSafe(0xBEEF);
+    });
+}
+
+TEST_F(ReportTest, LegacyValuesEndAfterTheColourOrFreeFormPlacementByVersion)
+{
+    for (uint16_t version : {uint16_t{0x500}, uint16_t{0x501}}) {
+        SCOPED_TRACE(version);
+        LegacyBytes bytes = legacyValues(version, -2);
+        RDSectionOptionsInstance read;
+        read.numericOption = 5;
+        read.cssClass = u"kept";
+        uint16_t after = 0;
+        ASSERT_EQ(bytes.read([&](CSArchive& archive) {
+            uint32_t status = read.serialize(archive);
+            return status ? status : archive.readWordSafe(after);
+        }),
+            Status::Ok);
+        EXPECT_EQ(after, 0xBEEF);
+        EXPECT_EQ(read.areaPairKind, 0xFFFFFFFEu);
+        const int16_t flags[] = {read.isHeader, read.isSectionOptions, read.visible, read.showArea,
+            read.newPageBefore, read.newPageAfter, read.keepTogether, read.suppressBlankSection,
+            read.resetPageNumberAfter, read.printAtBottomOfPage, read.underlaySection};
+        for (int16_t i = 0; i < 11; ++i)
+            EXPECT_EQ(flags[i], i % 2) << i;
+        EXPECT_EQ(read.backColour, 0x00123456u);
+        EXPECT_EQ(read.freeFormPlacement, version == 0x501 ? 0 : 1);
+        EXPECT_EQ(read.numericOption, 5);
+        EXPECT_EQ(read.cssClass, CString(u"kept"));
+    }
+    LegacyBytes newer = legacyValues(0x502, 1);
+    RDSectionOptionsInstance read;
+    EXPECT_EQ(newer.read([&](CSArchive& archive) { return read.serialize(archive); }), Status::BadVersion);
+}
+
+TEST_F(ReportTest, ValuesSnapshotAndRecordCarryTheSameFields)
+{
+    RDSectionOptionsInstance options(3, 1, 1);
+    int16_t next = 2;
+    for (int16_t* flag : {&options.isHeader, &options.isSectionOptions, &options.visible, &options.showArea,
+             &options.newPageBefore, &options.newPageAfter, &options.keepTogether, &options.suppressBlankSection,
+             &options.resetPageNumberAfter, &options.printAtBottomOfPage, &options.underlaySection,
+             &options.freeFormPlacement, &options.reserveMinimumPageFooter, &options.spareFlag1, &options.spareFlag2,
+             &options.relativePositions})
+        *flag = next++;
+    options.areaPairKind = 4;
+    options.backColour = 0x00ABCDEF;
+    options.numericOption = -77;
+    options.cssClass = u"banner";
+    auto expectSame = [&](const RDSectionOptionsInstance& read) {
+        EXPECT_EQ(read.areaPairKind, options.areaPairKind);
+        EXPECT_EQ(read.backColour, options.backColour);
+        EXPECT_EQ(read.numericOption, options.numericOption);
+        EXPECT_EQ(read.cssClass, options.cssClass);
+        const int16_t RDSectionOptionsInstance::*flags[] = {&RDSectionOptionsInstance::isHeader,
+            &RDSectionOptionsInstance::isSectionOptions, &RDSectionOptionsInstance::visible,
+            &RDSectionOptionsInstance::showArea, &RDSectionOptionsInstance::newPageBefore,
+            &RDSectionOptionsInstance::newPageAfter, &RDSectionOptionsInstance::keepTogether,
+            &RDSectionOptionsInstance::suppressBlankSection, &RDSectionOptionsInstance::resetPageNumberAfter,
+            &RDSectionOptionsInstance::printAtBottomOfPage, &RDSectionOptionsInstance::underlaySection,
+            &RDSectionOptionsInstance::freeFormPlacement, &RDSectionOptionsInstance::reserveMinimumPageFooter,
+            &RDSectionOptionsInstance::spareFlag1, &RDSectionOptionsInstance::spareFlag2,
+            &RDSectionOptionsInstance::relativePositions};
+        for (size_t i = 0; i < std::size(flags); ++i)
+            EXPECT_EQ(read.*flags[i], options.*flags[i]) << i;
+    };
+    {
+        SCOPED_TRACE("snapshot");
+        LegacyBytes stored([&](CSArchive& archive) { return options.writeOptionValues(archive); });
+        RDSectionOptionsInstance read;
+        ASSERT_EQ(stored.read([&](CSArchive& archive) { return read.readOptionValues(archive, nullptr); }),
+            Status::Ok);
+        expectSame(read);
+    }
+    {
+        SCOPED_TRACE("record");
+        Bytes bytes = writeRecords(
+            ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) { return options.store(archive); });
+        auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
+        RDSectionOptionsInstance read;
+        ASSERT_EQ(read.readRecord(*reader), Status::Ok);
+        expectSame(read);
+    }
 }
 
 } // namespace

@@ -198,6 +198,24 @@ TEST_F(CSObArrayTest, RemoveAtMovesTheFollowingElementsDown)
     EXPECT_EQ(elementsOf(array), (std::vector<CSObject*>{object(0), object(2)}));
 }
 
+TEST_F(CSObArrayTest, SwapExchangesElementsAndGrowthWithoutAllocating)
+{
+    CSObArray first(0, 7);
+    fill(first, 3);
+    CSObArray second;
+    ASSERT_TRUE(second.add(object(1)));
+    const int32_t firstCapacity = first.getCapacity();
+    {
+        AfxBlockAllocationLimit noMemory(0);
+        first.swap(second);
+    }
+    EXPECT_EQ(elementsOf(first), (std::vector<CSObject*>{object(1)}));
+    EXPECT_EQ(elementsOf(second), (std::vector<CSObject*>{object(0), object(1), object(2)}));
+    EXPECT_EQ(second.getCapacity(), firstCapacity);
+    EXPECT_EQ(second.getGrowBy(), 7);
+    EXPECT_EQ(first.getGrowBy(), 0);
+}
+
 TEST_F(CSObArrayTest, FindMatchesThePointerFromTheStart)
 {
     CSObArray array;
