@@ -1,6 +1,7 @@
 // AES-CFB with a whole-block segment, as the record archive enciphers, over
 // an 8 MiB buffer: ours against OpenSSL's EVP aes-*-cfb128 on the same bytes,
-// and the bare block cipher against OpenSSL's ECB for scale.
+// ours also on its lookup tables, and the bare block cipher against OpenSSL's
+// ECB for scale.
 // Every round of a case first runs OpenSSL and then ours, so that both meet
 // the same load of the machine; when the run ends the best MiB/s of each
 // side is printed with the ratio of their times.
@@ -110,7 +111,7 @@ Clock::duration oursRun(size_t keyLength, bool decrypt, size_t piece, std::vecto
 {
     const std::vector<uint8_t>& in = plainText();
     const auto start = Clock::now();
-    RijndaelEncryption cipher(key, keyLength);
+    const RijndaelEncryption cipher(key, keyLength);
     if (piece == 0) {
         for (size_t offset = 0; offset < bufferSize; offset += Rijndael::BlockSize)
             cipher.processBlock(in.data() + offset, out.data() + offset);
@@ -131,9 +132,12 @@ Clock::duration oursRun(size_t keyLength, bool decrypt, size_t piece, std::vecto
     return Clock::now() - start;
 }
 
-void runCase(
-    benchmark::State& state, const std::string& name, const EVP_CIPHER* mode, size_t keyLength, bool decrypt, size_t piece)
+// With `tables` our side runs on the lookup tables even where the processor
+// has AES instructions.
+void runCase(benchmark::State& state, const std::string& name, const EVP_CIPHER* mode, size_t keyLength, bool decrypt,
+    size_t piece, bool tables = false)
 {
+    Rijndael::allowProcessorInstructions(!tables);
     std::vector<uint8_t> out(bufferSize);
     std::vector<uint8_t> peerOut(bufferSize);
     for (auto _ : state) {
@@ -142,14 +146,17 @@ void runCase(
         state.SetIterationTime(std::chrono::duration<double>(ours).count());
         throughputs.record(name, ours, peer);
     }
+    Rijndael::allowProcessorInstructions(true);
     if (out != peerOut)
         state.SkipWithError("our output differs from OpenSSL's");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bufferSize));
 }
 
-void runCfb(benchmark::State& state, const std::string& name, size_t keyLength, bool decrypt, size_t piece)
+void runCfb(
+    benchmark::State& state, const std::string& name, size_t keyLength, bool decrypt, size_t piece, bool tables = false)
 {
-    runCase(state, name, keyLength == 32 ? EVP_aes_256_cfb128() : EVP_aes_128_cfb128(), keyLength, decrypt, piece);
+    runCase(state, name, keyLength == 32 ? EVP_aes_256_cfb128() : EVP_aes_128_cfb128(), keyLength, decrypt, piece,
+        tables);
 }
 
 void BM_CfbEncrypt128(benchmark::State& state)
@@ -176,6 +183,15 @@ void BM_CfbDecrypt256(benchmark::State& state)
 {
     runCfb(state, "decrypt, AES-256", 32, true, bufferSize);
 }
+void BM_CfbEncrypt128Tables(benchmark::State& state)
+{
+    runCfb(state, "encrypt, AES-128, tables", 16, false, bufferSize, true);
+}
+void BM_CfbDecrypt128Tables(benchmark::State& state)
+{
+    runCfb(state, "decrypt, AES-128, tables", 16, true, bufferSize, true);
+}
+
 void BM_BlockEncrypt128(benchmark::State& state)
 {
     runCase(state, "block encrypt (ECB), AES-128", EVP_aes_128_ecb(), 16, false, 0);
@@ -187,6 +203,8 @@ BENCHMARK(BM_CfbEncrypt128Pieces)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_CfbDecrypt128Pieces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CfbEncrypt256)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CfbDecrypt256)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CfbEncrypt128Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CfbDecrypt128Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BlockEncrypt128)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
