@@ -140,7 +140,12 @@ void forRounds(uint32_t rounds, Run run)
 
 bool RijndaelInstructions::processorHasThem()
 {
-    static const bool has = __builtin_cpu_supports("aes");
+    // Initialised first, since a cipher may be made before the run-time
+    // library has looked at the processor (a static object's constructor).
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") != 0;
+    }();
     return has;
 }
 
