@@ -54,9 +54,12 @@ void CFBCipherStream::decryptInPlace(uint8_t* bytes, size_t count)
 
 // Runs `step` over the bytes of each segment in turn; `step` combines the
 // unused part of the output block with the input and leaves cipher text
-// there.
-template <typename Step>
-void CFBCipherStream::run(uint8_t* out, const uint8_t* in, size_t count, Step step)
+// there. With whole-block segments the whole blocks between two segment
+// boundaries go to `blocks` instead, with the last cipher block, which the
+// output block holds at a boundary, as the feedback; it leaves the last
+// cipher block there again, so the stream stays at a boundary.
+template <typename Step, typename Blocks>
+void CFBCipherStream::run(uint8_t* out, const uint8_t* in, size_t count, Step step, Blocks blocks)
 {
     if (!m_cipher.isValid()) {
         if (count > 0)
@@ -64,6 +67,15 @@ void CFBCipherStream::run(uint8_t* out, const uint8_t* in, size_t count, Step st
         return;
     }
     while (count > 0) {
+        if (m_position == m_segmentSize && m_segmentSize == Rijndael::BlockSize && count >= Rijndael::BlockSize) {
+            const size_t wholeBlocks = count / Rijndael::BlockSize;
+            blocks(m_output.data(), in, out, wholeBlocks);
+            const size_t done = wholeBlocks * Rijndael::BlockSize;
+            in += done;
+            out += done;
+            count -= done;
+            continue;
+        }
         if (m_position == m_segmentSize)
             advance();
         const size_t segmentRun = std::min<size_t>(count, m_segmentSize - m_position);
@@ -79,16 +91,26 @@ void CFBCipherStream::run(uint8_t* out, const uint8_t* in, size_t count, Step st
 
 void CFBCipherStream::encrypt(uint8_t* out, const uint8_t* in, size_t count)
 {
-    run(out, in, count, [](uint8_t& output, uint8_t plain, uint8_t& cipher) {
-        output ^= plain;
-        cipher = output;
-    });
+    run(
+        out, in, count,
+        [](uint8_t& output, uint8_t plain, uint8_t& cipher) {
+            output ^= plain;
+            cipher = output;
+        },
+        [this](uint8_t* feedback, const uint8_t* plain, uint8_t* cipher, size_t wholeBlocks) {
+            m_cipher.cfbEncryptBlocks(feedback, plain, cipher, wholeBlocks);
+        });
 }
 
 void CFBCipherStream::decrypt(uint8_t* out, const uint8_t* in, size_t count)
 {
-    run(out, in, count, [](uint8_t& output, uint8_t cipher, uint8_t& plain) {
-        plain = output ^ cipher;
-        output = cipher;
-    });
+    run(
+        out, in, count,
+        [](uint8_t& output, uint8_t cipher, uint8_t& plain) {
+            plain = output ^ cipher;
+            output = cipher;
+        },
+        [this](uint8_t* feedback, const uint8_t* cipher, uint8_t* plain, size_t wholeBlocks) {
+            m_cipher.cfbDecryptBlocks(feedback, cipher, plain, wholeBlocks);
+        });
 }

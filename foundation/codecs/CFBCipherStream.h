@@ -2,7 +2,8 @@
 // Cipher feedback mode (CFB) over the AES forward cipher, run byte by byte
 // so that a stream can be continued across calls of any size: a text
 // enciphered in pieces equals the text enciphered in one piece. Enciphering
-// and deciphering both use the forward cipher.
+// and deciphering both use the forward cipher. With whole-block segments the
+// whole blocks of a call run block by block, and deciphering several at once.
 #include "foundation/codecs/Rijndael.h"
 
 #include <array>
@@ -38,8 +39,8 @@ private:
     // Feeds the segment just finished into the shift register and enciphers
     // the register into the next output block.
     void advance();
-    template <typename Step>
-    void run(uint8_t* out, const uint8_t* in, size_t count, Step step);
+    template <typename Step, typename Blocks>
+    void run(uint8_t* out, const uint8_t* in, size_t count, Step step, Blocks blocks);
 
     const RijndaelEncryption& m_cipher;
     uint32_t m_segmentSize;

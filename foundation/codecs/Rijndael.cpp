@@ -1,5 +1,8 @@
 #include "foundation/codecs/Rijndael.h"
 
+#include "foundation/codecs/RijndaelInstructions.h"
+
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <string.h>
@@ -129,6 +132,76 @@ uint32_t inverseMixColumn(uint32_t value)
         Td3[SBox[byteOf(value, 0)]];
 }
 
+// The forward cipher by the lookup tables over the four columns of a block,
+// in place; `key` is the schedule of rounds + 1 round keys.
+inline void tableEncryptColumns(const uint32_t* key, uint32_t rounds, uint32_t* column)
+{
+    uint32_t s0 = column[0] ^ key[0];
+    uint32_t s1 = column[1] ^ key[1];
+    uint32_t s2 = column[2] ^ key[2];
+    uint32_t s3 = column[3] ^ key[3];
+    for (uint32_t round = 1; round < rounds; ++round) {
+        key += 4;
+        uint32_t t0 = Te0[byteOf(s0, 24)] ^ Te1[byteOf(s1, 16)] ^ Te2[byteOf(s2, 8)] ^ Te3[byteOf(s3, 0)] ^ key[0];
+        uint32_t t1 = Te0[byteOf(s1, 24)] ^ Te1[byteOf(s2, 16)] ^ Te2[byteOf(s3, 8)] ^ Te3[byteOf(s0, 0)] ^ key[1];
+        uint32_t t2 = Te0[byteOf(s2, 24)] ^ Te1[byteOf(s3, 16)] ^ Te2[byteOf(s0, 8)] ^ Te3[byteOf(s1, 0)] ^ key[2];
+        uint32_t t3 = Te0[byteOf(s3, 24)] ^ Te1[byteOf(s0, 16)] ^ Te2[byteOf(s1, 8)] ^ Te3[byteOf(s2, 0)] ^ key[3];
+        s0 = t0;
+        s1 = t1;
+        s2 = t2;
+        s3 = t3;
+    }
+    key += 4;
+    // The last round has no MixColumns.
+    column[0] = word(SBox[byteOf(s0, 24)], SBox[byteOf(s1, 16)], SBox[byteOf(s2, 8)], SBox[byteOf(s3, 0)]) ^ key[0];
+    column[1] = word(SBox[byteOf(s1, 24)], SBox[byteOf(s2, 16)], SBox[byteOf(s3, 8)], SBox[byteOf(s0, 0)]) ^ key[1];
+    column[2] = word(SBox[byteOf(s2, 24)], SBox[byteOf(s3, 16)], SBox[byteOf(s0, 8)], SBox[byteOf(s1, 0)]) ^ key[2];
+    column[3] = word(SBox[byteOf(s3, 24)], SBox[byteOf(s0, 16)], SBox[byteOf(s1, 8)], SBox[byteOf(s2, 0)]) ^ key[3];
+}
+
+inline void loadColumns(const uint8_t* bytes, uint32_t* column)
+{
+    for (int i = 0; i < 4; ++i)
+        column[i] = loadWord(bytes + 4 * i);
+}
+
+inline void storeColumns(const uint32_t* column, uint8_t* bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        storeWord(column[i], bytes + 4 * i);
+}
+
+// The inverse cipher by the lookup tables; `key` is the inverse schedule.
+void tableDecrypt(const uint32_t* key, uint32_t rounds, const uint8_t* in, uint8_t* out)
+{
+    uint32_t s0 = loadWord(in) ^ key[0];
+    uint32_t s1 = loadWord(in + 4) ^ key[1];
+    uint32_t s2 = loadWord(in + 8) ^ key[2];
+    uint32_t s3 = loadWord(in + 12) ^ key[3];
+    for (uint32_t round = 1; round < rounds; ++round) {
+        key += 4;
+        uint32_t t0 = Td0[byteOf(s0, 24)] ^ Td1[byteOf(s3, 16)] ^ Td2[byteOf(s2, 8)] ^ Td3[byteOf(s1, 0)] ^ key[0];
+        uint32_t t1 = Td0[byteOf(s1, 24)] ^ Td1[byteOf(s0, 16)] ^ Td2[byteOf(s3, 8)] ^ Td3[byteOf(s2, 0)] ^ key[1];
+        uint32_t t2 = Td0[byteOf(s2, 24)] ^ Td1[byteOf(s1, 16)] ^ Td2[byteOf(s0, 8)] ^ Td3[byteOf(s3, 0)] ^ key[2];
+        uint32_t t3 = Td0[byteOf(s3, 24)] ^ Td1[byteOf(s2, 16)] ^ Td2[byteOf(s1, 8)] ^ Td3[byteOf(s0, 0)] ^ key[3];
+        s0 = t0;
+        s1 = t1;
+        s2 = t2;
+        s3 = t3;
+    }
+    key += 4;
+    storeWord(word(InverseSBox[byteOf(s0, 24)], InverseSBox[byteOf(s3, 16)], InverseSBox[byteOf(s2, 8)],
+                  InverseSBox[byteOf(s1, 0)]) ^ key[0], out);
+    storeWord(word(InverseSBox[byteOf(s1, 24)], InverseSBox[byteOf(s0, 16)], InverseSBox[byteOf(s3, 8)],
+                  InverseSBox[byteOf(s2, 0)]) ^ key[1], out + 4);
+    storeWord(word(InverseSBox[byteOf(s2, 24)], InverseSBox[byteOf(s1, 16)], InverseSBox[byteOf(s0, 8)],
+                  InverseSBox[byteOf(s3, 0)]) ^ key[2], out + 8);
+    storeWord(word(InverseSBox[byteOf(s3, 24)], InverseSBox[byteOf(s2, 16)], InverseSBox[byteOf(s1, 8)],
+                  InverseSBox[byteOf(s0, 0)]) ^ key[3], out + 12);
+}
+
+std::atomic<bool> instructionsAllowed{true};
+
 } // namespace
 
 Rijndael::Rijndael(const uint8_t* key, size_t keyLength)
@@ -156,7 +229,23 @@ Rijndael::Rijndael(const uint8_t* key, size_t keyLength)
 Rijndael::~Rijndael()
 {
     explicit_bzero(m_schedule.data(), sizeof(m_schedule));
+    explicit_bzero(m_roundKeyBytes.data(), sizeof(m_roundKeyBytes));
     m_rounds = 0;
+}
+
+void Rijndael::allowProcessorInstructions(bool allowed)
+{
+    instructionsAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+void Rijndael::chooseInstructions()
+{
+    m_usesInstructions = isValid() && instructionsAllowed.load(std::memory_order_relaxed) &&
+        RijndaelInstructions::processorHasThem();
+    if (!m_usesInstructions)
+        return;
+    for (uint32_t i = 0; i < 4 * (m_rounds + 1); ++i)
+        storeWord(m_schedule[i], m_roundKeyBytes.data() + 4 * i);
 }
 
 bool Rijndael::isValidKeyLength(size_t keyLength)
@@ -164,41 +253,84 @@ bool Rijndael::isValidKeyLength(size_t keyLength)
     return keyLength == 16 || keyLength == 24 || keyLength == 32;
 }
 
-RijndaelEncryption::RijndaelEncryption(const uint8_t* key, size_t keyLength) : Rijndael(key, keyLength) {}
+RijndaelEncryption::RijndaelEncryption(const uint8_t* key, size_t keyLength) : Rijndael(key, keyLength)
+{
+    chooseInstructions();
+}
 
 void RijndaelEncryption::processBlock(const uint8_t* in, uint8_t* out) const
 {
+#if RIJNDAEL_INSTRUCTIONS
+    if (m_usesInstructions) {
+        RijndaelInstructions::encryptBlock(m_roundKeyBytes.data(), m_rounds, in, out);
+        return;
+    }
+#endif
     if (!isValid()) {
         std::memset(out, 0, BlockSize);
         return;
     }
-    const uint32_t* key = m_schedule.data();
-    uint32_t s0 = loadWord(in) ^ key[0];
-    uint32_t s1 = loadWord(in + 4) ^ key[1];
-    uint32_t s2 = loadWord(in + 8) ^ key[2];
-    uint32_t s3 = loadWord(in + 12) ^ key[3];
-    for (uint32_t round = 1; round < m_rounds; ++round) {
-        key += 4;
-        uint32_t t0 = Te0[byteOf(s0, 24)] ^ Te1[byteOf(s1, 16)] ^ Te2[byteOf(s2, 8)] ^ Te3[byteOf(s3, 0)] ^ key[0];
-        uint32_t t1 = Te0[byteOf(s1, 24)] ^ Te1[byteOf(s2, 16)] ^ Te2[byteOf(s3, 8)] ^ Te3[byteOf(s0, 0)] ^ key[1];
-        uint32_t t2 = Te0[byteOf(s2, 24)] ^ Te1[byteOf(s3, 16)] ^ Te2[byteOf(s0, 8)] ^ Te3[byteOf(s1, 0)] ^ key[2];
-        uint32_t t3 = Te0[byteOf(s3, 24)] ^ Te1[byteOf(s0, 16)] ^ Te2[byteOf(s1, 8)] ^ Te3[byteOf(s2, 0)] ^ key[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    key += 4;
-    // The last round has no MixColumns.
-    storeWord(word(SBox[byteOf(s0, 24)], SBox[byteOf(s1, 16)], SBox[byteOf(s2, 8)], SBox[byteOf(s3, 0)]) ^ key[0], out);
-    storeWord(word(SBox[byteOf(s1, 24)], SBox[byteOf(s2, 16)], SBox[byteOf(s3, 8)], SBox[byteOf(s0, 0)]) ^ key[1], out + 4);
-    storeWord(word(SBox[byteOf(s2, 24)], SBox[byteOf(s3, 16)], SBox[byteOf(s0, 8)], SBox[byteOf(s1, 0)]) ^ key[2], out + 8);
-    storeWord(word(SBox[byteOf(s3, 24)], SBox[byteOf(s0, 16)], SBox[byteOf(s1, 8)], SBox[byteOf(s2, 0)]) ^ key[3], out + 12);
+    uint32_t column[4];
+    loadColumns(in, column);
+    tableEncryptColumns(m_schedule.data(), m_rounds, column);
+    storeColumns(column, out);
 }
 
 void RijndaelEncryption::processBlock(uint8_t* block) const
 {
     processBlock(block, block);
+}
+
+void RijndaelEncryption::cfbEncryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const
+{
+#if RIJNDAEL_INSTRUCTIONS
+    if (m_usesInstructions) {
+        RijndaelInstructions::cfbEncrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
+        return;
+    }
+#endif
+    if (!isValid()) {
+        std::memset(out, 0, BlockSize * blocks);
+        std::memset(feedback, 0, BlockSize);
+        return;
+    }
+    // The chain stays in four words from block to block.
+    uint32_t chain[4];
+    loadColumns(feedback, chain);
+    for (size_t block = 0; block < blocks; ++block, in += BlockSize, out += BlockSize) {
+        tableEncryptColumns(m_schedule.data(), m_rounds, chain);
+        for (int i = 0; i < 4; ++i)
+            chain[i] ^= loadWord(in + 4 * i);
+        storeColumns(chain, out);
+    }
+    storeColumns(chain, feedback);
+}
+
+void RijndaelEncryption::cfbDecryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const
+{
+#if RIJNDAEL_INSTRUCTIONS
+    if (m_usesInstructions) {
+        RijndaelInstructions::cfbDecrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
+        return;
+    }
+#endif
+    if (!isValid()) {
+        std::memset(out, 0, BlockSize * blocks);
+        std::memset(feedback, 0, BlockSize);
+        return;
+    }
+    // Each cipher block is read before the plain block is written over it.
+    uint32_t previous[4];
+    loadColumns(feedback, previous);
+    for (size_t block = 0; block < blocks; ++block, in += BlockSize, out += BlockSize) {
+        uint32_t keyStream[4] = {previous[0], previous[1], previous[2], previous[3]};
+        tableEncryptColumns(m_schedule.data(), m_rounds, keyStream);
+        loadColumns(in, previous);
+        for (int i = 0; i < 4; ++i)
+            keyStream[i] ^= previous[i];
+        storeColumns(keyStream, out);
+    }
+    storeColumns(previous, feedback);
 }
 
 RijndaelDecryption::RijndaelDecryption(const uint8_t* key, size_t keyLength) : Rijndael(key, keyLength)
@@ -211,39 +343,22 @@ RijndaelDecryption::RijndaelDecryption(const uint8_t* key, size_t keyLength) : R
     }
     for (uint32_t i = 4; i < 4 * m_rounds; ++i)
         m_schedule[i] = inverseMixColumn(m_schedule[i]);
+    chooseInstructions();
 }
 
 void RijndaelDecryption::processBlock(const uint8_t* in, uint8_t* out) const
 {
+#if RIJNDAEL_INSTRUCTIONS
+    if (m_usesInstructions) {
+        RijndaelInstructions::decryptBlock(m_roundKeyBytes.data(), m_rounds, in, out);
+        return;
+    }
+#endif
     if (!isValid()) {
         std::memset(out, 0, BlockSize);
         return;
     }
-    const uint32_t* key = m_schedule.data();
-    uint32_t s0 = loadWord(in) ^ key[0];
-    uint32_t s1 = loadWord(in + 4) ^ key[1];
-    uint32_t s2 = loadWord(in + 8) ^ key[2];
-    uint32_t s3 = loadWord(in + 12) ^ key[3];
-    for (uint32_t round = 1; round < m_rounds; ++round) {
-        key += 4;
-        uint32_t t0 = Td0[byteOf(s0, 24)] ^ Td1[byteOf(s3, 16)] ^ Td2[byteOf(s2, 8)] ^ Td3[byteOf(s1, 0)] ^ key[0];
-        uint32_t t1 = Td0[byteOf(s1, 24)] ^ Td1[byteOf(s0, 16)] ^ Td2[byteOf(s3, 8)] ^ Td3[byteOf(s2, 0)] ^ key[1];
-        uint32_t t2 = Td0[byteOf(s2, 24)] ^ Td1[byteOf(s1, 16)] ^ Td2[byteOf(s0, 8)] ^ Td3[byteOf(s3, 0)] ^ key[2];
-        uint32_t t3 = Td0[byteOf(s3, 24)] ^ Td1[byteOf(s2, 16)] ^ Td2[byteOf(s1, 8)] ^ Td3[byteOf(s0, 0)] ^ key[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    key += 4;
-    storeWord(word(InverseSBox[byteOf(s0, 24)], InverseSBox[byteOf(s3, 16)], InverseSBox[byteOf(s2, 8)],
-                  InverseSBox[byteOf(s1, 0)]) ^ key[0], out);
-    storeWord(word(InverseSBox[byteOf(s1, 24)], InverseSBox[byteOf(s0, 16)], InverseSBox[byteOf(s3, 8)],
-                  InverseSBox[byteOf(s2, 0)]) ^ key[1], out + 4);
-    storeWord(word(InverseSBox[byteOf(s2, 24)], InverseSBox[byteOf(s1, 16)], InverseSBox[byteOf(s0, 8)],
-                  InverseSBox[byteOf(s3, 0)]) ^ key[2], out + 8);
-    storeWord(word(InverseSBox[byteOf(s3, 24)], InverseSBox[byteOf(s2, 16)], InverseSBox[byteOf(s1, 8)],
-                  InverseSBox[byteOf(s0, 0)]) ^ key[3], out + 12);
+    tableDecrypt(m_schedule.data(), m_rounds, in, out);
 }
 
 void RijndaelDecryption::processBlock(uint8_t* block) const

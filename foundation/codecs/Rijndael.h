@@ -2,6 +2,8 @@
 // The AES block cipher (Rijndael with a 16-byte block) for keys of 16, 24 or
 // 32 bytes. The key schedule is expanded at construction and wiped when the
 // object goes away, so a cipher should live no longer than its key is needed.
+// A cipher runs on the processor's AES instructions where it has them, and
+// on lookup tables otherwise; both give the same bytes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +31,25 @@ public:
     // One block in place.
     virtual void processBlock(uint8_t* block) const = 0;
 
+    // Whether ciphers made from now on may use the processor's AES
+    // instructions (the default); tests turn this off to run the tables.
+    static void allowProcessorInstructions(bool allowed);
+    // Whether this cipher runs on the processor's AES instructions.
+    bool usesProcessorInstructions() const { return m_usesInstructions; }
+
 protected:
     // Expands `keyLength` bytes at `key` into the forward cipher's schedule.
     Rijndael(const uint8_t* key, size_t keyLength);
+    // Called once the schedule is final: decides on the processor's
+    // instructions and, when they are used, lays the schedule out for them.
+    void chooseInstructions();
 
     uint32_t m_rounds = 0;
+    bool m_usesInstructions = false;
     // 4 words per round key, rounds + 1 round keys.
     std::array<uint32_t, 4 * (MaxRounds + 1)> m_schedule{};
+    // The same round keys as bytes in block order, for the instructions.
+    alignas(16) std::array<uint8_t, BlockSize * (MaxRounds + 1)> m_roundKeyBytes{};
 };
 
 // The forward cipher of FIPS-197.
@@ -45,6 +59,15 @@ public:
 
     void processBlock(const uint8_t* in, uint8_t* out) const override;
     void processBlock(uint8_t* block) const override;
+
+    // Cipher feedback with a whole-block segment over `blocks` whole blocks,
+    // kept here so that the processor's instructions can carry the chain.
+    // `feedback` holds the cipher block before the first (the initial vector
+    // at the start) and is left holding the last cipher block. `in` and `out`
+    // may be the same buffer but must not overlap otherwise. Deciphering
+    // works on several blocks at once. An invalid cipher writes zeros.
+    void cfbEncryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const;
+    void cfbDecryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const;
 };
 
 // The inverse cipher, run as the equivalent inverse cipher: its schedule

@@ -4,6 +4,7 @@
 #include "foundation/containers/CSArrayOperations.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/AfxArrayGrowth.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 
 #include <algorithm>
@@ -63,10 +64,8 @@ bool CSObArray::setSize(int32_t newSize, int32_t growBy)
         return true;
     }
 
-    int64_t step = m_growBy != 0 ? m_growBy : std::clamp(m_size / 8, 4, 1024);
-    int64_t capacity = std::min<int64_t>(std::max<int64_t>(m_capacity + step, newSize),
-                                         std::numeric_limits<int32_t>::max());
-    CSObject** elements = allocateSlots(static_cast<int32_t>(capacity));
+    const int32_t capacity = AfxGrownArrayCapacity(m_size, m_capacity, newSize, m_growBy);
+    CSObject** elements = allocateSlots(capacity);
     if (!elements)
         return false;
     std::copy_n(m_elements, m_size, elements);
@@ -74,7 +73,7 @@ bool CSObArray::setSize(int32_t newSize, int32_t growBy)
     AfxFreeBlock(m_elements);
     m_elements = elements;
     m_size = newSize;
-    m_capacity = static_cast<int32_t>(capacity);
+    m_capacity = capacity;
     return true;
 }
 
@@ -94,7 +93,7 @@ void CSObArray::freeExtra()
     m_capacity = m_size;
 }
 
-bool CSObArray::add(CSObject* element)
+bool CSObArray::addGrowing(CSObject* element)
 {
     if (m_size == std::numeric_limits<int32_t>::max())
         return false;

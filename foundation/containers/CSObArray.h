@@ -23,11 +23,21 @@ public:
     CSObject* operator[](int32_t index) const { return m_elements[index]; }
     void setAt(int32_t index, CSObject* element) { m_elements[index] = element; }
 
-    // Grow-by -1 keeps the current grow-by. False (array unchanged) when
-    // memory cannot be had.
+    // Grow-by -1 keeps the current grow-by. Outgrowing the block moves the
+    // elements to one grown by the grow-by, or by the automatic step of
+    // AfxGrownArrayCapacity when the grow-by is 0. False (array unchanged)
+    // when memory cannot be had.
     bool setSize(int32_t newSize, int32_t growBy = -1);
     void freeExtra();
-    bool add(CSObject* element);
+    // Inline while the block has room: appending is the array's commonest use.
+    bool add(CSObject* element)
+    {
+        if (m_size < m_capacity) {
+            m_elements[m_size++] = element;
+            return true;
+        }
+        return addGrowing(element);
+    }
     bool setAtGrow(CSObject* element, int32_t index);
     // Index -1, or an index at or past the end, appends.
     bool insertAt(CSObject* element, int32_t index);
@@ -47,6 +57,8 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
+    bool addGrowing(CSObject* element);
+
     CSObject** m_elements = nullptr;
     int32_t m_size = 0;
     int32_t m_capacity = 0;

@@ -1,5 +1,6 @@
 #include "foundation/containers/CSSortedObArray.h"
 
+#include "platform/mfc/AfxArrayGrowth.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 
 #include <algorithm>
@@ -118,10 +119,9 @@ bool CSSortedObArray::reserveChunkSlot()
 {
     if (m_chunkCount < m_chunkCapacity)
         return true;
-    int64_t step = std::clamp(m_chunkCount / 8, 4, 1024);
-    int64_t capacity = std::min<int64_t>(m_chunkCapacity + step, std::numeric_limits<int32_t>::max());
-    if (capacity <= m_chunkCount)
+    if (m_chunkCount == std::numeric_limits<int32_t>::max())
         return false;
+    const int32_t capacity = AfxGrownArrayCapacity(m_chunkCount, m_chunkCapacity, m_chunkCount + 1, 0);
     void* block = AfxAllocateBlock(static_cast<size_t>(capacity) * sizeof(CSSortedSubArray*));
     if (!block)
         return false;
@@ -129,7 +129,7 @@ bool CSSortedObArray::reserveChunkSlot()
     std::copy_n(m_chunks, m_chunkCount, chunks);
     AfxFreeBlock(m_chunks);
     m_chunks = chunks;
-    m_chunkCapacity = static_cast<int32_t>(capacity);
+    m_chunkCapacity = capacity;
     return true;
 }
 

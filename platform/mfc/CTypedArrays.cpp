@@ -1,5 +1,6 @@
 #include "platform/mfc/CTypedArrays.h"
 
+#include "platform/mfc/AfxArrayGrowth.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 #include "platform/mfc/CException.h"
 
@@ -78,16 +79,15 @@ void CValueArray<TYPE>::SetSize(int32_t newSize, int32_t growBy)
         return;
     }
 
-    int64_t step = m_nGrowBy != 0 ? m_nGrowBy : std::clamp(m_nSize / 8, 4, 1024);
-    int64_t capacity = std::min(std::max<int64_t>(m_nMaxSize + step, newSize), maxElements);
-    TYPE* data = allocateElements<TYPE>(static_cast<int32_t>(capacity));
+    const int32_t capacity = AfxGrownArrayCapacity(m_nSize, m_nMaxSize, newSize, m_nGrowBy);
+    TYPE* data = allocateElements<TYPE>(capacity);
     std::uninitialized_move_n(m_pData, m_nSize, data);
     std::uninitialized_value_construct_n(data + m_nSize, newSize - m_nSize);
     std::destroy_n(m_pData, m_nSize);
     AfxFreeBlock(m_pData);
     m_pData = data;
     m_nSize = newSize;
-    m_nMaxSize = static_cast<int32_t>(capacity);
+    m_nMaxSize = capacity;
 }
 
 template <typename TYPE>

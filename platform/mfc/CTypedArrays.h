@@ -16,8 +16,8 @@ public:
     int32_t GetUpperBound() const { return m_nSize - 1; }
     bool IsEmpty() const { return m_nSize == 0; }
 
-    // Grow-by -1 keeps the current grow-by; 0 grows by an eighth of the size,
-    // at least 4 and at most 1024 elements. New elements are zero or empty.
+    // Grow-by -1 keeps the current grow-by; 0 grows by the automatic step of
+    // AfxGrownArrayCapacity. New elements are zero or empty.
     void SetSize(int32_t newSize, int32_t growBy = -1);
     void RemoveAll() { SetSize(0); }
 

@@ -1,11 +1,14 @@
 #include "foundation/codecs/Rijndael.h"
 
+#include "tests/foundation/codecs/CipherPath.h"
 #include "tests/foundation/codecs/HexBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,42 +35,62 @@ const KnownAnswer knownAnswers[] = {
         "66e94bd4ef8a2c3b884cfa59ca342b2e"},
 };
 
-class RijndaelKnownAnswerTest : public ::testing::TestWithParam<KnownAnswer> {};
+class RijndaelKnownAnswerTest : public CipherPathTest<std::tuple<KnownAnswer, CipherPath>> {
+protected:
+    const KnownAnswer& answer() const { return std::get<KnownAnswer>(GetParam()); }
+};
 
 TEST_P(RijndaelKnownAnswerTest, EncryptsToTheKnownCipherText)
 {
-    const std::vector<uint8_t> key = HexBytes(GetParam().key);
-    const std::vector<uint8_t> plain = HexBytes(GetParam().plain);
+    const std::vector<uint8_t> key = HexBytes(answer().key);
+    const std::vector<uint8_t> plain = HexBytes(answer().plain);
     RijndaelEncryption cipher(key.data(), key.size());
+    ASSERT_TRUE(onPath(cipher));
     std::vector<uint8_t> out(16);
     cipher.processBlock(plain.data(), out.data());
-    EXPECT_EQ(out, HexBytes(GetParam().cipher));
+    EXPECT_EQ(out, HexBytes(answer().cipher));
 }
 
 TEST_P(RijndaelKnownAnswerTest, DecryptsToTheKnownPlainText)
 {
-    const std::vector<uint8_t> key = HexBytes(GetParam().key);
-    const std::vector<uint8_t> encrypted = HexBytes(GetParam().cipher);
+    const std::vector<uint8_t> key = HexBytes(answer().key);
+    const std::vector<uint8_t> encrypted = HexBytes(answer().cipher);
     RijndaelDecryption cipher(key.data(), key.size());
+    ASSERT_TRUE(onPath(cipher));
     std::vector<uint8_t> out(16);
     cipher.processBlock(encrypted.data(), out.data());
-    EXPECT_EQ(out, HexBytes(GetParam().plain));
+    EXPECT_EQ(out, HexBytes(answer().plain));
 }
 
 TEST_P(RijndaelKnownAnswerTest, InPlaceEqualsBetweenBuffers)
 {
-    const std::vector<uint8_t> key = HexBytes(GetParam().key);
+    const std::vector<uint8_t> key = HexBytes(answer().key);
     RijndaelEncryption encryption(key.data(), key.size());
     RijndaelDecryption decryption(key.data(), key.size());
-    std::vector<uint8_t> block = HexBytes(GetParam().plain);
+    std::vector<uint8_t> block = HexBytes(answer().plain);
     encryption.processBlock(block.data());
-    EXPECT_EQ(block, HexBytes(GetParam().cipher));
+    EXPECT_EQ(block, HexBytes(answer().cipher));
     decryption.processBlock(block.data());
-    EXPECT_EQ(block, HexBytes(GetParam().plain));
+    EXPECT_EQ(block, HexBytes(answer().plain));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fips197, RijndaelKnownAnswerTest, ::testing::ValuesIn(knownAnswers),
-    [](const ::testing::TestParamInfo<KnownAnswer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fips197, RijndaelKnownAnswerTest,
+    ::testing::Combine(::testing::ValuesIn(knownAnswers), ::testing::ValuesIn(cipherPaths)),
+    [](const ::testing::TestParamInfo<std::tuple<KnownAnswer, CipherPath>>& info) {
+        return std::string(std::get<KnownAnswer>(info.param).name) + "_" +
+            cipherPathName(std::get<CipherPath>(info.param));
+    });
+
+using RijndaelPathTest = CipherPathTest<>;
+
+TEST_P(RijndaelPathTest, OnlyAValidKeyTakesTheInstructions)
+{
+    const std::vector<uint8_t> key(32, 0x5A);
+    EXPECT_TRUE(onPath(RijndaelEncryption(key.data(), 16)));
+    EXPECT_TRUE(onPath(RijndaelDecryption(key.data(), 32)));
+    EXPECT_FALSE(RijndaelEncryption(key.data(), 20).usesProcessorInstructions());
+    EXPECT_FALSE(RijndaelDecryption(nullptr, 16).usesProcessorInstructions());
+}
 
 TEST(RijndaelTest, RoundsFollowTheKeyLength)
 {
@@ -105,7 +128,7 @@ TEST(RijndaelTest, OtherKeyLengthsGiveAnInvalidCipherThatNeverPassesPlainText)
     EXPECT_FALSE(noKey.isValid());
 }
 
-TEST(RijndaelTest, DecryptionUndoesEncryptionForEveryKeyLength)
+TEST_P(RijndaelPathTest, DecryptionUndoesEncryptionForEveryKeyLength)
 {
     std::vector<uint8_t> key(32);
     for (size_t i = 0; i < key.size(); ++i)
@@ -139,14 +162,89 @@ bool holdsKey(const unsigned char* storage, size_t size, const std::vector<uint8
         std::search(storage, end, swapped.begin(), swapped.end()) != end;
 }
 
-TEST(RijndaelTest, DestructionWipesTheKeySchedule)
+TEST_P(RijndaelPathTest, DestructionWipesTheKeySchedule)
 {
     const std::vector<uint8_t> key = HexBytes("2b7e151628aed2a6abf7158809cf4f3c");
     alignas(RijndaelEncryption) unsigned char storage[sizeof(RijndaelEncryption)];
     auto* cipher = new (storage) RijndaelEncryption(key.data(), key.size());
+    ASSERT_TRUE(onPath(*cipher));
     ASSERT_TRUE(holdsKey(storage, sizeof(storage), key));
     cipher->~RijndaelEncryption();
     EXPECT_FALSE(holdsKey(storage, sizeof(storage), key));
 }
+
+// Cipher feedback composed from single blocks: each cipher block is the
+// plain block added to the cipher of the cipher block before it.
+std::vector<uint8_t> feedbackBlockByBlock(
+    const RijndaelEncryption& cipher, const std::vector<uint8_t>& initialVector, const std::vector<uint8_t>& plain)
+{
+    std::vector<uint8_t> out(plain.size());
+    std::vector<uint8_t> previous = initialVector;
+    for (size_t offset = 0; offset < plain.size(); offset += 16) {
+        std::vector<uint8_t> keyStream(16);
+        cipher.processBlock(previous.data(), keyStream.data());
+        for (size_t i = 0; i < 16; ++i)
+            out[offset + i] = static_cast<uint8_t>(keyStream[i] ^ plain[offset + i]);
+        previous.assign(out.begin() + static_cast<ptrdiff_t>(offset), out.begin() + static_cast<ptrdiff_t>(offset + 16));
+    }
+    return out;
+}
+
+TEST_P(RijndaelPathTest, FeedbackRunsEqualTheChainOfSingleBlocks)
+{
+    std::vector<uint8_t> key(32);
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<uint8_t>(i * 53 + 1);
+    const std::vector<uint8_t> initialVector = HexBytes("000102030405060708090a0b0c0d0e0f");
+    for (size_t length : {size_t{16}, size_t{24}, size_t{32}}) {
+        RijndaelEncryption cipher(key.data(), length);
+        ASSERT_TRUE(onPath(cipher));
+        // Around the eight blocks that deciphering takes at once.
+        for (size_t blocks : {size_t{1}, size_t{2}, size_t{7}, size_t{8}, size_t{9}, size_t{15}, size_t{16}, size_t{17},
+                 size_t{40}}) {
+            SCOPED_TRACE(testing::Message() << length << "-byte key, " << blocks << " blocks");
+            std::vector<uint8_t> plain(blocks * 16);
+            for (size_t i = 0; i < plain.size(); ++i)
+                plain[i] = static_cast<uint8_t>(i * 7 + blocks);
+            const std::vector<uint8_t> expected = feedbackBlockByBlock(cipher, initialVector, plain);
+            const std::vector<uint8_t> lastBlock(expected.end() - 16, expected.end());
+
+            std::vector<uint8_t> feedback = initialVector;
+            std::vector<uint8_t> out(plain.size());
+            cipher.cfbEncryptBlocks(feedback.data(), plain.data(), out.data(), blocks);
+            EXPECT_EQ(out, expected);
+            EXPECT_EQ(feedback, lastBlock);
+
+            feedback = initialVector;
+            cipher.cfbDecryptBlocks(feedback.data(), expected.data(), out.data(), blocks);
+            EXPECT_EQ(out, plain);
+            EXPECT_EQ(feedback, lastBlock);
+
+            std::vector<uint8_t> inPlace = plain;
+            feedback = initialVector;
+            cipher.cfbEncryptBlocks(feedback.data(), inPlace.data(), inPlace.data(), blocks);
+            EXPECT_EQ(inPlace, expected);
+            feedback = initialVector;
+            cipher.cfbDecryptBlocks(feedback.data(), inPlace.data(), inPlace.data(), blocks);
+            EXPECT_EQ(inPlace, plain);
+        }
+    }
+}
+
+TEST_P(RijndaelPathTest, FeedbackRunsOfAnInvalidCipherWriteZeros)
+{
+    const std::vector<uint8_t> key(20, 0x42);
+    RijndaelEncryption cipher(key.data(), key.size());
+    std::vector<uint8_t> feedback(16, 0x11);
+    std::vector<uint8_t> bytes(48, 0xC3);
+    cipher.cfbEncryptBlocks(feedback.data(), bytes.data(), bytes.data(), 3);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(48, 0));
+    bytes.assign(48, 0xC3);
+    cipher.cfbDecryptBlocks(feedback.data(), bytes.data(), bytes.data(), 3);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(48, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest, ::testing::ValuesIn(cipherPaths),
+    [](const ::testing::TestParamInfo<CipherPath>& info) { return cipherPathName(info.param); });
 
 } // namespace

@@ -78,7 +78,10 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
     const Case cases[] = {
         {10, 0, 11, 14},           // 10 / 8 = 1, raised to 4
         {40, 0, 41, 45},           // 40 / 8 = 5
-        {100000, 0, 100001, 101024}, // 12 500, lowered to 1024
+        {8191, 0, 8192, 9214},     // 1023, the last small step
+        {8192, 0, 8193, 12288},    // half the size from 8192 on
+        {100000, 0, 100001, 150000},
+        {100000, 3, 100001, 100003}, // a grow-by is the step at any size
         {10, 3, 11, 13},
         {10, 0, 30, 30},           // the new size when larger than a step
         {10, 2, 15, 15},
@@ -102,6 +105,27 @@ TEST_F(CSObArrayTest, AddGrowsAnEighthAtATime)
     EXPECT_EQ(array.getCapacity(), 13); // 1, 5, 9, 13: four at a time below 32
     fill(array, 4);
     EXPECT_EQ(array.getCapacity(), 17);
+}
+
+TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
+{
+    CSObArray array;
+    TrackedObject element(0, nullptr);
+    int32_t capacity = 0;
+    int32_t moves = 0;
+    for (int32_t i = 0; i < 1000000; ++i) {
+        ASSERT_TRUE(array.add(&element));
+        if (array.getCapacity() != capacity) {
+            if (capacity >= 8192) {
+                EXPECT_GE(array.getCapacity(), capacity + capacity / 2) << capacity;
+            }
+            capacity = array.getCapacity();
+            ++moves;
+        }
+    }
+    EXPECT_EQ(array.getSize(), 1000000);
+    EXPECT_EQ(array.getAt(999999), &element);
+    EXPECT_LE(moves, 80);
 }
 
 TEST_F(CSObArrayTest, SetSizeOnAnEmptyArrayAllocatesExactly)

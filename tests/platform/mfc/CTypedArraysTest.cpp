@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,53 @@ TEST(CTypedArraysTest, AutomaticGrowthStepIsAnEighthOfTheSizeAtLeastFour)
     EXPECT_THROW(array.Add(15), CMemoryException);
     EXPECT_EQ(array.GetSize(), 14);
     EXPECT_EQ(array.GetAt(13), 14u);
+}
+
+// A value of each family's element type, for the tests run over every family.
+template <typename Array>
+auto sampleElement()
+{
+    if constexpr (std::is_same_v<Array, CStringArray>)
+        return CString(u"x");
+    else if constexpr (std::is_same_v<Array, CPtrArray>)
+        return static_cast<void*>(nullptr);
+    else
+        return static_cast<std::remove_cvref_t<decltype(std::declval<Array&>().GetAt(0))>>(7);
+}
+
+// The capacity an array of `size` elements in a block that fits them exactly
+// takes when one more is added, seen as the number of adds that succeed
+// before one needs memory.
+template <typename Array>
+int32_t capacityAfterOutgrowing(int32_t size)
+{
+    Array array;
+    array.SetSize(size);
+    const auto element = sampleElement<Array>();
+    array.Add(element);
+    AfxBlockAllocationLimit noMemory(0);
+    try {
+        for (;;)
+            array.Add(element);
+    } catch (const CMemoryException&) {
+    }
+    return array.GetSize();
+}
+
+template <typename Array>
+class CTypedArraysGrowthTest : public testing::Test {};
+
+using ArrayFamilies = testing::Types<CByteArray, CWordArray, CDWordArray, CPtrArray, CStringArray>;
+TYPED_TEST_SUITE(CTypedArraysGrowthTest, ArrayFamilies);
+
+TYPED_TEST(CTypedArraysGrowthTest, EveryFamilyGrowsInSmallStepsThenByHalfTheSize)
+{
+    const struct {
+        int32_t size;
+        int32_t capacity;
+    } cases[] = {{10, 14}, {100, 112}, {8191, 9214}, {8192, 12288}, {100000, 150000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(capacityAfterOutgrowing<TypeParam>(c.size), c.capacity) << c.size;
 }
 
 TEST(CTypedArraysTest, FirstBlockHoldsAtLeastTheGrowBy)
