@@ -5,10 +5,12 @@
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageApi.h"
 #include "tools/lumora/RecordTreePrinter.h"
+#include "tools/lumora/StorageCommands.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,37 +71,44 @@ private:
     Interface* m_pointer = nullptr;
 };
 
+// Releases an interface that a container holds.
+struct Releaser {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+
 HRESULT readStreamBytes(const std::string& file, const std::vector<std::u16string>& parts, Bytes& bytes)
 {
     Held<IStorage> root;
     std::u16string name = FromUtf8(file);
     HRESULT hr = StgOpenStorage(name.c_str(), nullptr, ReadShared, nullptr, 0, root.out());
-    std::vector<IStorage*> opened;
+    std::vector<std::unique_ptr<IStorage, Releaser>> opened;
+    opened.reserve(parts.size());
     IStorage* storage = root.get();
     for (size_t i = 0; SUCCEEDED(hr) && i + 1 < parts.size(); ++i) {
         IStorage* child = nullptr;
         hr = storage->OpenStorage(parts[i].c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr))
-            opened.push_back(storage = child);
+            opened.emplace_back(storage = child);
     }
     Held<IStream> stream;
     if (SUCCEEDED(hr))
         hr = storage->OpenStream(parts.back().c_str(), nullptr, ChildRead, 0, stream.out());
+    // No archive the printer accepts is larger than its largest body: a
+    // larger stream is read to one byte past that, for the printer to refuse.
+    const uint64_t limit = GetRecordArchiveLimits().maxInflatedLength;
     std::vector<uint8_t> chunk(ReadChunk);
-    while (SUCCEEDED(hr)) {
+    while (SUCCEEDED(hr) && bytes.size() <= limit) {
+        const uint64_t room = limit - bytes.size();
+        const auto wanted = static_cast<ULONG>(room >= ReadChunk ? ReadChunk : room + 1);
         ULONG read = 0;
-        hr = stream->Read(chunk.data(), ReadChunk, &read);
+        hr = stream->Read(chunk.data(), wanted, &read);
         if (FAILED(hr) || read == 0)
             break;
-        // No archive the printer accepts is larger than its largest body.
-        if (read > GetRecordArchiveLimits().maxInflatedLength - bytes.size()) {
-            hr = STG_E_DOCFILETOOLARGE;
-            break;
-        }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
     }
-    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
-        (*it)->Release();
+    // Innermost first, as they were opened.
+    while (!opened.empty())
+        opened.pop_back();
     return hr;
 }
 
@@ -127,8 +136,8 @@ int records(const std::string& file, const std::string& path)
     }
     Bytes stream;
     if (const HRESULT hr = readStreamBytes(file, parts, stream); FAILED(hr)) {
-        std::fprintf(stderr, "lumora: %s: cannot read the stream %s (0x%08X)\n", file.c_str(), path.c_str(),
-            static_cast<unsigned>(hr));
+        std::fprintf(stderr, "lumora: %s: cannot read the stream %s: %s (0x%08X)\n", file.c_str(), path.c_str(),
+            StorageResultText(hr), static_cast<unsigned>(hr));
         return 1;
     }
     RecordTreePrinter printer;
