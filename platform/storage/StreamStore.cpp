@@ -70,7 +70,7 @@ HRESULT StreamStore::writeUnits(Element& stream, uint64_t offset, const uint8_t*
     const uint64_t unit = uint64_t{1} << shift;
     while (count > 0) {
         const uint64_t index = offset >> shift;
-        // A size that its sectors do not cover is damage, never a read
+        // A size that its sectors do not cover is damage, never a write
         // past the list.
         if (index >= stream.sectors.size())
             return STG_E_DOCFILECORRUPT;
