@@ -10,17 +10,68 @@ IMPLEMENT_DYNAMIC(CSOleErrorInfo, CSErrorInfo)
 IMPLEMENT_DYNAMIC(CSStaticErrorInfo, CSErrorInfo)
 IMPLEMENT_DYNAMIC(CSReturnException, CException)
 
+namespace {
+
+// Read by every thread that makes a record.
+std::atomic<uint32_t> maxChainLength{CSErrorInfo::DefaultMaxChainLength};
+
+} // namespace
+
 CSErrorInfo::CSErrorInfo(uint32_t code, CSErrorInfo* cause, const CString& message)
     : m_code(code), m_cause(cause), m_message(message)
 {
-    if (m_cause)
-        m_cause->addRef();
+    if (!m_cause)
+        return;
+    m_cause->addRef();
+    m_chainLength = m_cause->m_chainLength == UINT32_MAX ? UINT32_MAX : m_cause->m_chainLength + 1;
+    const uint32_t limit = getMaxChainLength();
+    if (m_chainLength > limit)
+        cutChain(limit);
 }
 
 CSErrorInfo::~CSErrorInfo()
 {
-    if (m_cause)
-        m_cause->release();
+    releaseChain(m_cause);
+}
+
+uint32_t CSErrorInfo::getMaxChainLength()
+{
+    return maxChainLength.load();
+}
+
+uint32_t CSErrorInfo::setMaxChainLength(uint32_t length)
+{
+    return maxChainLength.exchange(length < MinChainLength ? MinChainLength : length);
+}
+
+void CSErrorInfo::cutChain(uint32_t length)
+{
+    // Static records have no cause, so the walk stops on them and never
+    // writes to what every thread shares.
+    CSErrorInfo* record = this;
+    for (uint32_t kept = 1; record->m_cause && kept < length; ++kept) {
+        record->m_chainLength = length - kept + 1;
+        record = record->m_cause;
+    }
+    CSErrorInfo* dropped = record->m_cause;
+    if (!dropped)
+        return;
+    record->m_cause = nullptr;
+    record->m_chainLength = 1;
+    releaseChain(dropped);
+}
+
+void CSErrorInfo::releaseChain(CSErrorInfo* record)
+{
+    // Static records are shared by the whole process and outlive every
+    // reference, so only counted records are deleted.
+    while (record && record->m_refs.fetch_sub(1) == 1 && !record->IsKindOf(RUNTIME_CLASS(CSStaticErrorInfo))) {
+        CSErrorInfo* cause = record->m_cause;
+        // Taken first, so that the destructor below has nothing to release.
+        record->m_cause = nullptr;
+        delete record;
+        record = cause;
+    }
 }
 
 bool CSErrorInfo::hasCode(uint32_t code) const
@@ -44,10 +95,7 @@ void CSErrorInfo::addRef()
 
 void CSErrorInfo::release()
 {
-    // Static records are shared by the whole process and outlive every
-    // reference, so only counted records are deleted.
-    if (m_refs.fetch_sub(1) == 1 && !IsKindOf(RUNTIME_CLASS(CSStaticErrorInfo)))
-        delete this;
+    releaseChain(this);
 }
 
 namespace {

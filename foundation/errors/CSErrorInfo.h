@@ -1,6 +1,13 @@
 #pragma once
 // Error records: the details of a failure, chained from the latest failure
 // down to its root cause, held through counted references.
+//
+// A chain keeps at most getMaxChainLength() records. A record made on top
+// of a full chain drops the oldest ones (the root cause first), so the
+// latest failure and the causes nearest to it are always kept. The cut
+// changes the shared records below the new one: every chain that runs
+// through them is shortened with it, which is why a chain is extended only
+// by the thread that holds it.
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
@@ -12,9 +19,22 @@ class CSErrorInfoRef;
 class CSErrorInfo : public CObject {
     DECLARE_DYNAMIC(CSErrorInfo)
 public:
-    // Takes its own reference to `cause`.
+    // The chain length kept when no host sets another.
+    static constexpr uint32_t DefaultMaxChainLength = 1024;
+    // The fewest records a chain may be limited to: a failure and its cause.
+    static constexpr uint32_t MinChainLength = 2;
+
+    // Takes its own reference to `cause`; past the chain length in force the
+    // oldest records of the chain are released.
     CSErrorInfo(uint32_t code, CSErrorInfo* cause, const CString& message);
+    // Releases the cause and, without recursion, every record only it held.
     ~CSErrorInfo() override;
+
+    // The chain length in force for the whole process.
+    static uint32_t getMaxChainLength();
+    // Sets it (raised to MinChainLength when below) and returns the previous
+    // one; chains made earlier are cut when they are next extended.
+    static uint32_t setMaxChainLength(uint32_t length);
 
     uint32_t getCode() const { return m_code; }
     CSErrorInfo* getCause() const { return m_cause; }
@@ -30,10 +50,20 @@ public:
     void release();
     uint16_t getRefCount() const { return m_refs.load(); }
 
+private:
+    // Drops one reference to each record from `record` down while that was
+    // the last one, deleting them in a loop rather than by recursion.
+    static void releaseChain(CSErrorInfo* record);
+    // Keeps the first `length` records of the chain from this one.
+    void cutChain(uint32_t length);
+
 protected:
     uint32_t m_code;
     CSErrorInfo* m_cause;
     CString m_message;
+    // The records from this one to the root cause. Never less than the
+    // true count: a cut made through another chain may leave it larger.
+    uint32_t m_chainLength = 1;
     // Counted atomically: static records are shared by every thread.
     std::atomic<uint16_t> m_refs{0};
 };

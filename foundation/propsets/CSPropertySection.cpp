@@ -3,6 +3,7 @@
 #include "foundation/propsets/PropertyStreamIo.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -71,14 +72,12 @@ bool CSPropertySection::setProperty(uint32_t identifier, const void* value, uint
 {
     if (CSProperty* property = findProperty(identifier))
         return property->set(identifier, value, type);
-    auto* property = new (std::nothrow) CSProperty;
-    if (!property)
+    std::unique_ptr<CSProperty> property(new (std::nothrow) CSProperty);
+    if (!property || !property->set(identifier, value, type))
         return false;
-    if (!property->set(identifier, value, type)) {
-        delete property;
-        return false;
-    }
-    m_properties.AddTail(property);
+    // Owned here until the list holds it: adding may throw for want of memory.
+    m_properties.AddTail(property.get());
+    property.release();
     return true;
 }
 
@@ -276,12 +275,11 @@ bool CSPropertySection::readProperty(IStream* stream, uint32_t identifier, uint6
             return false;
     }
 
-    auto* property = new (std::nothrow) CSProperty;
-    if (!property || !property->setSerialized(identifier, type, value.data(), static_cast<uint32_t>(value.size()))) {
-        delete property;
+    std::unique_ptr<CSProperty> property(new (std::nothrow) CSProperty);
+    if (!property || !property->setSerialized(identifier, type, value.data(), static_cast<uint32_t>(value.size())))
         return false;
-    }
-    m_properties.AddTail(property);
+    m_properties.AddTail(property.get());
+    property.release();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/propsets/PropertyStreamIo.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -46,12 +47,13 @@ CSPropertySection* CSPropertySet::addSection(const GUID& formatId)
 {
     if (CSPropertySection* existing = getSection(formatId))
         return existing;
-    auto* section = new (std::nothrow) CSPropertySection(formatId);
+    std::unique_ptr<CSPropertySection> section(new (std::nothrow) CSPropertySection(formatId));
     if (!section)
         return nullptr;
-    m_sections.AddTail(section);
+    // Owned here until the list holds it: adding may throw for want of memory.
+    m_sections.AddTail(section.get());
     m_sectionCount = static_cast<uint32_t>(m_sections.GetCount());
-    return section;
+    return section.release();
 }
 
 void CSPropertySet::removeSection(const GUID& formatId)

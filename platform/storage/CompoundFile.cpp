@@ -199,8 +199,11 @@ void CompoundFile::detach(OpenElement* object)
 
 void CompoundFile::invalidateWithin(const Element& top, const OpenElement* keep)
 {
-    const std::vector<OpenElement*> objects = m_objects;
-    for (OpenElement* object : objects) {
+    // By index and without a copy: invalidating attaches and detaches
+    // nothing, and the walk must not allocate, for it also runs when an
+    // open storage is released after memory has run out.
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        OpenElement* object = m_objects[i];
         if (object != keep && object->element() && object->element()->within(&top))
             object->invalidate();
     }

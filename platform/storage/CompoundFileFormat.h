@@ -29,6 +29,13 @@ constexpr uint16_t Version4SectorShift = 12;
 // A version 3 stream is at most 2 GiB; the size's high half is not kept.
 constexpr uint64_t MaxVersion3StreamSize = 0x80000000ull;
 
+// The units of 1 << `shift` bytes that hold `bytes`, without the overflow
+// of rounding up a size near 2^64 first.
+constexpr uint64_t UnitsFor(uint64_t bytes, uint32_t shift)
+{
+    return (bytes >> shift) + ((bytes & ((uint64_t{1} << shift) - 1)) != 0 ? 1 : 0);
+}
+
 // Names: up to 31 UTF-16 units and a terminator in 64 bytes.
 constexpr uint32_t MaxNameLength = 31;
 

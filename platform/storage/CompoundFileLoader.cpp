@@ -1,6 +1,7 @@
 #include "platform/storage/CompoundFileLoader.h"
 
 #include "platform/storage/AllocationTable.h"
+#include "platform/storage/CompoundFileFormat.h"
 #include "platform/storage/DirectoryTree.h"
 #include "platform/storage/LockBytesIo.h"
 #include "platform/storage/StorageErrors.h"
@@ -23,7 +24,7 @@ HRESULT takeChain(ChainFollower& follower, uint32_t start, uint64_t size, uint32
     HRESULT hr = follower.follow(start, chain);
     if (FAILED(hr))
         return hr;
-    uint64_t needed = (size + (uint64_t{1} << unitShift) - 1) >> unitShift;
+    const uint64_t needed = UnitsFor(size, unitShift);
     if (chain.size() < needed)
         return STG_E_DOCFILECORRUPT;
     chain.resize(static_cast<size_t>(needed));
@@ -70,7 +71,11 @@ HRESULT LoadCompoundFile(ILockBytes& bytes, LoadedFile& file)
     const uint64_t sectorSize = header.sectorSize();
     if (fileSize < sectorSize)
         return STG_E_DOCFILECORRUPT;
-    uint64_t sectors = (fileSize - sectorSize + sectorSize - 1) >> shift;
+    // No stream holds more than the bytes after the header: a larger size
+    // is forged, and refusing it here keeps every count below from
+    // reaching the edge of 64 bits.
+    const uint64_t capacity = fileSize - sectorSize;
+    uint64_t sectors = UnitsFor(capacity, shift);
     file.fileSectors = static_cast<uint32_t>(std::min<uint64_t>(sectors, uint64_t{MaxRegularSector} + 1));
 
     std::vector<uint32_t> fat;
@@ -117,15 +122,19 @@ HRESULT LoadCompoundFile(ILockBytes& bytes, LoadedFile& file)
 
     // The mini stream first: the mini streams' sectors are checked against it.
     Element& root = *file.root;
+    if (root.size > capacity)
+        return STG_E_DOCFILECORRUPT;
     hr = takeChain(big, streams.front().startSector, root.size, shift, root.sectors);
     if (FAILED(hr))
         return hr;
     if (!dataWithin(root.sectors, root.size, shift, sectorSize, fileSize))
         return STG_E_DOCFILECORRUPT;
-    uint64_t miniSectors = (root.size + MiniSectorSize - 1) >> MiniSectorShift;
+    const uint64_t miniSectors = UnitsFor(root.size, MiniSectorShift);
     ChainFollower mini(miniFat, static_cast<uint32_t>(std::min<uint64_t>(miniSectors, miniFat.size())));
     for (size_t i = 1; i < streams.size(); ++i) {
         Element& stream = *streams[i].element;
+        if (stream.size > capacity)
+            return STG_E_DOCFILECORRUPT;
         stream.mini = stream.size < MiniStreamCutoff;
         if (stream.mini) {
             hr = takeChain(mini, streams[i].startSector, stream.size, MiniSectorShift, stream.sectors);

@@ -44,10 +44,15 @@ public:
         : m_bytes(bytes), m_sectors(sectors), m_shift(shift)
     {
     }
+    // Gives back the sectors of a write that failed, list by list: building
+    // taken() would allocate, and the failure may be that memory ran out.
     ~StructureWriter()
     {
-        if (!m_kept) {
-            for (uint32_t sector : taken())
+        if (m_kept)
+            return;
+        for (const std::vector<uint32_t>* list :
+            {&m_directory, &m_miniFat, &m_fat.fatSectors, &m_fat.difatSectors}) {
+            for (uint32_t sector : *list)
                 m_sectors.release(sector);
         }
     }

@@ -6,16 +6,14 @@ namespace cfb {
 
 Element::~Element()
 {
-    std::vector<std::unique_ptr<Element>> pending;
-    for (auto& entry : children)
-        pending.push_back(std::move(entry.second));
-    children.clear();
+    // The descendants wait in one multimap, their map nodes moved over
+    // rather than copied: moving nodes allocates nothing, so freeing a tree
+    // however deep works when memory has run out.
+    std::multimap<std::u16string, std::unique_ptr<Element>, ElementNameLess> pending;
+    pending.merge(children);
     while (!pending.empty()) {
-        std::unique_ptr<Element> element = std::move(pending.back());
-        pending.pop_back();
-        for (auto& entry : element->children)
-            pending.push_back(std::move(entry.second));
-        element->children.clear();
+        auto node = pending.extract(pending.begin());
+        pending.merge(node.mapped()->children);
     }
 }
 
@@ -82,13 +80,28 @@ std::unique_ptr<Element> CopyElementTree(const Element& source,
 
 void ForEachElement(const Element& top, const std::function<void(const Element&)>& visit)
 {
-    std::vector<const Element*> pending{&top};
-    while (!pending.empty()) {
-        const Element* element = pending.back();
-        pending.pop_back();
+    // Walked through the parent links rather than a list of its own, so it
+    // needs no memory: a tree's sectors are released this way in
+    // destructors, also when memory has run out.
+    const Element* element = &top;
+    for (;;) {
         visit(*element);
-        for (const auto& entry : element->children)
-            pending.push_back(entry.second.get());
+        if (!element->children.empty()) {
+            element = element->children.begin()->second.get();
+            continue;
+        }
+        // Up to the nearest element that has a next sibling, below `top`.
+        for (;;) {
+            if (element == &top)
+                return;
+            const Element::Children& siblings = element->parent->children;
+            const auto next = siblings.upper_bound(element->name);
+            if (next != siblings.end()) {
+                element = next->second.get();
+                break;
+            }
+            element = element->parent;
+        }
     }
 }
 

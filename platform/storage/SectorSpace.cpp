@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 namespace cfb {
 
 void SectorSpace::reset(uint32_t end)
 {
     m_holders.assign(end, 0);
+    m_unlisted = false;
     // Ascending order is a valid min-heap already.
     m_free.resize(end);
     for (uint32_t sector = 0; sector < end; ++sector)
@@ -29,6 +31,15 @@ HRESULT SectorSpace::allocate(uint32_t& sector)
             return S_OK;
         }
     }
+    if (m_unlisted) {
+        const auto found = std::find(m_holders.begin(), m_holders.end(), 0u);
+        if (found != m_holders.end()) {
+            *found = 1;
+            sector = static_cast<uint32_t>(found - m_holders.begin());
+            return S_OK;
+        }
+        m_unlisted = false;
+    }
     if (m_holders.size() > MaxRegularSector)
         return STG_E_MEDIUMFULL;
     sector = static_cast<uint32_t>(m_holders.size());
@@ -41,11 +52,15 @@ void SectorSpace::hold(uint32_t sector)
     ++m_holders[sector];
 }
 
-void SectorSpace::release(uint32_t sector)
+void SectorSpace::release(uint32_t sector) noexcept
 {
-    if (--m_holders[sector] == 0) {
+    if (--m_holders[sector] != 0)
+        return;
+    try {
         m_free.push_back(sector);
         std::push_heap(m_free.begin(), m_free.end(), std::greater<>());
+    } catch (const std::bad_alloc&) {
+        m_unlisted = true;
     }
 }
 

@@ -22,7 +22,9 @@ public:
     // STG_E_MEDIUMFULL when the sector numbers run out.
     [[nodiscard]] HRESULT allocate(uint32_t& sector);
     void hold(uint32_t sector);
-    void release(uint32_t sector);
+    // Never fails, so that destructors may release what they held also
+    // when memory has run out.
+    void release(uint32_t sector) noexcept;
     bool shared(uint32_t sector) const { return m_holders[sector] > 1; }
     bool held(uint32_t sector) const { return sector < end() && m_holders[sector] > 0; }
 
@@ -38,6 +40,9 @@ private:
     // sector is held again or the space is cut: allocation skips the ones
     // that are no longer free, which keeps holding and releasing O(1).
     std::vector<uint32_t> m_free;
+    // Set when a released sector found no room in m_free: allocation then
+    // looks through m_holders once the heap runs dry.
+    bool m_unlisted = false;
 };
 
 } // namespace cfb

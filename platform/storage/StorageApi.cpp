@@ -15,11 +15,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <new>
 #include <vector>
 
 using namespace cfb;
 
 namespace {
+
+// Drops the opener's reference to the bytes of a file when it leaves the
+// scope, also when memory runs out on the way.
+struct BytesReference {
+    FileLockBytes* bytes;
+    ~BytesReference() { bytes->Release(); }
+};
 
 // The stream that keeps the bytes of a file turned into a compound file.
 constexpr char16_t ConvertedStreamName[] = u"CONTENTS";
@@ -29,7 +37,11 @@ HRESULT rootStorage(const std::shared_ptr<CompoundFile>& file, DWORD mode, SNB e
     std::lock_guard lock(file->mutex());
     IStorage* root = DocfileStorage::makeRoot(file, mode);
     if (exclude) {
-        HRESULT hr = static_cast<DocfileStorage*>(root)->emptyElements(exclude);
+        HRESULT hr = STG_E_INSUFFICIENTMEMORY;
+        try {
+            hr = static_cast<DocfileStorage*>(root)->emptyElements(exclude);
+        } catch (const std::bad_alloc&) {
+        }
         if (FAILED(hr)) {
             root->Release();
             return hr;
@@ -133,11 +145,10 @@ HRESULT StgCreateDocfile(const OLECHAR* name, DWORD mode, DWORD reserved, IStora
         HRESULT result = FileLockBytes::open(name ? name : u"", mode, disposition, &bytes);
         if (FAILED(result))
             return result;
+        const BytesReference reference{bytes};
         if (mode & STGM_DELETEONRELEASE)
             bytes->deleteOnRelease();
-        result = createOn(bytes, mode, storage);
-        bytes->Release();
-        return result;
+        return createOn(bytes, mode, storage);
     });
 }
 
@@ -192,9 +203,8 @@ HRESULT StgOpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB 
         result = FileLockBytes::open(path, mode, FileLockBytes::Disposition::OpenExisting, &bytes);
         if (FAILED(result))
             return result;
-        result = openOn(bytes, mode, exclude, storage);
-        bytes->Release();
-        return result;
+        const BytesReference reference{bytes};
+        return openOn(bytes, mode, exclude, storage);
     });
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr size_t ZeroChunk = 64 * 1024;
 
-uint64_t unitsFor(uint64_t size, uint32_t shift)
-{
-    return (size + (uint64_t{1} << shift) - 1) >> shift;
-}
-
 } // namespace
 
 StreamStore::StreamStore(ILockBytes& bytes, uint32_t sectorShift, uint64_t maxStreamSize, SectorSpace& sectors,
@@ -45,7 +40,11 @@ HRESULT StreamStore::readUnits(const Element& stream, uint64_t offset, uint8_t* 
     const uint32_t shift = unitShift(stream);
     const uint64_t unit = uint64_t{1} << shift;
     while (count > 0) {
-        size_t index = static_cast<size_t>(offset >> shift);
+        const uint64_t index = offset >> shift;
+        // A size that its sectors do not cover is damage, never a read
+        // past the list.
+        if (index >= stream.sectors.size())
+            return STG_E_DOCFILECORRUPT;
         uint64_t within = offset & (unit - 1);
         uint32_t first = stream.sectors[index];
         size_t run = 1;
@@ -70,7 +69,11 @@ HRESULT StreamStore::writeUnits(Element& stream, uint64_t offset, const uint8_t*
     const uint32_t shift = unitShift(stream);
     const uint64_t unit = uint64_t{1} << shift;
     while (count > 0) {
-        size_t index = static_cast<size_t>(offset >> shift);
+        const uint64_t index = offset >> shift;
+        // A size that its sectors do not cover is damage, never a write
+        // past the list.
+        if (index >= stream.sectors.size())
+            return STG_E_DOCFILECORRUPT;
         uint64_t within = offset & (unit - 1);
         uint32_t first = stream.sectors[index];
         size_t run = 1;
@@ -122,9 +125,11 @@ HRESULT StreamStore::unshare(Element& stream, uint64_t offset, size_t count)
         return S_OK;
     const uint32_t shift = unitShift(stream);
     SectorSpace& space = spaceOf(stream);
-    size_t first = static_cast<size_t>(offset >> shift);
-    size_t last = static_cast<size_t>((offset + count - 1) >> shift);
-    for (size_t index = first; index <= last; ++index) {
+    const uint64_t first = offset >> shift;
+    const uint64_t last = (offset + count - 1) >> shift;
+    if (last >= stream.sectors.size())
+        return STG_E_DOCFILECORRUPT;
+    for (uint64_t index = first; index <= last; ++index) {
         uint32_t old = stream.sectors[index];
         if (!space.shared(old))
             continue;
@@ -132,7 +137,7 @@ HRESULT StreamStore::unshare(Element& stream, uint64_t offset, size_t count)
         HRESULT hr = stream.mini ? allocateMini(copy) : m_sectors.allocate(copy);
         if (FAILED(hr))
             return hr;
-        uint64_t unitStart = static_cast<uint64_t>(index) << shift;
+        uint64_t unitStart = index << shift;
         bool covered = offset <= unitStart && unitStart + (uint64_t{1} << shift) <= offset + count;
         if (!covered) {
             hr = copyUnit(stream, old, copy);
@@ -207,7 +212,7 @@ HRESULT StreamStore::changeSize(Element& stream, uint64_t size)
         const uint64_t oldSize = stream.size;
         stream.sectors.clear();
         stream.mini = wantMini;
-        hr = allocateUnits(stream, static_cast<size_t>(unitsFor(size, unitShift(stream))));
+        hr = allocateUnits(stream, static_cast<size_t>(UnitsFor(size, unitShift(stream))));
         if (SUCCEEDED(hr))
             hr = writeUnits(stream, 0, kept.data(), kept.size());
         if (FAILED(hr)) {
@@ -223,7 +228,7 @@ HRESULT StreamStore::changeSize(Element& stream, uint64_t size)
         stream.size = size;
         return S_OK;
     }
-    auto needed = static_cast<size_t>(unitsFor(size, unitShift(stream)));
+    auto needed = static_cast<size_t>(UnitsFor(size, unitShift(stream)));
     if (needed > stream.sectors.size()) {
         HRESULT hr = allocateUnits(stream, needed - stream.sectors.size());
         if (FAILED(hr))

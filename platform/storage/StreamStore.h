@@ -21,7 +21,8 @@ public:
     StreamStore& operator=(const StreamStore&) = delete;
 
     // Reads up to `count` bytes at `offset` (none past the end) of any
-    // stream, of the working tree or of a state held beside it.
+    // stream, of the working tree or of a state held beside it;
+    // STG_E_DOCFILECORRUPT where its sectors do not cover its size.
     [[nodiscard]] HRESULT read(const Element& stream, uint64_t offset, void* buffer, size_t count, size_t& read);
     // Writes at `offset`, growing the stream; bytes between the old end and
     // `offset` become zero. A failed write leaves the size as it was.

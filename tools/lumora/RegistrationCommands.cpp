@@ -36,7 +36,10 @@ int callEntryPoint(const char* name, const char* done)
     }
     const HRESULT result = entryPoint();
     if (FAILED(result)) {
-        std::fprintf(stderr, "lumora: %s failed: 0x%08X\n", name, static_cast<unsigned>(result));
+        if (result == E_OUTOFMEMORY)
+            std::fprintf(stderr, "lumora: %s failed: Memory full. (0x%08X)\n", name, static_cast<unsigned>(result));
+        else
+            std::fprintf(stderr, "lumora: %s failed: 0x%08X\n", name, static_cast<unsigned>(result));
         return 1;
     }
     std::printf("%s\n", done);

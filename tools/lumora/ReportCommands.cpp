@@ -105,15 +105,26 @@ int newReport(const std::string& file)
         return 1;
     }
     ::close(reserved);
+    // The reserved name is given up again unless the report was saved,
+    // also when the command ends because memory ran out.
+    struct Reservation {
+        const std::string& file;
+        bool kept = false;
+        ~Reservation()
+        {
+            if (!kept)
+                ::unlink(file.c_str());
+        }
+    } reservation{file};
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = makeDocument();
     bool saved = document->OnNewDocument() && document->OnSaveDocument(CString::FromUtf8(file));
     if (!saved) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
         reportFailure(file, status ? status : GetCurrentError().getCode());
-        ::unlink(file.c_str());
         return 1;
     }
+    reservation.kept = true;
     std::printf("created %s\n", file.c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -4,11 +4,14 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/StorageApi.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,16 @@ private:
     Interface* m_pointer = nullptr;
 };
 
+// Releases an interface that a container holds.
+struct Releaser {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+using OwnedStorage = std::unique_ptr<IStorage, Releaser>;
+
+struct TaskMemoryFree {
+    void operator()(char16_t* text) const { CoTaskMemFree(text); }
+};
+
 struct ResultText {
     HRESULT result;
     const char* text;
@@ -62,6 +75,8 @@ const ResultText resultTexts[] = {
     {STG_E_MEDIUMFULL, "the disk is full"},
     {STG_E_INVALIDNAME, "not a valid element name (1 to 31 characters, none of \\ / : !)"},
     {STG_E_DOCFILETOOLARGE, "too large for a compound file"},
+    {STG_E_INSUFFICIENTMEMORY, "Memory full."},
+    {E_OUTOFMEMORY, "Memory full."},
 };
 
 void report(const std::string& what, HRESULT result)
@@ -148,8 +163,8 @@ HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
         return hr;
     STATSTG stat;
     while (elements->Next(1, &stat, nullptr) == S_OK) {
-        listed.push_back({stat.pwcsName, stat.type == STGTY_STORAGE, stat.cbSize.QuadPart});
-        CoTaskMemFree(stat.pwcsName);
+        const std::unique_ptr<char16_t, TaskMemoryFree> name(stat.pwcsName);
+        listed.push_back({name.get(), stat.type == STGTY_STORAGE, stat.cbSize.QuadPart});
     }
     return S_OK;
 }
@@ -159,18 +174,18 @@ HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
 HRESULT listTree(IStorage* root)
 {
     struct Level {
-        IStorage* storage;
+        OwnedStorage storage;
         std::vector<Listed> listed;
         size_t next;
     };
     std::vector<Level> levels;
     root->AddRef();
-    levels.push_back({root, {}, 0});
+    OwnedStorage top(root);
+    levels.push_back({std::move(top), {}, 0});
     HRESULT hr = elementsOf(root, levels.back().listed);
     while (SUCCEEDED(hr) && !levels.empty()) {
         Level& level = levels.back();
         if (level.next == level.listed.size()) {
-            level.storage->Release();
             levels.pop_back();
             continue;
         }
@@ -186,12 +201,11 @@ HRESULT listTree(IStorage* root)
         IStorage* child = nullptr;
         hr = level.storage->OpenStorage(element.name.c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr)) {
-            levels.push_back({child, {}, 0});
+            OwnedStorage owned(child);
+            levels.push_back({std::move(owned), {}, 0});
             hr = elementsOf(child, levels.back().listed);
         }
     }
-    for (Level& level : levels)
-        level.storage->Release();
     return hr;
 }
 
@@ -208,13 +222,14 @@ int cat(const std::string& file, const std::string& path)
         report(file, hr);
         return 1;
     }
-    std::vector<IStorage*> opened;
+    std::vector<OwnedStorage> opened;
+    opened.reserve(parts.size());
     IStorage* storage = root.get();
     for (size_t i = 0; i + 1 < parts.size() && SUCCEEDED(hr); ++i) {
         IStorage* child = nullptr;
         hr = storage->OpenStorage(parts[i].c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr))
-            opened.push_back(storage = child);
+            opened.emplace_back(storage = child);
     }
     Held<IStream> stream;
     if (SUCCEEDED(hr))
@@ -236,8 +251,8 @@ int cat(const std::string& file, const std::string& path)
             hr = STG_E_WRITEFAULT;
         }
     }
-    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
-        (*it)->Release();
+    while (!opened.empty())
+        opened.pop_back();
     if (namesStorage) {
         std::fprintf(stderr, "lumora: %s: %s is a storage, not a stream\n", file.c_str(), path.c_str());
         return 1;
@@ -268,17 +283,35 @@ HRESULT packFile(IStorage* storage, const std::u16string& name, const std::files
     return hr;
 }
 
+// The entries of `folder`, read with the system's directory calls: the
+// library's directory iterator allocates inside functions that may not
+// throw, so running out of memory there would abort.
+bool listFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& entries)
+{
+    struct Closer {
+        DIR* directory;
+        ~Closer() { closedir(directory); }
+    };
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return false;
+    const Closer closer{directory};
+    while (const dirent* entry = readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.push_back(folder / entry->d_name);
+    }
+    return true;
+}
+
 HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const std::filesystem::path& output,
     std::string& failed)
 {
     std::vector<std::filesystem::path> entries;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        entries.push_back(entry.path());
-    if (error) {
+    if (!listFolder(folder, entries)) {
         failed = folder.string();
         return STG_E_ACCESSDENIED;
     }
+    std::error_code error;
     std::sort(entries.begin(), entries.end());
     for (const std::filesystem::path& entry : entries) {
         if (std::filesystem::equivalent(entry, output, error))

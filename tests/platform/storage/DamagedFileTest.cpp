@@ -58,6 +58,11 @@ void putU32(std::vector<uint8_t>& image, uint64_t offset, uint32_t value)
     PutU32(image, static_cast<size_t>(offset), value);
 }
 
+void putU64(std::vector<uint8_t>& image, uint64_t offset, uint64_t value)
+{
+    PutU64(image, static_cast<size_t>(offset), value);
+}
+
 void putU16(std::vector<uint8_t>& image, uint64_t offset, uint16_t value)
 {
     PutU16(image, static_cast<size_t>(offset), value);
@@ -156,6 +161,12 @@ const DamageCase damageCases[] = {
         STG_E_DOCFILECORRUPT},
     {"version 4 mini stream of exabytes", Layout::Version4,
         [](Damaged& d) { putU32(d.image, d.entry(0, Size + 4), 1u << 30); }, STG_E_DOCFILECORRUPT},
+    {"version 4 size whose sector count wraps to zero", Layout::Version4,
+        [](Damaged& d) { putU64(d.image, d.entry(3, Size), UINT64_MAX); }, STG_E_DOCFILECORRUPT},
+    {"version 4 size a partial sector short of 2^64", Layout::Version4,
+        [](Damaged& d) { putU64(d.image, d.entry(5, Size), UINT64_MAX - 4094); }, STG_E_DOCFILECORRUPT},
+    {"version 4 mini stream whose sector count wraps to zero", Layout::Version4,
+        [](Damaged& d) { putU64(d.image, d.entry(0, Size), UINT64_MAX); }, STG_E_DOCFILECORRUPT},
     {"mini stream larger than its chain", Layout::Plain, [](Damaged& d) { putU32(d.image, d.entry(4, Size), 4000); },
         STG_E_DOCFILECORRUPT},
     {"mini chain loops", Layout::Plain,

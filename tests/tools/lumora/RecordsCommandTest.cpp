@@ -10,7 +10,9 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -139,6 +141,40 @@ protected:
         return run;
     }
 
+    // `records` of Reports/Contents run directly, without a shell, so that
+    // the peak memory waited for is the command's own.
+    CommandRun recordsMeasured(long& peakKilobytes) const
+    {
+        CommandRun run{-1, {}};
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return run;
+        const std::string program = (testpaths::programFolder() / "lumora").string();
+        const std::string file = fileName();
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(pipeEnds[1], 1);
+            dup2(pipeEnds[1], 2);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            execl(program.c_str(), program.c_str(), "records", file.c_str(), "Reports/Contents", nullptr);
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+            run.output.append(buffer, static_cast<size_t>(got));
+        close(pipeEnds[0]);
+        int status = 0;
+        struct rusage usage {};
+        if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            peakKilobytes = usage.ru_maxrss;
+        }
+        return run;
+    }
+
     std::string heading() const { return fileName() + ": Reports/Contents\n"; }
 
     TestModule m_module;
@@ -191,6 +227,40 @@ TEST_F(RecordsCommandTest, ContentNestedTooDeepIsShownAsData)
     EXPECT_EQ(deepest, std::string(shownLevels * 2, ' ') + "tag 9 version default length " +
                            std::to_string((levels - shownLevels) * 6 + 1) + " flags 0xC0 data " +
                            std::to_string((levels - shownLevels) * 6 + 1) + " bytes");
+}
+
+// Deep nesting around a large content used to cost the content's size at
+// every level: 250 levels of 4 MB needed a gigabyte and minutes. Read in
+// one pass it costs the stream and a line per level.
+TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
+{
+    constexpr int levels = 250;
+    constexpr size_t contentSize = 4'000'000;
+    // Far below the content copied at every level, far above the stream
+    // read once and the program itself, sanitizers included.
+    constexpr long peakBoundKilobytes = 256 * 1024;
+    auto* file = new CSMemFile(1 << 20);
+    CSRecordArchive archive(file, PlainVersion, 0);
+    for (int i = 0; i < levels; ++i)
+        ASSERT_EQ(archive.beginRecord(9, PlainVersion, 4), Status::Ok);
+    // Bytes that never parse as a record, so the innermost content is data.
+    const std::vector<uint8_t> content(contentSize, 0xFF);
+    ASSERT_EQ(archive.writeBytes(content.data(), static_cast<uint32_t>(content.size())), Status::Ok);
+    for (int i = 0; i < levels; ++i)
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+    writeCompoundFile(bytesOf(archive, file));
+    long peakKilobytes = 0;
+    const CommandRun run = recordsMeasured(peakKilobytes);
+    ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
+    std::string expected = heading();
+    for (int level = 1; level <= levels; ++level) {
+        const size_t length = contentSize + 6 * static_cast<size_t>(levels - level);
+        expected += std::string(2 * level, ' ') + "tag 9 version default length " + std::to_string(length) +
+                    " flags 0xC0" + (level == levels ? " data " + std::to_string(length) + " bytes" : "") + "\n";
+    }
+    EXPECT_EQ(run.output, expected);
+    EXPECT_GT(peakKilobytes, 0);
+    EXPECT_LT(peakKilobytes, peakBoundKilobytes);
 }
 
 struct Damage {

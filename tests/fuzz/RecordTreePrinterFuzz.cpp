@@ -1,0 +1,64 @@
+// Reads arbitrary bytes as the stream of a record archive and prints its
+// record tree to a stream that only counts. Every record takes at least two
+// bytes of the body, so a tree of more lines than that allows was printed
+// from bytes read twice.
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/records/RecordArchiveLimits.h"
+#include "tools/lumora/RecordTreePrinter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+
+namespace {
+
+class CountingBuffer : public std::streambuf {
+public:
+    size_t lines = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c == '\n')
+            ++lines;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        const char* end = text + count;
+        while (const void* found = std::memchr(text, '\n', static_cast<size_t>(end - text))) {
+            ++lines;
+            text = static_cast<const char*>(found) + 1;
+        }
+        return count;
+    }
+};
+
+// Small enough that a body inflating without end is stopped quickly.
+void lowerLimits()
+{
+    RecordArchiveLimits limits;
+    limits.maxInflatedLength = 4u * 1024 * 1024;
+    SetRecordArchiveLimits(limits);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool lowered = (lowerLimits(), true);
+    (void)lowered;
+    RecordTreePrinter printer;
+    RecordTreeDamage damage;
+    if (printer.load(data, size, damage) != Status::Ok)
+        return 0;
+    CountingBuffer counter;
+    std::ostream out(&counter);
+    printer.print(out);
+    const size_t headerLines = printer.hasHeader() ? 1 : 0;
+    if (counter.lines > headerLines + printer.bodySize() / 2)
+        __builtin_trap();
+    return 0;
+}

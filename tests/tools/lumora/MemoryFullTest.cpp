@@ -1,0 +1,211 @@
+// The commands of the host end with "Memory full." when memory runs out,
+// wherever in the command that happens: each is run in this process with
+// allocation failing from the n-th allocation on, for n across the whole
+// command, and must then either finish as it does with memory to spare or
+// fail with the message, never abort. The report commands are run with the
+// engine's own array blocks failing, so that the engine's statuses are what
+// the host shows.
+#include "tests/support/TemporaryFolder.h"
+#include "foundation/records/RecordArchiveLimits.h"
+#include "platform/mfc/AfxBlockAllocator.h"
+#include "tests/tools/lumora/FailingAllocations.h"
+#include "tools/lumora/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string output;
+    std::string errors;
+    int64_t allocations = 0;
+};
+
+// Runs `words` as the command line; `limit` is made around the command
+// alone, so that the capture of its output is not limited.
+template <typename Limit>
+CommandRun runLimited(const std::vector<std::string>& words, int64_t allowed)
+{
+    std::vector<std::string> arguments = {"lumora"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    CommandRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        FailingAllocations counting(-1);
+        {
+            const Limit limit(allowed);
+            run.exitCode = RunCommandLine(static_cast<int>(arguments.size()), argv.data());
+        }
+        run.allocations = counting.attempted();
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    run.output = testing::internal::GetCapturedStdout();
+    run.errors = testing::internal::GetCapturedStderr();
+    return run;
+}
+
+// Every allocation of the command limited.
+CommandRun runCommand(const std::vector<std::string>& words, int64_t allowed)
+{
+    return runLimited<FailingAllocations>(words, allowed);
+}
+
+// The element blocks of the framework's arrays limited, through which the
+// engine's own objects grow.
+class ArrayBlockLimit {
+public:
+    explicit ArrayBlockLimit(int64_t allowed) : m_limit(static_cast<int32_t>(allowed)) {}
+
+private:
+    AfxBlockAllocationLimit m_limit;
+};
+
+// The counts of allowed allocations to try for a command that makes
+// `total`: every one of the first few, then points spread over the rest.
+std::vector<int64_t> failurePoints(int64_t total)
+{
+    constexpr int64_t first = 48;
+    constexpr int64_t spread = 40;
+    std::vector<int64_t> points;
+    for (int64_t n = 0; n < std::min(total, first); ++n)
+        points.push_back(n);
+    for (int64_t i = 1; i <= spread && total > first; ++i)
+        points.push_back(first + (total - first) * i / (spread + 1));
+    return points;
+}
+
+class MemoryFullTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_folder.path().empty());
+        std::filesystem::create_directories(folder() / "Sub");
+        std::ofstream(folder() / "Sub" / "Inner") << "inner bytes";
+        std::ofstream(folder() / "Plain") << std::string(5000, 'p');
+        const CommandRun made = runCommand({"new", report()}, -1);
+        ASSERT_EQ(made.exitCode, 0) << made.errors;
+    }
+
+    std::filesystem::path folder() const { return m_folder.path() / "packed"; }
+    std::string report() const { return (m_folder.path() / "report.lum").string(); }
+    std::string output() const { return (m_folder.path() / "output").string(); }
+
+    // `words` with every failure point; `afterRun` checks and tidies up
+    // after each run.
+    void expectMemoryFullOrDone(const std::vector<std::string>& words,
+        const std::function<void(const CommandRun&)>& afterRun = {})
+    {
+        const CommandRun done = runCommand(words, -1);
+        ASSERT_EQ(done.exitCode, 0) << done.errors;
+        if (afterRun)
+            afterRun(done);
+        ASSERT_GT(done.allocations, 0);
+        for (int64_t allowed : failurePoints(done.allocations)) {
+            SCOPED_TRACE("allocations allowed: " + std::to_string(allowed) + " of " +
+                         std::to_string(done.allocations));
+            const CommandRun run = runCommand(words, allowed);
+            if (afterRun)
+                afterRun(run);
+            expectDoneOrMemoryFull(run, done);
+        }
+    }
+
+    // `words` with the engine's array blocks failing from the n-th on, for
+    // n = 0, 1, 2 … until the command no longer runs out.
+    void expectEngineMemoryFullOrDone(const std::vector<std::string>& words,
+        const std::function<void(const CommandRun&)>& afterRun = {})
+    {
+        constexpr int64_t mostBlocks = 4000;
+        const CommandRun done = runCommand(words, -1);
+        ASSERT_EQ(done.exitCode, 0) << done.errors;
+        if (afterRun)
+            afterRun(done);
+        int64_t allowed = 0;
+        for (; allowed < mostBlocks; ++allowed) {
+            SCOPED_TRACE("array blocks allowed: " + std::to_string(allowed));
+            const CommandRun run = runLimited<ArrayBlockLimit>(words, allowed);
+            if (afterRun)
+                afterRun(run);
+            expectDoneOrMemoryFull(run, done);
+            if (run.exitCode == 0 || testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_GT(allowed, 0) << "the command allocates no array blocks";
+        EXPECT_LT(allowed, mostBlocks);
+    }
+
+    static void expectDoneOrMemoryFull(const CommandRun& run, const CommandRun& done)
+    {
+        if (run.exitCode == 0) {
+            EXPECT_EQ(run.output, done.output);
+            return;
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_NE(run.errors.find("Memory full."), std::string::npos) << run.errors;
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(MemoryFullTest, List)
+{
+    expectMemoryFullOrDone({"ls", report()});
+}
+
+TEST_F(MemoryFullTest, Cat)
+{
+    expectMemoryFullOrDone({"cat", report(), "Contents"});
+}
+
+TEST_F(MemoryFullTest, Pack)
+{
+    expectMemoryFullOrDone({"pack", folder().string(), output()}, [this](const CommandRun&) {
+        std::error_code ignored;
+        std::filesystem::remove(output(), ignored);
+    });
+}
+
+TEST_F(MemoryFullTest, Records)
+{
+    expectMemoryFullOrDone({"records", report(), "Contents"});
+}
+
+TEST_F(MemoryFullTest, NewReport)
+{
+    expectEngineMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) {
+        // A report that could not be made leaves no file behind.
+        EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
+        std::error_code ignored;
+        std::filesystem::remove(output(), ignored);
+    });
+}
+
+TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
+{
+    RecordArchiveLimits limits;
+    limits.maxInflatedLength = 100;
+    const RecordArchiveLimits previous = SetRecordArchiveLimits(limits);
+    const CommandRun run = runCommand({"records", report(), "Contents"}, -1);
+    SetRecordArchiveLimits(previous);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "lumora: " + report() + ": Contents: Memory full. (14594)\n");
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// The record tree printer on archives written by the engine's own record
+// archive: nesting read through the scrambling of every record around it,
+// contents that are not wholly records shown as data, and the record
+// archive limits on depth and body size.
+#include "tools/lumora/RecordTreePrinter.h"
+
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/records/RecordArchiveLimits.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t PlainVersion = 0x300;
+
+// Sets the record archive limits for one scope.
+class LimitsInForce {
+public:
+    explicit LimitsInForce(const RecordArchiveLimits& limits) : m_previous(SetRecordArchiveLimits(limits)) {}
+    ~LimitsInForce() { SetRecordArchiveLimits(m_previous); }
+    LimitsInForce(const LimitsInForce&) = delete;
+    LimitsInForce& operator=(const LimitsInForce&) = delete;
+
+private:
+    RecordArchiveLimits m_previous;
+};
+
+Bytes bytesOf(CSRecordArchive& archive, CSMemFile* file)
+{
+    EXPECT_EQ(archive.flush(), Status::Ok);
+    const BYTE* data = file->data();
+    return data ? Bytes(data, data + file->getLength()) : Bytes();
+}
+
+// The stream of a plain archive filled by `write`.
+template <typename Write>
+Bytes plainArchive(Write write, bool scramble = false)
+{
+    auto* file = new CSMemFile(1 << 16);
+    CSRecordArchive archive(file, PlainVersion, 0);
+    archive.setScramble(scramble);
+    write(archive);
+    return bytesOf(archive, file);
+}
+
+// The stream of a report file archive, its body filled by `write`.
+template <typename Write>
+Bytes compressedArchive(Write write)
+{
+    auto* file = new CSMemFile(1 << 16);
+    RDReportFileArchive archive(file);
+    CSRecordArchiveDocument document;
+    archive.setDocument(&document);
+    EXPECT_EQ(archive.writeHeader(), Status::Ok);
+    write(archive);
+    EXPECT_EQ(archive.finishCompressedWrite(), Status::Ok);
+    return bytesOf(archive, file);
+}
+
+struct Printed {
+    uint32_t status = Status::Ok;
+    RecordTreeDamage damage;
+    std::string tree;
+};
+
+Printed print(const Bytes& stream)
+{
+    Printed printed;
+    RecordTreePrinter printer;
+    printed.status = printer.load(stream.data(), stream.size(), printed.damage);
+    if (printed.status == Status::Ok) {
+        std::ostringstream out;
+        printer.print(out);
+        printed.tree = out.str();
+    }
+    return printed;
+}
+
+// `levels` records of tag 9 nested in each other around one byte.
+Bytes nested(int levels)
+{
+    return plainArchive([levels](CSRecordArchive& archive) {
+        for (int i = 0; i < levels; ++i)
+            ASSERT_EQ(archive.beginRecord(9, PlainVersion, 4), Status::Ok);
+        ASSERT_EQ(archive.writeByte(0xFF), Status::Ok);
+        for (int i = 0; i < levels; ++i)
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+    });
+}
+
+class RecordTreePrinterTest : public ::testing::Test {
+protected:
+    TestModule m_module;
+};
+
+TEST_F(RecordTreePrinterTest, ScrambledRecordsAreReadThroughTheScramblingOfEveryRecordAroundThem)
+{
+    // Tags whose low bytes differ, so that a level read with the wrong
+    // scrambling decodes another header or none.
+    const Bytes stream = plainArchive(
+        [](CSRecordArchive& archive) {
+            ASSERT_EQ(archive.beginRecord(0x1A5, PlainVersion + 1, 4), Status::Ok);
+            ASSERT_EQ(archive.beginRecord(0x33, PlainVersion, 2), Status::Ok);
+            ASSERT_EQ(archive.beginRecord(0x7E, PlainVersion, 1), Status::Ok);
+            ASSERT_EQ(archive.writeDword(0xFFFFFFFF), Status::Ok);
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+            ASSERT_EQ(archive.beginRecord(0x2C0, PlainVersion, 0), Status::Ok);
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+        },
+        true);
+    const Printed printed = print(stream);
+    ASSERT_EQ(printed.status, Status::Ok);
+    EXPECT_EQ(printed.tree, "  tag 421 version 0x301 length 13 flags 0xE8\n"
+                            "    tag 51 version default length 7 flags 0x88\n"
+                            "      tag 126 version default length 4 flags 0x48 data 4 bytes\n"
+                            "    tag 704 version default length 0 flags 0x08\n");
+}
+
+TEST_F(RecordTreePrinterTest, ContentThatIsNotWhollyRecordsIsShownAsData)
+{
+    struct Case {
+        const char* name;
+        Bytes content;
+        const char* tree;
+    };
+    // Each content is the stored content of one record of tag 1 and a
+    // one-byte length.
+    const Case cases[] = {
+        {"two records filling it", {0x40, 0x05, 0x01, 0xAA, 0x00, 0x06},
+            "  tag 1 version default length 6 flags 0x40\n"
+            "    tag 5 version default length 1 flags 0x40 data 1 bytes\n"
+            "    tag 6 version default length 0 flags 0x00\n"},
+        {"a record running past it", {0x40, 0x05, 0x03, 0xAA, 0x00}, "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+        {"a stray byte after the records", {0x40, 0x05, 0x01, 0xAA, 0x00},
+            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+        {"a header cut in its length", {0x00, 0x06, 0xC0, 0x05, 0x00},
+            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+        {"a long tag", {0x04, 0x00, 0x12, 0x34}, "  tag 1 version default length 4 flags 0x40\n"
+                                                 "    tag 4660 version default length 0 flags 0x04\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Bytes stream = {0x40, 0x01, static_cast<uint8_t>(test.content.size())};
+        stream.insert(stream.end(), test.content.begin(), test.content.end());
+        const Printed printed = print(stream);
+        ASSERT_EQ(printed.status, Status::Ok);
+        EXPECT_EQ(printed.tree, test.tree);
+    }
+}
+
+TEST_F(RecordTreePrinterTest, ABodyThatIsNotWhollyRecordsGivesTheOffsetOfTheFirstBadOne)
+{
+    const Bytes stream = {0x40, 0x05, 0x01, 0xAA, 0x00, 0x06, 0xC0, 0x07, 0x00, 0x00, 0x00, 0x09};
+    const Printed printed = print(stream);
+    EXPECT_EQ(printed.status, Status::EndOfFile);
+    EXPECT_EQ(printed.damage.where, "");
+    EXPECT_EQ(printed.damage.recordOffset, 6u);
+}
+
+TEST_F(RecordTreePrinterTest, RecordsDeeperThanTheDepthLimitAreShownAsData)
+{
+    RecordArchiveLimits limits;
+    limits.maxDepth = 3;
+    const LimitsInForce lowered(limits);
+    const Printed printed = print(nested(5));
+    ASSERT_EQ(printed.status, Status::Ok);
+    EXPECT_EQ(printed.tree, "  tag 9 version default length 25 flags 0xC0\n"
+                            "    tag 9 version default length 19 flags 0xC0\n"
+                            "      tag 9 version default length 13 flags 0xC0 data 13 bytes\n");
+}
+
+TEST_F(RecordTreePrinterTest, BodiesPastTheInflatedLengthLimitAreMemoryFull)
+{
+    const Bytes plain = nested(2);
+    const Bytes compressed = compressedArchive([](CSRecordArchive& archive) {
+        ASSERT_EQ(archive.beginRecord(7, PlainVersion, 4), Status::Ok);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(archive.writeDword(0), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+    });
+    const Printed whole = print(compressed);
+    ASSERT_EQ(whole.status, Status::Ok);
+    ASSERT_NE(whole.tree.find("body of 4008 bytes inflated"), std::string::npos) << whole.tree;
+    struct Case {
+        const char* name;
+        const Bytes& stream;
+        uint64_t limit;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"a plain body at the limit", plain, plain.size(), Status::Ok},
+        {"a plain body past it", plain, plain.size() - 1, Status::MemoryFull},
+        {"an inflated body at the limit", compressed, 4008, Status::Ok},
+        {"an inflated body past it", compressed, 4007, Status::MemoryFull},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        RecordArchiveLimits limits;
+        limits.maxInflatedLength = test.limit;
+        const LimitsInForce lowered(limits);
+        EXPECT_EQ(print(test.stream).status, test.status);
+    }
+}
+
+} // namespace
