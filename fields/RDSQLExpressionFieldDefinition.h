@@ -80,8 +80,8 @@ public:
     // failure is reported as 31492 with the error text.
     [[nodiscard]] uint32_t compileWithDatabase();
 
-    int32_t getNReferencedFields() const { return m_referencedFields.getSize(); }
-    RDFieldDefinition* getReferencedField(int32_t index) const
+    int32_t getNReferencedFields() const override { return m_referencedFields.getSize(); }
+    RDFieldDefinition* getReferencedField(int32_t index) const override
     {
         return static_cast<RDFieldDefinition*>(m_referencedFields.getAt(index));
     }

@@ -9,16 +9,14 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFieldReferenceVisitor.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
-#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 #include <array>
 #include <memory>
@@ -157,7 +155,7 @@ uint32_t RDAreaPair::prepareXmlTag()
     return 0;
 }
 
-RDReportObject* RDAreaPair::findFieldObject(const RDFieldDefinition* field) const
+RDReportObject* RDAreaPair::findFieldObject(const RDFieldDefinitionInterface* field) const
 {
     RDReportObject* object = m_header ? m_header->findFieldObject(field) : nullptr;
     if (!object && m_footer)
@@ -189,12 +187,12 @@ RDReportObject* RDAreaPair::findFirstSelectedObject() const
     return object;
 }
 
-bool RDAreaPair::headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDAreaPair::headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     return m_header && m_header->hasFlaggedFormulaFields(test);
 }
 
-bool RDAreaPair::footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDAreaPair::footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     return m_footer && m_footer->hasFlaggedFormulaFields(test);
 }
@@ -447,7 +445,7 @@ RDSection* RDGroupAreaPair::createSection(bool header, uint16_t number)
 
 CString RDGroupAreaPair::getConditionText(bool formulaForm) const
 {
-    const RDFieldDefinition* field = m_options.getConditionField();
+    const RDFieldDefinitionInterface* field = m_options.getConditionField();
     if (!field)
         return CString();
     CString text = formulaForm ? field->getFormulaForm() : field->getShortName();
@@ -467,7 +465,7 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
     CString letter = sortLetter(m_options.getSortDirection());
     if (letter.IsEmpty())
         return CString();
-    RDFieldDefinition* field = m_options.getConditionField();
+    RDFieldDefinitionInterface* field = m_options.getConditionField();
     CString fieldText = u"?";
     if (field)
         fieldText = longForm ? field->getLongName() : field->getFormulaName();
@@ -477,8 +475,8 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
         return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
     int32_t direction = m_options.getSortDirection();
     bool withCondition = field
-        && ((field->getValueType() == RDFieldDefinition::DateType && direction != RDGroupOptions::SpecifiedOrder)
-            || (field->getValueType() == RDFieldDefinition::BooleanType && direction == RDGroupOptions::OriginalOrder));
+        && ((field->getValueType() == RDFieldDefinitionInterface::DateType && direction != RDGroupOptions::SpecifiedOrder)
+            || (field->getValueType() == RDFieldDefinitionInterface::BooleanType && direction == RDGroupOptions::OriginalOrder));
     if (withCondition)
         return format(u"%1s: %2s (%3s) - %4s", {u"", fieldText, u"", letter});
     return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
@@ -564,9 +562,9 @@ bool RDGroupAreaPair::collectGroupFields(CSObArray& list, bool fromSections) con
 {
     if (!fromSections) {
         RDReportDefinition* definition = getReportDefinition();
-        RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
+        RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
         for (int32_t i = 0; manager && i < manager->getNSummaryFields(); ++i) {
-            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(manager->getSummaryField(i));
+            auto* summary = RDFieldDefinitionInterface::ofKind(manager->getSummaryField(i), RDFieldDefinitionInterface::SummaryKind);
             if (summary && summary->getAreaPair() == this)
                 list.add(summary);
         }
@@ -647,7 +645,7 @@ uint32_t RDGroupAreaPair::storeSnapshot(CSArchive& archive)
     return getXmlTag()->serialize(archive);
 }
 
-uint32_t RDGroupAreaPair::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDGroupAreaPair::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     if (!getXmlTag())
         return ReportError(Status::MemoryFull);
@@ -687,7 +685,7 @@ uint32_t RDGroupAreaPair::saveToMemory(CSMemFile& file)
     return RecordFormat::closeArchive(archive);
 }
 
-RDGroupAreaPair* RDGroupAreaPair::loadFromMemory(CSMemFile& file, RDFieldManager* manager,
+RDGroupAreaPair* RDGroupAreaPair::loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
     RDReportDefinition* definition)
 {
     CSArchive archive(&file, CArchive::load, 4096);
@@ -742,10 +740,10 @@ uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
 
 void RDGroupAreaPair::visitFieldReferences(RDFieldReferenceVisitor& visitor, bool includeSections) const
 {
-    RDFieldDefinition* fields[] = {m_options.getConditionField(), m_options.getGroupNameField(),
+    RDFieldDefinitionInterface* fields[] = {m_options.getConditionField(), m_options.getGroupNameField(),
         m_options.getOrderFormulaField(), m_options.getCustomNameFormula(), m_options.getParentField(),
         m_options.getInstanceField()};
-    for (RDFieldDefinition* field : fields) {
+    for (RDFieldDefinitionInterface* field : fields) {
         if (field)
             visitor.visitField(field);
     }
@@ -754,7 +752,7 @@ void RDGroupAreaPair::visitFieldReferences(RDFieldReferenceVisitor& visitor, boo
 
 void RDGroupAreaPair::visitOrderFormula(RDFieldReferenceVisitor& visitor, bool wantOthers) const
 {
-    RDFormulaFieldDefinition* order = m_options.getOrderFormulaField();
+    RDFieldDefinitionInterface* order = m_options.getOrderFormulaField();
     if (m_options.hasOthersGroup() == wantOthers && order)
         visitor.visitField(order);
 }

@@ -8,13 +8,12 @@
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDValueRange.h"
 #include "report/RecordFormat.h"
 #include "report/ReportStatus.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 #include <array>
 #include <new>
@@ -38,13 +37,13 @@ constexpr std::array<const char16_t*, 4> kTimeConditions = {u"by second", u"by m
 int32_t conditionCount(int32_t valueType)
 {
     switch (valueType) {
-    case RDFieldDefinition::BooleanType:
+    case RDFieldDefinitionInterface::BooleanType:
         return static_cast<int32_t>(kBooleanConditions.size());
-    case RDFieldDefinition::DateType:
+    case RDFieldDefinitionInterface::DateType:
         return static_cast<int32_t>(kDateConditions.size());
-    case RDFieldDefinition::TimeType:
+    case RDFieldDefinitionInterface::TimeType:
         return static_cast<int32_t>(kTimeConditions.size());
-    case RDFieldDefinition::DateTimeType:
+    case RDFieldDefinitionInterface::DateTimeType:
         return static_cast<int32_t>(kDateConditions.size() + kTimeConditions.size());
     default:
         return 1;
@@ -56,13 +55,13 @@ const char16_t* conditionText(int32_t valueType, int32_t condition)
     if (condition < 0 || condition >= conditionCount(valueType))
         return nullptr;
     switch (valueType) {
-    case RDFieldDefinition::BooleanType:
+    case RDFieldDefinitionInterface::BooleanType:
         return kBooleanConditions[condition];
-    case RDFieldDefinition::DateType:
+    case RDFieldDefinitionInterface::DateType:
         return kDateConditions[condition];
-    case RDFieldDefinition::TimeType:
+    case RDFieldDefinitionInterface::TimeType:
         return kTimeConditions[condition];
-    case RDFieldDefinition::DateTimeType:
+    case RDFieldDefinitionInterface::DateTimeType:
         return condition < static_cast<int32_t>(kDateConditions.size())
             ? kDateConditions[condition]
             : kTimeConditions[condition - kDateConditions.size()];
@@ -92,7 +91,7 @@ const CString& GetOthersName()
     return name;
 }
 
-RDGroupOptions::RDGroupOptions(RDFieldDefinition* conditionField, int32_t condition, int32_t sortDirection)
+RDGroupOptions::RDGroupOptions(RDFieldDefinitionInterface* conditionField, int32_t condition, int32_t sortDirection)
     : m_condition(condition), m_sortDirection(sortDirection), m_specifiedOthersName(GetOthersName()),
       m_topNOthersName(GetOthersName())
 {
@@ -188,36 +187,36 @@ RDGroupOptions& RDGroupOptions::operator=(const RDGroupOptions& other)
     return *this;
 }
 
-RDGroupNameFieldDefinition* RDGroupOptions::getGroupNameField() const
+RDFieldDefinitionInterface* RDGroupOptions::getGroupNameField() const
 {
-    return static_cast<RDGroupNameFieldDefinition*>(m_groupNameField);
+    return m_groupNameField;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::getOrderFormulaField() const
+RDFieldDefinitionInterface* RDGroupOptions::getOrderFormulaField() const
 {
-    return static_cast<RDFormulaFieldDefinition*>(m_orderFormulaField);
+    return m_orderFormulaField;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::getCustomNameFormula() const
+RDFieldDefinitionInterface* RDGroupOptions::getCustomNameFormula() const
 {
-    return static_cast<RDFormulaFieldDefinition*>(m_customNameFormula);
+    return m_customNameFormula;
 }
 
-int32_t RDGroupOptions::countHolders(const RDFieldDefinition* field) const
+int32_t RDGroupOptions::countHolders(const RDFieldDefinitionInterface* field) const
 {
-    const RDFieldDefinition* slots[] = {m_conditionField, m_parentField, m_instanceField, m_groupNameField,
+    const RDFieldDefinitionInterface* slots[] = {m_conditionField, m_parentField, m_instanceField, m_groupNameField,
         m_orderFormulaField, m_customNameFormula};
     int32_t count = 0;
-    for (const RDFieldDefinition* slot : slots) {
+    for (const RDFieldDefinitionInterface* slot : slots) {
         if (slot == field)
             ++count;
     }
     return count;
 }
 
-void RDGroupOptions::assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value)
+void RDGroupOptions::assignReference(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* value)
 {
-    RDFieldDefinition* old = slot;
+    RDFieldDefinitionInterface* old = slot;
     if (old == value)
         return;
     int32_t oldHolders = old ? countHolders(old) : 0;
@@ -235,9 +234,9 @@ void RDGroupOptions::assignReference(RDFieldDefinition*& slot, RDFieldDefinition
     }
 }
 
-void RDGroupOptions::dropDerived(RDFieldDefinition*& slot)
+void RDGroupOptions::dropDerived(RDFieldDefinitionInterface*& slot)
 {
-    RDFieldDefinition* old = slot;
+    RDFieldDefinitionInterface* old = slot;
     if (!old)
         return;
     // Told while still in use: the field may go with the last use.
@@ -266,7 +265,7 @@ void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)
             assignReference(m_orderFormulaField, nullptr);
             assignReference(m_customNameFormula, nullptr);
             m_useCustomName = 0;
-        } else if (hint == RDFieldDefinition::ValueTypeChangedHint) {
+        } else if (hint == RDFieldDefinitionInterface::ValueTypeChangedHint) {
             m_condition = 0;
             if (isAttached() && m_groupNameField)
                 m_groupNameField->notifyDependents(hint, data);
@@ -274,8 +273,8 @@ void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)
     }
     if (hint != 2)
         return;
-    RDFieldDefinition** derived[] = {&m_groupNameField, &m_orderFormulaField, &m_customNameFormula};
-    for (RDFieldDefinition** slot : derived) {
+    RDFieldDefinitionInterface** derived[] = {&m_groupNameField, &m_orderFormulaField, &m_customNameFormula};
+    for (RDFieldDefinitionInterface** slot : derived) {
         if (*slot == sender && !isAttached())
             assignReference(*slot, nullptr);
     }
@@ -306,17 +305,17 @@ void RDGroupOptions::setGridIdentity(int32_t gridKind, int16_t index, RDReportDe
     }
 }
 
-void RDGroupOptions::setConditionField(RDFieldDefinition* field)
+void RDGroupOptions::setConditionField(RDFieldDefinitionInterface* field)
 {
-    RDFieldDefinition* old = m_conditionField;
+    RDFieldDefinitionInterface* old = m_conditionField;
     assignReference(m_conditionField, field);
     refreshOrderFormula();
     if (isAttached() && old && field && old != field && m_groupNameField) {
         if (old->getValueType() != field->getValueType()) {
             int32_t oldType = old->getValueType();
-            m_groupNameField->notifyDependents(RDFieldDefinition::ValueTypeChangedHint, &oldType);
+            m_groupNameField->notifyDependents(RDFieldDefinitionInterface::ValueTypeChangedHint, &oldType);
         }
-        m_groupNameField->notifyDependents(RDFieldDefinition::DescriptionChangedHint, nullptr);
+        m_groupNameField->notifyDependents(RDFieldDefinitionInterface::DescriptionChangedHint, nullptr);
     }
     if (old != field)
         m_hierarchicalSorting = 0;
@@ -376,7 +375,7 @@ void RDGroupOptions::setGroupSortPercent(double percent, int16_t discardOthers, 
         m_topNOthersName = GetOthersName();
 }
 
-void RDGroupOptions::setGroupNameField(RDGroupNameFieldDefinition* field)
+void RDGroupOptions::setGroupNameField(RDFieldDefinitionInterface* field)
 {
     if (!field) {
         dropDerived(m_groupNameField);
@@ -386,7 +385,7 @@ void RDGroupOptions::setGroupNameField(RDGroupNameFieldDefinition* field)
     field->setCustomNameFormula(getCustomNameFormula());
 }
 
-void RDGroupOptions::setOrderFormulaField(RDFormulaFieldDefinition* field)
+void RDGroupOptions::setOrderFormulaField(RDFieldDefinitionInterface* field)
 {
     if (!field)
         dropDerived(m_orderFormulaField);
@@ -394,22 +393,22 @@ void RDGroupOptions::setOrderFormulaField(RDFormulaFieldDefinition* field)
         assignReference(m_orderFormulaField, field);
 }
 
-void RDGroupOptions::setCustomNameFormula(RDFormulaFieldDefinition* formula)
+void RDGroupOptions::setCustomNameFormula(RDFieldDefinitionInterface* formula)
 {
     if (!formula)
         dropDerived(m_customNameFormula);
     else
         assignReference(m_customNameFormula, formula);
-    if (RDGroupNameFieldDefinition* nameField = getGroupNameField())
+    if (RDFieldDefinitionInterface* nameField = getGroupNameField())
         nameField->setCustomNameFormula(getCustomNameFormula());
 }
 
-void RDGroupOptions::setParentField(RDFieldDefinition* field)
+void RDGroupOptions::setParentField(RDFieldDefinitionInterface* field)
 {
     assignReference(m_parentField, field);
 }
 
-void RDGroupOptions::setInstanceField(RDFieldDefinition* field)
+void RDGroupOptions::setInstanceField(RDFieldDefinitionInterface* field)
 {
     assignReference(m_instanceField, field);
 }
@@ -486,7 +485,7 @@ int32_t RDGroupOptions::getGroupingKind() const
     }
     if (top)
         return 4 + c;
-    if (m_conditionField && m_conditionField->getValueType() == RDFieldDefinition::StringType)
+    if (m_conditionField && m_conditionField->getValueType() == RDFieldDefinitionInterface::StringType)
         return c;
     return 2 - c;
 }
@@ -505,7 +504,7 @@ uint32_t RDGroupOptions::validateSpecifiedOrder() const
 {
     if (m_sortDirection != SpecifiedOrder || (m_specifiedGroups && m_specifiedGroups->getCount() > 0))
         return 0;
-    RDGroupNameFieldDefinition* nameField = getGroupNameField();
+    RDFieldDefinitionInterface* nameField = getGroupNameField();
     return ReportError(ReportStatus::NoSpecifiedGroups, 0, nameField ? nameField->getFormulaName() : CString());
 }
 
@@ -535,12 +534,12 @@ CString RDGroupOptions::makeSpecifiedGroupsTestText() const
     return text;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::makeSpecifiedGroupsTestFormula() const
+RDFieldDefinitionInterface* RDGroupOptions::makeSpecifiedGroupsTestFormula() const
 {
-    RDFieldManager* manager = fieldManager();
+    RDFieldManagerInterface* manager = fieldManager();
     if (!manager)
         return nullptr;
-    RDFormulaFieldDefinition* formula = manager->newUnnamedFormulaField(RDFormulaFieldDefinition::GroupSelection);
+    RDFieldDefinitionInterface* formula = manager->newUnnamedFormulaField(RDFieldDefinitionInterface::GroupSelection);
     if (!formula)
         return nullptr;
     CString text = makeSpecifiedGroupsTestText();
@@ -561,7 +560,7 @@ void RDGroupOptions::rewriteConditions(const CString& oldName, const CString& ne
     for (int32_t i = 0; i < m_specifiedGroups->getCount(); ++i) {
         const RDValueRange* range = m_specifiedGroups->ranges.range(i);
         if (!rewritten.addRange(range->name,
-                RDFieldManager::renameInFormulaText(range->condition, oldName, newName, prefixOnly)))
+                RDFieldManagerInterface::renameInFormulaText(range->condition, oldName, newName, prefixOnly)))
             return;
     }
     m_specifiedGroups->copyFrom(rewritten);
@@ -583,7 +582,7 @@ void RDGroupOptions::renameTableInConditions(const CString& oldTable, const CStr
     rewriteConditions(oldTable + u".", newTable + u".", true);
 }
 
-RDFieldManager* RDGroupOptions::fieldManager() const
+RDFieldManagerInterface* RDGroupOptions::fieldManager() const
 {
     return m_definition ? m_definition->getFieldManager() : nullptr;
 }
@@ -605,11 +604,11 @@ void RDGroupOptions::refreshGroupNameField()
     int16_t index = 0;
     if (!isAttached() || !fieldManager() || !effectiveIndex(index))
         return;
-    if (RDGroupNameFieldDefinition* nameField = getGroupNameField()) {
+    if (RDFieldDefinitionInterface* nameField = getGroupNameField()) {
         nameField->setGridIdentity(m_gridKind, static_cast<uint16_t>(index));
         return;
     }
-    RDGroupNameFieldDefinition* made = nullptr;
+    RDFieldDefinitionInterface* made = nullptr;
     if (fieldManager()->getGroupNameField(m_gridKind, static_cast<uint16_t>(index), made) == 0)
         setGroupNameField(made);
 }
@@ -617,7 +616,7 @@ void RDGroupOptions::refreshGroupNameField()
 void RDGroupOptions::refreshOrderFormula()
 {
     int16_t index = 0;
-    RDFieldManager* manager = fieldManager();
+    RDFieldManagerInterface* manager = fieldManager();
     if (!isAttached() || !manager || !effectiveIndex(index))
         return;
     const char16_t* format = u"Group #%1d Order";
@@ -632,10 +631,10 @@ void RDGroupOptions::refreshOrderFormula()
     if (!FormatMessageText(buffer.data(), buffer.size(), format, arguments))
         return;
     CString name(buffer.data());
-    RDFormulaFieldDefinition* order = getOrderFormulaField();
+    RDFieldDefinitionInterface* order = getOrderFormulaField();
     if (!order) {
         order = manager->findFormulaField(name);
-        if (!order && manager->createFormulaField(name, order, RDFormulaFieldDefinition::GroupOrder) != 0)
+        if (!order && manager->createFormulaField(name, order, RDFieldDefinitionInterface::GroupOrder) != 0)
             return;
         assignReference(m_orderFormulaField, order);
     } else {
@@ -661,12 +660,12 @@ bool RDGroupOptions::isValidCondition(int32_t valueType, int32_t sortDirection, 
         return true;
     if (condition < 0 || condition >= conditionCount(valueType))
         return false;
-    return valueType != RDFieldDefinition::BooleanType || sortDirection == OriginalOrder;
+    return valueType != RDFieldDefinitionInterface::BooleanType || sortDirection == OriginalOrder;
 }
 
 CString RDGroupOptions::getConditionName(int32_t valueType, int32_t condition)
 {
-    if (valueType == RDFieldDefinition::BooleanType && condition == 0)
+    if (valueType == RDFieldDefinitionInterface::BooleanType && condition == 0)
         return CString();
     const char16_t* text = conditionText(valueType, condition);
     return text ? CString(text) : CString();
@@ -691,7 +690,7 @@ uint32_t RDGroupOptions::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_conditionField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_conditionField, archive))
         return status;
     if (uint32_t status = archive.writePackedWord(m_condition))
         return status;
@@ -707,9 +706,9 @@ uint32_t RDGroupOptions::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.writeString(m_topNOthersName))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_groupNameField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_groupNameField, archive))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_orderFormulaField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_orderFormulaField, archive))
         return status;
     if (uint32_t status = archive.writeShort(-1))
         return status;
@@ -723,13 +722,13 @@ uint32_t RDGroupOptions::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.writeShort(m_optionWord))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_customNameFormula, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_customNameFormula, archive))
         return status;
     if (uint32_t status = archive.writeShort(m_hierarchicalSorting))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_parentField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_parentField, archive))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_instanceField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_instanceField, archive))
         return status;
     if (uint32_t status = archive.writePackedWord(m_useCustomName))
         return status;
@@ -767,8 +766,8 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
         return status;
     if (!m_definition)
         m_definition = RecordFormat::reportDefinition(archive);
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
     assignReference(m_conditionField, field);
     uint16_t condition = 0;
@@ -793,12 +792,12 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
         return status;
     if (uint32_t status = archive.readString(m_topNOthersName))
         return status;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
-    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    assignReference(m_groupNameField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
-    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    assignReference(m_orderFormulaField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     int16_t legacyShort = 0;
     int16_t specified = 0;
     if (uint32_t status = archive.readShort(legacyShort))
@@ -820,17 +819,17 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
             return status;
     }
     if (archive.bytesLeftInRecord() > 0) {
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
             return status;
-        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
+        assignReference(m_customNameFormula, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     }
     if (archive.bytesLeftInRecord() > 0) {
         if (uint32_t status = archive.readShort(m_hierarchicalSorting))
             return status;
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
             return status;
         assignReference(m_parentField, field);
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
             return status;
         assignReference(m_instanceField, field);
         if (!m_parentField || !m_instanceField || m_parentField == m_instanceField)
@@ -840,7 +839,7 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
         uint16_t use = 0;
         if (uint32_t status = archive.readPackedWord(use))
             return status;
-        RDFormulaFieldDefinition* custom = getCustomNameFormula();
+        RDFieldDefinitionInterface* custom = getCustomNameFormula();
         m_useCustomName = use && custom && !custom->getFormulaText().IsEmpty() ? 1 : 0;
     }
     if (archive.bytesLeftInRecord() > 0) {
@@ -901,9 +900,9 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return 0;
     };
     CSObject* object = nullptr;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinition)))
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinitionInterface)))
         return status;
-    assignReference(m_conditionField, static_cast<RDFieldDefinition*>(object));
+    assignReference(m_conditionField, static_cast<RDFieldDefinitionInterface*>(object));
     int16_t condition = 0;
     int16_t direction = 0;
     uint16_t ignored = 0;
@@ -933,12 +932,24 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readStringSafe(m_topNOthersName))
         return status;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDGroupNameFieldDefinition)))
+    // A field of another kind where a group name or an order formula
+    // belongs is damage, as a wrong class would be.
+    auto loadFieldOfKind = [&loadObject](RDFieldDefinitionInterface*& field, int32_t kind) -> uint32_t {
+        CSObject* read = nullptr;
+        if (uint32_t status = loadObject(read, RUNTIME_CLASS(RDFieldDefinitionInterface)))
+            return status;
+        field = static_cast<RDFieldDefinitionInterface*>(read);
+        if (field && field->getFieldKind() != kind)
+            return ReportError(Status::BadVersion);
+        return 0;
+    };
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = loadFieldOfKind(field, RDFieldDefinitionInterface::GroupNameKind))
         return status;
-    assignReference(m_groupNameField, static_cast<RDFieldDefinition*>(object));
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFormulaFieldDefinition)))
+    assignReference(m_groupNameField, field);
+    if (uint32_t status = loadFieldOfKind(field, RDFieldDefinitionInterface::FormulaKind))
         return status;
-    assignReference(m_orderFormulaField, static_cast<RDFieldDefinition*>(object));
+    assignReference(m_orderFormulaField, field);
     return loadSideStreamWords(archive);
 }
 
@@ -962,9 +973,7 @@ uint32_t RDGroupOptions::loadSideStreamWords(CSArchive& archive)
 
 uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
 {
-    RDFieldManager* manager = fieldManager();
-    static const RDFieldManager none(nullptr);
-    const RDFieldManager& fields = manager ? *manager : none;
+    const RDFieldManagerInterface* fields = fieldManager();
     if (archive.IsStoring()) {
         CSArchive* first = archive.getSlipStream(kFirstSideStream);
         CSArchive* second = archive.getSlipStream(kSecondSideStream);
@@ -972,7 +981,7 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return ReportError(Status::MemoryFull);
         if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_conditionField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_conditionField, archive))
             return status;
         if (uint32_t status = archive.writeWordSafe(m_condition))
             return status;
@@ -1006,9 +1015,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return status;
         if (uint32_t status = archive.writeStringSafe(m_topNOthersName))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_groupNameField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_groupNameField, archive))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_orderFormulaField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_orderFormulaField, archive))
             return status;
         if (uint32_t status = first->writeShortSafe(-1))
             return status;
@@ -1018,8 +1027,8 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
     }
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
     assignReference(m_conditionField, field);
     uint16_t condition = 0;
@@ -1065,21 +1074,21 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readStringSafe(m_topNOthersName))
         return status;
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    assignReference(m_groupNameField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    assignReference(m_orderFormulaField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     return loadSideStreamWords(archive);
 }
 
 uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
 {
-    auto storeOptionalField = [&archive](const RDFieldDefinition* field) -> uint32_t {
+    auto storeOptionalField = [&archive](const RDFieldDefinitionInterface* field) -> uint32_t {
         if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(field ? 0 : 1)))
             return status;
-        return field ? RDFieldManager::storeIdentity(field, archive) : 0;
+        return field ? RDFieldManagerInterface::storeIdentity(field, archive) : 0;
     };
     if (uint32_t status = storeOptionalField(m_conditionField))
         return status;
@@ -1124,7 +1133,7 @@ uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_customNameFormula ? 1 : 0)))
         return status;
     if (m_customNameFormula) {
-        if (uint32_t status = RDFieldManager::storeIdentity(m_customNameFormula, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeIdentity(m_customNameFormula, archive))
             return status;
     }
     if (uint32_t status = archive.writeShortSafe(m_hierarchicalSorting))
@@ -1151,16 +1160,16 @@ uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
     return archive.writeShortSafe(m_topNWord);
 }
 
-uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
-    auto loadOptionalField = [&archive, manager](RDFieldDefinition*& field) -> uint32_t {
+    auto loadOptionalField = [&archive, manager](RDFieldDefinitionInterface*& field) -> uint32_t {
         field = nullptr;
         uint16_t none = 0;
         if (uint32_t status = archive.readWordSafe(none))
             return status;
-        return none ? 0 : RDFieldManager::loadIdentity(manager, archive, field);
+        return none ? 0 : RDFieldManagerInterface::loadIdentity(manager, archive, field);
     };
-    RDFieldDefinition* field = nullptr;
+    RDFieldDefinitionInterface* field = nullptr;
     if (uint32_t status = loadOptionalField(field))
         return status;
     assignReference(m_conditionField, field);
@@ -1221,9 +1230,9 @@ uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManager* manage
     if (uint32_t status = archive.readWordSafe(word))
         return status;
     if (word) {
-        if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
+        if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, archive, field))
             return status;
-        assignReference(m_customNameFormula, dynamic_cast<RDFormulaFieldDefinition*>(field));
+        assignReference(m_customNameFormula, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     }
     if (uint32_t status = archive.readShortSafe(m_hierarchicalSorting))
         return status;
@@ -1265,7 +1274,7 @@ uint32_t RDGroupOptions::saveToMemory(CSMemFile& file)
     return RecordFormat::closeArchive(archive);
 }
 
-RDGroupOptions* RDGroupOptions::loadFromMemory(CSMemFile& file, RDFieldManager* manager,
+RDGroupOptions* RDGroupOptions::loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
     RDReportDefinition* definition)
 {
     CSArchive archive(&file, CArchive::load, 4096);

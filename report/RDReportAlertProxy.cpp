@@ -1,13 +1,14 @@
 #include "report/RDReportAlertProxy.h"
 
-#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportAlert.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)
 
 namespace {
 
-CString formulaText(const RDFormulaFieldDefinition* formula)
+CString formulaText(const RDFieldDefinitionInterface* formula)
 {
     return formula ? formula->getFormulaText() : CString();
 }

@@ -17,12 +17,13 @@
 #include "report/DSDataSourceManager.h"
 #include "report/DSOlapGridManager.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportFormulaInterface.h"
 #include "report/RDReportInfo.h"
 #include "report/RDReportReimportInfo.h"
 #include "report/VSViewStateController.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 #include <cstdio>
 #include <new>
@@ -614,7 +615,7 @@ uint32_t RDReportDocument::StoreDocument(CSRecordArchive& archive)
     trace.start(main ? u"Storing document (main doc)" : u"Storing document (subreport)", 0);
     if (!m_reportDefinition || m_reportDefinition->holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
-    RDFieldManager* fields = m_reportDefinition->getFieldManager();
+    RDFieldManagerInterface* fields = m_reportDefinition->getFieldManager();
     if (fields)
         fields->setStoring(true);
     const uint32_t status = [&]() -> uint32_t {

@@ -4,10 +4,10 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 IMPLEMENT_DYNCREATE(RDSectionOptionsInstance, CSObject)
 IMPLEMENT_DYNCREATE(RDSectionOptions, RDSectionOptionsInstance)
@@ -27,12 +27,12 @@ uint32_t clearColourTop(uint32_t colour)
 
 // A new formula with the same text and syntax in the same field manager;
 // the formula itself when it has no manager to make one in.
-RDFormulaFieldDefinition* duplicateFormula(RDFormulaFieldDefinition* formula)
+RDFieldDefinitionInterface* duplicateFormula(RDFieldDefinitionInterface* formula)
 {
-    if (!formula || !formula->getFieldManager())
+    if (!formula || !formula->getFieldManagerInterface())
         return formula;
-    RDFormulaFieldDefinition* copy = nullptr;
-    if (formula->getFieldManager()->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0)
+    RDFieldDefinitionInterface* copy = nullptr;
+    if (formula->getFieldManagerInterface()->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0)
         return nullptr;
     copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());
     return copy;
@@ -203,7 +203,7 @@ uint32_t RDSectionOptionsInstance::writeOptionValues(CSArchive& archive)
     return writeValues(archive);
 }
 
-uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldManager*)
+uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldManagerInterface*)
 {
     return readValues(archive);
 }
@@ -312,25 +312,25 @@ int32_t RDSectionOptions::slotOfId(int32_t id)
     return id - PrintedFormula;
 }
 
-RDFormulaFieldDefinition* RDSectionOptions::getConditionFormula(int32_t id) const
+RDFieldDefinitionInterface* RDSectionOptions::getConditionFormula(int32_t id) const
 {
     int32_t slot = slotOfId(id);
     return slot < 0 ? nullptr : m_formulas[slot];
 }
 
-void RDSectionOptions::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
+void RDSectionOptions::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
 {
     int32_t slot = slotOfId(id);
     if (slot >= 0)
         setFormulaAt(slot, formula);
 }
 
-RDFormulaFieldDefinition* RDSectionOptions::getFormulaAt(int32_t slot) const
+RDFieldDefinitionInterface* RDSectionOptions::getFormulaAt(int32_t slot) const
 {
     return slot >= 0 && slot < FormulaCount ? m_formulas[slot] : nullptr;
 }
 
-void RDSectionOptions::setFormulaAt(int32_t slot, RDFormulaFieldDefinition* formula)
+void RDSectionOptions::setFormulaAt(int32_t slot, RDFieldDefinitionInterface* formula)
 {
     if (slot < 0 || slot >= FormulaCount)
         return;
@@ -339,7 +339,7 @@ void RDSectionOptions::setFormulaAt(int32_t slot, RDFormulaFieldDefinition* form
 
 bool RDSectionOptions::hasFormulas() const
 {
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
+    for (RDFieldDefinitionInterface* formula : m_formulas) {
         if (formula)
             return true;
     }
@@ -348,7 +348,7 @@ bool RDSectionOptions::hasFormulas() const
 
 bool RDSectionOptions::hasFormulaText(int32_t id) const
 {
-    RDFormulaFieldDefinition* formula = getConditionFormula(id);
+    RDFieldDefinitionInterface* formula = getConditionFormula(id);
     return formula && !formula->getFormulaText().IsEmpty();
 }
 
@@ -365,7 +365,7 @@ bool RDSectionOptions::isCertainlyOn(int16_t flag, int32_t id) const
 void RDSectionOptions::update(CSObject* sender, int32_t hint, void* data)
 {
     if (hint == 2) {
-        for (RDFormulaFieldDefinition*& formula : m_formulas) {
+        for (RDFieldDefinitionInterface*& formula : m_formulas) {
             if (formula == sender)
                 formula = nullptr;
         }
@@ -379,8 +379,8 @@ uint32_t RDSectionOptions::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
-        if (uint32_t status = RDFieldManager::storeReference(formula, archive))
+    for (RDFieldDefinitionInterface* formula : m_formulas) {
+        if (uint32_t status = RDFieldManagerInterface::storeReference(formula, archive))
             return status;
     }
     return archive.endRecord();
@@ -397,10 +397,10 @@ uint32_t RDSectionOptions::readRecord(CSRecordArchive& archive)
     for (int32_t slot = 0; slot < FormulaCount; ++slot) {
         if (slot >= 10 && archive.bytesLeftInRecord() == 0)
             break;
-        RDFieldDefinition* field = nullptr;
-        if (uint32_t status = RDFieldManager::loadReference(archive, field))
+        RDFieldDefinitionInterface* field = nullptr;
+        if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
             return status;
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(field);
+        auto* formula = RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind);
         setFormulaAt(slot, formula);
         if (formula && kFormulaNames[slot])
             formula->setName(kFormulaNames[slot]);
@@ -418,7 +418,7 @@ uint32_t RDSectionOptions::serialize(CSArchive& archive)
         CObject* object = nullptr;
         if (uint32_t status = archive.readObjectSafe(nullptr, object))
             return status;
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(object);
+        auto* formula = RDFieldDefinitionInterface::ofKind(dynamic_cast<RDFieldDefinitionInterface*>(object), RDFieldDefinitionInterface::FormulaKind);
         if (object && !formula) {
             delete object;
             return ReportError(Status::BadVersion);
@@ -434,18 +434,18 @@ uint32_t RDSectionOptions::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = writeValues(archive))
         return status;
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
+    for (RDFieldDefinitionInterface* formula : m_formulas) {
         if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(formula ? 1 : 0)))
             return status;
         if (formula) {
-            if (uint32_t status = RDFieldManager::storeIdentity(formula, archive))
+            if (uint32_t status = RDFieldManagerInterface::storeIdentity(formula, archive))
                 return status;
         }
     }
     return 0;
 }
 
-uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     if (uint32_t status = readValues(archive))
         return status;
@@ -453,12 +453,12 @@ uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManager* 
         uint16_t present = 0;
         if (uint32_t status = archive.readWordSafe(present))
             return status;
-        RDFieldDefinition* field = nullptr;
+        RDFieldDefinitionInterface* field = nullptr;
         if (present) {
-            if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
+            if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, archive, field))
                 return status;
         }
-        setFormulaAt(slot, dynamic_cast<RDFormulaFieldDefinition*>(field));
+        setFormulaAt(slot, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // every box at once without keeping it, and a report document whose root
 // storage is a compound file in memory.
 #include "platform/storage/StorageApi.h"
+#include "fields/RDFieldManager.h"
 #include "platform/user/MessageBox.h"
 #include "report/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -23,6 +24,7 @@ inline void startHost()
     static TestModule module(u"Lumora Fuzz");
     static SilentMessageSink sink;
     SetHostMessageSink(&sink);
+    RDFieldManager::installMakers();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -1,4 +1,5 @@
 // lumora: the command-line host of the report engine.
+#include "fields/RDFieldManager.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         printHelp();
         return 0;
     }
+    RDFieldManager::installMakers();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
