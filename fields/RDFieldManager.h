@@ -101,8 +101,7 @@ public:
 
     // Name form: formula name (string), kind (packed word), index (word);
     // none is an empty name, 0 and 65535.
-    [[nodiscard]] uint32_t storeFieldDefinitionName(const RDFieldDefinition* field,
-        CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const;
     // Resolves the stored form; 14598 when it names no field.
     [[nodiscard]] uint32_t loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
         uint32_t& counter) const;
@@ -133,8 +132,7 @@ public:
         RDFieldDefinition*& field);
     // Identity form: absent word (1 = none), kind (short), index (word);
     // 28971 when the field cannot be numbered or the stored one is missing.
-    [[nodiscard]] uint32_t storeFieldDefinitionRef2(const RDFieldDefinition* field,
-        CSArchive& archive) const;
+    [[nodiscard]] uint32_t storeFieldDefinitionRef2(const RDFieldDefinition* field, CSArchive& archive) const;
     [[nodiscard]] uint32_t loadFieldDefinitionRef2(RDFieldDefinition*& field, CSArchive& archive) const;
 
     // The formula field whose plain name is `name` (compared without case),
@@ -151,8 +149,7 @@ public:
 
     // The group name field of (grid kind, index), made when there is none;
     // 28967 with cause 14594 when it cannot be made.
-    [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
-        RDGroupNameFieldDefinition*& field);
+    [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index, RDGroupNameFieldDefinition*& field);
     // The special field of a kind, made when there is none.
     [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
     // The parameter field whose number equals `number`, or none.
@@ -202,7 +199,6 @@ public:
     {
         return getField(RDFieldDefinition::GroupNameKind, index);
     }
-
 
     // Find-or-create, removal and maintenance (fields/RDFieldManagerCreation.cpp).
     // Each find-or-create answers an existing definition of the same
@@ -378,8 +374,7 @@ public:
     // failing read is returned at once; 14596 for OLAP fields and custom
     // functions, 14593 for an unknown kind; the find-or-create operations
     // return their own codes. `field` is none unless the status is 0.
-    [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
-        RDFieldDefinition*& field);
+    [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section, RDFieldDefinition*& field);
     // A running-total condition in the same form: kind (short), then the
     // field (kind 1), the group number (kind 2) or the formula (kind 3). The
     // new condition is activated; the caller owns it until a running total

@@ -23,8 +23,7 @@ const RDFieldDefinition* definitionOf(const RDFieldDefinitionInterface* field)
 
 // Runs `operation` with a slot of the concrete type and hands its result
 // to the interface's slot.
-template <typename Field, typename Operation>
-uint32_t withSlot(RDFieldDefinitionInterface*& field, Operation operation)
+template <typename Field, typename Operation> uint32_t withSlot(RDFieldDefinitionInterface*& field, Operation operation)
 {
     Field* found = nullptr;
     const uint32_t status = operation(found);
@@ -59,44 +58,43 @@ uint16_t RDFieldManager::getFieldIndex(const RDFieldDefinitionInterface* field) 
 uint32_t RDFieldManager::loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
     RDFieldDefinitionInterface*& field)
 {
-    return withSlot<RDFieldDefinition>(
-        field, [&](RDFieldDefinition*& found) { return loadFieldDefinitionRef(archive, section, found); });
+    return withSlot<RDFieldDefinition>(field,
+        [&](RDFieldDefinition*& found) { return loadFieldDefinitionRef(archive, section, found); });
 }
 
-uint32_t RDFieldManager::createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
-    uint32_t useKind)
+uint32_t RDFieldManager::createFormulaField(const CString& name, RDFieldDefinitionInterface*& field, uint32_t useKind)
 {
-    return withSlot<RDFormulaFieldDefinition>(
-        field, [&](RDFormulaFieldDefinition*& made) { return createFormulaField(name, made, useKind); });
+    return withSlot<RDFormulaFieldDefinition>(field,
+        [&](RDFormulaFieldDefinition*& made) { return createFormulaField(name, made, useKind); });
 }
 
 uint32_t RDFieldManager::getGroupNameField(int32_t gridKind, uint16_t index, RDFieldDefinitionInterface*& field)
 {
-    return withSlot<RDGroupNameFieldDefinition>(
-        field, [&](RDGroupNameFieldDefinition*& found) { return getGroupNameField(gridKind, index, found); });
+    return withSlot<RDGroupNameFieldDefinition>(field,
+        [&](RDGroupNameFieldDefinition*& found) { return getGroupNameField(gridKind, index, found); });
 }
 
 uint32_t RDFieldManager::getSpecialField(uint32_t specialKind, RDFieldDefinitionInterface*& field)
 {
-    return withSlot<RDSpecialVarFieldDefinition>(
-        field, [&](RDSpecialVarFieldDefinition*& found) { return getSpecialField(specialKind, found); });
+    return withSlot<RDSpecialVarFieldDefinition>(field,
+        [&](RDSpecialVarFieldDefinition*& found) { return getSpecialField(specialKind, found); });
 }
 
 uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CString& fieldName,
     RDFieldDefinitionInterface*& field) const
 {
-    return withSlot<RDFieldDefinition>(
-        field, [&](RDFieldDefinition*& found) { return getDatabaseField(tableName, fieldName, found); });
+    return withSlot<RDFieldDefinition>(field,
+        [&](RDFieldDefinition*& found) { return getDatabaseField(tableName, fieldName, found); });
 }
 
 uint32_t RDFieldManager::createSpecialVarField(uint32_t specialKind, RDFieldDefinitionInterface*& field)
 {
-    return withSlot<RDSpecialVarFieldDefinition>(
-        field, [&](RDSpecialVarFieldDefinition*& made) { return createSpecialVarField(specialKind, made); });
+    return withSlot<RDSpecialVarFieldDefinition>(field,
+        [&](RDSpecialVarFieldDefinition*& made) { return createSpecialVarField(specialKind, made); });
 }
 
-uint32_t RDFieldManager::createSummaryField(RDAreaPair* areaPair, RDFieldDefinitionInterface* field,
-    int32_t operation, RDFieldDefinitionInterface* secondField, int32_t parameter, RDFieldDefinitionInterface*& result,
+uint32_t RDFieldManager::createSummaryField(RDAreaPair* areaPair, RDFieldDefinitionInterface* field, int32_t operation,
+    RDFieldDefinitionInterface* secondField, int32_t parameter, RDFieldDefinitionInterface*& result,
     uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag)
 {
     return withSlot<RDSummaryFieldDefinition>(result, [&](RDSummaryFieldDefinition*& made) {

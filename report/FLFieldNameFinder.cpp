@@ -36,8 +36,8 @@ uint32_t FLFieldNameFinder::findFirst(const CString& formulaText, RDFieldDefinit
 {
     field = nullptr;
     std::vector<RDFieldDefinitionInterface*> fields;
-    if (uint32_t status =
-            GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
+    if (uint32_t status
+        = GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
         return status;
     if (!fields.empty())
         field = fields.front();

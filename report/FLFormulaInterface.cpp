@@ -101,8 +101,8 @@ RDReportAlert* FLFormulaInterface::findAlert(const CString&)
     return nullptr;
 }
 
-uint32_t FLFormulaInterface::createSummaryField(int32_t, RDFieldDefinitionInterface*, int32_t, RDFieldDefinitionInterface*, int32_t,
-    RDFieldDefinition*& summary, const RDAreaPair*, int32_t)
+uint32_t FLFormulaInterface::createSummaryField(int32_t, RDFieldDefinitionInterface*, int32_t,
+    RDFieldDefinitionInterface*, int32_t, RDFieldDefinition*& summary, const RDAreaPair*, int32_t)
 {
     summary = nullptr;
     return notImplemented();

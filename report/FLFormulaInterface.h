@@ -94,9 +94,9 @@ public:
     // The summary a summary call names: its group level (or the grand-total
     // level), field, operation, second field and n; a percentage summary
     // also gives the pair it is a percentage of and the flag 1.
-    [[nodiscard]] virtual uint32_t createSummaryField(int32_t level, RDFieldDefinitionInterface* field, int32_t operation,
-        RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
-        int32_t percentageFlag);
+    [[nodiscard]] virtual uint32_t createSummaryField(int32_t level, RDFieldDefinitionInterface* field,
+        int32_t operation, RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary,
+        const RDAreaPair* percentageOf, int32_t percentageFlag);
     [[nodiscard]] virtual uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field);
     [[nodiscard]] virtual uint32_t createGroupNameField(int32_t gridKind, uint16_t level, RDFieldDefinition*& field);
     // The level of the grand totals: the report's area pair.

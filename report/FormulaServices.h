@@ -105,13 +105,14 @@ public:
 
     // Compiles `text` for the report whose fields `manager` holds (none: a
     // report without fields).
-    virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) = 0;
+    virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager)
+        = 0;
     // Compiles the text of a custom function. After a successful compile,
     // services that know the function's return type and arguments hand
     // them over with `function.setFunctionInfo`; by default the text is
     // compiled as any other and nothing is handed over.
-    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function,
-        const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager);
+    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
+        uint32_t syntax, const RDFieldManagerInterface* manager);
     // Compiles `formula`'s text through `entry` (with `expectedType` for
     // the typed entry) and fills `compilation`; the status is also in its
     // result. By default: compile, then the fields findFields finds; the
@@ -124,8 +125,9 @@ public:
     // The fields that `text` names, each once, in the order they first
     // appear; a name no field has is left out. A status when the text
     // cannot be read.
-    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-        std::vector<RDFieldDefinitionInterface*>& fields) = 0;
+    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
+        const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
+        = 0;
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,

@@ -475,8 +475,10 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
         return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
     int32_t direction = m_options.getSortDirection();
     bool withCondition = field
-        && ((field->getValueType() == RDFieldDefinitionInterface::DateType && direction != RDGroupOptions::SpecifiedOrder)
-            || (field->getValueType() == RDFieldDefinitionInterface::BooleanType && direction == RDGroupOptions::OriginalOrder));
+        && ((field->getValueType() == RDFieldDefinitionInterface::DateType
+                && direction != RDGroupOptions::SpecifiedOrder)
+            || (field->getValueType() == RDFieldDefinitionInterface::BooleanType
+                && direction == RDGroupOptions::OriginalOrder));
     if (withCondition)
         return format(u"%1s: %2s (%3s) - %4s", {u"", fieldText, u"", letter});
     return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
@@ -564,7 +566,8 @@ bool RDGroupAreaPair::collectGroupFields(CSObArray& list, bool fromSections) con
         RDReportDefinition* definition = getReportDefinition();
         RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
         for (int32_t i = 0; manager && i < manager->getNSummaryFields(); ++i) {
-            auto* summary = RDFieldDefinitionInterface::ofKind(manager->getSummaryField(i), RDFieldDefinitionInterface::SummaryKind);
+            auto* summary = RDFieldDefinitionInterface::ofKind(manager->getSummaryField(i),
+                RDFieldDefinitionInterface::SummaryKind);
             if (summary && summary->getAreaPair() == this)
                 list.add(summary);
         }
@@ -740,9 +743,9 @@ uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
 
 void RDGroupAreaPair::visitFieldReferences(RDFieldReferenceVisitor& visitor, bool includeSections) const
 {
-    RDFieldDefinitionInterface* fields[] = {m_options.getConditionField(), m_options.getGroupNameField(),
-        m_options.getOrderFormulaField(), m_options.getCustomNameFormula(), m_options.getParentField(),
-        m_options.getInstanceField()};
+    RDFieldDefinitionInterface* fields[]
+        = {m_options.getConditionField(), m_options.getGroupNameField(), m_options.getOrderFormulaField(),
+            m_options.getCustomNameFormula(), m_options.getParentField(), m_options.getInstanceField()};
     for (RDFieldDefinitionInterface* field : fields) {
         if (field)
             visitor.visitField(field);

@@ -222,7 +222,8 @@ public:
     [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
     [[nodiscard]] uint32_t saveToMemory(CSMemFile& file);
     // None on failure.
-    static RDGroupAreaPair* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager, RDReportDefinition* definition);
+    static RDGroupAreaPair* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
+        RDReportDefinition* definition);
 
 protected:
     uint16_t openingTag() const override { return 136; }

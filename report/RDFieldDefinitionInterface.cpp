@@ -75,7 +75,9 @@ const CString& RDFieldDefinitionInterface::getFormulaText() const
     return none;
 }
 
-void RDFieldDefinitionInterface::setFormulaText(const CString&, uint32_t) {}
+void RDFieldDefinitionInterface::setFormulaText(const CString&, uint32_t)
+{
+}
 
 uint32_t RDFieldDefinitionInterface::compile()
 {
@@ -98,9 +100,13 @@ RDReportDefinition* RDFieldDefinitionInterface::getReportDefinition() const
     return manager ? manager->getReportDefinition() : nullptr;
 }
 
-void RDFieldDefinitionInterface::setGridIdentity(int32_t, uint16_t) {}
+void RDFieldDefinitionInterface::setGridIdentity(int32_t, uint16_t)
+{
+}
 
-void RDFieldDefinitionInterface::setCustomNameFormula(RDFieldDefinitionInterface*) {}
+void RDFieldDefinitionInterface::setCustomNameFormula(RDFieldDefinitionInterface*)
+{
+}
 
 void AssignFieldDefinitionRef(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* field, CSObject* owner,
     int32_t mode)

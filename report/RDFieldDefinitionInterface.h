@@ -169,7 +169,8 @@ public:
     // formula evaluated while printing. Kinds that refer to other fields
     // pass the visit on to them with the same arguments.
     virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas) = 0;
+        bool includeFormatFormulas)
+        = 0;
 
     // Formulas (and every kind defined by formula text).
     virtual uint32_t getUseKind() const { return ReportFormula; }

@@ -11,8 +11,8 @@ uint32_t RDFieldManagerBase::createSpecialVarField(uint32_t, RDFieldDefinitionIn
     return ReportError(Status::NotImplemented);
 }
 
-uint32_t RDFieldManagerBase::createSummaryField(RDAreaPair*, RDFieldDefinitionInterface*, int32_t, RDFieldDefinitionInterface*, int32_t,
-    RDFieldDefinitionInterface*& result, uint32_t, int32_t, int16_t)
+uint32_t RDFieldManagerBase::createSummaryField(RDAreaPair*, RDFieldDefinitionInterface*, int32_t,
+    RDFieldDefinitionInterface*, int32_t, RDFieldDefinitionInterface*& result, uint32_t, int32_t, int16_t)
 {
     result = nullptr;
     return ReportError(Status::NotImplemented);

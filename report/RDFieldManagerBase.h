@@ -33,8 +33,9 @@ public:
     // The summary at `areaPair` equal to the request, found or made; by
     // default the result is cleared and the status is 14593.
     [[nodiscard]] virtual uint32_t createSummaryField(RDAreaPair* areaPair, RDFieldDefinitionInterface* field,
-        int32_t operation, RDFieldDefinitionInterface* secondField, int32_t parameter, RDFieldDefinitionInterface*& result,
-        uint32_t hierarchicalType, int32_t percentageGroup, int16_t percentageFlag);
+        int32_t operation, RDFieldDefinitionInterface* secondField, int32_t parameter,
+        RDFieldDefinitionInterface*& result, uint32_t hierarchicalType, int32_t percentageGroup,
+        int16_t percentageFlag);
 
     virtual int32_t getNSummaryFields() const { return 0; }
     virtual RDFieldDefinitionInterface* getSummaryField(int32_t index) const

@@ -173,8 +173,8 @@ uint32_t RDFieldManagerInterface::loadIdentity(const RDFieldManagerInterface* ma
     return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
 }
 
-CString RDFieldManagerInterface::renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
-    bool prefixOnly)
+CString RDFieldManagerInterface::renameInFormulaText(const CString& text, const CString& oldName,
+    const CString& newName, bool prefixOnly)
 {
     if (oldName.IsEmpty())
         return text;

@@ -98,13 +98,15 @@ public:
     // or made when there is none; a summary is placed in the area pair of
     // `section` (none: the report's).
     [[nodiscard]] virtual uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
-        RDFieldDefinitionInterface*& field) = 0;
+        RDFieldDefinitionInterface*& field)
+        = 0;
 
     // The formula field whose plain name is `name` (without case), or none.
     virtual RDFieldDefinitionInterface* findFormulaField(const CString& name) const = 0;
     // A new formula field with an empty text; 14594 when it cannot be made.
     [[nodiscard]] virtual uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
-        uint32_t useKind) = 0;
+        uint32_t useKind)
+        = 0;
     // A new formula field of this manager that no list holds: the caller
     // owns it until it adds it; none when it cannot be made.
     virtual RDFieldDefinitionInterface* makeFormulaField(const CString& name, uint32_t useKind) = 0;
@@ -118,7 +120,8 @@ public:
     virtual RDFieldDefinitionInterface* getFormulaField(int32_t index, bool reportFormulasOnly) const = 0;
     // The group name field of (grid kind, index), made when there is none.
     [[nodiscard]] virtual uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
-        RDFieldDefinitionInterface*& field) = 0;
+        RDFieldDefinitionInterface*& field)
+        = 0;
     virtual int32_t getNGroupNameFields() const = 0;
     virtual RDFieldDefinitionInterface* getGroupNameFieldAt(int32_t index) const = 0;
     // The special field of a kind, made when there is none.

@@ -794,10 +794,12 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
         return status;
     if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
-    assignReference(m_groupNameField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
+    assignReference(m_groupNameField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
     if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
-    assignReference(m_orderFormulaField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
+    assignReference(m_orderFormulaField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     int16_t legacyShort = 0;
     int16_t specified = 0;
     if (uint32_t status = archive.readShort(legacyShort))
@@ -821,7 +823,8 @@ uint32_t RDGroupOptions::read(CSRecordArchive& archive, RDGroupAreaPair* owner)
     if (archive.bytesLeftInRecord() > 0) {
         if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
             return status;
-        assignReference(m_customNameFormula, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
+        assignReference(m_customNameFormula,
+            RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     }
     if (archive.bytesLeftInRecord() > 0) {
         if (uint32_t status = archive.readShort(m_hierarchicalSorting))
@@ -1076,10 +1079,12 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
         return status;
     if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_groupNameField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
+    assignReference(m_groupNameField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
     if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_orderFormulaField, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
+    assignReference(m_orderFormulaField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     return loadSideStreamWords(archive);
 }
 
@@ -1232,7 +1237,8 @@ uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManagerInterfac
     if (word) {
         if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, archive, field))
             return status;
-        assignReference(m_customNameFormula, RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
+        assignReference(m_customNameFormula,
+            RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     }
     if (uint32_t status = archive.readShortSafe(m_hierarchicalSorting))
         return status;

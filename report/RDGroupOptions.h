@@ -47,7 +47,8 @@ public:
     static constexpr int32_t OwnerChangedHint = 12;
     static constexpr int32_t ReportFormulasChangedHint = 0xFFFF;
 
-    RDGroupOptions(RDFieldDefinitionInterface* conditionField = nullptr, int32_t condition = 0, int32_t sortDirection = 0);
+    RDGroupOptions(RDFieldDefinitionInterface* conditionField = nullptr, int32_t condition = 0,
+        int32_t sortDirection = 0);
     // A detached copy that takes its own references.
     RDGroupOptions(const RDGroupOptions& other);
     // Releases every reference; attached options announce the removal of
@@ -155,7 +156,8 @@ public:
     // The snapshot with its run-time class on a memory file, and back (none
     // on failure).
     [[nodiscard]] uint32_t saveToMemory(CSMemFile& file);
-    static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager, RDReportDefinition* definition);
+    static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
+        RDReportDefinition* definition);
 
 private:
     [[nodiscard]] uint32_t loadSideStreamWords(CSArchive& archive);

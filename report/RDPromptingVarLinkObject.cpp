@@ -19,8 +19,8 @@ IMPLEMENT_DYNAMIC(RDPromptingVarLinkList, CSObjectArray)
 IMPLEMENT_SERIAL(RDPromptingVarLinkObject, CSObject, 0)
 IMPLEMENT_SERIAL(RDSubreportPromptingVarLinkObject, RDPromptingVarLinkObject, 0)
 
-RDPromptingVarLinkItem::RDPromptingVarLinkItem(RDFieldDefinitionInterface* parameterField, RDFieldDefinitionInterface* mainField,
-    RDFieldDefinitionInterface* subreportField)
+RDPromptingVarLinkItem::RDPromptingVarLinkItem(RDFieldDefinitionInterface* parameterField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField)
 {
     setParameterField(parameterField);
     setMainField(mainField);
@@ -71,7 +71,8 @@ bool RDPromptingVarLinkItem::refreshForStore()
 {
     if (!m_parameterField || !m_mainField)
         return false;
-    if (auto* parameter = RDFieldDefinitionInterface::ofKind(m_parameterField, RDFieldDefinitionInterface::ParameterKind))
+    if (auto* parameter
+        = RDFieldDefinitionInterface::ofKind(m_parameterField, RDFieldDefinitionInterface::ParameterKind))
         m_parameterNumber = parameter->getParameterNumber();
     if (m_subreportField) {
         RDFieldManagerInterface* manager = m_subreportField->getFieldManagerInterface();
@@ -169,7 +170,8 @@ uint32_t RDPromptingVarLinkItem::storeSnapshot(CSArchive& archive)
     bool withSubreportField = m_subreportField && m_subreportFieldIndex != RDFieldManagerInterface::NoIndex;
     if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(m_parameterNumber)))
         return status;
-    if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(m_mainField->getFieldManagerInterface(), m_mainField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(m_mainField->getFieldManagerInterface(),
+            m_mainField, archive))
         return status;
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(withSubreportField ? 0 : 1)))
         return status;

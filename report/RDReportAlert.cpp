@@ -24,7 +24,8 @@ namespace {
 // The formula field at `index` of the manager's formulas, or none.
 RDFieldDefinitionInterface* formulaAt(const RDFieldManagerInterface* manager, uint16_t index)
 {
-    RDFieldDefinitionInterface* field = manager ? manager->getFieldDefinition(RDFieldDefinitionInterface::FormulaKind, index) : nullptr;
+    RDFieldDefinitionInterface* field
+        = manager ? manager->getFieldDefinition(RDFieldDefinitionInterface::FormulaKind, index) : nullptr;
     return RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind);
 }
 
@@ -251,8 +252,7 @@ int32_t RDReportAlert::levelOfFields(const RDFieldDefinitionInterface* formula, 
             level = std::max(level, pair ? pair->getLevel() : -1);
             leveled = true;
         } else if (field->isGroupNameField()) {
-            level = std::max(level,
-                field->getGroupNumberOfName() + 1);
+            level = std::max(level, field->getGroupNumberOfName() + 1);
             leveled = true;
         }
     }

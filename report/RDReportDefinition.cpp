@@ -683,7 +683,8 @@ void RDReportDefinition::setSelectionFormula(uint32_t useKind, RDFieldDefinition
 bool RDReportDefinition::requiresTotalPageCount()
 {
     RDFieldDefinitionInterface* total = nullptr;
-    if (!m_fieldManager || m_fieldManager->getSpecialField(RDFieldDefinitionInterface::TotalPageCountSpecialKind, total) != 0)
+    if (!m_fieldManager
+        || m_fieldManager->getSpecialField(RDFieldDefinitionInterface::TotalPageCountSpecialKind, total) != 0)
         return false;
     if (total->getUseCount() > 0)
         return true;

@@ -106,9 +106,9 @@ RDFieldDefinitionInterface* RDReportDefinition::chooseStoredRecordSelection(bool
     bool recordText = record && !record->getFormulaText().IsEmpty();
     bool viewText = viewTime && !viewTime->getFormulaText().IsEmpty();
     if (recordText && viewText) {
-        RDFieldDefinitionInterface* joined =
-            m_fieldManager ? m_fieldManager->makeFormulaField(CString(), RDFieldDefinitionInterface::RecordSelection)
-                           : nullptr;
+        RDFieldDefinitionInterface* joined = m_fieldManager
+            ? m_fieldManager->makeFormulaField(CString(), RDFieldDefinitionInterface::RecordSelection)
+            : nullptr;
         if (!joined)
             return record;
         joined->setFormulaText(

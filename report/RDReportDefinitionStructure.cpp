@@ -28,7 +28,8 @@ namespace {
 
 // Visits every field definition of the manager, kind by kind; the field
 // lists must not change during the visit.
-void forEachFieldDefinition(const RDFieldManagerInterface& manager, const std::function<void(RDFieldDefinitionInterface&)>& visit)
+void forEachFieldDefinition(const RDFieldManagerInterface& manager,
+    const std::function<void(RDFieldDefinitionInterface&)>& visit)
 {
     for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
         for (int32_t i = 0; i < manager.getNFields(kind); ++i)
@@ -136,15 +137,17 @@ uint32_t RDReportDefinition::compileAllFormulas()
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
     uint32_t kept = 0;
-    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
-    for (RDFieldDefinitionInterface* formula : {m_recordSelectionFormula, m_groupSelectionFormula,
-             m_viewTimeSelectionFormula}) {
+    forEachFieldDefinition(*m_fieldManager,
+        [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
+    for (RDFieldDefinitionInterface* formula :
+        {m_recordSelectionFormula, m_groupSelectionFormula, m_viewTimeSelectionFormula}) {
         if (formula && !formula->isCompiled()) {
             if (uint32_t status = formula->compile())
                 kept = status;
         }
     }
-    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
+    forEachFieldDefinition(*m_fieldManager,
+        [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
     return kept;
 }
 

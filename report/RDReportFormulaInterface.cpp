@@ -193,9 +193,9 @@ RDReportAlert* RDReportFormulaInterface::findAlert(const CString& name)
     return m_definition ? m_definition->findAlert(name) : nullptr;
 }
 
-uint32_t RDReportFormulaInterface::createSummaryField(int32_t level, RDFieldDefinitionInterface* field, int32_t operation,
-    RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
-    int32_t percentageFlag)
+uint32_t RDReportFormulaInterface::createSummaryField(int32_t level, RDFieldDefinitionInterface* field,
+    int32_t operation, RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary,
+    const RDAreaPair* percentageOf, int32_t percentageFlag)
 {
     summary = nullptr;
     if (!m_fieldManager || !m_definition || level < 0 || level > m_definition->getNGroups())
@@ -250,12 +250,14 @@ bool RDReportFormulaInterface::findGroupLevel(const RDGroupOptions* group, const
     return false;
 }
 
-bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields)
+bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterface* field,
+    const RDFieldDefinitionSet& fields)
 {
     return m_definition && m_definition->checkFormulaDependencies(field, fields);
 }
 
-bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface* field, RDFieldDefinitionInterface* formula)
+bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface* field,
+    RDFieldDefinitionInterface* formula)
 {
     RDFieldDefinitionSet used;
     static_cast<void>(used.addReferencedFields(formula));

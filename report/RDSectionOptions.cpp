@@ -418,7 +418,8 @@ uint32_t RDSectionOptions::serialize(CSArchive& archive)
         CObject* object = nullptr;
         if (uint32_t status = archive.readObjectSafe(nullptr, object))
             return status;
-        auto* formula = RDFieldDefinitionInterface::ofKind(dynamic_cast<RDFieldDefinitionInterface*>(object), RDFieldDefinitionInterface::FormulaKind);
+        auto* formula = RDFieldDefinitionInterface::ofKind(dynamic_cast<RDFieldDefinitionInterface*>(object),
+            RDFieldDefinitionInterface::FormulaKind);
         if (object && !formula) {
             delete object;
             return ReportError(Status::BadVersion);

@@ -14,7 +14,10 @@ namespace {
 
 class CollectingVisitor : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinitionInterface* field) override { visited.push_back(static_cast<RDFieldDefinition*>(field)); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        visited.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> visited;
 };
 

@@ -64,7 +64,10 @@ public:
 
 class Collector : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinitionInterface* field) override { visited.push_back(static_cast<RDFieldDefinition*>(field)); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        visited.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> visited;
 };
 

@@ -21,7 +21,10 @@ public:
     FormulaServicesDouble& operator=(const FormulaServicesDouble&) = delete;
 
     // The fields a formula whose text is `text` uses.
-    void refersTo(const std::u16string& text, std::vector<RDFieldDefinitionInterface*> fields) { m_references[text] = fields; }
+    void refersTo(const std::u16string& text, std::vector<RDFieldDefinitionInterface*> fields)
+    {
+        m_references[text] = fields;
+    }
     // Compiling `text` fails with `status`.
     void failsToCompile(const std::u16string& text, uint32_t status) { m_failures[text] = status; }
     // Compiling a formula whose text is `text` finds `compilation`.
@@ -40,8 +43,8 @@ public:
         return GetBuiltInFormulaServices().compile(text, syntax, manager);
     }
 
-    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
-        int32_t expectedType, FormulaCompilation& compilation) override
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry, int32_t expectedType,
+        FormulaCompilation& compilation) override
     {
         ++compileCalls;
         lastEntry = entry;

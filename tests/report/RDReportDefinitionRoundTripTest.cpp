@@ -182,7 +182,8 @@ void addSortAndBurstingFields(RDReportDefinition& definition)
     RDFormulaFieldDefinition* shipped = nullptr;
     ASSERT_EQ(fields.createFormulaField(u"Shipped", shipped, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
     shipped->setValueType(RDFieldDefinition::DateTimeType);
-    auto* region = static_cast<RDFieldDefinition*>(definition.getGroupAreaPair(0)->getGroupOptions().getConditionField());
+    auto* region
+        = static_cast<RDFieldDefinition*>(definition.getGroupAreaPair(0)->getGroupOptions().getConditionField());
     ASSERT_EQ(definition.insertRecordSortField(0, new RDSortField(region, RDSortField::Descending)), 1);
     ASSERT_EQ(definition.insertRecordSortField(1, new RDSortField(margin, RDSortField::OriginalOrder)), 1);
     ASSERT_EQ(definition.insertGroupSortField(0, new RDSortField(rank, 200)), 1);
@@ -374,8 +375,10 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
             expectSentinel(*reader);
 
             const RDReportDefinition& read = *copy.definition;
-            auto* record = static_cast<RDFormulaFieldDefinition*>(read.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection));
-            auto* group = static_cast<RDFormulaFieldDefinition*>(read.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection));
+            auto* record = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection));
+            auto* group = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection));
             ASSERT_NE(record, nullptr);
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(record->getFormulaText(), CString(c.readRecord));
@@ -387,7 +390,8 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
             EXPECT_EQ(read.getFieldManager()->getFieldIndex(record),
                 RDFieldManager::DefinitionFormulaBase + c.readRecordUseKind);
             // The view-time selection is never stored: it is empty again.
-            auto* viewTime = static_cast<RDFormulaFieldDefinition*>(read.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection));
+            auto* viewTime = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection));
             ASSERT_NE(viewTime, nullptr);
             EXPECT_TRUE(viewTime->getFormulaText().IsEmpty());
             for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch}) {
@@ -495,7 +499,8 @@ TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
     const Case cases[] = {
         {"a group on a database field",
             [](RDReportDefinition& definition) {
-                auto* field = new RDDatabaseFieldDefinition(static_cast<RDFieldManager*>(definition.getFieldManager()), u"Orders", u"Region", 11);
+                auto* field = new RDDatabaseFieldDefinition(static_cast<RDFieldManager*>(definition.getFieldManager()),
+                    u"Orders", u"Region", 11);
                 ASSERT_TRUE(definition.getFieldManager()->addField(field));
                 auto* group = new RDGroupAreaPair(0, &definition);
                 group->setGroupOptions(RDGroupOptions(field, 0, 1));
@@ -527,7 +532,8 @@ TEST_F(DefinitionRoundTripTest, AGroupSummaryFindsItsFieldAndItsGroupAgain)
         SCOPED_TRACE(kindName(kind));
         TestReport original;
         buildReport(*original.definition, true);
-        auto* condition = static_cast<RDFieldDefinition*>(original.definition->getGroupAreaPair(0)->getGroupOptions().getConditionField());
+        auto* condition = static_cast<RDFieldDefinition*>(
+            original.definition->getGroupAreaPair(0)->getGroupOptions().getConditionField());
         ASSERT_TRUE(original.fields->addField(new RDSummaryFieldDefinition(
             original.fields, u"Sum of group", condition, original.definition->getGroupAreaPair(0))));
         ASSERT_FALSE(original.definition->holdsFieldsWithoutRecords());

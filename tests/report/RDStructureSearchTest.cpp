@@ -34,7 +34,10 @@ public:
 
 class Collector : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinitionInterface* field) override { seen.push_back(static_cast<RDFieldDefinition*>(field)); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        seen.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> seen;
 };
 
