@@ -145,7 +145,7 @@ public:
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFormulaFieldDefinition*& field,
         uint32_t useKind);
     // A new formula field without a name; none when it cannot be made.
-    RDFormulaFieldDefinition* newUnnamedFormulaField(uint32_t useKind);
+    RDFormulaFieldDefinition* newUnnamedFormulaField(uint32_t useKind) override;
 
     // The group name field of (grid kind, index), made when there is none;
     // 28967 with cause 14594 when it cannot be made.

@@ -7,14 +7,14 @@
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <algorithm>
 #include <array>

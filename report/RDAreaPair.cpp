@@ -9,14 +9,14 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDDesignerOptions.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <array>
 #include <memory>

@@ -4,9 +4,8 @@
 #include "report/RDReportDefinition.h"
 
 #include "report/RDAreaPair.h"
-#include "report/RDReportAlertSet.h"
 #include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
+#include "report/RDReportAlertSet.h"
 
 #include <vector>
 

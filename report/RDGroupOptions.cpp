@@ -8,12 +8,12 @@
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDValueRange.h"
 #include "report/RecordFormat.h"
 #include "report/ReportStatus.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <array>
 #include <new>

@@ -4,12 +4,12 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RecordFormat.h"
 #include "report/ReportStatus.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <memory>
 #include <new>

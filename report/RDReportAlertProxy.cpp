@@ -1,8 +1,7 @@
 #include "report/RDReportAlertProxy.h"
 
-#include "report/RDReportAlert.h"
 #include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
+#include "report/RDReportAlert.h"
 
 IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)
 

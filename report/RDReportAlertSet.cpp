@@ -1,9 +1,8 @@
 #include "report/RDReportAlertSet.h"
 
 #include "report/FormulaServices.h"
-#include "report/RDReportAlert.h"
 #include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
+#include "report/RDReportAlert.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,6 +10,8 @@
 #include "platform/user/MessageBox.h"
 #include "report/RDAreaPair.h"
 #include "report/RDDesignerOptions.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDPromptingVarLinkObject.h"
 #include "report/RDReportDocument.h"
 #include "report/RDReportPartBookmark.h"
@@ -17,8 +19,6 @@
 #include "report/RDSection.h"
 #include "report/RDSubreportObject.h"
 #include "report/RDXmlTag.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <algorithm>
 #include <new>

@@ -12,6 +12,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
 #include "report/RDDesignerOptions.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportAlert.h"
 #include "report/RDReportDocument.h"
 #include "report/RDReportPartBookmark.h"
@@ -19,8 +21,6 @@
 #include "report/RDSection.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <memory>
 #include <new>

@@ -13,11 +13,11 @@
 #include "foundation/printers/UnPrinter.h"
 #include "report/RDAreaPair.h"
 #include "report/RDConnection.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDGuideline.h"
 #include "report/RDRulerDefinition.h"
 #include "report/RDSection.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <cstdint>
 #include <functional>

@@ -17,13 +17,12 @@
 #include "report/DSDataSourceManager.h"
 #include "report/DSOlapGridManager.h"
 #include "report/RDDesignerOptions.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportFormulaInterface.h"
 #include "report/RDReportInfo.h"
 #include "report/RDReportReimportInfo.h"
 #include "report/VSViewStateController.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <cstdio>
 #include <new>

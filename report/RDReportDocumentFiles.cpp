@@ -16,12 +16,11 @@
 #include "platform/storage/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 #include "report/DSDataSourceManager.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/ReportParameterSet.h"
 #include "report/VSViewState.h"
 #include "report/VSViewStateController.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <new>
 #include <string_view>

@@ -19,12 +19,11 @@
 #include "report/DSDataSourceManager.h"
 #include "report/PFFormatInfo.h"
 #include "report/RDAreaPair.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportInfo.h"
 #include "report/RDSection.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <algorithm>
 #include <array>

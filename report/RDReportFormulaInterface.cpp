@@ -10,12 +10,12 @@
 #include "report/FormulaServices.h"
 #include "report/RDAreaPair.h"
 #include "report/RDBusinessCalendar.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <new>
 

@@ -4,11 +4,10 @@
 
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDSection.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
 #include "report/RDConnection.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDFieldReferenceVisitor.h"
 #include "report/RDGuideline.h"
 #include "report/RDReportDefinition.h"
@@ -15,8 +16,6 @@
 #include "report/RDRulerDefinition.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
-#include "report/RDFieldDefinitionInterface.h"
-#include "report/RDFieldManagerInterface.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/RDReportDefinition.h"
-#include "report/RecordFormat.h"
 #include "report/RDFieldDefinitionInterface.h"
 #include "report/RDFieldManagerInterface.h"
+#include "report/RDReportDefinition.h"
+#include "report/RecordFormat.h"
 
 IMPLEMENT_DYNCREATE(RDSectionOptionsInstance, CSObject)
 IMPLEMENT_DYNCREATE(RDSectionOptions, RDSectionOptionsInstance)

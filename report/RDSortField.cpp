@@ -6,10 +6,10 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
-#include "report/RDReportDefinition.h"
-#include "report/RecordFormat.h"
 #include "report/RDFieldDefinitionInterface.h"
 #include "report/RDFieldManagerInterface.h"
+#include "report/RDReportDefinition.h"
+#include "report/RecordFormat.h"
 
 #include <new>
 
