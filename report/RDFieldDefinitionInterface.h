@@ -169,8 +169,7 @@ public:
     // formula evaluated while printing. Kinds that refer to other fields
     // pass the visit on to them with the same arguments.
     virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas)
-        = 0;
+        bool includeFormatFormulas) = 0;
 
     // Formulas (and every kind defined by formula text).
     virtual uint32_t getUseKind() const { return ReportFormula; }
@@ -213,7 +212,7 @@ public:
     // Parameter fields: their 16-bit number within the field manager.
     virtual uint16_t getParameterNumber() const { return 0; }
 
-    // Special variables: the kind of value (print date, page number ...).
+    // The special variable kind of the total page count.
     static constexpr uint32_t TotalPageCountSpecialKind = 9;
 
 protected:
