@@ -22,7 +22,6 @@ class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
 class RDCustomFunctionFieldDefinition;
-class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
 class RDReportAlert;

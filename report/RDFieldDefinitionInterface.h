@@ -12,14 +12,10 @@
 
 #include <cstdint>
 
-class CSArchive;
-class CSRecordArchive;
 class RDAreaPair;
 class RDFieldDefinition;
 class RDFieldManagerInterface;
 class RDFieldReferenceVisitor;
-class RDFormulaFieldDefinition;
-class RDGroupNameFieldDefinition;
 class RDReportDefinition;
 struct RDSummaryKey;
 

@@ -13,7 +13,6 @@
 #include <cstdint>
 
 class CSArchive;
-class CSObjectArray;
 class CSRecordArchive;
 class RDFieldDefinitionInterface;
 class RDSection;
