@@ -5,9 +5,10 @@
 // it part of the report, the hold count for places that only point to it)
 // and, when it must hear of changes, as a dependant.
 //
-// This is the form the report structure needs: kind, names, value type and
-// length, display text, the two counts and the base record (113). The kinds
-// live in their own files.
+// It keeps what every kind has (names, value type and length, display text,
+// the two counts) and its base record (113), and answers the report
+// structure's view of a field (RDFieldDefinitionInterface), which fixes the
+// kind tests. The kinds live in their own files.
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
