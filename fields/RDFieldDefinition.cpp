@@ -346,11 +346,6 @@ bool RDFieldDefinition::referencesAnyOf(RDFieldDefinitionSet set) const
     return set.containsField(this);
 }
 
-RDReportDefinition* RDFieldDefinition::getReportDefinition() const
-{
-    return m_fieldManager ? m_fieldManager->getReportDefinition() : nullptr;
-}
-
 bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b)
 {
     if (a.date != b.date)

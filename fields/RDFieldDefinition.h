@@ -22,7 +22,6 @@ class RDFieldDefinitionReferenceList;
 class RDFieldDefinitionSet;
 class RDFieldManager;
 class RDFieldReferenceVisitor;
-class RDReportDefinition;
 struct DateTimePair;
 
 class RDFieldDefinition : public RDFieldDefinitionInterface {
@@ -173,8 +172,6 @@ public:
     RDFieldManagerInterface* getFieldManagerInterface() const override;
     RDFieldDefinition* asFieldDefinition() override { return this; }
     void setFieldManager(RDFieldManager* manager) { m_fieldManager = manager; }
-    // The field manager's report definition; none without a manager.
-    RDReportDefinition* getReportDefinition() const;
 
 protected:
     // Opens a kind's record `tag` with the base record nested first.
