@@ -5,7 +5,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "fields/RDFieldManager.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "fields/RDInsertFieldData.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(RDFieldDefinition, CSObjectWithProxy)
+IMPLEMENT_DYNAMIC(RDFieldDefinition, RDFieldDefinitionInterface)
 
 RDFieldDefinition::RDFieldDefinition(RDFieldManager* manager) : m_fieldManager(manager) {}
 
@@ -41,38 +41,14 @@ int32_t RDFieldDefinition::getLongNameAndValueType(CString& name, int32_t& type)
     return type;
 }
 
-int32_t RDFieldDefinition::getFieldKind() const
-{
-    if (isDatabaseField())
-        return DatabaseKind;
-    if (isFormulaField())
-        return FormulaKind;
-    if (isCustomFunctionField())
-        return CustomFunctionKind;
-    if (isSummaryField())
-        return SummaryKind;
-    if (isRunningTotalField())
-        return RunningTotalKind;
-    if (isSpecialVarField())
-        return SpecialVarKind;
-    if (isGroupNameField())
-        return GroupNameKind;
-    if (isParameterField())
-        return ParameterKind;
-    if (isOlapDimensionField())
-        return OlapDimensionKind;
-    if (isOlapGenerationField())
-        return OlapGenerationKind;
-    if (isOlapGridSummaryField())
-        return OlapGridSummaryKind;
-    if (isSQLExpressionField())
-        return SQLExpressionKind;
-    return NoKind;
-}
-
 CString RDFieldDefinition::makeFormulaName() const
 {
     return CString(formulaNamePrefix()) + m_name;
+}
+
+RDFieldManagerInterface* RDFieldDefinition::getFieldManagerInterface() const
+{
+    return m_fieldManager;
 }
 
 CString RDFieldDefinition::getFormulaName() const
@@ -126,40 +102,6 @@ void RDFieldDefinition::setValueType(int32_t valueType)
     m_valueType = valueType;
     notifyDependents(ValueTypeChangedHint, &old);
     notifyDependents(DescriptionChangedHint, nullptr);
-}
-
-int32_t RDFieldDefinition::getEvaluationTime() const
-{
-    if (isBeforeReadingRecords())
-        return 0;
-    if (isWhileReadingRecords())
-        return 1;
-    if (isWhilePrintingRecords())
-        return 2;
-    return -1;
-}
-
-bool RDFieldDefinition::isNumericField() const
-{
-    int32_t type = getValueType();
-    return type >= 0 && type < BooleanType;
-}
-
-bool RDFieldDefinition::isMemoField() const
-{
-    int32_t type = getValueType();
-    return type == TransientMemoType || type == PersistentMemoType;
-}
-
-bool RDFieldDefinition::isBlobField() const
-{
-    return getValueType() == BlobType;
-}
-
-bool RDFieldDefinition::isBlobOrGraphicField() const
-{
-    int32_t type = getValueType();
-    return type == BlobType || (type >= BitmapType && type <= ChartType);
 }
 
 bool RDFieldDefinition::isRecordLevelNumericField() const
@@ -402,42 +344,6 @@ void RDFieldDefinition::visitFields(RDFieldReferenceVisitor& visitor, bool print
 bool RDFieldDefinition::referencesAnyOf(RDFieldDefinitionSet set) const
 {
     return set.containsField(this);
-}
-
-RDReportDefinition* RDFieldDefinition::getReportDefinition() const
-{
-    return m_fieldManager ? m_fieldManager->getReportDefinition() : nullptr;
-}
-
-void AssignFieldDefinitionRef(RDFieldDefinition*& slot, RDFieldDefinition* field, CSObject* owner, int32_t mode)
-{
-    RDFieldDefinition* old = slot;
-    if (old == field)
-        return;
-    if (old) {
-        if (owner)
-            old->removeDependent(owner);
-        if (mode == 0)
-            old->releaseUse();
-        else
-            old->releaseHold();
-    }
-    slot = field;
-    if (field) {
-        if (owner)
-            field->addDependent(owner);
-        if (mode == 0)
-            field->addUse();
-        else
-            field->addHold();
-    }
-}
-
-void VisitFieldDefinition(RDFieldDefinition* field, RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    if (field)
-        field->visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b)

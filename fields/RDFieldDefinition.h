@@ -5,13 +5,14 @@
 // it part of the report, the hold count for places that only point to it)
 // and, when it must hear of changes, as a dependant.
 //
-// This is the form the report structure needs: kind, names, value type and
-// length, display text, the two counts and the base record (113). The kinds
-// live in their own files.
-#include "foundation/automation/CSObjectWithProxy.h"
+// It keeps what every kind has (names, value type and length, display text,
+// the two counts) and its base record (113), and answers the report
+// structure's view of a field (RDFieldDefinitionInterface), which fixes the
+// kind tests. The kinds live in their own files.
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
+#include "report/RDFieldDefinitionInterface.h"
 
 #include <new>
 
@@ -21,48 +22,11 @@ class RDFieldDefinitionReferenceList;
 class RDFieldDefinitionSet;
 class RDFieldManager;
 class RDFieldReferenceVisitor;
-class RDReportDefinition;
 struct DateTimePair;
 
-class RDFieldDefinition : public CSObjectWithProxy {
+class RDFieldDefinition : public RDFieldDefinitionInterface {
     DECLARE_DYNAMIC(RDFieldDefinition)
 public:
-    // Field kinds (getFieldKind).
-    static constexpr int32_t NoKind = -1;
-    static constexpr int32_t DatabaseKind = 0;
-    static constexpr int32_t FormulaKind = 1;
-    static constexpr int32_t SummaryKind = 2;
-    static constexpr int32_t SpecialVarKind = 3;
-    static constexpr int32_t GroupNameKind = 4;
-    static constexpr int32_t ParameterKind = 5;
-    static constexpr int32_t OlapDimensionKind = 6;
-    static constexpr int32_t OlapGenerationKind = 7;
-    static constexpr int32_t OlapGridSummaryKind = 8;
-    static constexpr int32_t RunningTotalKind = 9;
-    static constexpr int32_t SQLExpressionKind = 10;
-    static constexpr int32_t CustomFunctionKind = 11;
-    static constexpr int32_t KindCount = 12;
-
-    // Internal value types.
-    static constexpr int32_t NumberType = 6;
-    static constexpr int32_t CurrencyType = 7;
-    static constexpr int32_t BooleanType = 8;
-    static constexpr int32_t DateType = 9;
-    static constexpr int32_t TimeType = 10;
-    static constexpr int32_t StringType = 11;
-    static constexpr int32_t TransientMemoType = 12;
-    static constexpr int32_t PersistentMemoType = 13;
-    static constexpr int32_t BlobType = 14;
-    static constexpr int32_t DateTimeType = 15;
-    static constexpr int32_t BitmapType = 20;
-    static constexpr int32_t ChartType = 24;
-
-    // Hints to dependants: the value type changed (data: the old type, an
-    // int32_t), the value length changed (data: the old length, a
-    // uint32_t), and the field's description changed.
-    static constexpr int32_t ValueTypeChangedHint = 4;
-    static constexpr int32_t ValueLengthChangedHint = 5;
-    static constexpr int32_t DescriptionChangedHint = 1066;
     // Codes of the change records the document hears when a report field
     // gains its first use or loses its last.
     static constexpr int32_t FieldInsertedChange = 1067;
@@ -91,79 +55,44 @@ public:
     // receives the value type, which is also returned.
     virtual int32_t getLongNameAndValueType(CString& name, int32_t& type) const;
 
-    // Kind tests; getFieldKind asks them in the order of the kind numbers'
-    // precedence and answers the first that holds.
-    virtual bool isDatabaseField() const { return false; }
-    // Formulas and custom functions: fields defined by formula text.
-    virtual bool isFormulaBasedField() const { return false; }
-    virtual bool isFormulaField() const { return false; }
-    virtual bool isCustomFunctionField() const { return false; }
-    virtual bool isSummaryField() const { return false; }
-    virtual bool isRunningTotalField() const { return false; }
-    virtual bool isSpecialVarField() const { return false; }
-    virtual bool isGroupNameField() const { return false; }
-    virtual bool isParameterField() const { return false; }
-    virtual bool isOlapDimensionField() const { return false; }
-    virtual bool isOlapGenerationField() const { return false; }
-    virtual bool isOlapGridSummaryField() const { return false; }
-    // Whether the field's value depends on a running total.
-    virtual bool usesRunningTotal() const { return false; }
-    // Carried for the kind numbering; no kind answers yes.
-    virtual bool isReservedKind() const { return false; }
-    virtual bool isSQLExpressionField() const { return false; }
-    int32_t getFieldKind() const;
-
-    // When the field's value is known: before records are read (constant
-    // for the whole report), while they are read (recurring) or while pages
-    // are printed. No kind answers yes in the base.
-    virtual bool isBeforeReadingRecords() const { return false; }
-    virtual bool isWhileReadingRecords() const { return false; }
-    virtual bool isWhilePrintingRecords() const { return false; }
-    // 0, 1 or 2 for the first of the three tests that holds, in that order;
-    // -1 when none does.
-    int32_t getEvaluationTime() const;
     // What values a field may be given; only parameters take more than one
     // discrete value.
     virtual bool allowsMultipleValues() const { return false; }
     virtual bool allowsDiscreteValues() const { return true; }
     virtual bool allowsRangeValues() const { return false; }
-    // Whether an SQL expression field was resolved against the database,
-    // and resolving it; other kinds need nothing of the database.
-    virtual bool isResolved() const { return true; }
-    [[nodiscard]] virtual uint32_t resolveAgainstDatabase() { return 0; }
 
-    uint16_t getUseCount() const { return m_useCount; }
-    uint16_t getHoldCount() const { return m_holdCount; }
+    uint16_t getUseCount() const override { return m_useCount; }
+    uint16_t getHoldCount() const override { return m_holdCount; }
     // The first use of a report field (one that reports data changes) is
     // announced to the document with an RDInsertFieldData record, the last
     // release with an RDClearFieldData record. Holds announce nothing.
-    virtual void addUse();
-    virtual void releaseUse();
-    virtual void addHold();
-    virtual void releaseHold();
+    void addUse() override;
+    void releaseUse() override;
+    void addHold() override;
+    void releaseHold() override;
 
     // The kind's plain name (a formula's without "@").
-    const CString& getName() const { return m_name; }
-    virtual void setName(const CString& name) { m_name = name; }
+    const CString& getName() const override { return m_name; }
+    void setName(const CString& name) override { m_name = name; }
     // The name shown to the user: the formula name unless a kind says
     // otherwise; `withDescription` asks a kind that has a description to
     // add it.
-    virtual CString getLongName(bool withDescription) const;
+    CString getLongName(bool withDescription) const override;
     CString getLongName() const { return getLongName(false); }
     // Builds the formula name: the name behind the kind's prefix.
     virtual CString makeFormulaName() const;
     // The plain name; kinds whose formulas name them by their formula name
     // answer that.
-    virtual CString getShortName() const;
+    CString getShortName() const override;
     // The formula name in braces; empty for an empty name.
-    virtual CString getFormulaForm() const;
+    CString getFormulaForm() const override;
     // The name in lists of fields: the short name in the base.
     virtual CString getDisplayName() const;
     // The long name without description; summaries put their group first.
     virtual CString getQualifiedName() const;
     // The name written in formulas, with the kind's prefix, without braces
     // (makeFormulaName).
-    virtual CString getFormulaName() const;
+    CString getFormulaName() const override;
 
     // Legacy form: version word 0x500 (else 14598), name, value type
     // (short), length (word, doubled for strings), the field manager as an
@@ -197,21 +126,19 @@ public:
     virtual CString getDisplayText() const;
     // Whether the database fields the value rests on are each used once.
     virtual bool usesDatabaseFieldOnlyOnce() const { return false; }
-    virtual bool assignsSharedOrGlobalAtPrintTime() const { return false; }
-    virtual bool assignsSharedVariable() const { return false; }
     // The description fields: formula name, short name (strings), value
     // type, value length (packed words), display text. Kinds write them at
     // the start of their own description record, which only the system
     // writes and nothing reads back.
     [[nodiscard]] virtual uint32_t storeDescription(CSRecordArchive& archive) const;
-    virtual int32_t getValueType() const { return m_valueType; }
+    int32_t getValueType() const override { return m_valueType; }
     // Whether evaluating the field compares string values.
     virtual bool comparesStrings() const { return false; }
     // Hands the field to `visitor`; with `printTimeFormulasOnly` only a
     // formula evaluated while printing. Kinds that refer to other fields
     // pass the visit on to them with the same arguments.
-    virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+    void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override;
     // Whether `set` holds this field (or, for kinds that refer to others,
     // one of those); the set is a copy the kind may use as it likes.
     virtual bool referencesAnyOf(RDFieldDefinitionSet set) const;
@@ -224,10 +151,6 @@ public:
     // Stores the type; on a change the dependants hear hint 4 with the old
     // type and then hint 1066.
     void setValueType(int32_t valueType);
-    bool isNumericField() const;
-    bool isMemoField() const;
-    bool isBlobField() const;
-    bool isBlobOrGraphicField() const;
     // A numeric field read with the records.
     bool isRecordLevelNumericField() const;
     // A field read with the records whose values can be grouped: neither
@@ -235,7 +158,7 @@ public:
     bool isGroupable() const;
     // In bytes; for strings twice the number of characters. Kinds that
     // change it announce the change themselves (hint 5).
-    uint32_t getValueLength() const { return m_valueLength; }
+    uint32_t getValueLength() const override { return m_valueLength; }
     void setValueLength(uint32_t length) { m_valueLength = length; }
 
     // Keeps the text unless it equals the default (a database field's
@@ -246,9 +169,9 @@ public:
     const CString& getOwnDisplayText() const { return m_displayText; }
 
     RDFieldManager* getFieldManager() const { return m_fieldManager; }
+    RDFieldManagerInterface* getFieldManagerInterface() const override;
+    RDFieldDefinition* asFieldDefinition() override { return this; }
     void setFieldManager(RDFieldManager* manager) { m_fieldManager = manager; }
-    // The field manager's report definition; none without a manager.
-    RDReportDefinition* getReportDefinition() const;
 
 protected:
     // Opens a kind's record `tag` with the base record nested first.
@@ -281,21 +204,14 @@ private:
     uint16_t m_userMark = 0;
 };
 
-// Replaces the reference in `slot` with `field`: one use (mode 0) or one
-// hold (mode 1) and the registration of `owner` as dependant move from the
-// old field to the new one. Nothing happens when both are the same.
-void AssignFieldDefinitionRef(RDFieldDefinition*& slot, RDFieldDefinition* field, CSObject* owner, int32_t mode);
+// The reference assignment of any field kind's slot.
 template <typename Field>
 void AssignFieldDefinitionRef(Field*& slot, Field* field, CSObject* owner, int32_t mode)
 {
-    RDFieldDefinition* generic = slot;
-    AssignFieldDefinitionRef(generic, static_cast<RDFieldDefinition*>(field), owner, mode);
+    RDFieldDefinitionInterface* generic = slot;
+    AssignFieldDefinitionRef(generic, static_cast<RDFieldDefinitionInterface*>(field), owner, mode);
     slot = static_cast<Field*>(generic);
 }
-
-// Hands `field` to `visitor` through its visitFields; nothing for none.
-void VisitFieldDefinition(RDFieldDefinition* field, RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas);
 
 // Orders date-times by day number, then by time.
 bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b);

@@ -18,21 +18,9 @@
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(RDFieldManager, CSObject)
+IMPLEMENT_DYNAMIC(RDFieldManager, RDFieldManagerInterface)
 
 namespace {
-
-// The stored form of a field reference: the formula name (kept for older
-// readers only), the field kind and the index within the kind.
-uint32_t readStoredReference(CSRecordArchive& archive, uint32_t& counter, uint16_t& kind, uint16_t& index)
-{
-    CString name;
-    if (uint32_t status = archive.readString(name, counter))
-        return status;
-    if (uint32_t status = archive.readPackedWord(kind, counter))
-        return status;
-    return archive.readWord(index, counter);
-}
 
 bool isDefinitionFormulaKind(uint32_t useKind)
 {
@@ -100,7 +88,7 @@ RDFieldDefinition* RDFieldManager::getFieldDefinition(int32_t kind, uint16_t ind
         uint32_t useKind = index - DefinitionFormulaBase;
         if (!isDefinitionFormulaKind(useKind) || !m_definition)
             return nullptr;
-        return m_definition->getSelectionFormula(useKind);
+        return static_cast<RDFormulaFieldDefinition*>(m_definition->getSelectionFormula(useKind));
     }
     if (index == NoIndex)
         return nullptr;
@@ -160,40 +148,16 @@ bool RDFieldManager::takesNumber(const RDFieldDefinition* field)
 
 uint32_t RDFieldManager::storeFieldDefinitionName(const RDFieldDefinition* field, CSRecordArchive& archive) const
 {
-    if (!field) {
-        if (uint32_t status = archive.writeString(u""))
-            return status;
-        if (uint32_t status = archive.writePackedWord(static_cast<uint32_t>(0)))
-            return status;
-        return archive.writeWord(NoIndex);
-    }
-    CString name = field->getFormulaName();
-    if (uint32_t status = archive.writeString(name))
-        return status;
-    if (uint32_t status = archive.writePackedWord(field->getFieldKind()))
-        return status;
-    uint16_t index = getFieldIndex(field);
-    // The three newest special variables are written as the older ones
-    // that earlier readers know.
-    if (field->isSpecialVarField() && (index == 18 || index == 20))
-        index = 17;
-    else if (field->isSpecialVarField() && index == 19)
-        index = 11;
-    return archive.writeWord(index);
+    return RDFieldManagerInterface::storeFieldDefinitionName(this, field, archive);
 }
 
 uint32_t RDFieldManager::loadFieldDefinitionName(RDFieldDefinition*& field, CSRecordArchive& archive,
     uint32_t& counter) const
 {
-    field = nullptr;
-    uint16_t kind = 0;
-    uint16_t index = 0;
-    if (uint32_t status = readStoredReference(archive, counter, kind, index))
-        return status;
-    if (index == NoIndex)
-        return 0;
-    field = getFieldDefinition(kind, index);
-    return field ? 0 : ReportError(Status::BadVersion);
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = RDFieldManagerInterface::loadFieldDefinitionName(this, found, archive, counter);
+    field = found ? found->asFieldDefinition() : nullptr;
+    return status;
 }
 
 uint32_t RDFieldManager::loadFieldDefinitionReference(RDFieldDefinitionReferenceList& references,
@@ -201,7 +165,7 @@ uint32_t RDFieldManager::loadFieldDefinitionReference(RDFieldDefinitionReference
 {
     uint16_t kind = 0;
     uint16_t index = 0;
-    if (uint32_t status = readStoredReference(archive, counter, kind, index))
+    if (uint32_t status = RDFieldManagerInterface::readStoredReference(archive, counter, kind, index))
         return status;
     auto* reference = new (std::nothrow) RDFieldDefinitionReference(owner, kind, index);
     if (!reference || !references.add(reference)) {
@@ -239,78 +203,41 @@ uint32_t RDFieldManager::resolveFieldDefinitionReferences(const RDFieldDefinitio
 
 uint32_t RDFieldManager::storeReference(const RDFieldDefinition* field, CSRecordArchive& archive)
 {
-    static const RDFieldManager none(nullptr);
-    const RDFieldManager* manager = field && field->getFieldManager() ? field->getFieldManager() : &none;
-    return manager->storeFieldDefinitionName(field, archive);
+    return RDFieldManagerInterface::storeReference(field, archive);
 }
 
 uint32_t RDFieldManager::loadReference(CSRecordArchive& archive, RDFieldDefinition*& field)
 {
-    static const RDFieldManager none(nullptr);
-    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
-    const RDFieldManager* manager = definition && definition->getFieldManager() ? definition->getFieldManager() : &none;
-    uint32_t counter = 0;
-    return manager->loadFieldDefinitionName(field, archive, counter);
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = RDFieldManagerInterface::loadReference(archive, found);
+    field = found ? found->asFieldDefinition() : nullptr;
+    return status;
 }
 
 uint32_t RDFieldManager::storeIdentity(const RDFieldDefinition* field, CSArchive& archive)
 {
-    const RDFieldManager* manager = field ? field->getFieldManager() : nullptr;
-    uint16_t index = manager ? manager->getFieldIndex(field) : NoIndex;
-    if (index == NoIndex)
-        return ReportError(ReportStatus::FieldReferenceFailed);
-    uint32_t status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
-    if (status == 0)
-        status = archive.writeWordSafe(index);
-    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+    return RDFieldManagerInterface::storeIdentity(field, archive);
 }
 
 uint32_t RDFieldManager::loadIdentity(const RDFieldManager* manager, CSArchive& archive, RDFieldDefinition*& field)
 {
-    field = nullptr;
-    int16_t kind = 0;
-    uint16_t index = 0;
-    uint32_t status = archive.readShortSafe(kind);
-    if (status == 0)
-        status = archive.readWordSafe(index);
-    if (status)
-        return ReportError(ReportStatus::FieldReferenceFailed, status);
-    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
-    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = RDFieldManagerInterface::loadIdentity(manager, archive, found);
+    field = found ? found->asFieldDefinition() : nullptr;
+    return status;
 }
 
 uint32_t RDFieldManager::storeFieldDefinitionRef2(const RDFieldDefinition* field, CSArchive& archive) const
 {
-    if (!field)
-        return archive.writeWordSafe(static_cast<uint16_t>(1));
-    uint16_t index = getFieldIndex(field);
-    if (index == NoIndex)
-        return ReportError(ReportStatus::FieldReferenceFailed);
-    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0));
-    if (status == 0)
-        status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
-    if (status == 0)
-        status = archive.writeWordSafe(index);
-    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+    return RDFieldManagerInterface::storeFieldDefinitionRef2(this, field, archive);
 }
 
 uint32_t RDFieldManager::loadFieldDefinitionRef2(RDFieldDefinition*& field, CSArchive& archive) const
 {
-    field = nullptr;
-    uint16_t absent = 0;
-    int16_t kind = 0;
-    uint16_t index = 0;
-    uint32_t status = archive.readWordSafe(absent);
-    if (status == 0 && absent != 0)
-        return 0;
-    if (status == 0)
-        status = archive.readShortSafe(kind);
-    if (status == 0)
-        status = archive.readWordSafe(index);
-    if (status)
-        return ReportError(ReportStatus::FieldReferenceFailed, status);
-    field = getFieldDefinition(kind, index);
-    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(this, found, archive);
+    field = found ? found->asFieldDefinition() : nullptr;
+    return status;
 }
 
 RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) const
@@ -457,34 +384,6 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
             return formula;
     }
     return nullptr;
-}
-
-CString RDFieldManager::renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
-    bool prefixOnly)
-{
-    if (oldName.IsEmpty())
-        return text;
-    CString result;
-    int32_t position = 0;
-    const int32_t length = text.GetLength();
-    while (position < length) {
-        int32_t open = text.Find(u'{', position);
-        int32_t close = open >= 0 ? text.Find(u'}', open + 1) : -1;
-        if (close < 0) {
-            result += text.Mid(position);
-            break;
-        }
-        result += text.Mid(position, open + 1 - position);
-        CString name = text.Mid(open + 1, close - open - 1);
-        const int32_t oldLength = oldName.GetLength();
-        if (prefixOnly && name.GetLength() >= oldLength && name.Left(oldLength).CompareNoCase(oldName) == 0)
-            name = newName + name.Mid(oldLength);
-        else if (!prefixOnly && name.CompareNoCase(oldName) == 0)
-            name = newName;
-        result += name + u"}";
-        position = close + 1;
-    }
-    return result;
 }
 
 bool RDFieldManager::isCompilationSuspended() const

@@ -6,7 +6,10 @@
 // the record archive and the identity form of the legacy archive).
 #include "foundation/containers/CSObArray.h"
 #include "fields/RDFieldDefinition.h"
+#include "report/RDFieldManagerInterface.h"
 #include "fields/RDFieldDefinitionLists.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/RDPromptingVarFieldDefinition.h"
 #include "fields/RDSortedFormulaFieldDefinitionList.h"
 
 #include <array>
@@ -21,18 +24,14 @@ class RDRTotalConditionRef;
 class RDSection;
 class RDSummaryFieldDefinition;
 class RDFieldDefinitionReferenceList;
-class RDFormulaFieldDefinition;
 class RDGroupNameFieldDefinition;
-class RDPromptingVarFieldDefinition;
 class RDRunningTotalFieldDefinition;
 class RDSQLExpressionFieldDefinition;
 class RDSpecialVarFieldDefinition;
 
-class RDFieldManager : public CSObject {
+class RDFieldManager : public RDFieldManagerInterface {
     DECLARE_DYNAMIC(RDFieldManager)
 public:
-    // The index of a field that cannot be numbered within its kind.
-    static constexpr uint16_t NoIndex = 65535;
     // Formula indexes of the report definition's own formulas: 0x8000 +
     // their use kind.
     static constexpr uint16_t DefinitionFormulaBase = 0x8000;
@@ -54,7 +53,34 @@ public:
     RDFieldManager(const RDFieldManager&) = delete;
     RDFieldManager& operator=(const RDFieldManager&) = delete;
 
-    RDReportDefinition* getReportDefinition() const { return m_definition; }
+    // Installs the makers through which report definitions get their
+    // field managers.
+    static void installMakers();
+
+    // The report's view (fields/RDFieldManagerReportOperations.cpp): each
+    // answers what the operation of the same name answers for the field
+    // definition behind the interface.
+    bool addField(RDFieldDefinitionInterface* field) override;
+    RDFieldDefinitionInterface* makeFormulaField(const CString& name, uint32_t useKind) override;
+    [[nodiscard]] uint32_t readFormulaField(CSRecordArchive& archive, RDFieldDefinitionInterface*& field) override;
+    uint16_t getFieldIndex(const RDFieldDefinitionInterface* field) const override;
+    [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
+        RDFieldDefinitionInterface*& field) override;
+    [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
+        uint32_t useKind) override;
+    [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
+        RDFieldDefinitionInterface*& field) override;
+    [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDFieldDefinitionInterface*& field) override;
+    [[nodiscard]] uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
+        RDFieldDefinitionInterface*& field) const override;
+    [[nodiscard]] uint32_t createSpecialVarField(uint32_t specialKind, RDFieldDefinitionInterface*& field) override;
+    [[nodiscard]] uint32_t createSummaryField(RDAreaPair* areaPair, RDFieldDefinitionInterface* field,
+        int32_t operation, RDFieldDefinitionInterface* secondField, int32_t parameter,
+        RDFieldDefinitionInterface*& result, uint32_t hierarchicalType, int32_t percentageGroup,
+        int16_t percentageFlag) override;
+
+    RDReportDefinition* getReportDefinition() const override { return m_definition; }
+    bool isReportFieldManager() const override { return true; }
 
     // Takes ownership of the field, which goes to the end of its kind's
     // list; false for a field without a kind or when the list cannot grow.
@@ -62,9 +88,9 @@ public:
     // Takes the field out of its list without deleting it.
     bool removeField(RDFieldDefinition* field);
 
-    int32_t getNFields(int32_t kind) const;
+    int32_t getNFields(int32_t kind) const override;
     // The field at `index` of the kind's list, or none.
-    RDFieldDefinition* getField(int32_t kind, int32_t index) const;
+    RDFieldDefinition* getField(int32_t kind, int32_t index) const override;
 
     // Fields are numbered within their kind, in list order, by one rule
     // that both lookups below follow: the report definition's formulas are
@@ -75,7 +101,7 @@ public:
     // references to it are resolved.
     //
     // The field of number `index` in the kind; none when nothing matches.
-    RDFieldDefinition* getFieldDefinition(int32_t kind, uint16_t index) const;
+    RDFieldDefinition* getFieldDefinition(int32_t kind, uint16_t index) const override;
     // The inverse; 65535 when the field takes no number.
     uint16_t getFieldIndex(const RDFieldDefinition* field) const;
 
@@ -117,7 +143,7 @@ public:
 
     // The formula field whose plain name is `name` (compared without case),
     // or none.
-    RDFormulaFieldDefinition* findFormulaField(const CString& name) const;
+    RDFormulaFieldDefinition* findFormulaField(const CString& name) const override;
     // The formula field whose formula name is "@" + name, compared without
     // case, or none; through the sorted index while it has entries.
     RDFormulaFieldDefinition* findFormulaFieldByName(const CString& name) const;
@@ -125,7 +151,7 @@ public:
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFormulaFieldDefinition*& field,
         uint32_t useKind);
     // A new formula field without a name; none when it cannot be made.
-    RDFormulaFieldDefinition* newUnnamedFormulaField(uint32_t useKind);
+    RDFormulaFieldDefinition* newUnnamedFormulaField(uint32_t useKind) override;
 
     // The group name field of (grid kind, index), made when there is none;
     // 28967 with cause 14594 when it cannot be made.
@@ -133,7 +159,7 @@ public:
     // The special field of a kind, made when there is none.
     [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
     // The parameter field whose number equals `number`, or none.
-    RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const;
+    RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const override;
     // The database field of a table, names compared without case; none
     // when the table has no such field.
     RDDatabaseFieldDefinition* findDatabaseField(const CString& tableName, const CString& fieldName) const;
@@ -143,14 +169,14 @@ public:
 
     // One special-variable field of every kind, each made unless one
     // exists, in the order a new report lists them; the first failure.
-    [[nodiscard]] uint32_t initSpecialVarFields();
+    [[nodiscard]] uint32_t initSpecialVarFields() override;
 
     // Records 111 (with 110), the definitions, record 112. Database fields
     // in use or held and OLAP fields have no records yet: a manager with
     // any of them is refused with 14596 before anything is written.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
-    bool holdsFieldsWithoutRecords() const;
+    bool holdsFieldsWithoutRecords() const override;
     // A new manager of `definition` read from records 110 to 112, its
     // deferred references resolved; on a failure none is made and the
     // reader's status is returned (14596 for counts of kinds that cannot be
@@ -158,7 +184,7 @@ public:
     // After the definition's area pairs are read: the summaries find their
     // groups and the running totals attach their conditions; the first
     // failure.
-    [[nodiscard]] uint32_t finishLoading();
+    [[nodiscard]] uint32_t finishLoading() override;
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
 
@@ -166,23 +192,19 @@ public:
     int16_t getSortPromptingVarFields() const { return m_sortPromptingVarFields; }
     void setSortPromptingVarFields(int16_t sort) { m_sortPromptingVarFields = sort; }
 
-    int32_t getNSummaryFields() const { return getNFields(RDFieldDefinition::SummaryKind); }
-    RDFieldDefinition* getSummaryField(int32_t index) const { return getField(RDFieldDefinition::SummaryKind, index); }
+    int32_t getNSummaryFields() const override { return getNFields(RDFieldDefinition::SummaryKind); }
+    RDFieldDefinition* getSummaryField(int32_t index) const override
+    {
+        return getField(RDFieldDefinition::SummaryKind, index);
+    }
     // With `reportFormulasOnly`, formulas of use kind 0 alone.
-    int32_t getNFormulaFields(bool reportFormulasOnly) const;
-    RDFormulaFieldDefinition* getFormulaField(int32_t index, bool reportFormulasOnly) const;
-    int32_t getNGroupNameFields() const { return getNFields(RDFieldDefinition::GroupNameKind); }
-    RDFieldDefinition* getGroupNameFieldAt(int32_t index) const
+    int32_t getNFormulaFields(bool reportFormulasOnly) const override;
+    RDFormulaFieldDefinition* getFormulaField(int32_t index, bool reportFormulasOnly) const override;
+    int32_t getNGroupNameFields() const override { return getNFields(RDFieldDefinition::GroupNameKind); }
+    RDFieldDefinition* getGroupNameFieldAt(int32_t index) const override
     {
         return getField(RDFieldDefinition::GroupNameKind, index);
     }
-
-    // A formula text with every braced field name equal to `oldName` (or,
-    // with `prefixOnly`, beginning with it), compared without case, given
-    // `newName` in that place: a renamed field (its formula name) or a
-    // renamed table ("table." prefixes).
-    static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
-        bool prefixOnly);
 
     // Find-or-create, removal and maintenance (fields/RDFieldManagerCreation.cpp).
     // Each find-or-create answers an existing definition of the same
@@ -269,7 +291,7 @@ public:
 
     // While the report definition's structure changes, formulas are only
     // invalidated and compiled again when the change ends.
-    bool isCompilationSuspended() const;
+    bool isCompilationSuspended() const override;
 
     // The database field definition of the table alias and field name (as
     // the database gives them, compared with case), else a new one of
@@ -367,7 +389,7 @@ public:
 
     // Set while the document writes its records.
     bool isStoring() const { return m_storing != 0; }
-    void setStoring(bool storing) { m_storing = storing ? 1 : 0; }
+    void setStoring(bool storing) override { m_storing = storing ? 1 : 0; }
 
 private:
     // The fields of a kind that store writes, in list order.

@@ -97,7 +97,7 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
             const uint32_t useKind = static_cast<uint32_t>(index - DefinitionFormulaBase);
             if (!isDefinitionFormulaKind(useKind) || !m_definition)
                 return nullptr;
-            return m_definition->getSelectionFormula(useKind);
+            return static_cast<RDFormulaFieldDefinition*>(m_definition->getSelectionFormula(useKind));
         }
         return static_cast<RDFormulaFieldDefinition*>(getField(RDFieldDefinition::FormulaKind, index));
     }

@@ -7,7 +7,7 @@
 #include "fields/RDFieldDefinitionReference.h"
 #include "report/RDDesignerOptions.h"
 #include "fields/RDFieldManager.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
@@ -259,7 +259,7 @@ void RDFormulaFieldDefinitionBase::storeCompilation(FormulaCompilation& compilat
         setValueLength(compilation.valueLength);
     CSObjectArray fields;
     if (getUseCount() > 0) {
-        for (RDFieldDefinition* field : compilation.fields) {
+        for (RDFieldDefinitionInterface* field : compilation.fields) {
             if (!fields.add(field))
                 break;
         }

@@ -19,25 +19,7 @@
 class RDFormulaFieldDefinitionBase : public RDFieldDefinition {
     DECLARE_DYNAMIC(RDFormulaFieldDefinitionBase)
 public:
-    // Use kinds.
-    static constexpr uint32_t ReportFormula = 0;
-    static constexpr uint32_t RecordSelection = 1;
-    static constexpr uint32_t GroupSelection = 2;
-    static constexpr uint32_t RecordSearch = 3;
-    static constexpr uint32_t GroupSearch = 4;
-    static constexpr uint32_t GroupOrder = 5;
-    static constexpr uint32_t FormatFormula = 6;
-    static constexpr uint32_t SelectionTextFormula = 7;
-    static constexpr uint32_t RunningTotalCondition = 8;
-    static constexpr uint32_t GroupNameFormula = 9;
-    static constexpr uint32_t ViewTimeSelection = 10;
-    static constexpr uint32_t CustomFunction = 11;
-    static constexpr uint32_t AlertCondition = 12;
-    static constexpr uint32_t AlertMessage = 13;
-    static constexpr uint32_t OtherSelectionTextFormula = 14;
-    static constexpr uint32_t UseKindCount = 15;
-
-    // Formula syntaxes.
+    // Formula syntaxes (the use kinds are the interface's).
     static constexpr uint32_t DefaultSyntax = 0;
     static constexpr uint32_t BasicSyntax = 1;
 
@@ -138,8 +120,8 @@ public:
     void setOwnerObject(CSObject* owner) { m_ownerObject = owner; }
 
     // The fields the formula refers to, in order.
-    int32_t getNReferencedFields() const { return m_referencedFields.getSize(); }
-    RDFieldDefinition* getReferencedField(int32_t index) const
+    int32_t getNReferencedFields() const override { return m_referencedFields.getSize(); }
+    RDFieldDefinition* getReferencedField(int32_t index) const override
     {
         return static_cast<RDFieldDefinition*>(m_referencedFields.getAt(index));
     }
@@ -212,6 +194,7 @@ public:
         return isWhilePrintingRecords() && sharedOrGlobalVariableAssigned != 0;
     }
     bool assignsSharedVariable() const override { return sharedVariableAssigned != 0; }
+    bool assignsSharedOrGlobalVariable() const override { return sharedOrGlobalVariableAssigned != 0; }
     // Whether a referenced field uses a database field only once.
     bool usesDatabaseFieldOnlyOnce() const override;
     // Report formulas and the kinds from 14 on.
@@ -220,22 +203,22 @@ public:
         return m_useKind == ReportFormula || m_useKind >= OtherSelectionTextFormula;
     }
 
-    uint32_t getUseKind() const { return m_useKind; }
-    const CString& getFormulaText() const { return m_text; }
-    uint32_t getSyntax() const { return m_syntax; }
+    uint32_t getUseKind() const override { return m_useKind; }
+    const CString& getFormulaText() const override { return m_text; }
+    uint32_t getSyntax() const override { return m_syntax; }
     // A new text or syntax drops the code and tells the dependants (hint
     // 10 with the old text); it does not compile.
-    void setFormulaText(const CString& text, uint32_t syntax);
+    void setFormulaText(const CString& text, uint32_t syntax) override;
     // Compiles the current text through the entry of the use kind and
     // stores what the compiler found; 0, or the compiler's failure,
     // reported. Asked for explicitly it compiles even while the field
     // manager suspends compiling (the report definition compiles its
     // formulas at the end of a change that way).
-    [[nodiscard]] uint32_t compile();
+    [[nodiscard]] uint32_t compile() override;
     // What a use or a change sets off: while compiling is suspended only
     // the code is dropped (0), else compile.
     [[nodiscard]] uint32_t compileWhenAllowed();
-    bool isCompiled() const { return m_compiled != 0; }
+    bool isCompiled() const override { return m_compiled != 0; }
     // Drops the compiled state.
     virtual void invalidateCode();
 

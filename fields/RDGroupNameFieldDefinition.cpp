@@ -8,7 +8,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
 #include "fields/RDFieldManager.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportDefinition.h"
@@ -91,7 +91,7 @@ const RDGroupAreaPair* RDGroupNameFieldDefinition::findGroupAreaPair() const
 RDFieldDefinition* RDGroupNameFieldDefinition::getGroupConditionField() const
 {
     const RDGroupAreaPair* pair = findGroupAreaPair();
-    return pair ? pair->getGroupOptions().getConditionField() : nullptr;
+    return pair ? static_cast<RDFieldDefinition*>(pair->getGroupOptions().getConditionField()) : nullptr;
 }
 
 CString RDGroupNameFieldDefinition::groupNameCall(bool formulaForm) const
@@ -122,7 +122,7 @@ CString RDGroupNameFieldDefinition::getGroupNameCaption() const
     const RDGroupAreaPair* pair = findGroupAreaPair();
     if (!pair)
         return formatGroupName(ReportGroup, 1) + u": ";
-    RDFieldDefinition* field = pair->getGroupOptions().getConditionField();
+    auto* field = static_cast<RDFieldDefinition*>(pair->getGroupOptions().getConditionField());
     if (!field)
         return CString();
     const CString fieldName = field->getFormulaName();
@@ -190,6 +190,13 @@ void RDGroupNameFieldDefinition::deleteWhenUnused()
     RDFieldManager* manager = getFieldManager();
     if (getUseCount() == 0 && getHoldCount() == 0 && manager)
         manager->removeGroupNameField(this);
+}
+
+void RDGroupNameFieldDefinition::setCustomNameFormula(RDFieldDefinitionInterface* formula)
+{
+    setConditionFormula(formula && formula->isFormulaField()
+            ? static_cast<RDFormulaFieldDefinition*>(formula->asFieldDefinition())
+            : nullptr);
 }
 
 void RDGroupNameFieldDefinition::setGridIdentity(int32_t groupKind, uint16_t groupNumber)

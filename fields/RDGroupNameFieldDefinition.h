@@ -112,16 +112,18 @@ public:
     bool isColumnGroupName() const { return m_groupKind == ColumnGroup; }
     bool isRowGroupName() const { return m_groupKind == RowGroup; }
     uint16_t getGroupNumber() const { return m_groupNumber; }
+    int32_t getGroupNumberOfName() const override { return m_groupNumber; }
     void setGroupNumber(uint16_t groupNumber) { m_groupNumber = groupNumber; }
     // Both identifying values at once, as the group options renumber it.
-    void setGridIdentity(int32_t groupKind, uint16_t groupNumber);
+    void setGridIdentity(int32_t groupKind, uint16_t groupNumber) override;
     int32_t getGridKind() const { return m_groupKind; }
     RDFormulaFieldDefinition* getConditionFormula() const { return m_conditionFormula; }
     // Takes a use of the new formula and gives back the old one's.
     void setConditionFormula(RDFormulaFieldDefinition* formula);
     // The group options' name for the condition formula.
     RDFormulaFieldDefinition* getCustomNameFormula() const { return getConditionFormula(); }
-    void setCustomNameFormula(RDFormulaFieldDefinition* formula) { setConditionFormula(formula); }
+    // Only a formula field names a group; any other is taken as none.
+    void setCustomNameFormula(RDFieldDefinitionInterface* formula) override;
 
 private:
     void deleteWhenUnused();

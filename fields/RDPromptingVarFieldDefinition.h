@@ -87,6 +87,7 @@ public:
     bool allowsDiscreteValues() const override { return m_discrete != 0; }
     bool allowsRangeValues() const override { return m_range != 0; }
     uint16_t getNumber() const { return m_number; }
+    uint16_t getParameterNumber() const override { return m_number; }
 
     // Renames; dependants hear hint 1066 when the name changed.
     void setName(const CString& name) override;

@@ -70,7 +70,7 @@ public:
     // On a change the dependants hear hint 10 with the old text and the
     // compiled state is dropped. Always true.
     bool setText(const CString& text);
-    bool isCompiled() const { return m_compiled != 0; }
+    bool isCompiled() const override { return m_compiled != 0; }
 
     // Scans the text, finds or creates the database fields it names and has
     // the database compile it; on success the value type and length are set
@@ -80,8 +80,8 @@ public:
     // failure is reported as 31492 with the error text.
     [[nodiscard]] uint32_t compileWithDatabase();
 
-    int32_t getNReferencedFields() const { return m_referencedFields.getSize(); }
-    RDFieldDefinition* getReferencedField(int32_t index) const
+    int32_t getNReferencedFields() const override { return m_referencedFields.getSize(); }
+    RDFieldDefinition* getReferencedField(int32_t index) const override
     {
         return static_cast<RDFieldDefinition*>(m_referencedFields.getAt(index));
     }

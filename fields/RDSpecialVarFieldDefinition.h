@@ -17,7 +17,7 @@ public:
     static constexpr uint32_t RecordNumber = 6;
     static constexpr uint32_t PageNumber = 7;
     static constexpr uint32_t GroupNumber = 8;
-    static constexpr uint32_t TotalPageCount = 9;
+    static constexpr uint32_t TotalPageCount = TotalPageCountSpecialKind;
     static constexpr uint32_t ReportTitle = 10;
     static constexpr uint32_t ReportComments = 11;
     static constexpr uint32_t RecordSelection = 12;

@@ -18,7 +18,7 @@ namespace {
 RDFieldDefinition* groupFieldOf(const RDAreaPair* pair)
 {
     const auto* group = dynamic_cast<const RDGroupAreaPair*>(pair);
-    return group ? group->getGroupOptions().getConditionField() : nullptr;
+    return group ? static_cast<RDFieldDefinition*>(group->getGroupOptions().getConditionField()) : nullptr;
 }
 
 // The group as a formula names it; empty for other pairs.
@@ -399,6 +399,11 @@ CString RDSummaryFieldDefinition::getPercentageOfFormulaForm() const
 uint32_t RDSummaryFieldDefinition::storeDescription(CSRecordArchive& archive) const
 {
     return storeUseDescription(archive, DescriptionRecordTag);
+}
+
+bool RDSummaryFieldDefinition::hasSummaryKey(const RDSummaryKey& key) const
+{
+    return getKey() == key;
 }
 
 bool operator==(const RDSummaryKey& left, const RDSummaryKey& right)

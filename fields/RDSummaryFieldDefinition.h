@@ -109,7 +109,9 @@ public:
     // new group options (12) of the pair are passed on.
     void update(CSObject* sender, int32_t hint, void* data) override;
     // The group pair summarized over; none for a grand total.
-    RDAreaPair* getAreaPair() const { return m_areaPair; }
+    RDAreaPair* getAreaPair() const override { return m_areaPair; }
+    int32_t getGroupNumberOfSummary() const override { return getGroupNumber(); }
+    bool hasSummaryKey(const RDSummaryKey& key) const override;
     // Watches the new pair instead of the old one.
     void setAreaPair(RDAreaPair* pair);
     // The key values other than the summarized field; the second field is

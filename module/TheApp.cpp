@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
+#include "fields/RDFieldManager.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -17,6 +18,7 @@ public:
     ModuleLifetime()
     {
         AfxSetInstanceHandle(ModuleInstanceHandle());
+        RDFieldManager::installMakers();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

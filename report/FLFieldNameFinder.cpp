@@ -1,7 +1,7 @@
 #include "report/FLFieldNameFinder.h"
 
 #include "report/FormulaServices.h"
-#include "fields/RDFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDReportFormulaInterface.h"
 
 #include <vector>
@@ -13,25 +13,33 @@ FLFieldNameFinder::FLFieldNameFinder(RDReportFormulaInterface& formulaInterface,
 
 uint32_t FLFieldNameFinder::findFields(const CString& formulaText, RDFieldDefinition*& field)
 {
-    field = nullptr;
-    std::vector<RDFieldDefinition*> fields;
-    if (uint32_t status =
-            GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
-        return status;
-    if (!fields.empty())
-        field = fields.front();
-    return 0;
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = findFirst(formulaText, found);
+    field = found ? found->asFieldDefinition() : nullptr;
+    return status;
 }
 
 uint32_t FLFieldNameFinder::findFirstField(const CString& formulaText, CSObjectWithProxy*& field)
 {
-    RDFieldDefinition* found = nullptr;
-    const uint32_t status = findFields(formulaText, found);
+    RDFieldDefinitionInterface* found = nullptr;
+    const uint32_t status = findFirst(formulaText, found);
     field = found;
     return status;
 }
 
 const CRuntimeClass* FLFieldNameFinder::getFieldDefinitionClass() const
 {
-    return RUNTIME_CLASS(RDFieldDefinition);
+    return RUNTIME_CLASS(RDFieldDefinitionInterface);
+}
+
+uint32_t FLFieldNameFinder::findFirst(const CString& formulaText, RDFieldDefinitionInterface*& field)
+{
+    field = nullptr;
+    std::vector<RDFieldDefinitionInterface*> fields;
+    if (uint32_t status
+        = GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
+        return status;
+    if (!fields.empty())
+        field = fields.front();
+    return 0;
 }

@@ -6,6 +6,7 @@
 #include "foundation/automation/VariantHelpers.h"
 
 class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDReportFormulaInterface;
 
 class FLFieldNameFinder final : public CSFieldDefinitionFinder {
@@ -23,6 +24,8 @@ public:
     const CRuntimeClass* getFieldDefinitionClass() const override;
 
 private:
+    [[nodiscard]] uint32_t findFirst(const CString& formulaText, RDFieldDefinitionInterface*& field);
+
     RDReportFormulaInterface& m_formulaInterface;
     uint32_t m_syntax;
 };

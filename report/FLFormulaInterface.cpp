@@ -101,8 +101,8 @@ RDReportAlert* FLFormulaInterface::findAlert(const CString&)
     return nullptr;
 }
 
-uint32_t FLFormulaInterface::createSummaryField(int32_t, RDFieldDefinition*, int32_t, RDFieldDefinition*, int32_t,
-    RDFieldDefinition*& summary, const RDAreaPair*, int32_t)
+uint32_t FLFormulaInterface::createSummaryField(int32_t, RDFieldDefinitionInterface*, int32_t,
+    RDFieldDefinitionInterface*, int32_t, RDFieldDefinition*& summary, const RDAreaPair*, int32_t)
 {
     summary = nullptr;
     return notImplemented();
@@ -131,12 +131,12 @@ bool FLFormulaInterface::findGroupLevel(const RDGroupOptions*, const RDAreaPair*
     return false;
 }
 
-bool FLFormulaInterface::isConstantOverAlertGroup(RDFieldDefinition*, const RDFieldDefinitionSet&)
+bool FLFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterface*, const RDFieldDefinitionSet&)
 {
     return false;
 }
 
-bool FLFormulaInterface::isConstantForOtherFormulas(RDFieldDefinition*, RDFieldDefinition*)
+bool FLFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface*, RDFieldDefinitionInterface*)
 {
     return false;
 }

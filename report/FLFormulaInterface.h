@@ -31,8 +31,8 @@ class FLUserFunctionManager;
 class FormulaEngines;
 class RDAreaPair;
 class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
-class RDFormulaFieldDefinition;
 class RDGroupOptions;
 class RDReportAlert;
 
@@ -65,7 +65,7 @@ public:
 
     // Called for each formula of the report; a non-zero status stops the
     // walk and is its answer.
-    using FormulaVisitor = uint32_t (*)(RDFormulaFieldDefinition* formula, void* context);
+    using FormulaVisitor = uint32_t (*)(RDFieldDefinitionInterface* formula, void* context);
 
     ~FLFormulaInterface() override;
     FLFormulaInterface(const FLFormulaInterface&) = delete;
@@ -94,17 +94,17 @@ public:
     // The summary a summary call names: its group level (or the grand-total
     // level), field, operation, second field and n; a percentage summary
     // also gives the pair it is a percentage of and the flag 1.
-    [[nodiscard]] virtual uint32_t createSummaryField(int32_t level, RDFieldDefinition* field, int32_t operation,
-        RDFieldDefinition* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
-        int32_t percentageFlag);
+    [[nodiscard]] virtual uint32_t createSummaryField(int32_t level, RDFieldDefinitionInterface* field,
+        int32_t operation, RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary,
+        const RDAreaPair* percentageOf, int32_t percentageFlag);
     [[nodiscard]] virtual uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field);
     [[nodiscard]] virtual uint32_t createGroupNameField(int32_t gridKind, uint16_t level, RDFieldDefinition*& field);
     // The level of the grand totals: the report's area pair.
     virtual const RDAreaPair* getGrandTotalLevel();
     virtual bool findGroupLevel(const RDGroupOptions* group, const RDAreaPair*& level, bool flag);
     // Whether `field` keeps its value over what `fields` depend on.
-    virtual bool isConstantOverAlertGroup(RDFieldDefinition* field, const RDFieldDefinitionSet& fields);
-    virtual bool isConstantForOtherFormulas(RDFieldDefinition* field, RDFieldDefinition* formula);
+    virtual bool isConstantOverAlertGroup(RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields);
+    virtual bool isConstantForOtherFormulas(RDFieldDefinitionInterface* field, RDFieldDefinitionInterface* formula);
     virtual bool findDateCondition(const CString& name, int32_t& condition);
     virtual bool findTimeCondition(const CString& name, int32_t& condition);
     virtual bool findDateTimeCondition(const CString& name, int32_t& condition);

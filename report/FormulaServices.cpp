@@ -4,8 +4,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/FLFormulaState.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinitionBase.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 
 #include <algorithm>
 #include <new>
@@ -88,7 +88,7 @@ public:
 
 class BuiltInFormulaServices final : public FormulaServices {
 public:
-    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) override
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
     {
         std::vector<ScannedName> names;
         FormulaCompileResult result = scanFieldNames(text, syntax, names);
@@ -101,15 +101,15 @@ public:
         return {};
     }
 
-    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManager* manager,
-        std::vector<RDFieldDefinition*>& fields) override
+    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
+        std::vector<RDFieldDefinitionInterface*>& fields) override
     {
         fields.clear();
         std::vector<ScannedName> names;
         if (uint32_t status = scanFieldNames(text, syntax, names).status)
             return ReportError(status);
         for (const ScannedName& name : names) {
-            RDFieldDefinition* field = FindFieldByFormulaName(manager, name.name);
+            RDFieldDefinitionInterface* field = FindFieldByFormulaName(manager, name.name);
             if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
                 fields.push_back(field);
         }
@@ -132,18 +132,18 @@ FormulaServices* g_installed = nullptr;
 } // namespace
 
 FormulaCompileResult FormulaServices::compileCustomFunction(RDCustomFunctionFieldDefinition&, const CString& text,
-    uint32_t syntax, const RDFieldManager* manager)
+    uint32_t syntax, const RDFieldManagerInterface* manager)
 {
     return compile(text, syntax, manager);
 }
 
-uint32_t FormulaServices::compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
+uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
     int32_t expectedType, FormulaCompilation& compilation)
 {
     compilation = FormulaCompilation();
     const CString& text = formula.getFormulaText();
     const uint32_t syntax = formula.getSyntax();
-    RDFieldManager* manager = formula.getFieldManager();
+    RDFieldManagerInterface* manager = formula.getFieldManagerInterface();
     compilation.result = compile(text, syntax, manager);
     if (compilation.result.status)
         return compilation.result.status;
@@ -151,7 +151,7 @@ uint32_t FormulaServices::compileFormula(const RDFormulaFieldDefinitionBase& for
         compilation.result = {status, 0, static_cast<uint32_t>(text.GetLength())};
         return status;
     }
-    for (RDFieldDefinition* field : compilation.fields) {
+    for (RDFieldDefinitionInterface* field : compilation.fields) {
         if (field->isSummaryField())
             compilation.usesSummaries = 1;
         else if (field->isRunningTotalField())
@@ -180,7 +180,7 @@ uint32_t FormulaServices::compileFormula(const RDFormulaFieldDefinitionBase& for
         compilation.valueLength = formula.getValueLength();
         break;
     case FormulaCompileEntry::Condition:
-        compilation.valueType = RDFieldDefinition::BooleanType;
+        compilation.valueType = RDFieldDefinitionInterface::BooleanType;
         compilation.valueLength = 2;
         break;
     case FormulaCompileEntry::FreeStanding:
@@ -208,13 +208,13 @@ FormulaServices& GetBuiltInFormulaServices()
     return g_builtIn;
 }
 
-RDFieldDefinition* FindFieldByFormulaName(const RDFieldManager* manager, const CString& name)
+RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name)
 {
     if (!manager || name.IsEmpty())
         return nullptr;
-    for (int32_t kind = 0; kind < RDFieldDefinition::KindCount; ++kind) {
+    for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
         for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
-            RDFieldDefinition* field = manager->getField(kind, i);
+            RDFieldDefinitionInterface* field = manager->getField(kind, i);
             if (field && field->getFormulaName().CompareNoCase(name) == 0)
                 return field;
         }

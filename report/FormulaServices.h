@@ -22,9 +22,8 @@ class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
 class RDCustomFunctionFieldDefinition;
-class RDFieldDefinition;
-class RDFieldManager;
-class RDFormulaFieldDefinitionBase;
+class RDFieldDefinitionInterface;
+class RDFieldManagerInterface;
 class RDReportAlert;
 
 namespace FormulaStatus {
@@ -79,7 +78,7 @@ struct FormulaCompilation {
     int32_t valueType = 0;
     uint32_t valueLength = 0;
     std::vector<RDReportAlert*> alerts;
-    std::vector<RDFieldDefinition*> fields;
+    std::vector<RDFieldDefinitionInterface*> fields;
     std::vector<uint16_t> userFunctionIds;
 };
 
@@ -105,13 +104,14 @@ public:
 
     // Compiles `text` for the report whose fields `manager` holds (none: a
     // report without fields).
-    virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) = 0;
+    virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager)
+        = 0;
     // Compiles the text of a custom function. After a successful compile,
     // services that know the function's return type and arguments hand
     // them over with `function.setFunctionInfo`; by default the text is
     // compiled as any other and nothing is handed over.
-    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function,
-        const CString& text, uint32_t syntax, const RDFieldManager* manager);
+    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
+        uint32_t syntax, const RDFieldManagerInterface* manager);
     // Compiles `formula`'s text through `entry` (with `expectedType` for
     // the typed entry) and fills `compilation`; the status is also in its
     // result. By default: compile, then the fields findFields finds; the
@@ -119,13 +119,14 @@ public:
     // type is the expected one, boolean for a condition and the formula's
     // own otherwise, and the code is the text's length and UTF-16 units
     // (none for an empty text).
-    virtual uint32_t compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
+    virtual uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
         int32_t expectedType, FormulaCompilation& compilation);
     // The fields that `text` names, each once, in the order they first
     // appear; a name no field has is left out. A status when the text
     // cannot be read.
-    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManager* manager,
-        std::vector<RDFieldDefinition*>& fields) = 0;
+    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
+        const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
+        = 0;
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
@@ -145,4 +146,4 @@ FormulaServices& GetBuiltInFormulaServices();
 
 // The field of the report whose formula name (prefix included, without
 // braces) equals `name` without regard to case; none when there is none.
-RDFieldDefinition* FindFieldByFormulaName(const RDFieldManager* manager, const CString& name);
+RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name);

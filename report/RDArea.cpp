@@ -7,8 +7,9 @@
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldReferenceVisitor.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
@@ -338,17 +339,17 @@ uint32_t RDArea::prepareXmlTag()
     return 0;
 }
 
-void RDArea::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
+void RDArea::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
 {
     m_options.setConditionFormula(formula, id);
 }
 
-RDFormulaFieldDefinition* RDArea::getConditionFormula(int32_t id) const
+RDFieldDefinitionInterface* RDArea::getConditionFormula(int32_t id) const
 {
     return m_options.getConditionFormula(id);
 }
 
-RDReportObject* RDArea::findFieldObject(const RDFieldDefinition* field) const
+RDReportObject* RDArea::findFieldObject(const RDFieldDefinitionInterface* field) const
 {
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         if (RDReportObject* object = m_sections.section(i)->findFieldObject(field))
@@ -375,7 +376,7 @@ RDReportObject* RDArea::findTextObject(const CString& text) const
     return nullptr;
 }
 
-bool RDArea::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDArea::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         if (m_sections.section(i)->hasFlaggedFormulaFields(test))
@@ -396,7 +397,7 @@ RDReportObject* RDArea::findFirstSelectedObject() const
 void RDArea::visitFieldReferences(RDFieldReferenceVisitor& visitor, bool includeSections) const
 {
     for (int32_t id = RDSectionOptions::PrintedFormula; id <= RDSectionOptions::BackColourFormula; ++id) {
-        if (RDFormulaFieldDefinition* formula = m_options.getConditionFormula(id))
+        if (RDFieldDefinitionInterface* formula = m_options.getConditionFormula(id))
             visitor.visitField(formula);
     }
     for (int32_t i = 0; includeSections && i < m_sections.getSize(); ++i)
@@ -539,7 +540,7 @@ uint32_t RDArea::storeSnapshot(CSArchive& archive)
     return archive.writeWordSafe(static_cast<uint16_t>(m_areaWord));
 }
 
-uint32_t RDArea::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDArea::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     if (!m_xmlTag)
         return ReportError(Status::MemoryFull);

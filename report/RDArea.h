@@ -11,10 +11,10 @@
 
 class CSArchive;
 class RDAreaPair;
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
 struct RDSummaryKey;
-class RDFieldManager;
+class RDFieldManagerInterface;
 class RDReportDefinition;
 class RDReportObject;
 class RDSection;
@@ -96,15 +96,15 @@ public:
     // Names the XML tag (14596 without definition or tag).
     [[nodiscard]] uint32_t prepareXmlTag();
     // Only the ids 59 to 68 reach the area options.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id);
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const;
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
 
-    RDReportObject* findFieldObject(const RDFieldDefinition* field) const;
+    RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;
     bool collectFieldDefinitions(CSObArray& list) const;
     bool collectSummaryFields(CSObArray& list) const;
     RDReportObject* findSummaryFieldObject(const RDSummaryKey& key) const;
     RDReportObject* findTextObject(const CString& text) const;
-    bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const;
+    bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
     RDReportObject* findFirstSelectedObject() const;
     // The condition formulas of the area options; with `includeSections`
     // also every section's formulas and objects.
@@ -119,7 +119,7 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     // Area value, options' values, XML tag, area word; no sections.
     [[nodiscard]] uint32_t storeSnapshot(CSArchive& archive);
-    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
 
 private:
     int32_t printedHeight(bool maximum) const;

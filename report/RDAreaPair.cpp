@@ -10,14 +10,12 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFieldReferenceVisitor.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RDSection.h"
-#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RDXmlTag.h"
 #include "report/RecordFormat.h"
 
@@ -158,7 +156,7 @@ uint32_t RDAreaPair::prepareXmlTag()
     return 0;
 }
 
-RDReportObject* RDAreaPair::findFieldObject(const RDFieldDefinition* field) const
+RDReportObject* RDAreaPair::findFieldObject(const RDFieldDefinitionInterface* field) const
 {
     RDReportObject* object = m_header ? m_header->findFieldObject(field) : nullptr;
     if (!object && m_footer)
@@ -190,12 +188,12 @@ RDReportObject* RDAreaPair::findFirstSelectedObject() const
     return object;
 }
 
-bool RDAreaPair::headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDAreaPair::headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     return m_header && m_header->hasFlaggedFormulaFields(test);
 }
 
-bool RDAreaPair::footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDAreaPair::footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     return m_footer && m_footer->hasFlaggedFormulaFields(test);
 }
@@ -444,7 +442,7 @@ RDSection* RDGroupAreaPair::createSection(bool header, uint16_t number)
 
 CString RDGroupAreaPair::getConditionText(bool formulaForm) const
 {
-    const RDFieldDefinition* field = m_options.getConditionField();
+    const RDFieldDefinitionInterface* field = m_options.getConditionField();
     if (!field)
         return CString();
     CString text = formulaForm ? field->getFormulaForm() : field->getShortName();
@@ -464,7 +462,7 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
     CString letter = sortLetter(m_options.getSortDirection());
     if (letter.IsEmpty())
         return CString();
-    RDFieldDefinition* field = m_options.getConditionField();
+    RDFieldDefinitionInterface* field = m_options.getConditionField();
     CString fieldText = u"?";
     if (field)
         fieldText = longForm ? field->getLongName() : field->getFormulaName();
@@ -474,8 +472,10 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
         return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
     int32_t direction = m_options.getSortDirection();
     bool withCondition = field
-        && ((field->getValueType() == RDFieldDefinition::DateType && direction != RDGroupOptions::SpecifiedOrder)
-            || (field->getValueType() == RDFieldDefinition::BooleanType && direction == RDGroupOptions::OriginalOrder));
+        && ((field->getValueType() == RDFieldDefinitionInterface::DateType
+                && direction != RDGroupOptions::SpecifiedOrder)
+            || (field->getValueType() == RDFieldDefinitionInterface::BooleanType
+                && direction == RDGroupOptions::OriginalOrder));
     if (withCondition)
         return format(u"%1s: %2s (%3s) - %4s", {u"", fieldText, u"", letter});
     return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
@@ -561,9 +561,10 @@ bool RDGroupAreaPair::collectGroupFields(CSObArray& list, bool fromSections) con
 {
     if (!fromSections) {
         RDReportDefinition* definition = getReportDefinition();
-        RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
+        RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
         for (int32_t i = 0; manager && i < manager->getNSummaryFields(); ++i) {
-            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(manager->getSummaryField(i));
+            auto* summary = RDFieldDefinitionInterface::ofKind(manager->getSummaryField(i),
+                RDFieldDefinitionInterface::SummaryKind);
             if (summary && summary->getAreaPair() == this)
                 list.add(summary);
         }
@@ -644,7 +645,7 @@ uint32_t RDGroupAreaPair::storeSnapshot(CSArchive& archive)
     return getXmlTag()->serialize(archive);
 }
 
-uint32_t RDGroupAreaPair::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDGroupAreaPair::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     if (!getXmlTag())
         return ReportError(Status::MemoryFull);
@@ -684,7 +685,7 @@ uint32_t RDGroupAreaPair::saveToMemory(CSMemFile& file)
     return RecordFormat::closeArchive(archive);
 }
 
-RDGroupAreaPair* RDGroupAreaPair::loadFromMemory(CSMemFile& file, RDFieldManager* manager,
+RDGroupAreaPair* RDGroupAreaPair::loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
     RDReportDefinition* definition)
 {
     CSArchive archive(&file, CArchive::load, 4096);
@@ -735,10 +736,10 @@ uint32_t readAreaPair(CSRecordArchive& archive, RDAreaPair*& pair)
 
 void RDGroupAreaPair::visitFieldReferences(RDFieldReferenceVisitor& visitor, bool includeSections) const
 {
-    RDFieldDefinition* fields[] = {m_options.getConditionField(), m_options.getGroupNameField(),
-        m_options.getOrderFormulaField(), m_options.getCustomNameFormula(), m_options.getParentField(),
-        m_options.getInstanceField()};
-    for (RDFieldDefinition* field : fields) {
+    RDFieldDefinitionInterface* fields[]
+        = {m_options.getConditionField(), m_options.getGroupNameField(), m_options.getOrderFormulaField(),
+            m_options.getCustomNameFormula(), m_options.getParentField(), m_options.getInstanceField()};
+    for (RDFieldDefinitionInterface* field : fields) {
         if (field)
             visitor.visitField(field);
     }
@@ -747,7 +748,7 @@ void RDGroupAreaPair::visitFieldReferences(RDFieldReferenceVisitor& visitor, boo
 
 void RDGroupAreaPair::visitOrderFormula(RDFieldReferenceVisitor& visitor, bool wantOthers) const
 {
-    RDFormulaFieldDefinition* order = m_options.getOrderFormulaField();
+    RDFieldDefinitionInterface* order = m_options.getOrderFormulaField();
     if (m_options.hasOthersGroup() == wantOthers && order)
         visitor.visitField(order);
 }

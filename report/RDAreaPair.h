@@ -17,9 +17,9 @@ class CSArchive;
 class CSMemFile;
 class CSRecordArchive;
 class RDArea;
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
-class RDFieldManager;
+class RDFieldManagerInterface;
 class RDReportDefinition;
 class RDReportObject;
 class RDSection;
@@ -68,7 +68,7 @@ public:
 
     // Forwarding to the areas: the header first, the footer only when that
     // finds nothing.
-    RDReportObject* findFieldObject(const RDFieldDefinition* field) const;
+    RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;
     bool collectFieldDefinitions(CSObArray& list) const;
     bool collectSummaryFields(CSObArray& list) const;
     RDReportObject* findSummaryFieldObject(const RDSummaryKey& key) const;
@@ -76,8 +76,8 @@ public:
     RDReportObject* findFirstSelectedObject() const;
     // Whether a section of that area shows a field passing `test`; false
     // without the area.
-    bool headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const;
-    bool footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const;
+    bool headerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
+    bool footerHasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
     // Both areas' condition formulas (with `includeSections` their sections
     // too); a group pair hands its group options' fields first.
     virtual void visitFieldReferences(RDFieldReferenceVisitor& visitor, bool includeSections) const;
@@ -227,10 +227,11 @@ public:
 
     // The snapshot (legacy archive, preceded by the run-time class).
     [[nodiscard]] uint32_t storeSnapshot(CSArchive& archive);
-    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
     [[nodiscard]] uint32_t saveToMemory(CSMemFile& file);
     // None on failure.
-    static RDGroupAreaPair* loadFromMemory(CSMemFile& file, RDFieldManager* manager, RDReportDefinition* definition);
+    static RDGroupAreaPair* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
+        RDReportDefinition* definition);
 
 protected:
     uint16_t openingTag() const override { return OpeningTag; }

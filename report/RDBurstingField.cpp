@@ -4,8 +4,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "fields/RDFieldDefinition.h"
-#include "fields/RDFieldManager.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 #include "report/ReportStatus.h"
@@ -15,7 +15,7 @@
 IMPLEMENT_DYNAMIC(RDBurstingField, CSObjectWithDependencies)
 IMPLEMENT_DYNAMIC(RDBurstingFieldList, CSObjectArray)
 
-RDBurstingField::RDBurstingField(RDFieldDefinition* field)
+RDBurstingField::RDBurstingField(RDFieldDefinitionInterface* field)
 {
     setField(field);
 }
@@ -28,7 +28,7 @@ RDBurstingField::RDBurstingField(const RDBurstingField& other) : CSObjectWithDep
 
 RDBurstingField::~RDBurstingField()
 {
-    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinition*>(nullptr), this, 0);
+    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinitionInterface*>(nullptr), this, 0);
 }
 
 uint32_t RDBurstingField::createFromRecord(CSRecordArchive& archive, RDBurstingField*& burstingField)
@@ -46,10 +46,10 @@ uint32_t RDBurstingField::createFromRecord(CSRecordArchive& archive, RDBurstingF
 
 void RDBurstingField::computeOption()
 {
-    m_option = m_field && m_field->getValueType() == RDFieldDefinition::DateTimeType ? DateTimeOption : 0;
+    m_option = m_field && m_field->getValueType() == RDFieldDefinitionInterface::DateTimeType ? DateTimeOption : 0;
 }
 
-void RDBurstingField::setField(RDFieldDefinition* field)
+void RDBurstingField::setField(RDFieldDefinitionInterface* field)
 {
     AssignFieldDefinitionRef(m_field, field, this, 0);
     computeOption();
@@ -80,7 +80,7 @@ uint32_t RDBurstingField::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 1))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_field, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_field, archive))
         return status;
     return archive.endRecord();
 }
@@ -91,8 +91,8 @@ uint32_t RDBurstingField::load(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
     setField(field);
     return archive.endRecordRead();
@@ -103,15 +103,15 @@ uint32_t RDBurstingField::serialize(CSArchive& archive)
     if (archive.IsStoring()) {
         if (!m_field)
             return archive.writeWordSafe(static_cast<uint16_t>(1));
-        const RDFieldManager* manager = m_field->getFieldManager();
-        return manager ? manager->storeFieldDefinitionRef2(m_field, archive)
+        const RDFieldManagerInterface* manager = m_field->getFieldManagerInterface();
+        return manager ? RDFieldManagerInterface::storeFieldDefinitionRef2(manager, m_field, archive)
                        : ReportError(ReportStatus::FieldReferenceFailed);
     }
     RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
-    const RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
-    RDFieldDefinition* field = nullptr;
+    const RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
+    RDFieldDefinitionInterface* field = nullptr;
     if (manager) {
-        if (uint32_t status = manager->loadFieldDefinitionRef2(field, archive))
+        if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(manager, field, archive))
             return status;
     } else {
         // Without a report only the absent form can be read.

@@ -13,7 +13,7 @@
 
 class CSArchive;
 class CSRecordArchive;
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 
 class RDBurstingField : public CSObjectWithDependencies {
     DECLARE_DYNAMIC(RDBurstingField)
@@ -27,7 +27,7 @@ public:
 
     // No field, option 0.
     RDBurstingField() = default;
-    explicit RDBurstingField(RDFieldDefinition* field);
+    explicit RDBurstingField(RDFieldDefinitionInterface* field);
     // The same field (a use of its own) and option.
     RDBurstingField(const RDBurstingField& other);
     RDBurstingField& operator=(const RDBurstingField&) = delete;
@@ -50,10 +50,10 @@ public:
     // kind and index in the field manager of the archive's report.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
-    RDFieldDefinition* getField() const { return m_field; }
+    RDFieldDefinitionInterface* getField() const { return m_field; }
     void getOption(uint32_t& option) const { option = m_option; }
     // Replaces the field and recomputes the option.
-    void setField(RDFieldDefinition* field);
+    void setField(RDFieldDefinitionInterface* field);
     // Reads record 332, resolving the field through the field manager of
     // the report the archive reads.
     [[nodiscard]] uint32_t load(CSRecordArchive& archive);
@@ -61,7 +61,7 @@ public:
 private:
     void computeOption();
 
-    RDFieldDefinition* m_field = nullptr;
+    RDFieldDefinitionInterface* m_field = nullptr;
     uint32_t m_option = 0;
 };
 

@@ -4,41 +4,39 @@
 #include "report/RDReportDefinition.h"
 
 #include "report/RDAreaPair.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDReportAlertSet.h"
-#include "fields/RDSummaryFieldDefinition.h"
 
 #include <vector>
 
 namespace {
 
-bool isGroupedValue(const RDFieldDefinition* field)
+bool isGroupedValue(const RDFieldDefinitionInterface* field)
 {
     return field->isSummaryField() || field->isGroupNameField();
 }
 
 // The level of a summary's group (-1 without one) or of a group name's
 // group.
-int32_t groupLevel(const RDFieldDefinition* field)
+int32_t groupLevel(const RDFieldDefinitionInterface* field)
 {
     if (field->isSummaryField())
-        return static_cast<const RDSummaryFieldDefinition*>(field)->getGroupNumber();
-    return static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupNumber() + 1;
+        return field->getGroupNumberOfSummary();
+    return field->getGroupNumberOfName() + 1;
 }
 
 // A formula that assigns shared or global variables has effects beyond its
 // fields, so its value cannot be judged from them.
-bool assignsVariables(const RDFormulaFieldDefinition* formula)
+bool assignsVariables(const RDFieldDefinitionInterface* formula)
 {
-    return formula->sharedOrGlobalVariableAssigned || formula->sharedVariableAssigned;
+    return formula->assignsSharedOrGlobalVariable() || formula->assignsSharedVariable();
 }
 
 class DependencyCheck {
 public:
     explicit DependencyCheck(const RDReportDefinition& definition) : m_definition(definition) {}
 
-    bool check(const RDFieldDefinition* field, const RDFieldDefinitionSet& fields)
+    bool check(const RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields)
     {
         if (field->isBeforeReadingRecords() || field->isCustomFunctionField())
             return true;
@@ -46,17 +44,17 @@ public:
             return false;
         if (!field->isFormulaField())
             return checkPlainField(field, fields);
-        return checkFormula(static_cast<const RDFormulaFieldDefinition*>(field), fields);
+        return checkFormula(field, fields);
     }
 
 private:
-    bool checkPlainField(const RDFieldDefinition* field, const RDFieldDefinitionSet& fields)
+    bool checkPlainField(const RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields)
     {
         const bool recurring = field->isWhileReadingRecords();
         if (!recurring && !isGroupedValue(field))
             return false;
         for (int32_t i = 0; i < fields.getSize(); ++i) {
-            const RDFieldDefinition* other = fields.field(i);
+            const RDFieldDefinitionInterface* other = fields.field(i);
             if (recurring) {
                 if (!other->isWhileReadingRecords() && !m_definition.sameGroupScope(other, field))
                     return false;
@@ -66,20 +64,20 @@ private:
                 continue;
             if (!other->isFormulaField() || !other->isWhileReadingRecords())
                 return false;
-            if (!checkAgainstReferences(field, static_cast<const RDFormulaFieldDefinition*>(other)))
+            if (!checkAgainstReferences(field, other))
                 return false;
         }
         return true;
     }
 
-    bool checkFormula(const RDFormulaFieldDefinition* formula, const RDFieldDefinitionSet& fields)
+    bool checkFormula(const RDFieldDefinitionInterface* formula, const RDFieldDefinitionSet& fields)
     {
         if (!formula->isWhileReadingRecords() || assignsVariables(formula))
             return false;
         bool anyNonRecurring = false;
         bool allInScope = true;
         for (int32_t i = 0; i < fields.getSize(); ++i) {
-            const RDFieldDefinition* other = fields.field(i);
+            const RDFieldDefinitionInterface* other = fields.field(i);
             if (other->isWhileReadingRecords())
                 continue;
             anyNonRecurring = true;
@@ -97,7 +95,7 @@ private:
         m_path.push_back(formula);
         bool passes = true;
         for (int32_t i = 0; passes && i < formula->getNReferencedFields(); ++i) {
-            if (const RDFieldDefinition* referenced = formula->getReferencedField(i))
+            if (const RDFieldDefinitionInterface* referenced = formula->getReferencedField(i))
                 passes = check(referenced, fields);
         }
         m_path.pop_back();
@@ -105,7 +103,7 @@ private:
     }
 
     // `field` checked against the fields `formula` refers to.
-    bool checkAgainstReferences(const RDFieldDefinition* field, const RDFormulaFieldDefinition* formula)
+    bool checkAgainstReferences(const RDFieldDefinitionInterface* field, const RDFieldDefinitionInterface* formula)
     {
         if (isBeingChecked(formula))
             return false;
@@ -118,9 +116,9 @@ private:
         return passes;
     }
 
-    bool isBeingChecked(const RDFormulaFieldDefinition* formula) const
+    bool isBeingChecked(const RDFieldDefinitionInterface* formula) const
     {
-        for (const RDFormulaFieldDefinition* seen : m_path) {
+        for (const RDFieldDefinitionInterface* seen : m_path) {
             if (seen == formula)
                 return true;
         }
@@ -128,12 +126,12 @@ private:
     }
 
     const RDReportDefinition& m_definition;
-    std::vector<const RDFormulaFieldDefinition*> m_path;
+    std::vector<const RDFieldDefinitionInterface*> m_path;
 };
 
 } // namespace
 
-bool RDReportDefinition::sameGroupScope(const RDFieldDefinition* a, const RDFieldDefinition* b) const
+bool RDReportDefinition::sameGroupScope(const RDFieldDefinitionInterface* a, const RDFieldDefinitionInterface* b) const
 {
     if (a->isBeforeReadingRecords() || a->isCustomFunctionField() || b->isBeforeReadingRecords())
         return true;
@@ -149,7 +147,7 @@ bool RDReportDefinition::sameGroupScope(const RDFieldDefinition* a, const RDFiel
     return false;
 }
 
-bool RDReportDefinition::checkFormulaDependencies(const RDFieldDefinition* field,
+bool RDReportDefinition::checkFormulaDependencies(const RDFieldDefinitionInterface* field,
     const RDFieldDefinitionSet& fields) const
 {
     if (!field)

@@ -9,9 +9,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/ArchiveFieldIo.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDValueRange.h"
 #include "report/RecordFormat.h"
@@ -40,13 +39,13 @@ constexpr std::array<const char16_t*, 4> kTimeConditions = {u"by second", u"by m
 int32_t conditionCount(int32_t valueType)
 {
     switch (valueType) {
-    case RDFieldDefinition::BooleanType:
+    case RDFieldDefinitionInterface::BooleanType:
         return static_cast<int32_t>(kBooleanConditions.size());
-    case RDFieldDefinition::DateType:
+    case RDFieldDefinitionInterface::DateType:
         return static_cast<int32_t>(kDateConditions.size());
-    case RDFieldDefinition::TimeType:
+    case RDFieldDefinitionInterface::TimeType:
         return static_cast<int32_t>(kTimeConditions.size());
-    case RDFieldDefinition::DateTimeType:
+    case RDFieldDefinitionInterface::DateTimeType:
         return static_cast<int32_t>(kDateConditions.size() + kTimeConditions.size());
     default:
         return 1;
@@ -58,13 +57,13 @@ const char16_t* conditionText(int32_t valueType, int32_t condition)
     if (condition < 0 || condition >= conditionCount(valueType))
         return nullptr;
     switch (valueType) {
-    case RDFieldDefinition::BooleanType:
+    case RDFieldDefinitionInterface::BooleanType:
         return kBooleanConditions[condition];
-    case RDFieldDefinition::DateType:
+    case RDFieldDefinitionInterface::DateType:
         return kDateConditions[condition];
-    case RDFieldDefinition::TimeType:
+    case RDFieldDefinitionInterface::TimeType:
         return kTimeConditions[condition];
-    case RDFieldDefinition::DateTimeType:
+    case RDFieldDefinitionInterface::DateTimeType:
         return condition < static_cast<int32_t>(kDateConditions.size())
             ? kDateConditions[condition]
             : kTimeConditions[condition - kDateConditions.size()];
@@ -94,7 +93,7 @@ const CString& GetOthersName()
     return name;
 }
 
-RDGroupOptions::RDGroupOptions(RDFieldDefinition* conditionField, int32_t condition, int32_t sortDirection)
+RDGroupOptions::RDGroupOptions(RDFieldDefinitionInterface* conditionField, int32_t condition, int32_t sortDirection)
     : m_condition(condition), m_sortDirection(sortDirection), m_specifiedOthersName(GetOthersName()),
       m_topNOthersName(GetOthersName())
 {
@@ -190,36 +189,36 @@ RDGroupOptions& RDGroupOptions::operator=(const RDGroupOptions& other)
     return *this;
 }
 
-RDGroupNameFieldDefinition* RDGroupOptions::getGroupNameField() const
+RDFieldDefinitionInterface* RDGroupOptions::getGroupNameField() const
 {
-    return static_cast<RDGroupNameFieldDefinition*>(m_groupNameField);
+    return m_groupNameField;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::getOrderFormulaField() const
+RDFieldDefinitionInterface* RDGroupOptions::getOrderFormulaField() const
 {
-    return static_cast<RDFormulaFieldDefinition*>(m_orderFormulaField);
+    return m_orderFormulaField;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::getCustomNameFormula() const
+RDFieldDefinitionInterface* RDGroupOptions::getCustomNameFormula() const
 {
-    return static_cast<RDFormulaFieldDefinition*>(m_customNameFormula);
+    return m_customNameFormula;
 }
 
-int32_t RDGroupOptions::countHolders(const RDFieldDefinition* field) const
+int32_t RDGroupOptions::countHolders(const RDFieldDefinitionInterface* field) const
 {
-    const RDFieldDefinition* slots[] = {m_conditionField, m_parentField, m_instanceField, m_groupNameField,
+    const RDFieldDefinitionInterface* slots[] = {m_conditionField, m_parentField, m_instanceField, m_groupNameField,
         m_orderFormulaField, m_customNameFormula};
     int32_t count = 0;
-    for (const RDFieldDefinition* slot : slots) {
+    for (const RDFieldDefinitionInterface* slot : slots) {
         if (slot == field)
             ++count;
     }
     return count;
 }
 
-void RDGroupOptions::assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value)
+void RDGroupOptions::assignReference(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* value)
 {
-    RDFieldDefinition* old = slot;
+    RDFieldDefinitionInterface* old = slot;
     if (old == value)
         return;
     int32_t oldHolders = old ? countHolders(old) : 0;
@@ -237,9 +236,9 @@ void RDGroupOptions::assignReference(RDFieldDefinition*& slot, RDFieldDefinition
     }
 }
 
-void RDGroupOptions::dropDerived(RDFieldDefinition*& slot)
+void RDGroupOptions::dropDerived(RDFieldDefinitionInterface*& slot)
 {
-    RDFieldDefinition* old = slot;
+    RDFieldDefinitionInterface* old = slot;
     if (!old)
         return;
     // Told while still in use: the field may go with the last use.
@@ -268,7 +267,7 @@ void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)
             assignReference(m_orderFormulaField, nullptr);
             assignReference(m_customNameFormula, nullptr);
             m_useCustomName = 0;
-        } else if (hint == RDFieldDefinition::ValueTypeChangedHint) {
+        } else if (hint == RDFieldDefinitionInterface::ValueTypeChangedHint) {
             m_condition = 0;
             if (isAttached() && m_groupNameField)
                 m_groupNameField->notifyDependents(hint, data);
@@ -276,8 +275,8 @@ void RDGroupOptions::update(CSObject* sender, int32_t hint, void* data)
     }
     if (hint != 2)
         return;
-    RDFieldDefinition** derived[] = {&m_groupNameField, &m_orderFormulaField, &m_customNameFormula};
-    for (RDFieldDefinition** slot : derived) {
+    RDFieldDefinitionInterface** derived[] = {&m_groupNameField, &m_orderFormulaField, &m_customNameFormula};
+    for (RDFieldDefinitionInterface** slot : derived) {
         if (*slot == sender && !isAttached())
             assignReference(*slot, nullptr);
     }
@@ -308,17 +307,17 @@ void RDGroupOptions::setGridIdentity(int32_t gridKind, int16_t index, RDReportDe
     }
 }
 
-void RDGroupOptions::setConditionField(RDFieldDefinition* field)
+void RDGroupOptions::setConditionField(RDFieldDefinitionInterface* field)
 {
-    RDFieldDefinition* old = m_conditionField;
+    RDFieldDefinitionInterface* old = m_conditionField;
     assignReference(m_conditionField, field);
     refreshOrderFormula();
     if (isAttached() && old && field && old != field && m_groupNameField) {
         if (old->getValueType() != field->getValueType()) {
             int32_t oldType = old->getValueType();
-            m_groupNameField->notifyDependents(RDFieldDefinition::ValueTypeChangedHint, &oldType);
+            m_groupNameField->notifyDependents(RDFieldDefinitionInterface::ValueTypeChangedHint, &oldType);
         }
-        m_groupNameField->notifyDependents(RDFieldDefinition::DescriptionChangedHint, nullptr);
+        m_groupNameField->notifyDependents(RDFieldDefinitionInterface::DescriptionChangedHint, nullptr);
     }
     if (old != field)
         m_hierarchicalSorting = 0;
@@ -378,7 +377,7 @@ void RDGroupOptions::setGroupSortPercent(double percent, int16_t discardOthers, 
         m_topNOthersName = GetOthersName();
 }
 
-void RDGroupOptions::setGroupNameField(RDGroupNameFieldDefinition* field)
+void RDGroupOptions::setGroupNameField(RDFieldDefinitionInterface* field)
 {
     if (!field) {
         dropDerived(m_groupNameField);
@@ -388,7 +387,7 @@ void RDGroupOptions::setGroupNameField(RDGroupNameFieldDefinition* field)
     field->setCustomNameFormula(getCustomNameFormula());
 }
 
-void RDGroupOptions::setOrderFormulaField(RDFormulaFieldDefinition* field)
+void RDGroupOptions::setOrderFormulaField(RDFieldDefinitionInterface* field)
 {
     if (!field)
         dropDerived(m_orderFormulaField);
@@ -396,22 +395,22 @@ void RDGroupOptions::setOrderFormulaField(RDFormulaFieldDefinition* field)
         assignReference(m_orderFormulaField, field);
 }
 
-void RDGroupOptions::setCustomNameFormula(RDFormulaFieldDefinition* formula)
+void RDGroupOptions::setCustomNameFormula(RDFieldDefinitionInterface* formula)
 {
     if (!formula)
         dropDerived(m_customNameFormula);
     else
         assignReference(m_customNameFormula, formula);
-    if (RDGroupNameFieldDefinition* nameField = getGroupNameField())
+    if (RDFieldDefinitionInterface* nameField = getGroupNameField())
         nameField->setCustomNameFormula(getCustomNameFormula());
 }
 
-void RDGroupOptions::setParentField(RDFieldDefinition* field)
+void RDGroupOptions::setParentField(RDFieldDefinitionInterface* field)
 {
     assignReference(m_parentField, field);
 }
 
-void RDGroupOptions::setInstanceField(RDFieldDefinition* field)
+void RDGroupOptions::setInstanceField(RDFieldDefinitionInterface* field)
 {
     assignReference(m_instanceField, field);
 }
@@ -488,7 +487,7 @@ int32_t RDGroupOptions::getGroupingKind() const
     }
     if (top)
         return 4 + c;
-    if (m_conditionField && m_conditionField->getValueType() == RDFieldDefinition::StringType)
+    if (m_conditionField && m_conditionField->getValueType() == RDFieldDefinitionInterface::StringType)
         return c;
     return 2 - c;
 }
@@ -507,7 +506,7 @@ uint32_t RDGroupOptions::validateSpecifiedOrder() const
 {
     if (m_sortDirection != SpecifiedOrder || (m_specifiedGroups && m_specifiedGroups->getCount() > 0))
         return 0;
-    RDGroupNameFieldDefinition* nameField = getGroupNameField();
+    RDFieldDefinitionInterface* nameField = getGroupNameField();
     return ReportError(ReportStatus::NoSpecifiedGroups, 0, nameField ? nameField->getFormulaName() : CString());
 }
 
@@ -537,12 +536,12 @@ CString RDGroupOptions::makeSpecifiedGroupsTestText() const
     return text;
 }
 
-RDFormulaFieldDefinition* RDGroupOptions::makeSpecifiedGroupsTestFormula() const
+RDFieldDefinitionInterface* RDGroupOptions::makeSpecifiedGroupsTestFormula() const
 {
-    RDFieldManager* manager = fieldManager();
+    RDFieldManagerInterface* manager = fieldManager();
     if (!manager)
         return nullptr;
-    RDFormulaFieldDefinition* formula = manager->newUnnamedFormulaField(RDFormulaFieldDefinition::GroupSelection);
+    RDFieldDefinitionInterface* formula = manager->newUnnamedFormulaField(RDFieldDefinitionInterface::GroupSelection);
     if (!formula)
         return nullptr;
     CString text = makeSpecifiedGroupsTestText();
@@ -563,7 +562,7 @@ void RDGroupOptions::rewriteConditions(const CString& oldName, const CString& ne
     for (int32_t i = 0; i < m_specifiedGroups->getCount(); ++i) {
         const RDValueRange* range = m_specifiedGroups->ranges.range(i);
         if (!rewritten.addRange(range->name,
-                RDFieldManager::renameInFormulaText(range->condition, oldName, newName, prefixOnly)))
+                RDFieldManagerInterface::renameInFormulaText(range->condition, oldName, newName, prefixOnly)))
             return;
     }
     m_specifiedGroups->copyFrom(rewritten);
@@ -585,7 +584,7 @@ void RDGroupOptions::renameTableInConditions(const CString& oldTable, const CStr
     rewriteConditions(oldTable + u".", newTable + u".", true);
 }
 
-RDFieldManager* RDGroupOptions::fieldManager() const
+RDFieldManagerInterface* RDGroupOptions::fieldManager() const
 {
     return m_definition ? m_definition->getFieldManager() : nullptr;
 }
@@ -607,11 +606,11 @@ void RDGroupOptions::refreshGroupNameField()
     int16_t index = 0;
     if (!isAttached() || !fieldManager() || !effectiveIndex(index))
         return;
-    if (RDGroupNameFieldDefinition* nameField = getGroupNameField()) {
+    if (RDFieldDefinitionInterface* nameField = getGroupNameField()) {
         nameField->setGridIdentity(m_gridKind, static_cast<uint16_t>(index));
         return;
     }
-    RDGroupNameFieldDefinition* made = nullptr;
+    RDFieldDefinitionInterface* made = nullptr;
     if (fieldManager()->getGroupNameField(m_gridKind, static_cast<uint16_t>(index), made) == 0)
         setGroupNameField(made);
 }
@@ -619,7 +618,7 @@ void RDGroupOptions::refreshGroupNameField()
 void RDGroupOptions::refreshOrderFormula()
 {
     int16_t index = 0;
-    RDFieldManager* manager = fieldManager();
+    RDFieldManagerInterface* manager = fieldManager();
     if (!isAttached() || !manager || !effectiveIndex(index))
         return;
     const char16_t* format = u"Group #%1d Order";
@@ -634,10 +633,10 @@ void RDGroupOptions::refreshOrderFormula()
     if (!FormatMessageText(buffer.data(), buffer.size(), format, arguments))
         return;
     CString name(buffer.data());
-    RDFormulaFieldDefinition* order = getOrderFormulaField();
+    RDFieldDefinitionInterface* order = getOrderFormulaField();
     if (!order) {
         order = manager->findFormulaField(name);
-        if (!order && manager->createFormulaField(name, order, RDFormulaFieldDefinition::GroupOrder) != 0)
+        if (!order && manager->createFormulaField(name, order, RDFieldDefinitionInterface::GroupOrder) != 0)
             return;
         assignReference(m_orderFormulaField, order);
     } else {
@@ -663,12 +662,12 @@ bool RDGroupOptions::isValidCondition(int32_t valueType, int32_t sortDirection, 
         return true;
     if (condition < 0 || condition >= conditionCount(valueType))
         return false;
-    return valueType != RDFieldDefinition::BooleanType || sortDirection == OriginalOrder;
+    return valueType != RDFieldDefinitionInterface::BooleanType || sortDirection == OriginalOrder;
 }
 
 CString RDGroupOptions::getConditionName(int32_t valueType, int32_t condition)
 {
-    if (valueType == RDFieldDefinition::BooleanType && condition == 0)
+    if (valueType == RDFieldDefinitionInterface::BooleanType && condition == 0)
         return CString();
     const char16_t* text = conditionText(valueType, condition);
     return text ? CString(text) : CString();
@@ -696,18 +695,20 @@ bool RDGroupOptions::findCondition(const CString& text, int32_t valueType, int32
 // `specified` carries the record's flag of named groups, whose records
 // follow it.
 template <typename Io>
-uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManager* manager, int16_t& specified)
+uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManagerInterface* manager, int16_t& specified)
 {
+    // Any kind of field, for the slots that take every kind.
+    constexpr int32_t AnyKind = RDFieldDefinitionInterface::NoKind;
+    constexpr int32_t FormulaKind = RDFieldDefinitionInterface::FormulaKind;
     // A field slot. In the snapshot a word tells whether the identity
     // follows: 0 for present, except for the custom name formula (1 for
     // present, and its absence leaves the slot as it was).
-    auto slot = [&](RDFieldDefinition*& field, auto kind, bool onePresent = false) -> uint32_t {
-        using Kind = typename decltype(kind)::type;
-        RDFieldDefinition* read = nullptr;
+    auto slot = [&](RDFieldDefinitionInterface*& field, int32_t kind, bool onePresent = false) -> uint32_t {
+        RDFieldDefinitionInterface* read = nullptr;
         if constexpr (Io::record) {
             if constexpr (!Io::reads)
-                return RDFieldManager::storeReference(field, io.archive);
-            if (uint32_t status = RDFieldManager::loadReference(io.archive, read))
+                return RDFieldManagerInterface::storeReference(field, io.archive);
+            if (uint32_t status = RDFieldManagerInterface::loadReference(io.archive, read))
                 return status;
         } else {
             uint16_t word = (field != nullptr) == onePresent ? 1 : 0;
@@ -715,21 +716,19 @@ uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManag
                 return status;
             const bool present = (word != 0) == onePresent;
             if constexpr (!Io::reads)
-                return present ? RDFieldManager::storeIdentity(field, io.archive) : 0;
+                return present ? RDFieldManagerInterface::storeIdentity(field, io.archive) : 0;
             if (!present && onePresent)
                 return 0;
             if (present) {
-                if (uint32_t status = RDFieldManager::loadIdentity(manager, io.archive, read))
+                if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, io.archive, read))
                     return status;
             }
         }
-        assignReference(field, dynamic_cast<Kind*>(read));
+        assignReference(field, kind == AnyKind ? read : RDFieldDefinitionInterface::ofKind(read, kind));
         return 0;
     };
-    using AnyField = std::type_identity<RDFieldDefinition>;
-    using FormulaField = std::type_identity<RDFormulaFieldDefinition>;
 
-    if (uint32_t status = slot(m_conditionField, AnyField{}))
+    if (uint32_t status = slot(m_conditionField, AnyKind))
         return status;
     // The record holds the direction twice, the second copy unread.
     using Number = std::conditional_t<Io::record, uint32_t, uint16_t>;
@@ -767,9 +766,9 @@ uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManag
     // A word older writers kept for the sort keys (-1 for none).
     int16_t legacySortWord = -1;
     if constexpr (Io::record) {
-        if (uint32_t status = slot(m_groupNameField, std::type_identity<RDGroupNameFieldDefinition>{}))
+        if (uint32_t status = slot(m_groupNameField, RDFieldDefinitionInterface::GroupNameKind))
             return status;
-        if (uint32_t status = slot(m_orderFormulaField, FormulaField{}))
+        if (uint32_t status = slot(m_orderFormulaField, FormulaKind))
             return status;
         if (uint32_t status = io.field(legacySortWord))
             return status;
@@ -798,14 +797,14 @@ uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManag
             return status;
     }
     if (io.more()) {
-        if (uint32_t status = slot(m_customNameFormula, FormulaField{}, true))
+        if (uint32_t status = slot(m_customNameFormula, FormulaKind, true))
             return status;
     }
     if (io.more()) {
         if (uint32_t status = io.field(m_hierarchicalSorting))
             return status;
-        for (RDFieldDefinition** field : {&m_parentField, &m_instanceField}) {
-            if (uint32_t status = slot(*field, AnyField{}))
+        for (RDFieldDefinitionInterface** field : {&m_parentField, &m_instanceField}) {
+            if (uint32_t status = slot(*field, AnyKind))
                 return status;
         }
         if constexpr (Io::record && Io::reads) {
@@ -822,7 +821,7 @@ uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManag
             return status;
         }
         if constexpr (Io::reads) {
-            RDFormulaFieldDefinition* custom = getCustomNameFormula();
+            RDFieldDefinitionInterface* custom = getCustomNameFormula();
             // The record keeps the choice only with a custom name to use.
             const bool usable = !Io::record || (custom && !custom->getFormulaText().IsEmpty());
             m_useCustomName = use && usable ? 1 : 0;
@@ -989,9 +988,9 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return 0;
     };
     CSObject* object = nullptr;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinition)))
+    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinitionInterface)))
         return status;
-    assignReference(m_conditionField, static_cast<RDFieldDefinition*>(object));
+    assignReference(m_conditionField, static_cast<RDFieldDefinitionInterface*>(object));
     int16_t condition = 0;
     int16_t direction = 0;
     uint16_t ignored = 0;
@@ -1021,12 +1020,24 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readStringSafe(m_topNOthersName))
         return status;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDGroupNameFieldDefinition)))
+    // A field of another kind where a group name or an order formula
+    // belongs is damage, as a wrong class would be.
+    auto loadFieldOfKind = [&loadObject](RDFieldDefinitionInterface*& field, int32_t kind) -> uint32_t {
+        CSObject* read = nullptr;
+        if (uint32_t status = loadObject(read, RUNTIME_CLASS(RDFieldDefinitionInterface)))
+            return status;
+        field = static_cast<RDFieldDefinitionInterface*>(read);
+        if (field && field->getFieldKind() != kind)
+            return ReportError(Status::BadVersion);
+        return 0;
+    };
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = loadFieldOfKind(field, RDFieldDefinitionInterface::GroupNameKind))
         return status;
-    assignReference(m_groupNameField, static_cast<RDFieldDefinition*>(object));
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFormulaFieldDefinition)))
+    assignReference(m_groupNameField, field);
+    if (uint32_t status = loadFieldOfKind(field, RDFieldDefinitionInterface::FormulaKind))
         return status;
-    assignReference(m_orderFormulaField, static_cast<RDFieldDefinition*>(object));
+    assignReference(m_orderFormulaField, field);
     return loadSideStreamWords(archive);
 }
 
@@ -1050,9 +1061,7 @@ uint32_t RDGroupOptions::loadSideStreamWords(CSArchive& archive)
 
 uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
 {
-    RDFieldManager* manager = fieldManager();
-    static const RDFieldManager none(nullptr);
-    const RDFieldManager& fields = manager ? *manager : none;
+    const RDFieldManagerInterface* fields = fieldManager();
     if (archive.IsStoring()) {
         CSArchive* first = archive.getSlipStream(kFirstSideStream);
         CSArchive* second = archive.getSlipStream(kSecondSideStream);
@@ -1060,7 +1069,7 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return ReportError(Status::MemoryFull);
         if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_conditionField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_conditionField, archive))
             return status;
         if (uint32_t status = archive.writeWordSafe(m_condition))
             return status;
@@ -1090,9 +1099,9 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
             return status;
         if (uint32_t status = archive.writeStringSafe(m_topNOthersName))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_groupNameField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_groupNameField, archive))
             return status;
-        if (uint32_t status = fields.storeFieldDefinitionRef2(m_orderFormulaField, archive))
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, m_orderFormulaField, archive))
             return status;
         if (uint32_t status = first->writeShortSafe(-1))
             return status;
@@ -1102,8 +1111,8 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
     }
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
     assignReference(m_conditionField, field);
     uint16_t condition = 0;
@@ -1143,12 +1152,14 @@ uint32_t RDGroupOptions::serializeByReference(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readStringSafe(m_topNOthersName))
         return status;
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_groupNameField, dynamic_cast<RDGroupNameFieldDefinition*>(field));
-    if (uint32_t status = fields.loadFieldDefinitionRef2(field, archive))
+    assignReference(m_groupNameField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::GroupNameKind));
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, field, archive))
         return status;
-    assignReference(m_orderFormulaField, dynamic_cast<RDFormulaFieldDefinition*>(field));
+    assignReference(m_orderFormulaField,
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
     return loadSideStreamWords(archive);
 }
 
@@ -1159,7 +1170,7 @@ uint32_t RDGroupOptions::storeSnapshot(CSArchive& archive)
     return walkFields(io, nullptr, nullptr, specified);
 }
 
-uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDGroupOptions::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     LegacyFieldReader io{archive};
     int16_t specified = 0;
@@ -1176,7 +1187,7 @@ uint32_t RDGroupOptions::saveToMemory(CSMemFile& file)
     return RecordFormat::closeArchive(archive);
 }
 
-RDGroupOptions* RDGroupOptions::loadFromMemory(CSMemFile& file, RDFieldManager* manager,
+RDGroupOptions* RDGroupOptions::loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
     RDReportDefinition* definition)
 {
     CSArchive archive(&file, CArchive::load, 4096);

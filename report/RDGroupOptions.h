@@ -20,11 +20,9 @@
 class CSArchive;
 class CSMemFile;
 class CSRecordArchive;
-class RDFieldDefinition;
-class RDFieldManager;
-class RDFormulaFieldDefinition;
+class RDFieldDefinitionInterface;
+class RDFieldManagerInterface;
 class RDGroupAreaPair;
-class RDGroupNameFieldDefinition;
 class RDReportDefinition;
 class RDValueRangeList;
 
@@ -49,7 +47,8 @@ public:
     static constexpr int32_t OwnerChangedHint = 12;
     static constexpr int32_t ReportFormulasChangedHint = 0xFFFF;
 
-    RDGroupOptions(RDFieldDefinition* conditionField = nullptr, int32_t condition = 0, int32_t sortDirection = 0);
+    RDGroupOptions(RDFieldDefinitionInterface* conditionField = nullptr, int32_t condition = 0,
+        int32_t sortDirection = 0);
     // A detached copy that takes its own references.
     RDGroupOptions(const RDGroupOptions& other);
     // Releases every reference; attached options announce the removal of
@@ -67,8 +66,8 @@ public:
     int32_t getGridKind() const { return m_gridKind; }
     int16_t getIndex() const { return m_index; }
     void setGridIdentity(int32_t gridKind, int16_t index, RDReportDefinition* definition, bool attached);
-    RDFieldDefinition* getConditionField() const { return m_conditionField; }
-    void setConditionField(RDFieldDefinition* field);
+    RDFieldDefinitionInterface* getConditionField() const { return m_conditionField; }
+    void setConditionField(RDFieldDefinitionInterface* field);
     int32_t getCondition() const { return m_condition; }
     void setCondition(int32_t condition);
     int32_t getSortDirection() const { return m_sortDirection; }
@@ -86,12 +85,12 @@ public:
     double getTopNPercent() const { return m_topNPercent; }
     void setGroupSortOptions(int16_t topN, int16_t discardOthers, int16_t topNWord);
     void setGroupSortPercent(double percent, int16_t discardOthers, int16_t topNWord);
-    RDGroupNameFieldDefinition* getGroupNameField() const;
-    void setGroupNameField(RDGroupNameFieldDefinition* field);
-    RDFormulaFieldDefinition* getOrderFormulaField() const;
-    void setOrderFormulaField(RDFormulaFieldDefinition* field);
-    RDFormulaFieldDefinition* getCustomNameFormula() const;
-    void setCustomNameFormula(RDFormulaFieldDefinition* formula);
+    RDFieldDefinitionInterface* getGroupNameField() const;
+    void setGroupNameField(RDFieldDefinitionInterface* field);
+    RDFieldDefinitionInterface* getOrderFormulaField() const;
+    void setOrderFormulaField(RDFieldDefinitionInterface* field);
+    RDFieldDefinitionInterface* getCustomNameFormula() const;
+    void setCustomNameFormula(RDFieldDefinitionInterface* formula);
     int32_t getUseCustomName() const { return m_useCustomName; }
     void setUseCustomName(int32_t use) { m_useCustomName = use ? 1 : 0; }
     int16_t getOptionWord(int32_t index) const { return m_optionWords[index]; }
@@ -104,10 +103,10 @@ public:
     void setOwner(RDGroupAreaPair* owner);
     int16_t getHierarchicalSorting() const { return m_hierarchicalSorting; }
     void setHierarchicalSorting(int16_t on) { m_hierarchicalSorting = on ? 1 : 0; }
-    RDFieldDefinition* getParentField() const { return m_parentField; }
-    void setParentField(RDFieldDefinition* field);
-    RDFieldDefinition* getInstanceField() const { return m_instanceField; }
-    void setInstanceField(RDFieldDefinition* field);
+    RDFieldDefinitionInterface* getParentField() const { return m_parentField; }
+    void setParentField(RDFieldDefinitionInterface* field);
+    RDFieldDefinitionInterface* getInstanceField() const { return m_instanceField; }
+    void setInstanceField(RDFieldDefinitionInterface* field);
     const CSDWordPairArray& getSortKeys() const { return m_sortKeys; }
     CSDWordPairArray& getSortKeys() { return m_sortKeys; }
     bool isSortKeyIndexUsed(uint32_t value) const;
@@ -126,7 +125,7 @@ public:
     CString makeSpecifiedGroupsTestText() const;
     // A new unnamed group selection formula holding the test, compiled;
     // none when it cannot be made.
-    RDFormulaFieldDefinition* makeSpecifiedGroupsTestFormula() const;
+    RDFieldDefinitionInterface* makeSpecifiedGroupsTestFormula() const;
     // The named groups' conditions rewritten for a renamed field (its old
     // and new formula names), a renamed database field of a table, or a
     // renamed table; the order formula follows.
@@ -153,36 +152,37 @@ public:
     // streams 0x50C and 0x502 (14594 without them).
     [[nodiscard]] uint32_t serializeByReference(CSArchive& archive);
     [[nodiscard]] uint32_t storeSnapshot(CSArchive& archive);
-    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
     // The snapshot with its run-time class on a memory file, and back (none
     // on failure).
     [[nodiscard]] uint32_t saveToMemory(CSMemFile& file);
-    static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManager* manager, RDReportDefinition* definition);
+    static RDGroupOptions* loadFromMemory(CSMemFile& file, RDFieldManagerInterface* manager,
+        RDReportDefinition* definition);
 
 private:
     // One walk over the stored values serves both directions of the record
     // and of the snapshot (the archive adapters of report/ArchiveFieldIo.h).
     template <typename Io>
-    [[nodiscard]] uint32_t walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManager* manager, int16_t& specified);
+    [[nodiscard]] uint32_t walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManagerInterface* manager, int16_t& specified);
     template <typename Io> [[nodiscard]] uint32_t walkSnapshotGroups(Io& io);
     template <typename Io> [[nodiscard]] uint32_t walkSnapshotOwner(Io& io);
     [[nodiscard]] uint32_t loadSideStreamWords(CSArchive& archive);
     // Reference keeping over the six field slots.
-    void assignReference(RDFieldDefinition*& slot, RDFieldDefinition* value);
-    int32_t countHolders(const RDFieldDefinition* field) const;
+    void assignReference(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* value);
+    int32_t countHolders(const RDFieldDefinitionInterface* field) const;
     // Sets a derived slot to none, announcing the removal while attached.
-    void dropDerived(RDFieldDefinition*& slot);
+    void dropDerived(RDFieldDefinitionInterface*& slot);
     void refreshGroupNameField();
     void refreshOrderFormula();
     void rewriteConditions(const CString& oldName, const CString& newName, bool prefixOnly);
     bool effectiveIndex(int16_t& index) const;
-    RDFieldManager* fieldManager() const;
+    RDFieldManagerInterface* fieldManager() const;
     void copyValues(const RDGroupOptions& other);
 
     uint16_t m_attached = 0;
     int32_t m_gridKind = ReportGroup;
     int16_t m_index = -1;
-    RDFieldDefinition* m_conditionField = nullptr;
+    RDFieldDefinitionInterface* m_conditionField = nullptr;
     int32_t m_condition;
     int32_t m_sortDirection;
     std::unique_ptr<RDValueRangeList> m_specifiedGroups;
@@ -194,17 +194,17 @@ private:
     double m_topNPercent = 0.0;
     // Of the kinds their getters name; held through the common base so that
     // the reference keeping treats the six slots alike.
-    RDFieldDefinition* m_groupNameField = nullptr;
-    RDFieldDefinition* m_orderFormulaField = nullptr;
-    RDFieldDefinition* m_customNameFormula = nullptr;
+    RDFieldDefinitionInterface* m_groupNameField = nullptr;
+    RDFieldDefinitionInterface* m_orderFormulaField = nullptr;
+    RDFieldDefinitionInterface* m_customNameFormula = nullptr;
     int32_t m_useCustomName = 0;
     int16_t m_optionWords[3] = {0, 0, 0};
     RDReportDefinition* m_definition = nullptr;
     RDGroupAreaPair* m_owner = nullptr;
     int16_t m_optionWord = 0;
     int16_t m_hierarchicalSorting = 0;
-    RDFieldDefinition* m_parentField = nullptr;
-    RDFieldDefinition* m_instanceField = nullptr;
+    RDFieldDefinitionInterface* m_parentField = nullptr;
+    RDFieldDefinitionInterface* m_instanceField = nullptr;
     CSDWordPairArray m_sortKeys;
 };
 

@@ -4,9 +4,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDPromptingVarFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
 #include "report/RecordFormat.h"
@@ -20,8 +19,8 @@ IMPLEMENT_DYNAMIC(RDPromptingVarLinkList, CSObjectArray)
 IMPLEMENT_SERIAL(RDPromptingVarLinkObject, CSObject, 0)
 IMPLEMENT_SERIAL(RDSubreportPromptingVarLinkObject, RDPromptingVarLinkObject, 0)
 
-RDPromptingVarLinkItem::RDPromptingVarLinkItem(RDFieldDefinition* parameterField, RDFieldDefinition* mainField,
-    RDFieldDefinition* subreportField)
+RDPromptingVarLinkItem::RDPromptingVarLinkItem(RDFieldDefinitionInterface* parameterField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField)
 {
     setParameterField(parameterField);
     setMainField(mainField);
@@ -32,7 +31,7 @@ RDPromptingVarLinkItem::~RDPromptingVarLinkItem()
 {
     setMainField(nullptr);
     setParameterField(nullptr);
-    AssignFieldDefinitionRef(m_subreportField, static_cast<RDFieldDefinition*>(nullptr), this, 0);
+    AssignFieldDefinitionRef(m_subreportField, static_cast<RDFieldDefinitionInterface*>(nullptr), this, 0);
 }
 
 void RDPromptingVarLinkItem::update(CSObject* sender, int32_t hint, void*)
@@ -48,21 +47,21 @@ void RDPromptingVarLinkItem::update(CSObject* sender, int32_t hint, void*)
 
 bool RDPromptingVarLinkItem::matchesParameter(const uint16_t* number) const
 {
-    auto* parameter = dynamic_cast<RDPromptingVarFieldDefinition*>(m_parameterField);
-    return number && parameter && parameter->getNumber() == *number;
+    auto* parameter = RDFieldDefinitionInterface::ofKind(m_parameterField, RDFieldDefinitionInterface::ParameterKind);
+    return number && parameter && parameter->getParameterNumber() == *number;
 }
 
-void RDPromptingVarLinkItem::setMainField(RDFieldDefinition* field)
+void RDPromptingVarLinkItem::setMainField(RDFieldDefinitionInterface* field)
 {
     AssignFieldDefinitionRef(m_mainField, field, this, 0);
 }
 
-void RDPromptingVarLinkItem::setParameterField(RDFieldDefinition* field)
+void RDPromptingVarLinkItem::setParameterField(RDFieldDefinitionInterface* field)
 {
     AssignFieldDefinitionRef(m_parameterField, field, this, 0);
 }
 
-void RDPromptingVarLinkItem::setSubreportField(RDFieldDefinition* field)
+void RDPromptingVarLinkItem::setSubreportField(RDFieldDefinitionInterface* field)
 {
     AssignFieldDefinitionRef(m_subreportField, field, this, 0);
     m_subreportFieldKind = field ? field->getFieldKind() : -1;
@@ -72,11 +71,12 @@ bool RDPromptingVarLinkItem::refreshForStore()
 {
     if (!m_parameterField || !m_mainField)
         return false;
-    if (auto* parameter = dynamic_cast<RDPromptingVarFieldDefinition*>(m_parameterField))
-        m_parameterNumber = parameter->getNumber();
+    if (auto* parameter
+        = RDFieldDefinitionInterface::ofKind(m_parameterField, RDFieldDefinitionInterface::ParameterKind))
+        m_parameterNumber = parameter->getParameterNumber();
     if (m_subreportField) {
-        RDFieldManager* manager = m_subreportField->getFieldManager();
-        m_subreportFieldIndex = manager ? manager->getFieldIndex(m_subreportField) : RDFieldManager::NoIndex;
+        RDFieldManagerInterface* manager = m_subreportField->getFieldManagerInterface();
+        m_subreportFieldIndex = manager ? manager->getFieldIndex(m_subreportField) : RDFieldManagerInterface::NoIndex;
     }
     return true;
 }
@@ -86,12 +86,12 @@ uint32_t RDPromptingVarLinkItem::store(CSRecordArchive& archive)
     if (!refreshForStore())
         return ReportError(ReportStatus::FieldError, ReportError(Status::NotSupported));
     // A subreport field its manager cannot number is stored as none.
-    bool withSubreportField = m_subreportField && m_subreportFieldIndex != RDFieldManager::NoIndex;
+    bool withSubreportField = m_subreportField && m_subreportFieldIndex != RDFieldManagerInterface::NoIndex;
     if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
         return status;
     if (uint32_t status = archive.writeWord(m_parameterNumber))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_mainField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_mainField, archive))
         return status;
     if (uint32_t status = archive.writeShort(withSubreportField ? 0 : 1))
         return status;
@@ -112,8 +112,8 @@ uint32_t RDPromptingVarLinkItem::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.readWord(m_parameterNumber))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
     setMainField(field);
     int16_t noSubreportField = 0;
@@ -141,7 +141,7 @@ uint32_t RDPromptingVarLinkItem::serialize(CSArchive& archive)
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))
         return status;
-    auto* field = dynamic_cast<RDFieldDefinition*>(object);
+    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(object);
     if (object && !field)
         return ReportError(Status::BadVersion);
     setMainField(field);
@@ -164,10 +164,11 @@ uint32_t RDPromptingVarLinkItem::storeSnapshot(CSArchive& archive)
 {
     if (!refreshForStore())
         return ReportError(ReportStatus::FieldError, ReportError(Status::NotSupported));
-    bool withSubreportField = m_subreportField && m_subreportFieldIndex != RDFieldManager::NoIndex;
+    bool withSubreportField = m_subreportField && m_subreportFieldIndex != RDFieldManagerInterface::NoIndex;
     if (uint32_t status = archive.writeShortSafe(static_cast<int16_t>(m_parameterNumber)))
         return status;
-    if (uint32_t status = m_mainField->getFieldManager()->storeFieldDefinitionRef2(m_mainField, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(m_mainField->getFieldManagerInterface(),
+            m_mainField, archive))
         return status;
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(withSubreportField ? 0 : 1)))
         return status;
@@ -178,13 +179,12 @@ uint32_t RDPromptingVarLinkItem::storeSnapshot(CSArchive& archive)
     return archive.writeShortSafe(static_cast<int16_t>(m_subreportFieldIndex));
 }
 
-uint32_t RDPromptingVarLinkItem::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDPromptingVarLinkItem::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
-    static const RDFieldManager none(nullptr);
     if (uint32_t status = archive.readWordSafe(m_parameterNumber))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = (manager ? *manager : none).loadFieldDefinitionRef2(field, archive))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(manager, field, archive))
         return status;
     setMainField(field);
     int16_t noSubreportField = 0;
@@ -203,11 +203,11 @@ uint32_t RDPromptingVarLinkItem::loadSnapshot(CSArchive& archive, RDFieldManager
 void RDPromptingVarLinkItem::resolve(RDReportDocument* subreportDocument)
 {
     RDReportDefinition* subreport = subreportDocument ? subreportDocument->getReportDefinition() : nullptr;
-    RDFieldManager* manager = subreport ? subreport->getFieldManager() : nullptr;
+    RDFieldManagerInterface* manager = subreport ? subreport->getFieldManager() : nullptr;
     if (!manager)
         return;
     setParameterField(manager->getParameterField(m_parameterNumber));
-    RDFieldDefinition* candidate = nullptr;
+    RDFieldDefinitionInterface* candidate = nullptr;
     if (m_subreportFieldKind != -1) {
         candidate = manager->getFieldDefinition(m_subreportFieldKind, m_subreportFieldIndex);
     } else {
@@ -218,7 +218,7 @@ void RDPromptingVarLinkItem::resolve(RDReportDocument* subreportDocument)
     setSubreportField(candidate);
 }
 
-RDFieldDefinition* RDPromptingVarLinkItem::findSubreportFieldByName(RDReportDefinition* subreport) const
+RDFieldDefinitionInterface* RDPromptingVarLinkItem::findSubreportFieldByName(RDReportDefinition* subreport) const
 {
     if (!m_mainField || !m_parameterField)
         return nullptr;
@@ -231,10 +231,10 @@ RDFieldDefinition* RDPromptingVarLinkItem::findSubreportFieldByName(RDReportDefi
         name = name.Left(cut);
     if (name.IsEmpty())
         return nullptr;
-    RDFieldManager* manager = subreport->getFieldManager();
+    RDFieldManagerInterface* manager = subreport->getFieldManager();
     int32_t point = name.Find(u'.');
     if (point >= 0) {
-        RDFieldDefinition* field = nullptr;
+        RDFieldDefinitionInterface* field = nullptr;
         if (manager->getDatabaseField(name.Left(point), name.Mid(point + 1), field) == 0)
             return field;
         return nullptr;
@@ -244,7 +244,7 @@ RDFieldDefinition* RDPromptingVarLinkItem::findSubreportFieldByName(RDReportDefi
             return manager->getSummaryField(i);
     }
     for (int32_t i = 0; i < manager->getNFormulaFields(true); ++i) {
-        RDFieldDefinition* formula = manager->getFormulaField(i, true);
+        RDFieldDefinitionInterface* formula = manager->getFormulaField(i, true);
         if (formula->getFormulaName() == name)
             return formula;
     }
@@ -273,8 +273,8 @@ RDPromptingVarLinkItem* RDPromptingVarLinkList::find(const uint16_t* number, int
     return nullptr;
 }
 
-RDPromptingVarLinkItem* RDPromptingVarLinkObject::addLink(RDFieldDefinition* parameterField,
-    RDFieldDefinition* mainField, RDFieldDefinition* subreportField, int32_t index)
+RDPromptingVarLinkItem* RDPromptingVarLinkObject::addLink(RDFieldDefinitionInterface* parameterField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, int32_t index)
 {
     m_linksClean = 0;
     auto* item = new (std::nothrow) RDPromptingVarLinkItem(parameterField, mainField, subreportField);
@@ -375,7 +375,7 @@ uint32_t RDPromptingVarLinkObject::storeSnapshot(CSArchive& archive)
     return 0;
 }
 
-uint32_t RDPromptingVarLinkObject::loadSnapshot(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDPromptingVarLinkObject::loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     uint16_t count = 0;
     if (uint32_t status = archive.readWordSafe(count))

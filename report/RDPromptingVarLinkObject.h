@@ -11,8 +11,8 @@
 
 class CSArchive;
 class CSRecordArchive;
-class RDFieldDefinition;
-class RDFieldManager;
+class RDFieldDefinitionInterface;
+class RDFieldManagerInterface;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -22,8 +22,8 @@ public:
     static constexpr uint16_t RecordTag = 262;
 
     RDPromptingVarLinkItem() = default;
-    RDPromptingVarLinkItem(RDFieldDefinition* parameterField, RDFieldDefinition* mainField,
-        RDFieldDefinition* subreportField);
+    RDPromptingVarLinkItem(RDFieldDefinitionInterface* parameterField, RDFieldDefinitionInterface* mainField,
+        RDFieldDefinitionInterface* subreportField);
     ~RDPromptingVarLinkItem() override;
 
     // Hint 2 from any of the three fields drops all three.
@@ -33,13 +33,13 @@ public:
     uint16_t getParameterNumber() const { return m_parameterNumber; }
     int32_t getSubreportFieldKind() const { return m_subreportFieldKind; }
     uint16_t getSubreportFieldIndex() const { return m_subreportFieldIndex; }
-    RDFieldDefinition* getMainField() const { return m_mainField; }
-    RDFieldDefinition* getParameterField() const { return m_parameterField; }
-    RDFieldDefinition* getSubreportField() const { return m_subreportField; }
-    void setMainField(RDFieldDefinition* field);
-    void setParameterField(RDFieldDefinition* field);
+    RDFieldDefinitionInterface* getMainField() const { return m_mainField; }
+    RDFieldDefinitionInterface* getParameterField() const { return m_parameterField; }
+    RDFieldDefinitionInterface* getSubreportField() const { return m_subreportField; }
+    void setMainField(RDFieldDefinitionInterface* field);
+    void setParameterField(RDFieldDefinitionInterface* field);
     // The kind follows the field (-1 for none).
-    void setSubreportField(RDFieldDefinition* field);
+    void setSubreportField(RDFieldDefinitionInterface* field);
     bool isComplete() const { return m_mainField && m_parameterField; }
     // Finds the parameter and subreport fields in the subreport's document.
     void resolve(RDReportDocument* subreportDocument);
@@ -50,20 +50,20 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] virtual uint32_t storeSnapshot(CSArchive& archive);
-    [[nodiscard]] virtual uint32_t loadSnapshot(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] virtual uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
 
 private:
     // Refreshes the parameter number and the subreport field's index; false
     // when the item cannot be stored.
     bool refreshForStore();
-    RDFieldDefinition* findSubreportFieldByName(RDReportDefinition* subreport) const;
+    RDFieldDefinitionInterface* findSubreportFieldByName(RDReportDefinition* subreport) const;
 
     uint16_t m_parameterNumber = 0;
     int32_t m_subreportFieldKind = -1;
     uint16_t m_subreportFieldIndex = 0;
-    RDFieldDefinition* m_mainField = nullptr;
-    RDFieldDefinition* m_parameterField = nullptr;
-    RDFieldDefinition* m_subreportField = nullptr;
+    RDFieldDefinitionInterface* m_mainField = nullptr;
+    RDFieldDefinitionInterface* m_parameterField = nullptr;
+    RDFieldDefinitionInterface* m_subreportField = nullptr;
 };
 
 // Owns its items.
@@ -89,8 +89,8 @@ public:
     const RDPromptingVarLinkList& getLinks() const { return m_links; }
     // Inserts at `index` when 0 <= index < count, else appends; none when
     // memory runs out.
-    RDPromptingVarLinkItem* addLink(RDFieldDefinition* parameterField, RDFieldDefinition* mainField,
-        RDFieldDefinition* subreportField, int32_t index);
+    RDPromptingVarLinkItem* addLink(RDFieldDefinitionInterface* parameterField, RDFieldDefinitionInterface* mainField,
+        RDFieldDefinitionInterface* subreportField, int32_t index);
     void removeLink(RDPromptingVarLinkItem* item);
     void removeAll();
     // Deletes the incomplete items, last to first; 0.
@@ -102,7 +102,7 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] virtual uint32_t storeSnapshot(CSArchive& archive);
-    [[nodiscard]] virtual uint32_t loadSnapshot(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] virtual uint32_t loadSnapshot(CSArchive& archive, RDFieldManagerInterface* manager);
 
 protected:
     [[nodiscard]] uint32_t storeCountRecord(CSRecordArchive& archive);

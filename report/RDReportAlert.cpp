@@ -5,14 +5,12 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportAlertProxy.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
-#include "fields/RDSummaryFieldDefinition.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,16 +22,17 @@ IMPLEMENT_DYNAMIC(RDReportAlertList, CSObjectArray)
 namespace {
 
 // The formula field at `index` of the manager's formulas, or none.
-RDFormulaFieldDefinition* formulaAt(const RDFieldManager* manager, uint16_t index)
+RDFieldDefinitionInterface* formulaAt(const RDFieldManagerInterface* manager, uint16_t index)
 {
-    RDFieldDefinition* field = manager ? manager->getFieldDefinition(RDFieldDefinition::FormulaKind, index) : nullptr;
-    return field && field->isFormulaField() ? static_cast<RDFormulaFieldDefinition*>(field) : nullptr;
+    RDFieldDefinitionInterface* field
+        = manager ? manager->getFieldDefinition(RDFieldDefinitionInterface::FormulaKind, index) : nullptr;
+    return RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind);
 }
 
-uint16_t formulaIndex(const RDFormulaFieldDefinition* formula)
+uint16_t formulaIndex(const RDFieldDefinitionInterface* formula)
 {
-    const RDFieldManager* manager = formula->getFieldManager();
-    return manager ? manager->getFieldIndex(formula) : RDFieldManager::NoIndex;
+    const RDFieldManagerInterface* manager = formula->getFieldManagerInterface();
+    return manager ? manager->getFieldIndex(formula) : RDFieldManagerInterface::NoIndex;
 }
 
 } // namespace
@@ -72,7 +71,7 @@ void RDReportAlert::update(CSObject* sender, int32_t hint, void* data)
     // A formula that goes away while the alert still holds it is only
     // forgotten: its uses go with it.
     if (hint == DestroyedHint) {
-        for (RDFormulaFieldDefinition** slot : {&m_conditionFormula, &m_messageFormula}) {
+        for (RDFieldDefinitionInterface** slot : {&m_conditionFormula, &m_messageFormula}) {
             if (*slot == sender) {
                 (*slot)->removeDependent(this);
                 *slot = nullptr;
@@ -146,7 +145,7 @@ uint32_t RDReportAlert::load(CSRecordArchive& archive)
             return status;
     }
     m_enabled = static_cast<uint16_t>(enabled);
-    const RDFieldManager* manager = m_definition ? m_definition->getFieldManager() : nullptr;
+    const RDFieldManagerInterface* manager = m_definition ? m_definition->getFieldManager() : nullptr;
     if (hasCondition) {
         uint16_t index = 0;
         if (uint32_t status = archive.readWord(index))
@@ -184,17 +183,17 @@ CSProxy* RDReportAlert::createProxy()
     return new (std::nothrow) RDReportAlertProxy(this);
 }
 
-void RDReportAlert::setFormula(RDFormulaFieldDefinition*& slot, RDFormulaFieldDefinition* formula)
+void RDReportAlert::setFormula(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* formula)
 {
     AssignFieldDefinitionRef(slot, formula, this, 0);
 }
 
-void RDReportAlert::setConditionFormula(RDFormulaFieldDefinition* formula)
+void RDReportAlert::setConditionFormula(RDFieldDefinitionInterface* formula)
 {
     setFormula(m_conditionFormula, formula);
 }
 
-void RDReportAlert::setMessageFormula(RDFormulaFieldDefinition* formula)
+void RDReportAlert::setMessageFormula(RDFieldDefinitionInterface* formula)
 {
     setFormula(m_messageFormula, formula);
 }
@@ -237,7 +236,7 @@ bool RDReportAlert::isRecordLevel() const
     return m_evaluationLevel == groupCount() + 1;
 }
 
-int32_t RDReportAlert::levelOfFields(const RDFormulaFieldDefinition* formula, bool& leveled) const
+int32_t RDReportAlert::levelOfFields(const RDFieldDefinitionInterface* formula, bool& leveled) const
 {
     int32_t level = 0;
     if (!formula)
@@ -247,14 +246,13 @@ int32_t RDReportAlert::levelOfFields(const RDFormulaFieldDefinition* formula, bo
     // failure; the compile reports the failure itself.
     static_cast<void>(fields.addReferencedFields(formula));
     for (int32_t i = 0; i < fields.getSize(); ++i) {
-        const RDFieldDefinition* field = fields.field(i);
+        const RDFieldDefinitionInterface* field = fields.field(i);
         if (field->isSummaryField()) {
-            const RDAreaPair* pair = static_cast<const RDSummaryFieldDefinition*>(field)->getAreaPair();
+            const RDAreaPair* pair = field->getAreaPair();
             level = std::max(level, pair ? pair->getLevel() : -1);
             leveled = true;
         } else if (field->isGroupNameField()) {
-            level = std::max(level,
-                static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupNumber() + 1);
+            level = std::max(level, field->getGroupNumberOfName() + 1);
             leveled = true;
         }
     }
@@ -278,7 +276,7 @@ BOOL RDReportAlert::getClassID(CLSID& classId) const
 
 void RDReportAlert::collectReferencedFields(RDFieldDefinitionSet& fields) const
 {
-    for (const RDFormulaFieldDefinition* formula : {m_conditionFormula, m_messageFormula}) {
+    for (const RDFieldDefinitionInterface* formula : {m_conditionFormula, m_messageFormula}) {
         if (formula)
             static_cast<void>(fields.addReferencedFields(formula));
     }
@@ -299,14 +297,14 @@ uint16_t RDReportAlert::releaseReference()
     return 0;
 }
 
-uint32_t RDReportAlert::storeFormulaSnapshot(CSArchive& archive, RDFormulaFieldDefinition* formula)
+uint32_t RDReportAlert::storeFormulaSnapshot(CSArchive& archive, RDFieldDefinitionInterface* formula)
 {
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(formula ? 1 : 0)))
         return status;
     return formula ? formula->serialize(archive) : 0;
 }
 
-uint32_t RDReportAlert::loadFormulaSnapshot(CSArchive& archive, uint32_t useKind, RDFormulaFieldDefinition*& formula)
+uint32_t RDReportAlert::loadFormulaSnapshot(CSArchive& archive, uint32_t useKind, RDFieldDefinitionInterface*& formula)
 {
     formula = nullptr;
     uint16_t present = 0;
@@ -314,10 +312,10 @@ uint32_t RDReportAlert::loadFormulaSnapshot(CSArchive& archive, uint32_t useKind
         return status;
     if (!present)
         return 0;
-    RDFieldManager* manager = m_definition ? m_definition->getFieldManager() : nullptr;
+    RDFieldManagerInterface* manager = m_definition ? m_definition->getFieldManager() : nullptr;
     if (!manager)
         return ReportError(Status::NotSupported);
-    std::unique_ptr<RDFormulaFieldDefinition> read(new (std::nothrow) RDFormulaFieldDefinition(manager, CString(), useKind));
+    std::unique_ptr<RDFieldDefinitionInterface> read(manager->makeFormulaField(CString(), useKind));
     if (!read)
         return ReportError(Status::MemoryFull);
     if (uint32_t status = read->serialize(archive))
@@ -349,11 +347,11 @@ uint32_t RDReportAlert::loadSnapshot(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readWordSafe(m_enabled))
         return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = loadFormulaSnapshot(archive, RDFormulaFieldDefinition::AlertCondition, formula))
+    RDFieldDefinitionInterface* formula = nullptr;
+    if (uint32_t status = loadFormulaSnapshot(archive, RDFieldDefinitionInterface::AlertCondition, formula))
         return status;
     setConditionFormula(formula);
-    if (uint32_t status = loadFormulaSnapshot(archive, RDFormulaFieldDefinition::AlertMessage, formula))
+    if (uint32_t status = loadFormulaSnapshot(archive, RDFieldDefinitionInterface::AlertMessage, formula))
         return status;
     setMessageFormula(formula);
     return 0;

@@ -19,7 +19,7 @@
 class CSArchive;
 class CSRecordArchive;
 class RDFieldDefinitionSet;
-class RDFormulaFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDReportDefinition;
 
 class RDReportAlert : public CSObjectWithProxy {
@@ -65,8 +65,8 @@ public:
 
     // Each replaces the held formula (none releases it); the alert holds one
     // use of each and listens to it.
-    virtual void setConditionFormula(RDFormulaFieldDefinition* formula);
-    virtual void setMessageFormula(RDFormulaFieldDefinition* formula);
+    virtual void setConditionFormula(RDFieldDefinitionInterface* formula);
+    virtual void setMessageFormula(RDFieldDefinitionInterface* formula);
     // A new name tells the dependants (hint 1079); the same name nobody.
     virtual void setName(const CString& name);
     virtual void setAlertMessage(const CString& message);
@@ -90,8 +90,8 @@ public:
     [[nodiscard]] uint32_t loadSnapshot(CSArchive& archive);
 
     RDReportDefinition* getReportDefinition() const { return m_definition; }
-    RDFormulaFieldDefinition* getConditionFormula() const { return m_conditionFormula; }
-    RDFormulaFieldDefinition* getMessageFormula() const { return m_messageFormula; }
+    RDFieldDefinitionInterface* getConditionFormula() const { return m_conditionFormula; }
+    RDFieldDefinitionInterface* getMessageFormula() const { return m_messageFormula; }
     const CString& getName() const { return m_name; }
     // The message of the last triggering.
     const CString& getAlertMessage() const { return m_alertMessage; }
@@ -120,18 +120,18 @@ public:
     void release() { releaseReference(); }
 
 private:
-    void setFormula(RDFormulaFieldDefinition*& slot, RDFormulaFieldDefinition* formula);
+    void setFormula(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* formula);
     // The level of one formula's fields, and whether a summary or group-name
     // field was among them.
-    int32_t levelOfFields(const RDFormulaFieldDefinition* formula, bool& leveled) const;
+    int32_t levelOfFields(const RDFieldDefinitionInterface* formula, bool& leveled) const;
     int32_t groupCount() const;
-    [[nodiscard]] uint32_t storeFormulaSnapshot(CSArchive& archive, RDFormulaFieldDefinition* formula);
+    [[nodiscard]] uint32_t storeFormulaSnapshot(CSArchive& archive, RDFieldDefinitionInterface* formula);
     [[nodiscard]] uint32_t loadFormulaSnapshot(CSArchive& archive, uint32_t useKind,
-        RDFormulaFieldDefinition*& formula);
+        RDFieldDefinitionInterface*& formula);
 
     RDReportDefinition* m_definition = nullptr;
-    RDFormulaFieldDefinition* m_conditionFormula = nullptr;
-    RDFormulaFieldDefinition* m_messageFormula = nullptr;
+    RDFieldDefinitionInterface* m_conditionFormula = nullptr;
+    RDFieldDefinitionInterface* m_messageFormula = nullptr;
     CString m_name;
     CString m_alertMessage;
     CString m_defaultMessage;

@@ -30,7 +30,7 @@ uint32_t EvaluateRecordAlerts(const RDReportAlertList& alerts, RDReportAlertEval
 {
     for (int32_t i = 0; i < alerts.getSize(); ++i) {
         RDReportAlert* alert = alerts.alert(i);
-        RDFormulaFieldDefinition* condition = alert->getConditionFormula();
+        RDFieldDefinitionInterface* condition = alert->getConditionFormula();
         if (!alert->isEnabled() || !alert->isRecordLevel() || !condition)
             continue;
         bool triggered = false;
@@ -40,7 +40,7 @@ uint32_t EvaluateRecordAlerts(const RDReportAlertList& alerts, RDReportAlertEval
             continue;
         instances.recordTriggering(alert);
         CString message = alert->getDefaultMessage();
-        if (RDFormulaFieldDefinition* messageFormula = alert->getMessageFormula()) {
+        if (RDFieldDefinitionInterface* messageFormula = alert->getMessageFormula()) {
             if (uint32_t status = evaluator.evaluateMessage(*messageFormula, message))
                 return status;
         }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class RDFormulaFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDReportAlert;
 class RDReportAlertList;
 
@@ -37,8 +37,8 @@ private:
 // What evaluates an alert's formulas against the current record.
 class RDReportAlertEvaluator {
 public:
-    [[nodiscard]] virtual uint32_t evaluateCondition(RDFormulaFieldDefinition& formula, bool& result) = 0;
-    [[nodiscard]] virtual uint32_t evaluateMessage(RDFormulaFieldDefinition& formula, CString& message) = 0;
+    [[nodiscard]] virtual uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, bool& result) = 0;
+    [[nodiscard]] virtual uint32_t evaluateMessage(RDFieldDefinitionInterface& formula, CString& message) = 0;
 
 protected:
     ~RDReportAlertEvaluator() = default;

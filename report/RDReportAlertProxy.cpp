@@ -1,13 +1,13 @@
 #include "report/RDReportAlertProxy.h"
 
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDReportAlert.h"
 
 IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)
 
 namespace {
 
-CString formulaText(const RDFormulaFieldDefinition* formula)
+CString formulaText(const RDFieldDefinitionInterface* formula)
 {
     return formula ? formula->getFormulaText() : CString();
 }

@@ -1,7 +1,7 @@
 #include "report/RDReportAlertSet.h"
 
 #include "report/FormulaServices.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDReportAlert.h"
 
 #include <algorithm>
@@ -33,43 +33,43 @@ RDReportAlert* RDReportAlertSet::alert(int32_t index) const
     return static_cast<RDReportAlert*>(getAt(index));
 }
 
-bool RDFieldDefinitionSetBase::add(RDFieldDefinition* field)
+bool RDFieldDefinitionSetBase::add(RDFieldDefinitionInterface* field)
 {
     return addIfNoEqual(*this, field);
 }
 
-RDFieldDefinition* RDFieldDefinitionSet::field(int32_t index) const
+RDFieldDefinitionInterface* RDFieldDefinitionSet::field(int32_t index) const
 {
-    return static_cast<RDFieldDefinition*>(getAt(index));
+    return static_cast<RDFieldDefinitionInterface*>(getAt(index));
 }
 
-bool RDFieldDefinitionSet::containsField(const RDFieldDefinition* field) const
+bool RDFieldDefinitionSet::containsField(const RDFieldDefinitionInterface* field) const
 {
     return find(field) >= 0;
 }
 
-uint32_t RDFieldDefinitionSet::addReferencedFields(const RDFieldDefinition* field)
+uint32_t RDFieldDefinitionSet::addReferencedFields(const RDFieldDefinitionInterface* field)
 {
     if (!field || !field->isFormulaField())
         return 0;
     // Every formula is read once, however often it is reached, so formulas
     // that refer to each other end the walk.
-    std::vector<const RDFormulaFieldDefinition*> seen{static_cast<const RDFormulaFieldDefinition*>(field)};
-    std::vector<const RDFormulaFieldDefinition*> pending = seen;
+    std::vector<const RDFieldDefinitionInterface*> seen{field};
+    std::vector<const RDFieldDefinitionInterface*> pending = seen;
     uint32_t firstFailure = 0;
     while (!pending.empty()) {
-        const RDFormulaFieldDefinition* formula = pending.back();
+        const RDFieldDefinitionInterface* formula = pending.back();
         pending.pop_back();
-        std::vector<RDFieldDefinition*> used;
+        std::vector<RDFieldDefinitionInterface*> used;
         uint32_t status = GetFormulaServices().findFields(formula->getFormulaText(), formula->getSyntax(),
-            formula->getFieldManager(), used);
+            formula->getFieldManagerInterface(), used);
         if (status && !firstFailure)
             firstFailure = status;
-        for (RDFieldDefinition* usedField : used) {
+        for (RDFieldDefinitionInterface* usedField : used) {
             add(usedField);
             if (!usedField->isFormulaField())
                 continue;
-            auto* usedFormula = static_cast<const RDFormulaFieldDefinition*>(usedField);
+            const RDFieldDefinitionInterface* usedFormula = usedField;
             if (std::find(seen.begin(), seen.end(), usedFormula) == seen.end()) {
                 seen.push_back(usedFormula);
                 pending.push_back(usedFormula);

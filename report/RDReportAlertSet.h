@@ -4,7 +4,7 @@
 // compares equal; neither set owns its elements.
 #include "foundation/containers/CSObArray.h"
 
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDReportAlert;
 
 class RDReportAlertSetBase : public CSObjectArray {
@@ -30,9 +30,9 @@ class RDFieldDefinitionSetBase : public CSObjectArray {
     DECLARE_DYNAMIC(RDFieldDefinitionSetBase)
 public:
     // Appends when no element is equal to it; true when it appended.
-    virtual bool add(RDFieldDefinition* field);
+    virtual bool add(RDFieldDefinitionInterface* field);
     // The same as a count: 1 when it appended, else 0.
-    int32_t addUnique(RDFieldDefinition* field) { return add(field) ? 1 : 0; }
+    int32_t addUnique(RDFieldDefinitionInterface* field) { return add(field) ? 1 : 0; }
     // Nothing to do for a set of fields.
     virtual void prepare() {}
 
@@ -47,12 +47,12 @@ public:
     // The same pointers; empty when memory cannot be had.
     RDFieldDefinitionSet(const RDFieldDefinitionSet& other) : RDFieldDefinitionSetBase() { copy(other); }
     RDFieldDefinitionSet& operator=(const RDFieldDefinitionSet&) = delete;
-    RDFieldDefinition* field(int32_t index) const;
-    bool containsField(const RDFieldDefinition* field) const;
+    RDFieldDefinitionInterface* field(int32_t index) const;
+    bool containsField(const RDFieldDefinitionInterface* field) const;
 
     // Adds every field that `field` uses, and through formula fields the
     // fields those use in turn (each formula is read once).
     // The first failure to read a formula's text; the others are still
     // collected.
-    [[nodiscard]] uint32_t addReferencedFields(const RDFieldDefinition* field);
+    [[nodiscard]] uint32_t addReferencedFields(const RDFieldDefinitionInterface* field);
 };

@@ -10,14 +10,13 @@
 #include "platform/user/MessageBox.h"
 #include "report/RDAreaPair.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDPromptingVarLinkObject.h"
 #include "report/RDReportDocument.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDRulerDefinition.h"
 #include "report/RDSection.h"
-#include "fields/RDSpecialVarFieldDefinition.h"
 #include "report/RDSubreportObject.h"
 #include "report/RDXmlTag.h"
 
@@ -199,7 +198,7 @@ void RDReportDefinition::update(CSObject* sender, int32_t hint, void*)
     }
 }
 
-void RDReportDefinition::setFieldManager(RDFieldManager* manager)
+void RDReportDefinition::setFieldManager(RDFieldManagerInterface* manager)
 {
     m_fieldManager.reset(manager);
 }
@@ -704,41 +703,41 @@ void RDReportDefinition::resolveLinkObjects()
 
 // ---- formulas ----
 
-RDFormulaFieldDefinition* RDReportDefinition::getSelectionFormula(uint32_t useKind) const
+RDFieldDefinitionInterface* RDReportDefinition::getSelectionFormula(uint32_t useKind) const
 {
     switch (useKind) {
-    case RDFormulaFieldDefinition::RecordSelection:
+    case RDFieldDefinitionInterface::RecordSelection:
         return m_recordSelectionFormula;
-    case RDFormulaFieldDefinition::GroupSelection:
+    case RDFieldDefinitionInterface::GroupSelection:
         return m_groupSelectionFormula;
-    case RDFormulaFieldDefinition::RecordSearch:
+    case RDFieldDefinitionInterface::RecordSearch:
         return m_recordSearchFormula;
-    case RDFormulaFieldDefinition::GroupSearch:
+    case RDFieldDefinitionInterface::GroupSearch:
         return m_groupSearchFormula;
-    case RDFormulaFieldDefinition::ViewTimeSelection:
+    case RDFieldDefinitionInterface::ViewTimeSelection:
         return m_viewTimeSelectionFormula;
     default:
         return nullptr;
     }
 }
 
-void RDReportDefinition::setSelectionFormula(uint32_t useKind, RDFormulaFieldDefinition* formula)
+void RDReportDefinition::setSelectionFormula(uint32_t useKind, RDFieldDefinitionInterface* formula)
 {
-    RDFormulaFieldDefinition** slot = nullptr;
+    RDFieldDefinitionInterface** slot = nullptr;
     switch (useKind) {
-    case RDFormulaFieldDefinition::RecordSelection:
+    case RDFieldDefinitionInterface::RecordSelection:
         slot = &m_recordSelectionFormula;
         break;
-    case RDFormulaFieldDefinition::GroupSelection:
+    case RDFieldDefinitionInterface::GroupSelection:
         slot = &m_groupSelectionFormula;
         break;
-    case RDFormulaFieldDefinition::RecordSearch:
+    case RDFieldDefinitionInterface::RecordSearch:
         slot = &m_recordSearchFormula;
         break;
-    case RDFormulaFieldDefinition::GroupSearch:
+    case RDFieldDefinitionInterface::GroupSearch:
         slot = &m_groupSearchFormula;
         break;
-    case RDFormulaFieldDefinition::ViewTimeSelection:
+    case RDFieldDefinitionInterface::ViewTimeSelection:
         slot = &m_viewTimeSelectionFormula;
         break;
     default:
@@ -749,8 +748,9 @@ void RDReportDefinition::setSelectionFormula(uint32_t useKind, RDFormulaFieldDef
 
 bool RDReportDefinition::requiresTotalPageCount()
 {
-    RDSpecialVarFieldDefinition* total = nullptr;
-    if (!m_fieldManager || m_fieldManager->getSpecialField(RDSpecialVarFieldDefinition::TotalPageCount, total) != 0)
+    RDFieldDefinitionInterface* total = nullptr;
+    if (!m_fieldManager
+        || m_fieldManager->getSpecialField(RDFieldDefinitionInterface::TotalPageCountSpecialKind, total) != 0)
         return false;
     if (total->getUseCount() > 0)
         return true;
@@ -1078,7 +1078,7 @@ uint32_t RDReportDefinition::prepareXmlNames()
             } else {
                 addXmlName(objectTag->getName());
             }
-            RDFieldDefinition* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+            RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
             if (object->isLineObject() || object->isBoxObject() || object->isChartObject() || object->isMapObject()
                 || object->isOleObject() || object->isBlobFieldObject() || (field && field->isBlobOrGraphicField()))
                 objectTag->setFlag(1);

@@ -28,8 +28,8 @@ class Printer;
 class RDReportPartBookmark;
 class RDAreaPair;
 class RDFieldDefinitionSet;
-class RDFieldManager;
-class RDFormulaFieldDefinition;
+class RDFieldManagerInterface;
+class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
 class RDHorizontalRulerDefinition;
 class RDReportDocument;
@@ -163,9 +163,11 @@ public:
 
     // ---- ownership ----
     RDReportDocument* getDocument() const { return m_document; }
-    RDFieldManager* getFieldManager() const { return m_fieldManager.get(); }
+    // The manager of the report's field definitions; none until initNew
+    // or the reading of the definition's records makes one.
+    RDFieldManagerInterface* getFieldManager() const { return m_fieldManager.get(); }
     // Takes ownership.
-    void setFieldManager(RDFieldManager* manager);
+    void setFieldManager(RDFieldManagerInterface* manager);
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
     RDHorizontalRulerDefinition* getHorizontalRuler() const { return m_horizontalRuler.get(); }
     // The ruler of the vertical guidelines, made on first use.
@@ -223,13 +225,13 @@ public:
     // selections joined by AND when both have text, else the one that has
     // text, else the record selection itself. A joined formula is new and
     // the caller deletes it (`made` true).
-    RDFormulaFieldDefinition* chooseStoredRecordSelection(bool& made);
+    RDFieldDefinitionInterface* chooseStoredRecordSelection(bool& made);
     // A new empty formula of the use kind held as that selection or search
     // formula; 14594 when it cannot be made.
     [[nodiscard]] uint32_t createEmptySelectionFormula(uint32_t useKind);
     // Reads a stored selection or search formula (record 119) into the
     // field manager and `kept`, or, without `kept`, reads and drops it.
-    [[nodiscard]] uint32_t readSelectionFormula(CSRecordArchive& archive, RDFormulaFieldDefinition** kept);
+    [[nodiscard]] uint32_t readSelectionFormula(CSRecordArchive& archive, RDFieldDefinitionInterface** kept);
 
     // The legacy load: 14596 on a storing archive, 14598 for a version
     // outside 0x500 to 0x503; otherwise 14596, the database definition it
@@ -256,11 +258,11 @@ public:
     // `fields` at the place where `field` is evaluated: constant fields
     // always can, special variables never, summaries and group names over
     // the groups they lie in, recurring formulas through what they refer to.
-    bool checkFormulaDependencies(const RDFieldDefinition* field, const RDFieldDefinitionSet& fields) const;
+    bool checkFormulaDependencies(const RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields) const;
     // Whether `a` keeps its value while `b` changes: `a` is constant or a
     // custom function, or `b` is constant, or `a` is a summary or group
     // name over a group whose condition field (or an outer one's) is `b`.
-    bool sameGroupScope(const RDFieldDefinition* a, const RDFieldDefinition* b) const;
+    bool sameGroupScope(const RDFieldDefinitionInterface* a, const RDFieldDefinitionInterface* b) const;
 
     // Sets up a new, empty report: the printer (the given one, else a new
     // default printer; main reports only) and its font manager, the default
@@ -443,8 +445,8 @@ public:
 
     // ---- formulas ----
     // The formula of a use kind 1, 2, 3, 4 or 10, or none.
-    RDFormulaFieldDefinition* getSelectionFormula(uint32_t useKind) const;
-    void setSelectionFormula(uint32_t useKind, RDFormulaFieldDefinition* formula);
+    RDFieldDefinitionInterface* getSelectionFormula(uint32_t useKind) const;
+    void setSelectionFormula(uint32_t useKind, RDFieldDefinitionInterface* formula);
     bool requiresTotalPageCount();
 
     // ---- sort and bursting fields ----
@@ -550,7 +552,7 @@ private:
     RDMultiColumnInfo m_multiColumnInfo;
     uint16_t m_databaseVerified = 0;
     uint16_t m_olapGridRefreshPending = 1;
-    std::unique_ptr<RDFieldManager> m_fieldManager;
+    std::unique_ptr<RDFieldManagerInterface> m_fieldManager;
     std::array<int32_t, 4> m_pageMargins{NotSet, NotSet, NotSet, NotSet};
     uint16_t m_rescaleMarginsWithPrinter = 0;
     std::unique_ptr<RDHorizontalRulerDefinition> m_horizontalRuler;
@@ -564,11 +566,11 @@ private:
     RDReportLinkList m_reportLinks;
     RDReportObjectList m_allObjects;
     // Use kinds 1, 2, 10, 3, 4.
-    RDFormulaFieldDefinition* m_recordSelectionFormula = nullptr;
-    RDFormulaFieldDefinition* m_groupSelectionFormula = nullptr;
-    RDFormulaFieldDefinition* m_viewTimeSelectionFormula = nullptr;
-    RDFormulaFieldDefinition* m_recordSearchFormula = nullptr;
-    RDFormulaFieldDefinition* m_groupSearchFormula = nullptr;
+    RDFieldDefinitionInterface* m_recordSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_groupSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_viewTimeSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_recordSearchFormula = nullptr;
+    RDFieldDefinitionInterface* m_groupSearchFormula = nullptr;
     RDSortFieldList m_recordSortFields;
     RDSortFieldList m_groupSortFields;
     int32_t m_stringCompareMode = 0;

@@ -12,8 +12,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDAreaPair.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportAlert.h"
 #include "report/RDReportDocument.h"
 #include "report/RDReportPartBookmark.h"
@@ -98,16 +98,17 @@ void RDReportDefinition::setReportPartLink(RDReportPartBookmark* bookmark)
         m_reportPartLink.reset(bookmark);
 }
 
-RDFormulaFieldDefinition* RDReportDefinition::chooseStoredRecordSelection(bool& made)
+RDFieldDefinitionInterface* RDReportDefinition::chooseStoredRecordSelection(bool& made)
 {
     made = false;
-    RDFormulaFieldDefinition* record = m_recordSelectionFormula;
-    RDFormulaFieldDefinition* viewTime = m_viewTimeSelectionFormula;
+    RDFieldDefinitionInterface* record = m_recordSelectionFormula;
+    RDFieldDefinitionInterface* viewTime = m_viewTimeSelectionFormula;
     bool recordText = record && !record->getFormulaText().IsEmpty();
     bool viewText = viewTime && !viewTime->getFormulaText().IsEmpty();
     if (recordText && viewText) {
-        auto* joined = new (std::nothrow)
-            RDFormulaFieldDefinition(m_fieldManager.get(), CString(), RDFormulaFieldDefinition::RecordSelection);
+        RDFieldDefinitionInterface* joined = m_fieldManager
+            ? m_fieldManager->makeFormulaField(CString(), RDFieldDefinitionInterface::RecordSelection)
+            : nullptr;
         if (!joined)
             return record;
         joined->setFormulaText(
@@ -375,8 +376,8 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
     if (uint32_t status = checkStorable())
         return status;
     bool made = false;
-    RDFormulaFieldDefinition* selection = chooseStoredRecordSelection(made);
-    std::unique_ptr<RDFormulaFieldDefinition> joined(made ? selection : nullptr);
+    RDFieldDefinitionInterface* selection = chooseStoredRecordSelection(made);
+    std::unique_ptr<RDFieldDefinitionInterface> joined(made ? selection : nullptr);
     uint32_t status = storeHeaderRecord(archive, selection != nullptr);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
@@ -425,17 +426,19 @@ uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDe
 
 uint32_t RDReportDefinition::createEmptySelectionFormula(uint32_t useKind)
 {
-    RDFormulaFieldDefinition* formula = m_fieldManager ? m_fieldManager->newUnnamedFormulaField(useKind) : nullptr;
+    RDFieldDefinitionInterface* formula = m_fieldManager ? m_fieldManager->newUnnamedFormulaField(useKind) : nullptr;
     if (!formula)
         return ReportError(Status::MemoryFull);
     setSelectionFormula(useKind, formula);
     return 0;
 }
 
-uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFormulaFieldDefinition** kept)
+uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFieldDefinitionInterface** kept)
 {
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = RDFormulaFieldDefinition::createFormulaFromArchive(archive, m_fieldManager.get(), formula))
+    RDFieldDefinitionInterface* formula = nullptr;
+    if (!m_fieldManager)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = m_fieldManager->readFormulaField(archive, formula))
         return status;
     if (!kept) {
         delete formula;
@@ -479,13 +482,13 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
     } else {
         m_printer.reset();
     }
-    RDFieldManager* fields = nullptr;
-    if (uint32_t status = RDFieldManager::createAndLoad(archive, this, fields))
+    RDFieldManagerInterface* fields = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::createAndLoad(archive, this, fields))
         return status;
     // The formulas the definition held belong to the manager being replaced.
-    for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,
-             RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch,
-             RDFormulaFieldDefinition::ViewTimeSelection})
+    for (uint32_t useKind : {RDFieldDefinitionInterface::RecordSelection, RDFieldDefinitionInterface::GroupSelection,
+             RDFieldDefinitionInterface::RecordSearch, RDFieldDefinitionInterface::GroupSearch,
+             RDFieldDefinitionInterface::ViewTimeSelection})
         setSelectionFormula(useKind, nullptr);
     setFieldManager(fields);
     if (uint32_t status = readMultiColumnRecord(archive))
@@ -498,10 +501,10 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         bool kept;
     };
     const StoredFormula stored[] = {
-        {flags.recordSelection, RDFormulaFieldDefinition::RecordSelection, true},
-        {flags.groupSelection, RDFormulaFieldDefinition::GroupSelection, true},
-        {flags.recordSearch, RDFormulaFieldDefinition::RecordSearch, false},
-        {flags.groupSearch, RDFormulaFieldDefinition::GroupSearch, false},
+        {flags.recordSelection, RDFieldDefinitionInterface::RecordSelection, true},
+        {flags.groupSelection, RDFieldDefinitionInterface::GroupSelection, true},
+        {flags.recordSearch, RDFieldDefinitionInterface::RecordSearch, false},
+        {flags.groupSearch, RDFieldDefinitionInterface::GroupSearch, false},
     };
     for (const StoredFormula& entry : stored) {
         if (!entry.present || !entry.kept) {
@@ -513,7 +516,7 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
                 return status;
             continue;
         }
-        RDFormulaFieldDefinition* formula = nullptr;
+        RDFieldDefinitionInterface* formula = nullptr;
         if (uint32_t status = readSelectionFormula(archive, &formula))
             return status;
         setSelectionFormula(entry.useKind, formula);
@@ -582,7 +585,7 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         if (uint32_t finished = static_cast<RDReportObject*>(m_olapGridObjects.getAt(i))->finishLoading())
             return finished;
     }
-    if (uint32_t made = createEmptySelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection))
+    if (uint32_t made = createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
         return made;
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;

@@ -13,8 +13,8 @@
 #include "foundation/printers/UnPrinter.h"
 #include "report/RDAreaPair.h"
 #include "report/RDConnection.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDGuideline.h"
 #include "report/RDRulerDefinition.h"
 #include "report/RDSection.h"
@@ -28,9 +28,10 @@ namespace {
 
 // Visits every field definition of the manager, kind by kind; the field
 // lists must not change during the visit.
-void forEachFieldDefinition(const RDFieldManager& manager, const std::function<void(RDFieldDefinition&)>& visit)
+void forEachFieldDefinition(const RDFieldManagerInterface& manager,
+    const std::function<void(RDFieldDefinitionInterface&)>& visit)
 {
-    for (int32_t kind = 0; kind < RDFieldDefinition::KindCount; ++kind) {
+    for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
         for (int32_t i = 0; i < manager.getNFields(kind); ++i)
             visit(*manager.getField(kind, i));
     }
@@ -39,9 +40,9 @@ void forEachFieldDefinition(const RDFieldManager& manager, const std::function<v
 // The compile visitor: a formula in use that is not compiled is compiled
 // (a failure replaces the kept code); an unused record selection left over
 // from an older file loses its text.
-void compileFormulaField(RDFieldDefinition& field, uint32_t& kept)
+void compileFormulaField(RDFieldDefinitionInterface& field, uint32_t& kept)
 {
-    auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(&field);
+    auto* formula = RDFieldDefinitionInterface::ofKind(&field, RDFieldDefinitionInterface::FormulaKind);
     if (!formula)
         return;
     if (formula->getUseCount() > 0) {
@@ -136,15 +137,17 @@ uint32_t RDReportDefinition::compileAllFormulas()
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
     uint32_t kept = 0;
-    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinition& field) { compileFormulaField(field, kept); });
-    for (RDFormulaFieldDefinition* formula : {m_recordSelectionFormula, m_groupSelectionFormula,
-             m_viewTimeSelectionFormula}) {
+    forEachFieldDefinition(*m_fieldManager,
+        [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
+    for (RDFieldDefinitionInterface* formula :
+        {m_recordSelectionFormula, m_groupSelectionFormula, m_viewTimeSelectionFormula}) {
         if (formula && !formula->isCompiled()) {
             if (uint32_t status = formula->compile())
                 kept = status;
         }
     }
-    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinition& field) { compileFormulaField(field, kept); });
+    forEachFieldDefinition(*m_fieldManager,
+        [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
     return kept;
 }
 
@@ -153,7 +156,7 @@ uint32_t RDReportDefinition::checkSqlExpressionFields()
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
     uint32_t kept = 0;
-    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinition& field) {
+    forEachFieldDefinition(*m_fieldManager, [&kept](RDFieldDefinitionInterface& field) {
         if (field.isSQLExpressionField() && field.getUseCount() > 0 && !field.isResolved()) {
             if (uint32_t status = field.resolveAgainstDatabase())
                 kept = status;
@@ -241,14 +244,15 @@ uint32_t RDReportDefinition::createDefaultAreaPairs()
 uint32_t RDReportDefinition::createSelectionFormulas()
 {
     if (!m_fieldManager) {
-        m_fieldManager.reset(new (std::nothrow) RDFieldManager(this));
-        if (!m_fieldManager)
-            return ReportError(Status::MemoryFull);
+        RDFieldManagerInterface* made = nullptr;
+        if (uint32_t status = RDFieldManagerInterface::create(this, made))
+            return status;
+        m_fieldManager.reset(made);
     }
-    for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,
-             RDFormulaFieldDefinition::ViewTimeSelection, RDFormulaFieldDefinition::RecordSearch,
-             RDFormulaFieldDefinition::GroupSearch}) {
-        RDFormulaFieldDefinition* formula = m_fieldManager->newUnnamedFormulaField(useKind);
+    for (uint32_t useKind : {RDFieldDefinitionInterface::RecordSelection, RDFieldDefinitionInterface::GroupSelection,
+             RDFieldDefinitionInterface::ViewTimeSelection, RDFieldDefinitionInterface::RecordSearch,
+             RDFieldDefinitionInterface::GroupSearch}) {
+        RDFieldDefinitionInterface* formula = m_fieldManager->newUnnamedFormulaField(useKind);
         if (!formula)
             return ReportError(Status::MemoryFull);
         setSelectionFormula(useKind, formula);

@@ -17,7 +17,7 @@
 #include "report/DSDataSourceManager.h"
 #include "report/DSOlapGridManager.h"
 #include "report/RDDesignerOptions.h"
-#include "fields/RDFieldManager.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportFormulaInterface.h"
 #include "report/RDReportInfo.h"
@@ -627,7 +627,7 @@ uint32_t RDReportDocument::StoreDocument(CSRecordArchive& archive)
     trace.start(main ? u"Storing document (main doc)" : u"Storing document (subreport)", 0);
     if (!m_reportDefinition || m_reportDefinition->holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
-    RDFieldManager* fields = m_reportDefinition->getFieldManager();
+    RDFieldManagerInterface* fields = m_reportDefinition->getFieldManager();
     if (fields)
         fields->setStoring(true);
     const uint32_t status = [&]() -> uint32_t {

@@ -16,7 +16,7 @@
 #include "platform/storage/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 #include "report/DSDataSourceManager.h"
-#include "fields/RDFieldManager.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/ReportParameterSet.h"
 #include "report/VSViewState.h"

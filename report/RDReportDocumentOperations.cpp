@@ -19,7 +19,7 @@
 #include "report/DSDataSourceManager.h"
 #include "report/PFFormatInfo.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportInfo.h"
@@ -612,12 +612,12 @@ CString RDReportDocument::groupPathFormula(const RDReportObject* object, bool nu
     bool first = true;
     for (int32_t group = 0; group < level; ++group) {
         const RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
-        const RDFieldDefinition* field = pair ? pair->getGroupOptions().getConditionField() : nullptr;
+        const RDFieldDefinitionInterface* field = pair ? pair->getGroupOptions().getConditionField() : nullptr;
         if (!field)
             continue;
         const int32_t valueType = field->getValueType();
         CString term;
-        if (valueType == RDFieldDefinition::StringType) {
+        if (valueType == RDFieldDefinitionInterface::StringType) {
             term = field->getFormulaForm();
         } else {
             term = u"CStr(" + field->getFormulaForm();

@@ -10,14 +10,11 @@
 #include "report/FormulaServices.h"
 #include "report/RDAreaPair.h"
 #include "report/RDBusinessCalendar.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportAlertSet.h"
 #include "report/RDReportDefinition.h"
-#include "fields/RDSpecialVarFieldDefinition.h"
-#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RecordFormat.h"
 
 #include <new>
@@ -27,10 +24,10 @@ IMPLEMENT_DYNCREATE(RDReportFormulaInterface, FLFormulaInterface)
 namespace {
 
 // The group-condition value types asked for by name.
-constexpr int32_t DateValueType = RDFieldDefinition::DateType;
-constexpr int32_t TimeValueType = RDFieldDefinition::TimeType;
-constexpr int32_t DateTimeValueType = RDFieldDefinition::DateTimeType;
-constexpr int32_t BooleanValueType = RDFieldDefinition::BooleanType;
+constexpr int32_t DateValueType = RDFieldDefinitionInterface::DateType;
+constexpr int32_t TimeValueType = RDFieldDefinitionInterface::TimeType;
+constexpr int32_t DateTimeValueType = RDFieldDefinitionInterface::DateTimeType;
+constexpr int32_t BooleanValueType = RDFieldDefinitionInterface::BooleanType;
 // What the calendar's questions answer when it cannot: the status without
 // a text of its own, which the formula functions turn into theirs.
 constexpr uint32_t CalendarFailed = Status::BadVersion;
@@ -111,10 +108,10 @@ uint32_t RDReportFormulaInterface::serialize(CSArchive& archive)
     if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDReportDefinition), definition))
         return status;
     CObject* manager = nullptr;
-    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDFieldManager), manager))
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDFieldManagerInterface), manager))
         return status;
     m_definition = static_cast<RDReportDefinition*>(definition);
-    m_fieldManager = static_cast<RDFieldManager*>(manager);
+    m_fieldManager = static_cast<RDFieldManagerInterface*>(manager);
     return FLFormulaInterface::serialize(archive);
 }
 
@@ -176,8 +173,8 @@ uint32_t RDReportFormulaInterface::forEachFormula(FormulaVisitor visitor, void* 
 {
     if (!m_fieldManager || !visitor)
         return 0;
-    for (int32_t i = 0; i < m_fieldManager->getNFields(RDFieldDefinition::FormulaKind); ++i) {
-        auto* formula = static_cast<RDFormulaFieldDefinition*>(m_fieldManager->getField(RDFieldDefinition::FormulaKind, i));
+    for (int32_t i = 0; i < m_fieldManager->getNFields(RDFieldDefinitionInterface::FormulaKind); ++i) {
+        auto* formula = m_fieldManager->getField(RDFieldDefinitionInterface::FormulaKind, i);
         if (uint32_t status = visitor(formula, context))
             return status;
     }
@@ -186,7 +183,8 @@ uint32_t RDReportFormulaInterface::forEachFormula(FormulaVisitor visitor, void* 
 
 uint32_t RDReportFormulaInterface::findFieldByFormulaName(const CString& name, RDFieldDefinition*& field)
 {
-    field = FindFieldByFormulaName(m_fieldManager, name);
+    RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fieldManager, name);
+    field = found ? found->asFieldDefinition() : nullptr;
     return field ? 0 : ReportError(FormulaStatus::UnknownFieldName, 0, name);
 }
 
@@ -195,18 +193,18 @@ RDReportAlert* RDReportFormulaInterface::findAlert(const CString& name)
     return m_definition ? m_definition->findAlert(name) : nullptr;
 }
 
-uint32_t RDReportFormulaInterface::createSummaryField(int32_t level, RDFieldDefinition* field, int32_t operation,
-    RDFieldDefinition* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
-    int32_t percentageFlag)
+uint32_t RDReportFormulaInterface::createSummaryField(int32_t level, RDFieldDefinitionInterface* field,
+    int32_t operation, RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary,
+    const RDAreaPair* percentageOf, int32_t percentageFlag)
 {
     summary = nullptr;
     if (!m_fieldManager || !m_definition || level < 0 || level > m_definition->getNGroups())
         return ReportError(Status::NotSupported);
     const auto percentageGroup = static_cast<int16_t>(percentageOf ? percentageOf->getLevel() : 0);
-    RDSummaryFieldDefinition* made = nullptr;
+    RDFieldDefinitionInterface* made = nullptr;
     uint32_t status = m_fieldManager->createSummaryField(m_definition->getAreaPairByLevel(level), field, operation,
         secondField, n, made, 0, percentageGroup, static_cast<int16_t>(percentageFlag));
-    summary = made;
+    summary = made ? made->asFieldDefinition() : nullptr;
     return status;
 }
 
@@ -215,9 +213,9 @@ uint32_t RDReportFormulaInterface::createSpecialField(uint32_t kind, RDFieldDefi
     field = nullptr;
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
-    RDSpecialVarFieldDefinition* special = nullptr;
+    RDFieldDefinitionInterface* special = nullptr;
     uint32_t status = m_fieldManager->getSpecialField(kind, special);
-    field = special;
+    field = special ? special->asFieldDefinition() : nullptr;
     return status;
 }
 
@@ -226,9 +224,9 @@ uint32_t RDReportFormulaInterface::createGroupNameField(int32_t gridKind, uint16
     field = nullptr;
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
-    RDGroupNameFieldDefinition* groupName = nullptr;
+    RDFieldDefinitionInterface* groupName = nullptr;
     uint32_t status = m_fieldManager->getGroupNameField(gridKind, level, groupName);
-    field = groupName;
+    field = groupName ? groupName->asFieldDefinition() : nullptr;
     return status;
 }
 
@@ -252,12 +250,14 @@ bool RDReportFormulaInterface::findGroupLevel(const RDGroupOptions* group, const
     return false;
 }
 
-bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinition* field, const RDFieldDefinitionSet& fields)
+bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterface* field,
+    const RDFieldDefinitionSet& fields)
 {
     return m_definition && m_definition->checkFormulaDependencies(field, fields);
 }
 
-bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinition* field, RDFieldDefinition* formula)
+bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface* field,
+    RDFieldDefinitionInterface* formula)
 {
     RDFieldDefinitionSet used;
     static_cast<void>(used.addReferencedFields(formula));

@@ -13,7 +13,7 @@
 class FormulaDataSource;
 class RDBusinessCalendar;
 class RDBusinessCalendarHolder;
-class RDFieldManager;
+class RDFieldManagerInterface;
 class RDReportDefinition;
 
 class RDReportFormulaInterface : public FLFormulaInterface {
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] uint32_t read(CSRecordArchive& archive);
 
     RDReportDefinition* getReportDefinition() const { return m_definition; }
-    RDFieldManager* getFieldManager() const { return m_fieldManager; }
+    RDFieldManagerInterface* getFieldManager() const { return m_fieldManager; }
 
     // The data source whose records formulas read now; the interface holds
     // a reference. None between passes.
@@ -84,8 +84,8 @@ public:
     // g the group of level g), of no hierarchy; a percentage is one of the
     // level of `percentageOf` (0 without). 14596 without field manager or
     // for another level.
-    [[nodiscard]] uint32_t createSummaryField(int32_t level, RDFieldDefinition* field, int32_t operation,
-        RDFieldDefinition* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
+    [[nodiscard]] uint32_t createSummaryField(int32_t level, RDFieldDefinitionInterface* field, int32_t operation,
+        RDFieldDefinitionInterface* secondField, int32_t n, RDFieldDefinition*& summary, const RDAreaPair* percentageOf,
         int32_t percentageFlag) override;
     [[nodiscard]] uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field) override;
     [[nodiscard]] uint32_t createGroupNameField(int32_t gridKind, uint16_t level, RDFieldDefinition*& field) override;
@@ -94,10 +94,10 @@ public:
     // condition unless `fieldOnly`; the sort direction is not compared.
     bool findGroupLevel(const RDGroupOptions* group, const RDAreaPair*& level, bool fieldOnly) override;
     // The report definition's dependency check; false without definition.
-    bool isConstantOverAlertGroup(RDFieldDefinition* field, const RDFieldDefinitionSet& fields) override;
+    bool isConstantOverAlertGroup(RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields) override;
     // True when `formula` uses no field; else the dependency check of
     // `field` against the fields `formula` uses.
-    bool isConstantForOtherFormulas(RDFieldDefinition* field, RDFieldDefinition* formula) override;
+    bool isConstantForOtherFormulas(RDFieldDefinitionInterface* field, RDFieldDefinitionInterface* formula) override;
     // The group conditions of date, time, date-time and boolean groups.
     bool findDateCondition(const CString& name, int32_t& condition) override;
     bool findTimeCondition(const CString& name, int32_t& condition) override;
@@ -142,7 +142,7 @@ private:
     void takeFormulaState();
 
     RDReportDefinition* m_definition = nullptr;
-    RDFieldManager* m_fieldManager = nullptr;
+    RDFieldManagerInterface* m_fieldManager = nullptr;
     FormulaDataSource* m_dataSource = nullptr;
     FLFormulaState* m_parentFormulaState = nullptr;
     FLFormulaState* m_formulaState = nullptr;

@@ -6,7 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDConnection.h"
 #include "report/RDContainerRef.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDGuideline.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
@@ -575,7 +575,7 @@ uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RD
 
 void RDReportObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
 {
-    RDFieldDefinition* field = isFieldObject() ? getFieldDefinition() : nullptr;
+    RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;
     if (field)
         visitor.visitField(field);
 }

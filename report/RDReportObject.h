@@ -15,7 +15,7 @@
 
 class CSArchive;
 class RDContainerRef;
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
 class RDGuideline;
 class RDGuidelineConnection;
@@ -121,7 +121,7 @@ public:
     virtual bool isFieldObjectInCrossTab() const { return false; }
     virtual bool isTextObjectInCrossTab() const { return false; }
     // The field a field object shows; none in the base.
-    virtual RDFieldDefinition* getFieldDefinition() const { return nullptr; }
+    virtual RDFieldDefinitionInterface* getFieldDefinition() const { return nullptr; }
     // The plain text of a text object; false for other objects.
     virtual bool getPlainText(CString&) const { return false; }
     // Whether the designer has the object selected.

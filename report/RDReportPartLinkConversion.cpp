@@ -4,7 +4,7 @@
 
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
 #include "report/RDGroupOptions.h"
 #include "report/RDReportPartBookmark.h"
 #include "report/RDSection.h"
@@ -25,7 +25,7 @@ bool holdsObjectNamed(const RDArea* area, const CString& name)
 
 // Group fields whose internal value type lies in 0 to 5 take the index
 // suffix.
-bool takesIndexSuffix(const RDFieldDefinition* field)
+bool takesIndexSuffix(const RDFieldDefinitionInterface* field)
 {
     return field && field->getValueType() >= 0 && field->getValueType() <= 5;
 }
@@ -75,7 +75,7 @@ bool RDReportDefinition::convertReportPartLink(RDReportObject* object, const RDA
         if (close < 0)
             break;
         position = close + 1;
-        const RDFieldDefinition* field = getGroupAreaPair(group)->getGroupOptions().getConditionField();
+        const RDFieldDefinitionInterface* field = getGroupAreaPair(group)->getGroupOptions().getConditionField();
         if (!takesIndexSuffix(field) || context.Mid(open, close - open + 1) != field->getFormulaForm())
             continue;
         context = context.Left(position) + u",0" + context.Mid(position);

@@ -9,10 +9,8 @@
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
 #include "report/RDConnection.h"
-#include "fields/RDFieldDefinition.h"
-#include "fields/RDFieldReferenceVisitor.h"
-#include "fields/RDFormulaFieldDefinition.h"
-#include "fields/RDSummaryFieldDefinition.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDGuideline.h"
 #include "report/RDReportDefinition.h"
 #include "report/RDReportDocument.h"
@@ -270,7 +268,7 @@ RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
     return getObject(identity.words[1]);
 }
 
-RDReportObject* RDSection::findFieldObject(const RDFieldDefinition* field) const
+RDReportObject* RDSection::findFieldObject(const RDFieldDefinitionInterface* field) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
         RDReportObject* object = m_objects.object(i);
@@ -294,7 +292,7 @@ bool RDSection::collectSummaryFields(CSObArray& list) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
         RDReportObject* object = m_objects.object(i);
-        RDFieldDefinition* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
         if (field && field->isSummaryField() && !list.add(field))
             return false;
     }
@@ -305,8 +303,8 @@ RDReportObject* RDSection::findSummaryFieldObject(const RDSummaryKey& key) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
         RDReportObject* object = m_objects.object(i);
-        RDFieldDefinition* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
-        if (field && field->isSummaryField() && static_cast<RDSummaryFieldDefinition*>(field)->getKey() == key)
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        if (field && field->hasSummaryKey(key))
             return object;
     }
     return nullptr;
@@ -323,11 +321,11 @@ RDReportObject* RDSection::findTextObject(const CString& text) const
     return nullptr;
 }
 
-bool RDSection::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const
+bool RDSection::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
         RDReportObject* object = m_objects.object(i);
-        RDFieldDefinition* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
         if (field && test(field))
             return true;
     }
@@ -347,7 +345,7 @@ void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
 {
     const RDSectionOptions& options = getSectionOptions();
     for (int32_t id = RDSectionOptions::PrintedFormula; id <= RDSectionOptions::BackColourFormula; ++id) {
-        if (RDFormulaFieldDefinition* formula = options.getConditionFormula(id))
+        if (RDFieldDefinitionInterface* formula = options.getConditionFormula(id))
             visitor.visitField(formula);
     }
     for (int32_t i = 0; i < m_objects.getSize(); ++i)

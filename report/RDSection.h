@@ -98,7 +98,7 @@ public:
     // The object an identity names from word 1 on; none when it names none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
     // The first field object showing the field, or none.
-    RDReportObject* findFieldObject(const RDFieldDefinition* field) const;
+    RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;
     // Appends the field definitions (the summary ones) of its field objects.
     bool collectFieldDefinitions(CSObArray& list) const;
     bool collectSummaryFields(CSObArray& list) const;
@@ -107,7 +107,7 @@ public:
     // The first text object whose plain text equals `text`.
     RDReportObject* findTextObject(const CString& text) const;
     // Whether a field object shows a field that passes `test`.
-    bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinition*)) const;
+    bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
     RDReportObject* findFirstSelectedObject() const;
     // The condition formulas of the section's options, then every object.
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) const;

@@ -4,9 +4,9 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
 #include "report/ArchiveFieldIo.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
 #include "report/RecordFormat.h"
 
@@ -28,12 +28,12 @@ uint32_t clearColourTop(uint32_t colour)
 
 // A new formula with the same text and syntax in the same field manager;
 // the formula itself when it has no manager to make one in.
-RDFormulaFieldDefinition* duplicateFormula(RDFormulaFieldDefinition* formula)
+RDFieldDefinitionInterface* duplicateFormula(RDFieldDefinitionInterface* formula)
 {
-    if (!formula || !formula->getFieldManager())
+    if (!formula || !formula->getFieldManagerInterface())
         return formula;
-    RDFormulaFieldDefinition* copy = nullptr;
-    if (formula->getFieldManager()->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0)
+    RDFieldDefinitionInterface* copy = nullptr;
+    if (formula->getFieldManagerInterface()->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0)
         return nullptr;
     copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());
     return copy;
@@ -100,36 +100,36 @@ uint32_t walkValues(Io& io, RDSectionOptionsInstance& options, ValuesThrough thr
 // The twelve formula slots after the values: in the record by name (a
 // formula read takes its slot's field name; older writers stop before the
 // last two), in the snapshot by identity behind a word (1 when present).
-template <typename Io> uint32_t walkFormulas(Io& io, RDSectionOptions& options, RDFieldManager* manager)
+template <typename Io> uint32_t walkFormulas(Io& io, RDSectionOptions& options, RDFieldManagerInterface* manager)
 {
     for (int32_t slot = 0; slot < RDSectionOptions::FormulaCount; ++slot) {
-        RDFormulaFieldDefinition* formula = options.getFormulaAt(slot);
-        RDFieldDefinition* read = nullptr;
+        RDFieldDefinitionInterface* formula = options.getFormulaAt(slot);
+        RDFieldDefinitionInterface* read = nullptr;
         if constexpr (Io::record) {
             if constexpr (!Io::reads) {
-                if (uint32_t status = RDFieldManager::storeReference(formula, io.archive))
+                if (uint32_t status = RDFieldManagerInterface::storeReference(formula, io.archive))
                     return status;
                 continue;
             }
             if (slot >= 10 && !io.more())
                 break;
-            if (uint32_t status = RDFieldManager::loadReference(io.archive, read))
+            if (uint32_t status = RDFieldManagerInterface::loadReference(io.archive, read))
                 return status;
         } else {
             uint16_t present = formula ? 1 : 0;
             if (uint32_t status = io.field(present))
                 return status;
             if constexpr (!Io::reads) {
-                if (uint32_t status = present ? RDFieldManager::storeIdentity(formula, io.archive) : 0)
+                if (uint32_t status = present ? RDFieldManagerInterface::storeIdentity(formula, io.archive) : 0)
                     return status;
                 continue;
             }
             if (present) {
-                if (uint32_t status = RDFieldManager::loadIdentity(manager, io.archive, read))
+                if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, io.archive, read))
                     return status;
             }
         }
-        formula = dynamic_cast<RDFormulaFieldDefinition*>(read);
+        formula = RDFieldDefinitionInterface::ofKind(read, RDFieldDefinitionInterface::FormulaKind);
         options.setFormulaAt(slot, formula);
         if (Io::record && formula && kFormulaNames[slot])
             formula->setName(kFormulaNames[slot]);
@@ -233,7 +233,7 @@ uint32_t RDSectionOptionsInstance::writeOptionValues(CSArchive& archive)
     return writeValues(archive);
 }
 
-uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldManager*)
+uint32_t RDSectionOptionsInstance::readOptionValues(CSArchive& archive, RDFieldManagerInterface*)
 {
     return readValues(archive);
 }
@@ -295,25 +295,25 @@ int32_t RDSectionOptions::slotOfId(int32_t id)
     return id - PrintedFormula;
 }
 
-RDFormulaFieldDefinition* RDSectionOptions::getConditionFormula(int32_t id) const
+RDFieldDefinitionInterface* RDSectionOptions::getConditionFormula(int32_t id) const
 {
     int32_t slot = slotOfId(id);
     return slot < 0 ? nullptr : m_formulas[slot];
 }
 
-void RDSectionOptions::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
+void RDSectionOptions::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
 {
     int32_t slot = slotOfId(id);
     if (slot >= 0)
         setFormulaAt(slot, formula);
 }
 
-RDFormulaFieldDefinition* RDSectionOptions::getFormulaAt(int32_t slot) const
+RDFieldDefinitionInterface* RDSectionOptions::getFormulaAt(int32_t slot) const
 {
     return slot >= 0 && slot < FormulaCount ? m_formulas[slot] : nullptr;
 }
 
-void RDSectionOptions::setFormulaAt(int32_t slot, RDFormulaFieldDefinition* formula)
+void RDSectionOptions::setFormulaAt(int32_t slot, RDFieldDefinitionInterface* formula)
 {
     if (slot < 0 || slot >= FormulaCount)
         return;
@@ -322,7 +322,7 @@ void RDSectionOptions::setFormulaAt(int32_t slot, RDFormulaFieldDefinition* form
 
 bool RDSectionOptions::hasFormulas() const
 {
-    for (RDFormulaFieldDefinition* formula : m_formulas) {
+    for (RDFieldDefinitionInterface* formula : m_formulas) {
         if (formula)
             return true;
     }
@@ -331,7 +331,7 @@ bool RDSectionOptions::hasFormulas() const
 
 bool RDSectionOptions::hasFormulaText(int32_t id) const
 {
-    RDFormulaFieldDefinition* formula = getConditionFormula(id);
+    RDFieldDefinitionInterface* formula = getConditionFormula(id);
     return formula && !formula->getFormulaText().IsEmpty();
 }
 
@@ -348,7 +348,7 @@ bool RDSectionOptions::isCertainlyOn(int16_t flag, int32_t id) const
 void RDSectionOptions::update(CSObject* sender, int32_t hint, void* data)
 {
     if (hint == 2) {
-        for (RDFormulaFieldDefinition*& formula : m_formulas) {
+        for (RDFieldDefinitionInterface*& formula : m_formulas) {
             if (formula == sender)
                 formula = nullptr;
         }
@@ -392,7 +392,8 @@ uint32_t RDSectionOptions::serialize(CSArchive& archive)
         CObject* object = nullptr;
         if (uint32_t status = archive.readObjectSafe(nullptr, object))
             return status;
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(object);
+        auto* formula = RDFieldDefinitionInterface::ofKind(dynamic_cast<RDFieldDefinitionInterface*>(object),
+            RDFieldDefinitionInterface::FormulaKind);
         if (object && !formula) {
             delete object;
             return ReportError(Status::BadVersion);
@@ -412,7 +413,7 @@ uint32_t RDSectionOptions::writeOptionValues(CSArchive& archive)
     return walkFormulas(io, *this, nullptr);
 }
 
-uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManager* manager)
+uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManagerInterface* manager)
 {
     if (uint32_t status = readValues(archive))
         return status;

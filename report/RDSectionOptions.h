@@ -15,8 +15,8 @@
 
 class CSArchive;
 class CSRecordArchive;
-class RDFieldManager;
-class RDFormulaFieldDefinition;
+class RDFieldManagerInterface;
+class RDFieldDefinitionInterface;
 
 class RDSectionOptionsInstance : public CSObject {
     DECLARE_DYNCREATE(RDSectionOptionsInstance)
@@ -70,7 +70,7 @@ public:
     // The legacy form (version 0x500, or 0x501 with free-form placement).
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] virtual uint32_t writeOptionValues(CSArchive& archive);
-    [[nodiscard]] virtual uint32_t readOptionValues(CSArchive& archive, RDFieldManager* manager);
+    [[nodiscard]] virtual uint32_t readOptionValues(CSArchive& archive, RDFieldManagerInterface* manager);
 
 protected:
     [[nodiscard]] uint32_t storeValues(CSRecordArchive& archive);
@@ -107,13 +107,13 @@ public:
     bool isDeleteWhenUnused() const { return m_deleteWhenUnused != 0; }
 
     // The formula of an id of the category (59 to 68), or none.
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const;
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
     // Attaches the formula to an id 59 to 68; other ids are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id);
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
     // Slot 0 to 11 in the formula table's order (10 the numeric option's,
     // 11 the CSS class's).
-    RDFormulaFieldDefinition* getFormulaAt(int32_t slot) const;
-    void setFormulaAt(int32_t slot, RDFormulaFieldDefinition* formula);
+    RDFieldDefinitionInterface* getFormulaAt(int32_t slot) const;
+    void setFormulaAt(int32_t slot, RDFieldDefinitionInterface* formula);
     bool hasFormulas() const;
 
     // A flag is certainly off when it is 0 and its formula is absent or has
@@ -130,7 +130,7 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
-    [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* manager) override;
+    [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManagerInterface* manager) override;
 
     // The slot of a formula id, -1 for ids outside the category.
     static int32_t slotOfId(int32_t id);
@@ -139,6 +139,6 @@ private:
     void copyFormulasFrom(const RDSectionOptions& other);
     void releaseFormulas();
 
-    std::array<RDFormulaFieldDefinition*, FormulaCount> m_formulas{};
+    std::array<RDFieldDefinitionInterface*, FormulaCount> m_formulas{};
     uint16_t m_deleteWhenUnused = 0;
 };

@@ -6,9 +6,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldManager.h"
+#include "report/RDFieldDefinitionInterface.h"
+#include "report/RDFieldManagerInterface.h"
 #include "report/RDReportDefinition.h"
-#include "fields/RDSummaryFieldDefinition.h"
 #include "report/RecordFormat.h"
 
 #include <new>
@@ -20,9 +20,9 @@ namespace {
 
 // The definition's index of the first footer section of the group a summary
 // is taken over; -1 for other fields and grand totals.
-int32_t summarySectionIndex(const RDFieldDefinition* field)
+int32_t summarySectionIndex(const RDFieldDefinitionInterface* field)
 {
-    auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
+    auto* summary = RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::SummaryKind);
     auto* group = summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
     RDArea* footer = group ? group->getFooterArea() : nullptr;
     RDSection* section = footer ? footer->getSection(0) : nullptr;
@@ -32,7 +32,7 @@ int32_t summarySectionIndex(const RDFieldDefinition* field)
 
 } // namespace
 
-RDSortField::RDSortField(RDFieldDefinition* field, int32_t direction)
+RDSortField::RDSortField(RDFieldDefinitionInterface* field, int32_t direction)
 {
     setField(field);
     m_direction = direction;
@@ -64,10 +64,10 @@ uint32_t RDSortField::createSortFieldFromRecord(CSRecordArchive& archive, RDSort
 
 void RDSortField::releaseField()
 {
-    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinition*>(nullptr), this, m_held);
+    AssignFieldDefinitionRef(m_field, static_cast<RDFieldDefinitionInterface*>(nullptr), this, m_held);
 }
 
-void RDSortField::assignField(RDFieldDefinition* field, uint16_t held)
+void RDSortField::assignField(RDFieldDefinitionInterface* field, uint16_t held)
 {
     // A change of mode gives back the old count before the new one is taken.
     if (m_held != held) {
@@ -77,12 +77,12 @@ void RDSortField::assignField(RDFieldDefinition* field, uint16_t held)
     AssignFieldDefinitionRef(m_field, field, this, m_held);
 }
 
-void RDSortField::setField(RDFieldDefinition* field)
+void RDSortField::setField(RDFieldDefinitionInterface* field)
 {
     assignField(field, 0);
 }
 
-void RDSortField::setFieldHeld(RDFieldDefinition* field)
+void RDSortField::setFieldHeld(RDFieldDefinitionInterface* field)
 {
     assignField(field, 1);
 }
@@ -118,7 +118,7 @@ uint32_t RDSortField::store(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 1))
         return status;
-    if (uint32_t status = RDFieldManager::storeReference(m_field, archive))
+    if (uint32_t status = RDFieldManagerInterface::storeReference(m_field, archive))
         return status;
     if (uint32_t status = archive.writePackedWord(m_direction))
         return status;
@@ -131,8 +131,8 @@ uint32_t RDSortField::readRecord(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(RecordTag, version, StopTag, length))
         return status;
-    RDFieldDefinition* field = nullptr;
-    if (uint32_t status = RDFieldManager::loadReference(archive, field))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
         return status;
     setField(field);
     uint16_t direction = 0;
@@ -149,7 +149,7 @@ uint32_t RDSortField::serialize(CSArchive& archive)
     CObject* object = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, object))
         return status;
-    auto* field = dynamic_cast<RDFieldDefinition*>(object);
+    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(object);
     if (object && !field) {
         delete object;
         return ReportError(Status::BadVersion);
@@ -164,7 +164,7 @@ uint32_t RDSortField::serialize(CSArchive& archive)
 
 RDGroupAreaPair* RDSortField::getGroupAreaPair() const
 {
-    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(m_field);
+    auto* summary = RDFieldDefinitionInterface::ofKind(m_field, RDFieldDefinitionInterface::SummaryKind);
     return summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
 }
 
@@ -178,7 +178,7 @@ uint32_t RDSortField::storeSortFieldLegacy(CSArchive& archive) const
         return 0;
     if (uint32_t status = archive.writeLongSafe(summarySectionIndex(m_field)))
         return status;
-    return RDFieldManager::storeIdentity(m_field, archive);
+    return RDFieldManagerInterface::storeIdentity(m_field, archive);
 }
 
 uint32_t RDSortField::loadSortFieldLegacy(CSArchive& archive, RDReportDefinition* definition,
@@ -191,15 +191,15 @@ uint32_t RDSortField::loadSortFieldLegacy(CSArchive& archive, RDReportDefinition
     uint16_t absent = 0;
     if (uint32_t status = archive.readWordSafe(absent))
         return status;
-    RDFieldDefinition* field = nullptr;
+    RDFieldDefinitionInterface* field = nullptr;
     if (absent == 0) {
         // The identity names the field by itself: the section is not
         // needed to find it.
         int32_t sectionIndex = -1;
         if (uint32_t status = archive.readLongSafe(sectionIndex))
             return status;
-        const RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
-        if (uint32_t status = RDFieldManager::loadIdentity(manager, archive, field))
+        const RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
+        if (uint32_t status = RDFieldManagerInterface::loadIdentity(manager, archive, field))
             return status;
     }
     sortField = new (std::nothrow) RDSortField(field, direction);

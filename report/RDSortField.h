@@ -17,7 +17,7 @@
 
 class CSArchive;
 class CSRecordArchive;
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
 class RDReportDefinition;
 
@@ -39,7 +39,7 @@ public:
     // No field, not held, ascending.
     RDSortField() = default;
     // The field counted as a use.
-    RDSortField(RDFieldDefinition* field, int32_t direction);
+    RDSortField(RDFieldDefinitionInterface* field, int32_t direction);
     // The other's field counted as a use, whatever the other's mode.
     RDSortField(const RDSortField& other);
     RDSortField& operator=(const RDSortField&) = delete;
@@ -66,11 +66,11 @@ public:
     // Sort fields have no automation object of their own yet.
     CSProxy* createProxy() override;
 
-    RDFieldDefinition* getField() const { return m_field; }
+    RDFieldDefinitionInterface* getField() const { return m_field; }
     // Replaces the field, counting the new one as a use.
-    void setField(RDFieldDefinition* field);
+    void setField(RDFieldDefinitionInterface* field);
     // Replaces the field, counting the new one as a hold.
-    void setFieldHeld(RDFieldDefinition* field);
+    void setFieldHeld(RDFieldDefinitionInterface* field);
     bool isHeld() const { return m_held != 0; }
     int32_t getDirection() const { return m_direction; }
     void setDirection(int32_t direction) { m_direction = direction; }
@@ -93,9 +93,9 @@ public:
 private:
     // Lets go of the field with the count it was taken with.
     void releaseField();
-    void assignField(RDFieldDefinition* field, uint16_t held);
+    void assignField(RDFieldDefinitionInterface* field, uint16_t held);
 
-    RDFieldDefinition* m_field = nullptr;
+    RDFieldDefinitionInterface* m_field = nullptr;
     uint16_t m_held = 0;
     int32_t m_direction = Ascending;
 };

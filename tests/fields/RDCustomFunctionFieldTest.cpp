@@ -23,7 +23,7 @@ public:
     void describes(const std::u16string& text, const FLCustomFunctionInfo& info) { m_infos[text] = info; }
 
     FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
-        uint32_t syntax, const RDFieldManager* manager) override
+        uint32_t syntax, const RDFieldManagerInterface* manager) override
     {
         ++customCompiles;
         FormulaCompileResult result = compile(text, syntax, manager);

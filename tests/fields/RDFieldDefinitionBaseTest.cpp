@@ -5,7 +5,7 @@
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "platform/mfc/CView.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "fields/RDInsertFieldData.h"
 #include "fields/RDPromptingVarFieldDefinition.h"
 #include "tests/report/HintListener.h"
@@ -64,7 +64,10 @@ public:
 
 class CollectingVisitor : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinition* field) override { visited.push_back(field); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        visited.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> visited;
 };
 

@@ -1,5 +1,5 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "report/RDReportAlertSet.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
@@ -14,7 +14,10 @@ namespace {
 
 class CollectingVisitor : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinition* field) override { visited.push_back(field); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        visited.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> visited;
 };
 

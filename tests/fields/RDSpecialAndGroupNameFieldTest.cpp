@@ -1,5 +1,5 @@
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "report/RDGroupOptions.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
@@ -64,7 +64,10 @@ public:
 
 class Collector : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinition* field) override { visited.push_back(field); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        visited.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> visited;
 };
 
@@ -365,8 +368,8 @@ TEST_F(SpecialAndGroupNameFieldTest, RemovingAGroupRenamesTheLaterGroupsAndDrops
 {
     RDGroupAreaPair* first = addGroup(m_region);
     RDGroupAreaPair* second = addGroup(m_date, kMonthly);
-    RDGroupNameFieldDefinition* firstName = first->getGroupOptions().getGroupNameField();
-    RDGroupNameFieldDefinition* secondName = second->getGroupOptions().getGroupNameField();
+    auto* firstName = static_cast<RDGroupNameFieldDefinition*>(first->getGroupOptions().getGroupNameField());
+    auto* secondName = static_cast<RDGroupNameFieldDefinition*>(second->getGroupOptions().getGroupNameField());
     ASSERT_NE(firstName, nullptr);
     ASSERT_NE(secondName, nullptr);
     EXPECT_EQ(secondName->getFormulaName(), CString(u"Group #2 Name"));
@@ -385,7 +388,7 @@ TEST_F(SpecialAndGroupNameFieldTest, RemovingAGroupRenamesTheLaterGroupsAndDrops
 TEST_F(SpecialAndGroupNameFieldTest, NewGroupOptionsAndTypeChangesReachTheNameFieldsDependants)
 {
     RDGroupAreaPair* pair = addGroup(m_region);
-    RDGroupNameFieldDefinition* name = pair->getGroupOptions().getGroupNameField();
+    auto* name = static_cast<RDGroupNameFieldDefinition*>(pair->getGroupOptions().getGroupNameField());
     ASSERT_NE(name, nullptr);
     HintListener listener;
     name->addDependent(&listener);

@@ -5,6 +5,7 @@
 // storage is a compound file in memory.
 #include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
+#include "fields/RDFieldManager.h"
 #include "platform/user/MessageBox.h"
 #include "report/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -24,6 +25,7 @@ inline void startHost()
     static TestModule module(u"Lumora Fuzz");
     static SilentMessageSink sink;
     SetHostMessageSink(&sink);
+    RDFieldManager::installMakers();
 }
 
 // A main report's document holding an empty compound file in memory as its

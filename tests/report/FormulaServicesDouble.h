@@ -5,7 +5,7 @@
 // address.
 #include "report/FLFormulaState.h"
 #include "report/FormulaServices.h"
-#include "fields/RDFormulaFieldDefinitionBase.h"
+#include "report/RDFieldDefinitionInterface.h"
 
 #include <map>
 #include <string>
@@ -21,7 +21,10 @@ public:
     FormulaServicesDouble& operator=(const FormulaServicesDouble&) = delete;
 
     // The fields a formula whose text is `text` uses.
-    void refersTo(const std::u16string& text, std::vector<RDFieldDefinition*> fields) { m_references[text] = fields; }
+    void refersTo(const std::u16string& text, std::vector<RDFieldDefinitionInterface*> fields)
+    {
+        m_references[text] = fields;
+    }
     // Compiling `text` fails with `status`.
     void failsToCompile(const std::u16string& text, uint32_t status) { m_failures[text] = status; }
     // Compiling a formula whose text is `text` finds `compilation`.
@@ -32,7 +35,7 @@ public:
     // The next variable states cannot be made.
     void refuseFormulaStates(bool refuse) { m_refuseStates = refuse; }
 
-    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManager* manager) override
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
     {
         auto failure = m_failures.find(std::u16string(static_cast<const char16_t*>(text)));
         if (failure != m_failures.end())
@@ -40,8 +43,8 @@ public:
         return GetBuiltInFormulaServices().compile(text, syntax, manager);
     }
 
-    uint32_t compileFormula(const RDFormulaFieldDefinitionBase& formula, FormulaCompileEntry entry,
-        int32_t expectedType, FormulaCompilation& compilation) override
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry, int32_t expectedType,
+        FormulaCompilation& compilation) override
     {
         ++compileCalls;
         lastEntry = entry;
@@ -53,12 +56,12 @@ public:
         return compilation.result.status;
     }
 
-    uint32_t findFields(const CString& text, uint32_t, const RDFieldManager*,
-        std::vector<RDFieldDefinition*>& fields) override
+    uint32_t findFields(const CString& text, uint32_t, const RDFieldManagerInterface*,
+        std::vector<RDFieldDefinitionInterface*>& fields) override
     {
         ++findCalls;
         auto entry = m_references.find(std::u16string(static_cast<const char16_t*>(text)));
-        fields = entry != m_references.end() ? entry->second : std::vector<RDFieldDefinition*>();
+        fields = entry != m_references.end() ? entry->second : std::vector<RDFieldDefinitionInterface*>();
         return 0;
     }
 
@@ -111,7 +114,7 @@ public:
 
 private:
     FormulaServices* m_previous;
-    std::map<std::u16string, std::vector<RDFieldDefinition*>> m_references;
+    std::map<std::u16string, std::vector<RDFieldDefinitionInterface*>> m_references;
     std::map<std::u16string, uint32_t> m_failures;
     std::map<std::u16string, FormulaCompilation> m_compilations;
     bool m_refuseStates = false;

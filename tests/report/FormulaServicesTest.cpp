@@ -69,11 +69,11 @@ TEST_F(FormulaServicesTest, TheBuiltInCompileChecksLiteralsBracesAndFieldNames)
 
 TEST_F(FormulaServicesTest, TheFieldFinderGivesEachNamedFieldOnceInOrder)
 {
-    std::vector<RDFieldDefinition*> fields;
+    std::vector<RDFieldDefinitionInterface*> fields;
     ASSERT_EQ(GetFormulaServices().findFields(u"{@Total} + {Orders.Amount} + {@total} + {@Tax}", 0, m_report.fields,
                   fields),
         Status::Ok);
-    EXPECT_EQ(fields, (std::vector<RDFieldDefinition*>{m_total, m_amount}));
+    EXPECT_EQ(fields, (std::vector<RDFieldDefinitionInterface*>{m_total, m_amount}));
     fields.push_back(m_total);
     EXPECT_EQ(GetFormulaServices().findFields(u"'{@Total", 0, m_report.fields, fields), FormulaStatus::MissingSingleQuote);
     EXPECT_TRUE(fields.empty());

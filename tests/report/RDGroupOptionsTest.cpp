@@ -53,7 +53,7 @@ TEST_F(GroupOptionsTest, SpecifiedOrderOfThreeNamedGroupsGivesTheExactOrderFormu
     const CString expected = u"if IsNull ({Customer.Region})\r\nthen 1\r\nelse if c1\r\nthen -4\r\nelse if c2\r\n"
                              u"then -3\r\nelse if c3\r\nthen -2\r\nelse 1";
     EXPECT_EQ(options.makeOrderFormulaText(), expected);
-    RDFormulaFieldDefinition* order = options.getOrderFormulaField();
+    auto* order = static_cast<RDFormulaFieldDefinition*>(options.getOrderFormulaField());
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->getName(), CString(u"Group #1 Order"));
     EXPECT_EQ(order->getUseKind(), RDFormulaFieldDefinition::GroupOrder);
@@ -517,7 +517,7 @@ TEST_F(GroupOptionsTest, CopyIsDetachedAndAssignmentKeepsTheAttachedFields)
     RDValueRangeList list;
     threeGroups(list, 1);
     pair->getGroupOptions().setValueRangeList(&list);
-    RDGroupNameFieldDefinition* nameField = pair->getGroupOptions().getGroupNameField();
+    auto* nameField = static_cast<RDGroupNameFieldDefinition*>(pair->getGroupOptions().getGroupNameField());
     ASSERT_NE(nameField, nullptr);
     RDGroupOptions copy(pair->getGroupOptions());
     EXPECT_FALSE(copy.isAttached());

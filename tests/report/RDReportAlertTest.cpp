@@ -591,7 +591,7 @@ TEST_F(AlertTest, ReferencedFieldsAreCollectedThroughFormulasOnce)
 // Answers each formula's condition and message by its text.
 class TextEvaluator : public RDReportAlertEvaluator {
 public:
-    uint32_t evaluateCondition(RDFormulaFieldDefinition& formula, bool& result) override
+    uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, bool& result) override
     {
         const std::u16string text(static_cast<const char16_t*>(formula.getFormulaText()));
         if (text == u"fails")
@@ -600,7 +600,7 @@ public:
         ++conditions;
         return 0;
     }
-    uint32_t evaluateMessage(RDFormulaFieldDefinition& formula, CString& message) override
+    uint32_t evaluateMessage(RDFieldDefinitionInterface& formula, CString& message) override
     {
         message = u"message of " + formula.getFormulaText();
         return 0;

@@ -274,7 +274,7 @@ TEST_F(DefinitionRecordsTest, StoredRecordSelectionJoinsTheViewTimeSelection)
             report.definition->setSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection, view);
         }
         bool made = false;
-        RDFormulaFieldDefinition* stored = report.definition->chooseStoredRecordSelection(made);
+        auto* stored = static_cast<RDFormulaFieldDefinition*>(report.definition->chooseStoredRecordSelection(made));
         std::unique_ptr<RDFormulaFieldDefinition> temporary(made ? stored : nullptr);
         ASSERT_NE(stored, nullptr) << c.what;
         EXPECT_EQ(made, c.made) << c.what;

@@ -36,7 +36,7 @@ struct TestSubreport {
 RDFieldDefinition* addGroupField(RDReportDefinition& definition)
 {
     RDFormulaFieldDefinition* field = nullptr;
-    RDFieldManager* fields = definition.getFieldManager();
+    auto* fields = static_cast<RDFieldManager*>(definition.getFieldManager());
     EXPECT_EQ(fields->createFormulaField(u"Region", field, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
     if (field)
         field->setFormulaText(u"'East'", 0);
@@ -174,7 +174,7 @@ TEST_F(DefinitionRoundTripTest, APrinterReadForASubreportIsDeleted)
 // field on a date-time formula.
 void addSortAndBurstingFields(RDReportDefinition& definition)
 {
-    RDFieldManager& fields = *definition.getFieldManager();
+    RDFieldManager& fields = *static_cast<RDFieldManager*>(definition.getFieldManager());
     RDFormulaFieldDefinition* margin = nullptr;
     ASSERT_EQ(fields.createFormulaField(u"Margin", margin, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
     RDFormulaFieldDefinition* rank = nullptr;
@@ -182,7 +182,8 @@ void addSortAndBurstingFields(RDReportDefinition& definition)
     RDFormulaFieldDefinition* shipped = nullptr;
     ASSERT_EQ(fields.createFormulaField(u"Shipped", shipped, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
     shipped->setValueType(RDFieldDefinition::DateTimeType);
-    RDFieldDefinition* region = definition.getGroupAreaPair(0)->getGroupOptions().getConditionField();
+    auto* region
+        = static_cast<RDFieldDefinition*>(definition.getGroupAreaPair(0)->getGroupOptions().getConditionField());
     ASSERT_EQ(definition.insertRecordSortField(0, new RDSortField(region, RDSortField::Descending)), 1);
     ASSERT_EQ(definition.insertRecordSortField(1, new RDSortField(margin, RDSortField::OriginalOrder)), 1);
     ASSERT_EQ(definition.insertGroupSortField(0, new RDSortField(rank, 200)), 1);
@@ -264,7 +265,7 @@ TEST_F(DefinitionRoundTripTest, SortAndBurstingFieldsAreStoredInTheirPlacesAndRe
         for (const Expected& e : sorts) {
             ASSERT_NE(e.read->getField(), nullptr) << kindName(kind);
             EXPECT_EQ(e.read->getField()->getFormulaName(), e.stored->getField()->getFormulaName()) << kindName(kind);
-            EXPECT_EQ(e.read->getField()->getFieldManager(), read.getFieldManager()) << kindName(kind);
+            EXPECT_EQ(e.read->getField()->getFieldManagerInterface(), read.getFieldManager()) << kindName(kind);
             EXPECT_EQ(e.read->getDirection(), e.stored->getDirection()) << kindName(kind);
         }
         RDBurstingField* bursting = read.getBurstingField(0);
@@ -374,8 +375,10 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
             expectSentinel(*reader);
 
             const RDReportDefinition& read = *copy.definition;
-            RDFormulaFieldDefinition* record = read.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection);
-            RDFormulaFieldDefinition* group = read.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection);
+            auto* record = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::RecordSelection));
+            auto* group = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::GroupSelection));
             ASSERT_NE(record, nullptr);
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(record->getFormulaText(), CString(c.readRecord));
@@ -387,7 +390,8 @@ TEST_F(DefinitionRoundTripTest, SelectionFormulasAreStoredAndReadBack)
             EXPECT_EQ(read.getFieldManager()->getFieldIndex(record),
                 RDFieldManager::DefinitionFormulaBase + c.readRecordUseKind);
             // The view-time selection is never stored: it is empty again.
-            RDFormulaFieldDefinition* viewTime = read.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection);
+            auto* viewTime = static_cast<RDFormulaFieldDefinition*>(
+                read.getSelectionFormula(RDFormulaFieldDefinition::ViewTimeSelection));
             ASSERT_NE(viewTime, nullptr);
             EXPECT_TRUE(viewTime->getFormulaText().IsEmpty());
             for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSearch, RDFormulaFieldDefinition::GroupSearch}) {
@@ -404,7 +408,7 @@ TEST_F(DefinitionRoundTripTest, AParameterUsedByAFormulaComesBackWithTheUse)
         SCOPED_TRACE(kindName(kind));
         TestReport original;
         buildReport(*original.definition, true);
-        RDFieldManager* fields = original.definition->getFieldManager();
+        auto* fields = static_cast<RDFieldManager*>(original.definition->getFieldManager());
         auto* parameter = new RDPromptingVarFieldDefinition(fields, u"Region", 1300, RDFieldDefinition::StringType);
         ASSERT_TRUE(fields->addField(parameter));
         parameter->setPromptText(u"Which region?");
@@ -426,7 +430,7 @@ TEST_F(DefinitionRoundTripTest, AParameterUsedByAFormulaComesBackWithTheUse)
         auto reader = readerOf(kind, &copy, first);
         ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
         expectSentinel(*reader);
-        RDFieldManager* read = copy.definition->getFieldManager();
+        auto* read = static_cast<RDFieldManager*>(copy.definition->getFieldManager());
         ASSERT_EQ(read->getNFields(RDFieldDefinition::ParameterKind), 1);
         auto* readParameter = read->getParameterField(1300);
         ASSERT_NE(readParameter, nullptr);
@@ -495,7 +499,8 @@ TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
     const Case cases[] = {
         {"a group on a database field",
             [](RDReportDefinition& definition) {
-                auto* field = new RDDatabaseFieldDefinition(definition.getFieldManager(), u"Orders", u"Region", 11);
+                auto* field = new RDDatabaseFieldDefinition(static_cast<RDFieldManager*>(definition.getFieldManager()),
+                    u"Orders", u"Region", 11);
                 ASSERT_TRUE(definition.getFieldManager()->addField(field));
                 auto* group = new RDGroupAreaPair(0, &definition);
                 group->setGroupOptions(RDGroupOptions(field, 0, 1));
@@ -527,7 +532,8 @@ TEST_F(DefinitionRoundTripTest, AGroupSummaryFindsItsFieldAndItsGroupAgain)
         SCOPED_TRACE(kindName(kind));
         TestReport original;
         buildReport(*original.definition, true);
-        RDFieldDefinition* condition = original.definition->getGroupAreaPair(0)->getGroupOptions().getConditionField();
+        auto* condition = static_cast<RDFieldDefinition*>(
+            original.definition->getGroupAreaPair(0)->getGroupOptions().getConditionField());
         ASSERT_TRUE(original.fields->addField(new RDSummaryFieldDefinition(
             original.fields, u"Sum of group", condition, original.definition->getGroupAreaPair(0))));
         ASSERT_FALSE(original.definition->holdsFieldsWithoutRecords());
@@ -538,7 +544,7 @@ TEST_F(DefinitionRoundTripTest, AGroupSummaryFindsItsFieldAndItsGroupAgain)
         auto reader = readerOf(kind, &copy, first);
         ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
         expectSentinel(*reader);
-        RDFieldManager* fields = copy.definition->getFieldManager();
+        auto* fields = static_cast<RDFieldManager*>(copy.definition->getFieldManager());
         ASSERT_EQ(fields->getNFields(RDFieldDefinition::SummaryKind), 1);
         auto* summary = static_cast<RDSummaryFieldDefinition*>(fields->getField(RDFieldDefinition::SummaryKind, 0));
         ASSERT_NE(summary->getSummarizedField(), nullptr);

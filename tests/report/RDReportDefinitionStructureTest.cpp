@@ -332,7 +332,7 @@ TEST_F(StructureTest, InitNewBuildsTheDefaultPairsAndFormulas)
             tags.push_back(report.definition->getSections().section(i)->getOpeningTag());
         EXPECT_EQ(tags, c.sectionTags);
         for (uint32_t useKind : {1u, 2u, 3u, 4u, 10u}) {
-            RDFormulaFieldDefinition* formula = report.definition->getSelectionFormula(useKind);
+            auto* formula = static_cast<RDFormulaFieldDefinition*>(report.definition->getSelectionFormula(useKind));
             ASSERT_NE(formula, nullptr);
             EXPECT_EQ(formula->getUseKind(), useKind);
             EXPECT_EQ(formula->getName(), CString(RDFormulaFieldDefinition::fixedNameOfUseKind(useKind)));

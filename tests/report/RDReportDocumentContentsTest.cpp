@@ -652,7 +652,7 @@ TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
             }},
         {"a database field in use",
             [](RDReportDocument& document) {
-                RDFieldManager* fields = document.getReportDefinition()->getFieldManager();
+                auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
                 auto* field = new RDDatabaseFieldDefinition(fields, u"Orders", u"Region", 11);
                 ASSERT_TRUE(fields->addField(field));
                 field->addUse();
@@ -690,7 +690,7 @@ TEST_F(ReportFileTest, FormulasAreSavedAndReopenedWithTheReport)
     {
         auto document = std::make_unique<RDReportDocument>();
         ASSERT_TRUE(document->OnOpenDocument(text(path)));
-        RDFieldManager* fields = document->getReportDefinition()->getFieldManager();
+        auto* fields = static_cast<RDFieldManager*>(document->getReportDefinition()->getFieldManager());
         for (const Formula& f : formulas) {
             RDFormulaFieldDefinition* formula = nullptr;
             ASSERT_EQ(fields->createFormulaField(f.name, formula, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
@@ -700,7 +700,7 @@ TEST_F(ReportFileTest, FormulasAreSavedAndReopenedWithTheReport)
     }
     auto reopened = std::make_unique<RDReportDocument>();
     ASSERT_TRUE(reopened->OnOpenDocument(text(path)));
-    const RDFieldManager* fields = reopened->getReportDefinition()->getFieldManager();
+    const auto* fields = static_cast<const RDFieldManager*>(reopened->getReportDefinition()->getFieldManager());
     for (const Formula& f : formulas) {
         RDFormulaFieldDefinition* formula = fields->findFormulaField(f.name);
         ASSERT_NE(formula, nullptr) << CString(f.name).ToUtf8();

@@ -413,9 +413,9 @@ TEST_F(FormulaInterfaceTest, FieldQuestionsGoToTheFieldManager)
     EXPECT_EQ(found, nullptr);
 
     std::vector<RDFormulaFieldDefinition*> visited;
-    auto visit = [](RDFormulaFieldDefinition* formula, void* context) -> uint32_t {
+    auto visit = [](RDFieldDefinitionInterface* formula, void* context) -> uint32_t {
         auto* list = static_cast<std::vector<RDFormulaFieldDefinition*>*>(context);
-        list->push_back(formula);
+        list->push_back(static_cast<RDFormulaFieldDefinition*>(formula));
         return formula->getName() == u"Tax" ? 29200u : 0u;
     };
     EXPECT_EQ(m_interface->forEachFormula(visit, &visited), 29200u);

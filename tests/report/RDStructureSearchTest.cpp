@@ -1,5 +1,5 @@
 #include "report/RDAreaPair.h"
-#include "fields/RDFieldReferenceVisitor.h"
+#include "report/RDFieldReferenceVisitor.h"
 #include "fields/RDSummaryFieldDefinition.h"
 #include "report/RDValueRange.h"
 #include "tests/report/FormulaServicesDouble.h"
@@ -34,11 +34,14 @@ public:
 
 class Collector : public RDFieldReferenceVisitor {
 public:
-    void visitField(RDFieldDefinition* field) override { seen.push_back(field); }
+    void visitField(RDFieldDefinitionInterface* field) override
+    {
+        seen.push_back(static_cast<RDFieldDefinition*>(field));
+    }
     std::vector<RDFieldDefinition*> seen;
 };
 
-bool isFormula(const RDFieldDefinition* field)
+bool isFormula(const RDFieldDefinitionInterface* field)
 {
     return field->isFormulaField();
 }
@@ -156,8 +159,8 @@ TEST_F(StructureSearchTest, GroupPairHandsItsOptionsFieldsBeforeTheAreas)
     ASSERT_FALSE(withoutSections.seen.empty());
     EXPECT_EQ(withoutSections.seen.front(), m_region);
     // The area keeps its own copy of the formula.
-    RDFormulaFieldDefinition* kept =
-        m_group->getFooterArea()->getAreaOptions().getConditionFormula(RDSectionOptions::PrintedFormula);
+    auto* kept = static_cast<RDFormulaFieldDefinition*>(
+        m_group->getFooterArea()->getAreaOptions().getConditionFormula(RDSectionOptions::PrintedFormula));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->getFormulaText(), printed->getFormulaText());
     EXPECT_EQ(withoutSections.seen.back(), kept);
@@ -176,7 +179,7 @@ TEST_F(StructureSearchTest, OrderFormulaIsVisitedOnlyWhenTheOthersAnswerMatches)
     RDGroupOptions options(m_region, 0, RDGroupOptions::SpecifiedOrder);
     options.setValueRangeList(&list);
     m_group->setGroupOptions(options);
-    RDFormulaFieldDefinition* order = m_group->getGroupOptions().getOrderFormulaField();
+    auto* order = static_cast<RDFormulaFieldDefinition*>(m_group->getGroupOptions().getOrderFormulaField());
     ASSERT_NE(order, nullptr);
     ASSERT_TRUE(m_group->getGroupOptions().hasOthersGroup());
 
@@ -262,7 +265,7 @@ TEST_F(StructureSearchTest, SpecifiedGroupsTestFormulaIsCompiledOrRefused)
     m_group->setGroupOptions(options);
     const CString expected = u"if {Customer.Region} = 'N'\r\nthen TRUE\r\nelse FALSE";
 
-    RDFormulaFieldDefinition* test = m_group->getGroupOptions().makeSpecifiedGroupsTestFormula();
+    auto* test = static_cast<RDFormulaFieldDefinition*>(m_group->getGroupOptions().makeSpecifiedGroupsTestFormula());
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(test->getUseKind(), RDFormulaFieldDefinition::GroupSelection);
     EXPECT_EQ(test->getName(), CString(u"Group Selection"));

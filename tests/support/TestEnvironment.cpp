@@ -1,7 +1,12 @@
 // Linked into every test program: unless the caller set LUMORA_REGISTRY_DIR,
 // the whole run uses a registry of its own, so no test reads or writes the
-// machine's settings.
+// machine's settings. Programs built with LUMORA_TEST_FIELDS build reports:
+// the field definitions are installed for them, as the module installs
+// them at start-up.
 #include "tests/support/TemporaryFolder.h"
+#ifdef LUMORA_TEST_FIELDS
+#include "fields/RDFieldManager.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,5 +36,14 @@ private:
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new IsolatedRegistry);
+
+#ifdef LUMORA_TEST_FIELDS
+class InstalledFieldDefinitions : public ::testing::Environment {
+public:
+    void SetUp() override { RDFieldManager::installMakers(); }
+};
+
+const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledFieldDefinitions);
+#endif
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/lumora/CommandLine.h"
 
+#include "fields/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
@@ -61,6 +62,7 @@ int runCommand(int argc, char** argv)
         printHelp();
         return 0;
     }
+    RDFieldManager::installMakers();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

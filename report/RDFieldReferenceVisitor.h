@@ -2,14 +2,14 @@
 // Receives every field definition a part of the report refers to: the
 // condition formulas of options, the fields of group options and the fields
 // the report objects show. What the visitor does with them is its own.
-class RDFieldDefinition;
+class RDFieldDefinitionInterface;
 
 class RDFieldReferenceVisitor {
 public:
     virtual ~RDFieldReferenceVisitor() = default;
     // Called once per reference, never with none.
-    virtual void visitField(RDFieldDefinition* field) = 0;
+    virtual void visitField(RDFieldDefinitionInterface* field) = 0;
 };
 
 // A test a field definition answers for the flagged-formula searches.
-using RDFieldFlagTest = bool (*)(const RDFieldDefinition* field);
+using RDFieldFlagTest = bool (*)(const RDFieldDefinitionInterface* field);
