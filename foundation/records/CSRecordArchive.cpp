@@ -5,6 +5,8 @@
 #include "foundation/codecs/CSZFileBufferCompressor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/records/RecordArchiveLimits.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/CFile.h"
 
 #include <sys/random.h>
@@ -61,90 +63,6 @@ uint16_t lengthSizeOf(uint8_t flags)
     default:
         return 0;
     }
-}
-
-// UTF-16 to UTF-8, an unpaired surrogate encoded as its own three bytes.
-uint32_t encodeUtf8(const char16_t* text, uint32_t units, uint8_t* out)
-{
-    uint8_t* start = out;
-    for (uint32_t i = 0; i < units; ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (code < 0x80) {
-            *out++ = static_cast<uint8_t>(code);
-        } else if (code < 0x800) {
-            *out++ = static_cast<uint8_t>(0xC0 | (code >> 6));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *out++ = static_cast<uint8_t>(0xE0 | (code >> 12));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        } else {
-            *out++ = static_cast<uint8_t>(0xF0 | (code >> 18));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 12) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        }
-    }
-    return static_cast<uint32_t>(out - start);
-}
-
-// The length of a well-formed sequence starting at `bytes`, or 0.
-uint32_t legalSequenceLength(const uint8_t* bytes, uint32_t available)
-{
-    const uint8_t lead = bytes[0];
-    uint32_t length = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (length > available)
-        return 0;
-    for (uint32_t i = 1; i < length; ++i) {
-        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
-            return 0;
-    }
-    const uint8_t second = bytes[1];
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
-        || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-// UTF-8 to UTF-16; an ill-formed sequence ends the conversion there. Returns
-// the code units written; `out` holds at least `count` units.
-uint32_t decodeUtf8(const uint8_t* bytes, uint32_t count, char16_t* out)
-{
-    uint32_t units = 0;
-    uint32_t i = 0;
-    while (i < count) {
-        const uint32_t length = legalSequenceLength(bytes + i, count - i);
-        if (length == 0)
-            break;
-        uint32_t code = length == 1 ? bytes[i] : bytes[i] & (0x7Fu >> length);
-        for (uint32_t k = 1; k < length; ++k)
-            code = (code << 6) | (bytes[i + k] & 0x3Fu);
-        i += length;
-        if (code > 0x10FFFF) {
-            out[units++] = 0xFFFD;
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            out[units++] = static_cast<char16_t>(0xD800 + (code >> 10));
-            out[units++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out[units++] = static_cast<char16_t>(code);
-        }
-    }
-    return units;
 }
 
 uint32_t fillRandom(uint8_t* out, uint32_t count)
@@ -277,8 +195,8 @@ uint32_t CSRecordArchive::writeRaw(void* data, uint32_t count)
 
 uint32_t CSRecordArchive::pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry)
 {
-    if (depth == 0xFFFF)
-        return ReportError(Status::NotSupported);
+    if (depth >= GetRecordArchiveLimits().maxDepth)
+        return ReportError(&list == &m_readStack ? Status::InvalidTlvRecord : Status::NotSupported);
     if (depth >= list.getSize()) {
         auto* created = new (std::nothrow) CSRecordInfo;
         if (!created || !list.add(created)) {
@@ -484,14 +402,19 @@ uint32_t CSRecordArchive::writeString(const char16_t* text)
             return writeDword(0);
         return writeByte(0);
     }
-    const uint32_t units = static_cast<uint32_t>(std::char_traits<char16_t>::length(text)) + 1;
-    if (units > 0xFFFFFFFFu / 6)
+    const size_t units = std::char_traits<char16_t>::length(text) + 1;
+    if (units > 0xFFFFFFFFu / MaxUtf8BytesPerUnit)
         return ReportError(Status::MemoryFull);
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size_t{units} * 6]);
-    if (!scratch)
-        return ReportError(Status::MemoryFull);
-    const uint32_t count = encodeUtf8(text, units, scratch.get());
-    return writeBytes(scratch.get(), count);
+    const auto capacity = static_cast<uint32_t>(units * MaxUtf8BytesPerUnit);
+    if (capacity > m_encodedCapacity) {
+        std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[capacity]);
+        if (!bigger)
+            return ReportError(Status::MemoryFull);
+        m_encoded = std::move(bigger);
+        m_encodedCapacity = capacity;
+    }
+    const auto count = static_cast<uint32_t>(EncodeUtf8KeepingSurrogates(text, units, m_encoded.get()));
+    return writeBytes(m_encoded.get(), count);
 }
 
 uint32_t CSRecordArchive::writeHeader()
@@ -605,9 +528,20 @@ uint32_t CSRecordArchive::checkRecordRoom(uint32_t count)
     return ReportError(Status::ReadPastEndOfTslvRecord);
 }
 
+uint32_t CSRecordArchive::checkInflatedRoom(uint64_t count)
+{
+    if (!m_compressed)
+        return Status::Ok;
+    if (getPosition() + count <= GetRecordArchiveLimits().maxInflatedLength)
+        return Status::Ok;
+    return ReportError(Status::CompressedDataDamaged);
+}
+
 uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
 {
     if (const uint32_t status = checkRecordRoom(count))
+        return status;
+    if (const uint32_t status = checkInflatedRoom(count))
         return status;
     CSFileBase* current = sink();
     if (!current)
@@ -646,6 +580,8 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
         return status;
     if (count > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
+    if (const uint32_t status = checkFieldLength(count))
+        return status;
     uint32_t done = 0;
     while (done < count) {
         const uint32_t piece = std::min(count - done, kReadChunk);
@@ -705,6 +641,8 @@ uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uin
     const uint32_t position = getPosition();
     if (length > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
+    if (const uint32_t status = checkInflatedRoom(length))
+        return status;
     if (m_readDepth != 0) {
         const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
         if (parent.lengthSize == 0 || parent.lengthSize == 4) {
@@ -783,6 +721,8 @@ uint32_t CSRecordArchive::bytesLeftInRecord()
 uint32_t CSRecordArchive::skipBytes(uint32_t count)
 {
     const uint32_t target = getPosition() + count;
+    if (const uint32_t status = checkInflatedRoom(count))
+        return status;
     if (m_compressed && m_compressor) {
         if (const uint32_t status = m_compressor->skip(count))
             return status;
@@ -967,6 +907,11 @@ uint32_t CSRecordArchive::readBytes(const uint8_t*& data, uint32_t& count, uint3
     return Status::Ok;
 }
 
+uint32_t CSRecordArchive::checkFieldLength(uint32_t count)
+{
+    return count <= GetRecordArchiveLimits().maxFieldLength ? Status::Ok : ReportError(Status::InvalidTlvRecord);
+}
+
 uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 {
     count = 0;
@@ -980,16 +925,53 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
         counter += count;
         return Status::Ok;
     }
+    return readTerminatedBytes(count, counter);
+}
+
+uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter)
+{
+    // Read ahead in pieces no longer than the compressed body keeps for a
+    // seek back, then step back to just after the terminator.
+    constexpr uint32_t piece = CSZFileBufferCompressor::KeptBytes;
+    CSFileBase* current = sink();
+    if (!current)
+        return ReportError(Status::NotSupported);
+    const uint32_t limit = GetRecordArchiveLimits().maxFieldLength;
     for (;;) {
-        if (count == 0xFFFFFFFF)
-            return ReportError(Status::ReadPastEndOfTslvRecord);
-        if (const uint32_t status = ensureByteBuffer(count + 1))
+        if (count >= limit)
+            return ReportError(Status::InvalidTlvRecord);
+        // Up to the record's end; one byte at a time past it, where a short
+        // length is raised to fit.
+        const uint32_t want = std::min(std::clamp(bytesLeftInRecord(), 1u, piece), limit - count);
+        if (const uint32_t status = checkRecordRoom(want))
             return status;
-        if (const uint32_t status = readRaw(m_bytes.get() + count, 1))
+        if (const uint32_t status = checkInflatedRoom(want))
             return status;
-        ++counter;
-        if (m_bytes[count++] == 0)
-            return Status::Ok;
+        if (const uint32_t status = ensureByteBuffer(count + want))
+            return status;
+        const uint32_t start = current->getPosition();
+        uint8_t* bytes = m_bytes.get() + count;
+        uint32_t got = 0;
+        if (const uint32_t status = current->read(bytes, want, got))
+            return status;
+        if (m_scrambleState != 0) {
+            for (uint32_t i = 0; i < got; ++i)
+                bytes[i] ^= m_scrambleState;
+        }
+        const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, got));
+        if (end) {
+            const auto taken = static_cast<uint32_t>(end - bytes) + 1;
+            count += taken;
+            counter += taken;
+            if (taken == got)
+                return Status::Ok;
+            uint32_t reached = 0;
+            return seekSink(static_cast<int32_t>(start + taken), CSFileBase::begin, reached);
+        }
+        if (got < want)
+            return ReportError(Status::EndOfFile);
+        count += got;
+        counter += got;
     }
 }
 
@@ -1002,6 +984,7 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
         return status;
     if (count == 0)
         return Status::Ok;
+    // Never more units than bytes, and room for a terminator.
     const uint32_t capacity = count + 1;
     if (capacity > m_textCapacity) {
         std::unique_ptr<char16_t[]> bigger(new (std::nothrow) char16_t[capacity]);
@@ -1010,10 +993,11 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
         m_text = std::move(bigger);
         m_textCapacity = capacity;
     }
-    std::fill_n(m_text.get(), m_textCapacity, u'\0');
-    uint32_t units = decodeUtf8(m_bytes.get(), count, m_text.get());
+    // The stored terminator decodes with the text; an ill-formed sequence
+    // ends the text before it, and a terminator is put there.
+    auto units = static_cast<uint32_t>(DecodeUtf8KeepingSurrogates(m_bytes.get(), count, m_text.get()));
     if (units == 0 || m_text[units - 1] != 0)
-        ++units;
+        m_text[units++] = 0;
     text = m_text.get();
     length = units;
     return Status::Ok;

@@ -176,11 +176,14 @@ private:
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
     [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
     [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
-    // Reads `count` bytes of the stream into the byte buffer, growing it
-    // only as the bytes come.
+    // Reads a field of `count` bytes into the byte buffer, growing it only
+    // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
     [[nodiscard]] uint32_t ensureByteBuffer(uint32_t capacity);
     [[nodiscard]] uint32_t checkRecordRoom(uint32_t count);
+    // In compressed reading, refuses to go past the inflated length the
+    // limits allow.
+    [[nodiscard]] uint32_t checkInflatedRoom(uint64_t count);
     // Bytes left in the stream after the position; 0xFFFFFFFF when the
     // compressed body does not tell.
     uint32_t bytesLeftInStream();
@@ -189,7 +192,11 @@ private:
     // Pops the innermost read entry without skipping, undoing its scramble.
     void popReadEntry();
     [[nodiscard]] uint32_t pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry);
+    // Refuses a field longer than the limits allow.
+    [[nodiscard]] uint32_t checkFieldLength(uint32_t count);
     [[nodiscard]] uint32_t readStringBytes(uint32_t& count, uint32_t& counter);
+    // A form-0 string: the bytes up to and with its terminator.
+    [[nodiscard]] uint32_t readTerminatedBytes(uint32_t& count, uint32_t& counter);
     template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
     void releaseTemporary();
 
@@ -217,6 +224,9 @@ private:
     uint32_t m_bytesCapacity = 0;
     std::unique_ptr<char16_t[]> m_text;
     uint32_t m_textCapacity = 0;
+    // The UTF-8 of the string being written, kept for the next one.
+    std::unique_ptr<uint8_t[]> m_encoded;
+    uint32_t m_encodedCapacity = 0;
     std::array<uint8_t, InitVectorSize> m_initVector{};
     uint16_t m_trailerWord = 0;
 
