@@ -41,6 +41,14 @@ void CSFileBuffer::placeWindow()
     m_cursor = 0;
     m_valid = 0;
     m_dirty = false;
+    m_fileLength = InvalidPosition;
+}
+
+uint32_t CSFileBuffer::fileLength()
+{
+    if (m_fileLength == InvalidPosition)
+        m_fileLength = m_file->getLength();
+    return m_fileLength;
 }
 
 uint32_t CSFileBuffer::seekFile(uint32_t position)
@@ -55,6 +63,7 @@ uint32_t CSFileBuffer::readFile(uint32_t position, uint8_t* out, uint32_t count,
 {
     got = 0;
     const uint32_t length = m_file->getLength();
+    m_fileLength = length;
     if (length == InvalidPosition)
         return ReportError(Status::InvalidFileHandle);
     // Nothing is asked of the file at or past its end, where it would report
@@ -76,6 +85,8 @@ uint32_t CSFileBuffer::flush()
     if (const uint32_t status = m_file->write(m_buffer.get(), m_valid))
         return status;
     m_dirty = false;
+    if (m_fileLength != InvalidPosition)
+        m_fileLength = static_cast<uint32_t>(std::max(uint64_t{m_fileLength}, windowEnd()));
     return Status::Ok;
 }
 
@@ -268,8 +279,10 @@ uint32_t CSFileBuffer::getLength()
 {
     if (!m_file)
         return InvalidPosition;
-    const uint32_t length = m_file->getLength();
-    if (!m_buffer || length == InvalidPosition)
+    if (!m_buffer)
+        return m_file->getLength();
+    const uint32_t length = fileLength();
+    if (length == InvalidPosition)
         return length;
     return static_cast<uint32_t>(std::max(uint64_t{length}, heldEnd()));
 }

@@ -42,7 +42,10 @@ public:
     [[nodiscard]] uint32_t seekToEnd(uint32_t& length) override;
     uint32_t getPosition() override;
     // The larger of the file's length and the end of the bytes the window
-    // holds, so bytes not yet written count.
+    // holds, so bytes not yet written count. The file's length is asked
+    // once and then kept: the buffer's own writes raise it and each refill
+    // asks again, so a reader asking before every record costs no call to
+    // the file. A file written behind the buffer's back needs setFile.
     uint32_t getLength() override;
     // 14593 "Not implemented.".
     [[nodiscard]] uint32_t setLength(uint32_t length) override;
@@ -80,8 +83,10 @@ private:
     [[nodiscard]] uint32_t seekFile(uint32_t position);
     // Reads what the file holds of [position, position + count) into `out`.
     [[nodiscard]] uint32_t readFile(uint32_t position, uint8_t* out, uint32_t count, uint32_t& got);
-    // Places an empty window at the file's position.
+    // Places an empty window at the file's position and forgets its length.
     void placeWindow();
+    // The file's length as last known, asked of the file when not known.
+    uint32_t fileLength();
     [[nodiscard]] uint32_t releaseBuffer();
 
     CSFileBase* m_file;
@@ -91,4 +96,6 @@ private:
     uint32_t m_valid = 0;
     uint32_t m_windowOffset = 0;
     bool m_dirty = false;
+    // InvalidPosition while not known.
+    uint32_t m_fileLength = InvalidPosition;
 };

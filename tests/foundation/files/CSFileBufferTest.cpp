@@ -28,10 +28,16 @@ public:
         ++seeks;
         return FailingMemFile::seek(offset, origin, newPosition);
     }
+    uint32_t getLength() override
+    {
+        ++lengthQueries;
+        return FailingMemFile::getLength();
+    }
     uint32_t fileCalls() const { return static_cast<uint32_t>(readSizes.size()) + seeks + writes(); }
 
     std::vector<uint32_t> readSizes;
     uint32_t seeks = 0;
+    uint32_t lengthQueries = 0;
 };
 
 void fill(CSMemFile& file, const std::vector<uint8_t>& bytes)
@@ -147,6 +153,46 @@ TEST_F(CSFileBufferTest, TheLengthCountsBytesNotYetWritten)
     EXPECT_EQ(file.writes(), 1u) << "only the filling write so far";
     ASSERT_EQ(buffer.flush(), Status::Ok);
     EXPECT_EQ(file.getLength(), 110u);
+}
+
+TEST_F(CSFileBufferTest, TheLengthIsKeptRightWithoutAskingTheFileEachTime)
+{
+    CountingMemFile file;
+    fill(file, patternBytes(1000));
+    CSFileBuffer buffer(&file);
+    uint32_t position = 0;
+    // Each step writes through the buffer, then the buffer's length is
+    // compared with the file's own after a flush.
+    struct Step {
+        int32_t offset;
+        uint32_t origin;
+        uint32_t count;
+        uint32_t length;
+    } const steps[] = {
+        {0, CSFileBase::end, 50, 1050},          // appended
+        {10, CSFileBase::begin, 20, 1050},       // inside
+        {1040, CSFileBase::begin, 30, 1070},     // across the end
+        {3 * kWindow, CSFileBase::begin, 5, 3 * kWindow + 5}, // past the end, outside the window
+        {0, CSFileBase::begin, kWindow + 7, 3 * kWindow + 5}, // more than a window, inside
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "write of " << step.count << " at " << step.offset);
+        ASSERT_EQ(buffer.seek(step.offset, step.origin, position), Status::Ok);
+        const std::vector<uint8_t> bytes = patternBytes(step.count, 3);
+        ASSERT_EQ(buffer.write(bytes.data(), step.count), Status::Ok);
+        const uint32_t queries = file.lengthQueries;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(buffer.getLength(), step.length);
+        EXPECT_LE(file.lengthQueries - queries, 1u);
+        ASSERT_EQ(buffer.flush(), Status::Ok);
+        EXPECT_EQ(buffer.getLength(), step.length);
+        EXPECT_EQ(file.FailingMemFile::getLength(), step.length);
+    }
+    // A file put under the buffer again is asked afresh.
+    ASSERT_EQ(file.seekToEnd(position), Status::Ok);
+    ASSERT_EQ(file.write("xyz", 3), Status::Ok);
+    ASSERT_EQ(buffer.setFile(&file), Status::Ok);
+    EXPECT_EQ(buffer.getLength(), 3 * kWindow + 8);
 }
 
 TEST_F(CSFileBufferTest, WritesAcrossTheWindowKeepTheFilesBytesBehindThem)
