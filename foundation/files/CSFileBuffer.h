@@ -66,6 +66,21 @@ public:
     // cannot be allocated (the file is then used without a buffer).
     [[nodiscard]] uint32_t setBufferSize(uint32_t size);
 
+    // The bytes the window holds from the position on, for a reader that
+    // takes them in place and then moves on with takeHeld; `count` is 0
+    // without a buffer. They are the bytes of the file under the buffer,
+    // whatever a subclass serves through read.
+    const uint8_t* heldBytes(uint32_t& count) const
+    {
+        count = m_valid - m_cursor;
+        return m_buffer.get() + m_cursor;
+    }
+    // Moves the position on by `count` (at most what heldBytes gave).
+    void takeHeld(uint32_t count) { m_cursor += count; }
+    // getPosition of a buffer with a file and a window, without the call.
+    uint32_t heldPosition() const { return logicalPosition(); }
+    bool hasWindow() const { return m_file && m_buffer; }
+
     CSFileBase* getFile() const { return m_file; }
     uint32_t getBufferSize() const { return m_bufferSize; }
     bool hasBuffer() const { return m_buffer != nullptr; }

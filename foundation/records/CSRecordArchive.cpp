@@ -148,8 +148,27 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
+CSFileBuffer* CSRecordArchive::windowedSink() const
+{
+    if ((m_compressed && m_compressor) || !m_sink || !m_sink->hasWindow())
+        return nullptr;
+    return m_sink;
+}
+
+void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
+{
+    if (m_scrambleState == 0) {
+        std::memcpy(out, in, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = in[i] ^ m_scrambleState;
+}
+
 uint32_t CSRecordArchive::getPosition()
 {
+    if (const CSFileBuffer* buffer = windowedSink())
+        return buffer->heldPosition();
     CSFileBase* current = sink();
     return current ? current->getPosition() : 0;
 }
@@ -543,6 +562,16 @@ uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
         return status;
     if (const uint32_t status = checkInflatedRoom(count))
         return status;
+    auto* bytes = static_cast<uint8_t*>(data);
+    if (CSFileBuffer* buffer = windowedSink()) {
+        uint32_t held = 0;
+        const uint8_t* window = buffer->heldBytes(held);
+        if (held >= count) {
+            copyUnscrambled(bytes, window, count);
+            buffer->takeHeld(count);
+            return Status::Ok;
+        }
+    }
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
@@ -551,7 +580,6 @@ uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
         return status;
     if (got < count)
         return ReportError(Status::EndOfFile);
-    auto* bytes = static_cast<uint8_t*>(data);
     if (m_scrambleState != 0) {
         for (uint32_t i = 0; i < count; ++i)
             bytes[i] ^= m_scrambleState;
@@ -949,8 +977,23 @@ uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter
             return status;
         if (const uint32_t status = ensureByteBuffer(count + want))
             return status;
-        const uint32_t start = current->getPosition();
         uint8_t* bytes = m_bytes.get() + count;
+        CSFileBuffer* buffer = windowedSink();
+        uint32_t held = 0;
+        const uint8_t* window = buffer ? buffer->heldBytes(held) : nullptr;
+        if (held >= want) {
+            // In place: the terminator is the byte that unscrambles to 0.
+            const auto* end = static_cast<const uint8_t*>(std::memchr(window, m_scrambleState, want));
+            const uint32_t taken = end ? static_cast<uint32_t>(end - window) + 1 : want;
+            copyUnscrambled(bytes, window, taken);
+            buffer->takeHeld(taken);
+            count += taken;
+            counter += taken;
+            if (end)
+                return Status::Ok;
+            continue;
+        }
+        const uint32_t start = current->getPosition();
         uint32_t got = 0;
         if (const uint32_t status = current->read(bytes, want, got))
             return status;

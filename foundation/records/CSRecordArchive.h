@@ -171,6 +171,10 @@ public:
 
 private:
     CSFileBase* sink() const;
+    // The sink when it is a file buffer with a window whose bytes are the
+    // stream's (not in compressed reading), else null.
+    CSFileBuffer* windowedSink() const;
+    void copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const;
     // The owner document's key, else the engine's.
     DocumentKeyBytes documentKey() const;
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);

@@ -195,6 +195,38 @@ TEST_F(CSFileBufferTest, TheLengthIsKeptRightWithoutAskingTheFileEachTime)
     EXPECT_EQ(buffer.getLength(), 3 * kWindow + 8);
 }
 
+TEST_F(CSFileBufferTest, HeldBytesAreTheFilesBytesFromThePosition)
+{
+    const std::vector<uint8_t> original = patternBytes(kWindow + 500);
+    CountingMemFile file;
+    fill(file, original);
+    CSFileBuffer buffer(&file);
+    uint32_t held = 0;
+    buffer.heldBytes(held);
+    EXPECT_EQ(held, 0u) << "nothing is read before the first read";
+    uint8_t first[10];
+    uint32_t count = 0;
+    ASSERT_EQ(buffer.read(first, 10, count), Status::Ok);
+    const uint8_t* bytes = buffer.heldBytes(held);
+    ASSERT_EQ(held, kWindow - 10);
+    EXPECT_TRUE(std::equal(bytes, bytes + held, original.begin() + 10));
+    const uint32_t calls = file.fileCalls();
+    buffer.takeHeld(held - 4);
+    EXPECT_EQ(buffer.getPosition(), kWindow - 4);
+    EXPECT_EQ(buffer.heldPosition(), kWindow - 4);
+    EXPECT_EQ(file.fileCalls(), calls);
+    // A read past the window refills it, and the held bytes follow.
+    ASSERT_EQ(buffer.read(first, 10, count), Status::Ok);
+    EXPECT_TRUE(std::equal(first, first + 10, original.begin() + kWindow - 4));
+    bytes = buffer.heldBytes(held);
+    ASSERT_EQ(held, 494u);
+    EXPECT_TRUE(std::equal(bytes, bytes + held, original.begin() + kWindow + 6));
+    ASSERT_EQ(buffer.setBufferSize(0), Status::Ok);
+    buffer.heldBytes(held);
+    EXPECT_EQ(held, 0u);
+    EXPECT_FALSE(buffer.hasWindow());
+}
+
 TEST_F(CSFileBufferTest, WritesAcrossTheWindowKeepTheFilesBytesBehindThem)
 {
     const std::vector<uint8_t> original = patternBytes(4 * kWindow);

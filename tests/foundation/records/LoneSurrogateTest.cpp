@@ -25,7 +25,7 @@ const std::u16string kTexts[] = {
     {u'\u00E9', 0xDBFF, u'\u20AC', 0xDC00},
 };
 
-enum class Body { plain, counted, compressed };
+enum class Body { plain, scrambled, counted, compressed };
 
 struct Layout {
     const char* name;
@@ -35,6 +35,7 @@ struct Layout {
 
 const Layout kLayouts[] = {
     {"terminated strings", Kind::plain, Body::plain},
+    {"scrambled terminated strings", Kind::plain, Body::scrambled},
     {"counted strings", Kind::plain, Body::counted},
     {"report file, compressed", Kind::reportFile, Body::compressed},
 };
@@ -55,6 +56,7 @@ TEST_F(RecordArchiveTest, LoneSurrogatesReadBackAsWritten)
         writer.archive->setDocument(&document);
         if (layout.body == Body::counted)
             writer.archive->setWriteStringForm(1);
+        writer.archive->setScramble(layout.body == Body::scrambled);
         if (layout.body == Body::compressed) {
             ASSERT_EQ(writer.archive->writeHeader(), Status::Ok);
         }
