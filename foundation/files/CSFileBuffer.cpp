@@ -12,8 +12,6 @@ IMPLEMENT_DYNAMIC(CSFileBuffer, CSFileBase)
 
 namespace {
 
-constexpr uint64_t kLastPosition = 0xFFFFFFFEu;
-
 std::unique_ptr<uint8_t[]> allocateBuffer(uint32_t size)
 {
     if (size == 0)
@@ -169,7 +167,7 @@ uint32_t CSFileBuffer::write(const void* buffer, uint32_t count)
         return ReportError(Status::InvalidFileHandle);
     if (!m_buffer)
         return m_file->write(buffer, count);
-    if (uint64_t{logicalPosition()} + count > kLastPosition + 1)
+    if (uint64_t{logicalPosition()} + count > LastBufferPosition + 1)
         return ReportError(Status::InvalidSeekAddress);
     const auto* in = static_cast<const uint8_t*>(buffer);
     while (count != 0) {
@@ -239,7 +237,7 @@ uint32_t CSFileBuffer::seek(int32_t offset, uint32_t origin, uint32_t& newPositi
     default:
         return ReportError(Status::InvalidSeekAddress);
     }
-    if (target < 0 || static_cast<uint64_t>(target) > kLastPosition)
+    if (target < 0 || static_cast<uint64_t>(target) > LastBufferPosition)
         return ReportError(Status::InvalidSeekAddress);
     const auto position = static_cast<uint32_t>(target);
     if (position >= m_windowOffset && uint64_t{position} <= windowEnd()) {

@@ -6,6 +6,8 @@
 // only when it is flushed. Not safe for concurrent use.
 #include "foundation/files/CSFileBase.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 class CSFileBuffer : public CSFileBase {
@@ -77,6 +79,31 @@ public:
     }
     // Moves the position on by `count` (at most what heldBytes gave).
     void takeHeld(uint32_t count) { m_cursor += count; }
+    // Writes as write does when the bytes fit in the window's room, without
+    // the call; false, with nothing written, when they do not.
+    bool writeHeld(const void* data, uint32_t count)
+    {
+        if (!hasWindow() || count > m_bufferSize - m_cursor || uint64_t{logicalPosition()} + count > LastBufferPosition + 1)
+            return false;
+        if (count != 0)
+            std::memcpy(m_buffer.get() + m_cursor, data, count);
+        m_cursor += count;
+        m_valid = std::max(m_valid, m_cursor);
+        m_dirty = true;
+        return true;
+    }
+    // Writes over bytes the window holds at `position` without moving the
+    // position; false, with nothing written, when the window does not hold
+    // all of them.
+    bool overwriteHeld(uint32_t position, const void* data, uint32_t count)
+    {
+        if (!hasWindow() || position < m_windowOffset || uint64_t{position} + count > windowEnd())
+            return false;
+        if (count != 0)
+            std::memcpy(m_buffer.get() + (position - m_windowOffset), data, count);
+        m_dirty = true;
+        return true;
+    }
     // getPosition of a buffer with a file and a window, without the call.
     uint32_t heldPosition() const { return logicalPosition(); }
     bool hasWindow() const { return m_file && m_buffer; }
@@ -86,6 +113,8 @@ public:
     bool hasBuffer() const { return m_buffer != nullptr; }
 
 private:
+    static constexpr uint64_t LastBufferPosition = 0xFFFFFFFEu;
+
     uint32_t logicalPosition() const { return m_windowOffset + m_cursor; }
     uint64_t windowEnd() const { return uint64_t{m_windowOffset} + m_valid; }
     // The end of the bytes the window holds; an empty window placed past the

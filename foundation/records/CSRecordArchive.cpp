@@ -158,11 +158,17 @@ CSFileBuffer* CSRecordArchive::windowedSink() const
 void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
     if (m_scrambleState == 0) {
-        std::memcpy(out, in, count);
+        if (count != 0)
+            std::memcpy(out, in, count);
         return;
     }
     for (uint32_t i = 0; i < count; ++i)
         out[i] = in[i] ^ m_scrambleState;
+}
+
+uint32_t CSRecordArchive::sinkPosition() const
+{
+    return m_sink->hasWindow() ? m_sink->heldPosition() : m_sink->getPosition();
 }
 
 uint32_t CSRecordArchive::getPosition()
@@ -196,6 +202,8 @@ uint32_t CSRecordArchive::writeUnscrambled(const void* data, uint32_t count)
 {
     if (!m_sink)
         return ReportError(Status::NotSupported);
+    if (m_sink->writeHeld(data, count))
+        return Status::Ok;
     return m_sink->write(data, count);
 }
 
@@ -283,7 +291,7 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
     CSRecordInfo* entry = nullptr;
     if (const uint32_t status = pushEntry(m_writeStack, m_writeDepth, entry))
         return status;
-    entry->position = m_sink->getPosition();
+    entry->position = sinkPosition();
     entry->lengthSize = lengthSize;
     entry->scrambleByte = scrambleByte;
     entry->stringForm = m_writeStringForm;
@@ -298,7 +306,7 @@ uint32_t CSRecordArchive::endRecord()
     const CSRecordInfo& entry = *m_writeStack.entry(--m_writeDepth);
     m_scrambleState ^= entry.scrambleByte;
     m_writeStringForm = entry.stringForm;
-    const uint32_t end = m_sink->getPosition();
+    const uint32_t end = sinkPosition();
     const uint32_t length = end - entry.position;
     if (entry.lengthSize == 0)
         return length == 0 ? Status::Ok : ReportError(Status::NotSupported);
@@ -306,12 +314,15 @@ uint32_t CSRecordArchive::endRecord()
         return ReportError(Status::NotSupported);
     uint8_t bytes[4];
     for (uint16_t i = 0; i < entry.lengthSize; ++i)
-        bytes[i] = static_cast<uint8_t>(length >> (8 * (entry.lengthSize - 1 - i)));
+        bytes[i] = static_cast<uint8_t>((length >> (8 * (entry.lengthSize - 1 - i))) ^ m_scrambleState);
+    // The length field is most often still in the window.
+    if (m_sink->overwriteHeld(entry.position - entry.lengthSize, bytes, entry.lengthSize))
+        return Status::Ok;
     uint32_t position = 0;
     if (const uint32_t status = m_sink->seek(static_cast<int32_t>(entry.position - entry.lengthSize),
             CSFileBase::begin, position))
         return status;
-    if (const uint32_t status = writeRaw(bytes, entry.lengthSize))
+    if (const uint32_t status = writeUnscrambled(bytes, entry.lengthSize))
         return status;
     return m_sink->seek(static_cast<int32_t>(end), CSFileBase::begin, position);
 }

@@ -175,6 +175,9 @@ private:
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
     void copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const;
+    // The position of the file buffer written to (or read from in plain
+    // reading); there is one.
+    uint32_t sinkPosition() const;
     // The owner document's key, else the engine's.
     DocumentKeyBytes documentKey() const;
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);

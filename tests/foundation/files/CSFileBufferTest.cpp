@@ -521,4 +521,73 @@ TEST_F(CSFileBufferTest, RandomOperationsMatchAPlainModel)
     }
 }
 
+// The in-place operations mixed with the ordinary ones: whatever they take
+// or write is what read and write would, and they refuse only what the
+// window cannot hold.
+TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
+{
+    for (const uint32_t window : {16u, 300u}) {
+        std::mt19937 random(20261227u + window);
+        std::vector<uint8_t> model = patternBytes(1000);
+        CSMemFile file;
+        fill(file, model);
+        CSFileBuffer buffer(&file, window);
+        uint32_t position = 0;
+        uint32_t refused = 0;
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " step " << step);
+            const uint32_t kind = random() % 6;
+            const uint32_t size = random() % (window / 2 + 1);
+            if (kind == 0) {
+                const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
+                uint32_t reached = 0;
+                ASSERT_EQ(buffer.seek(static_cast<int32_t>(target), CSFileBase::begin, reached), Status::Ok);
+                position = target;
+            } else if (kind == 1) {
+                std::vector<uint8_t> got(size);
+                uint32_t count = 0;
+                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
+                position += count;
+            } else if (kind == 2) {
+                uint32_t held = 0;
+                const uint8_t* bytes = buffer.heldBytes(held);
+                if (held != 0) {
+                    ASSERT_LE(uint64_t{position} + held, model.size());
+                    ASSERT_TRUE(std::equal(bytes, bytes + held, model.begin() + position));
+                }
+                const uint32_t taken = std::min(held, size);
+                buffer.takeHeld(taken);
+                position += taken;
+            } else if (kind == 3 || kind == 4) {
+                const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
+                if (kind == 3)
+                    ASSERT_EQ(buffer.write(bytes.data(), size), Status::Ok);
+                else if (!buffer.writeHeld(bytes.data(), size)) {
+                    ++refused;
+                    continue;
+                }
+                // Nothing written makes the file no longer.
+                if (size != 0 && model.size() < position + size)
+                    model.resize(position + size, 0);
+                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
+                position += size;
+            } else {
+                const uint32_t target = position >= 8 ? position - random() % 8 : position;
+                const std::vector<uint8_t> bytes = patternBytes(size % 8, static_cast<uint8_t>(step));
+                if (!buffer.overwriteHeld(target, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+                    ++refused;
+                    continue;
+                }
+                ASSERT_LE(target + bytes.size(), model.size());
+                std::copy(bytes.begin(), bytes.end(), model.begin() + target);
+            }
+            ASSERT_EQ(buffer.getPosition(), position);
+            ASSERT_EQ(buffer.getLength(), model.size());
+        }
+        EXPECT_GT(refused, 0u) << "the window's edges were never met";
+        ASSERT_EQ(buffer.flush(), Status::Ok);
+        EXPECT_EQ(contentOf(file), model) << "window " << window;
+    }
+}
+
 } // namespace
