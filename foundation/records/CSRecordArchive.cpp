@@ -49,6 +49,8 @@ constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 // Buffers for bytes being read grow by at most this much ahead of the bytes
 // actually read, so a damaged count cannot make a large allocation.
 constexpr uint32_t kReadChunk = 65536;
+// The inflated bytes read ahead of the position in compressed reading.
+constexpr uint32_t kAheadSize = 4096;
 constexpr UINT kTemporaryFlags = CFile::modeReadWrite | CFile::shareExclusive;
 
 uint16_t lengthSizeOf(uint8_t flags)
@@ -148,11 +150,57 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
+bool CSRecordArchive::readingAhead() const
+{
+    return m_compressed && m_compressor;
+}
+
 CSFileBuffer* CSRecordArchive::windowedSink() const
 {
-    if ((m_compressed && m_compressor) || !m_sink || !m_sink->hasWindow())
+    if (readingAhead() || !m_sink || !m_sink->hasWindow())
         return nullptr;
     return m_sink;
+}
+
+const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
+{
+    if (readingAhead()) {
+        count = m_aheadCount - m_aheadCursor;
+        return m_ahead.get() + m_aheadCursor;
+    }
+    if (const CSFileBuffer* buffer = windowedSink())
+        return buffer->heldBytes(count);
+    count = 0;
+    return nullptr;
+}
+
+void CSRecordArchive::takeHeld(uint32_t count)
+{
+    if (readingAhead())
+        m_aheadCursor += count;
+    else
+        m_sink->takeHeld(count);
+}
+
+void CSRecordArchive::restartAhead(uint32_t position)
+{
+    m_aheadStart = position;
+    m_aheadCursor = 0;
+    m_aheadCount = 0;
+}
+
+uint32_t CSRecordArchive::fillAhead()
+{
+    const uint32_t kept = m_aheadCount - m_aheadCursor;
+    if (kept != 0 && m_aheadCursor != 0)
+        std::memmove(m_ahead.get(), m_ahead.get() + m_aheadCursor, kept);
+    m_aheadStart += m_aheadCursor;
+    m_aheadCursor = 0;
+    m_aheadCount = kept;
+    uint32_t got = 0;
+    const uint32_t status = m_compressor->read(m_ahead.get() + kept, kAheadSize - kept, got);
+    m_aheadCount += got;
+    return status;
 }
 
 void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
@@ -173,6 +221,8 @@ uint32_t CSRecordArchive::sinkPosition() const
 
 uint32_t CSRecordArchive::getPosition()
 {
+    if (readingAhead())
+        return m_aheadStart + m_aheadCursor;
     if (const CSFileBuffer* buffer = windowedSink())
         return buffer->heldPosition();
     CSFileBase* current = sink();
@@ -184,7 +234,22 @@ uint32_t CSRecordArchive::seekSink(int32_t offset, uint32_t origin, uint32_t& ne
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
-    return current->seek(offset, origin, newPosition);
+    if (!readingAhead() || (origin != CSFileBase::begin && origin != CSFileBase::current))
+        return current->seek(offset, origin, newPosition);
+    // Within the bytes read ahead only the cursor moves; elsewhere the
+    // compressed body seeks from where it stands.
+    newPosition = getPosition();
+    const int64_t target = origin == CSFileBase::current ? int64_t{newPosition} + offset : int64_t{offset};
+    if (target < 0 || target > 0x7FFFFFFF)
+        return ReportError(Status::InvalidSeekAddress);
+    if (target >= m_aheadStart && target <= int64_t{m_aheadStart} + m_aheadCount) {
+        m_aheadCursor = static_cast<uint32_t>(target - m_aheadStart);
+        newPosition = static_cast<uint32_t>(target);
+        return Status::Ok;
+    }
+    const uint32_t status = current->seek(static_cast<int32_t>(target), CSFileBase::begin, newPosition);
+    restartAhead(current->getPosition());
+    return status;
 }
 
 uint32_t CSRecordArchive::seek(int32_t offset, uint32_t origin)
@@ -574,25 +639,41 @@ uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
     if (const uint32_t status = checkInflatedRoom(count))
         return status;
     auto* bytes = static_cast<uint8_t*>(data);
-    if (CSFileBuffer* buffer = windowedSink()) {
-        uint32_t held = 0;
-        const uint8_t* window = buffer->heldBytes(held);
-        if (held >= count) {
-            copyUnscrambled(bytes, window, count);
-            buffer->takeHeld(count);
-            return Status::Ok;
-        }
+    uint32_t held = 0;
+    const uint8_t* window = heldBytes(held);
+    if (held < count && readingAhead() && count <= kAheadSize) {
+        if (const uint32_t status = fillAhead())
+            return status;
+        window = heldBytes(held);
+        if (held < count)
+            return ReportError(Status::EndOfFile);
+    }
+    if (held >= count) {
+        copyUnscrambled(bytes, window, count);
+        takeHeld(count);
+        return Status::Ok;
+    }
+    // Longer than what is at hand: what is held, then the rest from the
+    // file or the compressed body.
+    uint32_t done = 0;
+    if (readingAhead()) {
+        copyUnscrambled(bytes, window, held);
+        done = held;
+        restartAhead(m_aheadStart + m_aheadCount);
     }
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
     uint32_t got = 0;
-    if (const uint32_t status = current->read(data, count, got))
+    const uint32_t status = current->read(bytes + done, count - done, got);
+    if (readingAhead())
+        restartAhead(m_aheadStart + got);
+    if (status)
         return status;
-    if (got < count)
+    if (got < count - done)
         return ReportError(Status::EndOfFile);
     if (m_scrambleState != 0) {
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = done; i < count; ++i)
             bytes[i] ^= m_scrambleState;
     }
     return Status::Ok;
@@ -762,10 +843,17 @@ uint32_t CSRecordArchive::skipBytes(uint32_t count)
     const uint32_t target = getPosition() + count;
     if (const uint32_t status = checkInflatedRoom(count))
         return status;
-    if (m_compressed && m_compressor) {
-        if (const uint32_t status = m_compressor->skip(count))
+    if (readingAhead()) {
+        const uint32_t held = m_aheadCount - m_aheadCursor;
+        if (count <= held) {
+            m_aheadCursor += count;
+            return Status::Ok;
+        }
+        const uint32_t status = m_compressor->skip(count - held);
+        restartAhead(m_compressor->getPosition());
+        if (status)
             return status;
-        return m_compressor->getPosition() == target ? Status::Ok : ReportError(Status::EndOfFile);
+        return getPosition() == target ? Status::Ok : ReportError(Status::EndOfFile);
     }
     if (count > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
@@ -969,9 +1057,10 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 
 uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter)
 {
-    // Read ahead in pieces no longer than the compressed body keeps for a
-    // seek back, then step back to just after the terminator.
-    constexpr uint32_t piece = CSZFileBufferCompressor::KeptBytes;
+    // In pieces up to the record's end, searched for the terminator among
+    // the bytes at hand; a file without a window is read ahead and stepped
+    // back to just after the terminator.
+    constexpr uint32_t piece = 256;
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
@@ -979,8 +1068,8 @@ uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter
     for (;;) {
         if (count >= limit)
             return ReportError(Status::InvalidTlvRecord);
-        // Up to the record's end; one byte at a time past it, where a short
-        // length is raised to fit.
+        // One byte at a time past the record's end, where a short length is
+        // raised to fit.
         const uint32_t want = std::min(std::clamp(bytesLeftInRecord(), 1u, piece), limit - count);
         if (const uint32_t status = checkRecordRoom(want))
             return status;
@@ -989,19 +1078,26 @@ uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter
         if (const uint32_t status = ensureByteBuffer(count + want))
             return status;
         uint8_t* bytes = m_bytes.get() + count;
-        CSFileBuffer* buffer = windowedSink();
         uint32_t held = 0;
-        const uint8_t* window = buffer ? buffer->heldBytes(held) : nullptr;
-        if (held >= want) {
-            // In place: the terminator is the byte that unscrambles to 0.
-            const auto* end = static_cast<const uint8_t*>(std::memchr(window, m_scrambleState, want));
-            const uint32_t taken = end ? static_cast<uint32_t>(end - window) + 1 : want;
+        const uint8_t* window = heldBytes(held);
+        if (held < want && readingAhead()) {
+            if (const uint32_t status = fillAhead())
+                return status;
+            window = heldBytes(held);
+        }
+        if (held >= want || readingAhead()) {
+            // The terminator is the byte that unscrambles to 0.
+            const uint32_t scan = std::min(held, want);
+            const auto* end = static_cast<const uint8_t*>(std::memchr(window, m_scrambleState, scan));
+            const uint32_t taken = end ? static_cast<uint32_t>(end - window) + 1 : scan;
             copyUnscrambled(bytes, window, taken);
-            buffer->takeHeld(taken);
+            takeHeld(taken);
             count += taken;
             counter += taken;
             if (end)
                 return Status::Ok;
+            if (scan < want)
+                return ReportError(Status::EndOfFile);
             continue;
         }
         const uint32_t start = current->getPosition();
@@ -1020,7 +1116,7 @@ uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter
             if (taken == got)
                 return Status::Ok;
             uint32_t reached = 0;
-            return seekSink(static_cast<int32_t>(start + taken), CSFileBase::begin, reached);
+            return current->seek(static_cast<int32_t>(start + taken), CSFileBase::begin, reached);
         }
         if (got < want)
             return ReportError(Status::EndOfFile);
@@ -1254,6 +1350,14 @@ uint32_t CSRecordArchive::readHeader()
         m_compressor.reset();
         return status;
     }
+    if (!m_ahead) {
+        m_ahead.reset(new (std::nothrow) uint8_t[kAheadSize]);
+        if (!m_ahead) {
+            m_compressor.reset();
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    restartAhead(m_compressor->getPosition());
     m_compressed = 1;
     return Status::Ok;
 }

@@ -171,9 +171,20 @@ public:
 
 private:
     CSFileBase* sink() const;
+    // Compressed reading, where the inflated bytes are read ahead.
+    bool readingAhead() const;
     // The sink when it is a file buffer with a window whose bytes are the
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
+    // The stream's bytes from the position that are at hand without a call:
+    // the file buffer's window, or in compressed reading the bytes read
+    // ahead; takeHeld moves the position over some of them.
+    const uint8_t* heldBytes(uint32_t& count) const;
+    void takeHeld(uint32_t count);
+    // Compressed reading: nothing read ahead, the body standing at
+    // `position`; fillAhead keeps what is held and reads more after it.
+    void restartAhead(uint32_t position);
+    [[nodiscard]] uint32_t fillAhead();
     void copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const;
     // The position of the file buffer written to (or read from in plain
     // reading); there is one.
@@ -231,6 +242,13 @@ private:
     uint32_t m_bytesCapacity = 0;
     std::unique_ptr<char16_t[]> m_text;
     uint32_t m_textCapacity = 0;
+    // In compressed reading, inflated bytes read ahead: the position is
+    // m_aheadStart + m_aheadCursor, and the body stands at m_aheadStart +
+    // m_aheadCount.
+    std::unique_ptr<uint8_t[]> m_ahead;
+    uint32_t m_aheadStart = 0;
+    uint32_t m_aheadCursor = 0;
+    uint32_t m_aheadCount = 0;
     // The UTF-8 of the string being written, kept for the next one.
     std::unique_ptr<uint8_t[]> m_encoded;
     uint32_t m_encodedCapacity = 0;
