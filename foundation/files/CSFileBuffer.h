@@ -85,8 +85,13 @@ public:
     {
         if (!hasWindow() || count > m_bufferSize - m_cursor || uint64_t{logicalPosition()} + count > LastBufferPosition + 1)
             return false;
-        if (count != 0)
-            std::memcpy(m_buffer.get() + m_cursor, data, count);
+        // A loop for the few bytes of most fields, cheaper than a call.
+        uint8_t* out = m_buffer.get() + m_cursor;
+        if (count > 16)
+            std::memcpy(out, data, count);
+        else
+            for (uint32_t i = 0; i < count; ++i)
+                out[i] = static_cast<const uint8_t*>(data)[i];
         m_cursor += count;
         m_valid = std::max(m_valid, m_cursor);
         m_dirty = true;

@@ -67,6 +67,14 @@ uint16_t lengthSizeOf(uint8_t flags)
     }
 }
 
+// Flags and tag, the long tag's word, the version word, the length.
+constexpr uint32_t kLongestHeader = 2 + 2 + 2 + 4;
+
+uint32_t headerSizeOf(uint8_t flags)
+{
+    return 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSizeOf(flags);
+}
+
 uint32_t fillRandom(uint8_t* out, uint32_t count)
 {
     uint32_t filled = 0;
@@ -205,9 +213,10 @@ uint32_t CSRecordArchive::fillAhead()
 
 void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
-    if (m_scrambleState == 0) {
-        if (count != 0)
-            std::memcpy(out, in, count);
+    // Most fields are a few bytes, for which a call to memcpy costs more
+    // than the copy.
+    if (m_scrambleState == 0 && count > 16) {
+        std::memcpy(out, in, count);
         return;
     }
     for (uint32_t i = 0; i < count; ++i)
@@ -627,13 +636,59 @@ uint32_t CSRecordArchive::checkInflatedRoom(uint64_t count)
 {
     if (!m_compressed)
         return Status::Ok;
-    if (getPosition() + count <= GetRecordArchiveLimits().maxInflatedLength)
+    if (getPosition() + count <= m_inflatedLimit)
         return Status::Ok;
     return ReportError(Status::CompressedDataDamaged);
 }
 
+inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
+{
+    if (readingAhead())
+        return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
+    if (m_sink && m_sink->hasWindow()) {
+        AtHand at{nullptr, 0, m_sink->heldPosition()};
+        at.bytes = m_sink->heldBytes(at.count);
+        return at;
+    }
+    return {nullptr, 0, 0};
+}
+
+inline bool CSRecordArchive::readFieldAtHand(uint8_t* data, uint32_t count)
+{
+    if (m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    if (at.count < count)
+        return false;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint64_t end = uint64_t{at.position} + count;
+    // Before the record's start the difference wraps and fails too.
+    if (end - entry.position > entry.length || (m_compressed && end > m_inflatedLimit))
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+        data[i] = at.bytes[i] ^ m_scrambleState;
+    takeHeld(count);
+    return true;
+}
+
+bool CSRecordArchive::readHeaderAtHand(uint8_t* header, uint32_t& size)
+{
+    const AtHand at = atHand();
+    if (at.count < 2)
+        return false;
+    size = headerSizeOf(static_cast<uint8_t>(at.bytes[0] ^ m_scrambleState));
+    if (at.count < size || (m_compressed && uint64_t{at.position} + size > m_inflatedLimit))
+        return false;
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] = at.bytes[i] ^ m_scrambleState;
+    takeHeld(size);
+    return true;
+}
+
 uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
 {
+    if (readFieldAtHand(static_cast<uint8_t*>(data), count))
+        return Status::Ok;
     if (const uint32_t status = checkRecordRoom(count))
         return status;
     if (const uint32_t status = checkInflatedRoom(count))
@@ -722,39 +777,35 @@ uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uin
         ~HeaderScope() { flag = 0; }
     } scope{m_inHeader};
 
-    uint8_t first[2];
-    if (const uint32_t status = readRaw(first, 2))
-        return status;
-    uint32_t consumed = 2;
-    const uint8_t flags = first[0];
+    // The whole header at once when it is at hand, else its first two
+    // bytes, which tell how long it is, then the rest.
+    uint8_t header[kLongestHeader];
+    uint32_t consumed = 0;
+    if (!readHeaderAtHand(header, consumed)) {
+        if (const uint32_t status = readRaw(header, 2))
+            return status;
+        consumed = headerSizeOf(header[0]);
+        if (const uint32_t status = readRaw(header + 2, consumed - 2))
+            return status;
+    }
+    const uint8_t flags = header[0];
     const uint16_t lengthSize = lengthSizeOf(flags);
     const uint16_t form = (flags & kFlagStringForm) ? 1 : 0;
+    const uint8_t* next = header + 2;
     if (flags & kFlagLongTag) {
-        uint8_t word[2];
-        if (const uint32_t status = readRaw(word, 2))
-            return status;
-        consumed += 2;
-        tag = static_cast<uint16_t>((word[0] << 8) | word[1]);
+        tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
     } else {
-        tag = static_cast<uint16_t>(((first[0] & 0x03) << 8) | first[1]);
+        tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
     }
     version = m_defaultVersion;
     if (flags & kFlagVersion) {
-        uint8_t word[2];
-        if (const uint32_t status = readRaw(word, 2))
-            return status;
-        consumed += 2;
-        version = static_cast<uint16_t>((word[0] << 8) | word[1]);
+        version = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
     }
     length = 0;
-    if (lengthSize != 0) {
-        uint8_t bytes[4];
-        if (const uint32_t status = readRaw(bytes, lengthSize))
-            return status;
-        consumed += lengthSize;
-        for (uint16_t i = 0; i < lengthSize; ++i)
-            length = (length << 8) | bytes[i];
-    }
+    for (uint16_t i = 0; i < lengthSize; ++i)
+        length = (length << 8) | next[i];
     if (counter)
         *counter += consumed;
 
@@ -898,8 +949,10 @@ uint32_t CSRecordArchive::peekRecordTag(uint16_t tag, bool& found)
 template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t& counter)
 {
     uint8_t bytes[sizeof(T)];
-    if (const uint32_t status = readRaw(bytes, sizeof(T)))
-        return status;
+    if (!readFieldAtHand(bytes, sizeof(T))) {
+        if (const uint32_t status = readRaw(bytes, sizeof(T)))
+            return status;
+    }
     uint64_t bits = 0;
     for (uint8_t byte : bytes)
         bits = (bits << 8) | byte;
@@ -1358,6 +1411,7 @@ uint32_t CSRecordArchive::readHeader()
         }
     }
     restartAhead(m_compressor->getPosition());
+    m_inflatedLimit = GetRecordArchiveLimits().maxInflatedLength;
     m_compressed = 1;
     return Status::Ok;
 }

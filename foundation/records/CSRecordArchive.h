@@ -194,6 +194,21 @@ private:
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
     [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
     [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
+    // The stream's bytes at hand from the position, as heldBytes gives
+    // them, with the position.
+    struct AtHand {
+        const uint8_t* bytes;
+        uint32_t count;
+        uint32_t position;
+    };
+    AtHand atHand() const;
+    // Reads a field inside its record whose bytes are at hand; false, with
+    // nothing read, for any other read.
+    bool readFieldAtHand(uint8_t* data, uint32_t count);
+    // Reads a whole record header that is at hand into `header` (room for
+    // the longest) and gives its size; false, with nothing read, when it is
+    // not at hand.
+    bool readHeaderAtHand(uint8_t* header, uint32_t& size);
     // Reads a field of `count` bytes into the byte buffer, growing it only
     // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
@@ -249,6 +264,8 @@ private:
     uint32_t m_aheadStart = 0;
     uint32_t m_aheadCursor = 0;
     uint32_t m_aheadCount = 0;
+    // The limit in force when compressed reading began.
+    uint64_t m_inflatedLimit = 0;
     // The UTF-8 of the string being written, kept for the next one.
     std::unique_ptr<uint8_t[]> m_encoded;
     uint32_t m_encodedCapacity = 0;
