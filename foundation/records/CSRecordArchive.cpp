@@ -1108,6 +1108,26 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
     return readTerminatedBytes(count, counter);
 }
 
+bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
+{
+    if (m_readStringForm != 0 || m_scrambleState != 0 || m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    if (at.count == 0 || at.position < entry.position)
+        return false;
+    uint64_t room = std::min<uint64_t>(at.count, uint64_t{entry.position} + entry.length - at.position);
+    room = std::min<uint64_t>(room, GetRecordArchiveLimits().maxFieldLength);
+    if (m_compressed)
+        room = std::min(room, m_inflatedLimit > at.position ? m_inflatedLimit - at.position : 0);
+    const auto* end = static_cast<const uint8_t*>(std::memchr(at.bytes, 0, static_cast<size_t>(room)));
+    if (!end)
+        return false;
+    bytes = at.bytes;
+    count = static_cast<uint32_t>(end - at.bytes) + 1;
+    return true;
+}
+
 uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter)
 {
     // In pieces up to the record's end, searched for the terminator among
@@ -1182,11 +1202,17 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
 {
     text = nullptr;
     length = 0;
+    // A terminated string wholly at hand is decoded where it is.
+    const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (const uint32_t status = readStringBytes(count, counter))
-        return status;
-    if (count == 0)
-        return Status::Ok;
+    const bool atHand = terminatedStringAtHand(bytes, count);
+    if (!atHand) {
+        if (const uint32_t status = readStringBytes(count, counter))
+            return status;
+        if (count == 0)
+            return Status::Ok;
+        bytes = m_bytes.get();
+    }
     // Never more units than bytes, and room for a terminator.
     const uint32_t capacity = count + 1;
     if (capacity > m_textCapacity) {
@@ -1198,7 +1224,11 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
     }
     // The stored terminator decodes with the text; an ill-formed sequence
     // ends the text before it, and a terminator is put there.
-    auto units = static_cast<uint32_t>(DecodeUtf8KeepingSurrogates(m_bytes.get(), count, m_text.get()));
+    auto units = static_cast<uint32_t>(DecodeUtf8KeepingSurrogates(bytes, count, m_text.get()));
+    if (atHand) {
+        takeHeld(count);
+        counter += count;
+    }
     if (units == 0 || m_text[units - 1] != 0)
         m_text[units++] = 0;
     text = m_text.get();

@@ -209,6 +209,10 @@ private:
     // the longest) and gives its size; false, with nothing read, when it is
     // not at hand.
     bool readHeaderAtHand(uint8_t* header, uint32_t& size);
+    // A terminated, unscrambled string wholly at hand inside its record and
+    // within the limits: its bytes in place (not taken) and their count with
+    // the terminator; false when it is not.
+    bool terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count);
     // Reads a field of `count` bytes into the byte buffer, growing it only
     // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
