@@ -337,7 +337,7 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
     if (m_scramble)
         flags |= kFlagScrambled;
 
-    uint8_t header[6];
+    uint8_t header[kLongestHeader];
     uint32_t size = 0;
     if (tag > kLargestShortTag) {
         flags |= kFlagLongTag;
@@ -352,13 +352,13 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
         header[size++] = static_cast<uint8_t>(version >> 8);
         header[size++] = static_cast<uint8_t>(version);
     }
-    if (const uint32_t status = writeRaw(header, size))
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] ^= m_scrambleState;
+    // The length, back-patched by endRecord, is left zero.
+    for (uint16_t i = 0; i < lengthSize; ++i)
+        header[size++] = 0;
+    if (const uint32_t status = writeUnscrambled(header, size))
         return status;
-    const uint8_t placeholder[4] = {};
-    if (lengthSize != 0) {
-        if (const uint32_t status = writeUnscrambled(placeholder, lengthSize))
-            return status;
-    }
     const uint8_t scrambleByte = m_scramble ? static_cast<uint8_t>(tag) : 0;
     m_scrambleState ^= scrambleByte;
 
