@@ -170,16 +170,23 @@ CSFileBuffer* CSRecordArchive::windowedSink() const
     return m_sink;
 }
 
+inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
+{
+    if (readingAhead())
+        return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
+    if (m_sink && m_sink->hasWindow()) {
+        AtHand at{nullptr, 0, m_sink->heldPosition()};
+        at.bytes = m_sink->heldBytes(at.count);
+        return at;
+    }
+    return {nullptr, 0, 0};
+}
+
 const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
 {
-    if (readingAhead()) {
-        count = m_aheadCount - m_aheadCursor;
-        return m_ahead.get() + m_aheadCursor;
-    }
-    if (const CSFileBuffer* buffer = windowedSink())
-        return buffer->heldBytes(count);
-    count = 0;
-    return nullptr;
+    const AtHand at = atHand();
+    count = at.count;
+    return at.bytes;
 }
 
 void CSRecordArchive::takeHeld(uint32_t count)
@@ -639,18 +646,6 @@ uint32_t CSRecordArchive::checkInflatedRoom(uint64_t count)
     if (getPosition() + count <= m_inflatedLimit)
         return Status::Ok;
     return ReportError(Status::CompressedDataDamaged);
-}
-
-inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
-{
-    if (readingAhead())
-        return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
-    if (m_sink && m_sink->hasWindow()) {
-        AtHand at{nullptr, 0, m_sink->heldPosition()};
-        at.bytes = m_sink->heldBytes(at.count);
-        return at;
-    }
-    return {nullptr, 0, 0};
 }
 
 inline bool CSRecordArchive::readFieldAtHand(uint8_t* data, uint32_t count)

@@ -2,12 +2,19 @@
 // The tagged record archive: nested records, each a header of flag bits, a
 // tag, an optional version word and a length that the writer back-patches,
 // then its fields; every integer big-endian, strings as UTF-8 with their
-// terminator. An archive that begins with the header record (tag 0xFFFF)
-// holds everything after it deflated and enciphered.
+// terminator. A UTF-16 unit that is not part of a surrogate pair is stored
+// on its own as a three-byte sequence and reads back as that unit, so any
+// text reads back exactly as it was written. An archive that begins with the
+// header record (tag 0xFFFF) holds everything after it deflated and
+// enciphered.
 //
 // The reader trusts nothing it reads: a field never reads past its record,
 // a record's length never runs past the stream, and buffers grow only as
-// bytes actually arrive.
+// bytes actually arrive. The reading limits (RecordArchiveLimits.h) bound
+// each field (14563 "Invalid TLV record." beyond), the nesting of records
+// (the same status; a writer nesting deeper gets 14596 "Not supported.")
+// and how far a compressed body inflates (14570 "The compressed data is
+// damaged." beyond).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
@@ -176,9 +183,16 @@ private:
     // The sink when it is a file buffer with a window whose bytes are the
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
-    // The stream's bytes from the position that are at hand without a call:
-    // the file buffer's window, or in compressed reading the bytes read
-    // ahead; takeHeld moves the position over some of them.
+    // The stream's bytes from the position that are at hand without a call
+    // (the file buffer's window, or in compressed reading the bytes read
+    // ahead), with the position; takeHeld moves the position over some of
+    // them.
+    struct AtHand {
+        const uint8_t* bytes;
+        uint32_t count;
+        uint32_t position;
+    };
+    AtHand atHand() const;
     const uint8_t* heldBytes(uint32_t& count) const;
     void takeHeld(uint32_t count);
     // Compressed reading: nothing read ahead, the body standing at
@@ -194,14 +208,6 @@ private:
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
     [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
     [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
-    // The stream's bytes at hand from the position, as heldBytes gives
-    // them, with the position.
-    struct AtHand {
-        const uint8_t* bytes;
-        uint32_t count;
-        uint32_t position;
-    };
-    AtHand atHand() const;
     // Reads a field inside its record whose bytes are at hand; false, with
     // nothing read, for any other read.
     bool readFieldAtHand(uint8_t* data, uint32_t count);

@@ -76,6 +76,8 @@ void readRecord(CSRecordArchive& archive, const Stored& record)
         ASSERT_EQ(archive.readWideString(text, units), Status::Ok);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::u16string(text, units - 1), record.text);
+        // Terminated where it ends, whatever longer text was read before.
+        EXPECT_EQ(std::u16string(text), record.text);
         break;
     }
     case Content::block: {
