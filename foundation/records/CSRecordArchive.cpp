@@ -303,8 +303,12 @@ uint32_t CSRecordArchive::writeRaw(void* data, uint32_t count)
 
 uint32_t CSRecordArchive::pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry)
 {
-    if (depth >= GetRecordArchiveLimits().maxDepth)
-        return ReportError(&list == &m_readStack ? Status::InvalidTlvRecord : Status::NotSupported);
+    // Only what is read is bounded: a writer nests as deep as its caller
+    // asks.
+    if (&list == &m_readStack && depth >= GetRecordArchiveLimits().maxDepth)
+        return ReportError(Status::InvalidTlvRecord);
+    if (depth == 0xFFFF)
+        return ReportError(Status::NotSupported);
     if (depth >= list.getSize()) {
         auto* created = new (std::nothrow) CSRecordInfo;
         if (!created || !list.add(created)) {

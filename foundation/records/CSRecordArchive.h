@@ -11,10 +11,9 @@
 // The reader trusts nothing it reads: a field never reads past its record,
 // a record's length never runs past the stream, and buffers grow only as
 // bytes actually arrive. The reading limits (RecordArchiveLimits.h) bound
-// each field (14563 "Invalid TLV record." beyond), the nesting of records
-// (the same status; a writer nesting deeper gets 14596 "Not supported.")
-// and how far a compressed body inflates (14570 "The compressed data is
-// damaged." beyond).
+// each field (14563 "Invalid TLV record." beyond), the nesting of the
+// records read (the same status) and how far a compressed body inflates
+// (14570 "The compressed data is damaged." beyond).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"

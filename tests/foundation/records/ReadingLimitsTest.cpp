@@ -180,15 +180,16 @@ TEST_F(RecordArchiveTest, ReadingStaysWithinTheLimits)
     EXPECT_EQ(GetRecordArchiveLimits().maxDepth, defaults.maxDepth);
 }
 
-TEST_F(RecordArchiveTest, WriterRefusesNestingDeeperThanTheLimit)
+TEST_F(RecordArchiveTest, OnlyReadingIsBoundInDepth)
 {
     ScopedLimits limits(RecordArchiveLimits{64, 4096, 3});
     Writer writer(Kind::plain);
-    for (int level = 0; level < 3; ++level)
+    for (int level = 0; level < 5; ++level)
         ASSERT_EQ(writer.archive->beginRecord(kTag, PlainVersion, 4), Status::Ok);
-    EXPECT_EQ(writer.archive->beginRecord(kTag, PlainVersion, 4), Status::NotSupported);
-    for (int level = 0; level < 3; ++level)
-        EXPECT_EQ(writer.archive->endRecord(), Status::Ok);
+    for (int level = 0; level < 5; ++level)
+        ASSERT_EQ(writer.archive->endRecord(), Status::Ok);
+    auto archive = reader(Kind::plain, writer.bytes());
+    EXPECT_EQ(readAll(*archive, Read::nested), Status::InvalidTlvRecord);
 }
 
 } // namespace
