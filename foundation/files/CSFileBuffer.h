@@ -79,22 +79,42 @@ public:
     }
     // Moves the position on by `count` (at most what heldBytes gave).
     void takeHeld(uint32_t count) { m_cursor += count; }
+    // The window's room from the position, for a writer that puts bytes
+    // there in place and then keeps them with keepWritten; `count` is 0
+    // without a window. Only bytes that will be kept may be put there: the
+    // window may hold bytes of the file after the position.
+    uint8_t* writableRoom(uint32_t& count)
+    {
+        count = 0;
+        if (!hasWindow())
+            return nullptr;
+        count = static_cast<uint32_t>(
+            std::min<uint64_t>(m_bufferSize - m_cursor, LastBufferPosition + 1 - logicalPosition()));
+        return m_buffer.get() + m_cursor;
+    }
+    // Keeps as written the `count` bytes put in the room (at most what
+    // writableRoom gave).
+    void keepWritten(uint32_t count)
+    {
+        m_cursor += count;
+        m_valid = std::max(m_valid, m_cursor);
+        m_dirty = m_dirty || count != 0;
+    }
     // Writes as write does when the bytes fit in the window's room, without
     // the call; false, with nothing written, when they do not.
     bool writeHeld(const void* data, uint32_t count)
     {
-        if (!hasWindow() || count > m_bufferSize - m_cursor || uint64_t{logicalPosition()} + count > LastBufferPosition + 1)
+        uint32_t room = 0;
+        uint8_t* out = writableRoom(room);
+        if (count > room)
             return false;
         // A loop for the few bytes of most fields, cheaper than a call.
-        uint8_t* out = m_buffer.get() + m_cursor;
         if (count > 16)
             std::memcpy(out, data, count);
         else
             for (uint32_t i = 0; i < count; ++i)
                 out[i] = static_cast<const uint8_t*>(data)[i];
-        m_cursor += count;
-        m_valid = std::max(m_valid, m_cursor);
-        m_dirty = true;
+        keepWritten(count);
         return true;
     }
     // Writes over bytes the window holds at `position` without moving the

@@ -521,6 +521,18 @@ uint32_t CSRecordArchive::writeString(const char16_t* text)
     if (units > 0xFFFFFFFFu / MaxUtf8BytesPerUnit)
         return ReportError(Status::MemoryFull);
     const auto capacity = static_cast<uint32_t>(units * MaxUtf8BytesPerUnit);
+    // Straight into the file buffer's window when it has room and nothing
+    // is scrambled; the count of form 1 goes before the bytes.
+    const uint32_t prefix = m_writeStringForm == 1 ? 4 : 0;
+    uint32_t room = 0;
+    uint8_t* out = (m_scrambleState == 0 && m_sink) ? m_sink->writableRoom(room) : nullptr;
+    if (uint64_t{prefix} + capacity <= room) {
+        const auto count = static_cast<uint32_t>(EncodeUtf8KeepingSurrogates(text, units, out + prefix));
+        for (uint32_t i = 0; i < prefix; ++i)
+            out[i] = static_cast<uint8_t>(count >> (8 * (3 - i)));
+        m_sink->keepWritten(prefix + count);
+        return Status::Ok;
+    }
     if (capacity > m_encodedCapacity) {
         std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[capacity]);
         if (!bigger)

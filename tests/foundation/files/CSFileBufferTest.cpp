@@ -536,7 +536,7 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
         uint32_t refused = 0;
         for (int step = 0; step < 4000; ++step) {
             SCOPED_TRACE(testing::Message() << "window " << window << " step " << step);
-            const uint32_t kind = random() % 6;
+            const uint32_t kind = random() % 7;
             const uint32_t size = random() % (window / 2 + 1);
             if (kind == 0) {
                 const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
@@ -567,6 +567,21 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
                     continue;
                 }
                 // Nothing written makes the file no longer.
+                if (size != 0 && model.size() < position + size)
+                    model.resize(position + size, 0);
+                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
+                position += size;
+            } else if (kind == 6) {
+                // Bytes put in the room and kept.
+                uint32_t room = 0;
+                uint8_t* out = buffer.writableRoom(room);
+                if (size > room) {
+                    ++refused;
+                    continue;
+                }
+                const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
+                std::copy(bytes.begin(), bytes.end(), out);
+                buffer.keepWritten(size);
                 if (size != 0 && model.size() < position + size)
                     model.resize(position + size, 0);
                 std::copy(bytes.begin(), bytes.end(), model.begin() + position);

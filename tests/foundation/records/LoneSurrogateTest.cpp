@@ -23,6 +23,13 @@ const std::u16string kTexts[] = {
     {low, high, u'x'},            // the halves the wrong way round
     {high, high, low, low},       // a pair between two lone halves
     {u'\u00E9', 0xDBFF, u'\u20AC', 0xDC00},
+    // Longer than a file buffer's window can take in one piece.
+    [] {
+        std::u16string text;
+        for (int i = 0; i < 30000; ++i)
+            text.push_back(i % 5 == 0 ? high : i % 7 == 0 ? low : static_cast<char16_t>(u'a' + i % 26));
+        return text;
+    }(),
 };
 
 enum class Body { plain, scrambled, counted, compressed };
