@@ -453,7 +453,7 @@ void compare(benchmark::State& state, Case c)
     state.counters["protobuf records/s"] = best.protobuf;
 }
 
-constexpr int Repeats = 3;
+constexpr int Repeats = 5;
 
 #define COMPARE(name, ...)                                                                                       \
     BENCHMARK_CAPTURE(compare, name, Case{__VA_ARGS__})                                                        \
