@@ -1107,6 +1107,8 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 {
     count = 0;
     if (m_readStringForm == 1) {
+        if (countedStringAtHand(count, counter))
+            return Status::Ok;
         if (const uint32_t status = readDword(count, counter))
             return status;
         if (count == 0)
@@ -1117,6 +1119,29 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
         return Status::Ok;
     }
     return readTerminatedBytes(count, counter);
+}
+
+bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
+{
+    if (m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    if (at.count < 4)
+        return false;
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        stored = (stored << 8) | static_cast<uint8_t>(at.bytes[i] ^ m_scrambleState);
+    const uint64_t taken = uint64_t{4} + stored;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint64_t end = uint64_t{at.position} + taken;
+    if (taken > at.count || end - entry.position > entry.length || stored > GetRecordArchiveLimits().maxFieldLength
+        || (m_compressed && end > m_inflatedLimit) || stored > m_bytesCapacity)
+        return false;
+    copyUnscrambled(m_bytes.get(), at.bytes + 4, stored);
+    takeHeld(static_cast<uint32_t>(taken));
+    count = stored;
+    counter += static_cast<uint32_t>(taken);
+    return true;
 }
 
 bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)

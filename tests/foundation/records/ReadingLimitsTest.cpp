@@ -141,6 +141,9 @@ TEST_F(RecordArchiveTest, ReadingStaysWithinTheLimits)
     } const cases[] = {
         {"CountedStringAtFieldLimit", small, countedField(64), false, Read::string, Status::Ok},
         {"CountedStringOverFieldLimit", small, countedField(65), false, Read::string, Status::InvalidTlvRecord},
+        // The byte buffer grown past the limit by the strings before.
+        {"CountedStringOverFieldLimitAfterShorterOnes", small, countedField(40) + countedField(50) + countedField(65),
+            false, Read::string, Status::InvalidTlvRecord},
         {"TerminatedStringAtFieldLimit", small, terminatedString(63), false, Read::string, Status::Ok},
         {"TerminatedStringOverFieldLimit", small, terminatedString(64), false, Read::string,
             Status::InvalidTlvRecord},
