@@ -12,8 +12,6 @@ IMPLEMENT_DYNAMIC(CSFileBuffer, CSFileBase)
 
 namespace {
 
-constexpr uint64_t kLastPosition = 0xFFFFFFFEu;
-
 std::unique_ptr<uint8_t[]> allocateBuffer(uint32_t size)
 {
     if (size == 0)
@@ -41,6 +39,14 @@ void CSFileBuffer::placeWindow()
     m_cursor = 0;
     m_valid = 0;
     m_dirty = false;
+    m_fileLength = InvalidPosition;
+}
+
+uint32_t CSFileBuffer::fileLength()
+{
+    if (m_fileLength == InvalidPosition)
+        m_fileLength = m_file->getLength();
+    return m_fileLength;
 }
 
 uint32_t CSFileBuffer::seekFile(uint32_t position)
@@ -55,6 +61,7 @@ uint32_t CSFileBuffer::readFile(uint32_t position, uint8_t* out, uint32_t count,
 {
     got = 0;
     const uint32_t length = m_file->getLength();
+    m_fileLength = length;
     if (length == InvalidPosition)
         return ReportError(Status::InvalidFileHandle);
     // Nothing is asked of the file at or past its end, where it would report
@@ -76,6 +83,8 @@ uint32_t CSFileBuffer::flush()
     if (const uint32_t status = m_file->write(m_buffer.get(), m_valid))
         return status;
     m_dirty = false;
+    if (m_fileLength != InvalidPosition)
+        m_fileLength = static_cast<uint32_t>(std::max(uint64_t{m_fileLength}, windowEnd()));
     return Status::Ok;
 }
 
@@ -158,7 +167,7 @@ uint32_t CSFileBuffer::write(const void* buffer, uint32_t count)
         return ReportError(Status::InvalidFileHandle);
     if (!m_buffer)
         return m_file->write(buffer, count);
-    if (uint64_t{logicalPosition()} + count > kLastPosition + 1)
+    if (uint64_t{logicalPosition()} + count > LastBufferPosition + 1)
         return ReportError(Status::InvalidSeekAddress);
     const auto* in = static_cast<const uint8_t*>(buffer);
     while (count != 0) {
@@ -228,7 +237,7 @@ uint32_t CSFileBuffer::seek(int32_t offset, uint32_t origin, uint32_t& newPositi
     default:
         return ReportError(Status::InvalidSeekAddress);
     }
-    if (target < 0 || static_cast<uint64_t>(target) > kLastPosition)
+    if (target < 0 || static_cast<uint64_t>(target) > LastBufferPosition)
         return ReportError(Status::InvalidSeekAddress);
     const auto position = static_cast<uint32_t>(target);
     if (position >= m_windowOffset && uint64_t{position} <= windowEnd()) {
@@ -268,8 +277,10 @@ uint32_t CSFileBuffer::getLength()
 {
     if (!m_file)
         return InvalidPosition;
-    const uint32_t length = m_file->getLength();
-    if (!m_buffer || length == InvalidPosition)
+    if (!m_buffer)
+        return m_file->getLength();
+    const uint32_t length = fileLength();
+    if (length == InvalidPosition)
         return length;
     return static_cast<uint32_t>(std::max(uint64_t{length}, heldEnd()));
 }

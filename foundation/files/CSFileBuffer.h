@@ -6,6 +6,8 @@
 // only when it is flushed. Not safe for concurrent use.
 #include "foundation/files/CSFileBase.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 class CSFileBuffer : public CSFileBase {
@@ -42,7 +44,10 @@ public:
     [[nodiscard]] uint32_t seekToEnd(uint32_t& length) override;
     uint32_t getPosition() override;
     // The larger of the file's length and the end of the bytes the window
-    // holds, so bytes not yet written count.
+    // holds, so bytes not yet written count. The file's length is asked
+    // once and then kept: the buffer's own writes raise it and each refill
+    // asks again, so a reader asking before every record costs no call to
+    // the file. A file written behind the buffer's back needs setFile.
     uint32_t getLength() override;
     // 14593 "Not implemented.".
     [[nodiscard]] uint32_t setLength(uint32_t length) override;
@@ -63,11 +68,78 @@ public:
     // cannot be allocated (the file is then used without a buffer).
     [[nodiscard]] uint32_t setBufferSize(uint32_t size);
 
+    // The bytes the window holds from the position on, for a reader that
+    // takes them in place and then moves on with takeHeld; `count` is 0
+    // without a buffer. They are the bytes of the file under the buffer,
+    // whatever a subclass serves through read.
+    const uint8_t* heldBytes(uint32_t& count) const
+    {
+        count = m_valid - m_cursor;
+        return m_buffer.get() + m_cursor;
+    }
+    // Moves the position on by `count` (at most what heldBytes gave).
+    void takeHeld(uint32_t count) { m_cursor += count; }
+    // The window's room from the position, for a writer that puts bytes
+    // there in place and then keeps them with keepWritten; `count` is 0
+    // without a window. Only bytes that will be kept may be put there: the
+    // window may hold bytes of the file after the position.
+    uint8_t* writableRoom(uint32_t& count)
+    {
+        count = 0;
+        if (!hasWindow())
+            return nullptr;
+        count = static_cast<uint32_t>(
+            std::min<uint64_t>(m_bufferSize - m_cursor, LastBufferPosition + 1 - logicalPosition()));
+        return m_buffer.get() + m_cursor;
+    }
+    // Keeps as written the `count` bytes put in the room (at most what
+    // writableRoom gave).
+    void keepWritten(uint32_t count)
+    {
+        m_cursor += count;
+        m_valid = std::max(m_valid, m_cursor);
+        m_dirty = m_dirty || count != 0;
+    }
+    // Writes as write does when the bytes fit in the window's room, without
+    // the call; false, with nothing written, when they do not.
+    bool writeHeld(const void* data, uint32_t count)
+    {
+        uint32_t room = 0;
+        uint8_t* out = writableRoom(room);
+        if (count > room)
+            return false;
+        // A loop for the few bytes of most fields, cheaper than a call.
+        if (count > 16)
+            std::memcpy(out, data, count);
+        else
+            for (uint32_t i = 0; i < count; ++i)
+                out[i] = static_cast<const uint8_t*>(data)[i];
+        keepWritten(count);
+        return true;
+    }
+    // Writes over bytes the window holds at `position` without moving the
+    // position; false, with nothing written, when the window does not hold
+    // all of them.
+    bool overwriteHeld(uint32_t position, const void* data, uint32_t count)
+    {
+        if (!hasWindow() || position < m_windowOffset || uint64_t{position} + count > windowEnd())
+            return false;
+        if (count != 0)
+            std::memcpy(m_buffer.get() + (position - m_windowOffset), data, count);
+        m_dirty = true;
+        return true;
+    }
+    // getPosition of a buffer with a file and a window, without the call.
+    uint32_t heldPosition() const { return logicalPosition(); }
+    bool hasWindow() const { return m_file && m_buffer; }
+
     CSFileBase* getFile() const { return m_file; }
     uint32_t getBufferSize() const { return m_bufferSize; }
     bool hasBuffer() const { return m_buffer != nullptr; }
 
 private:
+    static constexpr uint64_t LastBufferPosition = 0xFFFFFFFEu;
+
     uint32_t logicalPosition() const { return m_windowOffset + m_cursor; }
     uint64_t windowEnd() const { return uint64_t{m_windowOffset} + m_valid; }
     // The end of the bytes the window holds; an empty window placed past the
@@ -80,8 +152,10 @@ private:
     [[nodiscard]] uint32_t seekFile(uint32_t position);
     // Reads what the file holds of [position, position + count) into `out`.
     [[nodiscard]] uint32_t readFile(uint32_t position, uint8_t* out, uint32_t count, uint32_t& got);
-    // Places an empty window at the file's position.
+    // Places an empty window at the file's position and forgets its length.
     void placeWindow();
+    // The file's length as last known, asked of the file when not known.
+    uint32_t fileLength();
     [[nodiscard]] uint32_t releaseBuffer();
 
     CSFileBase* m_file;
@@ -91,4 +165,6 @@ private:
     uint32_t m_valid = 0;
     uint32_t m_windowOffset = 0;
     bool m_dirty = false;
+    // InvalidPosition while not known.
+    uint32_t m_fileLength = InvalidPosition;
 };

@@ -5,6 +5,8 @@
 #include "foundation/codecs/CSZFileBufferCompressor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/records/RecordArchiveLimits.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/CFile.h"
 
 #include <sys/random.h>
@@ -47,6 +49,8 @@ constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 // Buffers for bytes being read grow by at most this much ahead of the bytes
 // actually read, so a damaged count cannot make a large allocation.
 constexpr uint32_t kReadChunk = 65536;
+// The inflated bytes read ahead of the position in compressed reading.
+constexpr uint32_t kAheadSize = 4096;
 constexpr UINT kTemporaryFlags = CFile::modeReadWrite | CFile::shareExclusive;
 
 uint16_t lengthSizeOf(uint8_t flags)
@@ -63,88 +67,12 @@ uint16_t lengthSizeOf(uint8_t flags)
     }
 }
 
-// UTF-16 to UTF-8, an unpaired surrogate encoded as its own three bytes.
-uint32_t encodeUtf8(const char16_t* text, uint32_t units, uint8_t* out)
-{
-    uint8_t* start = out;
-    for (uint32_t i = 0; i < units; ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (code < 0x80) {
-            *out++ = static_cast<uint8_t>(code);
-        } else if (code < 0x800) {
-            *out++ = static_cast<uint8_t>(0xC0 | (code >> 6));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            *out++ = static_cast<uint8_t>(0xE0 | (code >> 12));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        } else {
-            *out++ = static_cast<uint8_t>(0xF0 | (code >> 18));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 12) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F));
-            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
-        }
-    }
-    return static_cast<uint32_t>(out - start);
-}
+// Flags and tag, the long tag's word, the version word, the length.
+constexpr uint32_t kLongestHeader = 2 + 2 + 2 + 4;
 
-// The length of a well-formed sequence starting at `bytes`, or 0.
-uint32_t legalSequenceLength(const uint8_t* bytes, uint32_t available)
+uint32_t headerSizeOf(uint8_t flags)
 {
-    const uint8_t lead = bytes[0];
-    uint32_t length = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (length > available)
-        return 0;
-    for (uint32_t i = 1; i < length; ++i) {
-        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
-            return 0;
-    }
-    const uint8_t second = bytes[1];
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
-        || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-// UTF-8 to UTF-16; an ill-formed sequence ends the conversion there. Returns
-// the code units written; `out` holds at least `count` units.
-uint32_t decodeUtf8(const uint8_t* bytes, uint32_t count, char16_t* out)
-{
-    uint32_t units = 0;
-    uint32_t i = 0;
-    while (i < count) {
-        const uint32_t length = legalSequenceLength(bytes + i, count - i);
-        if (length == 0)
-            break;
-        uint32_t code = length == 1 ? bytes[i] : bytes[i] & (0x7Fu >> length);
-        for (uint32_t k = 1; k < length; ++k)
-            code = (code << 6) | (bytes[i + k] & 0x3Fu);
-        i += length;
-        if (code > 0x10FFFF) {
-            out[units++] = 0xFFFD;
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            out[units++] = static_cast<char16_t>(0xD800 + (code >> 10));
-            out[units++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out[units++] = static_cast<char16_t>(code);
-        }
-    }
-    return units;
+    return 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSizeOf(flags);
 }
 
 uint32_t fillRandom(uint8_t* out, uint32_t count)
@@ -230,8 +158,89 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
+bool CSRecordArchive::readingAhead() const
+{
+    return m_compressed && m_compressor;
+}
+
+CSFileBuffer* CSRecordArchive::windowedSink() const
+{
+    if (readingAhead() || !m_sink || !m_sink->hasWindow())
+        return nullptr;
+    return m_sink;
+}
+
+inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
+{
+    if (readingAhead())
+        return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
+    if (m_sink && m_sink->hasWindow()) {
+        AtHand at{nullptr, 0, m_sink->heldPosition()};
+        at.bytes = m_sink->heldBytes(at.count);
+        return at;
+    }
+    return {nullptr, 0, 0};
+}
+
+const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
+{
+    const AtHand at = atHand();
+    count = at.count;
+    return at.bytes;
+}
+
+void CSRecordArchive::takeHeld(uint32_t count)
+{
+    if (readingAhead())
+        m_aheadCursor += count;
+    else
+        m_sink->takeHeld(count);
+}
+
+void CSRecordArchive::restartAhead(uint32_t position)
+{
+    m_aheadStart = position;
+    m_aheadCursor = 0;
+    m_aheadCount = 0;
+}
+
+uint32_t CSRecordArchive::fillAhead()
+{
+    const uint32_t kept = m_aheadCount - m_aheadCursor;
+    if (kept != 0 && m_aheadCursor != 0)
+        std::memmove(m_ahead.get(), m_ahead.get() + m_aheadCursor, kept);
+    m_aheadStart += m_aheadCursor;
+    m_aheadCursor = 0;
+    m_aheadCount = kept;
+    uint32_t got = 0;
+    const uint32_t status = m_compressor->read(m_ahead.get() + kept, kAheadSize - kept, got);
+    m_aheadCount += got;
+    return status;
+}
+
+void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
+{
+    // Most fields are a few bytes, for which a call to memcpy costs more
+    // than the copy.
+    if (m_scrambleState == 0 && count > 16) {
+        std::memcpy(out, in, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = in[i] ^ m_scrambleState;
+}
+
+uint32_t CSRecordArchive::sinkPosition() const
+{
+    return m_sink->hasWindow() ? m_sink->heldPosition() : m_sink->getPosition();
+}
+
 uint32_t CSRecordArchive::getPosition()
 {
+    if (readingAhead())
+        return m_aheadStart + m_aheadCursor;
+    if (const CSFileBuffer* buffer = windowedSink())
+        return buffer->heldPosition();
     CSFileBase* current = sink();
     return current ? current->getPosition() : 0;
 }
@@ -241,7 +250,22 @@ uint32_t CSRecordArchive::seekSink(int32_t offset, uint32_t origin, uint32_t& ne
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
-    return current->seek(offset, origin, newPosition);
+    if (!readingAhead() || (origin != CSFileBase::begin && origin != CSFileBase::current))
+        return current->seek(offset, origin, newPosition);
+    // Within the bytes read ahead only the cursor moves; elsewhere the
+    // compressed body seeks from where it stands.
+    newPosition = getPosition();
+    const int64_t target = origin == CSFileBase::current ? int64_t{newPosition} + offset : int64_t{offset};
+    if (target < 0 || target > 0x7FFFFFFF)
+        return ReportError(Status::InvalidSeekAddress);
+    if (target >= m_aheadStart && target <= int64_t{m_aheadStart} + m_aheadCount) {
+        m_aheadCursor = static_cast<uint32_t>(target - m_aheadStart);
+        newPosition = static_cast<uint32_t>(target);
+        return Status::Ok;
+    }
+    const uint32_t status = current->seek(static_cast<int32_t>(target), CSFileBase::begin, newPosition);
+    restartAhead(current->getPosition());
+    return status;
 }
 
 uint32_t CSRecordArchive::seek(int32_t offset, uint32_t origin)
@@ -259,6 +283,8 @@ uint32_t CSRecordArchive::writeUnscrambled(const void* data, uint32_t count)
 {
     if (!m_sink)
         return ReportError(Status::NotSupported);
+    if (m_sink->writeHeld(data, count))
+        return Status::Ok;
     return m_sink->write(data, count);
 }
 
@@ -277,6 +303,10 @@ uint32_t CSRecordArchive::writeRaw(void* data, uint32_t count)
 
 uint32_t CSRecordArchive::pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry)
 {
+    // Only what is read is bounded: a writer nests as deep as its caller
+    // asks.
+    if (&list == &m_readStack && depth >= GetRecordArchiveLimits().maxDepth)
+        return ReportError(Status::InvalidTlvRecord);
     if (depth == 0xFFFF)
         return ReportError(Status::NotSupported);
     if (depth >= list.getSize()) {
@@ -318,7 +348,7 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
     if (m_scramble)
         flags |= kFlagScrambled;
 
-    uint8_t header[6];
+    uint8_t header[kLongestHeader];
     uint32_t size = 0;
     if (tag > kLargestShortTag) {
         flags |= kFlagLongTag;
@@ -333,20 +363,20 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
         header[size++] = static_cast<uint8_t>(version >> 8);
         header[size++] = static_cast<uint8_t>(version);
     }
-    if (const uint32_t status = writeRaw(header, size))
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] ^= m_scrambleState;
+    // The length, back-patched by endRecord, is left zero.
+    for (uint16_t i = 0; i < lengthSize; ++i)
+        header[size++] = 0;
+    if (const uint32_t status = writeUnscrambled(header, size))
         return status;
-    const uint8_t placeholder[4] = {};
-    if (lengthSize != 0) {
-        if (const uint32_t status = writeUnscrambled(placeholder, lengthSize))
-            return status;
-    }
     const uint8_t scrambleByte = m_scramble ? static_cast<uint8_t>(tag) : 0;
     m_scrambleState ^= scrambleByte;
 
     CSRecordInfo* entry = nullptr;
     if (const uint32_t status = pushEntry(m_writeStack, m_writeDepth, entry))
         return status;
-    entry->position = m_sink->getPosition();
+    entry->position = sinkPosition();
     entry->lengthSize = lengthSize;
     entry->scrambleByte = scrambleByte;
     entry->stringForm = m_writeStringForm;
@@ -361,7 +391,7 @@ uint32_t CSRecordArchive::endRecord()
     const CSRecordInfo& entry = *m_writeStack.entry(--m_writeDepth);
     m_scrambleState ^= entry.scrambleByte;
     m_writeStringForm = entry.stringForm;
-    const uint32_t end = m_sink->getPosition();
+    const uint32_t end = sinkPosition();
     const uint32_t length = end - entry.position;
     if (entry.lengthSize == 0)
         return length == 0 ? Status::Ok : ReportError(Status::NotSupported);
@@ -369,12 +399,15 @@ uint32_t CSRecordArchive::endRecord()
         return ReportError(Status::NotSupported);
     uint8_t bytes[4];
     for (uint16_t i = 0; i < entry.lengthSize; ++i)
-        bytes[i] = static_cast<uint8_t>(length >> (8 * (entry.lengthSize - 1 - i)));
+        bytes[i] = static_cast<uint8_t>((length >> (8 * (entry.lengthSize - 1 - i))) ^ m_scrambleState);
+    // The length field is most often still in the window.
+    if (m_sink->overwriteHeld(entry.position - entry.lengthSize, bytes, entry.lengthSize))
+        return Status::Ok;
     uint32_t position = 0;
     if (const uint32_t status = m_sink->seek(static_cast<int32_t>(entry.position - entry.lengthSize),
             CSFileBase::begin, position))
         return status;
-    if (const uint32_t status = writeRaw(bytes, entry.lengthSize))
+    if (const uint32_t status = writeUnscrambled(bytes, entry.lengthSize))
         return status;
     return m_sink->seek(static_cast<int32_t>(end), CSFileBase::begin, position);
 }
@@ -484,14 +517,31 @@ uint32_t CSRecordArchive::writeString(const char16_t* text)
             return writeDword(0);
         return writeByte(0);
     }
-    const uint32_t units = static_cast<uint32_t>(std::char_traits<char16_t>::length(text)) + 1;
-    if (units > 0xFFFFFFFFu / 6)
+    const size_t units = std::char_traits<char16_t>::length(text) + 1;
+    if (units > 0xFFFFFFFFu / MaxUtf8BytesPerUnit)
         return ReportError(Status::MemoryFull);
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[size_t{units} * 6]);
-    if (!scratch)
-        return ReportError(Status::MemoryFull);
-    const uint32_t count = encodeUtf8(text, units, scratch.get());
-    return writeBytes(scratch.get(), count);
+    const auto capacity = static_cast<uint32_t>(units * MaxUtf8BytesPerUnit);
+    // Straight into the file buffer's window when it has room and nothing
+    // is scrambled; the count of form 1 goes before the bytes.
+    const uint32_t prefix = m_writeStringForm == 1 ? 4 : 0;
+    uint32_t room = 0;
+    uint8_t* out = (m_scrambleState == 0 && m_sink) ? m_sink->writableRoom(room) : nullptr;
+    if (uint64_t{prefix} + capacity <= room) {
+        const auto count = static_cast<uint32_t>(EncodeUtf8KeepingSurrogates(text, units, out + prefix));
+        for (uint32_t i = 0; i < prefix; ++i)
+            out[i] = static_cast<uint8_t>(count >> (8 * (3 - i)));
+        m_sink->keepWritten(prefix + count);
+        return Status::Ok;
+    }
+    if (capacity > m_encodedCapacity) {
+        std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[capacity]);
+        if (!bigger)
+            return ReportError(Status::MemoryFull);
+        m_encoded = std::move(bigger);
+        m_encodedCapacity = capacity;
+    }
+    const auto count = static_cast<uint32_t>(EncodeUtf8KeepingSurrogates(text, units, m_encoded.get()));
+    return writeBytes(m_encoded.get(), count);
 }
 
 uint32_t CSRecordArchive::writeHeader()
@@ -605,21 +655,91 @@ uint32_t CSRecordArchive::checkRecordRoom(uint32_t count)
     return ReportError(Status::ReadPastEndOfTslvRecord);
 }
 
+uint32_t CSRecordArchive::checkInflatedRoom(uint64_t count)
+{
+    if (!m_compressed)
+        return Status::Ok;
+    if (getPosition() + count <= m_inflatedLimit)
+        return Status::Ok;
+    return ReportError(Status::CompressedDataDamaged);
+}
+
+inline bool CSRecordArchive::readFieldAtHand(uint8_t* data, uint32_t count)
+{
+    if (m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    if (at.count < count)
+        return false;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint64_t end = uint64_t{at.position} + count;
+    // Before the record's start the difference wraps and fails too.
+    if (end - entry.position > entry.length || (m_compressed && end > m_inflatedLimit))
+        return false;
+    for (uint32_t i = 0; i < count; ++i)
+        data[i] = at.bytes[i] ^ m_scrambleState;
+    takeHeld(count);
+    return true;
+}
+
+bool CSRecordArchive::readHeaderAtHand(uint8_t* header, uint32_t& size)
+{
+    const AtHand at = atHand();
+    if (at.count < 2)
+        return false;
+    size = headerSizeOf(static_cast<uint8_t>(at.bytes[0] ^ m_scrambleState));
+    if (at.count < size || (m_compressed && uint64_t{at.position} + size > m_inflatedLimit))
+        return false;
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] = at.bytes[i] ^ m_scrambleState;
+    takeHeld(size);
+    return true;
+}
+
 uint32_t CSRecordArchive::readRaw(void* data, uint32_t count)
 {
+    if (readFieldAtHand(static_cast<uint8_t*>(data), count))
+        return Status::Ok;
     if (const uint32_t status = checkRecordRoom(count))
         return status;
+    if (const uint32_t status = checkInflatedRoom(count))
+        return status;
+    auto* bytes = static_cast<uint8_t*>(data);
+    uint32_t held = 0;
+    const uint8_t* window = heldBytes(held);
+    if (held < count && readingAhead() && count <= kAheadSize) {
+        if (const uint32_t status = fillAhead())
+            return status;
+        window = heldBytes(held);
+        if (held < count)
+            return ReportError(Status::EndOfFile);
+    }
+    if (held >= count) {
+        copyUnscrambled(bytes, window, count);
+        takeHeld(count);
+        return Status::Ok;
+    }
+    // Longer than what is at hand: what is held, then the rest from the
+    // file or the compressed body.
+    uint32_t done = 0;
+    if (readingAhead()) {
+        copyUnscrambled(bytes, window, held);
+        done = held;
+        restartAhead(m_aheadStart + m_aheadCount);
+    }
     CSFileBase* current = sink();
     if (!current)
         return ReportError(Status::NotSupported);
     uint32_t got = 0;
-    if (const uint32_t status = current->read(data, count, got))
+    const uint32_t status = current->read(bytes + done, count - done, got);
+    if (readingAhead())
+        restartAhead(m_aheadStart + got);
+    if (status)
         return status;
-    if (got < count)
+    if (got < count - done)
         return ReportError(Status::EndOfFile);
-    auto* bytes = static_cast<uint8_t*>(data);
     if (m_scrambleState != 0) {
-        for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t i = done; i < count; ++i)
             bytes[i] ^= m_scrambleState;
     }
     return Status::Ok;
@@ -646,6 +766,8 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
         return status;
     if (count > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
+    if (const uint32_t status = checkFieldLength(count))
+        return status;
     uint32_t done = 0;
     while (done < count) {
         const uint32_t piece = std::min(count - done, kReadChunk);
@@ -666,45 +788,43 @@ uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uin
         ~HeaderScope() { flag = 0; }
     } scope{m_inHeader};
 
-    uint8_t first[2];
-    if (const uint32_t status = readRaw(first, 2))
-        return status;
-    uint32_t consumed = 2;
-    const uint8_t flags = first[0];
+    // The whole header at once when it is at hand, else its first two
+    // bytes, which tell how long it is, then the rest.
+    uint8_t header[kLongestHeader];
+    uint32_t consumed = 0;
+    if (!readHeaderAtHand(header, consumed)) {
+        if (const uint32_t status = readRaw(header, 2))
+            return status;
+        consumed = headerSizeOf(header[0]);
+        if (const uint32_t status = readRaw(header + 2, consumed - 2))
+            return status;
+    }
+    const uint8_t flags = header[0];
     const uint16_t lengthSize = lengthSizeOf(flags);
     const uint16_t form = (flags & kFlagStringForm) ? 1 : 0;
+    const uint8_t* next = header + 2;
     if (flags & kFlagLongTag) {
-        uint8_t word[2];
-        if (const uint32_t status = readRaw(word, 2))
-            return status;
-        consumed += 2;
-        tag = static_cast<uint16_t>((word[0] << 8) | word[1]);
+        tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
     } else {
-        tag = static_cast<uint16_t>(((first[0] & 0x03) << 8) | first[1]);
+        tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
     }
     version = m_defaultVersion;
     if (flags & kFlagVersion) {
-        uint8_t word[2];
-        if (const uint32_t status = readRaw(word, 2))
-            return status;
-        consumed += 2;
-        version = static_cast<uint16_t>((word[0] << 8) | word[1]);
+        version = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
     }
     length = 0;
-    if (lengthSize != 0) {
-        uint8_t bytes[4];
-        if (const uint32_t status = readRaw(bytes, lengthSize))
-            return status;
-        consumed += lengthSize;
-        for (uint16_t i = 0; i < lengthSize; ++i)
-            length = (length << 8) | bytes[i];
-    }
+    for (uint16_t i = 0; i < lengthSize; ++i)
+        length = (length << 8) | next[i];
     if (counter)
         *counter += consumed;
 
     const uint32_t position = getPosition();
     if (length > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
+    if (const uint32_t status = checkInflatedRoom(length))
+        return status;
     if (m_readDepth != 0) {
         const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
         if (parent.lengthSize == 0 || parent.lengthSize == 4) {
@@ -783,10 +903,19 @@ uint32_t CSRecordArchive::bytesLeftInRecord()
 uint32_t CSRecordArchive::skipBytes(uint32_t count)
 {
     const uint32_t target = getPosition() + count;
-    if (m_compressed && m_compressor) {
-        if (const uint32_t status = m_compressor->skip(count))
+    if (const uint32_t status = checkInflatedRoom(count))
+        return status;
+    if (readingAhead()) {
+        const uint32_t held = m_aheadCount - m_aheadCursor;
+        if (count <= held) {
+            m_aheadCursor += count;
+            return Status::Ok;
+        }
+        const uint32_t status = m_compressor->skip(count - held);
+        restartAhead(m_compressor->getPosition());
+        if (status)
             return status;
-        return m_compressor->getPosition() == target ? Status::Ok : ReportError(Status::EndOfFile);
+        return getPosition() == target ? Status::Ok : ReportError(Status::EndOfFile);
     }
     if (count > bytesLeftInStream())
         return ReportError(Status::EndOfFile);
@@ -831,8 +960,10 @@ uint32_t CSRecordArchive::peekRecordTag(uint16_t tag, bool& found)
 template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t& counter)
 {
     uint8_t bytes[sizeof(T)];
-    if (const uint32_t status = readRaw(bytes, sizeof(T)))
-        return status;
+    if (!readFieldAtHand(bytes, sizeof(T))) {
+        if (const uint32_t status = readRaw(bytes, sizeof(T)))
+            return status;
+    }
     uint64_t bits = 0;
     for (uint8_t byte : bytes)
         bits = (bits << 8) | byte;
@@ -967,10 +1098,17 @@ uint32_t CSRecordArchive::readBytes(const uint8_t*& data, uint32_t& count, uint3
     return Status::Ok;
 }
 
+uint32_t CSRecordArchive::checkFieldLength(uint32_t count)
+{
+    return count <= GetRecordArchiveLimits().maxFieldLength ? Status::Ok : ReportError(Status::InvalidTlvRecord);
+}
+
 uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 {
     count = 0;
     if (m_readStringForm == 1) {
+        if (countedStringAtHand(count, counter))
+            return Status::Ok;
         if (const uint32_t status = readDword(count, counter))
             return status;
         if (count == 0)
@@ -980,16 +1118,119 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
         counter += count;
         return Status::Ok;
     }
+    return readTerminatedBytes(count, counter);
+}
+
+bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
+{
+    if (m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    if (at.count < 4)
+        return false;
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        stored = (stored << 8) | static_cast<uint8_t>(at.bytes[i] ^ m_scrambleState);
+    const uint64_t taken = uint64_t{4} + stored;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    const uint64_t end = uint64_t{at.position} + taken;
+    if (taken > at.count || end - entry.position > entry.length || stored > GetRecordArchiveLimits().maxFieldLength
+        || (m_compressed && end > m_inflatedLimit) || stored > m_bytesCapacity)
+        return false;
+    copyUnscrambled(m_bytes.get(), at.bytes + 4, stored);
+    takeHeld(static_cast<uint32_t>(taken));
+    count = stored;
+    counter += static_cast<uint32_t>(taken);
+    return true;
+}
+
+bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
+{
+    if (m_readStringForm != 0 || m_scrambleState != 0 || m_inHeader || m_readDepth == 0)
+        return false;
+    const AtHand at = atHand();
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    if (at.count == 0 || at.position < entry.position)
+        return false;
+    uint64_t room = std::min<uint64_t>(at.count, uint64_t{entry.position} + entry.length - at.position);
+    room = std::min<uint64_t>(room, GetRecordArchiveLimits().maxFieldLength);
+    if (m_compressed)
+        room = std::min(room, m_inflatedLimit > at.position ? m_inflatedLimit - at.position : 0);
+    const auto* end = static_cast<const uint8_t*>(std::memchr(at.bytes, 0, static_cast<size_t>(room)));
+    if (!end)
+        return false;
+    bytes = at.bytes;
+    count = static_cast<uint32_t>(end - at.bytes) + 1;
+    return true;
+}
+
+uint32_t CSRecordArchive::readTerminatedBytes(uint32_t& count, uint32_t& counter)
+{
+    // In pieces up to the record's end, searched for the terminator among
+    // the bytes at hand; a file without a window is read ahead and stepped
+    // back to just after the terminator.
+    constexpr uint32_t piece = 256;
+    CSFileBase* current = sink();
+    if (!current)
+        return ReportError(Status::NotSupported);
+    const uint32_t limit = GetRecordArchiveLimits().maxFieldLength;
     for (;;) {
-        if (count == 0xFFFFFFFF)
-            return ReportError(Status::ReadPastEndOfTslvRecord);
-        if (const uint32_t status = ensureByteBuffer(count + 1))
+        if (count >= limit)
+            return ReportError(Status::InvalidTlvRecord);
+        // One byte at a time past the record's end, where a short length is
+        // raised to fit.
+        const uint32_t want = std::min(std::clamp(bytesLeftInRecord(), 1u, piece), limit - count);
+        if (const uint32_t status = checkRecordRoom(want))
             return status;
-        if (const uint32_t status = readRaw(m_bytes.get() + count, 1))
+        if (const uint32_t status = checkInflatedRoom(want))
             return status;
-        ++counter;
-        if (m_bytes[count++] == 0)
-            return Status::Ok;
+        if (const uint32_t status = ensureByteBuffer(count + want))
+            return status;
+        uint8_t* bytes = m_bytes.get() + count;
+        uint32_t held = 0;
+        const uint8_t* window = heldBytes(held);
+        if (held < want && readingAhead()) {
+            if (const uint32_t status = fillAhead())
+                return status;
+            window = heldBytes(held);
+        }
+        if (held >= want || readingAhead()) {
+            // The terminator is the byte that unscrambles to 0.
+            const uint32_t scan = std::min(held, want);
+            const auto* end = static_cast<const uint8_t*>(std::memchr(window, m_scrambleState, scan));
+            const uint32_t taken = end ? static_cast<uint32_t>(end - window) + 1 : scan;
+            copyUnscrambled(bytes, window, taken);
+            takeHeld(taken);
+            count += taken;
+            counter += taken;
+            if (end)
+                return Status::Ok;
+            if (scan < want)
+                return ReportError(Status::EndOfFile);
+            continue;
+        }
+        const uint32_t start = current->getPosition();
+        uint32_t got = 0;
+        if (const uint32_t status = current->read(bytes, want, got))
+            return status;
+        if (m_scrambleState != 0) {
+            for (uint32_t i = 0; i < got; ++i)
+                bytes[i] ^= m_scrambleState;
+        }
+        const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, got));
+        if (end) {
+            const auto taken = static_cast<uint32_t>(end - bytes) + 1;
+            count += taken;
+            counter += taken;
+            if (taken == got)
+                return Status::Ok;
+            uint32_t reached = 0;
+            return current->seek(static_cast<int32_t>(start + taken), CSFileBase::begin, reached);
+        }
+        if (got < want)
+            return ReportError(Status::EndOfFile);
+        count += got;
+        counter += got;
     }
 }
 
@@ -997,11 +1238,18 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
 {
     text = nullptr;
     length = 0;
+    // A terminated string wholly at hand is decoded where it is.
+    const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (const uint32_t status = readStringBytes(count, counter))
-        return status;
-    if (count == 0)
-        return Status::Ok;
+    const bool atHand = terminatedStringAtHand(bytes, count);
+    if (!atHand) {
+        if (const uint32_t status = readStringBytes(count, counter))
+            return status;
+        if (count == 0)
+            return Status::Ok;
+        bytes = m_bytes.get();
+    }
+    // Never more units than bytes, and room for a terminator.
     const uint32_t capacity = count + 1;
     if (capacity > m_textCapacity) {
         std::unique_ptr<char16_t[]> bigger(new (std::nothrow) char16_t[capacity]);
@@ -1010,10 +1258,15 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
         m_text = std::move(bigger);
         m_textCapacity = capacity;
     }
-    std::fill_n(m_text.get(), m_textCapacity, u'\0');
-    uint32_t units = decodeUtf8(m_bytes.get(), count, m_text.get());
+    // The stored terminator decodes with the text; an ill-formed sequence
+    // ends the text before it, and a terminator is put there.
+    auto units = static_cast<uint32_t>(DecodeUtf8KeepingSurrogates(bytes, count, m_text.get()));
+    if (atHand) {
+        takeHeld(count);
+        counter += count;
+    }
     if (units == 0 || m_text[units - 1] != 0)
-        ++units;
+        m_text[units++] = 0;
     text = m_text.get();
     length = units;
     return Status::Ok;
@@ -1216,6 +1469,15 @@ uint32_t CSRecordArchive::readHeader()
         m_compressor.reset();
         return status;
     }
+    if (!m_ahead) {
+        m_ahead.reset(new (std::nothrow) uint8_t[kAheadSize]);
+        if (!m_ahead) {
+            m_compressor.reset();
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    restartAhead(m_compressor->getPosition());
+    m_inflatedLimit = GetRecordArchiveLimits().maxInflatedLength;
     m_compressed = 1;
     return Status::Ok;
 }

@@ -2,12 +2,18 @@
 // The tagged record archive: nested records, each a header of flag bits, a
 // tag, an optional version word and a length that the writer back-patches,
 // then its fields; every integer big-endian, strings as UTF-8 with their
-// terminator. An archive that begins with the header record (tag 0xFFFF)
-// holds everything after it deflated and enciphered.
+// terminator. A UTF-16 unit that is not part of a surrogate pair is stored
+// on its own as a three-byte sequence and reads back as that unit, so any
+// text reads back exactly as it was written. An archive that begins with the
+// header record (tag 0xFFFF) holds everything after it deflated and
+// enciphered.
 //
 // The reader trusts nothing it reads: a field never reads past its record,
 // a record's length never runs past the stream, and buffers grow only as
-// bytes actually arrive.
+// bytes actually arrive. The reading limits (RecordArchiveLimits.h) bound
+// each field (14563 "Invalid TLV record." beyond), the nesting of the
+// records read (the same status) and how far a compressed body inflates
+// (14570 "The compressed data is damaged." beyond).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
@@ -171,16 +177,59 @@ public:
 
 private:
     CSFileBase* sink() const;
+    // Compressed reading, where the inflated bytes are read ahead.
+    bool readingAhead() const;
+    // The sink when it is a file buffer with a window whose bytes are the
+    // stream's (not in compressed reading), else null.
+    CSFileBuffer* windowedSink() const;
+    // The stream's bytes from the position that are at hand without a call
+    // (the file buffer's window, or in compressed reading the bytes read
+    // ahead), with the position; takeHeld moves the position over some of
+    // them.
+    struct AtHand {
+        const uint8_t* bytes;
+        uint32_t count;
+        uint32_t position;
+    };
+    AtHand atHand() const;
+    const uint8_t* heldBytes(uint32_t& count) const;
+    void takeHeld(uint32_t count);
+    // Compressed reading: nothing read ahead, the body standing at
+    // `position`; fillAhead keeps what is held and reads more after it.
+    void restartAhead(uint32_t position);
+    [[nodiscard]] uint32_t fillAhead();
+    void copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const;
+    // The position of the file buffer written to (or read from in plain
+    // reading); there is one.
+    uint32_t sinkPosition() const;
     // The owner document's key, else the engine's.
     DocumentKeyBytes documentKey() const;
     [[nodiscard]] uint32_t writeRaw(void* data, uint32_t count);
     [[nodiscard]] uint32_t writeUnscrambled(const void* data, uint32_t count);
     [[nodiscard]] uint32_t readRaw(void* data, uint32_t count);
-    // Reads `count` bytes of the stream into the byte buffer, growing it
-    // only as the bytes come.
+    // Reads a field inside its record whose bytes are at hand; false, with
+    // nothing read, for any other read.
+    bool readFieldAtHand(uint8_t* data, uint32_t count);
+    // Reads a whole record header that is at hand into `header` (room for
+    // the longest) and gives its size; false, with nothing read, when it is
+    // not at hand.
+    bool readHeaderAtHand(uint8_t* header, uint32_t& size);
+    // A terminated, unscrambled string wholly at hand inside its record and
+    // within the limits: its bytes in place (not taken) and their count with
+    // the terminator; false when it is not.
+    bool terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count);
+    // A counted string wholly at hand inside its record, within the limits
+    // and the byte buffer as it is: read, its bytes into the byte buffer;
+    // false, with nothing read, when it is not.
+    bool countedStringAtHand(uint32_t& count, uint32_t& counter);
+    // Reads a field of `count` bytes into the byte buffer, growing it only
+    // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
     [[nodiscard]] uint32_t ensureByteBuffer(uint32_t capacity);
     [[nodiscard]] uint32_t checkRecordRoom(uint32_t count);
+    // In compressed reading, refuses to go past the inflated length the
+    // limits allow.
+    [[nodiscard]] uint32_t checkInflatedRoom(uint64_t count);
     // Bytes left in the stream after the position; 0xFFFFFFFF when the
     // compressed body does not tell.
     uint32_t bytesLeftInStream();
@@ -189,7 +238,11 @@ private:
     // Pops the innermost read entry without skipping, undoing its scramble.
     void popReadEntry();
     [[nodiscard]] uint32_t pushEntry(CSInfoList& list, uint16_t& depth, CSRecordInfo*& entry);
+    // Refuses a field longer than the limits allow.
+    [[nodiscard]] uint32_t checkFieldLength(uint32_t count);
     [[nodiscard]] uint32_t readStringBytes(uint32_t& count, uint32_t& counter);
+    // A form-0 string: the bytes up to and with its terminator.
+    [[nodiscard]] uint32_t readTerminatedBytes(uint32_t& count, uint32_t& counter);
     template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
     void releaseTemporary();
 
@@ -217,6 +270,18 @@ private:
     uint32_t m_bytesCapacity = 0;
     std::unique_ptr<char16_t[]> m_text;
     uint32_t m_textCapacity = 0;
+    // In compressed reading, inflated bytes read ahead: the position is
+    // m_aheadStart + m_aheadCursor, and the body stands at m_aheadStart +
+    // m_aheadCount.
+    std::unique_ptr<uint8_t[]> m_ahead;
+    uint32_t m_aheadStart = 0;
+    uint32_t m_aheadCursor = 0;
+    uint32_t m_aheadCount = 0;
+    // The limit in force when compressed reading began.
+    uint64_t m_inflatedLimit = 0;
+    // The UTF-8 of the string being written, kept for the next one.
+    std::unique_ptr<uint8_t[]> m_encoded;
+    uint32_t m_encodedCapacity = 0;
     std::array<uint8_t, InitVectorSize> m_initVector{};
     uint16_t m_trailerWord = 0;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/CharacterClasses.h"
 #include "foundation/text/CodeUnits.h"
+#include "platform/base/Utf.h"
 #include "platform/nls/CharacterTypes.h"
 
 #include <limits>
@@ -9,29 +10,11 @@
 
 namespace {
 
-constexpr uint32_t firstSupplementary = 0x10000;
-constexpr uint32_t lastCodePoint = 0x10FFFF;
-
-bool isHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool isSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
 // The units of the code point that starts at `position`: 2 for a high
 // surrogate with a unit after it, else 1.
 int32_t codePointUnits(const char16_t* position)
 {
-    return (isHighSurrogate(position[0]) && position[1] != 0) ? 2 : 1;
+    return (IsHighSurrogate(position[0]) && position[1] != 0) ? 2 : 1;
 }
 
 } // namespace
@@ -62,24 +45,22 @@ char16_t* NextCodePoint(char16_t* position)
 
 uint32_t DecodeSurrogatePair(uint32_t value)
 {
-    if (value < firstSupplementary)
+    if (value < FirstSupplementaryCodePoint)
         return value;
     uint32_t high = value >> 16;
     uint32_t low = value & 0xFFFF;
-    if (!isHighSurrogate(high) || !isLowSurrogate(low))
+    if (!IsHighSurrogate(high) || !IsLowSurrogate(low))
         return REPLACEMENT_CHARACTER;
-    return firstSupplementary + ((high - 0xD800) << 10) + (low - 0xDC00);
+    return ComposeSurrogatePair(high, low);
 }
 
 uint32_t EncodeSurrogatePair(uint32_t codePoint)
 {
-    if (codePoint > lastCodePoint)
+    if (codePoint > LastCodePoint)
         return REPLACEMENT_CHARACTER;
-    if (codePoint < firstSupplementary)
+    if (codePoint < FirstSupplementaryCodePoint)
         return codePoint;
-    uint32_t high = 0xD800 + ((codePoint - firstSupplementary) >> 10);
-    uint32_t low = 0xDC00 + (codePoint & 0x3FF);
-    return high << 16 | low;
+    return uint32_t{HighSurrogateOf(codePoint)} << 16 | LowSurrogateOf(codePoint);
 }
 
 int32_t CodePointAt(const char16_t* text, int32_t index)
@@ -88,7 +69,7 @@ int32_t CodePointAt(const char16_t* text, int32_t index)
         return -1;
     const char16_t* position = text + CodeUnitIndex(text, index);
     uint32_t unit = position[0];
-    if (!isSurrogate(unit))
+    if (!IsSurrogate(unit))
         return static_cast<int32_t>(unit);
     // The unit after a surrogate is at worst the terminator.
     return static_cast<int32_t>(DecodeSurrogatePair(unit << 16 | position[1]));
@@ -129,7 +110,7 @@ void LeftUnitsNoSplit(CSString& out, const CSString& text, int32_t n)
     CSString kept;
     text.left(kept, static_cast<uint32_t>(n));
     int32_t length = kept.GetLength();
-    if (length > 0 && isHighSurrogate(kept.GetAt(length - 1)))
+    if (length > 0 && IsHighSurrogate(kept.GetAt(length - 1)))
         kept.Truncate(length - 1);
     out = kept;
 }
@@ -152,7 +133,7 @@ void CodePointToString(CSString& out, uint32_t codePoint)
 {
     uint32_t encoded = EncodeSurrogatePair(codePoint);
     std::u16string units;
-    if (encoded < firstSupplementary) {
+    if (encoded < FirstSupplementaryCodePoint) {
         units.push_back(static_cast<char16_t>(encoded));
     } else {
         units.push_back(static_cast<char16_t>(encoded >> 16));

@@ -1,13 +1,6 @@
 #include "foundation/text/CodeUnits.h"
 
-namespace {
-
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-} // namespace
+#include "platform/base/Utf.h"
 
 int32_t CodeUnitIndex(const char16_t* text, int32_t n)
 {
@@ -15,7 +8,7 @@ int32_t CodeUnitIndex(const char16_t* text, int32_t n)
         return -1;
     int32_t index = 0;
     for (int32_t walked = 0; walked < n && text[index] != 0; ++walked)
-        index += (isHighSurrogate(text[index]) && text[index + 1] != 0) ? 2 : 1;
+        index += (IsHighSurrogate(text[index]) && text[index + 1] != 0) ? 2 : 1;
     return index;
 }
 
@@ -25,7 +18,7 @@ int32_t CountCodePointsInUnits(const char16_t* text, int32_t units)
         return -1;
     int32_t count = 0;
     for (int32_t index = 0; index < units && text[index] != 0; ++index)
-        if (!isHighSurrogate(text[index]))
+        if (!IsHighSurrogate(text[index]))
             ++count;
     return count;
 }

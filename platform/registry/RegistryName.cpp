@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryName.h"
 
+#include "platform/base/Utf.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,29 +31,18 @@ char16_t upcase(char16_t c)
     return c;
 }
 
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 } // namespace
 
 bool RegistryIsWritableText(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c < 0x20 || isLowSurrogate(c))
+        if (c < 0x20)
             return false;
-        if (isHighSurrogate(c)) {
-            if (i + 1 >= text.size() || !isLowSurrogate(text[i + 1]))
-                return false;
+        if (StartsSurrogatePair(text, i))
             ++i;
-        }
+        else if (IsSurrogate(c))
+            return false;
     }
     return true;
 }

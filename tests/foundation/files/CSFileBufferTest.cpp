@@ -28,10 +28,16 @@ public:
         ++seeks;
         return FailingMemFile::seek(offset, origin, newPosition);
     }
+    uint32_t getLength() override
+    {
+        ++lengthQueries;
+        return FailingMemFile::getLength();
+    }
     uint32_t fileCalls() const { return static_cast<uint32_t>(readSizes.size()) + seeks + writes(); }
 
     std::vector<uint32_t> readSizes;
     uint32_t seeks = 0;
+    uint32_t lengthQueries = 0;
 };
 
 void fill(CSMemFile& file, const std::vector<uint8_t>& bytes)
@@ -147,6 +153,78 @@ TEST_F(CSFileBufferTest, TheLengthCountsBytesNotYetWritten)
     EXPECT_EQ(file.writes(), 1u) << "only the filling write so far";
     ASSERT_EQ(buffer.flush(), Status::Ok);
     EXPECT_EQ(file.getLength(), 110u);
+}
+
+TEST_F(CSFileBufferTest, TheLengthIsKeptRightWithoutAskingTheFileEachTime)
+{
+    CountingMemFile file;
+    fill(file, patternBytes(1000));
+    CSFileBuffer buffer(&file);
+    uint32_t position = 0;
+    // Each step writes through the buffer, then the buffer's length is
+    // compared with the file's own after a flush.
+    struct Step {
+        int32_t offset;
+        uint32_t origin;
+        uint32_t count;
+        uint32_t length;
+    } const steps[] = {
+        {0, CSFileBase::end, 50, 1050},          // appended
+        {10, CSFileBase::begin, 20, 1050},       // inside
+        {1040, CSFileBase::begin, 30, 1070},     // across the end
+        {3 * kWindow, CSFileBase::begin, 5, 3 * kWindow + 5}, // past the end, outside the window
+        {0, CSFileBase::begin, kWindow + 7, 3 * kWindow + 5}, // more than a window, inside
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "write of " << step.count << " at " << step.offset);
+        ASSERT_EQ(buffer.seek(step.offset, step.origin, position), Status::Ok);
+        const std::vector<uint8_t> bytes = patternBytes(step.count, 3);
+        ASSERT_EQ(buffer.write(bytes.data(), step.count), Status::Ok);
+        const uint32_t queries = file.lengthQueries;
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(buffer.getLength(), step.length);
+        EXPECT_LE(file.lengthQueries - queries, 1u);
+        ASSERT_EQ(buffer.flush(), Status::Ok);
+        EXPECT_EQ(buffer.getLength(), step.length);
+        EXPECT_EQ(file.FailingMemFile::getLength(), step.length);
+    }
+    // A file put under the buffer again is asked afresh.
+    ASSERT_EQ(file.seekToEnd(position), Status::Ok);
+    ASSERT_EQ(file.write("xyz", 3), Status::Ok);
+    ASSERT_EQ(buffer.setFile(&file), Status::Ok);
+    EXPECT_EQ(buffer.getLength(), 3 * kWindow + 8);
+}
+
+TEST_F(CSFileBufferTest, HeldBytesAreTheFilesBytesFromThePosition)
+{
+    const std::vector<uint8_t> original = patternBytes(kWindow + 500);
+    CountingMemFile file;
+    fill(file, original);
+    CSFileBuffer buffer(&file);
+    uint32_t held = 0;
+    buffer.heldBytes(held);
+    EXPECT_EQ(held, 0u) << "nothing is read before the first read";
+    uint8_t first[10];
+    uint32_t count = 0;
+    ASSERT_EQ(buffer.read(first, 10, count), Status::Ok);
+    const uint8_t* bytes = buffer.heldBytes(held);
+    ASSERT_EQ(held, kWindow - 10);
+    EXPECT_TRUE(std::equal(bytes, bytes + held, original.begin() + 10));
+    const uint32_t calls = file.fileCalls();
+    buffer.takeHeld(held - 4);
+    EXPECT_EQ(buffer.getPosition(), kWindow - 4);
+    EXPECT_EQ(buffer.heldPosition(), kWindow - 4);
+    EXPECT_EQ(file.fileCalls(), calls);
+    // A read past the window refills it, and the held bytes follow.
+    ASSERT_EQ(buffer.read(first, 10, count), Status::Ok);
+    EXPECT_TRUE(std::equal(first, first + 10, original.begin() + kWindow - 4));
+    bytes = buffer.heldBytes(held);
+    ASSERT_EQ(held, 494u);
+    EXPECT_TRUE(std::equal(bytes, bytes + held, original.begin() + kWindow + 6));
+    ASSERT_EQ(buffer.setBufferSize(0), Status::Ok);
+    buffer.heldBytes(held);
+    EXPECT_EQ(held, 0u);
+    EXPECT_FALSE(buffer.hasWindow());
 }
 
 TEST_F(CSFileBufferTest, WritesAcrossTheWindowKeepTheFilesBytesBehindThem)
@@ -440,6 +518,90 @@ TEST_F(CSFileBufferTest, RandomOperationsMatchAPlainModel)
         }
         ASSERT_EQ(buffer.flush(), Status::Ok);
         EXPECT_EQ(contentOf(file), model) << "window " << test.window;
+    }
+}
+
+// The in-place operations mixed with the ordinary ones: whatever they take
+// or write is what read and write would, and they refuse only what the
+// window cannot hold.
+TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
+{
+    for (const uint32_t window : {16u, 300u}) {
+        std::mt19937 random(20261227u + window);
+        std::vector<uint8_t> model = patternBytes(1000);
+        CSMemFile file;
+        fill(file, model);
+        CSFileBuffer buffer(&file, window);
+        uint32_t position = 0;
+        uint32_t refused = 0;
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " step " << step);
+            const uint32_t kind = random() % 7;
+            const uint32_t size = random() % (window / 2 + 1);
+            if (kind == 0) {
+                const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
+                uint32_t reached = 0;
+                ASSERT_EQ(buffer.seek(static_cast<int32_t>(target), CSFileBase::begin, reached), Status::Ok);
+                position = target;
+            } else if (kind == 1) {
+                std::vector<uint8_t> got(size);
+                uint32_t count = 0;
+                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
+                position += count;
+            } else if (kind == 2) {
+                uint32_t held = 0;
+                const uint8_t* bytes = buffer.heldBytes(held);
+                if (held != 0) {
+                    ASSERT_LE(uint64_t{position} + held, model.size());
+                    ASSERT_TRUE(std::equal(bytes, bytes + held, model.begin() + position));
+                }
+                const uint32_t taken = std::min(held, size);
+                buffer.takeHeld(taken);
+                position += taken;
+            } else if (kind == 3 || kind == 4) {
+                const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
+                if (kind == 3)
+                    ASSERT_EQ(buffer.write(bytes.data(), size), Status::Ok);
+                else if (!buffer.writeHeld(bytes.data(), size)) {
+                    ++refused;
+                    continue;
+                }
+                // Nothing written makes the file no longer.
+                if (size != 0 && model.size() < position + size)
+                    model.resize(position + size, 0);
+                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
+                position += size;
+            } else if (kind == 6) {
+                // Bytes put in the room and kept.
+                uint32_t room = 0;
+                uint8_t* out = buffer.writableRoom(room);
+                if (size > room) {
+                    ++refused;
+                    continue;
+                }
+                const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
+                std::copy(bytes.begin(), bytes.end(), out);
+                buffer.keepWritten(size);
+                if (size != 0 && model.size() < position + size)
+                    model.resize(position + size, 0);
+                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
+                position += size;
+            } else {
+                const uint32_t target = position >= 8 ? position - random() % 8 : position;
+                const std::vector<uint8_t> bytes = patternBytes(size % 8, static_cast<uint8_t>(step));
+                if (!buffer.overwriteHeld(target, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+                    ++refused;
+                    continue;
+                }
+                ASSERT_LE(target + bytes.size(), model.size());
+                std::copy(bytes.begin(), bytes.end(), model.begin() + target);
+            }
+            ASSERT_EQ(buffer.getPosition(), position);
+            ASSERT_EQ(buffer.getLength(), model.size());
+        }
+        EXPECT_GT(refused, 0u) << "the window's edges were never met";
+        ASSERT_EQ(buffer.flush(), Status::Ok);
+        EXPECT_EQ(contentOf(file), model) << "window " << window;
     }
 }
 

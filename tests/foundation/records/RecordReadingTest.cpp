@@ -209,16 +209,22 @@ TEST_F(RecordArchiveTest, ReadingOutsideARecord)
 
 TEST_F(RecordArchiveTest, IllFormedUtf8EndsTheString)
 {
-    auto archive = reader(Kind::plain, plainRecord(5, {0x61, 0xFF, 0x62, 0x00, 0xED, 0xA0, 0x80, 0x00}));
+    auto archive = reader(Kind::plain,
+        plainRecord(5, {0x61, 0xFF, 0x62, 0x00, 0x63, 0xC0, 0xAF, 0x00, 0x64, 0xE2, 0x82, 0x00, 0xED, 0xA0, 0x80, 0x00}));
     uint16_t version = PlainVersion;
     uint32_t length = 0;
     ASSERT_EQ(archive->findRecord(5, version, 101, length), Status::Ok);
     CString text;
     ASSERT_EQ(archive->readString(text), Status::Ok);
     EXPECT_EQ(text, CString(u"a"));
-    // An encoded surrogate is ill-formed too.
+    // An overlong form and a cut-off sequence end it too.
     ASSERT_EQ(archive->readString(text), Status::Ok);
-    EXPECT_EQ(text, CString(u""));
+    EXPECT_EQ(text, CString(u"c"));
+    ASSERT_EQ(archive->readString(text), Status::Ok);
+    EXPECT_EQ(text, CString(u"d"));
+    // An encoded surrogate is the archive's form of a lone one, and kept.
+    ASSERT_EQ(archive->readString(text), Status::Ok);
+    EXPECT_EQ(text, CString(u"\xD800"));
     EXPECT_EQ(archive->endRecordRead(), Status::Ok);
 }
 
