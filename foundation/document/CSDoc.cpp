@@ -260,8 +260,11 @@ BOOL CSDoc::OnNewDocument()
 {
     if (!newSummaryInfo())
         return FALSE;
-    if (!COleDocument::OnNewDocument())
+    if (!COleDocument::OnNewDocument()) {
+        const uint32_t status = StatusFromOleResult(getNewStorageResult());
+        (void)ReportError(status ? status : Status::NotSupported);
         return FALSE;
+    }
     return initNew();
 }
 
@@ -462,10 +465,14 @@ uint32_t CSDoc::nextObjectNumber()
 
 bool CSDoc::newSummaryInfo()
 {
+    // The constructor cannot say whether its defaults were all made, so
+    // they are made again here, where a failure can be reported.
     m_summaryInfo.reset(new (std::nothrow) CSSummaryInfo);
-    if (!m_summaryInfo)
+    if (!m_summaryInfo || !m_summaryInfo->resetDefaults() || !m_summaryInfo->startNewDocument()) {
+        m_summaryInfo.reset();
+        (void)ReportError(Status::MemoryFull);
         return false;
-    m_summaryInfo->startNewDocument();
+    }
     return true;
 }
 

@@ -63,8 +63,8 @@ public:
     // the application that wrote the document.
     void stampForSave();
     // For a document made now: session start, creation time, one page and
-    // this application's name.
-    void startNewDocument();
+    // this application's name; false when a value cannot be set.
+    [[nodiscard]] bool startNewDocument();
 
     // The engine clock's "now" as 100-ns intervals since 1601.
     static uint64_t currentFileTime();
