@@ -195,13 +195,14 @@ TEST_F(MemoryFullTest, Records)
     expectMemoryFullOrDone({"records", report(), "Contents"});
 }
 
-// Every allocation limited, from the start of the command into the making
-// of the report in memory (each of the first allocations in turn), so that
-// each step of making a new document that runs out reports its status.
+// Every allocation limited, failing at each of the command's first ones in
+// turn: within them the new document makes its summary information and its
+// temporary compound file, and each step that runs out must report its
+// status.
 TEST_F(MemoryFullTest, NewReportThatCannotBeMadeSaysMemoryFull)
 {
-    constexpr int64_t madeWithin = 48;
-    for (int64_t allowed = 0; allowed < madeWithin; ++allowed) {
+    constexpr int64_t firstAllocations = 120;
+    for (int64_t allowed = 0; allowed < firstAllocations; ++allowed) {
         SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
         const CommandRun run = runCommand({"new", output()}, allowed);
         expectNoFileUnlessMade(run);
