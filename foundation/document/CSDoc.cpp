@@ -8,9 +8,11 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CView.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -465,15 +467,20 @@ uint32_t CSDoc::nextObjectNumber()
 
 bool CSDoc::newSummaryInfo()
 {
-    // The constructor cannot say whether its defaults were all made, so
-    // they are made again here, where a failure can be reported.
-    m_summaryInfo.reset(new (std::nothrow) CSSummaryInfo);
-    if (!m_summaryInfo || !m_summaryInfo->resetDefaults() || !m_summaryInfo->startNewDocument()) {
-        m_summaryInfo.reset();
-        (void)ReportError(Status::MemoryFull);
-        return false;
+    m_summaryInfo.reset();
+    try {
+        auto made = std::make_unique<CSSummaryInfo>();
+        // The constructor cannot say whether its defaults were all made, so
+        // they are made again here, where a failure can be reported.
+        if (made->resetDefaults() && made->startNewDocument()) {
+            m_summaryInfo = std::move(made);
+            return true;
+        }
+    } catch (const CMemoryException&) {
+    } catch (const std::bad_alloc&) {
     }
-    return true;
+    (void)ReportError(Status::MemoryFull);
+    return false;
 }
 
 CSCommandHistory& CSDoc::getCommandHistory()
