@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool setFileTime(uint32_t identifier, uint64_t time);
 
     // False when the stream is missing, cannot be read as a property set or
-    // holds no summary-information section.
+    // holds no summary-information section; throws CMemoryException when
+    // memory runs out.
     [[nodiscard]] bool loadFromStorage(IStorage* storage);
     // Creates (replacing) the stream, writes the set and commits the storage.
     [[nodiscard]] bool storeToStorage(IStorage* storage);
