@@ -8,9 +8,11 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CView.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -260,8 +262,11 @@ BOOL CSDoc::OnNewDocument()
 {
     if (!newSummaryInfo())
         return FALSE;
-    if (!COleDocument::OnNewDocument())
+    if (!COleDocument::OnNewDocument()) {
+        const uint32_t status = StatusFromOleResult(getNewStorageResult());
+        (void)ReportError(status ? status : Status::NotSupported);
         return FALSE;
+    }
     return initNew();
 }
 
@@ -462,11 +467,20 @@ uint32_t CSDoc::nextObjectNumber()
 
 bool CSDoc::newSummaryInfo()
 {
-    m_summaryInfo.reset(new (std::nothrow) CSSummaryInfo);
-    if (!m_summaryInfo)
-        return false;
-    m_summaryInfo->startNewDocument();
-    return true;
+    m_summaryInfo.reset();
+    try {
+        auto made = std::make_unique<CSSummaryInfo>();
+        // The constructor cannot say whether its defaults were all made, so
+        // they are made again here, where a failure can be reported.
+        if (made->resetDefaults() && made->startNewDocument()) {
+            m_summaryInfo = std::move(made);
+            return true;
+        }
+    } catch (const CMemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    (void)ReportError(Status::MemoryFull);
+    return false;
 }
 
 CSCommandHistory& CSDoc::getCommandHistory()

@@ -226,8 +226,9 @@ public:
     int32_t getHoldCount() const { return m_holdCount; }
     CSSummaryInfo* getSummaryInfo() const { return m_summaryInfo.get(); }
     // Replaces the summary information with new defaults for a new
-    // document; false when they cannot be made.
-    bool newSummaryInfo();
+    // document; false, with "Memory full." reported, when they cannot be
+    // made.
+    [[nodiscard]] bool newSummaryInfo();
     // What the record archive reads and writes of this document.
     CSRecordArchiveDocument& getArchiveState() { return m_archiveState; }
     const CSRecordArchiveDocument& getArchiveState() const { return m_archiveState; }

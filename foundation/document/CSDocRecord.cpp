@@ -7,6 +7,7 @@
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/CException.h"
 
 #include <new>
 
@@ -29,9 +30,17 @@ uint32_t CSDoc::loadSummaryInfo()
         if (!m_summaryInfo)
             return ReportError(Status::MemoryFull);
     }
-    // Older or foreign files may lack the set: defaults are as good.
-    if (m_summaryInfo->loadFromStorage(m_lpRootStg))
-        return Status::Ok;
+    // Older or foreign files may lack the set: defaults are as good. Memory
+    // running out is no missing set, and the defaults would replace the
+    // file's own.
+    try {
+        if (m_summaryInfo->loadFromStorage(m_lpRootStg))
+            return Status::Ok;
+    } catch (const CMemoryException&) {
+        return ReportError(Status::MemoryFull);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     if (!m_summaryInfo->resetDefaults())
         return ReportError(Status::MemoryFull);
     return Status::Ok;

@@ -128,7 +128,8 @@ void CSDoc::deleteTemporaryCopy()
 
 uint32_t CSDoc::openDocument(LPCWSTR path, uint32_t openMode, BOOL makeCopy)
 {
-    newSummaryInfo();
+    if (!newSummaryInfo())
+        return Status::MemoryFull;
     if (path && *path)
         SetPathName(path, FALSE);
     return openStorageAndLoad(path, openMode, makeCopy);

@@ -1,6 +1,7 @@
 #include "foundation/propsets/CSPropertySection.h"
 
 #include "foundation/propsets/PropertyStreamIo.h"
+#include "platform/mfc/CException.h"
 
 #include <algorithm>
 #include <memory>
@@ -238,12 +239,12 @@ bool CSPropertySection::readProperty(IStream* stream, uint32_t identifier, uint6
     if (!readU32(stream, type))
         return false;
     if (!CSProperty::isSupported(type) || type == PropertyType::Empty) {
-        auto* property = new (std::nothrow) CSProperty;
-        if (!property || !property->setSerialized(identifier, type, nullptr, 0)) {
-            delete property;
-            return false;
-        }
-        m_properties.AddTail(property);
+        std::unique_ptr<CSProperty> property(new (std::nothrow) CSProperty);
+        if (!property || !property->setSerialized(identifier, type, nullptr, 0))
+            AfxThrowMemoryException();
+        // Owned here until the list holds it: adding may throw for want of memory.
+        m_properties.AddTail(property.get());
+        property.release();
         return true;
     }
 
@@ -277,7 +278,7 @@ bool CSPropertySection::readProperty(IStream* stream, uint32_t identifier, uint6
 
     std::unique_ptr<CSProperty> property(new (std::nothrow) CSProperty);
     if (!property || !property->setSerialized(identifier, type, value.data(), static_cast<uint32_t>(value.size())))
-        return false;
+        AfxThrowMemoryException();
     m_properties.AddTail(property.get());
     property.release();
     return true;

@@ -41,7 +41,8 @@ public:
     void setName(const CString& name) { m_name = name; }
 
     // At the stream's position; false on a failed stream call, a short
-    // transfer or (reading) a damaged section.
+    // transfer or (reading) a damaged section. A read that runs out of
+    // memory throws CMemoryException.
     [[nodiscard]] bool writeTo(IStream* stream);
     [[nodiscard]] bool readFrom(IStream* stream);
 

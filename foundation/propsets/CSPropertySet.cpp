@@ -1,6 +1,7 @@
 #include "foundation/propsets/CSPropertySet.h"
 
 #include "foundation/propsets/PropertyStreamIo.h"
+#include "platform/mfc/CException.h"
 
 #include <memory>
 #include <new>
@@ -142,7 +143,7 @@ bool CSPropertySet::readFrom(IStream* stream)
             return false;
         CSPropertySection* section = addSection(formatId);
         if (!section)
-            return false;
+            AfxThrowMemoryException();
         if (!section->readFrom(stream)) {
             removeSection(formatId);
             return false;

@@ -29,7 +29,9 @@ public:
     void removeProperty(const GUID& formatId, uint32_t identifier);
 
     // From the start of the stream. Reading replaces the sections; after a
-    // failure the sections read completely are kept.
+    // failure the sections read completely are kept. A read that runs out
+    // of memory throws CMemoryException, so that it is never taken for a
+    // damaged stream.
     [[nodiscard]] bool writeTo(IStream* stream);
     [[nodiscard]] bool readFrom(IStream* stream);
 

@@ -6,6 +6,7 @@
 #include "platform/nls/CodePages.h"
 #include "platform/storage/IStorage.h"
 
+#include <memory>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CSSummaryInfo, CSPropertySet)
@@ -21,6 +22,13 @@ constexpr char16_t FormerApplicationName[] = u"delvaro";
 constexpr uint64_t TicksPerSecond = 10000000;
 // Days from 1601-01-01 to 1970-01-01.
 constexpr int64_t DaysFrom1601To1970 = 134774;
+
+// The stream is released also when reading or writing it throws because
+// memory ran out: a stream left open keeps its whole compound file alive.
+struct StreamRelease {
+    void operator()(IStream* stream) const { stream->Release(); }
+};
+using HeldStream = std::unique_ptr<IStream, StreamRelease>;
 
 int64_t daysFromCivil(int64_t year, uint32_t month, uint32_t day)
 {
@@ -153,13 +161,12 @@ bool CSSummaryInfo::resetDefaults()
     return done;
 }
 
-void CSSummaryInfo::startNewDocument()
+bool CSSummaryInfo::startNewDocument()
 {
     uint64_t now = currentFileTime();
     m_sessionStart = now;
-    (void)setFileTime(SummaryProperty::CreateTime, now);
-    (void)setCount(SummaryProperty::PageCount, 1);
-    (void)setText(SummaryProperty::AppName, applicationName());
+    return setFileTime(SummaryProperty::CreateTime, now) && setCount(SummaryProperty::PageCount, 1)
+           && setText(SummaryProperty::AppName, applicationName());
 }
 
 void CSSummaryInfo::stampForSave()
@@ -200,24 +207,26 @@ bool CSSummaryInfo::loadFromStorage(IStorage* storage)
 {
     if (!storage)
         return false;
-    IStream* stream = nullptr;
-    if (FAILED(storage->OpenStream(StreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)) || !stream)
+    IStream* opened = nullptr;
+    if (FAILED(storage->OpenStream(StreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &opened)) || !opened)
         return false;
-    bool read = readFrom(stream);
-    stream->Release();
-    return read && getSection(FormatId) != nullptr;
+    const HeldStream stream(opened);
+    return readFrom(stream.get()) && getSection(FormatId) != nullptr;
 }
 
 bool CSSummaryInfo::storeToStorage(IStorage* storage)
 {
     if (!storage)
         return false;
-    IStream* stream = nullptr;
+    IStream* created = nullptr;
     if (FAILED(storage->CreateStream(
-            StreamName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &stream))
-        || !stream)
+            StreamName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &created))
+        || !created)
         return false;
-    bool written = writeTo(stream);
-    stream->Release();
+    bool written = false;
+    {
+        const HeldStream stream(created);
+        written = writeTo(stream.get());
+    }
     return written && SUCCEEDED(storage->Commit(0));
 }

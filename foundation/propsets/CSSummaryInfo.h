@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool setFileTime(uint32_t identifier, uint64_t time);
 
     // False when the stream is missing, cannot be read as a property set or
-    // holds no summary-information section.
+    // holds no summary-information section; throws CMemoryException when
+    // memory runs out.
     [[nodiscard]] bool loadFromStorage(IStorage* storage);
     // Creates (replacing) the stream, writes the set and commits the storage.
     [[nodiscard]] bool storeToStorage(IStorage* storage);
@@ -63,8 +64,8 @@ public:
     // the application that wrote the document.
     void stampForSave();
     // For a document made now: session start, creation time, one page and
-    // this application's name.
-    void startNewDocument();
+    // this application's name; false when a value cannot be set.
+    [[nodiscard]] bool startNewDocument();
 
     // The engine clock's "now" as 100-ns intervals since 1601.
     static uint64_t currentFileTime();

@@ -450,12 +450,14 @@ void COleDocument::DeleteContents()
 
 BOOL COleDocument::OnNewDocument()
 {
+    m_newStorageResult = S_OK;
     if (!CDocument::OnNewDocument())
         return FALSE;
     if (m_bCompoundFile && !m_bEmbedded) {
         release(m_lpRootStg);
         IStorage* storage = nullptr;
-        if (FAILED(StgCreateDocfile(nullptr, createScratchFile, 0, &storage)))
+        m_newStorageResult = StgCreateDocfile(nullptr, createScratchFile, 0, &storage);
+        if (FAILED(m_newStorageResult))
             return FALSE;
         m_lpRootStg = storage;
     }

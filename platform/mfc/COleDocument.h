@@ -138,8 +138,12 @@ public:
     // Deletes the client items.
     void DeleteContents() override;
     // A compound document starts in a temporary compound file (removed on
-    // release) unless it is embedded.
+    // release) unless it is embedded. A failure to make that file leaves its
+    // result in getNewStorageResult.
     BOOL OnNewDocument() override;
+    // Why the last OnNewDocument could not make its temporary compound
+    // file; S_OK when it could or needed none.
+    HRESULT getNewStorageResult() const { return m_newStorageResult; }
     // The compound form opens the root storage (converting a plain file, or
     // read-only when read-write is refused) and LoadFromStorage; the plain
     // form is the document's. Without a path the root storage held is read
@@ -155,6 +159,7 @@ public:
     BOOL SaveModified() override;
 
     IStorage* m_lpRootStg = nullptr;
+    HRESULT m_newStorageResult = S_OK;
     BOOL m_bCompoundFile = FALSE;
     // During a save: whether it goes to the storage the document was loaded from.
     BOOL m_bSameAsLoad = TRUE;

@@ -2,8 +2,10 @@
 
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/module/PEApp.h"
 #include "platform/mfc/AfxState.h"
+#include "platform/mfc/CException.h"
 #include "report/RDArea.h"
 #include "report/RDAreaPair.h"
 #include "report/RDReportDefinition.h"
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -66,13 +69,13 @@ const CSOleErrorInfo* storageCause(const CSErrorInfoRef& chain)
     return nullptr;
 }
 
-// "lumora: FILE: <message> (<status>)", the message from the current error
-// or the status's own text.
-void reportFailure(const std::string& file, uint32_t status)
+// The message of the current error or the status's own text, and the code
+// it is shown with; empty when neither has a text.
+std::string failureMessage(uint32_t status, uint32_t& code)
 {
     const CSErrorInfoRef chain = GetCurrentError();
     CString text;
-    uint32_t code = chain.get() ? GetErrorMessage(chain, text) : 0;
+    code = chain.get() ? GetErrorMessage(chain, text) : 0;
     if (text.IsEmpty()) {
         code = status;
         text = FormatErrorMessage(status, CString());
@@ -82,14 +85,37 @@ void reportFailure(const std::string& file, uint32_t status)
         const CSOleErrorInfo* cause = storageCause(chain);
         char result[16];
         std::snprintf(result, sizeof(result), "0x%08X", cause ? static_cast<unsigned>(cause->getOleStatus()) : 0u);
-        message = cause ? std::string(StorageResultText(cause->getOleStatus())) + " (" + result + ")" : "failed";
+        message = cause ? std::string(StorageResultText(cause->getOleStatus())) + " (" + result + ")" : "";
     }
     // A message of several lines stays one line of the standard error.
     for (char& c : message) {
         if (c == '\r' || c == '\n')
             c = ' ';
     }
-    std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.c_str(), code ? code : status);
+    return message;
+}
+
+// "lumora: FILE: <message> (<status>)". Making the message takes memory,
+// which a failure for want of it may have left none of: then the message
+// is the fixed one, written without allocating.
+void reportFailure(const std::string& file, uint32_t status)
+{
+    uint32_t code = 0;
+    std::string message;
+    try {
+        message = failureMessage(status, code);
+    } catch (const std::bad_alloc&) {
+        message.clear();
+    } catch (const CMemoryException&) {
+        message.clear();
+    }
+    if (!code)
+        code = status;
+    if (message.empty() && code == Status::MemoryFull) {
+        std::fprintf(stderr, "lumora: %s: Memory full. (%u)\n", file.c_str(), static_cast<unsigned>(code));
+        return;
+    }
+    std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.empty() ? "failed" : message.c_str(), code);
 }
 
 int newReport(const std::string& file)

@@ -12,10 +12,12 @@
 #include "foundation/records/DocumentKey.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/mfc/AfxBlockAllocator.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFile.h"
 
 #include <memory>
+#include <string>
 
 using namespace doctest;
 
@@ -810,6 +812,33 @@ TEST_F(DocumentTest, DispatchWithoutAnInterfaceFails)
     EXPECT_EQ(dispatch->GetTypeInfo(0, 0, &typeInfo), MakeHResult(0x8002802Bu));
     EXPECT_EQ(typeInfo, nullptr);
     EXPECT_EQ(dispatch->GetIDsOfNames(GUID_NULL, names, 1, 0, &id), E_FAIL);
+}
+
+// The summary information's lists fail at each of their blocks in turn,
+// until they can all be had.
+TEST_F(DocumentTest, SummaryInformationThatCannotBeMadeIsMemoryFull)
+{
+    CSDoc document;
+    ASSERT_TRUE(document.newSummaryInfo());
+    int32_t allowed = 0;
+    for (; allowed < 1000; ++allowed) {
+        SCOPED_TRACE("blocks allowed: " + std::to_string(allowed));
+        ClearCurrentError();
+        bool made = false;
+        {
+            const AfxBlockAllocationLimit limit(allowed);
+            made = document.newSummaryInfo();
+        }
+        if (made)
+            break;
+        EXPECT_EQ(GetCurrentError().getCode(), Status::MemoryFull);
+        EXPECT_EQ(document.getSummaryInfo(), nullptr);
+    }
+    EXPECT_GT(allowed, 0);
+    ASSERT_NE(document.getSummaryInfo(), nullptr);
+    CString revision;
+    EXPECT_TRUE(document.getSummaryInfo()->getText(SummaryProperty::RevisionNumber, revision));
+    EXPECT_EQ(revision, CString(u"0"));
 }
 
 TEST_F(DocumentTest, TitleAndCommentsComeFromTheSummaryInformation)

@@ -4,6 +4,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint32_t> codesOf(const CSErrorInfoRef& chain)
-{
-    std::vector<uint32_t> codes;
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
-        codes.push_back(record->getCode());
-    return codes;
-}
-
-// A record that tells when it is deleted.
-class TrackedRecord : public CSErrorInfo {
-public:
-    TrackedRecord(uint32_t code, CSErrorInfo* cause, bool& deleted) : CSErrorInfo(code, cause, CString()), m_deleted(deleted)
-    {
-    }
-    ~TrackedRecord() override { m_deleted = true; }
-
-private:
-    bool& m_deleted;
-};
 
 // Sets the chain length in force for one scope.
 class ChainLengthInForce {

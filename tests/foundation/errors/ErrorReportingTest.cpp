@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/user/MessageBox.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint32_t> codesOf(const CSErrorInfoRef& chain)
-{
-    std::vector<uint32_t> codes;
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
-        codes.push_back(record->getCode());
-    return codes;
-}
 
 class ErrorReportingTest : public ::testing::Test {
 protected:
@@ -51,16 +44,6 @@ public:
 private:
     static CSErrorInfo* fail(uint32_t, CSErrorInfo*, const CString&) { return nullptr; }
     ErrorRecordAllocator m_previous;
-};
-
-// A record that tells when it is deleted.
-class TrackedRecord : public CSErrorInfo {
-public:
-    TrackedRecord(uint32_t code, CSErrorInfo* cause, bool& deleted) : CSErrorInfo(code, cause, CString()), m_deleted(deleted) {}
-    ~TrackedRecord() override { m_deleted = true; }
-
-private:
-    bool& m_deleted;
 };
 
 TEST_F(ErrorReportingTest, ReportingBuildsExtendsAndRestartsTheChain)

@@ -1,5 +1,7 @@
 #include "foundation/propsets/CSPropertySet.h"
 
+#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/CException.h"
 #include "tests/foundation/propsets/PropertyStreamFixture.h"
 
 #include <string>
@@ -395,4 +397,35 @@ TEST_F(PropertySetTest, DamagedVectorCountFailsTheRead)
         CSPropertySet read;
         EXPECT_FALSE(read.readFrom(m_stream)) << count;
     }
+}
+
+// The lists' blocks fail at each one in turn: the read ends with
+// CMemoryException and keeps nothing it made (the sanitizer build checks
+// for leaks), until it has blocks enough to finish.
+TEST_F(PropertySetTest, AReadThatRunsOutOfMemoryThrowsAndKeepsNothingItMade)
+{
+    CSPropertySet written;
+    ASSERT_NE(written.addSection(FormatA), nullptr);
+    const std::vector<uint8_t> number = le32(7);
+    ASSERT_TRUE(written.setProperty(FormatA, 2, nullptr, PropertyType::Empty));
+    ASSERT_TRUE(written.setProperty(FormatA, 3, number.data(), PropertyType::Int32));
+    ASSERT_TRUE(written.setProperty(FormatA, 4, nullptr, PropertyType::Empty));
+    ASSERT_TRUE(written.writeTo(m_stream));
+
+    constexpr int32_t mostBlocks = 100;
+    int32_t allowed = 0;
+    for (; allowed < mostBlocks; ++allowed) {
+        CSPropertySet read;
+        try {
+            const AfxBlockAllocationLimit limit(allowed);
+            ASSERT_TRUE(read.readFrom(m_stream)) << allowed;
+        } catch (const CMemoryException&) {
+            continue;
+        }
+        bool present = false;
+        EXPECT_EQ(valueOf(read, FormatA, 3, present), number);
+        break;
+    }
+    EXPECT_GT(allowed, 0);
+    EXPECT_LT(allowed, mostBlocks);
 }

@@ -191,7 +191,7 @@ TEST(SummaryInfoTest, StartNewDocumentStampsCreationAndApplication)
     TestModule module(u"Lumora Designer");
     FixedClock clock(Moment);
     CSSummaryInfo info;
-    info.startNewDocument();
+    ASSERT_TRUE(info.startNewDocument());
     EXPECT_EQ(fileTime(info, SummaryProperty::CreateTime), MomentFileTime);
     EXPECT_EQ(count(info, SummaryProperty::PageCount), 1);
     EXPECT_EQ(text(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
@@ -202,7 +202,7 @@ TEST(SummaryInfoTest, StampForSaveUpdatesRevisionAuthorTimesAndApplication)
     TestModule module(u"Lumora Designer");
     FixedClock clock(Moment);
     CSSummaryInfo info;
-    info.startNewDocument();
+    ASSERT_TRUE(info.startNewDocument());
     ASSERT_TRUE(info.setText(SummaryProperty::Author, u"Ann"));
     ASSERT_TRUE(info.setText(SummaryProperty::LastAuthor, u"Bob"));
     ASSERT_TRUE(info.setText(SummaryProperty::RevisionNumber, u"41"));
@@ -297,7 +297,7 @@ TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
     TestModule module(u"Lumora Designer");
     FixedClock clock(Moment);
     CSSummaryInfo info;
-    info.startNewDocument();
+    ASSERT_TRUE(info.startNewDocument());
     ASSERT_TRUE(info.setTitle(u"Caf\u00e9 report"));
     ASSERT_TRUE(info.setText(SummaryProperty::Subject, u"Sales"));
     ASSERT_TRUE(info.setText(SummaryProperty::Author, u"Ann Lee"));

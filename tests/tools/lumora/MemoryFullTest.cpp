@@ -4,7 +4,8 @@
 // command, and must then either finish as it does with memory to spare or
 // fail with the message, never abort. The report commands are run with the
 // engine's own array blocks failing, so that the engine's statuses are what
-// the host shows.
+// the host shows, and nothing a failed open or save took is kept (the
+// sanitizer build checks for leaks).
 #include "tests/support/TemporaryFolder.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "platform/mfc/AfxBlockAllocator.h"
@@ -160,6 +161,14 @@ protected:
         EXPECT_NE(run.errors.find("Memory full."), std::string::npos) << run.errors;
     }
 
+    // A report that could not be made leaves no file behind.
+    void expectNoFileUnlessMade(const CommandRun& run) const
+    {
+        EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
+        std::error_code ignored;
+        std::filesystem::remove(output(), ignored);
+    }
+
     TemporaryFolder m_folder;
 };
 
@@ -186,14 +195,34 @@ TEST_F(MemoryFullTest, Records)
     expectMemoryFullOrDone({"records", report(), "Contents"});
 }
 
+// Every allocation limited, failing at each of the command's first ones in
+// turn: within them the new document makes its summary information and its
+// temporary compound file, and each step that runs out must report its
+// status.
+TEST_F(MemoryFullTest, NewReportThatCannotBeMadeSaysMemoryFull)
+{
+    constexpr int64_t firstAllocations = 120;
+    for (int64_t allowed = 0; allowed < firstAllocations; ++allowed) {
+        SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
+        const CommandRun run = runCommand({"new", output()}, allowed);
+        expectNoFileUnlessMade(run);
+        // The engine's status, or the command line's own message when the
+        // failure left the command as an exception; never a status 0.
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors == "lumora: " + output() + ": Memory full. (14594)\n" ||
+                    run.errors == "lumora: new: Memory full. (14594)\n")
+            << run.errors;
+    }
+}
+
 TEST_F(MemoryFullTest, NewReport)
 {
-    expectEngineMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) {
-        // A report that could not be made leaves no file behind.
-        EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
-        std::error_code ignored;
-        std::filesystem::remove(output(), ignored);
-    });
+    expectEngineMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) { expectNoFileUnlessMade(run); });
+}
+
+TEST_F(MemoryFullTest, InfoWithArrayBlocksFailing)
+{
+    expectEngineMemoryFullOrDone({"info", report()});
 }
 
 TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
