@@ -483,6 +483,19 @@ void seekAtRandom(CSFileBuffer& buffer, std::mt19937& random, const std::vector<
     position = target;
 }
 
+// Reads up to `size` bytes, which must be the model's from the position on.
+void readAgainstModel(CSFileBuffer& buffer, uint32_t size, const std::vector<uint8_t>& model, uint32_t& position)
+{
+    std::vector<uint8_t> got(size);
+    uint32_t count = 0;
+    ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
+    const uint32_t expected =
+        position < model.size() ? std::min<uint32_t>(size, static_cast<uint32_t>(model.size()) - position) : 0;
+    ASSERT_EQ(count, expected);
+    ASSERT_TRUE(std::equal(got.begin(), got.begin() + count, model.begin() + position));
+    position += count;
+}
+
 // What writing `bytes` at the position does to the file. Nothing written
 // makes the file no longer, even past its end.
 void writeIntoModel(std::vector<uint8_t>& model, uint32_t& position, const std::vector<uint8_t>& bytes)
@@ -512,26 +525,20 @@ TEST_F(CSFileBufferTest, RandomOperationsMatchAPlainModel)
         CSFileBuffer buffer(&file, test.window);
         uint32_t position = 0;
         for (int step = 0; step < test.operations; ++step) {
+            SCOPED_TRACE(testing::Message() << "window " << test.window << " step " << step);
             const uint32_t kind = random() % 4;
             const uint32_t size = random() % (test.largest + 1);
             if (kind == 0) {
                 ASSERT_NO_FATAL_FAILURE(seekAtRandom(buffer, random, model, position));
             } else if (kind == 1) {
-                std::vector<uint8_t> got(size);
-                uint32_t count = 0;
-                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
-                const uint32_t expected =
-                    position < model.size() ? std::min<uint32_t>(size, static_cast<uint32_t>(model.size()) - position) : 0;
-                ASSERT_EQ(count, expected) << "step " << step;
-                ASSERT_TRUE(std::equal(got.begin(), got.begin() + count, model.begin() + position)) << "step " << step;
-                position += count;
+                ASSERT_NO_FATAL_FAILURE(readAgainstModel(buffer, size, model, position));
             } else {
                 const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
                 ASSERT_EQ(buffer.write(bytes.data(), size), Status::Ok);
                 writeIntoModel(model, position, bytes);
             }
-            ASSERT_EQ(buffer.getPosition(), position) << "step " << step;
-            ASSERT_EQ(buffer.getLength(), model.size()) << "step " << step;
+            ASSERT_EQ(buffer.getPosition(), position);
+            ASSERT_EQ(buffer.getLength(), model.size());
         }
         ASSERT_EQ(buffer.flush(), Status::Ok);
         EXPECT_EQ(contentOf(file), model) << "window " << test.window;
@@ -558,10 +565,7 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
             if (kind == 0) {
                 ASSERT_NO_FATAL_FAILURE(seekAtRandom(buffer, random, model, position));
             } else if (kind == 1) {
-                std::vector<uint8_t> got(size);
-                uint32_t count = 0;
-                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
-                position += count;
+                ASSERT_NO_FATAL_FAILURE(readAgainstModel(buffer, size, model, position));
             } else if (kind == 2) {
                 uint32_t held = 0;
                 const uint8_t* bytes = buffer.heldBytes(held);
