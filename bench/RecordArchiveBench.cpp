@@ -121,21 +121,25 @@ uint32_t writeFields(CSRecordArchive& archive, uint32_t i)
     return archive.writeString(nameOf(i));
 }
 
-uint32_t readFields(CSRecordArchive& archive, uint32_t i)
-{
-    uint16_t packed = 0;
-    int32_t number = 0;
+// One string for all the records, as a reader keeps its buffer.
+struct FieldReader {
     CString text;
-    if (const uint32_t status = archive.readPackedWord(packed))
-        return status;
-    if (const uint32_t status = archive.readLong(number))
-        return status;
-    if (const uint32_t status = archive.readString(text))
-        return status;
-    if (packed != packedWordOf(i) || number != longOf(i) || text != CString(nameOf(i)))
-        return Status::InvalidTlvRecord;
-    return Status::Ok;
-}
+
+    uint32_t operator()(CSRecordArchive& archive, uint32_t i)
+    {
+        uint16_t packed = 0;
+        int32_t number = 0;
+        if (const uint32_t status = archive.readPackedWord(packed))
+            return status;
+        if (const uint32_t status = archive.readLong(number))
+            return status;
+        if (const uint32_t status = archive.readString(text))
+            return status;
+        if (packed != packedWordOf(i) || number != longOf(i) || text != CString(nameOf(i)))
+            return Status::InvalidTlvRecord;
+        return Status::Ok;
+    }
+};
 
 // One archive's stream: everything it wrote and where each record ends.
 struct Stream {
@@ -234,7 +238,7 @@ void archiveRead(benchmark::State& state, Layout layout, bool enciphered)
         }
         auto archive = makeArchive(layout, file);
         const auto start = std::chrono::steady_clock::now();
-        const uint32_t status = readArchive(*archive, enciphered, recordVersion(layout), readFields);
+        const uint32_t status = readArchive(*archive, enciphered, recordVersion(layout), FieldReader{});
         const double seconds = secondsSince(start);
         if (status != Status::Ok) {
             state.SkipWithError("archive read failed");
