@@ -12,6 +12,7 @@
 // Both sides check every field they read back, so a fast but wrong reader
 // cannot pass. The files, the archive's temporary body and its registry are
 // in a private folder (under LUMORA_BENCH_DIR when set).
+#include "bench/RecordBenchSupport.h"
 #include "bench/SmallRecord.pb.h"
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSMemFile.h"
@@ -30,8 +31,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,28 +41,15 @@ namespace {
 
 namespace io = google::protobuf::io;
 using lumora::bench::SmallRecord;
+using namespace recordbench;
 
-constexpr uint32_t RecordCount = 1000000;
-constexpr uint16_t RecordTag = 0x120;
 constexpr uint16_t ArchiveVersion = 0x300;
 // The archive's deflate level.
 constexpr int CompressionLevel = 3;
 
-const char16_t* const Names[] = {u"North", u"Quarterly sales", u"Region 7", u"Total", u"Margin %", u"Jan",
-    u"Accounts receivable", u"Q4"};
+// The names in UTF-8, for the messages' string field.
 const char* const Utf8Names[] = {"North", "Quarterly sales", "Region 7", "Total", "Margin %", "Jan",
     "Accounts receivable", "Q4"};
-
-uint16_t codeOf(uint32_t index)
-{
-    // Half the values fit the one-byte packed form, half need two.
-    return static_cast<uint16_t>((index & 1) ? index % 128 : index % 32768);
-}
-
-int32_t numberOf(uint32_t index)
-{
-    return static_cast<int32_t>(index * 2654435761u);
-}
 
 int32_t countOf(uint32_t index)
 {
@@ -74,42 +60,6 @@ int32_t countOf(uint32_t index)
 double amountOf(uint32_t index)
 {
     return index * 0.25 + 0.1;
-}
-
-class Scratch {
-public:
-    Scratch()
-    {
-        const char* base = std::getenv("LUMORA_BENCH_DIR");
-        std::string pattern =
-            ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "lumora-pb-XXXXXX")
-                .string();
-        if (char* made = mkdtemp(pattern.data())) {
-            m_path = made;
-            setenv("TMPDIR", made, 1);
-            setenv("LUMORA_REGISTRY_DIR", made, 1);
-        }
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    bool ready() const { return !m_path.empty(); }
-    std::string file(const char* name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
-Scratch& scratch()
-{
-    static Scratch folder;
-    return folder;
 }
 
 enum class Medium { memory, file };
@@ -162,63 +112,41 @@ Rates rates;
 
 // The archive side.
 
-uint32_t writeArchiveRecords(CSRecordArchive& archive)
+uint32_t writeArchiveFields(CSRecordArchive& archive, uint32_t i)
 {
-    for (uint32_t i = 0; i < RecordCount; ++i) {
-        if (const uint32_t status = archive.beginRecord(RecordTag, ArchiveVersion, 1))
-            return status;
-        if (const uint32_t status = archive.writePackedWord(uint32_t{codeOf(i)}))
-            return status;
-        if (const uint32_t status = archive.writeLong(numberOf(i)))
-            return status;
-        if (const uint32_t status = archive.writePackedLong(countOf(i)))
-            return status;
-        if (const uint32_t status = archive.writeString(Names[i % std::size(Names)]))
-            return status;
-        if (const uint32_t status = archive.writeDouble(amountOf(i)))
-            return status;
-        if (const uint32_t status = archive.endRecord())
-            return status;
-    }
-    if (const uint32_t status = archive.beginRecord(CSRecordArchive::EndTag, ArchiveVersion, 0))
+    if (const uint32_t status = archive.writePackedWord(uint32_t{packedWordOf(i)}))
         return status;
-    return archive.endRecord();
+    if (const uint32_t status = archive.writeLong(longOf(i)))
+        return status;
+    if (const uint32_t status = archive.writePackedLong(countOf(i)))
+        return status;
+    if (const uint32_t status = archive.writeString(nameOf(i)))
+        return status;
+    return archive.writeDouble(amountOf(i));
 }
 
-uint32_t readArchiveRecords(CSRecordArchive& archive)
+uint32_t readArchiveFields(CSRecordArchive& archive, uint32_t i)
 {
-    for (uint32_t i = 0; i < RecordCount; ++i) {
-        uint16_t version = ArchiveVersion;
-        uint32_t length = 0;
-        if (const uint32_t status = archive.findRecord(RecordTag, version, CSRecordArchive::EndTag, length))
-            return status;
-        uint16_t code = 0;
-        int32_t number = 0;
-        int32_t count = 0;
-        const char16_t* name = nullptr;
-        uint32_t nameLength = 0;
-        double amount = 0;
-        if (const uint32_t status = archive.readPackedWord(code))
-            return status;
-        if (const uint32_t status = archive.readLong(number))
-            return status;
-        if (const uint32_t status = archive.readPackedLong(count))
-            return status;
-        if (const uint32_t status = archive.readWideString(name, nameLength))
-            return status;
-        if (const uint32_t status = archive.readDouble(amount))
-            return status;
-        if (code != codeOf(i) || number != numberOf(i) || count != countOf(i) || amount != amountOf(i) || !name
-            || std::u16string_view(name) != Names[i % std::size(Names)])
-            return Status::InvalidTlvRecord;
-        if (const uint32_t status = archive.endRecordRead())
-            return status;
-    }
-    uint16_t version = ArchiveVersion;
-    uint32_t length = 0;
-    if (const uint32_t status = archive.findRecord(CSRecordArchive::EndTag, version, CSRecordArchive::EndTag, length))
+    uint16_t code = 0;
+    int32_t number = 0;
+    int32_t count = 0;
+    const char16_t* name = nullptr;
+    uint32_t nameLength = 0;
+    double amount = 0;
+    if (const uint32_t status = archive.readPackedWord(code))
         return status;
-    return archive.endRecordRead();
+    if (const uint32_t status = archive.readLong(number))
+        return status;
+    if (const uint32_t status = archive.readPackedLong(count))
+        return status;
+    if (const uint32_t status = archive.readWideString(name, nameLength))
+        return status;
+    if (const uint32_t status = archive.readDouble(amount))
+        return status;
+    if (code != packedWordOf(i) || number != longOf(i) || count != countOf(i) || amount != amountOf(i) || !name
+        || std::u16string_view(name) != nameOf(i))
+        return Status::InvalidTlvRecord;
+    return Status::Ok;
 }
 
 // A disk file for the archive, which then owns it; null when it cannot be
@@ -238,26 +166,16 @@ bool archiveWrite(const Case& c, const std::string& path, std::vector<uint8_t>* 
     CSFileBase* file = nullptr;
     CSMemFile* memory = nullptr;
     if (c.medium == Medium::memory)
-        file = memory = new CSMemFile(1 << 20);
+        file = memory = new CSMemFile(MemoryFileGrowth);
     else
         file = openArchiveFile(path, true);
     if (!file)
         return false;
     CSRecordArchive archive(file, ArchiveVersion, 0);
     archive.setCloseFileOnDestroy(true);
-    CSRecordArchiveDocument document;
-    archive.setDocument(&document);
-    uint32_t status = c.compressed ? archive.writeHeader() : Status::Ok;
-    if (status == Status::Ok)
-        status = writeArchiveRecords(archive);
-    if (status == Status::Ok)
-        status = archive.finishCompressedWrite();
-    if (status == Status::Ok)
-        status = archive.flush();
-    if (status == Status::Ok && memory && stored) {
-        const BYTE* data = memory->data();
-        stored->assign(data, data + memory->getLength());
-    }
+    const uint32_t status = writeArchive(archive, c.compressed, ArchiveVersion, writeArchiveFields);
+    if (status == Status::Ok && memory && stored)
+        *stored = contentsOf(*memory);
     return status == Status::Ok;
 }
 
@@ -266,15 +184,8 @@ bool archiveWrite(const Case& c, const std::string& path, std::vector<uint8_t>* 
 bool archiveRead(const Case& c, const std::string& path, const std::vector<uint8_t>& stored, double& seconds)
 {
     CSFileBase* file = nullptr;
-    if (c.medium == Medium::memory) {
-        auto* memory = new CSMemFile(1 << 20);
-        file = memory;
-        if (memory->write(stored.data(), static_cast<uint32_t>(stored.size())) != Status::Ok
-            || memory->seekToBegin() != Status::Ok) {
-            delete memory;
-            return false;
-        }
-    }
+    if (c.medium == Medium::memory)
+        file = memoryFileHolding(stored);
     const auto start = std::chrono::steady_clock::now();
     if (c.medium == Medium::file)
         file = openArchiveFile(path, false);
@@ -282,14 +193,8 @@ bool archiveRead(const Case& c, const std::string& path, const std::vector<uint8
         return false;
     CSRecordArchive archive(file, ArchiveVersion, 0);
     archive.setCloseFileOnDestroy(true);
-    CSRecordArchiveDocument document;
-    archive.setDocument(&document);
-    uint32_t status = c.compressed ? archive.readHeader() : Status::Ok;
-    if (status == Status::Ok)
-        status = readArchiveRecords(archive);
-    if (status == Status::Ok && c.compressed)
-        status = archive.endCompressedRead();
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const uint32_t status = readArchive(archive, c.compressed, ArchiveVersion, readArchiveFields);
+    seconds = secondsSince(start);
     return status == Status::Ok;
 }
 
@@ -300,8 +205,8 @@ bool writeMessages(io::ZeroCopyOutputStream& raw)
     io::CodedOutputStream coded(&raw);
     SmallRecord record;
     for (uint32_t i = 0; i < RecordCount; ++i) {
-        record.set_code(codeOf(i));
-        record.set_number(numberOf(i));
+        record.set_code(packedWordOf(i));
+        record.set_number(longOf(i));
         record.set_count(static_cast<uint32_t>(countOf(i)));
         record.set_name(Utf8Names[i % std::size(Utf8Names)]);
         record.set_amount(amountOf(i));
@@ -323,7 +228,7 @@ bool readMessages(io::ZeroCopyInputStream& raw)
         if (!record.ParseFromCodedStream(&coded) || !coded.ConsumedEntireMessage())
             return false;
         coded.PopLimit(limit);
-        if (record.code() != codeOf(i) || record.number() != numberOf(i)
+        if (record.code() != packedWordOf(i) || record.number() != longOf(i)
             || record.count() != static_cast<uint32_t>(countOf(i)) || record.amount() != amountOf(i)
             || record.name() != Utf8Names[i % std::size(Utf8Names)])
             return false;
@@ -390,7 +295,7 @@ bool protobufRead(const Case& c, const std::string& path, const std::vector<uint
     }
     if (fd >= 0)
         ok = static_cast<io::FileInputStream&>(*raw).Close() && ok;
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = secondsSince(start);
     return ok;
 }
 
@@ -433,10 +338,10 @@ void compare(benchmark::State& state, Case c)
         if (c.write) {
             auto start = std::chrono::steady_clock::now();
             ok = protobufWrite(c, protobufPath, nullptr);
-            protobufSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            protobufSeconds = secondsSince(start);
             start = std::chrono::steady_clock::now();
             ok = ok && archiveWrite(c, archivePath, nullptr);
-            archiveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            archiveSeconds = secondsSince(start);
         } else {
             ok = protobufRead(c, protobufPath, stored.protobuf, protobufSeconds)
                 && archiveRead(c, archivePath, stored.archive, archiveSeconds);

@@ -8,6 +8,7 @@
 // The enciphered body goes through a temporary file and takes the document
 // key from the registry: both are pointed at a private folder (under
 // LUMORA_BENCH_DIR when set) so the run never touches the machine's own.
+#include "bench/RecordBenchSupport.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
@@ -21,9 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,8 +30,8 @@
 
 namespace {
 
-constexpr uint32_t RecordCount = 1000000;
-constexpr uint16_t RecordTag = 0x120;
+using namespace recordbench;
+
 constexpr uint16_t PlainVersion = 0x300;
 constexpr uint16_t PlainRecordVersion = 0x301;
 constexpr size_t Transfer = 64 * 1024;
@@ -54,58 +53,6 @@ std::unique_ptr<CSRecordArchive> makeArchive(Layout layout, CSFileBase* file)
     if (layout == Layout::reportFile)
         return std::make_unique<RDReportFileArchive>(file);
     return std::make_unique<CSRecordArchive>(file, PlainVersion, 0);
-}
-
-const char16_t* const Names[] = {u"North", u"Quarterly sales", u"Region 7", u"Total", u"Margin %", u"Jan",
-    u"Accounts receivable", u"Q4"};
-
-uint16_t packedWordOf(uint32_t index)
-{
-    // Half the values fit the one-byte form, half need two.
-    return static_cast<uint16_t>((index & 1) ? index % 128 : index % 32768);
-}
-
-int32_t longOf(uint32_t index)
-{
-    return static_cast<int32_t>(index * 2654435761u);
-}
-
-// A private folder for the temporary body and the registry, set up before
-// the first benchmark and removed with everything in it at exit.
-class Scratch {
-public:
-    Scratch()
-    {
-        const char* base = std::getenv("LUMORA_BENCH_DIR");
-        std::string pattern =
-            ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "lumora-bench-XXXXXX")
-                .string();
-        if (char* made = mkdtemp(pattern.data())) {
-            m_path = made;
-            setenv("TMPDIR", made, 1);
-            setenv("LUMORA_REGISTRY_DIR", made, 1);
-        }
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    bool ready() const { return !m_path.empty(); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-Scratch& scratch()
-{
-    static Scratch folder;
-    return folder;
 }
 
 // The best records/s of each case, and the ratio table printed at exit.
@@ -165,39 +112,21 @@ void setRate(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * RecordCount, benchmark::Counter::kIsRate);
 }
 
-// Writes the records, then the end record; with `offsets`, the stream
-// position after each record.
-uint32_t writeRecords(CSRecordArchive& archive, uint16_t version, std::vector<uint32_t>* offsets)
+uint32_t writeFields(CSRecordArchive& archive, uint32_t i)
 {
-    for (uint32_t i = 0; i < RecordCount; ++i) {
-        if (const uint32_t status = archive.beginRecord(RecordTag, version, 1))
-            return status;
-        if (const uint32_t status = archive.writePackedWord(static_cast<uint32_t>(packedWordOf(i))))
-            return status;
-        if (const uint32_t status = archive.writeLong(longOf(i)))
-            return status;
-        if (const uint32_t status = archive.writeString(Names[i % std::size(Names)]))
-            return status;
-        if (const uint32_t status = archive.endRecord())
-            return status;
-        if (offsets)
-            offsets->push_back(archive.getPosition());
-    }
-    if (const uint32_t status = archive.beginRecord(CSRecordArchive::EndTag, version, 0))
+    if (const uint32_t status = archive.writePackedWord(uint32_t{packedWordOf(i)}))
         return status;
-    return archive.endRecord();
+    if (const uint32_t status = archive.writeLong(longOf(i)))
+        return status;
+    return archive.writeString(nameOf(i));
 }
 
-// Reads back what writeRecords wrote and checks every field, so a fast but
-// wrong reader cannot pass.
-uint32_t readRecords(CSRecordArchive& archive, uint16_t expectedVersion)
-{
+// One string for all the records, as a reader keeps its buffer.
+struct FieldReader {
     CString text;
-    for (uint32_t i = 0; i < RecordCount; ++i) {
-        uint16_t version = expectedVersion;
-        uint32_t length = 0;
-        if (const uint32_t status = archive.findRecord(RecordTag, version, CSRecordArchive::EndTag, length))
-            return status;
+
+    uint32_t operator()(CSRecordArchive& archive, uint32_t i)
+    {
         uint16_t packed = 0;
         int32_t number = 0;
         if (const uint32_t status = archive.readPackedWord(packed))
@@ -206,23 +135,11 @@ uint32_t readRecords(CSRecordArchive& archive, uint16_t expectedVersion)
             return status;
         if (const uint32_t status = archive.readString(text))
             return status;
-        if (packed != packedWordOf(i) || number != longOf(i) || text != CString(Names[i % std::size(Names)]))
+        if (packed != packedWordOf(i) || number != longOf(i) || text != CString(nameOf(i)))
             return Status::InvalidTlvRecord;
-        if (const uint32_t status = archive.endRecordRead())
-            return status;
+        return Status::Ok;
     }
-    uint16_t version = expectedVersion;
-    uint32_t length = 0;
-    if (const uint32_t status = archive.findRecord(CSRecordArchive::EndTag, version, CSRecordArchive::EndTag, length))
-        return status;
-    return archive.endRecordRead();
-}
-
-std::vector<uint8_t> contentsOf(CSMemFile& file)
-{
-    const BYTE* data = file.data();
-    return data ? std::vector<uint8_t>(data, data + file.getLength()) : std::vector<uint8_t>();
-}
+};
 
 // One archive's stream: everything it wrote and where each record ends.
 struct Stream {
@@ -234,17 +151,9 @@ struct Stream {
 Stream writeStream(Layout layout, bool enciphered, std::vector<uint32_t>* ends)
 {
     Stream stream;
-    auto* file = new CSMemFile(1 << 20);
+    auto* file = new CSMemFile(MemoryFileGrowth);
     auto archive = makeArchive(layout, file);
-    CSRecordArchiveDocument document;
-    archive->setDocument(&document);
-    stream.status = enciphered ? archive->writeHeader() : Status::Ok;
-    if (stream.status == Status::Ok)
-        stream.status = writeRecords(*archive, recordVersion(layout), ends);
-    if (stream.status == Status::Ok)
-        stream.status = archive->finishCompressedWrite();
-    if (stream.status == Status::Ok)
-        stream.status = archive->flush();
+    stream.status = writeArchive(*archive, enciphered, recordVersion(layout), writeFields, ends);
     if (stream.status == Status::Ok)
         stream.bytes = contentsOf(*file);
     return stream;
@@ -294,7 +203,7 @@ void archiveWrite(benchmark::State& state, Layout layout, bool enciphered)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const Stream stream = writeStream(layout, enciphered, nullptr);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsSince(start);
         if (stream.status != Status::Ok) {
             state.SkipWithError("archive write failed");
             return;
@@ -322,25 +231,15 @@ void archiveRead(benchmark::State& state, Layout layout, bool enciphered)
     const std::string name = caseName(layout, enciphered, "read");
     for (auto _ : state) {
         // Filling the memory file is setup, not reading.
-        auto* file = new CSMemFile(1 << 20);
-        if (file->write(stream.bytes.data(), static_cast<uint32_t>(stream.bytes.size())) != Status::Ok ||
-            file->seekToBegin() != Status::Ok) {
-            delete file;
+        CSMemFile* file = memoryFileHolding(stream.bytes);
+        if (!file) {
             state.SkipWithError("memory file failed");
             return;
         }
         auto archive = makeArchive(layout, file);
-        CSRecordArchiveDocument document;
-        archive->setDocument(&document);
         const auto start = std::chrono::steady_clock::now();
-        uint32_t status = Status::Ok;
-        if (enciphered)
-            status = archive->readHeader();
-        if (status == Status::Ok)
-            status = readRecords(*archive, recordVersion(layout));
-        if (status == Status::Ok && enciphered)
-            status = archive->endCompressedRead();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const uint32_t status = readArchive(*archive, enciphered, recordVersion(layout), FieldReader{});
+        const double seconds = secondsSince(start);
         if (status != Status::Ok) {
             state.SkipWithError("archive read failed");
             return;
@@ -380,7 +279,7 @@ void rawMemcpy(benchmark::State& state, Layout layout, bool write)
         }
         benchmark::DoNotOptimize(to);
         benchmark::ClobberMemory();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         rates.record(name, seconds);
     }
@@ -396,7 +295,7 @@ void rawFile(benchmark::State& state, Layout layout, bool write)
         state.SkipWithError("no stream");
         return;
     }
-    const std::string path = (scratch().path() / "raw.bin").string();
+    const std::string path = scratch().file("raw.bin");
     const std::string name = rawName(layout, "file", write ? "write" : "read");
     std::vector<uint8_t> back(stream.bytes.size());
     const auto writeAll = [&]() {
@@ -429,7 +328,7 @@ void rawFile(benchmark::State& state, Layout layout, bool write)
         const auto start = std::chrono::steady_clock::now();
         const bool ok = write ? writeAll() : readAll();
         benchmark::DoNotOptimize(back.data());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsSince(start);
         if (!ok) {
             state.SkipWithError("raw file transfer failed");
             return;

@@ -21,6 +21,15 @@ uint32_t reportNothingInstalled()
     return ReportError(Status::NotImplemented, 0, u"No field definitions are installed: a report cannot have fields.");
 }
 
+// A numbered field's identity as both legacy forms write it.
+uint32_t writeKindAndIndex(const RDFieldDefinitionInterface* field, uint16_t index, CSArchive& archive)
+{
+    uint32_t status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
+    if (status == 0)
+        status = archive.writeWordSafe(index);
+    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+}
+
 } // namespace
 
 const RDFieldManagerInterface::Makers* RDFieldManagerInterface::setMakers(const Makers* makers)
@@ -118,12 +127,9 @@ uint32_t RDFieldManagerInterface::storeFieldDefinitionRef2(const RDFieldManagerI
     const uint16_t index = manager ? manager->getFieldIndex(field) : NoIndex;
     if (index == NoIndex)
         return ReportError(ReportStatus::FieldReferenceFailed);
-    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0));
-    if (status == 0)
-        status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
-    if (status == 0)
-        status = archive.writeWordSafe(index);
-    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+    if (const uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(0)))
+        return ReportError(ReportStatus::FieldReferenceFailed, status);
+    return writeKindAndIndex(field, index, archive);
 }
 
 uint32_t RDFieldManagerInterface::loadFieldDefinitionRef2(const RDFieldManagerInterface* manager,
@@ -131,19 +137,9 @@ uint32_t RDFieldManagerInterface::loadFieldDefinitionRef2(const RDFieldManagerIn
 {
     field = nullptr;
     uint16_t absent = 0;
-    int16_t kind = 0;
-    uint16_t index = 0;
-    uint32_t status = archive.readWordSafe(absent);
-    if (status == 0 && absent != 0)
-        return 0;
-    if (status == 0)
-        status = archive.readShortSafe(kind);
-    if (status == 0)
-        status = archive.readWordSafe(index);
-    if (status)
+    if (const uint32_t status = archive.readWordSafe(absent))
         return ReportError(ReportStatus::FieldReferenceFailed, status);
-    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
-    return field ? 0 : ReportError(ReportStatus::FieldReferenceFailed);
+    return absent != 0 ? 0 : loadIdentity(manager, archive, field);
 }
 
 uint32_t RDFieldManagerInterface::storeIdentity(const RDFieldDefinitionInterface* field, CSArchive& archive)
@@ -152,10 +148,7 @@ uint32_t RDFieldManagerInterface::storeIdentity(const RDFieldDefinitionInterface
     const uint16_t index = manager ? manager->getFieldIndex(field) : NoIndex;
     if (index == NoIndex)
         return ReportError(ReportStatus::FieldReferenceFailed);
-    uint32_t status = archive.writeShortSafe(static_cast<int16_t>(field->getFieldKind()));
-    if (status == 0)
-        status = archive.writeWordSafe(index);
-    return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
+    return writeKindAndIndex(field, index, archive);
 }
 
 uint32_t RDFieldManagerInterface::loadIdentity(const RDFieldManagerInterface* manager, CSArchive& archive,

@@ -200,6 +200,39 @@ void tableDecrypt(const uint32_t* key, uint32_t rounds, const uint8_t* in, uint8
                   InverseSBox[byteOf(s0, 0)]) ^ key[3], out + 12);
 }
 
+// Cipher feedback by the lookup tables, block after block; the chain stays
+// in four words from block to block.
+void tableCfbEncrypt(const uint32_t* key, uint32_t rounds, uint8_t* feedback, const uint8_t* in, uint8_t* out,
+    size_t blocks)
+{
+    uint32_t chain[4];
+    loadColumns(feedback, chain);
+    for (size_t block = 0; block < blocks; ++block, in += Rijndael::BlockSize, out += Rijndael::BlockSize) {
+        tableEncryptColumns(key, rounds, chain);
+        for (int i = 0; i < 4; ++i)
+            chain[i] ^= loadWord(in + 4 * i);
+        storeColumns(chain, out);
+    }
+    storeColumns(chain, feedback);
+}
+
+// Each cipher block is read before the plain block is written over it.
+void tableCfbDecrypt(const uint32_t* key, uint32_t rounds, uint8_t* feedback, const uint8_t* in, uint8_t* out,
+    size_t blocks)
+{
+    uint32_t previous[4];
+    loadColumns(feedback, previous);
+    for (size_t block = 0; block < blocks; ++block, in += Rijndael::BlockSize, out += Rijndael::BlockSize) {
+        uint32_t keyStream[4] = {previous[0], previous[1], previous[2], previous[3]};
+        tableEncryptColumns(key, rounds, keyStream);
+        loadColumns(in, previous);
+        for (int i = 0; i < 4; ++i)
+            keyStream[i] ^= previous[i];
+        storeColumns(keyStream, out);
+    }
+    storeColumns(previous, feedback);
+}
+
 std::atomic<bool> instructionsAllowed{true};
 
 } // namespace
@@ -283,34 +316,23 @@ void RijndaelEncryption::processBlock(uint8_t* block) const
 
 void RijndaelEncryption::cfbEncryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const
 {
-#if RIJNDAEL_INSTRUCTIONS
-    if (m_usesInstructions) {
-        RijndaelInstructions::cfbEncrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
-        return;
-    }
-#endif
-    if (!isValid()) {
-        std::memset(out, 0, BlockSize * blocks);
-        std::memset(feedback, 0, BlockSize);
-        return;
-    }
-    // The chain stays in four words from block to block.
-    uint32_t chain[4];
-    loadColumns(feedback, chain);
-    for (size_t block = 0; block < blocks; ++block, in += BlockSize, out += BlockSize) {
-        tableEncryptColumns(m_schedule.data(), m_rounds, chain);
-        for (int i = 0; i < 4; ++i)
-            chain[i] ^= loadWord(in + 4 * i);
-        storeColumns(chain, out);
-    }
-    storeColumns(chain, feedback);
+    cfbBlocks(Direction::encipher, feedback, in, out, blocks);
 }
 
 void RijndaelEncryption::cfbDecryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const
 {
+    cfbBlocks(Direction::decipher, feedback, in, out, blocks);
+}
+
+void RijndaelEncryption::cfbBlocks(Direction direction, uint8_t* feedback, const uint8_t* in, uint8_t* out,
+    size_t blocks) const
+{
 #if RIJNDAEL_INSTRUCTIONS
     if (m_usesInstructions) {
-        RijndaelInstructions::cfbDecrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
+        if (direction == Direction::encipher)
+            RijndaelInstructions::cfbEncrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
+        else
+            RijndaelInstructions::cfbDecrypt(m_roundKeyBytes.data(), m_rounds, feedback, in, out, blocks);
         return;
     }
 #endif
@@ -319,18 +341,10 @@ void RijndaelEncryption::cfbDecryptBlocks(uint8_t* feedback, const uint8_t* in, 
         std::memset(feedback, 0, BlockSize);
         return;
     }
-    // Each cipher block is read before the plain block is written over it.
-    uint32_t previous[4];
-    loadColumns(feedback, previous);
-    for (size_t block = 0; block < blocks; ++block, in += BlockSize, out += BlockSize) {
-        uint32_t keyStream[4] = {previous[0], previous[1], previous[2], previous[3]};
-        tableEncryptColumns(m_schedule.data(), m_rounds, keyStream);
-        loadColumns(in, previous);
-        for (int i = 0; i < 4; ++i)
-            keyStream[i] ^= previous[i];
-        storeColumns(keyStream, out);
-    }
-    storeColumns(previous, feedback);
+    if (direction == Direction::encipher)
+        tableCfbEncrypt(m_schedule.data(), m_rounds, feedback, in, out, blocks);
+    else
+        tableCfbDecrypt(m_schedule.data(), m_rounds, feedback, in, out, blocks);
 }
 
 RijndaelDecryption::RijndaelDecryption(const uint8_t* key, size_t keyLength) : Rijndael(key, keyLength)

@@ -68,6 +68,12 @@ public:
     // works on several blocks at once. An invalid cipher writes zeros.
     void cfbEncryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const;
     void cfbDecryptBlocks(uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const;
+
+private:
+    enum class Direction { encipher, decipher };
+    // Both directions choose between the instructions, the zeros of an
+    // invalid cipher and the tables in the same way.
+    void cfbBlocks(Direction direction, uint8_t* feedback, const uint8_t* in, uint8_t* out, size_t blocks) const;
 };
 
 // The inverse cipher, run as the equivalent inverse cipher: its schedule

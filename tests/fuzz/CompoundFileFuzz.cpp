@@ -5,6 +5,7 @@
 // writer must turn into a file the reader accepts.
 #include "platform/com/TaskMemory.h"
 #include "platform/storage/StorageApi.h"
+#include "tests/fuzz/HeldInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,15 +14,7 @@
 
 namespace {
 
-template <typename Interface>
-struct Held {
-    Interface* pointer = nullptr;
-    ~Held()
-    {
-        if (pointer)
-            pointer->Release();
-    }
-};
+using fuzzsupport::Held;
 
 HRESULT walk(IStorage* storage, int depth, uint32_t& streams)
 {

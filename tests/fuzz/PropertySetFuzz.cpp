@@ -4,6 +4,7 @@
 // the writer turns into a stream the reader accepts without loss.
 #include "foundation/propsets/CSPropertySet.h"
 #include "platform/storage/StorageApi.h"
+#include "tests/fuzz/HeldInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +13,7 @@
 
 namespace {
 
-template <typename Interface>
-struct Held {
-    Interface* pointer = nullptr;
-    ~Held()
-    {
-        if (pointer)
-            pointer->Release();
-    }
-};
+using fuzzsupport::Held;
 
 constexpr DWORD kStreamMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 

@@ -471,6 +471,42 @@ TEST_F(CSFileBufferTest, WithoutABufferTheFilesOwnStatusesShow)
     EXPECT_EQ(buffer.read(&byte, 1, count), Status::EndOfFile);
 }
 
+// The random operation tests below check a buffer against a plain vector,
+// `model`, with `position` where the buffer should be.
+
+// Seeks to a random place up to 20 bytes past the model's end.
+void seekAtRandom(CSFileBuffer& buffer, std::mt19937& random, const std::vector<uint8_t>& model, uint32_t& position)
+{
+    const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
+    uint32_t reached = 0;
+    ASSERT_EQ(buffer.seek(static_cast<int32_t>(target), CSFileBase::begin, reached), Status::Ok);
+    position = target;
+}
+
+// Reads up to `size` bytes, which must be the model's from the position on.
+void readAgainstModel(CSFileBuffer& buffer, uint32_t size, const std::vector<uint8_t>& model, uint32_t& position)
+{
+    std::vector<uint8_t> got(size);
+    uint32_t count = 0;
+    ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
+    const uint32_t expected =
+        position < model.size() ? std::min<uint32_t>(size, static_cast<uint32_t>(model.size()) - position) : 0;
+    ASSERT_EQ(count, expected);
+    ASSERT_TRUE(std::equal(got.begin(), got.begin() + count, model.begin() + position));
+    position += count;
+}
+
+// What writing `bytes` at the position does to the file. Nothing written
+// makes the file no longer, even past its end.
+void writeIntoModel(std::vector<uint8_t>& model, uint32_t& position, const std::vector<uint8_t>& bytes)
+{
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    if (size != 0 && model.size() < position + size)
+        model.resize(position + size, 0);
+    std::copy(bytes.begin(), bytes.end(), model.begin() + position);
+    position += size;
+}
+
 // Random transfers and seeks through a buffer, checked byte for byte against
 // a plain vector, for a small window (many refills) and the real one.
 TEST_F(CSFileBufferTest, RandomOperationsMatchAPlainModel)
@@ -489,32 +525,20 @@ TEST_F(CSFileBufferTest, RandomOperationsMatchAPlainModel)
         CSFileBuffer buffer(&file, test.window);
         uint32_t position = 0;
         for (int step = 0; step < test.operations; ++step) {
+            SCOPED_TRACE(testing::Message() << "window " << test.window << " step " << step);
             const uint32_t kind = random() % 4;
             const uint32_t size = random() % (test.largest + 1);
             if (kind == 0) {
-                const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
-                uint32_t reached = 0;
-                ASSERT_EQ(buffer.seek(static_cast<int32_t>(target), CSFileBase::begin, reached), Status::Ok);
-                position = target;
+                ASSERT_NO_FATAL_FAILURE(seekAtRandom(buffer, random, model, position));
             } else if (kind == 1) {
-                std::vector<uint8_t> got(size);
-                uint32_t count = 0;
-                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
-                const uint32_t expected =
-                    position < model.size() ? std::min<uint32_t>(size, static_cast<uint32_t>(model.size()) - position) : 0;
-                ASSERT_EQ(count, expected) << "step " << step;
-                ASSERT_TRUE(std::equal(got.begin(), got.begin() + count, model.begin() + position)) << "step " << step;
-                position += count;
+                ASSERT_NO_FATAL_FAILURE(readAgainstModel(buffer, size, model, position));
             } else {
                 const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
                 ASSERT_EQ(buffer.write(bytes.data(), size), Status::Ok);
-                if (model.size() < position + size)
-                    model.resize(position + size, 0);
-                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
-                position += size;
+                writeIntoModel(model, position, bytes);
             }
-            ASSERT_EQ(buffer.getPosition(), position) << "step " << step;
-            ASSERT_EQ(buffer.getLength(), model.size()) << "step " << step;
+            ASSERT_EQ(buffer.getPosition(), position);
+            ASSERT_EQ(buffer.getLength(), model.size());
         }
         ASSERT_EQ(buffer.flush(), Status::Ok);
         EXPECT_EQ(contentOf(file), model) << "window " << test.window;
@@ -539,15 +563,9 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
             const uint32_t kind = random() % 7;
             const uint32_t size = random() % (window / 2 + 1);
             if (kind == 0) {
-                const uint32_t target = random() % (static_cast<uint32_t>(model.size()) + 20);
-                uint32_t reached = 0;
-                ASSERT_EQ(buffer.seek(static_cast<int32_t>(target), CSFileBase::begin, reached), Status::Ok);
-                position = target;
+                ASSERT_NO_FATAL_FAILURE(seekAtRandom(buffer, random, model, position));
             } else if (kind == 1) {
-                std::vector<uint8_t> got(size);
-                uint32_t count = 0;
-                ASSERT_EQ(buffer.read(got.data(), size, count), Status::Ok);
-                position += count;
+                ASSERT_NO_FATAL_FAILURE(readAgainstModel(buffer, size, model, position));
             } else if (kind == 2) {
                 uint32_t held = 0;
                 const uint8_t* bytes = buffer.heldBytes(held);
@@ -566,11 +584,7 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
                     ++refused;
                     continue;
                 }
-                // Nothing written makes the file no longer.
-                if (size != 0 && model.size() < position + size)
-                    model.resize(position + size, 0);
-                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
-                position += size;
+                writeIntoModel(model, position, bytes);
             } else if (kind == 6) {
                 // Bytes put in the room and kept.
                 uint32_t room = 0;
@@ -582,10 +596,7 @@ TEST_F(CSFileBufferTest, HeldOperationsMatchAPlainModel)
                 const std::vector<uint8_t> bytes = patternBytes(size, static_cast<uint8_t>(step));
                 std::copy(bytes.begin(), bytes.end(), out);
                 buffer.keepWritten(size);
-                if (size != 0 && model.size() < position + size)
-                    model.resize(position + size, 0);
-                std::copy(bytes.begin(), bytes.end(), model.begin() + position);
-                position += size;
+                writeIntoModel(model, position, bytes);
             } else {
                 const uint32_t target = position >= 8 ? position - random() % 8 : position;
                 const std::vector<uint8_t> bytes = patternBytes(size % 8, static_cast<uint8_t>(step));
