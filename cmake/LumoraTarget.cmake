@@ -3,7 +3,10 @@
 # a shared list; CONFIGURE_DEPENDS keeps incremental builds correct when
 # files come and go.
 function(lumora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(LUMORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # g++ 12 reports overlapping copies inside std::string, and overflows in
   # loops it has vectorised, at -O3 that cannot happen (known false
   # positives of that release); the sanitizer build checks the real accesses.
@@ -25,6 +28,18 @@ function(lumora_add_library target)
   lumora_warnings(${target})
 endfunction()
 
+# The environment every CTest test runs in: where the build's programs and
+# modules are, and, in a sanitizer build, detection of stack use after return
+# (off by default in the runtime, and the only way a test sees a pointer to a
+# local of a function that has returned).
+function(lumora_set_test_environment test)
+  set(environment "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+  if(LUMORA_SANITIZE)
+    list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1")
+  endif()
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 # A test binary per folder of tests/, registered with CTest as one test.
 function(lumora_add_test target)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -33,5 +48,5 @@ function(lumora_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+  lumora_set_test_environment(${target})
 endfunction()
