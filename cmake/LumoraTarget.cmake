@@ -15,6 +15,16 @@ function(lumora_warnings target)
   endif()
 endfunction()
 
+# A clean build spends most of its time compiling the same headers and the
+# same inline code once per source; batches of a library's sources compiled
+# as one halve that. Batches stay small so that an edit recompiles few
+# sources. Names at file scope (anonymous namespaces, using-directives) are
+# shared within a batch, so two sources of a library never define one such
+# name.
+function(lumora_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${LUMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 function(lumora_add_library target)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS;EXTRA_SOURCES" ${ARGN})
   if(ARG_RECURSE)
@@ -26,6 +36,7 @@ function(lumora_add_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   lumora_warnings(${target})
+  lumora_unity_build(${target})
 endfunction()
 
 # The environment every CTest test runs in: where the build's programs and
