@@ -3,12 +3,31 @@
 # a shared list; CONFIGURE_DEPENDS keeps incremental builds correct when
 # files come and go.
 function(lumora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(LUMORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # g++ 12 reports overlapping copies inside std::string, and overflows in
   # loops it has vectorised, at -O3 that cannot happen (known false
   # positives of that release); the sanitizer build checks the real accesses.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
+endfunction()
+
+# A clean build spends most of its time compiling the same headers and the
+# same inline code once per source; batches of a target's sources compiled
+# as one halve that. Batches stay small so that an edit recompiles few
+# sources. Names at file scope (anonymous namespaces, using-directives) are
+# shared within a batch, so two sources of a target never define one such
+# name.
+function(lumora_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${LUMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # g++ takes a batched source for a header and warns that a test's fixture
+  # in an anonymous namespace could differ between the sources including it;
+  # a batched source is included once.
+  if(LUMORA_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -23,6 +42,19 @@ function(lumora_add_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   lumora_warnings(${target})
+  lumora_unity_build(${target})
+endfunction()
+
+# The environment every CTest test runs in: where the build's programs and
+# modules are, and, in a sanitizer build, detection of stack use after return
+# (off by default in the runtime, and the only way a test sees a pointer to a
+# local of a function that has returned).
+function(lumora_set_test_environment test)
+  set(environment "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+  if(LUMORA_SANITIZE)
+    list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1")
+  endif()
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # A test binary per folder of tests/, registered with CTest as one test.
@@ -32,6 +64,7 @@ function(lumora_add_test target)
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
+  lumora_unity_build(${target})
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+  lumora_set_test_environment(${target})
 endfunction()

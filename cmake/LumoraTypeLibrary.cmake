@@ -32,6 +32,8 @@ function(lumora_type_library target source)
     COMMENT "Generating type library ${name}"
     VERBATIM)
   target_sources(${target} PRIVATE ${tables} ${header} ${type_headers})
+  # The generated tables name their file-local objects alike in every library.
+  set_source_files_properties(${tables} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} PUBLIC ${include_dir})
   target_link_libraries(${target} PUBLIC platform_com)
 endfunction()

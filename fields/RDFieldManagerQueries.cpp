@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint32_t FormatFormulaUseKind = 6;
+constexpr uint32_t FormatUseKind = 6;
 
-bool isDefinitionFormulaKind(uint32_t useKind)
+bool isDefinitionUseKind(uint32_t useKind)
 {
     return (useKind >= RDFormulaFieldDefinition::RecordSelection && useKind <= RDFormulaFieldDefinition::GroupSearch)
         || useKind == RDFormulaFieldDefinition::ViewTimeSelection;
@@ -95,7 +95,7 @@ RDFormulaFieldDefinition* RDFieldManager::getFormulaField(int32_t index, bool re
             return nullptr;
         if ((index & DefinitionFormulaBase) != 0) {
             const uint32_t useKind = static_cast<uint32_t>(index - DefinitionFormulaBase);
-            if (!isDefinitionFormulaKind(useKind) || !m_definition)
+            if (!isDefinitionUseKind(useKind) || !m_definition)
                 return nullptr;
             return static_cast<RDFormulaFieldDefinition*>(m_definition->getSelectionFormula(useKind));
         }
@@ -249,7 +249,7 @@ bool RDFieldManager::rebuildSortedFormulaList()
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
         // Format formulas are nameless and many; they are never looked up
         // by name.
-        if (formula->getUseKind() == FormatFormulaUseKind)
+        if (formula->getUseKind() == FormatUseKind)
             continue;
         auto* entry = new (std::nothrow) RDSortableFormulaFieldDefinition(formula);
         if (!entry || !m_sortedFormulaFields.insertSorted(entry)) {

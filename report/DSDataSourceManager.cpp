@@ -6,20 +6,20 @@
 
 namespace {
 
-InstalledMaker<DSDataSourceManager::Maker> installedMaker;
+InstalledMaker<DSDataSourceManager::Maker> installedManagerMaker;
 
 } // namespace
 
 std::unique_ptr<DSDataSourceManager> DSDataSourceManager::create(RDReportDocument* document)
 {
-    if (Maker maker = installedMaker.get())
+    if (Maker maker = installedManagerMaker.get())
         return maker(document);
     return std::make_unique<DSDataSourceManager>(document);
 }
 
 DSDataSourceManager::Maker DSDataSourceManager::setMaker(Maker maker)
 {
-    return installedMaker.exchange(maker);
+    return installedManagerMaker.exchange(maker);
 }
 
 uint32_t DSDataSourceManager::LoadDataSources(uint32_t, uint16_t, bool& loaded)

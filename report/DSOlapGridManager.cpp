@@ -4,18 +4,18 @@
 
 namespace {
 
-InstalledMaker<DSOlapGridManager::Maker> installedMaker;
+InstalledMaker<DSOlapGridManager::Maker> installedGridManagerMaker;
 
 } // namespace
 
 std::unique_ptr<DSOlapGridManager> DSOlapGridManager::create(RDReportDocument* document)
 {
-    if (Maker maker = installedMaker.get())
+    if (Maker maker = installedGridManagerMaker.get())
         return maker(document);
     return std::make_unique<DSOlapGridManager>(document);
 }
 
 DSOlapGridManager::Maker DSOlapGridManager::setMaker(Maker maker)
 {
-    return installedMaker.exchange(maker);
+    return installedGridManagerMaker.exchange(maker);
 }

@@ -4,21 +4,21 @@
 
 namespace {
 
-InstalledMaker<PFFormatInfo::Maker> installedMaker;
+InstalledMaker<PFFormatInfo::Maker> installedFormatInfoMaker;
 
 } // namespace
 
 std::unique_ptr<PFFormatInfo> PFFormatInfo::create(RDReportDocument* document, int32_t kind, CSObject* key,
     uintptr_t extra)
 {
-    if (Maker maker = installedMaker.get())
+    if (Maker maker = installedFormatInfoMaker.get())
         return maker(document, kind, key, extra);
     return std::make_unique<PFFormatInfo>(document, kind, key, extra);
 }
 
 PFFormatInfo::Maker PFFormatInfo::setMaker(Maker maker)
 {
-    return installedMaker.exchange(maker);
+    return installedFormatInfoMaker.exchange(maker);
 }
 
 bool PFFormatInfo::matches(int32_t kind, CSObject* key) const

@@ -29,7 +29,7 @@
 namespace {
 
 // The legacy reader's answer for a file of version 4.x or earlier.
-constexpr uint32_t legacy4xReport = 29825;
+constexpr uint32_t legacy4xReportAnswer = 29825;
 
 constexpr UINT designerCaption = 57344;
 constexpr UINT askToSaveText = 4361;
@@ -86,7 +86,7 @@ bool holds4xContents(IStorage* storage)
 // refused a plain file, or the legacy reader met the 4.x schema.
 bool isLegacyReportFailure(uint32_t status)
 {
-    if (status == legacy4xReport)
+    if (status == legacy4xReportAnswer)
         return true;
     if (status != Status::OleError)
         return false;
@@ -212,7 +212,7 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
         } else if (hasPath ? looksLike4xReport(path) : holds4xContents(heldRoot.get())) {
             // The converter of 4.x reports is not part of this engine.
             status = ReportError(Status::NotSupported);
-        } else if (status == legacy4xReport) {
+        } else if (status == legacy4xReportAnswer) {
             status = ReportError(Status::Not4xReport);
         }
     }
@@ -266,7 +266,7 @@ void RDReportDocument::ReportSaveLoadException(LPCWSTR path, CException* excepti
     }
     if (!m_reportErrors)
         return;
-    if (GetCurrentError().getCode() == legacy4xReport)
+    if (GetCurrentError().getCode() == legacy4xReportAnswer)
         return;
     // A storage that refuses a 4.x report is answered by the open itself;
     // any other refusal is the user's to hear of.

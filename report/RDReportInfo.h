@@ -64,7 +64,7 @@ private:
     [[nodiscard]] uint32_t readLibraries(CSRecordArchive& archive);
 
     // Always 0 and never stored; it keeps the members in their order.
-    uint32_t m_reserved = 0;
+    [[maybe_unused]] uint32_t m_reserved = 0;
     UFUsedFunctionsInUFLArray m_usedFunctions;
     uint16_t m_libraryFlag = 0;
     uint16_t m_hasInterpretedText = 0;

@@ -35,10 +35,19 @@ ensure_packages() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Parallel jobs of builds and test runs; LUMORA_JOBS overrides on a shared machine.
+LUMORA_JOBS=${LUMORA_JOBS:-$(nproc)}
+
 # Configures (when needed) and builds a build folder: configure_and_build DIR [cmake options...]
+# The project's own builds treat warnings as errors.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$LUMORA_ROOT" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S "$LUMORA_ROOT" -B "$dir" -G Ninja -DLUMORA_WERROR=ON "$@"
+  cmake --build "$dir" -j "$LUMORA_JOBS"
+}
+
+# Runs every test of a build folder.
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j "$LUMORA_JOBS"
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t BufferSize = CSZCompressor::BufferSize;
 constexpr uint32_t LastPosition = 0xFFFFFFFF;
 
-std::unique_ptr<uint8_t[]> allocateBuffer()
+std::unique_ptr<uint8_t[]> allocateFileBuffer()
 {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[BufferSize]);
 }
@@ -113,8 +113,8 @@ uint32_t CSZFileBufferCompressor::compressInto(uint32_t& compressedSize, bool en
     const uint32_t length = CSFileBuffer::getLength();
 
     m_stream.end();
-    m_input = allocateBuffer();
-    m_output = allocateBuffer();
+    m_input = allocateFileBuffer();
+    m_output = allocateFileBuffer();
     if (!m_input || !m_output || m_stream.startDeflate(CSZCompressor::CompressionLevel) != ZlibAnswer::Ok)
         return failCompression(ReportError(Status::MemoryFull));
     m_outputSize = BufferSize;
@@ -172,8 +172,8 @@ uint32_t CSZFileBufferCompressor::openForReading()
         return ReportError(Status::NotSupported);
     m_stream.end();
     m_reading = false;
-    m_output = allocateBuffer();
-    m_input = allocateBuffer();
+    m_output = allocateFileBuffer();
+    m_input = allocateFileBuffer();
     if (!m_output || !m_input)
         return failReading(ReportError(Status::MemoryFull));
     m_outputSize = BufferSize;

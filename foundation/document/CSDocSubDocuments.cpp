@@ -19,7 +19,7 @@ constexpr DWORD openSubStorage = 0x10012;
 // A storage can give its elements no more access than it has itself.
 constexpr DWORD openSubStorageReadOnly = 0x10010;
 
-void releaseInterface(IStorage*& storage)
+void releaseStorageInterface(IStorage*& storage)
 {
     if (storage) {
         storage->Release();
@@ -144,7 +144,7 @@ uint32_t CSDoc::saveSubDocument(IStorage* parentStorage, BOOL sameAsLoad, BOOL r
             SetModifiedFlag(FALSE);
         if (!sameAsLoad) {
             if (remember) {
-                releaseInterface(original);
+                releaseStorageInterface(original);
             } else {
                 releaseRootStorage();
                 m_lpRootStg = original;

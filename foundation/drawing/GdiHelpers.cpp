@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr DWORD AnalyseFlags = SSA_FALLBACK | SSA_GLYPHS | SSA_LINK;
+constexpr DWORD TextAnalyseFlags = SSA_FALLBACK | SSA_GLYPHS | SSA_LINK;
 constexpr uint32_t PlaceableHeaderBytes = 22;
 constexpr uint32_t PlaceableSignature = 0x9AC6CDD7;
 
@@ -136,7 +136,7 @@ bool drawUniscribeString(HDC dc, int32_t x, int32_t y, const char16_t* text, con
     if (!text)
         return false;
     auto length = static_cast<int32_t>(std::min<size_t>(std::char_traits<char16_t>::length(text), 0x3FFFFFFF));
-    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, AnalyseFlags, nullptr);
+    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, TextAnalyseFlags, nullptr);
     if (!analysis)
         return false;
     HRESULT drawn = ScriptStringOut(analysis, x, y, options, clipRect, 0, 0, FALSE);
@@ -148,7 +148,7 @@ int32_t drawUniscribeStringWithTabs(HDC dc, int32_t x, int32_t y, const char16_t
                                     int32_t tabCount, const int32_t* tabStops, UINT options)
 {
     SCRIPT_TABDEF tabs = tabDefinition(tabCount, tabStops);
-    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, AnalyseFlags | SSA_TAB, &tabs);
+    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, TextAnalyseFlags | SSA_TAB, &tabs);
     if (!analysis)
         return 0;
     static_cast<void>(ScriptStringOut(analysis, x, y, options, nullptr, 0, 0, FALSE));
@@ -161,7 +161,7 @@ SIZE measureUniscribeStringWithTabs(HDC dc, const char16_t* text, int32_t length
                                     const int32_t* tabStops)
 {
     SCRIPT_TABDEF tabs = tabDefinition(tabCount, tabStops);
-    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, AnalyseFlags | SSA_TAB, &tabs);
+    SCRIPT_STRING_ANALYSIS analysis = analyse(dc, text, length, TextAnalyseFlags | SSA_TAB, &tabs);
     if (!analysis)
         return {};
     SIZE size = *ScriptString_pSize(analysis);

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int64_t CurrencyScale = 10000;
-constexpr int64_t TwipsPerPoint = 20;
+constexpr int64_t TwipsPerPointWide = 20;
 
 } // namespace
 
@@ -16,11 +16,11 @@ int32_t PointsToTwips(int64_t points)
     // ten-thousandths of the product need rounding.
     int64_t whole = points / CurrencyScale;
     int64_t fraction = points % CurrencyScale;
-    if (whole > std::numeric_limits<int32_t>::max() / TwipsPerPoint + 1
-        || whole < std::numeric_limits<int32_t>::min() / TwipsPerPoint - 1)
+    if (whole > std::numeric_limits<int32_t>::max() / TwipsPerPointWide + 1
+        || whole < std::numeric_limits<int32_t>::min() / TwipsPerPointWide - 1)
         return 0;
-    int64_t twips = whole * TwipsPerPoint;
-    int64_t scaledFraction = fraction * TwipsPerPoint; // |value| < 200000
+    int64_t twips = whole * TwipsPerPointWide;
+    int64_t scaledFraction = fraction * TwipsPerPointWide; // |value| < 200000
     int64_t extra = scaledFraction / CurrencyScale;
     int64_t rest = scaledFraction % CurrencyScale;
     twips += extra;
@@ -36,5 +36,5 @@ int32_t PointsToTwips(int64_t points)
 
 int64_t TwipsToPoints(int32_t twips)
 {
-    return static_cast<int64_t>(twips) * (CurrencyScale / TwipsPerPoint);
+    return static_cast<int64_t>(twips) * (CurrencyScale / TwipsPerPointWide);
 }

@@ -20,10 +20,10 @@ IMPLEMENT_SERIAL(LogicalFont, CSObject, 0)
 
 namespace {
 
-constexpr int32_t TwipsPerPoint = 20;
+constexpr int32_t FontTwipsPerPoint = 20;
 constexpr int32_t TwipsPerInch = 1440;
 // Currency values count ten-thousandths; a twip is a twentieth of a point.
-constexpr int64_t CurrencyPerTwip = 10000 / TwipsPerPoint;
+constexpr int64_t CurrencyPerTwip = 10000 / FontTwipsPerPoint;
 
 // Copies at most LF_FACESIZE - 1 characters and the terminator.
 void copyFaceName(WCHAR (&target)[LF_FACESIZE], const CString& name)
@@ -188,8 +188,8 @@ IFont* LogicalFont::createOleFont() const
     FONTDESC description{};
     description.cbSizeofstruct = sizeof(FONTDESC);
     description.lpstrName = const_cast<LPOLESTR>(screenFace.GetString());
-    description.cySize.int64 = static_cast<int64_t>(m_size / TwipsPerPoint) * 10000 +
-                               static_cast<int64_t>(m_size % TwipsPerPoint) * CurrencyPerTwip;
+    description.cySize.int64 = static_cast<int64_t>(m_size / FontTwipsPerPoint) * 10000 +
+                               static_cast<int64_t>(m_size % FontTwipsPerPoint) * CurrencyPerTwip;
     description.sWeight = static_cast<SHORT>(m_weight);
     description.sCharset = DEFAULT_CHARSET;
     description.fItalic = m_italic ? TRUE : FALSE;
@@ -215,7 +215,7 @@ uint32_t LogicalFont::store(CSRecordArchive& archive)
     // A constant the record always carries; readers skip it.
     if (uint32_t status = archive.writePackedWord(1u))
         return status;
-    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_size / TwipsPerPoint)))
+    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_size / FontTwipsPerPoint)))
         return status;
     if (uint32_t status = archive.writeWord(m_italic))
         return status;
@@ -264,7 +264,7 @@ uint32_t LogicalFont::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readShortSafe(points))
         return status;
-    m_size = points * TwipsPerPoint;
+    m_size = points * FontTwipsPerPoint;
     return Status::Ok;
 }
 

@@ -19,8 +19,8 @@ IMPLEMENT_SERIAL(SpecificPrinter, Printer, 0)
 
 namespace {
 
-constexpr int32_t localeEqual = 2;
-constexpr DWORD ignoreCase = 1;
+constexpr int32_t compareEqual = 2;
+constexpr DWORD compareIgnoringCase = 1;
 // The 40 bytes a DEVNAMES block carries besides its names: the 8-byte
 // header and 32 spare bytes.
 constexpr size_t devNamesSpareBytes = 32;
@@ -99,7 +99,7 @@ int16_t SpecificPrinter::isBlackIceDriver()
     if (m_blackIceState == blackIceUnknown) {
         const CString name = getDriverOwnName();
         m_blackIceState =
-            LocaleCompare(ignoreCase, name, -1, BlackIceDriverName, -1) == localeEqual ? blackIceYes : blackIceNo;
+            LocaleCompare(compareIgnoringCase, name, -1, BlackIceDriverName, -1) == compareEqual ? blackIceYes : blackIceNo;
     }
     return m_blackIceState == blackIceYes ? 1 : 0;
 }

@@ -8,13 +8,13 @@ IMPLEMENT_DYNAMIC(CSProperty, CSObject)
 
 namespace {
 
-uint32_t readU32(const uint8_t* bytes)
+uint32_t littleEndianU32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
         | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-void writeU32(uint8_t* bytes, uint32_t value)
+void putLittleEndianU32(uint8_t* bytes, uint32_t value)
 {
     bytes[0] = static_cast<uint8_t>(value);
     bytes[1] = static_cast<uint8_t>(value >> 8);
@@ -45,7 +45,7 @@ uint32_t elementSize(uint32_t type, const uint8_t* bytes)
     if (uint32_t fixed = CSProperty::fixedSize(type))
         return fixed;
     if (uint32_t unit = CSProperty::countedUnit(type))
-        return 4 + readU32(bytes) * unit;
+        return 4 + littleEndianU32(bytes) * unit;
     return 0;
 }
 
@@ -142,7 +142,7 @@ bool CSProperty::set(uint32_t identifier, const void* value, uint32_t type)
 
     if (type & PropertyType::Vector) {
         uint32_t element = type & ~PropertyType::Vector;
-        uint32_t count = readU32(bytes);
+        uint32_t count = littleEndianU32(bytes);
         uint64_t size = 4;
         for (uint32_t i = 0; i < count; ++i) {
             size += elementSize(element, bytes + size);
@@ -169,7 +169,7 @@ bool CSProperty::set(uint32_t identifier, const void* value, uint32_t type)
         auto* serialized = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
         if (!serialized)
             return false;
-        writeU32(serialized, characters);
+        putLittleEndianU32(serialized, characters);
         std::memcpy(serialized + 4, bytes, static_cast<size_t>(size) - 4);
         release();
         m_identifier = identifier;

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool isHighSurrogate(char16_t unit)
+bool isLeadSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -44,7 +44,7 @@ Segment matchSegment(const char16_t* t, const char16_t* p)
             if (*t == 0)
                 return {SegmentEnd::failed, t, p};
             if (c != u'?' || escaped) {
-                if (c != *t || (isHighSurrogate(c) && p[1] != t[1]))
+                if (c != *t || (isLeadSurrogate(c) && p[1] != t[1]))
                     return {SegmentEnd::failed, t, p};
             }
             escaped = false;

@@ -16,7 +16,7 @@ void setColor(cairo_t* cr, COLORREF color)
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
-uint32_t toPixel(COLORREF color)
+uint32_t pixelOf(COLORREF color)
 {
     return (static_cast<uint32_t>(GetRValue(color)) << 16) | (static_cast<uint32_t>(GetGValue(color)) << 8) |
            GetBValue(color);
@@ -245,8 +245,8 @@ uint32_t Canvas::brushPixel(const GdiBrush* brush, int32_t x, int32_t y) const
     int32_t py = y - state.brushOrg.y;
     if (brush->style == BS_HATCHED) {
         int32_t hx = ((px % 8) + 8) % 8, hy = ((py % 8) + 8) % 8;
-        return onHatch(brush->hatch, hx, hy) ? toPixel(ResolveColor(m_dc, brush->color))
-                                             : toPixel(ResolveColor(m_dc, state.bkColor));
+        return onHatch(brush->hatch, hx, hy) ? pixelOf(ResolveColor(m_dc, brush->color))
+                                             : pixelOf(ResolveColor(m_dc, state.bkColor));
     }
     if ((brush->style == BS_PATTERN || brush->style == BS_DIBPATTERNPT || brush->style == BS_DIBPATTERN) &&
         brush->patternWidth > 0 && brush->patternHeight > 0) {
@@ -254,10 +254,10 @@ uint32_t Canvas::brushPixel(const GdiBrush* brush, int32_t x, int32_t y) const
         int32_t hy = ((py % brush->patternHeight) + brush->patternHeight) % brush->patternHeight;
         uint32_t value = brush->pattern[static_cast<size_t>(hy) * brush->patternWidth + hx];
         if (brush->monochromePattern)
-            return toPixel(ResolveColor(m_dc, value ? state.bkColor : state.textColor));
+            return pixelOf(ResolveColor(m_dc, value ? state.bkColor : state.textColor));
         return value;
     }
-    return toPixel(ResolveColor(m_dc, brush->dcBrush ? state.dcBrushColor : brush->color));
+    return pixelOf(ResolveColor(m_dc, brush->dcBrush ? state.dcBrushColor : brush->color));
 }
 
 bool Canvas::setBrushSource(cairo_t* cr, const GdiBrush* brush) const

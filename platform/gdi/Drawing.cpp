@@ -634,7 +634,7 @@ COLORREF GetPixel(HDC handle, int32_t x, int32_t y)
         bitmap->beginAccess();
     cairo_surface_flush(surface);
     auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    uint32_t pixel = data[static_cast<size_t>(p.y) * (cairo_image_surface_get_stride(surface) / 4) + p.x];
+    uint32_t pixel = data[static_cast<ptrdiff_t>(p.y) * (cairo_image_surface_get_stride(surface) / 4) + p.x];
     if (bitmap)
         bitmap->endAccess(false);
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);

@@ -29,6 +29,15 @@ struct Frame {
     double toY(double fx, double fy) const { return -fx * sine + fy * cosine; }
 };
 
+// A device coordinate as a LONG, saturated: damaged records can place text
+// beyond what a LONG holds.
+LONG saturatedCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<LONG>(std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
 void setColor(cairo_t* cr, COLORREF color)
 {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
@@ -74,10 +83,10 @@ BOOL outputText(DeviceContext& dc, const RealizedFont& font, int32_t x, int32_t 
     for (auto& corner : corners) {
         double px = origin.x + frame.toX(corner[0], corner[1]);
         double py = origin.y + frame.toY(corner[0], corner[1]);
-        bounds.left = std::min(bounds.left, static_cast<LONG>(std::floor(px)));
-        bounds.top = std::min(bounds.top, static_cast<LONG>(std::floor(py)));
-        bounds.right = std::max(bounds.right, static_cast<LONG>(std::ceil(px)));
-        bounds.bottom = std::max(bounds.bottom, static_cast<LONG>(std::ceil(py)));
+        bounds.left = std::min(bounds.left, saturatedCoordinate(std::floor(px)));
+        bounds.top = std::min(bounds.top, saturatedCoordinate(std::floor(py)));
+        bounds.right = std::max(bounds.right, saturatedCoordinate(std::ceil(px)));
+        bounds.bottom = std::max(bounds.bottom, saturatedCoordinate(std::ceil(py)));
     }
     RECT deviceRect{};
     if (rect)

@@ -3,6 +3,12 @@
 #include "platform/base/Guid.h"
 #include "platform/com/Bstr.h"
 
+// <fcntl.h> defines LOCK_WRITE, a flag of Linux's mandatory locks that this
+// code never uses, as a macro that would rewrite the region lock type below
+// wherever <fcntl.h> comes first. Included here first, it cannot come later.
+#include <fcntl.h>
+#undef LOCK_WRITE
+
 // Access, sharing and creation modes (grfMode). Direct, fail-if-there and
 // read are the zero values of their groups.
 constexpr DWORD STGM_READ = 0x00000000;

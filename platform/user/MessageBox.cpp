@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<IHostMessageSink*> hostSink{nullptr};
+std::atomic<IHostMessageSink*> messageSink{nullptr};
 }
 
 int DefaultButtonOf(UINT style)
@@ -34,7 +34,7 @@ int HeadlessMessageSink::showMessageBox(const MessageBoxRequest& request)
 
 IHostMessageSink* SetHostMessageSink(IHostMessageSink* sink)
 {
-    return hostSink.exchange(sink);
+    return messageSink.exchange(sink);
 }
 
 HeadlessMessageSink& GetHeadlessMessageSink()
@@ -45,7 +45,7 @@ HeadlessMessageSink& GetHeadlessMessageSink()
 
 IHostMessageSink* GetHostMessageSink()
 {
-    IHostMessageSink* sink = hostSink.load();
+    IHostMessageSink* sink = messageSink.load();
     return sink ? sink : &GetHeadlessMessageSink();
 }
 

@@ -39,7 +39,7 @@ char16_t foldCase(char16_t c)
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-bool sameName(std::u16string_view a, std::u16string_view b)
+bool sameClassName(std::u16string_view a, std::u16string_view b)
 {
     return a.size() == b.size() &&
         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
@@ -82,7 +82,7 @@ public:
             return m_classes.count(atom) ? atom : 0;
         }
         for (const auto& [atom, windowClass] : m_classes)
-            if (sameName(windowClass.name, name))
+            if (sameClassName(windowClass.name, name))
                 return atom;
         return 0;
     }

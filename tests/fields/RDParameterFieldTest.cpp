@@ -16,7 +16,7 @@ using Value = Parameter::Value;
 constexpr int32_t BlobType = RDFieldDefinition::BlobType;
 constexpr int32_t MemoType = RDFieldDefinition::TransientMemoType;
 
-Value textValue(const char16_t* text)
+Value textParameterValue(const char16_t* text)
 {
     Value value;
     value.isNull = false;
@@ -24,7 +24,7 @@ Value textValue(const char16_t* text)
     return value;
 }
 
-Value integerValue(int32_t integer)
+Value integerParameterValue(int32_t integer)
 {
     Value value;
     value.isNull = false;
@@ -32,7 +32,7 @@ Value integerValue(int32_t integer)
     return value;
 }
 
-Value numberValue(double number)
+Value numberParameterValue(double number)
 {
     Value value;
     value.isNull = false;
@@ -40,7 +40,7 @@ Value numberValue(double number)
     return value;
 }
 
-std::vector<uint32_t> errorCodes()
+std::vector<uint32_t> parameterErrorCodes()
 {
     std::vector<uint32_t> codes;
     CSErrorInfoRef chain = GetCurrentError();
@@ -140,8 +140,8 @@ TEST_F(ParameterFieldTest, ChangingTheValueTypeResetsWhatTheNewTypeCannotKeep)
         ClearCurrentError();
         Parameter p(nullptr, u"Region", 1, c.from);
         if (c.from != B) {
-            ASSERT_EQ(p.addDefaultValue(textValue(u"East"), u"e"), Status::Ok);
-            ASSERT_EQ(p.addDefaultValue(textValue(u"West"), u"w"), Status::Ok);
+            ASSERT_EQ(p.addDefaultValue(textParameterValue(u"East"), u"e"), Status::Ok);
+            ASSERT_EQ(p.addDefaultValue(textParameterValue(u"West"), u"w"), Status::Ok);
             p.setBrowseFieldName(u"@Regions");
             p.setEnableMultipleValues(1);
             p.setDiscreteOrRangeKind(0, 1, 0);
@@ -153,7 +153,7 @@ TEST_F(ParameterFieldTest, ChangingTheValueTypeResetsWhatTheNewTypeCannotKeep)
         EXPECT_EQ(p.getValueLength(), c.lengthAfter);
         EXPECT_EQ(watcher.heard, c.heard);
         if (c.status != Status::Ok) {
-            EXPECT_EQ(errorCodes().front(), c.status);
+            EXPECT_EQ(parameterErrorCodes().front(), c.status);
         }
         c.check(p);
     }
@@ -286,49 +286,49 @@ TEST_F(ParameterFieldTest, ResortingOrdersTheDefaultValuesAsThePickList)
         std::vector<CString> order;
     };
     const Case cases[] = {
-        {"alphanumeric ascending", S, {{textValue(u"West"), u"w"}, {textValue(u"east"), u"e"}, {textValue(u"North"), u"n"}},
+        {"alphanumeric ascending", S, {{textParameterValue(u"West"), u"w"}, {textParameterValue(u"east"), u"e"}, {textParameterValue(u"North"), u"n"}},
             Parameter::AlphanumericAscending, 0, 0, {u"e", u"n", u"w"}},
         {"alphanumeric descending", S,
-            {{textValue(u"West"), u"w"}, {textValue(u"east"), u"e"}, {textValue(u"North"), u"n"}},
+            {{textParameterValue(u"West"), u"w"}, {textParameterValue(u"east"), u"e"}, {textParameterValue(u"North"), u"n"}},
             Parameter::AlphanumericDescending, 0, 0, {u"w", u"n", u"e"}},
         {"two equal values leave one, with the later description", S,
-            {{textValue(u"West"), u"w"}, {textValue(u"East"), u"first"}, {textValue(u"East"), u"second"}},
+            {{textParameterValue(u"West"), u"w"}, {textParameterValue(u"East"), u"first"}, {textParameterValue(u"East"), u"second"}},
             Parameter::AlphanumericAscending, 0, 0, {u"second", u"w"}},
         {"equal values merge even without an order", S,
-            {{textValue(u"East"), u"first"}, {textValue(u"West"), u"w"}, {textValue(u"East"), u"second"}},
+            {{textParameterValue(u"East"), u"first"}, {textParameterValue(u"West"), u"w"}, {textParameterValue(u"East"), u"second"}},
             Parameter::NoSort, 0, 0, {u"w", u"second"}},
         {"texts that differ in case stay apart, lower case first with case", S,
-            {{textValue(u"abc"), u"lower"}, {textValue(u"ABC"), u"upper"}}, Parameter::AlphanumericAscending, 0, 0,
+            {{textParameterValue(u"abc"), u"lower"}, {textParameterValue(u"ABC"), u"upper"}}, Parameter::AlphanumericAscending, 0, 0,
             {u"lower", u"upper"}},
         {"without case a new text goes before an equal one", S,
-            {{textValue(u"abc"), u"lower"}, {textValue(u"ABC"), u"upper"}}, Parameter::AlphanumericAscending, 0, 1,
+            {{textParameterValue(u"abc"), u"lower"}, {textParameterValue(u"ABC"), u"upper"}}, Parameter::AlphanumericAscending, 0, 1,
             {u"upper", u"lower"}},
-        {"by description", S, {{textValue(u"a"), u"z"}, {textValue(u"b"), u"x"}, {textValue(u"c"), u"y"}},
+        {"by description", S, {{textParameterValue(u"a"), u"z"}, {textParameterValue(u"b"), u"x"}, {textParameterValue(u"c"), u"y"}},
             Parameter::AlphanumericAscending, 1, 0, {u"x", u"y", u"z"}},
         {"numbers as texts", N,
-            {{numberValue(10), u"10"}, {numberValue(2.5), u"2.5"}, {numberValue(100), u"100"}},
+            {{numberParameterValue(10), u"10"}, {numberParameterValue(2.5), u"2.5"}, {numberParameterValue(100), u"100"}},
             Parameter::AlphanumericAscending, 0, 0, {u"10", u"100", u"2.5"}},
-        {"numbers ascending", N, {{numberValue(10), u"10"}, {numberValue(2.5), u"2.5"}, {numberValue(100), u"100"}},
+        {"numbers ascending", N, {{numberParameterValue(10), u"10"}, {numberParameterValue(2.5), u"2.5"}, {numberParameterValue(100), u"100"}},
             Parameter::NumericAscending, 0, 0, {u"2.5", u"10", u"100"}},
-        {"numbers descending", N, {{numberValue(10), u"10"}, {numberValue(2.5), u"2.5"}, {numberValue(100), u"100"}},
+        {"numbers descending", N, {{numberParameterValue(10), u"10"}, {numberParameterValue(2.5), u"2.5"}, {numberParameterValue(100), u"100"}},
             Parameter::NumericDescending, 0, 0, {u"100", u"10", u"2.5"}},
         {"numbers by their descriptions", N,
-            {{numberValue(1), u"30"}, {numberValue(2), u"4"}, {numberValue(3), u"200"}}, Parameter::NumericAscending,
+            {{numberParameterValue(1), u"30"}, {numberParameterValue(2), u"4"}, {numberParameterValue(3), u"200"}}, Parameter::NumericAscending,
             1, 0, {u"4", u"30", u"200"}},
         {"a numeric order of texts keeps the order of insertion", S,
-            {{textValue(u"9"), u"9"}, {textValue(u"10"), u"10"}, {textValue(u"1"), u"1"}},
+            {{textParameterValue(u"9"), u"9"}, {textParameterValue(u"10"), u"10"}, {textParameterValue(u"1"), u"1"}},
             Parameter::NumericAscending, 0, 0, {u"9", u"10", u"1"}},
         {"a numeric order of dates keeps the order of insertion", D,
-            {{integerValue(9), u"9"}, {integerValue(3), u"3"}}, Parameter::NumericAscending, 0, 0, {u"9", u"3"}},
-        {"dates ascending", D, {{integerValue(9), u"9"}, {integerValue(3), u"3"}, {integerValue(5), u"5"}},
+            {{integerParameterValue(9), u"9"}, {integerParameterValue(3), u"3"}}, Parameter::NumericAscending, 0, 0, {u"9", u"3"}},
+        {"dates ascending", D, {{integerParameterValue(9), u"9"}, {integerParameterValue(3), u"3"}, {integerParameterValue(5), u"5"}},
             Parameter::DateAscending, 0, 0, {u"3", u"5", u"9"}},
-        {"dates descending", D, {{integerValue(9), u"9"}, {integerValue(3), u"3"}, {integerValue(5), u"5"}},
+        {"dates descending", D, {{integerParameterValue(9), u"9"}, {integerParameterValue(3), u"3"}, {integerParameterValue(5), u"5"}},
             Parameter::DateDescending, 0, 0, {u"9", u"5", u"3"}},
         {"a date order of texts appends when ascending", S,
-            {{textValue(u"b"), u"b"}, {textValue(u"a"), u"a"}, {textValue(u"c"), u"c"}}, Parameter::DateAscending, 0,
+            {{textParameterValue(u"b"), u"b"}, {textParameterValue(u"a"), u"a"}, {textParameterValue(u"c"), u"c"}}, Parameter::DateAscending, 0,
             0, {u"b", u"a", u"c"}},
         {"a date order of texts puts each new one first when descending", S,
-            {{textValue(u"b"), u"b"}, {textValue(u"a"), u"a"}, {textValue(u"c"), u"c"}}, Parameter::DateDescending, 0,
+            {{textParameterValue(u"b"), u"b"}, {textParameterValue(u"a"), u"a"}, {textParameterValue(u"c"), u"c"}}, Parameter::DateDescending, 0,
             0, {u"c", u"a", u"b"}},
     };
     for (const Case& c : cases) {
@@ -376,7 +376,7 @@ TEST_F(ParameterFieldTest, TheDefaultValuesAreReorderedOnlyWhenAskedAndChanged)
         SCOPED_TRACE(c.what);
         Parameter p(nullptr, u"Pick", 1, RDFieldDefinition::StringType);
         for (const char16_t* text : {u"West", u"East", u"West"})
-            ASSERT_EQ(p.addDefaultValue(textValue(text), CString()), Status::Ok);
+            ASSERT_EQ(p.addDefaultValue(textParameterValue(text), CString()), Status::Ok);
         c.change(p);
         EXPECT_EQ(valueTexts(p), c.order);
     }
@@ -391,7 +391,7 @@ TEST_F(ParameterFieldTest, DefaultValuesAreSetRemovedAndDescribedByIndex)
         std::vector<CString> values;
         std::vector<CString> descriptions;
     };
-    const Value north = textValue(u"North");
+    const Value north = textParameterValue(u"North");
     const Case cases[] = {
         {"replace keeps the description", [&](Parameter& p) { return p.setDefaultValue(1, &north); }, Status::Ok,
             {u"East", u"North"}, {u"e", u"w"}},
@@ -426,8 +426,8 @@ TEST_F(ParameterFieldTest, DefaultValuesAreSetRemovedAndDescribedByIndex)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Parameter p(nullptr, u"Region", 1, RDFieldDefinition::StringType);
-        ASSERT_EQ(p.addDefaultValue(textValue(u"East"), u"e"), Status::Ok);
-        ASSERT_EQ(p.addDefaultValue(textValue(u"West"), u"w"), Status::Ok);
+        ASSERT_EQ(p.addDefaultValue(textParameterValue(u"East"), u"e"), Status::Ok);
+        ASSERT_EQ(p.addDefaultValue(textParameterValue(u"West"), u"w"), Status::Ok);
         EXPECT_EQ(c.change(p), c.status);
         EXPECT_EQ(valueTexts(p), c.values);
         EXPECT_EQ(p.getValueDescriptions(), c.descriptions);
@@ -437,17 +437,17 @@ TEST_F(ParameterFieldTest, DefaultValuesAreSetRemovedAndDescribedByIndex)
 TEST_F(ParameterFieldTest, LookupsPastTheEndAnswerNothing)
 {
     Parameter p(nullptr, u"Region", 1, RDFieldDefinition::StringType);
-    ASSERT_EQ(p.addDefaultValue(textValue(u"East"), u"e"), Status::Ok);
+    ASSERT_EQ(p.addDefaultValue(textParameterValue(u"East"), u"e"), Status::Ok);
     for (int32_t index : {-1, 0, 1}) {
         SCOPED_TRACE(index);
-        Value value = textValue(u"stale");
+        Value value = textParameterValue(u"stale");
         CString text = u"stale";
         const bool present = index == 0;
         EXPECT_EQ(p.getDefaultValue(index, value), present);
         EXPECT_EQ(p.getValueDescription(index, text), present);
         EXPECT_EQ(text, CString(present ? u"e" : u""));
         if (present) {
-            EXPECT_EQ(value, textValue(u"East"));
+            EXPECT_EQ(value, textParameterValue(u"East"));
         }
     }
 }
@@ -479,7 +479,7 @@ std::unique_ptr<Parameter> fullParameter(RDFieldManager* manager, const std::vec
 {
     const int32_t limits[8] = {10, 20, 30, 40, 50, 60, 70, 80};
     return std::make_unique<Parameter>(manager, u"Region", RDFieldDefinition::StringType, u"Which region?",
-        std::vector<Value>{textValue(u"East"), textValue(u"West")}, int16_t(1), u"@Regions", int16_t(1), int16_t(1),
+        std::vector<Value>{textParameterValue(u"East"), textParameterValue(u"West")}, int16_t(1), u"@Regions", int16_t(1), int16_t(1),
         int16_t(0), int16_t(1), int16_t(1), int16_t(1), uint16_t(4), int16_t(0), int16_t(1), 2.0, 40.0, u"CCC", limits,
         Parameter::StoredProcedureParameter, int16_t(1), descriptions, int16_t(1), Parameter::AlphanumericDescending,
         int16_t(1), uint16_t(2));
@@ -609,11 +609,11 @@ uint32_t writeLegacy(CSArchive& archive, const LegacyForm& form)
     const bool boolean = form.type == RDFieldDefinition::BooleanType;
     std::vector<Value> values;
     if (boolean)
-        values = {integerValue(1), integerValue(0)};
+        values = {integerParameterValue(1), integerParameterValue(0)};
     else if (form.version >= 0x501 && !form.singleValue)
-        values = {textValue(u"East"), textValue(u"West")};
+        values = {textParameterValue(u"East"), textParameterValue(u"West")};
     else
-        values = {textValue(u"East")};
+        values = {textParameterValue(u"East")};
     if (form.version >= 0x501)
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(values.size()));
     for (const Value& value : values) {
@@ -683,7 +683,7 @@ TEST_F(ParameterFieldTest, TheLegacyFormAdjustsBooleansMasksAndSingleValues)
             [](const Parameter& p) {
                 EXPECT_EQ(p.getMinimumValue(), 0.0);
                 EXPECT_EQ(p.getMaximumValue(), 0.0);
-                EXPECT_EQ(p.getDefaultValues(), (std::vector<Value>{integerValue(1), integerValue(0)}));
+                EXPECT_EQ(p.getDefaultValues(), (std::vector<Value>{integerParameterValue(1), integerParameterValue(0)}));
             }},
         {"a report parameter keeps its password mask and takes no null value",
             {0x503, RDFieldDefinition::StringType, Parameter::LegacyLimitsTag, 0, u"*"},
@@ -694,7 +694,7 @@ TEST_F(ParameterFieldTest, TheLegacyFormAdjustsBooleansMasksAndSingleValues)
         {"one value cannot be editing-disallowed",
             {0x502, RDFieldDefinition::StringType, Parameter::LegacyLimitsTag, 0, u"", true},
             [](const Parameter& p) {
-                EXPECT_EQ(p.getDefaultValues(), std::vector<Value>{textValue(u"East")});
+                EXPECT_EQ(p.getDefaultValues(), std::vector<Value>{textParameterValue(u"East")});
                 EXPECT_EQ(p.getDisallowEditing(), 0);
             }},
         {"a stored-procedure parameter keeps an ordinary mask",
@@ -745,7 +745,7 @@ TEST_F(ParameterFieldTest, DamagedLegacyFormsFail)
         });
         Parameter read;
         EXPECT_EQ(bytes.read([&](CSArchive& archive) { return read.serialize(archive); }), c.codes.front());
-        std::vector<uint32_t> codes = errorCodes();
+        std::vector<uint32_t> codes = parameterErrorCodes();
         codes.resize(std::min(codes.size(), c.codes.size()));
         EXPECT_EQ(codes, c.codes);
     }

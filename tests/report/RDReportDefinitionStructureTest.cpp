@@ -126,6 +126,10 @@ protected:
         return result;
     }
 
+    // Set when a test printer is deleted. Declared before the report, so
+    // they outlive the printers that the report still owns when a test ends.
+    bool m_firstGone = false;
+    bool m_secondGone = false;
     doctest::RecordingView m_view;
     TestReport m_report;
 };
@@ -202,27 +206,25 @@ TEST_F(StructureTest, SetPageMarginsStoresAndTellsTheViews)
 
 TEST_F(StructureTest, ModeZeroKeepsTheFirstReplacedPrinter)
 {
-    bool firstGone = false;
-    bool secondGone = false;
-    auto first = std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{}, 1, &firstGone);
+    auto first = std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{}, 1, &m_firstGone);
     Printer* firstRaw = first.get();
     definition().setOwnPrinter(std::move(first));
     definition().setChangingStructure(false);
 
-    definition().setPrinter(std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{}, 1, &secondGone), 0, true);
+    definition().setPrinter(std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{}, 1, &m_secondGone), 0, true);
     EXPECT_EQ(definition().getSavedPrinter(), firstRaw);
-    EXPECT_FALSE(firstGone);
+    EXPECT_FALSE(m_firstGone);
 
     auto third = std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{});
     Printer* thirdRaw = third.get();
     definition().setPrinter(std::move(third), 0, false);
     EXPECT_EQ(definition().getSavedPrinter(), firstRaw);
-    EXPECT_TRUE(secondGone);
+    EXPECT_TRUE(m_secondGone);
     EXPECT_EQ(definition().getOwnPrinter(), thirdRaw);
 
     definition().setPrinter(std::make_unique<TestPrinter>(SIZE{100, 100}, Margins{}), 2, true);
     EXPECT_EQ(definition().getSavedPrinter(), nullptr);
-    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(m_firstGone);
     EXPECT_EQ(hints(), (std::vector<LPARAM>{RDReportDefinition::PrinterHint, RDReportDefinition::PrinterHint}));
 }
 
@@ -273,14 +275,13 @@ TEST_F(StructureTest, MarginsRescaleWithThePage)
 
 TEST_F(StructureTest, MarginsStayWithoutRescalingOrReadyPrinters)
 {
-    bool gone = false;
     usePrinter(SIZE{12000, 15000}, Margins{});
     definition().storePageMargins({1000, 1000, 1000, 1000});
     definition().setPrinter(std::make_unique<TestPrinter>(SIZE{20000, 20000}, Margins{}), 1, false);
     EXPECT_EQ(definition().getPageMargins(), (Margins{1000, 1000, 1000, 1000}));
 
     definition().setRescaleMarginsWithPrinter(1);
-    definition().setPrinter(std::make_unique<AbsentPrinter>(&gone), 1, false);
+    definition().setPrinter(std::make_unique<AbsentPrinter>(&m_firstGone), 1, false);
     EXPECT_EQ(definition().getPageMargins(), (Margins{1000, 1000, 1000, 1000}));
 }
 
@@ -470,8 +471,7 @@ TEST_F(StructureTest, GuidelinesGoUnlessRefreshIsSkipped)
 
 TEST_F(StructureTest, APrinterThatIsNotReadyIsReplacedAndKept)
 {
-    bool gone = false;
-    auto absent = std::make_unique<AbsentPrinter>(&gone);
+    auto absent = std::make_unique<AbsentPrinter>(&m_firstGone);
     Printer* absentRaw = absent.get();
     definition().setOwnPrinter(std::move(absent));
     EXPECT_EQ(definition().endChangingStructure(0), Status::Ok);
@@ -480,7 +480,7 @@ TEST_F(StructureTest, APrinterThatIsNotReadyIsReplacedAndKept)
     EXPECT_EQ(definition().getOwnPrinter()->isReady(), 1);
     // The file keeps what it was written with.
     EXPECT_EQ(definition().getSavedPrinter(), absentRaw);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(m_firstGone);
     EXPECT_EQ(definition().getRefreshingPrinter(), 0);
 }
 

@@ -38,8 +38,8 @@ using reporttest::TestViewState;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-constexpr DWORD createFile = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr DWORD openForReading = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD createFileMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD openForReadingMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr uint32_t legacy4xSchema = 0x1000;
 
 constexpr UINT designerCaption = 57344;
@@ -61,34 +61,34 @@ struct DataScript {
     int32_t storeCalls = 0;
     int32_t checkCalls = 0;
 };
-DataScript* activeScript = nullptr;
+DataScript* activeDataScript = nullptr;
 
 class ScriptedDataSources : public DSDataSourceManager {
 public:
     using DSDataSourceManager::DSDataSourceManager;
-    int32_t getDataSourceCount() const override { return activeScript->dataSources; }
+    int32_t getDataSourceCount() const override { return activeDataScript->dataSources; }
     uint32_t LoadDataSources(uint32_t, uint16_t, bool& loaded) override
     {
-        ++activeScript->loadCalls;
-        loaded = activeScript->loadAnswer;
+        ++activeDataScript->loadCalls;
+        loaded = activeDataScript->loadAnswer;
         return 0;
     }
     uint32_t StoreDataSources(uint32_t, uint16_t) override
     {
-        ++activeScript->storeCalls;
-        return activeScript->storeStatus ? ReportError(activeScript->storeStatus) : 0;
+        ++activeDataScript->storeCalls;
+        return activeDataScript->storeStatus ? ReportError(activeDataScript->storeStatus) : 0;
     }
     uint32_t checkParameterSet(ReportParameterSet&, bool& allValid, bool& hasData, bool) override
     {
-        ++activeScript->checkCalls;
-        if (!activeScript->setsValid)
+        ++activeDataScript->checkCalls;
+        if (!activeDataScript->setsValid)
             allValid = false;
-        hasData = activeScript->setsHaveData;
+        hasData = activeDataScript->setsHaveData;
         return 0;
     }
 };
 
-std::unique_ptr<DSDataSourceManager> makeScripted(RDReportDocument* document)
+std::unique_ptr<DSDataSourceManager> makeDataScripted(RDReportDocument* document)
 {
     return std::make_unique<ScriptedDataSources>(document);
 }
@@ -121,7 +121,7 @@ CString text(const fs::path& path)
     return CString::FromUtf8(path.string());
 }
 
-Bytes readFile(const fs::path& path)
+Bytes readFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -137,9 +137,9 @@ void writePlainFile(const fs::path& path, const Bytes& bytes)
 void writeCompoundFile(const fs::path& path, const char16_t* streamName, const Bytes& bytes)
 {
     IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfile(text(path), createFile, 0, &storage), S_OK);
+    ASSERT_EQ(StgCreateDocfile(text(path), createFileMode, 0, &storage), S_OK);
     IStream* stream = nullptr;
-    ASSERT_EQ(storage->CreateStream(streamName, createFile, 0, 0, &stream), S_OK);
+    ASSERT_EQ(storage->CreateStream(streamName, createFileMode, 0, 0, &stream), S_OK);
     ASSERT_EQ(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr), S_OK);
     stream->Release();
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
@@ -153,9 +153,9 @@ void writeReportOfVersion(const fs::path& path, uint16_t major, uint16_t minor, 
     RDReportDocument source;
     ASSERT_TRUE(source.OnNewDocument());
     IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfile(text(path), createFile, 0, &storage), S_OK);
+    ASSERT_EQ(StgCreateDocfile(text(path), createFileMode, 0, &storage), S_OK);
     IStream* stream = nullptr;
-    ASSERT_EQ(storage->CreateStream(u"Contents", createFile, 0, 0, &stream), S_OK);
+    ASSERT_EQ(storage->CreateStream(u"Contents", createFileMode, 0, 0, &stream), S_OK);
     {
         auto* file = new CSOleStreamFile(stream);
         RDReportFileArchive archive(file);
@@ -204,7 +204,7 @@ DocumentFields readDocumentFields(const fs::path& path)
         return fields;
     RDReportDocument reader;
     auto* file = new CSOleStreamFile;
-    if (!file->openStream(storage, u"Contents", openForReading)) {
+    if (!file->openStream(storage, u"Contents", openForReadingMode)) {
         delete file;
         storage->Release();
         return fields;
@@ -241,8 +241,8 @@ protected:
     void SetUp() override
     {
         reporttest::ReportTest::SetUp();
-        activeScript = &script;
-        DSDataSourceManager::setMaker(&makeScripted);
+        activeDataScript = &script;
+        DSDataSourceManager::setMaker(&makeDataScripted);
         previousSink = SetHostMessageSink(&sink);
         previousPause = SetStorageRetryPause([](uint32_t) {});
     }
@@ -251,7 +251,7 @@ protected:
         SetStorageRetryPause(previousPause);
         SetHostMessageSink(previousSink);
         DSDataSourceManager::setMaker(nullptr);
-        activeScript = nullptr;
+        activeDataScript = nullptr;
         reporttest::ReportTest::TearDown();
     }
 
@@ -534,13 +534,13 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
         case Case::directory: fs::create_directory(path); break;
         }
         sink.shown.clear();
-        const Bytes before = c.kind == Case::directory ? Bytes() : readFile(path);
+        const Bytes before = c.kind == Case::directory ? Bytes() : readFileBytes(path);
         auto document = std::make_unique<RDReportDocument>();
         const uint32_t status = document->OpenDocumentFile(text(path), c.accessMode, 0);
         ASSERT_NE(status, Status::Ok);
         // An open that finds no report leaves the file as it was.
         if (c.kind != Case::directory) {
-            EXPECT_EQ(readFile(path), before);
+            EXPECT_EQ(readFileBytes(path), before);
         }
         EXPECT_EQ(document->getReportDefinition(), nullptr);
         EXPECT_EQ(status == Status::NotSupported, c.notSupported) << status;
@@ -599,7 +599,7 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAsItWasAndTheSettingSet)
         SCOPED_TRACE(c.name);
         const fs::path path = file("kept.rpt");
         saveNewReport(path);
-        const Bytes before = readFile(path);
+        const Bytes before = readFileBytes(path);
         script.dataSources = c.dataSources;
         script.storeStatus = c.storeStatus;
         auto document = std::make_unique<RDReportDocument>();
@@ -609,7 +609,7 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAsItWasAndTheSettingSet)
         const uint16_t flagsBefore = document->getSaveDataFlags();
         document->SetModifiedFlag(TRUE);
         EXPECT_FALSE(document->saveByPath(text(path), 0));
-        EXPECT_TRUE(readFile(path) == before);
+        EXPECT_TRUE(readFileBytes(path) == before);
         EXPECT_EQ(document->getSaveDataFlags(), flagsBefore);
         EXPECT_TRUE(document->IsModified());
     }
@@ -627,7 +627,7 @@ TEST_F(FilesTest, FileSaveOfAnOlderReportAsksBeforeOverwriting)
         SCOPED_TRACE(c.name);
         const fs::path path = file("older.rpt");
         writeReportOfVersion(path, 9, 0, true);
-        const Bytes before = readFile(path);
+        const Bytes before = readFileBytes(path);
         auto document = std::make_unique<RDReportDocument>();
         ASSERT_EQ(document->OpenDocumentFile(text(path), CSDoc::OpenReadWrite, 0), Status::Ok);
         ASSERT_EQ(document->getVersionMajor(), 9);
@@ -642,7 +642,7 @@ TEST_F(FilesTest, FileSaveOfAnOlderReportAsksBeforeOverwriting)
         if (c.saved) {
             EXPECT_EQ(readDocumentFields(path).major, RDReportDocument::CurrentVersionMajor);
         } else {
-            EXPECT_TRUE(readFile(path) == before);
+            EXPECT_TRUE(readFileBytes(path) == before);
         }
     }
 }
@@ -653,7 +653,7 @@ TEST_F(FilesTest, StoringIntoACallersStorage)
     ASSERT_TRUE(document->OnNewDocument());
     document->setSaveDataWithReport(false);
     IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfile(text(file("given.rpt")), createFile, 0, &storage), S_OK);
+    ASSERT_EQ(StgCreateDocfile(text(file("given.rpt")), createFileMode, 0, &storage), S_OK);
 
     EXPECT_EQ(document->storeToStorage(storage, true, 0x2000), Status::NotSupported);
     EXPECT_EQ(script.storeCalls, 0);

@@ -15,7 +15,7 @@ using namespace reporttest;
 
 namespace {
 
-constexpr DWORD createExclusive = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr DWORD createExclusiveMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 
 struct Library {
     std::u16string name;
@@ -124,7 +124,7 @@ protected:
     {
         ReportTest::SetUp();
         m_path = m_folder.path() / "report.lmr";
-        ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(m_path.string()), createExclusive, 0, &m_root), S_OK);
+        ASSERT_EQ(StgCreateDocfile(CString::FromUtf8(m_path.string()), createExclusiveMode, 0, &m_root), S_OK);
     }
     void TearDown() override
     {
@@ -148,7 +148,7 @@ protected:
     void writeStream(const StreamWriter& write)
     {
         auto file = std::make_unique<CSOleStreamFile>();
-        ASSERT_TRUE(file->createStream(m_root, RDReportInfo::StreamName, createExclusive));
+        ASSERT_TRUE(file->createStream(m_root, RDReportInfo::StreamName, createExclusiveMode));
         RDReportFileArchive archive(file.release(), RDReportInfo::RecordVersion, 0);
         archive.setCloseFileOnDestroy(true);
         ASSERT_EQ(write(archive), Status::Ok);

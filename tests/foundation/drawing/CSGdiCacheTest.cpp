@@ -255,9 +255,20 @@ TEST_F(GdiCacheBitmapTest, ReloadingMakesANewBitmapOfTheSameResource)
     CSBitmapHolder holder(201, true);
     ASSERT_TRUE(holder.load());
     HGDIOBJ first = holder.getBitmap().GetSafeHandle();
+    // Painted over, so that only a bitmap loaded again shows the resource.
+    {
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+        HGDIOBJ previous = SelectObject(memory.m_hDC, first);
+        SetPixel(memory.m_hDC, 2, 0, RGB(1, 2, 3));
+        SelectObject(memory.m_hDC, previous);
+    }
+    ASSERT_EQ(pixelsOf(holder.getBitmap())[2], RGB(1, 2, 3));
     ASSERT_TRUE(holder.reload());
-    EXPECT_FALSE(IsGdiObject(first));
     EXPECT_EQ(pixelsOf(holder.getBitmap())[2], GetSysColor(COLOR_BTNFACE));
+    // The old bitmap is deleted; the new one may be given its freed handle.
+    HGDIOBJ second = holder.getBitmap().GetSafeHandle();
+    EXPECT_TRUE(second == first || !IsGdiObject(first));
 
     CSBitmapHolder named(CString(u"buttons"), false);
     EXPECT_EQ(named.getResourceId(), CSBitmapHolder::NamedById);

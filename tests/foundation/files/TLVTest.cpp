@@ -6,6 +6,7 @@
 #include "foundation/files/TLVStream.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/files/FileTestSupport.h"
+#include "tests/support/ByteSequences.h"
 
 #include <cstring>
 #include <memory>
@@ -21,17 +22,12 @@ constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIV
 // Item bytes as a writer lays them out: little-endian tag and length.
 std::vector<uint8_t> item(uint16_t tag, uint16_t length, const std::vector<uint8_t>& value)
 {
-    std::vector<uint8_t> bytes = {static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8),
-        static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    return bytes;
+    return testbytes::concatenated({static_cast<uint8_t>(tag), static_cast<uint8_t>(tag >> 8),
+                                       static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)},
+        value);
 }
 
-std::vector<uint8_t> operator+(std::vector<uint8_t> left, const std::vector<uint8_t>& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
+using testbytes::operator+;
 
 // Descriptors of each form over given bytes; owns what they work on.
 class TLVTest : public FileTest {

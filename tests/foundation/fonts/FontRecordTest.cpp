@@ -8,6 +8,7 @@
 #include "platform/mfc/CFile.h"
 #include "tests/foundation/fonts/FontTestSupport.h"
 #include "tests/platform/mfc/ArchiveBytes.h"
+#include "tests/support/ByteSequences.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <functional>
@@ -51,20 +52,8 @@ protected:
     CSMemFile* m_written = nullptr;
 };
 
-// A record with a one-byte length: the header and `content`.
-Bytes record(uint16_t tag, const Bytes& content)
-{
-    Bytes bytes = {static_cast<uint8_t>(0x40 | (tag >> 8)), static_cast<uint8_t>(tag),
-                   static_cast<uint8_t>(content.size())};
-    bytes.insert(bytes.end(), content.begin(), content.end());
-    return bytes;
-}
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
+using testbytes::operator+;
+using testbytes::shortRecord;
 
 // The fields of a font record for "Arial", family 0x20, pitch 2, before the
 // trailing size: 10 points, italic 1, underline 0, strike-out 1, weight 700.
@@ -79,7 +68,7 @@ TEST_F(FontRecordTest, RecordLayout)
     ASSERT_NE(font, nullptr);
     auto archive = writer();
     ASSERT_EQ(font->store(*archive), Status::Ok);
-    EXPECT_EQ(written(*archive), record(8, ArialFields + Bytes{0x00, 0x00, 0x00, 0xD2}));
+    EXPECT_EQ(written(*archive), shortRecord(8, ArialFields + Bytes{0x00, 0x00, 0x00, 0xD2}));
 }
 
 TEST_F(FontRecordTest, ReadingTakesTheTrailingSizeOnlyWhenFourBytesRemain)
@@ -99,16 +88,16 @@ TEST_F(FontRecordTest, ReadingTakesTheTrailingSizeOnlyWhenFourBytesRemain)
         newer = written(*archive);
     }
     const Case cases[] = {
-        {"no trailing size", record(8, ArialFields), Status::Ok, 200},
-        {"trailing 10.5 points", record(8, ArialFields + Bytes{0, 0, 0, 210}), Status::Ok, 210},
-        {"two bytes left", record(8, ArialFields + Bytes{0, 210}), Status::Ok, 200},
-        {"after other records", record(30, {1, 2, 3}) + record(8, ArialFields + Bytes{0, 0, 1, 0x2C}), Status::Ok,
-         300},
-        {"later fields skipped", record(8, ArialFields + Bytes{0, 0, 0, 210, 9, 9, 9}), Status::Ok, 210},
+        {"no trailing size", shortRecord(8, ArialFields), Status::Ok, 200},
+        {"trailing 10.5 points", shortRecord(8, ArialFields + Bytes{0, 0, 0, 210}), Status::Ok, 210},
+        {"two bytes left", shortRecord(8, ArialFields + Bytes{0, 210}), Status::Ok, 200},
+        {"after other records", shortRecord(30, {1, 2, 3}) + shortRecord(8, ArialFields + Bytes{0, 0, 1, 0x2C}),
+         Status::Ok, 300},
+        {"later fields skipped", shortRecord(8, ArialFields + Bytes{0, 0, 0, 210, 9, 9, 9}), Status::Ok, 210},
         {"newer version", newer, Status::BadVersion, 0},
         // A short length is raised to fit what is read: the stream ends.
-        {"cut short", record(8, Bytes(ArialFields.begin(), ArialFields.end() - 2)), Status::EndOfFile, 0},
-        {"stop tag first", record(101, {}) + record(8, ArialFields), Status::TslvRecordNotFound, 0},
+        {"cut short", shortRecord(8, Bytes(ArialFields.begin(), ArialFields.end() - 2)), Status::EndOfFile, 0},
+        {"stop tag first", shortRecord(101, {}) + shortRecord(8, ArialFields), Status::TslvRecordNotFound, 0},
     };
     for (const Case& c : cases) {
         DisplayPrinter printer;

@@ -77,7 +77,7 @@ private:
     ATOM m_atom;
 };
 
-bool isResident(const fs::path& library)
+bool isResidentModule(const fs::path& library)
 {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle)
@@ -318,7 +318,7 @@ TEST_F(ModuleFolderTest, EnglishSettingEndsTheSearchWithoutAnEnglishLibrary)
     EXPECT_EQ(search(), Status::DllNotLoaded);
     EXPECT_EQ(refused(), candidates({"lumdesign_res_xx", "lumdesign_res_enu", "lumdesign_res_en"}));
     EXPECT_TRUE(module().getDLLs().isEmpty());
-    EXPECT_FALSE(isResident(moduleFolder() / "lumdesign_res_fr.so"));
+    EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_fr.so"));
     EXPECT_EQ(module().getResourceLanguage(), 0x1009);
     EXPECT_EQ(textOf(14594), u"Memory full.");
 }
@@ -402,7 +402,7 @@ TEST_F(ModuleFolderTest, LibraryOfAnotherVersionIsUnloadedAndTheNextCandidateTri
     EXPECT_EQ(search(), Status::Ok);
     EXPECT_EQ(refused(), candidates({"lumdesign_res_xx", "lumdesign_res_fra"}));
     EXPECT_EQ(loadedTitle(), u"lumdesign_res_fr");
-    EXPECT_FALSE(isResident(moduleFolder() / "lumdesign_res_xx.so"));
+    EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_xx.so"));
 }
 
 TEST_F(ModuleFolderTest, OnlyLibraryOfAnotherVersionLeavesTheModuleResources)
@@ -417,7 +417,7 @@ TEST_F(ModuleFolderTest, OnlyLibraryOfAnotherVersionLeavesTheModuleResources)
     ASSERT_NE(error->getCause(), nullptr);
     EXPECT_EQ(error->getCause()->getCode(), Status::DllUnusable);
     EXPECT_TRUE(module().getDLLs().isEmpty());
-    EXPECT_FALSE(isResident(moduleFolder() / "lumdesign_res_it.so"));
+    EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_it.so"));
     EXPECT_EQ(module().getResourceLanguage(), 0x1009);
     EXPECT_EQ(textOf(14594), u"Memory full.");
 }
@@ -427,10 +427,10 @@ TEST_F(ModuleFolderTest, ResourceLibraryStaysListedUntilExit)
     install("lumdesign_res_xx");
     ASSERT_EQ(search(), Status::Ok);
     ASSERT_EQ(module().getDLLs().getSize(), 1);
-    EXPECT_TRUE(isResident(moduleFolder() / "lumdesign_res_xx.so"));
+    EXPECT_TRUE(isResidentModule(moduleFolder() / "lumdesign_res_xx.so"));
     module().ExitInstance();
     EXPECT_TRUE(module().getDLLs().isEmpty());
-    EXPECT_FALSE(isResident(moduleFolder() / "lumdesign_res_xx.so"));
+    EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_xx.so"));
 }
 
 struct AtomCase {

@@ -27,15 +27,15 @@ public:
     void set(const EngineClockReading& moment) { EngineClock::setFixedTime(moment); }
 };
 
-class TemporaryFolder {
+class SummaryFolder {
 public:
-    TemporaryFolder()
+    SummaryFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "summaryinfo-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_path = pattern;
     }
-    ~TemporaryFolder()
+    ~SummaryFolder()
     {
         std::error_code ignored;
         if (!m_path.empty())
@@ -290,7 +290,7 @@ TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
 {
     if (!pythonHasOlefile())
         GTEST_SKIP() << "python3 with olefile is not available";
-    TemporaryFolder folder;
+    SummaryFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const auto file = folder.path() / "summary.lum";
 

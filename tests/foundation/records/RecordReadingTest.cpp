@@ -1,23 +1,13 @@
 // Finding, skipping and closing records, and the statuses of bad input.
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
+#include "tests/support/ByteSequences.h"
 
 using namespace recordtest;
 
 namespace {
 
-Bytes plainRecord(uint16_t tag, const Bytes& content)
-{
-    Bytes bytes = {static_cast<uint8_t>(0x40 | (tag >> 8)), static_cast<uint8_t>(tag),
-        static_cast<uint8_t>(content.size())};
-    bytes.insert(bytes.end(), content.begin(), content.end());
-    return bytes;
-}
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
+using testbytes::operator+;
+using testbytes::shortRecord;
 
 TEST_F(RecordArchiveTest, WriterStatuses)
 {
@@ -57,7 +47,7 @@ TEST_F(RecordArchiveTest, ShortLengthIsRaisedToFitTheContent)
     Bytes stored = {0x40, 0x05, 0x0A};
     for (int i = 0; i < 266; ++i)
         stored.push_back(static_cast<uint8_t>(i));
-    stored = stored + plainRecord(6, {0x77});
+    stored = stored + shortRecord(6, {0x77});
     auto archive = reader(Kind::plain, stored);
     uint16_t version = PlainVersion;
     uint32_t length = 0;
@@ -77,7 +67,7 @@ TEST_F(RecordArchiveTest, ShortLengthIsRaisedToFitTheContent)
 
 TEST_F(RecordArchiveTest, FindRecordStopsAtTheStopTag)
 {
-    const Bytes stored = plainRecord(7, {1, 2}) + plainRecord(101, {}) + plainRecord(9, {3});
+    const Bytes stored = shortRecord(7, {1, 2}) + shortRecord(101, {}) + shortRecord(9, {3});
     auto archive = reader(Kind::plain, stored);
     uint16_t version = PlainVersion;
     uint32_t length = 0;
@@ -140,7 +130,7 @@ TEST_F(RecordArchiveTest, LoaderReadingTooMuch)
 
     // A 1-byte length is raised to fit the read, and skipping the rest of
     // the raised length runs past the stream.
-    const Bytes oneByte = plainRecord(5, {0x07}) + plainRecord(6, {});
+    const Bytes oneByte = shortRecord(5, {0x07}) + shortRecord(6, {});
     auto raised = reader(Kind::plain, oneByte);
     ASSERT_EQ(raised->findRecord(5, version, 101, length), Status::Ok);
     ASSERT_EQ(raised->readWord(word), Status::Ok);
@@ -210,7 +200,7 @@ TEST_F(RecordArchiveTest, ReadingOutsideARecord)
 TEST_F(RecordArchiveTest, IllFormedUtf8EndsTheString)
 {
     auto archive = reader(Kind::plain,
-        plainRecord(5, {0x61, 0xFF, 0x62, 0x00, 0x63, 0xC0, 0xAF, 0x00, 0x64, 0xE2, 0x82, 0x00, 0xED, 0xA0, 0x80, 0x00}));
+        shortRecord(5, {0x61, 0xFF, 0x62, 0x00, 0x63, 0xC0, 0xAF, 0x00, 0x64, 0xE2, 0x82, 0x00, 0xED, 0xA0, 0x80, 0x00}));
     uint16_t version = PlainVersion;
     uint32_t length = 0;
     ASSERT_EQ(archive->findRecord(5, version, 101, length), Status::Ok);

@@ -17,7 +17,7 @@ protected:
     ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
 };
 
-std::string utf8(const char16_t* text)
+std::string utf8Text(const char16_t* text)
 {
     return text ? CString(text).ToUtf8() : "(null)";
 }
@@ -46,7 +46,7 @@ TEST_F(TextComparisonTest, LocaleCompareResults)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LocaleCompare(c.flags, c.text1, c.length1, c.text2, c.length2), c.expected)
-            << utf8(c.text1) << " / " << utf8(c.text2);
+            << utf8Text(c.text1) << " / " << utf8Text(c.text2);
     EXPECT_NE(LocaleCompare(0, u"abc", -1, u"ABC", -1), 2);
 }
 
@@ -86,8 +86,8 @@ TEST_F(TextComparisonTest, StartsAndEndsWith)
         {u"abc", u"abc", true, true, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StringStartsWith(c.text, c.piece, c.caseSensitive), c.starts) << utf8(c.text) << " " << utf8(c.piece);
-        EXPECT_EQ(StringEndsWith(c.text, c.piece, c.caseSensitive), c.ends) << utf8(c.text) << " " << utf8(c.piece);
+        EXPECT_EQ(StringStartsWith(c.text, c.piece, c.caseSensitive), c.starts) << utf8Text(c.text) << " " << utf8Text(c.piece);
+        EXPECT_EQ(StringEndsWith(c.text, c.piece, c.caseSensitive), c.ends) << utf8Text(c.text) << " " << utf8Text(c.piece);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(TextComparisonTest, FindStringWithAndWithoutWordRule)
     for (const Case& c : cases) {
         const char16_t* found = FindString(c.text, c.pattern, c.caseSensitive, c.wholeWord);
         int32_t offset = found ? static_cast<int32_t>(found - c.text) : -1;
-        EXPECT_EQ(offset, c.expected) << utf8(c.text) << " / " << utf8(c.pattern);
+        EXPECT_EQ(offset, c.expected) << utf8Text(c.text) << " / " << utf8Text(c.pattern);
     }
     EXPECT_EQ(FindString(nullptr, u"a", false, false), nullptr);
     EXPECT_EQ(FindString(u"a", nullptr, false, false), nullptr);

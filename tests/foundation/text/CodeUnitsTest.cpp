@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr char16_t high = 0xD83D;
-constexpr char16_t low = 0xDE00;
+constexpr char16_t leadUnit = 0xD83D;
+constexpr char16_t trailUnit = 0xDE00;
 
 struct Case {
     std::u16string text;
@@ -24,14 +24,14 @@ TEST(CodeUnitsTest, CodeUnitIndexWalksPairsAsOne)
         {u"abc", 3, 3},
         {u"abc", 9, 3}, // stops at the terminator
         {u"", 1, 0},
-        {{u'a', high, low, u'b'}, 1, 1},
-        {{u'a', high, low, u'b'}, 2, 3},
-        {{u'a', high, low, u'b'}, 3, 4},
-        {{high, u'a', u'b'}, 1, 2},  // a lone high surrogate takes the next unit
-        {{u'a', high}, 2, 2},        // ... but never the terminator
-        {{low, u'a'}, 1, 1},         // a lone low surrogate is one unit
-        {{high, high, low}, 1, 2},
-        {{high, high, low}, 2, 3},
+        {{u'a', leadUnit, trailUnit, u'b'}, 1, 1},
+        {{u'a', leadUnit, trailUnit, u'b'}, 2, 3},
+        {{u'a', leadUnit, trailUnit, u'b'}, 3, 4},
+        {{leadUnit, u'a', u'b'}, 1, 2},  // a lone high surrogate takes the next unit
+        {{u'a', leadUnit}, 2, 2},        // ... but never the terminator
+        {{trailUnit, u'a'}, 1, 1},         // a lone low surrogate is one unit
+        {{leadUnit, leadUnit, trailUnit}, 1, 2},
+        {{leadUnit, leadUnit, trailUnit}, 2, 3},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << "units " << each.text.size() << " n " << each.argument);
@@ -48,11 +48,11 @@ TEST(CodeUnitsTest, CountCodePointsInUnitsSkipsHighSurrogates)
         {u"abc", -1, 0},
         {u"abc", 2, 2},
         {u"abc", 10, 3}, // stops at the terminator
-        {{high, low, u'b'}, 1, 0},
-        {{high, low, u'b'}, 2, 1},
-        {{high, low, u'b'}, 3, 2},
-        {{low, low}, 2, 2},
-        {{high, high, low}, 2, 0},
+        {{leadUnit, trailUnit, u'b'}, 1, 0},
+        {{leadUnit, trailUnit, u'b'}, 2, 1},
+        {{leadUnit, trailUnit, u'b'}, 3, 2},
+        {{trailUnit, trailUnit}, 2, 2},
+        {{leadUnit, leadUnit, trailUnit}, 2, 0},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << "units " << each.text.size() << " n " << each.argument);

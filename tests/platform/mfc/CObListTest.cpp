@@ -9,7 +9,7 @@
 
 namespace {
 
-class Item : public CObject {};
+class ListItem : public CObject {};
 
 class CObListTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         return seen;
     }
 
-    Item a, b, c, d, e;
+    ListItem a, b, c, d, e;
     CObList list{2};
 };
 

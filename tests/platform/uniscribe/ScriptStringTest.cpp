@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr DWORD portFlags = SSA_FALLBACK | SSA_GLYPHS | SSA_LINK;
+constexpr DWORD stringPortFlags = SSA_FALLBACK | SSA_GLYPHS | SSA_LINK;
 
 // An analysis released at the end of the test.
-class Analysis {
+class StringAnalysis {
 public:
-    Analysis(HDC dc, const std::u16string& text, DWORD flags = portFlags, int32_t requiredWidth = 0,
+    StringAnalysis(HDC dc, const std::u16string& text, DWORD flags = stringPortFlags, int32_t requiredWidth = 0,
              SCRIPT_CONTROL* control = nullptr, SCRIPT_STATE* state = nullptr, const int32_t* widths = nullptr,
              SCRIPT_TABDEF* tabs = nullptr)
         : m_count(static_cast<int32_t>(text.size()))
@@ -26,14 +26,14 @@ public:
         m_result = ScriptStringAnalyse(dc, text.data(), m_count, m_count * 3 / 2 + 1, -1, flags, requiredWidth, control,
                                        state, widths, tabs, nullptr, &m_analysis);
     }
-    ~Analysis()
+    ~StringAnalysis()
     {
         if (m_analysis) {
             EXPECT_EQ(ScriptStringFree(&m_analysis), S_OK);
         }
     }
-    Analysis(const Analysis&) = delete;
-    Analysis& operator=(const Analysis&) = delete;
+    StringAnalysis(const StringAnalysis&) = delete;
+    StringAnalysis& operator=(const StringAnalysis&) = delete;
 
     HRESULT result() const { return m_result; }
     SCRIPT_STRING_ANALYSIS get() const { return m_analysis; }
@@ -80,14 +80,14 @@ struct TextCase {
 };
 
 const TextCase texts[] = {
-    {"latin", u"Liberation Sans", u"Hello, World", portFlags},
-    {"hebrew", u"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", portFlags | SSA_RTL},
+    {"latin", u"Liberation Sans", u"Hello, World", stringPortFlags},
+    {"hebrew", u"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", stringPortFlags | SSA_RTL},
     {"arabic", u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
-     portFlags | SSA_RTL},
-    {"mixed", u"DejaVu Sans", u"Total \u05E1\u05DA \u0627\u0644\u0643\u0644 123 end", portFlags},
-    {"arabic through fallback", u"Liberation Sans", u"Price \u0633\u0639\u0631 42", portFlags},
-    {"lam alef cluster", u"DejaVu Sans", u"\u0644\u0627\u0644\u0627", portFlags | SSA_RTL},
-    {"combining mark", u"DejaVu Sans", u"e\u0301a\u0308", portFlags},
+     stringPortFlags | SSA_RTL},
+    {"mixed", u"DejaVu Sans", u"Total \u05E1\u05DA \u0627\u0644\u0643\u0644 123 end", stringPortFlags},
+    {"arabic through fallback", u"Liberation Sans", u"Price \u0633\u0639\u0631 42", stringPortFlags},
+    {"lam alef cluster", u"DejaVu Sans", u"\u0644\u0627\u0644\u0627", stringPortFlags | SSA_RTL},
+    {"combining mark", u"DejaVu Sans", u"e\u0301a\u0308", stringPortFlags},
 };
 
 TEST(ScriptStringTest, SizeIsTheSumOfTheLogicalWidths)
@@ -96,7 +96,7 @@ TEST(ScriptStringTest, SizeIsTheSumOfTheLogicalWidths)
     ASSERT_TRUE(canvas.ready());
     for (const TextCase& c : texts) {
         canvas.selectFont(c.face, 22);
-        Analysis analysis(canvas.dc(), c.text, c.flags);
+        StringAnalysis analysis(canvas.dc(), c.text, c.flags);
         ASSERT_EQ(analysis.result(), S_OK) << c.name;
         EXPECT_EQ(analysis.chars(), static_cast<int32_t>(c.text.size())) << c.name;
         std::vector<int32_t> widths = analysis.widths();
@@ -116,7 +116,7 @@ TEST(ScriptStringTest, LatinWidthEqualsTheContextsTextExtent)
     for (int32_t size : {9, 13, 20, 31}) {
         canvas.selectFont(u"Liberation Serif", size);
         std::u16string text = u"The quick brown fox, AV Wa";
-        Analysis analysis(canvas.dc(), text);
+        StringAnalysis analysis(canvas.dc(), text);
         ASSERT_EQ(analysis.result(), S_OK);
         SIZE extent{};
         ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc(), text.data(), static_cast<int32_t>(text.size()), &extent));
@@ -133,11 +133,11 @@ TEST(ScriptStringTest, ClipCutsTheStringAtTheRequiredWidth)
     ASSERT_TRUE(canvas.ready());
     for (const TextCase& c : texts) {
         canvas.selectFont(c.face, 22);
-        Analysis whole(canvas.dc(), c.text, c.flags);
+        StringAnalysis whole(canvas.dc(), c.text, c.flags);
         ASSERT_EQ(whole.result(), S_OK) << c.name;
         for (int32_t part : {1, 2, 3}) {
             int32_t required = whole.size().cx * part / 4;
-            Analysis clipped(canvas.dc(), c.text, c.flags | SSA_CLIP, required);
+            StringAnalysis clipped(canvas.dc(), c.text, c.flags | SSA_CLIP, required);
             ASSERT_EQ(clipped.result(), S_OK) << c.name;
             EXPECT_LE(clipped.size().cx, required) << c.name << " " << part << "/4";
             EXPECT_LT(clipped.chars(), static_cast<int32_t>(c.text.size())) << c.name << " " << part << "/4";
@@ -146,7 +146,7 @@ TEST(ScriptStringTest, ClipCutsTheStringAtTheRequiredWidth)
                 EXPECT_GT(clipped.chars(), 0) << c.name << " " << part << "/4";
             }
         }
-        Analysis roomy(canvas.dc(), c.text, c.flags | SSA_CLIP, whole.size().cx);
+        StringAnalysis roomy(canvas.dc(), c.text, c.flags | SSA_CLIP, whole.size().cx);
         EXPECT_EQ(roomy.chars(), static_cast<int32_t>(c.text.size())) << c.name;
     }
 }
@@ -158,7 +158,7 @@ TEST(ScriptStringTest, ClipOfLatinMatchesTheContextsFit)
     canvas.selectFont(u"Liberation Sans", 17);
     std::u16string text = u"Clipping keeps the characters that fit";
     for (int32_t required : {1, 30, 77, 150, 201}) {
-        Analysis clipped(canvas.dc(), text, portFlags | SSA_CLIP, required);
+        StringAnalysis clipped(canvas.dc(), text, stringPortFlags | SSA_CLIP, required);
         ASSERT_EQ(clipped.result(), S_OK);
         INT fit = 0;
         SIZE extent{};
@@ -174,7 +174,7 @@ TEST(ScriptStringTest, CaretPositionsAndHitTestingRoundTrip)
     ASSERT_TRUE(canvas.ready());
     for (const TextCase& c : texts) {
         canvas.selectFont(c.face, 22);
-        Analysis analysis(canvas.dc(), c.text, c.flags);
+        StringAnalysis analysis(canvas.dc(), c.text, c.flags);
         ASSERT_EQ(analysis.result(), S_OK) << c.name;
         std::vector<int32_t> widths = analysis.widths();
         for (int32_t i = 0; i < analysis.chars(); ++i) {
@@ -212,7 +212,7 @@ TEST(ScriptStringTest, RightToLeftTextRunsFromTheRight)
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"Liberation Sans", 20);
     std::u16string text = u"ab \u05D0\u05D1\u05D2 cd";
-    Analysis analysis(canvas.dc(), text);
+    StringAnalysis analysis(canvas.dc(), text);
     ASSERT_EQ(analysis.result(), S_OK);
     // Latin left to right, the Hebrew word reversed between them.
     EXPECT_EQ(analysis.x(0, false), 0);
@@ -227,7 +227,7 @@ TEST(ScriptStringTest, RightToLeftTextRunsFromTheRight)
 
     // A right-to-left paragraph: the first character is rightmost.
     std::u16string hebrew = u"\u05D0\u05D1\u05D2";
-    Analysis paragraph(canvas.dc(), hebrew, portFlags | SSA_RTL);
+    StringAnalysis paragraph(canvas.dc(), hebrew, stringPortFlags | SSA_RTL);
     ASSERT_EQ(paragraph.result(), S_OK);
     EXPECT_EQ(paragraph.x(0, false), paragraph.size().cx);
     EXPECT_EQ(paragraph.x(2, true), 0);
@@ -240,8 +240,8 @@ TEST(ScriptStringTest, HitsOutsideTheString)
     TextCanvas canvas(8, 8);
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"Liberation Sans", 20);
-    Analysis latin(canvas.dc(), u"abc");
-    Analysis hebrew(canvas.dc(), u"\u05D0\u05D1\u05D2", portFlags | SSA_RTL);
+    StringAnalysis latin(canvas.dc(), u"abc");
+    StringAnalysis hebrew(canvas.dc(), u"\u05D0\u05D1\u05D2", stringPortFlags | SSA_RTL);
     ASSERT_EQ(latin.result(), S_OK);
     ASSERT_EQ(hebrew.result(), S_OK);
     EXPECT_EQ(latin.hit(-5), std::make_pair(-1, 1));
@@ -262,7 +262,7 @@ TEST(ScriptStringTest, CallersWidthsReplaceTheFonts)
     canvas.selectFont(u"DejaVu Sans", 20);
     std::u16string text = u"ab\u0644\u0627c";
     std::vector<int32_t> wanted = {10, 11, 12, 13, 14};
-    Analysis analysis(canvas.dc(), text, portFlags, 0, nullptr, nullptr, wanted.data());
+    StringAnalysis analysis(canvas.dc(), text, stringPortFlags, 0, nullptr, nullptr, wanted.data());
     ASSERT_EQ(analysis.result(), S_OK);
     EXPECT_EQ(analysis.widths(), wanted);
     EXPECT_EQ(analysis.size().cx, 60);
@@ -275,10 +275,10 @@ TEST(ScriptStringTest, FitWidensTheStringToTheRequiredWidth)
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"Liberation Sans", 20);
     for (std::u16string text : {std::u16string(u"spread over blanks"), std::u16string(u"noblanks")}) {
-        Analysis plain(canvas.dc(), text);
+        StringAnalysis plain(canvas.dc(), text);
         ASSERT_EQ(plain.result(), S_OK);
         int32_t required = plain.size().cx + 37;
-        Analysis fitted(canvas.dc(), text, portFlags | SSA_FIT, required);
+        StringAnalysis fitted(canvas.dc(), text, stringPortFlags | SSA_FIT, required);
         ASSERT_EQ(fitted.result(), S_OK);
         EXPECT_EQ(fitted.size().cx, required);
         EXPECT_EQ(sum(fitted.widths()), required);
@@ -315,7 +315,7 @@ TEST(ScriptStringTest, TabsExpandToTheStops)
         tabs.pTabStops = stops.empty() ? nullptr : stops.data();
         tabs.iScale = c.scale;
         tabs.iTabOrigin = c.origin;
-        Analysis analysis(canvas.dc(), text, portFlags | SSA_TAB, 0, nullptr, nullptr, nullptr, &tabs);
+        StringAnalysis analysis(canvas.dc(), text, stringPortFlags | SSA_TAB, 0, nullptr, nullptr, nullptr, &tabs);
         ASSERT_EQ(analysis.result(), S_OK) << c.name;
         EXPECT_EQ(analysis.x(2, false), c.expected[0]) << c.name;
         EXPECT_EQ(analysis.x(4, false), c.expected[1]) << c.name;
@@ -345,7 +345,7 @@ TEST(ScriptStringTest, AbsurdTabDefinitionsStayFinite)
         tabs.pTabStops = stops.data();
         tabs.iScale = c.scale;
         tabs.iTabOrigin = c.origin;
-        Analysis analysis(canvas.dc(), text, portFlags | SSA_TAB, 0, nullptr, nullptr, nullptr, &tabs);
+        StringAnalysis analysis(canvas.dc(), text, stringPortFlags | SSA_TAB, 0, nullptr, nullptr, nullptr, &tabs);
         ASSERT_EQ(analysis.result(), S_OK);
         std::vector<int32_t> widths = analysis.widths();
         for (int32_t width : widths)
@@ -363,7 +363,7 @@ TEST(ScriptStringTest, LongStringsAreLaidOutWhole)
     std::u16string text;
     while (text.size() < 80000)
         text += u"word e\u0301 ";
-    Analysis analysis(canvas.dc(), text);
+    StringAnalysis analysis(canvas.dc(), text);
     ASSERT_EQ(analysis.result(), S_OK);
     ASSERT_EQ(analysis.chars(), static_cast<int32_t>(text.size()));
     std::vector<int32_t> widths = analysis.widths();
@@ -383,17 +383,17 @@ TEST(ScriptStringTest, PasswordAndHotKeys)
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"Liberation Sans", 20);
     auto width = [&](const std::u16string& text, DWORD flags) {
-        Analysis analysis(canvas.dc(), text, flags);
+        StringAnalysis analysis(canvas.dc(), text, flags);
         EXPECT_EQ(analysis.result(), S_OK);
         return analysis.size().cx;
     };
-    EXPECT_EQ(width(u"secret", portFlags | SSA_PASSWORD), width(u"******", portFlags));
-    EXPECT_NE(width(u"secret", portFlags), width(u"******", portFlags));
-    EXPECT_EQ(width(u"&File", portFlags | SSA_HIDEHOTKEY), width(u"File", portFlags));
-    EXPECT_EQ(width(u"&File", portFlags | SSA_HOTKEY), width(u"File", portFlags));
-    EXPECT_EQ(width(u"Fish && Chips", portFlags | SSA_HOTKEY), width(u"Fish & Chips", portFlags));
-    EXPECT_EQ(width(u"&File", portFlags), width(u"&File", portFlags | SSA_DZWG));
-    EXPECT_GT(width(u"&File", portFlags), width(u"File", portFlags));
+    EXPECT_EQ(width(u"secret", stringPortFlags | SSA_PASSWORD), width(u"******", stringPortFlags));
+    EXPECT_NE(width(u"secret", stringPortFlags), width(u"******", stringPortFlags));
+    EXPECT_EQ(width(u"&File", stringPortFlags | SSA_HIDEHOTKEY), width(u"File", stringPortFlags));
+    EXPECT_EQ(width(u"&File", stringPortFlags | SSA_HOTKEY), width(u"File", stringPortFlags));
+    EXPECT_EQ(width(u"Fish && Chips", stringPortFlags | SSA_HOTKEY), width(u"Fish & Chips", stringPortFlags));
+    EXPECT_EQ(width(u"&File", stringPortFlags), width(u"&File", stringPortFlags | SSA_DZWG));
+    EXPECT_GT(width(u"&File", stringPortFlags), width(u"File", stringPortFlags));
 }
 
 TEST(ScriptStringTest, MissingGlyphsAreReportedWithoutFallback)
@@ -402,14 +402,14 @@ TEST(ScriptStringTest, MissingGlyphsAreReportedWithoutFallback)
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"Liberation Sans", 20);
     std::u16string text = u"Price \u0633\u0639\u0631";
-    Analysis without(canvas.dc(), text, SSA_GLYPHS);
+    StringAnalysis without(canvas.dc(), text, SSA_GLYPHS);
     ASSERT_EQ(without.result(), S_OK);
     EXPECT_EQ(ScriptStringValidate(without.get()), S_FALSE);
-    Analysis with(canvas.dc(), text, SSA_GLYPHS | SSA_FALLBACK);
+    StringAnalysis with(canvas.dc(), text, SSA_GLYPHS | SSA_FALLBACK);
     ASSERT_EQ(with.result(), S_OK);
     EXPECT_EQ(ScriptStringValidate(with.get()), S_OK);
     std::u16string broken = u"a\xD800z";
-    Analysis lone(canvas.dc(), broken, portFlags);
+    StringAnalysis lone(canvas.dc(), broken, stringPortFlags);
     ASSERT_EQ(lone.result(), S_OK);
     EXPECT_EQ(ScriptStringValidate(lone.get()), S_FALSE);
     EXPECT_EQ(ScriptString_pLogAttr(lone.get())[1].fInvalid, 1);
@@ -421,7 +421,7 @@ TEST(ScriptStringTest, LogicalAttributes)
     ASSERT_TRUE(canvas.ready());
     canvas.selectFont(u"DejaVu Sans", 20);
     std::u16string text = u"one e\u0301x two";
-    Analysis analysis(canvas.dc(), text);
+    StringAnalysis analysis(canvas.dc(), text);
     ASSERT_EQ(analysis.result(), S_OK);
     const SCRIPT_LOGATTR* attributes = ScriptString_pLogAttr(analysis.get());
     ASSERT_NE(attributes, nullptr);
@@ -450,20 +450,20 @@ TEST(ScriptStringTest, RefusesBadArguments)
     canvas.selectFont(u"DejaVu Sans", 20);
     std::u16string text = u"abc";
     SCRIPT_STRING_ANALYSIS analysis = reinterpret_cast<SCRIPT_STRING_ANALYSIS>(&text);
-    EXPECT_EQ(ScriptStringAnalyse(nullptr, text.data(), 3, 8, -1, portFlags, 0, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(ScriptStringAnalyse(nullptr, text.data(), 3, 8, -1, stringPortFlags, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, &analysis),
               E_INVALIDARG);
     EXPECT_EQ(analysis, nullptr);
-    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), text.data(), 0, 8, -1, portFlags, 0, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), text.data(), 0, 8, -1, stringPortFlags, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, &analysis),
               E_INVALIDARG);
-    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), nullptr, 3, 8, -1, portFlags, 0, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), nullptr, 3, 8, -1, stringPortFlags, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, &analysis),
               E_INVALIDARG);
-    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), text.data(), 3, 8, -1, portFlags, 0, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), text.data(), 3, 8, -1, stringPortFlags, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr),
               E_INVALIDARG);
-    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), "abc", 3, 8, 99, portFlags, 0, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(ScriptStringAnalyse(canvas.dc(), "abc", 3, 8, 99, stringPortFlags, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, &analysis),
               E_INVALIDARG);
     EXPECT_EQ(ScriptStringOut(nullptr, 0, 0, 0, nullptr, 0, 0, FALSE), E_INVALIDARG);
@@ -483,10 +483,10 @@ TEST(ScriptStringTest, EightBitTextIsReadInItsCharacterSet)
     canvas.selectFont(u"DejaVu Sans", 20);
     const char greek[] = "\xE1\xE2\xE3"; // alpha beta gamma in the Greek code page
     SCRIPT_STRING_ANALYSIS bytes = nullptr;
-    ASSERT_EQ(ScriptStringAnalyse(canvas.dc(), greek, 3, 8, GREEK_CHARSET, portFlags, 0, nullptr, nullptr, nullptr,
+    ASSERT_EQ(ScriptStringAnalyse(canvas.dc(), greek, 3, 8, GREEK_CHARSET, stringPortFlags, 0, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, &bytes),
               S_OK);
-    Analysis wide(canvas.dc(), u"\u03B1\u03B2\u03B3");
+    StringAnalysis wide(canvas.dc(), u"\u03B1\u03B2\u03B3");
     ASSERT_EQ(wide.result(), S_OK);
     EXPECT_EQ(ScriptString_pSize(bytes)->cx, wide.size().cx);
     EXPECT_EQ(*ScriptString_pcOutChars(bytes), 3);
@@ -503,7 +503,7 @@ TEST(ScriptStringTest, DrawnPixelsStayInsideTheMeasuredExtent)
         ASSERT_TRUE(canvas.ready());
         canvas.selectFont(c.face, 26);
         SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT);
-        Analysis analysis(canvas.dc(), c.text, c.flags);
+        StringAnalysis analysis(canvas.dc(), c.text, c.flags);
         ASSERT_EQ(analysis.result(), S_OK) << c.name;
         ASSERT_EQ(ScriptStringOut(analysis.get(), x, y, 0, nullptr, 0, 0, FALSE), S_OK) << c.name;
         std::string name = std::string("string-") + c.name;
@@ -527,7 +527,7 @@ TEST(ScriptStringTest, AlignmentPlacesTheWholeString)
         canvas.selectFont(u"Liberation Sans", 24);
         SetTextAlign(canvas.dc(), TA_BASELINE | align);
         // Two faces: the Arabic word comes from a fallback face.
-        Analysis analysis(canvas.dc(), u"Sum \u0633\u0639\u0631 all");
+        StringAnalysis analysis(canvas.dc(), u"Sum \u0633\u0639\u0631 all");
         ASSERT_EQ(analysis.result(), S_OK);
         ASSERT_EQ(ScriptStringOut(analysis.get(), 200, 40, 0, nullptr, 0, 0, FALSE), S_OK);
         RECT ink = canvas.inkBox();
@@ -557,7 +557,7 @@ TEST(ScriptStringTest, SubstitutedDigitsDrawAsNationalDigits)
         if (substitute) {
             EXPECT_EQ(ScriptApplyDigitSubstitution(&record, &control, &state), S_OK);
         }
-        Analysis analysis(canvas.dc(), text, portFlags, 0, &control, &state);
+        StringAnalysis analysis(canvas.dc(), text, stringPortFlags, 0, &control, &state);
         ASSERT_EQ(analysis.result(), S_OK);
         EXPECT_EQ(ScriptStringOut(analysis.get(), 10, 10, 0, nullptr, 0, 0, FALSE), S_OK);
     };
@@ -580,7 +580,7 @@ TEST(ScriptStringTest, SelectionIsHighlightedOnlyWhereItsCharactersAre)
     canvas.selectFont(u"Liberation Sans", 24);
     SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT);
     std::u16string text = u"select \u05D0\u05D1\u05D2 me";
-    Analysis analysis(canvas.dc(), text);
+    StringAnalysis analysis(canvas.dc(), text);
     ASSERT_EQ(analysis.result(), S_OK);
     // Characters 5 to 8 cross into the Hebrew word, which runs right to left.
     ASSERT_EQ(ScriptStringOut(analysis.get(), 10, 10, 0, nullptr, 5, 9, FALSE), S_OK);
@@ -617,7 +617,7 @@ TEST(ScriptStringTest, RotatedTextRunsAlongTheRotatedBaseline)
         canvas.selectFont(u"Liberation Sans", 24, c.escapement);
         SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT);
         // Two faces, so the runs are placed along the baseline one by one.
-        Analysis analysis(canvas.dc(), u"Rotated \u0633\u0639\u0631 text");
+        StringAnalysis analysis(canvas.dc(), u"Rotated \u0633\u0639\u0631 text");
         ASSERT_EQ(analysis.result(), S_OK);
         ASSERT_EQ(ScriptStringOut(analysis.get(), 150, 210, 0, nullptr, 0, 0, FALSE), S_OK);
         canvas.save(c.name);
@@ -650,7 +650,7 @@ TEST(ScriptStringTest, OpaqueAndClippedOutput)
         canvas.selectFont(u"Liberation Sans", 24);
         SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT);
         SetBkColor(canvas.dc(), background);
-        Analysis analysis(canvas.dc(), u"Clipped \u0633\u0639\u0631 output");
+        StringAnalysis analysis(canvas.dc(), u"Clipped \u0633\u0639\u0631 output");
         ASSERT_EQ(analysis.result(), S_OK);
         ASSERT_EQ(ScriptStringOut(analysis.get(), 10, 14, c.options, &clip, 0, 0, FALSE), S_OK);
         EXPECT_EQ(canvas.pixel(clip.left, clip.top), c.filled ? 0xFFFF00u : 0xFFFFFFu) << c.options;
@@ -682,7 +682,7 @@ TEST(ScriptStringTest, HotKeyIsUnderlined)
     for (Case c :
          {Case{SSA_HOTKEY, true, true}, Case{SSA_HIDEHOTKEY, true, false}, Case{SSA_HOTKEYONLY, false, true}}) {
         canvas.clear();
-        Analysis analysis(canvas.dc(), u"Save &as", portFlags | c.flags);
+        StringAnalysis analysis(canvas.dc(), u"Save &as", stringPortFlags | c.flags);
         ASSERT_EQ(analysis.result(), S_OK);
         ASSERT_EQ(ScriptStringOut(analysis.get(), 10, 40, 0, nullptr, 0, 0, FALSE), S_OK);
         // Below the baseline nothing but the underline of the 'a' after '&'.
@@ -707,7 +707,7 @@ TEST(ScriptStringTest, UpdatingTheCurrentPosition)
     for (std::u16string text : {std::u16string(u"one face"), std::u16string(u"two \u0633\u0639\u0631 faces")}) {
         SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT | TA_UPDATECP);
         MoveToEx(canvas.dc(), 15, 10, nullptr);
-        Analysis analysis(canvas.dc(), text);
+        StringAnalysis analysis(canvas.dc(), text);
         ASSERT_EQ(analysis.result(), S_OK);
         ASSERT_EQ(ScriptStringOut(analysis.get(), 200, 200, 0, nullptr, 0, 0, FALSE), S_OK);
         POINT position{};
@@ -732,7 +732,7 @@ TEST(ScriptStringTest, TwipsMappingMeasuresAndDrawsInTwips)
     canvas.selectFont(u"Liberation Sans", 300); // 20 pixels
     SetTextAlign(canvas.dc(), TA_TOP | TA_LEFT);
     std::u16string text = u"Twips mapping";
-    Analysis analysis(canvas.dc(), text);
+    StringAnalysis analysis(canvas.dc(), text);
     ASSERT_EQ(analysis.result(), S_OK);
     SIZE extent{};
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc(), text.data(), static_cast<int32_t>(text.size()), &extent));

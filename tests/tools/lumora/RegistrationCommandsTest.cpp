@@ -13,15 +13,15 @@
 
 namespace {
 
-struct CommandRun {
+struct RegistrationRun {
     int status;
     std::string output;
 };
 
-CommandRun lumora(const std::string& arguments)
+RegistrationRun lumora(const std::string& arguments)
 {
     const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-    CommandRun run{-1, {}};
+    RegistrationRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -50,7 +50,7 @@ std::vector<std::string> progIds(const std::string& output)
 TEST(RegistrationCommands, RegisterListAndUnregister)
 {
     ScratchRegistry registry;
-    CommandRun run = lumora("classes");
+    RegistrationRun run = lumora("classes");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "no creatable objects of the engine module are registered\n");
 
@@ -83,7 +83,7 @@ TEST(RegistrationCommands, TakeNoArguments)
 {
     ScratchRegistry registry;
     for (const char* command : {"register now", "unregister all", "classes x"}) {
-        const CommandRun run = lumora(command);
+        const RegistrationRun run = lumora(command);
         EXPECT_EQ(run.status, 2) << command;
         EXPECT_NE(run.output.find("usage: lumora"), std::string::npos) << run.output;
     }

@@ -42,7 +42,7 @@ constexpr UINT designerCaption = 57344;
 constexpr UINT newerVersionText = 18096;
 constexpr UINT newerVersionNotOpenedText = 26007;
 
-struct CommandRun {
+struct ReportCommandRun {
     int status = -1;
     std::string output;
     std::string errors;
@@ -215,12 +215,12 @@ protected:
     fs::path file(const char* name) const { return m_folder.path() / name; }
 
     // Runs the built program with its standard output and error apart.
-    CommandRun run(const std::string& command, const fs::path& target) const
+    ReportCommandRun run(const std::string& command, const fs::path& target) const
     {
         const fs::path errors = m_folder.path() / "errors.txt";
         const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + command + " '" +
                                  target.string() + "' 2>'" + errors.string() + "'";
-        CommandRun result;
+        ReportCommandRun result;
         FILE* pipe = popen(line.c_str(), "r");
         if (!pipe)
             return result;
@@ -260,7 +260,7 @@ protected:
             const fs::path report = file("changed.lum");
             fs::remove(report);
             saveReport(report, c.change);
-            const CommandRun info = run("info", report);
+            const ReportCommandRun info = run("info", report);
             ASSERT_EQ(info.status, 0) << c.name << "\n" << info.errors;
             EXPECT_TRUE(hasLine(info.output, line)) << c.name << "\n" << info.output;
         }
@@ -270,7 +270,7 @@ protected:
     // a message and a non-zero status, and prints no listing.
     void expectRefusedInfo(const fs::path& path, const std::string& label)
     {
-        const CommandRun info = run("info", path);
+        const ReportCommandRun info = run("info", path);
         EXPECT_EQ(info.status, 1) << label << "\n" << info.errors;
         EXPECT_EQ(info.output, "") << label;
         const std::string prefix = "lumora: " + path.string() + ": ";
@@ -289,12 +289,12 @@ protected:
 TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSectionsAndTheOptions)
 {
     const fs::path report = file("new.lum");
-    const CommandRun made = run("new", report);
+    const ReportCommandRun made = run("new", report);
     ASSERT_EQ(made.status, 0) << made.errors;
     EXPECT_EQ(made.output, "created " + report.string() + "\n");
     EXPECT_EQ(made.errors, "");
 
-    const CommandRun info = run("info", report);
+    const ReportCommandRun info = run("info", report);
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_EQ(info.errors, "");
 
@@ -384,7 +384,7 @@ TEST_F(ReportCommandsTest, InfoPassesTheEngineMessagesToTheStandardError)
         ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
         root->Release();
     }
-    const CommandRun info = run("info", report);
+    const ReportCommandRun info = run("info", report);
     CString caption;
     ASSERT_TRUE(caption.LoadString(designerCaption));
     // Opened with a warning, or refused with a notice: either way a box.
@@ -414,7 +414,7 @@ TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
     for (const Case& c : cases) {
         const fs::path target = file("existing.lum");
         writeFile(target, c.bytes);
-        const CommandRun made = run("new", target);
+        const ReportCommandRun made = run("new", target);
         EXPECT_EQ(made.status, 1) << c.name;
         EXPECT_EQ(made.output, "") << c.name;
         EXPECT_NE(made.errors.find(target.string()), std::string::npos) << c.name << "\n" << made.errors;
@@ -425,7 +425,7 @@ TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
 TEST_F(ReportCommandsTest, NewRefusesAFolderThatDoesNotExist)
 {
     const fs::path target = file("missing") / "new.lum";
-    const CommandRun made = run("new", target);
+    const ReportCommandRun made = run("new", target);
     EXPECT_EQ(made.status, 1);
     EXPECT_NE(made.errors.find(target.string()), std::string::npos) << made.errors;
     EXPECT_FALSE(fs::exists(target));
