@@ -15,8 +15,8 @@ IMPLEMENT_DYNAMIC(RDReportInfo, CSObject)
 
 namespace {
 
-constexpr DWORD CreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
-constexpr DWORD ReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD InfoCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr DWORD InfoReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr uint16_t ReadArchiveVersion = 0x700;
 
 uint32_t emptyRecord(CSRecordArchive& archive, uint16_t tag)
@@ -136,7 +136,7 @@ uint32_t RDReportInfo::readLibraries(CSRecordArchive& archive)
 uint32_t RDReportInfo::writeToStorage(IStorage* storage)
 {
     auto stream = std::make_unique<CSOleStreamFile>();
-    if (!storage || !stream->createStream(storage, StreamName, CreateMode))
+    if (!storage || !stream->createStream(storage, StreamName, InfoCreateMode))
         return ReportError(Status::MemoryFull);
 
     RDReportFileArchive archive(stream.release(), RecordVersion, 0);
@@ -149,7 +149,7 @@ uint32_t RDReportInfo::writeToStorage(IStorage* storage)
 uint32_t RDReportInfo::readFromStorage(IStorage* storage)
 {
     auto stream = std::make_unique<CSOleStreamFile>();
-    if (!storage || !stream->openStream(storage, StreamName, ReadMode)) {
+    if (!storage || !stream->openStream(storage, StreamName, InfoReadMode)) {
         ClearCurrentError();
         return Status::Ok;
     }

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr DWORD CreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
-constexpr DWORD ReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD ParametersCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
+constexpr DWORD ParametersReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
 // The stream could not be created: the storage's reason when it gave one.
 uint32_t streamNotCreated()
@@ -55,7 +55,7 @@ uint32_t RDReportParametersStream::write(uint16_t savedDataFormat)
 
 uint32_t RDReportParametersStream::writeSets(uint16_t savedDataFormat)
 {
-    std::unique_ptr<CSOleStreamFile> stream = m_document.openNamedStream(StreamNumber, CreateMode, StreamPrefix,
+    std::unique_ptr<CSOleStreamFile> stream = m_document.openNamedStream(StreamNumber, ParametersCreateMode, StreamPrefix,
         nullptr);
     if (!stream)
         return streamNotCreated();
@@ -113,7 +113,7 @@ uint32_t RDReportParametersStream::read(uint16_t savedDataFormat)
 // stream, which is not a failure: the report was saved without parameters.
 uint32_t RDReportParametersStream::openForReading(std::unique_ptr<CSOleStreamFile>& stream)
 {
-    stream = m_document.openNamedStream(StreamNumber, ReadMode, StreamPrefix, nullptr);
+    stream = m_document.openNamedStream(StreamNumber, ParametersReadMode, StreamPrefix, nullptr);
     if (!stream) {
         ClearCurrentError();
         return 0;

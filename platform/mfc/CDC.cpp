@@ -21,7 +21,7 @@ struct ContextMaps {
 };
 
 // Never destroyed: temporary wrappers must not delete their contexts at exit.
-ContextMaps& maps()
+ContextMaps& contextMaps()
 {
     static auto* instance = new ContextMaps;
     return *instance;
@@ -41,7 +41,7 @@ CDC* CDC::FromHandle(HDC dc)
 {
     if (!dc)
         return nullptr;
-    ContextMaps& all = maps();
+    ContextMaps& all = contextMaps();
     auto permanent = all.permanent.find(dc);
     if (permanent != all.permanent.end())
         return permanent->second;
@@ -56,7 +56,7 @@ CDC* CDC::FromHandle(HDC dc)
 
 void CDC::DeleteTempMap()
 {
-    ContextMaps& all = maps();
+    ContextMaps& all = contextMaps();
     for (auto& entry : all.temporary) {
         entry.second->m_hDC = nullptr;
         entry.second->m_hAttribDC = nullptr;
@@ -68,7 +68,7 @@ BOOL CDC::Attach(HDC dc)
 {
     if (m_hDC || !dc)
         return FALSE;
-    ContextMaps& all = maps();
+    ContextMaps& all = contextMaps();
     auto temporary = all.temporary.find(dc);
     if (temporary != all.temporary.end()) {
         temporary->second->m_hDC = nullptr;
@@ -85,9 +85,9 @@ HDC CDC::Detach()
 {
     HDC dc = m_hDC;
     if (dc) {
-        auto found = maps().permanent.find(dc);
-        if (found != maps().permanent.end() && found->second == this)
-            maps().permanent.erase(found);
+        auto found = contextMaps().permanent.find(dc);
+        if (found != contextMaps().permanent.end() && found->second == this)
+            contextMaps().permanent.erase(found);
     }
     ReleaseAttribDC();
     ReleaseOutputDC();

@@ -28,7 +28,7 @@ struct HandleMaps {
 };
 
 // Never destroyed: temporary wrappers must not delete their handles at exit.
-HandleMaps& maps()
+HandleMaps& objectMaps()
 {
     static auto* instance = new HandleMaps;
     return *instance;
@@ -72,7 +72,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 {
     if (!object)
         return nullptr;
-    HandleMaps& all = maps();
+    HandleMaps& all = objectMaps();
     auto permanent = all.permanent.find(object);
     if (permanent != all.permanent.end())
         return permanent->second;
@@ -90,7 +90,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ object)
 
 void CGdiObject::DeleteTempMap()
 {
-    HandleMaps& all = maps();
+    HandleMaps& all = objectMaps();
     for (auto& entry : all.temporary)
         entry.second->m_hObject = nullptr;
     all.temporary.clear();
@@ -101,7 +101,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
     if (m_hObject || !object)
         return FALSE;
     m_hObject = object;
-    HandleMaps& all = maps();
+    HandleMaps& all = objectMaps();
     // A temporary wrapper of the handle gives way to its owner.
     auto temporary = all.temporary.find(object);
     if (temporary != all.temporary.end()) {
@@ -116,9 +116,9 @@ HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ object = m_hObject;
     if (object) {
-        auto found = maps().permanent.find(object);
-        if (found != maps().permanent.end() && found->second == this)
-            maps().permanent.erase(found);
+        auto found = objectMaps().permanent.find(object);
+        if (found != objectMaps().permanent.end() && found->second == this)
+            objectMaps().permanent.erase(found);
     }
     m_hObject = nullptr;
     return object;
