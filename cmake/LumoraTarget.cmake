@@ -16,11 +16,13 @@ function(lumora_warnings target)
 endfunction()
 
 # A clean build spends most of its time compiling the same headers and the
-# same inline code once per source; batches of a target's sources compiled
+# same inline code once per source; batches of a library's sources compiled
 # as one halve that. Batches stay small so that an edit recompiles few
 # sources. Names at file scope (anonymous namespaces, using-directives) are
-# shared within a batch, so two sources of a target never define one such
-# name.
+# shared within a batch, so two sources of a library never define one such
+# name. Test programs compile each source alone: their file-local tables and
+# fixtures share names by habit, and a batch that shifts when a test file is
+# added must not break an unrelated test.
 function(lumora_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${LUMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   # g++ takes a batched source for a header and warns that a test's fixture
@@ -64,7 +66,6 @@ function(lumora_add_test target)
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
-  lumora_unity_build(${target})
   add_test(NAME ${target} COMMAND ${target})
   lumora_set_test_environment(${target})
 endfunction()

@@ -5,8 +5,10 @@
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
 
 #include "foundation/records/RecordArchiveLimits.h"
+#include "tests/support/ByteSequences.h"
 
 using namespace recordtest;
+using testbytes::operator+;
 
 namespace {
 
@@ -33,24 +35,25 @@ void appendBigEndian(Bytes& bytes, uint32_t value)
 // A record header with a 4-byte length, which need not match what follows.
 Bytes header(uint32_t length, bool countedStrings = false)
 {
-    Bytes bytes = {static_cast<uint8_t>(countedStrings ? 0xD0 : 0xC0), static_cast<uint8_t>(kTag)};
+    // Built up from empty: a vector initialised from a list and then grown
+    // makes g++ 12 at -O3 warn of copies past its end.
+    Bytes bytes;
+    bytes.reserve(6);
+    bytes.push_back(static_cast<uint8_t>(countedStrings ? 0xD0 : 0xC0));
+    bytes.push_back(static_cast<uint8_t>(kTag));
     appendBigEndian(bytes, length);
     return bytes;
-}
-
-Bytes operator+(Bytes left, const Bytes& right)
-{
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
 }
 
 // A record holding one counted field (string or byte block) of `count`
 // bytes, whose length says `length` (its true length by default).
 Bytes countedField(uint32_t count, uint32_t length = 0)
 {
+    const uint32_t stored = count <= 4096 ? count : 16;
     Bytes content;
+    content.reserve(4 + stored);
     appendBigEndian(content, count);
-    content.insert(content.end(), count <= 4096 ? count : 16, 0x61);
+    content.insert(content.end(), stored, 0x61);
     return header(length ? length : static_cast<uint32_t>(content.size()), true) + content;
 }
 
