@@ -25,6 +25,7 @@
 #include "report/VSViewStateController.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -576,12 +577,13 @@ void RDReportDocument::SaveContents(uint32_t flags)
         AfxThrowOleException(E_UNEXPECTED);
     if (CSSummaryInfo* summary = getSummaryInfo())
         summary->stampForSave();
-    auto* file = new CSOleStreamFile;
+    // Owned here until the archive takes it: making the stream can throw
+    // once it holds the stream.
+    auto made = std::make_unique<CSOleStreamFile>();
     CFileException error;
-    if (!file->createStream(root, contentsStreamName, createContents, &error)) {
-        delete file;
+    if (!made->createStream(root, contentsStreamName, createContents, &error))
         throwContentsFailure(error);
-    }
+    CSOleStreamFile* file = made.get();
     const uint16_t keptMajor = m_versionMajor;
     const uint16_t keptMinor = m_versionMinor;
     const uint8_t keptLetter = m_versionLetter;
@@ -598,7 +600,7 @@ void RDReportDocument::SaveContents(uint32_t flags)
     };
     uint32_t status = 0;
     {
-        RDReportFileArchive archive(file);
+        RDReportFileArchive archive(made.release());
         archive.setDocument(&getArchiveState());
         archive.setCloseFileOnDestroy(true);
         status = writeContents(archive);
