@@ -286,6 +286,15 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
     IStorage* original = nullptr;
     CString temporary;
     uint32_t status = Status::Ok;
+    // The document's own storage back in place of the new one; allocates
+    // nothing, so that it comes first when memory has run out.
+    const auto takeBackOriginal = [&] {
+        for (CSDoc* child : m_subDocuments)
+            child->releaseStorage();
+        releaseRootStorage();
+        m_lpRootStg = original;
+        original = nullptr;
+    };
     try {
         if (otherFile) {
             // The new file is written beside its target and takes the
@@ -327,17 +336,21 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
             }
         }
     } catch (CException& e) {
+        if (otherFile)
+            takeBackOriginal();
         status = ErrorCodeFromException(e);
         if (!status)
             status = ReportError(Status::DosError);
         if (otherFile) {
-            for (CSDoc* child : m_subDocuments)
-                child->releaseStorage();
-            releaseRootStorage();
             removeFile(temporary);
-            m_lpRootStg = original;
             (void)reopenStorage();
         }
+    } catch (const std::bad_alloc&) {
+        if (otherFile)
+            takeBackOriginal();
+        m_bSameAsLoad = TRUE;
+        m_bRemember = TRUE;
+        throw;
     }
     m_bSameAsLoad = TRUE;
     m_bRemember = TRUE;
