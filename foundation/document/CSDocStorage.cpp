@@ -346,7 +346,9 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
             (void)reopenStorage();
         }
     } catch (const std::bad_alloc&) {
-        if (otherFile)
+        // Once the original is released or back in place, the root is the
+        // document's own.
+        if (otherFile && original)
             takeBackOriginal();
         m_bSameAsLoad = TRUE;
         m_bRemember = TRUE;
