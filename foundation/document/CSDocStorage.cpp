@@ -12,6 +12,7 @@
 #include "foundation/document/DocumentSaveEnvironment.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/OpenStorageWithRetry.h"
+#include "foundation/files/TemporaryFiles.h"
 #include "foundation/text/PathNames.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -27,7 +28,6 @@
 #include <new>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -102,8 +102,7 @@ uint32_t copyFile(const CString& source, const CString& destination)
 
 void removeFile(const CString& path)
 {
-    if (!path.IsEmpty())
-        ::unlink(path.ToUtf8().c_str());
+    RemoveFileWithoutAllocating(path);
 }
 
 } // namespace
@@ -336,20 +335,21 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
             }
         }
     } catch (CException& e) {
-        if (otherFile)
+        if (otherFile) {
             takeBackOriginal();
+            removeFile(temporary);
+        }
         status = ErrorCodeFromException(e);
         if (!status)
             status = ReportError(Status::DosError);
-        if (otherFile) {
-            removeFile(temporary);
+        if (otherFile)
             (void)reopenStorage();
-        }
     } catch (const std::bad_alloc&) {
         // Once the original is released or back in place, the root is the
         // document's own.
         if (otherFile && original)
             takeBackOriginal();
+        removeFile(temporary);
         m_bSameAsLoad = TRUE;
         m_bRemember = TRUE;
         throw;

@@ -2,6 +2,7 @@
 
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSFileBuffer.h"
+#include "foundation/files/TemporaryFiles.h"
 #include "foundation/codecs/CSZFileBufferCompressor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -12,9 +13,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -54,20 +53,6 @@ constexpr uint32_t kReadChunk = 65536;
 // The inflated bytes read ahead of the position in compressed reading.
 constexpr uint32_t kAheadSize = 4096;
 constexpr UINT kTemporaryFlags = CFile::modeReadWrite | CFile::shareExclusive;
-
-// Removes the file at `path` without allocating, for use in a destructor
-// when memory may have run out: the name is encoded on the stack. A path
-// longer than the system takes could not be removed anyway.
-void removeWithoutAllocating(const CString& path)
-{
-    const size_t units = static_cast<size_t>(path.GetLength());
-    if (units == 0 || units > PATH_MAX)
-        return;
-    std::array<uint8_t, PATH_MAX * MaxUtf8BytesPerUnit + 1> name;
-    const size_t bytes = EncodeUtf8KeepingSurrogates(path.GetString(), units, name.data());
-    name[bytes] = 0;
-    std::remove(reinterpret_cast<const char*>(name.data()));
-}
 
 uint16_t lengthSizeOf(uint8_t flags)
 {
@@ -133,7 +118,7 @@ void CSRecordArchive::releaseTemporary()
     m_temporaryBuffer.reset();
     if (m_temporaryFile) {
         (void)m_temporaryFile->close();
-        removeWithoutAllocating(m_temporaryFile->getPath());
+        RemoveFileWithoutAllocating(m_temporaryFile->getPath());
         m_temporaryFile.reset();
     }
 }

@@ -163,10 +163,14 @@ protected:
         EXPECT_NE(run.errors.find("Memory full."), std::string::npos) << run.errors;
     }
 
-    // A report that could not be made leaves no file behind.
+    // A report that could not be made leaves no file behind, nor any
+    // file it was being written to.
     void expectNoFileUnlessMade(const CommandRun& run) const
     {
         EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+            EXPECT_TRUE(entry.path() == folder() || entry.path() == report() || entry.path() == output())
+                << entry.path();
         std::error_code ignored;
         std::filesystem::remove(output(), ignored);
     }
