@@ -14,6 +14,7 @@
 #include "platform/mfc/CString.h"
 #include "report/RDFieldDefinitionInterface.h"
 
+#include <memory>
 #include <new>
 
 class CSArchive;
@@ -221,13 +222,12 @@ bool DateTimeLessThan(const DateTimePair& a, const DateTimePair& b);
 // cannot be made.
 template <typename Field, typename Read> [[nodiscard]] uint32_t ReadNewFieldDefinition(Field*& field, Read read)
 {
-    field = new (std::nothrow) Field;
-    if (!field)
+    field = nullptr;
+    std::unique_ptr<Field> made(new (std::nothrow) Field);
+    if (!made)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = read(*field)) {
-        delete field;
-        field = nullptr;
+    if (const uint32_t status = read(*made))
         return status;
-    }
+    field = made.release();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "report/VSViewStateController.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -153,16 +154,19 @@ void RDReportDocument::LoadContents(bool discard)
     IStorage* root = getRootStorage();
     if (!root)
         AfxThrowOleException(E_UNEXPECTED);
-    auto* file = new CSOleStreamFile;
+    // Owned here until the archive takes it: opening the stream can throw
+    // once it holds the stream.
+    auto made = std::make_unique<CSOleStreamFile>();
     CFileException error;
-    if (!file->openStream(root, contentsStreamName, readContents, &error)) {
-        delete file;
+    if (!made->openStream(root, contentsStreamName, readContents, &error)) {
+        made.reset();
         // A storage without "Contents" is not a report: loading it as an
         // empty one would let the next save write over what it holds.
         if (error.m_lOsError == STG_E_FILENOTFOUND)
             ThrowErrorCode(ReportError(Status::InvalidReportSchema));
         throwContentsFailure(error);
     }
+    CSOleStreamFile* file = made.get();
     // Reads a legacy archive from the start of the stream; an empty stream
     // holds nothing.
     auto readLegacy = [this, discard](CSOleStreamFile& stream, bool empty) -> uint32_t {
@@ -191,7 +195,7 @@ void RDReportDocument::LoadContents(bool discard)
         return header ? 0 : archive.peekRecordTag(DocumentTag, documentRecord);
     };
     const uint32_t status = [&]() -> uint32_t {
-        RDReportFileArchive archive(file);
+        RDReportFileArchive archive(made.release());
         archive.setDocument(&getArchiveState());
         bool header = false;
         bool documentRecord = false;
@@ -576,12 +580,13 @@ void RDReportDocument::SaveContents(uint32_t flags)
         AfxThrowOleException(E_UNEXPECTED);
     if (CSSummaryInfo* summary = getSummaryInfo())
         summary->stampForSave();
-    auto* file = new CSOleStreamFile;
+    // Owned here until the archive takes it: making the stream can throw
+    // once it holds the stream.
+    auto made = std::make_unique<CSOleStreamFile>();
     CFileException error;
-    if (!file->createStream(root, contentsStreamName, createContents, &error)) {
-        delete file;
+    if (!made->createStream(root, contentsStreamName, createContents, &error))
         throwContentsFailure(error);
-    }
+    CSOleStreamFile* file = made.get();
     const uint16_t keptMajor = m_versionMajor;
     const uint16_t keptMinor = m_versionMinor;
     const uint8_t keptLetter = m_versionLetter;
@@ -598,7 +603,7 @@ void RDReportDocument::SaveContents(uint32_t flags)
     };
     uint32_t status = 0;
     {
-        RDReportFileArchive archive(file);
+        RDReportFileArchive archive(made.release());
         archive.setDocument(&getArchiveState());
         archive.setCloseFileOnDestroy(true);
         status = writeContents(archive);

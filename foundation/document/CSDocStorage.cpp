@@ -12,6 +12,7 @@
 #include "foundation/document/DocumentSaveEnvironment.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/OpenStorageWithRetry.h"
+#include "foundation/files/TemporaryFiles.h"
 #include "foundation/text/PathNames.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -27,7 +28,6 @@
 #include <new>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -102,8 +102,7 @@ uint32_t copyFile(const CString& source, const CString& destination)
 
 void removeFile(const CString& path)
 {
-    if (!path.IsEmpty())
-        ::unlink(path.ToUtf8().c_str());
+    RemoveFileWithoutAllocating(path);
 }
 
 } // namespace
@@ -286,6 +285,15 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
     IStorage* original = nullptr;
     CString temporary;
     uint32_t status = Status::Ok;
+    // The document's own storage back in place of the new one; allocates
+    // nothing, so that it comes first when memory has run out.
+    const auto takeBackOriginal = [&] {
+        for (CSDoc* child : m_subDocuments)
+            child->releaseStorage();
+        releaseRootStorage();
+        m_lpRootStg = original;
+        original = nullptr;
+    };
     try {
         if (otherFile) {
             // The new file is written beside its target and takes the
@@ -327,17 +335,24 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
             }
         }
     } catch (CException& e) {
+        if (otherFile) {
+            takeBackOriginal();
+            removeFile(temporary);
+        }
         status = ErrorCodeFromException(e);
         if (!status)
             status = ReportError(Status::DosError);
-        if (otherFile) {
-            for (CSDoc* child : m_subDocuments)
-                child->releaseStorage();
-            releaseRootStorage();
-            removeFile(temporary);
-            m_lpRootStg = original;
+        if (otherFile)
             (void)reopenStorage();
-        }
+    } catch (const std::bad_alloc&) {
+        // Once the original is released or back in place, the root is the
+        // document's own.
+        if (otherFile && original)
+            takeBackOriginal();
+        removeFile(temporary);
+        m_bSameAsLoad = TRUE;
+        m_bRemember = TRUE;
+        throw;
     }
     m_bSameAsLoad = TRUE;
     m_bRemember = TRUE;

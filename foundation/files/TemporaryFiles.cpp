@@ -1,6 +1,11 @@
 #include "foundation/files/TemporaryFiles.h"
 
+#include "platform/base/Utf.h"
+
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -107,4 +112,15 @@ bool CreateUniqueFile(CFile& file, const CString& folder, const CString& prefix,
     }
     name = path;
     return true;
+}
+
+void RemoveFileWithoutAllocating(const CString& path)
+{
+    const size_t units = static_cast<size_t>(path.GetLength());
+    if (units == 0 || units > PATH_MAX)
+        return;
+    std::array<uint8_t, PATH_MAX * MaxUtf8BytesPerUnit + 1> name;
+    const size_t bytes = EncodeUtf8KeepingSurrogates(path.GetString(), units, name.data());
+    name[bytes] = 0;
+    std::remove(reinterpret_cast<const char*>(name.data()));
 }

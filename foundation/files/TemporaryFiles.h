@@ -24,3 +24,9 @@ bool CreateNewFile(CFile& file, const CString& path, UINT openFlags, CFileExcept
 // *error.
 bool CreateUniqueFile(CFile& file, const CString& folder, const CString& prefix, UINT openFlags, bool anonymous,
     CString& name, CFileException* error);
+
+// Removes the file at `path` without allocating, so that it can be done in
+// a destructor or after memory has run out: the name is encoded on the
+// stack. Nothing happens for an empty path or one longer than the system
+// takes (which could not be removed anyway).
+void RemoveFileWithoutAllocating(const CString& path);

@@ -55,8 +55,10 @@ FontManager::FontManager(Printer* printer) : m_printer(printer) {}
 
 FontManager::~FontManager()
 {
-    if (m_printer)
-        m_printer->getPort().selectFont(nullptr, 0);
+    // Only a port over an existing context can hold one of this manager's
+    // fonts; making the context here could fail for want of memory.
+    if (CSPort* port = m_printer ? m_printer->getReadyPort() : nullptr)
+        port->selectFont(nullptr, 0);
 }
 
 void FontManager::setPrinter(Printer* printer)

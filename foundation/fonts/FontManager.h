@@ -36,7 +36,8 @@ public:
     FontManager();
     // The printer is not owned and must outlive the manager.
     explicit FontManager(Printer* printer);
-    // Makes the printer's port select no font, then deletes every face.
+    // Makes the printer's port select no font when the port's context
+    // exists (making none), then deletes every face.
     ~FontManager() override;
 
     Printer* getPrinter() const { return m_printer; }

@@ -243,6 +243,11 @@ CSPort& Printer::getPort()
     return *m_port;
 }
 
+CSPort* Printer::getReadyPort() const
+{
+    return m_infoContext->m_hAttribDC ? m_port.get() : nullptr;
+}
+
 int16_t Printer::isReady()
 {
     getPort();

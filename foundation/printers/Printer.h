@@ -84,6 +84,9 @@ public:
     // no attribute handle each call tries to make it (createIC) and sets the
     // port up over it at zoom 1/1 as a reference port.
     CSPort& getPort();
+    // The port when the information context already exists, else null;
+    // never tries to make the context.
+    CSPort* getReadyPort() const;
     // Whether the information context exists (after trying to make it).
     int16_t isReady();
     // createIC, then the context maps twips: MM_ANISOTROPIC, window extent

@@ -2,6 +2,7 @@
 
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSFileBuffer.h"
+#include "foundation/files/TemporaryFiles.h"
 #include "foundation/codecs/CSZFileBufferCompressor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -116,11 +117,9 @@ void CSRecordArchive::releaseTemporary()
 {
     m_temporaryBuffer.reset();
     if (m_temporaryFile) {
-        const CString path = m_temporaryFile->getPath();
         (void)m_temporaryFile->close();
+        RemoveFileWithoutAllocating(m_temporaryFile->getPath());
         m_temporaryFile.reset();
-        if (!path.IsEmpty())
-            std::remove(path.ToUtf8().c_str());
     }
 }
 

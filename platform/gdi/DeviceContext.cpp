@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 namespace gdi {
@@ -123,20 +124,25 @@ bool describePrinter(DeviceContext& dc, LPCWSTR device, const DEVMODEW* devmode)
     return true;
 }
 
+struct ContextDestroyer {
+    void operator()(DeviceContext* dc) const { DestroyDC(dc); }
+};
+
 HDC createContext(LPCWSTR driver, LPCWSTR device, const DEVMODEW* devmode, bool information)
 {
     bool isDisplay = equalsIgnoringCase(driver, u"DISPLAY") || equalsIgnoringCase(device, u"DISPLAY") ||
                      (!device && !driver);
-    DeviceContext* dc = NewDC(information ? DcKind::Information : (isDisplay ? DcKind::Display : DcKind::Printer));
+    // Destroyed on every way out but success, a throw from the description
+    // included.
+    std::unique_ptr<DeviceContext, ContextDestroyer> dc(
+        NewDC(information ? DcKind::Information : (isDisplay ? DcKind::Display : DcKind::Printer)));
     if (isDisplay) {
         describeDisplay(*dc);
-        return dc;
+        return dc.release();
     }
-    if (!describePrinter(*dc, device, devmode)) {
-        DestroyDC(dc);
+    if (!describePrinter(*dc, device, devmode))
         return nullptr;
-    }
-    return dc;
+    return dc.release();
 }
 
 // The extents a fixed mapping mode puts on a device of this resolution:
@@ -414,7 +420,9 @@ DeviceContext* FindDC(HDC handle)
 
 DeviceContext* NewDC(DcKind kind)
 {
-    auto* dc = new DeviceContext;
+    // Owned here until registered: making a stock object or registering
+    // can run out of memory; counting the uses of the state cannot.
+    auto dc = std::make_unique<DeviceContext>();
     dc->kind = kind;
     describeDisplay(*dc);
     dc->state.pen = static_cast<GdiPen*>(StockObject(BLACK_PEN));
@@ -423,9 +431,9 @@ DeviceContext* NewDC(DcKind kind)
     dc->state.palette = static_cast<GdiPalette*>(StockObject(DEFAULT_PALETTE));
     if (kind == DcKind::Memory)
         dc->state.bitmap = StockBitmap();
+    contexts().insert(dc.get());
     DeviceContext::useState(dc->state);
-    contexts().insert(dc);
-    return dc;
+    return dc.release();
 }
 
 void DestroyDC(DeviceContext* dc)

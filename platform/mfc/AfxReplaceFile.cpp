@@ -84,6 +84,8 @@ CString AfxCreateFileBeside(const CString& target, int* error)
         std::string candidate = prefix;
         for (int i = 0; i < 6; ++i)
             candidate.push_back(alphabet[pick(generator)]);
+        // Made before the file, so that running out of memory leaves none.
+        CString made = CString::FromUtf8(candidate);
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             lastError = errno;
@@ -107,7 +109,7 @@ CString AfxCreateFileBeside(const CString& target, int* error)
         ::close(fd);
         if (error)
             *error = 0;
-        return CString::FromUtf8(candidate);
+        return made;
     }
     if (error)
         *error = lastError;

@@ -1,5 +1,6 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CTempFile.h"
+#include "foundation/files/TemporaryFiles.h"
 
 #include "tests/foundation/files/FileTestSupport.h"
 
@@ -149,6 +150,28 @@ TEST_F(MemoryAndTempFileTest, ATemporaryFileNeedsItsFolder)
     EXPECT_FALSE(file.create(u"epf", &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(MemoryAndTempFileTest, RemovingWithoutAllocatingTakesAnyNameOfTheFolder)
+{
+    const char16_t* const names[] = {u"plain.tmp", u"temporäre Datei.tmp", u"\U0001F4C4 report.tmp"};
+    for (const char16_t* name : names) {
+        const CString path = pathText(folder()) + u"/" + name;
+        const std::filesystem::path native = path.ToUtf8();
+        writeWholeFile(native, {1, 2, 3});
+        ASSERT_TRUE(std::filesystem::exists(native)) << native;
+        RemoveFileWithoutAllocating(path);
+        EXPECT_FALSE(std::filesystem::exists(native)) << native;
+    }
+}
+
+TEST_F(MemoryAndTempFileTest, RemovingWithoutAllocatingLeavesOtherFilesAlone)
+{
+    writeWholeFile(folder() / "kept", {1});
+    RemoveFileWithoutAllocating(CString());
+    RemoveFileWithoutAllocating(pathText(folder() / "missing"));
+    RemoveFileWithoutAllocating(pathText(folder()) + u"/" + CString(std::u16string(5000, u'k').c_str()));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "kept"));
 }
 
 } // namespace

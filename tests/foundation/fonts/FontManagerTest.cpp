@@ -332,4 +332,30 @@ TEST_F(FontManagerTest, TheManagerLeavesTheReferencePortWithoutItsFonts)
     EXPECT_EQ(printer.getPort().getCurrentFont(), nullptr);
 }
 
+// A printer that counts the attempts to make its information context and
+// makes none.
+class CountingPrinter : public Printer {
+public:
+    int16_t createDeviceContext(CDC&, int16_t) override
+    {
+        ++attempts;
+        return 0;
+    }
+
+    int attempts = 0;
+};
+
+// Making the context can run out of memory, which a destructor must not.
+TEST_F(FontManagerTest, DestroyingTheManagerMakesNoPrinterContext)
+{
+    CountingPrinter printer;
+    {
+        FontManager manager(&printer);
+        ASSERT_NE(manager.getFont(u"Liberation Sans", 0, 0, 200, 0, 0, 0, 400), nullptr);
+        printer.attempts = 0;
+    }
+    EXPECT_EQ(printer.attempts, 0);
+    EXPECT_EQ(printer.getReadyPort(), nullptr);
+}
+
 } // namespace

@@ -78,10 +78,9 @@ private:
 };
 
 // The counts of allowed allocations to try for a command that makes
-// `total`: every one of the first few, then points spread over the rest.
-std::vector<int64_t> failurePoints(int64_t total)
+// `total`: every one of the first `first`, then points spread over the rest.
+std::vector<int64_t> failurePoints(int64_t total, int64_t first = 48)
 {
-    constexpr int64_t first = 48;
     constexpr int64_t spread = 40;
     std::vector<int64_t> points;
     for (int64_t n = 0; n < std::min(total, first); ++n)
@@ -107,17 +106,20 @@ protected:
     std::string report() const { return (m_folder.path() / "report.lum").string(); }
     std::string output() const { return (m_folder.path() / "output").string(); }
 
-    // `words` with every failure point; `afterRun` checks and tidies up
-    // after each run.
+    // `words` with every failure point (or failing at each allocation in
+    // turn, with `everyAllocation`); `afterRun` checks and tidies up after
+    // each run.
     void expectMemoryFullOrDone(const std::vector<std::string>& words,
-        const std::function<void(const CommandRun&)>& afterRun = {})
+        const std::function<void(const CommandRun&)>& afterRun = {}, bool everyAllocation = false)
     {
         const CommandRun done = runCommand(words, -1);
         ASSERT_EQ(done.exitCode, 0) << done.errors;
         if (afterRun)
             afterRun(done);
         ASSERT_GT(done.allocations, 0);
-        for (int64_t allowed : failurePoints(done.allocations)) {
+        const std::vector<int64_t> points =
+            everyAllocation ? failurePoints(done.allocations, done.allocations) : failurePoints(done.allocations);
+        for (int64_t allowed : points) {
             SCOPED_TRACE("allocations allowed: " + std::to_string(allowed) + " of " +
                          std::to_string(done.allocations));
             const CommandRun run = runCommand(words, allowed);
@@ -161,10 +163,14 @@ protected:
         EXPECT_NE(run.errors.find("Memory full."), std::string::npos) << run.errors;
     }
 
-    // A report that could not be made leaves no file behind.
+    // A report that could not be made leaves no file behind, nor any
+    // file it was being written to.
     void expectNoFileUnlessMade(const CommandRun& run) const
     {
         EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+            EXPECT_TRUE(entry.path() == folder() || entry.path() == report() || entry.path() == output())
+                << entry.path();
         std::error_code ignored;
         std::filesystem::remove(output(), ignored);
     }
@@ -195,24 +201,42 @@ TEST_F(MemoryFullTest, Records)
     expectMemoryFullOrDone({"records", report(), "Contents"});
 }
 
-// Every allocation limited, failing at each of the command's first ones in
-// turn: within them the new document makes its summary information and its
-// temporary compound file, and each step that runs out must report its
-// status.
+// Every allocation limited, failing at each of the command's allocations in
+// turn until the report can be made: the new document makes its summary
+// information, its temporary compound file and then the saved file, and
+// each step that runs out must report its status.
 TEST_F(MemoryFullTest, NewReportThatCannotBeMadeSaysMemoryFull)
 {
-    constexpr int64_t firstAllocations = 120;
-    for (int64_t allowed = 0; allowed < firstAllocations; ++allowed) {
+    const CommandRun done = runCommand({"new", output()}, -1);
+    ASSERT_EQ(done.exitCode, 0) << done.errors;
+    expectNoFileUnlessMade(done);
+    int64_t allowed = 0;
+    for (; allowed < done.allocations; ++allowed) {
         SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
         const CommandRun run = runCommand({"new", output()}, allowed);
         expectNoFileUnlessMade(run);
+        if (run.exitCode == 0 || testing::Test::HasFailure())
+            break;
         // The engine's status, or the command line's own message when the
-        // failure left the command as an exception; never a status 0.
+        // failure left the command as an exception.
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.errors == "lumora: " + output() + ": Memory full. (14594)\n" ||
                     run.errors == "lumora: new: Memory full. (14594)\n")
             << run.errors;
     }
+    EXPECT_GT(allowed, 0);
+}
+
+// At each allocation: a stream opened as memory runs out is among what a
+// failed read must not keep, and points spread over the command miss it.
+TEST_F(MemoryFullTest, Info)
+{
+    expectMemoryFullOrDone({"info", report()}, {}, true);
+}
+
+TEST_F(MemoryFullTest, New)
+{
+    expectMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) { expectNoFileUnlessMade(run); });
 }
 
 TEST_F(MemoryFullTest, NewReport)

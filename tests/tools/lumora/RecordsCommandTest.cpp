@@ -19,7 +19,28 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef LUMORA_ADDRESS_SANITIZER
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 namespace {
+
+// Gives the memory freed so far back to the system, where the sanitizer
+// would otherwise hold it in quarantine.
+void releaseFreedMemory()
+{
+#ifdef LUMORA_ADDRESS_SANITIZER
+    __sanitizer_purge_allocator();
+#endif
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -142,9 +163,12 @@ protected:
     }
 
     // `records` of Reports/Contents run directly, without a shell, so that
-    // the peak memory waited for is the command's own.
+    // the peak memory waited for is the command's own. The child's peak
+    // starts from this process's size when forked, so the memory the
+    // sanitizer keeps back from earlier tests is given back first.
     CommandRun recordsMeasured(long& peakKilobytes) const
     {
+        releaseFreedMemory();
         CommandRun run{-1, {}};
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
