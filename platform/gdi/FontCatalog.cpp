@@ -1,5 +1,6 @@
 #include "platform/gdi/FontCatalog.h"
 
+#include "platform/base/AddressSanitizer.h"
 #include "platform/base/Utf.h"
 
 #include <cairo-ft.h>
@@ -645,15 +646,6 @@ void FontCatalog::registerExported(const GdiFontFace* face, SizedFace* sized)
 }
 
 } // namespace gdi
-
-// g++ and clang say differently that the address sanitizer is on.
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if defined(LUMORA_ADDRESS_SANITIZER)
 // Fontconfig loses two small blocks while it parses its configuration (they

@@ -5,6 +5,7 @@
 // whose corpus is missing is seen. When an input crashes the target, the
 // name of that input is written to the standard error before the process
 // ends.
+#include "platform/base/AddressSanitizer.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
@@ -24,15 +25,7 @@
 
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_REPLAY_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_REPLAY_ASAN 1
-#endif
-#if defined(LUMORA_REPLAY_ASAN)
+#if defined(LUMORA_ADDRESS_SANITIZER)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -78,7 +71,7 @@ void installCrashReports()
 {
     // The address sanitizer reports bad accesses itself and then calls its
     // death callback; taking its signals from it would lose that report.
-#if defined(LUMORA_REPLAY_ASAN)
+#if defined(LUMORA_ADDRESS_SANITIZER)
     __sanitizer_set_death_callback(reportCurrentInput);
     const int signals[] = {SIGABRT, SIGILL, SIGFPE, SIGTRAP};
 #else

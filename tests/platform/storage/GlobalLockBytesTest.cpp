@@ -1,6 +1,7 @@
 // Byte arrays over global memory blocks: the block holds the contents, a
 // given block's bytes are the first contents, and the block is freed with
 // the array or left to the caller as asked.
+#include "platform/base/AddressSanitizer.h"
 #include "platform/storage/FileLockBytes.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
@@ -10,15 +11,7 @@
 #include <cstring>
 #include <malloc.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_TEST_ASAN 1
-#endif
-#ifdef LUMORA_TEST_ASAN
+#ifdef LUMORA_ADDRESS_SANITIZER
 // The sanitizer's allocator, which replaces malloc's, answers for the heap;
 // declared here as g++ installs no header for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -31,7 +24,7 @@ namespace {
 // Heap bytes the process holds now, from whichever allocator serves it.
 size_t HeapBytesInUse()
 {
-#ifdef LUMORA_TEST_ASAN
+#ifdef LUMORA_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

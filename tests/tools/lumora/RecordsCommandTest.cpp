@@ -4,6 +4,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/AddressSanitizer.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
@@ -18,14 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #ifdef LUMORA_ADDRESS_SANITIZER
 extern "C" void __sanitizer_purge_allocator();
