@@ -2,11 +2,14 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/mfc/AfxReplaceFile.h"
 #include "platform/storage/StorageApi.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -303,8 +306,13 @@ bool listFolder(const std::filesystem::path& folder, std::vector<std::filesystem
     return true;
 }
 
-HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const std::filesystem::path& output,
-    std::string& failed)
+// The files that pack writes, which it never packs into themselves.
+struct Outputs {
+    std::filesystem::path target;
+    std::filesystem::path beside;
+};
+
+HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const Outputs& outputs, std::string& failed)
 {
     std::vector<std::filesystem::path> entries;
     if (!listFolder(folder, entries)) {
@@ -314,7 +322,8 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
     std::error_code error;
     std::sort(entries.begin(), entries.end());
     for (const std::filesystem::path& entry : entries) {
-        if (std::filesystem::equivalent(entry, output, error))
+        if (std::filesystem::equivalent(entry, outputs.target, error) ||
+            std::filesystem::equivalent(entry, outputs.beside, error))
             continue;
         std::u16string name = FromUtf8(entry.filename().string());
         HRESULT hr = S_OK;
@@ -322,7 +331,7 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
             Held<IStorage> child;
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
             if (SUCCEEDED(hr))
-                hr = packFolder(child.get(), entry, output, failed);
+                hr = packFolder(child.get(), entry, outputs, failed);
             if (FAILED(hr) && failed.empty())
                 failed = entry.string();
         } else if (std::filesystem::is_regular_file(entry, error)) {
@@ -338,6 +347,9 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
     return S_OK;
 }
 
+// Packs into a file made beside `file`, which takes the name only once it
+// is whole: a pack that fails or is killed leaves an existing file as it
+// was, and a failed one leaves nothing beside it.
 int pack(const std::string& folder, const std::string& file)
 {
     std::error_code error;
@@ -345,19 +357,33 @@ int pack(const std::string& folder, const std::string& file)
         std::fprintf(stderr, "lumora: %s is not a folder\n", folder.c_str());
         return 1;
     }
-    std::u16string name = FromUtf8(file);
-    Held<IStorage> root;
-    HRESULT hr = StgCreateDocfile(name.c_str(), ChildCreate, 0, root.out());
-    if (FAILED(hr)) {
-        report(file, hr);
+    const CString target = CString::FromUtf8(file);
+    int besideError = 0;
+    const CString beside = AfxCreateFileBeside(target, &besideError);
+    if (beside.IsEmpty()) {
+        std::fprintf(stderr, "lumora: %s: cannot make a file beside it: %s\n", file.c_str(),
+            std::strerror(besideError));
         return 1;
     }
+    const std::string besidePath = beside.ToUtf8();
     std::string failed;
-    hr = packFolder(root.get(), folder, file, failed);
-    if (SUCCEEDED(hr))
-        hr = root->Commit(STGC_DEFAULT);
+    HRESULT hr = S_OK;
+    {
+        Held<IStorage> root;
+        hr = StgCreateDocfile(beside, ChildCreate, 0, root.out());
+        if (SUCCEEDED(hr))
+            hr = packFolder(root.get(), folder, Outputs{file, besidePath}, failed);
+        if (SUCCEEDED(hr))
+            hr = root->Commit(STGC_DEFAULT);
+    }
     if (FAILED(hr)) {
+        ::unlink(besidePath.c_str());
         report(failed.empty() ? file : failed, hr);
+        return 1;
+    }
+    if (const int replaceError = AfxReplaceFile(beside, target)) {
+        ::unlink(besidePath.c_str());
+        std::fprintf(stderr, "lumora: %s: cannot replace it: %s\n", file.c_str(), std::strerror(replaceError));
         return 1;
     }
     return 0;

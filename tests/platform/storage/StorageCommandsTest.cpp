@@ -9,8 +9,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace storagetest;
 
@@ -51,6 +54,22 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary);
         out << bytes;
+    }
+
+    static std::string contentsOf(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The names in `where`, sorted.
+    static std::vector<std::string> namesIn(const std::filesystem::path& where)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(where))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::filesystem::path program;
@@ -126,6 +145,53 @@ TEST_F(StorageCommandsTest, FailuresAreReported)
     EXPECT_EQ(run("cat " + Quoted(goodFile)).status, 2);
     EXPECT_EQ(run("ls").status, 2);
     EXPECT_EQ(run("pack " + Quoted((folder.path() / "none").string()) + " x.cfb").status, 1);
+}
+
+TEST_F(StorageCommandsTest, AFailedPackLeavesTheOldFileAndNothingBesideIt)
+{
+    std::filesystem::path good = folder.path() / "good";
+    writeFile(good / "Contents", Pattern(5000, 3));
+    std::filesystem::path bad = folder.path() / "bad";
+    // Packed in name order: the first stream is written before the second
+    // fails for its name.
+    writeFile(bad / "a" / "Contents", Pattern(70000, 4));
+    writeFile(bad / "z a file name that is far too long for a compound file", "x");
+    std::filesystem::path output = folder.path() / "out";
+    std::filesystem::create_directories(output);
+    const std::filesystem::path file = output / "packed.cfb";
+
+    ASSERT_EQ(run("pack " + Quoted(good.string()) + " " + Quoted(file.string())).status, 0);
+    const std::string before = contentsOf(file);
+    ASSERT_FALSE(before.empty());
+
+    Outcome failed = run("pack " + Quoted(bad.string()) + " " + Quoted(file.string()));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.output.find("not a valid element name"), std::string::npos) << failed.output;
+    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_EQ(namesIn(output), std::vector<std::string>{"packed.cfb"});
+
+    // Onto a new name, a failure leaves nothing at all.
+    const std::filesystem::path fresh = output / "fresh.cfb";
+    EXPECT_EQ(run("pack " + Quoted(bad.string()) + " " + Quoted(fresh.string())).status, 1);
+    EXPECT_EQ(namesIn(output), std::vector<std::string>{"packed.cfb"});
+}
+
+TEST_F(StorageCommandsTest, APackReplacesAnExistingFileWhole)
+{
+    std::filesystem::path first = folder.path() / "first";
+    writeFile(first / "Old", Pattern(3000, 5));
+    std::filesystem::path second = folder.path() / "second";
+    writeFile(second / "New", Pattern(100, 6));
+    const std::filesystem::path file = first / "packed.cfb";
+
+    // The target inside the packed folder is neither packed into itself
+    // nor is the file written beside it.
+    ASSERT_EQ(run("pack " + Quoted(first.string()) + " " + Quoted(file.string())).status, 0);
+    ASSERT_EQ(run("pack " + Quoted(first.string()) + " " + Quoted(file.string())).status, 0);
+    EXPECT_EQ(run("ls " + Quoted(file.string())).output, file.string() + "\n  Old (3000 bytes)\n");
+    ASSERT_EQ(run("pack " + Quoted(second.string()) + " " + Quoted(file.string())).status, 0);
+    EXPECT_EQ(run("ls " + Quoted(file.string())).output, file.string() + "\n  New (100 bytes)\n");
+    EXPECT_EQ(namesIn(first), (std::vector<std::string>{"Old", "packed.cfb"}));
 }
 
 } // namespace
