@@ -127,7 +127,11 @@ HRESULT FileLockBytes::open(const std::u16string& path, DWORD mode, Disposition 
         hr = STG_E_LOCKVIOLATION;
     if (FAILED(hr)) {
         close(descriptor);
-        if (created)
+        // A file this open made but another open already holds is the
+        // other's now: it opened the name between the making and the
+        // locking, and may be writing it.
+        const bool heldByAnother = hr == STG_E_SHAREVIOLATION || hr == STG_E_LOCKVIOLATION;
+        if (created && !heldByAnother)
             unlink(native.c_str());
         return hr;
     }

@@ -23,8 +23,9 @@ public:
     // Opens `path` (UTF-16; ignored for Temporary) for the access and
     // sharing of `mode`. A conflict with another open gives
     // STG_E_LOCKVIOLATION for a transacted mode, STG_E_SHAREVIOLATION for a
-    // direct one. A file this call created is removed again when sharing
-    // fails.
+    // direct one. A file this call created is removed again when it cannot
+    // be used, except when another open took it in the meantime: that
+    // open's file is left to it.
     [[nodiscard]] static HRESULT open(const std::u16string& path, DWORD mode, Disposition disposition,
         FileLockBytes** bytes);
 

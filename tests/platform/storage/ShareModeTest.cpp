@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace storagetest;
 
@@ -159,6 +163,48 @@ TEST_F(ShareFileTest, RegionLocksBelongToWritersAndKeepOthersOut)
                   cfb::FileLockBytes::Disposition::OpenExisting, &second),
         STG_E_LOCKVIOLATION);
     EXPECT_EQ(first->UnlockRegion(ULARGE_INTEGER{100}, ULARGE_INTEGER{10}, LOCK_EXCLUSIVE), S_OK);
+}
+
+// Opens racing to create one new name: whichever gets the file keeps it,
+// and an open that lost never takes the name away from the one that won.
+TEST(CreateRaceTest, AnOpenThatLosesNeverRemovesTheWinnersFile)
+{
+    TemporaryFolder folder;
+    constexpr int rounds = 40;
+    constexpr int racers = 4;
+    for (int round = 0; round < rounds; ++round) {
+        const std::filesystem::path file = folder.path() / ("raced" + std::to_string(round) + ".cfb");
+        const std::u16string name = U16(file.string());
+        std::atomic<int> ready{0};
+        std::atomic<int> winners{0};
+        std::atomic<int> lostTheirFile{0};
+        std::vector<std::thread> threads;
+        for (int racer = 0; racer < racers; ++racer) {
+            threads.emplace_back([&] {
+                ready.fetch_add(1);
+                while (ready.load() < racers) {
+                }
+                Ref<IStorage> root;
+                if (StgCreateDocfile(name.c_str(), CreateReadWrite, 0, root.out()) != S_OK)
+                    return;
+                winners.fetch_add(1);
+                if (WriteStream(root.get(), u"Contents", "won") != S_OK || root->Commit(STGC_DEFAULT) != S_OK ||
+                    !std::filesystem::exists(file))
+                    lostTheirFile.fetch_add(1);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(lostTheirFile.load(), 0) << "round " << round;
+        if (winners.load() > 0) {
+            Ref<IStorage> reader;
+            ASSERT_EQ(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                          reader.out()),
+                S_OK)
+                << "round " << round;
+            EXPECT_EQ(ReadStream(reader.get(), u"Contents"), "won");
+        }
+    }
 }
 
 } // namespace
