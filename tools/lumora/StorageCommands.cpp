@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxReplaceFile.h"
+#include "platform/storage/ElementName.h"
 #include "platform/storage/StorageApi.h"
 
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,32 +314,65 @@ struct Outputs {
     std::filesystem::path beside;
 };
 
-HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const Outputs& outputs, std::string& failed)
+// What stopped a pack: the file or folder, and a message of its own when
+// the result's text would not say what is wrong.
+struct PackFailure {
+    std::string path;
+    std::string message;
+};
+
+// Names that differ on the disk but would name one element (they differ
+// only in case, or in bytes that are not UTF-8): packing both would lose one.
+bool findClash(const std::vector<std::filesystem::path>& entries, PackFailure& failed)
+{
+    std::map<std::u16string, const std::filesystem::path*, cfb::ElementNameLess> seen;
+    for (const std::filesystem::path& entry : entries) {
+        auto [place, added] = seen.emplace(FromUtf8(entry.filename().string()), &entry);
+        if (added)
+            continue;
+        failed.path = entry.parent_path().string();
+        failed.message = failed.path + ": '" + place->second->filename().string() + "' and '" +
+                         entry.filename().string() +
+                         "' would be one element of a compound file (their names differ only in case or in bytes "
+                         "that are not UTF-8); rename one of them";
+        return true;
+    }
+    return false;
+}
+
+// Links to folders are left out: following them could pack a folder into
+// itself without end.
+HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const Outputs& outputs, PackFailure& failed)
 {
     std::vector<std::filesystem::path> entries;
     if (!listFolder(folder, entries)) {
-        failed = folder.string();
+        failed.path = folder.string();
         return STG_E_ACCESSDENIED;
     }
     std::error_code error;
     std::sort(entries.begin(), entries.end());
+    if (findClash(entries, failed))
+        return STG_E_FILEALREADYEXISTS;
     for (const std::filesystem::path& entry : entries) {
         if (std::filesystem::equivalent(entry, outputs.target, error) ||
             std::filesystem::equivalent(entry, outputs.beside, error))
             continue;
         std::u16string name = FromUtf8(entry.filename().string());
         HRESULT hr = S_OK;
-        if (std::filesystem::is_directory(entry, error)) {
+        const bool isLink = std::filesystem::is_symlink(entry, error);
+        if (std::filesystem::is_directory(entry, error) && isLink) {
+            std::fprintf(stderr, "lumora: %s: a link to a folder, left out\n", entry.string().c_str());
+        } else if (std::filesystem::is_directory(entry, error)) {
             Held<IStorage> child;
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
             if (SUCCEEDED(hr))
                 hr = packFolder(child.get(), entry, outputs, failed);
-            if (FAILED(hr) && failed.empty())
-                failed = entry.string();
+            if (FAILED(hr) && failed.path.empty())
+                failed.path = entry.string();
         } else if (std::filesystem::is_regular_file(entry, error)) {
             hr = packFile(storage, name, entry);
             if (FAILED(hr))
-                failed = entry.string();
+                failed.path = entry.string();
         } else {
             std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n", entry.string().c_str());
         }
@@ -366,7 +401,7 @@ int pack(const std::string& folder, const std::string& file)
         return 1;
     }
     const std::string besidePath = beside.ToUtf8();
-    std::string failed;
+    PackFailure failed;
     HRESULT hr = S_OK;
     {
         Held<IStorage> root;
@@ -378,7 +413,10 @@ int pack(const std::string& folder, const std::string& file)
     }
     if (FAILED(hr)) {
         ::unlink(besidePath.c_str());
-        report(failed.empty() ? file : failed, hr);
+        if (!failed.message.empty())
+            std::fprintf(stderr, "lumora: %s\n", failed.message.c_str());
+        else
+            report(failed.path.empty() ? file : failed.path, hr);
         return 1;
     }
     if (const int replaceError = AfxReplaceFile(beside, target)) {

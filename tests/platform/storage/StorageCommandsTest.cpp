@@ -194,4 +194,62 @@ TEST_F(StorageCommandsTest, APackReplacesAnExistingFileWhole)
     EXPECT_EQ(namesIn(first), (std::vector<std::string>{"Old", "packed.cfb"}));
 }
 
+struct ClashCase {
+    const char* first;
+    const char* second;
+};
+
+class PackClashTest : public StorageCommandsTest, public ::testing::WithParamInterface<ClashCase> {};
+
+// Two names the disk tells apart but a compound file does not: the pack is
+// refused, naming both, and no file is made.
+TEST_P(PackClashTest, NamesThatWouldMergeAreRefused)
+{
+    const ClashCase& clash = GetParam();
+    std::filesystem::path source = folder.path() / "source";
+    writeFile(source / "inner" / "kept", "k");
+    writeFile(source / "inner" / clash.first, "first");
+    writeFile(source / "inner" / clash.second, "second");
+    const std::filesystem::path file = folder.path() / "clash.cfb";
+
+    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
+    EXPECT_EQ(packed.status, 1);
+    EXPECT_NE(packed.output.find(std::string("'") + clash.first + "'"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find(std::string("'") + clash.second + "'"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find((source / "inner").string()), std::string::npos) << packed.output;
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"source"});
+}
+
+const ClashCase clashCases[] = {
+    {"Report", "report"},
+    {"GRÜSSE", "grüsse"},
+    {"name\xFF", "name\xFE"},
+    {"\xC3", "\x80"},
+};
+INSTANTIATE_TEST_SUITE_P(Names, PackClashTest, ::testing::ValuesIn(clashCases));
+
+TEST_F(StorageCommandsTest, PackLeavesOutLinksToFoldersAndEnds)
+{
+    std::filesystem::path source = folder.path() / "source";
+    writeFile(source / "data", "d");
+    writeFile(source / "sub" / "inner", "i");
+    std::filesystem::create_directory_symlink(".", source / "self");
+    std::filesystem::create_directory_symlink("..", source / "sub" / "parent");
+    std::filesystem::create_symlink("data", source / "linked file");
+    const std::filesystem::path file = folder.path() / "links.cfb";
+
+    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
+    ASSERT_EQ(packed.status, 0) << packed.output;
+    EXPECT_NE(packed.output.find((source / "self").string() + ": a link to a folder, left out"), std::string::npos)
+        << packed.output;
+    EXPECT_NE(packed.output.find((source / "sub" / "parent").string() + ": a link to a folder, left out"),
+        std::string::npos)
+        << packed.output;
+    EXPECT_EQ(run("ls " + Quoted(file.string())).output, file.string() + "\n"
+                                                                         "  sub/\n"
+                                                                         "    inner (1 bytes)\n"
+                                                                         "  data (1 bytes)\n"
+                                                                         "  linked file (1 bytes)\n");
+}
+
 } // namespace
