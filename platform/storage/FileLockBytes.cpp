@@ -83,7 +83,9 @@ HRESULT FileLockBytes::open(const std::u16string& path, DWORD mode, Disposition 
 {
     *bytes = nullptr;
     const bool creating = disposition != Disposition::OpenExisting;
-    const int access = (ModeWrites(mode) || creating ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    // Without blocking, so that a FIFO is refused below instead of waiting
+    // for a writer; a regular file ignores the flag.
+    const int access = (ModeWrites(mode) || creating ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
     std::string native;
     int descriptor = -1;
     bool created = false;
@@ -118,6 +120,8 @@ HRESULT FileLockBytes::open(const std::u16string& path, DWORD mode, Disposition 
     }
 
     struct stat info = {};
+    // Only a regular file holds a compound file: a FIFO, a folder or a
+    // device is refused at once.
     HRESULT hr = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) ? S_OK : STG_E_ACCESSDENIED;
     if (SUCCEEDED(hr))
         hr = AcquireShareMode(descriptor, mode);

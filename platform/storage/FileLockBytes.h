@@ -25,7 +25,8 @@ public:
     // STG_E_LOCKVIOLATION for a transacted mode, STG_E_SHAREVIOLATION for a
     // direct one. A file this call created is removed again when it cannot
     // be used, except when another open took it in the meantime: that
-    // open's file is left to it.
+    // open's file is left to it. Anything but a regular file (a FIFO, a
+    // folder, a device) gives STG_E_ACCESSDENIED without waiting.
     [[nodiscard]] static HRESULT open(const std::u16string& path, DWORD mode, Disposition disposition,
         FileLockBytes** bytes);
 

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <new>
@@ -229,9 +230,15 @@ HRESULT StgIsStorageFile(const OLECHAR* name)
     if (!name)
         return STG_E_INVALIDNAME;
     std::string path = ToUtf8(name);
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO is answered at once.
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return StorageResultFromErrno(errno, false);
+    struct stat info = {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return S_FALSE;
+    }
     uint8_t head[HeaderSize];
     size_t read = 0;
     while (read < sizeof(head)) {

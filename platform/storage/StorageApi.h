@@ -25,7 +25,8 @@ HRESULT StgOpenStorage(const OLECHAR* name, IStorage* priority, DWORD mode, SNB 
     IStorage** storage);
 HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage* priority, DWORD mode, SNB exclude,
     DWORD reserved, IStorage** storage);
-// S_OK when the file begins with a compound-file header, S_FALSE when not,
+// S_OK when the file begins with a compound-file header, S_FALSE when not
+// (and, without waiting, for anything but a regular file),
 // STG_E_FILENOTFOUND when it cannot be opened.
 HRESULT StgIsStorageFile(const OLECHAR* name);
 HRESULT StgIsStorageILockBytes(ILockBytes* lockBytes);

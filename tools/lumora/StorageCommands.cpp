@@ -7,6 +7,7 @@
 #include "platform/storage/StorageApi.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +89,34 @@ void report(const std::string& what, HRESULT result)
 {
     std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", what.c_str(), StorageResultText(result),
         static_cast<unsigned>(result));
+}
+
+// What `path` is when it is there but no regular file ("a folder", "a
+// FIFO", ...), or empty.
+std::string otherKindOf(const std::string& path)
+{
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISFIFO(info.st_mode))
+        return "a FIFO";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "a device";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "not a plain file";
+}
+
+// A compound file that would not open: what is wrong with it.
+void reportOpen(const std::string& file, HRESULT result)
+{
+    const std::string kind = otherKindOf(file);
+    if (kind.empty())
+        report(file, result);
+    else
+        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", file.c_str(), kind.c_str());
 }
 
 // Names as the listing shows them and paths spell them: control characters
@@ -224,7 +253,7 @@ int cat(const std::string& file, const std::string& path)
     Held<IStorage> root;
     HRESULT hr = openFile(file, root);
     if (FAILED(hr)) {
-        report(file, hr);
+        reportOpen(file, hr);
         return 1;
     }
     std::vector<OwnedStorage> opened;
@@ -392,6 +421,12 @@ int pack(const std::string& folder, const std::string& file)
         std::fprintf(stderr, "lumora: %s is not a folder\n", folder.c_str());
         return 1;
     }
+    // Only a regular file is replaced: a FIFO, a folder or a device at the
+    // name is no earlier pack.
+    if (const std::string kind = otherKindOf(file); !kind.empty()) {
+        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", file.c_str(), kind.c_str());
+        return 1;
+    }
     const CString target = CString::FromUtf8(file);
     int besideError = 0;
     const CString beside = AfxCreateFileBeside(target, &besideError);
@@ -443,7 +478,7 @@ int ListCompoundFile(const std::string& file)
     Held<IStorage> root;
     HRESULT hr = openFile(file, root);
     if (FAILED(hr)) {
-        report(file, hr);
+        reportOpen(file, hr);
         return 1;
     }
     std::printf("%s\n", file.c_str());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -251,6 +253,31 @@ TEST_F(StorageApiTest, MemoryByteArrays)
     EXPECT_EQ(stat.pwcsName, nullptr);
     EXPECT_EQ(bytes->LockRegion(ULARGE_INTEGER{0}, ULARGE_INTEGER{1}, LOCK_EXCLUSIVE), STG_E_INVALIDFUNCTION);
     EXPECT_EQ(bytes->WriteAt(ULARGE_INTEGER{uint64_t{1} << 50}, "x", 1, &done), STG_E_MEDIUMFULL);
+}
+
+// Where a compound file is expected, a FIFO (which would block until a
+// writer came), a folder or a device is refused at once and left as it was.
+TEST_F(StorageApiTest, OnlyRegularFilesOpen)
+{
+    const std::filesystem::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path subfolder = folder.path() / "folder";
+    std::filesystem::create_directory(subfolder);
+    for (const std::filesystem::path& path : {fifo, subfolder, std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        const std::u16string name = U16(path.string());
+        for (DWORD mode : {DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}, DWORD{STGM_READWRITE | STGM_SHARE_EXCLUSIVE}}) {
+            Ref<IStorage> opened;
+            EXPECT_EQ(StgOpenStorage(name.c_str(), nullptr, mode, nullptr, 0, opened.out()), STG_E_ACCESSDENIED);
+        }
+        Ref<IStorage> created;
+        EXPECT_EQ(StgCreateDocfile(name.c_str(), CreateReadWrite, 0, created.out()), STG_E_ACCESSDENIED);
+        EXPECT_EQ(StgIsStorageFile(name.c_str()), S_FALSE);
+    }
+    struct stat info = {};
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(subfolder));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -250,6 +251,39 @@ TEST_F(StorageCommandsTest, PackLeavesOutLinksToFoldersAndEnds)
                                                                          "    inner (1 bytes)\n"
                                                                          "  data (1 bytes)\n"
                                                                          "  linked file (1 bytes)\n");
+}
+
+// A FIFO, a folder or a device named as the compound file ends the command
+// at once with what it is; pack leaves it in place.
+TEST_F(StorageCommandsTest, NoRegularFileEndsAtOnceWithWhatItIs)
+{
+    const std::filesystem::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path subfolder = folder.path() / "folder";
+    std::filesystem::path source = folder.path() / "source";
+    writeFile(source / "data", "d");
+    struct Case {
+        std::filesystem::path path;
+        const char* kind;
+    };
+    const Case cases[] = {{fifo, "a FIFO"}, {subfolder / "inside", "a folder"}, {"/dev/null", "a device"}};
+    std::filesystem::create_directories(subfolder / "inside");
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.path.string());
+        const std::string expected = item.path.string() + ": not a regular file but " + item.kind;
+        for (const std::string& command : {"ls " + Quoted(item.path.string()),
+                 "cat " + Quoted(item.path.string()) + " data",
+                 "pack " + Quoted(source.string()) + " " + Quoted(item.path.string())}) {
+            Outcome outcome = run(command);
+            EXPECT_EQ(outcome.status, 1) << command;
+            EXPECT_NE(outcome.output.find(expected), std::string::npos) << command << ": " << outcome.output;
+        }
+    }
+    struct stat info = {};
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"fifo", "folder", "source"}));
+    EXPECT_EQ(namesIn(subfolder), std::vector<std::string>{"inside"});
 }
 
 } // namespace
