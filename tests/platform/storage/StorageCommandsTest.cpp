@@ -286,4 +286,33 @@ TEST_F(StorageCommandsTest, NoRegularFileEndsAtOnceWithWhatItIs)
     EXPECT_EQ(namesIn(subfolder), std::vector<std::string>{"inside"});
 }
 
+// Packs racing into one new name: each exits 0 and the name holds the whole
+// file of one of them, with nothing left beside it.
+TEST_F(StorageCommandsTest, PacksRacingIntoOneNameLeaveOneWholeFile)
+{
+    std::filesystem::path first = folder.path() / "first";
+    writeFile(first / "One", Pattern(40000, 7));
+    std::filesystem::path second = folder.path() / "second";
+    writeFile(second / "Two", Pattern(30000, 8));
+    std::filesystem::path output = folder.path() / "out";
+    std::filesystem::create_directories(output);
+    const std::string lumora = Quoted(program.string());
+    std::vector<std::string> made;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        made.push_back("raced" + std::to_string(round) + ".cfb");
+        const std::filesystem::path file = output / made.back();
+        Outcome raced = run("help >/dev/null; exec 2>&1; " + lumora + " pack " + Quoted(first.string()) + " " +
+                            Quoted(file.string()) + " & a=$!; " + lumora + " pack " + Quoted(second.string()) + " " +
+                            Quoted(file.string()) + " & b=$!; wait $a || echo first failed; wait $b || echo second failed");
+        EXPECT_EQ(raced.output, "");
+        const std::string listed = run("ls " + Quoted(file.string())).output;
+        EXPECT_TRUE(listed == file.string() + "\n  One (40000 bytes)\n" ||
+                    listed == file.string() + "\n  Two (30000 bytes)\n")
+            << listed;
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(namesIn(output), made);
+}
+
 } // namespace
