@@ -37,5 +37,11 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
 [[nodiscard]] bool RegistryReplaceFile(const std::filesystem::path& file, std::string_view content, mode_t folderMode,
     mode_t fileMode, RegistryFileStamp& stamp);
 
+// Takes the lock that every process holds while it reads, changes and
+// rewrites a hive: an exclusive lock on a file beside the hive (created with
+// the folders on its way), waited for. The descriptor to close to release it,
+// -1 when the lock cannot be taken.
+int RegistryLockHive(const std::filesystem::path& file, mode_t folderMode);
+
 // The current time in the unit of the stamps.
 int64_t RegistryNow();

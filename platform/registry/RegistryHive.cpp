@@ -2,6 +2,8 @@
 
 #include "platform/registry/RegistryFile.h"
 
+#include <unistd.h>
+
 namespace {
 
 // Comfortably above the resolution of file times on common file systems.
@@ -15,8 +17,39 @@ RegistryHive::RegistryHive(RegistryHiveKind kind)
 {
 }
 
+RegistryHive::~RegistryHive()
+{
+    unlock();
+}
+
+bool RegistryHive::lock()
+{
+    if (locked())
+        return true;
+    m_location = RegistryHiveLocation(m_kind);
+    m_lockFd = RegistryLockHive(m_location.file, m_location.folderMode);
+    if (!locked())
+        return false;
+    load();
+    return true;
+}
+
+void RegistryHive::unlock()
+{
+    if (!locked())
+        return;
+    if (m_staged) {
+        m_staged = false;
+        m_loaded = false;
+    }
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
 void RegistryHive::refresh()
 {
+    if (locked())
+        return;
     RegistryLocation location = RegistryHiveLocation(m_kind);
     if (!m_loaded || !m_readable || location.file != m_location.file) {
         m_location = location;
@@ -73,5 +106,25 @@ bool RegistryHive::commit(RegistryKey tree)
     m_content = std::move(content);
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
+    return true;
+}
+
+bool RegistryHive::stage(RegistryKey tree)
+{
+    if (!m_loaded || !m_readable)
+        return false;
+    m_root = std::move(tree);
+    m_staged = true;
+    return true;
+}
+
+bool RegistryHive::save()
+{
+    if (!m_staged)
+        return true;
+    RegistryKey tree = m_root;
+    if (!commit(std::move(tree)))
+        return false;
+    m_staged = false;
     return true;
 }

@@ -13,12 +13,23 @@
 class RegistryHive {
 public:
     explicit RegistryHive(RegistryHiveKind kind);
+    ~RegistryHive();
     RegistryHive(const RegistryHive&) = delete;
     RegistryHive& operator=(const RegistryHive&) = delete;
 
+    // Takes the hive's lock between processes and reads the file again
+    // under it, so that a change starts from what is there now. False when
+    // the lock cannot be taken.
+    [[nodiscard]] bool lock();
+    // Releases the lock; changes staged and not saved are dropped and the
+    // file is read again at the next use.
+    void unlock();
+    bool locked() const { return m_lockFd >= 0; }
+
     // Reads the hive file when the hive has moved to another folder, its
     // file has changed since it was last read or written, or it could not be
-    // read last time.
+    // read last time. Nothing is read while the hive is locked: no other
+    // process writes it then.
     void refresh();
 
     const RegistryKey& root() const { return m_root; }
@@ -28,6 +39,11 @@ public:
     // written, or when the file there could not be read (saving would lose
     // what it holds).
     [[nodiscard]] bool commit(RegistryKey tree);
+    // Makes `tree` the tree in memory, to be saved by a later save() while
+    // the hive stays locked. False when the file could not be read.
+    [[nodiscard]] bool stage(RegistryKey tree);
+    // Saves the staged tree, if any. False when the file cannot be written.
+    [[nodiscard]] bool save();
 
 private:
     void load();
@@ -46,4 +62,6 @@ private:
     bool m_racy = false;
     std::string m_content;
     RegistryKey m_root;
+    int m_lockFd = -1;
+    bool m_staged = false;
 };

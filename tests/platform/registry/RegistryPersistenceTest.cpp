@@ -66,7 +66,7 @@ TEST_F(RegistryPersistenceTest, EveryChangeIsSavedAtOnce)
     EXPECT_EQ(readFile(userHive()).find("\"v\""), std::string::npos);
     ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Saved"), ERROR_SUCCESS);
     EXPECT_EQ(readFile(userHive()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n");
-    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"hkcu.reg"}); // no temporary file left
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.lock", "hkcu.reg"})); // no temporary file left, only the lock
     EXPECT_EQ(permissions(userHive()), 0600u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(RegistryPersistenceTest, AFailedWriteKeepsTheOldFileAndTheStateInMemory)
         EXPECT_EQ(static_cast<HKEY>(child), nullptr);
     }
     EXPECT_EQ(readFile(userHive()), before);
-    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"hkcu.reg"});
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.lock", "hkcu.reg"}));
     EXPECT_EQ(queryValue(key, u"new").status, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(queryValue(key, u"old").data, stringData(u"before"));
     EXPECT_TRUE(subkeyNames(key).empty());
