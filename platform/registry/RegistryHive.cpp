@@ -85,7 +85,9 @@ void RegistryHive::take(RegistryReadResult result, std::string content, const Re
     m_readable = result != RegistryReadResult::Failed;
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
-    m_root = result == RegistryReadResult::Read ? ReadRegistryText(content, m_rootName) : RegistryKey();
+    m_form = {};
+    m_root = result == RegistryReadResult::Read ? ReadRegistryText(DecodeRegistryFile(content, m_form), m_rootName)
+                                                : RegistryKey();
     m_content = std::move(content);
 }
 
@@ -98,7 +100,7 @@ bool RegistryHive::commit(RegistryKey tree)
 {
     if (!m_loaded || !m_readable)
         return false;
-    std::string content = WriteRegistryText(tree, m_rootName);
+    std::string content = EncodeRegistryFile(WriteRegistryText(tree, m_rootName), m_form);
     RegistryFileStamp stamp;
     if (!RegistryReplaceFile(m_location.file, content, m_location.folderMode, m_location.fileMode, stamp))
         return false;

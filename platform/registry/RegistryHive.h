@@ -4,6 +4,7 @@
 // from or last saved as, and every change of the tree is saved before it is
 // taken over. Not locked: the registry's one lock guards every hive.
 #include "platform/registry/RegistryDisk.h"
+#include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryLocation.h"
 
@@ -61,6 +62,7 @@ private:
     // passed, its text is compared with the one last read or written.
     bool m_racy = false;
     std::string m_content;
+    RegistryFileForm m_form;
     RegistryKey m_root;
     int m_lockFd = -1;
     bool m_staged = false;
