@@ -67,7 +67,8 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
     stamp = {};
     if (file.empty())
         return RegistryReadResult::Missing;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO is refused rather than waited on.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? RegistryReadResult::Missing : RegistryReadResult::Failed;
     struct stat status;
@@ -112,6 +113,14 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !makeFolders(folder, folderMode))
         return false;
+    struct stat existing;
+    if (::lstat(file.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        fileMode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
     // mkstemp creates the file exclusively, so two writers never share one.
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());

@@ -4,6 +4,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -110,15 +111,20 @@ TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
 TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndNamesIt)
 {
     ScratchRegistry registry;
-    // A folder where the machine hive should be: it can be neither read nor replaced.
+    // A folder or a FIFO where the machine hive should be: it can be neither
+    // read nor replaced, and the FIFO is not waited on.
     const std::filesystem::path hive = registry.path() / "hklm.reg";
-    ASSERT_TRUE(std::filesystem::create_directory(hive));
-    const RegistrationRun run = lumora("register");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("DllRegisterServer failed: cannot change the registry hive " + hive.string()), std::string::npos)
-        << run.output;
-    std::filesystem::remove(hive);
-    EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        ASSERT_TRUE(fifo ? ::mkfifo(hive.c_str(), 0600) == 0 : std::filesystem::create_directory(hive));
+        const RegistrationRun run = lumora("register");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("DllRegisterServer failed: cannot change the registry hive " + hive.string()),
+            std::string::npos)
+            << run.output;
+        std::filesystem::remove(hive);
+        EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+    }
 }
 
 TEST(RegistrationCommands, TakeNoArguments)
