@@ -8,12 +8,25 @@
 #include "platform/kernel/Module.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/COleObjectFactory.h"
+#include "platform/base/Guid.h"
 #include "platform/registry/Registry.h"
 
 #include <atomic>
 #include <mutex>
 
 namespace {
+
+// Whether HKEY_CLASSES_ROOT\CLSID\{class id} is there: a class that was
+// never registered needs no removal.
+bool classKeyExists(const CLSID& classId)
+{
+    const std::u16string name = u"CLSID\\" + GuidToString(classId);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
 
 constexpr UINT ProfileNameString = 21207;
 constexpr uint32_t RequiredResourceVersion = 0x0A000000;
@@ -294,9 +307,14 @@ HRESULT PEApp::canUnloadNow()
 
 HRESULT PEApp::registerServer()
 {
+    // One commit for the whole registration: other processes see all of it
+    // or none, and concurrent registrations do not lose each other's keys.
+    // Any failure returns before the commit, so nothing of it is kept.
+    RegistryTransaction transaction;
     const GUID libid = getLIBID();
     for (const CreatableObject& object : CreatableObjects)
-        (void)RegisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, libid, object.clsid);
+        if (!RegisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, libid, object.clsid))
+            return TYPE_E_REGISTRYACCESS;
     const CString path = moduleFilePath();
     ITypeLib* typeLib = nullptr;
     HRESULT result = LoadTypeLib(path, &typeLib);
@@ -304,13 +322,19 @@ HRESULT PEApp::registerServer()
         result = RegisterTypeLib(typeLib, path, nullptr);
         typeLib->Release();
     }
+    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
+        result = TYPE_E_REGISTRYACCESS;
     return result;
 }
 
 HRESULT PEApp::unregisterServer()
 {
+    // Like the registration, all or nothing: a failure keeps it whole.
+    RegistryTransaction transaction;
     for (const CreatableObject& object : CreatableObjects)
-        (void)UnregisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, object.clsid);
+        if (!UnregisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, object.clsid) &&
+            classKeyExists(object.clsid))
+            return TYPE_E_REGISTRYACCESS;
     ITypeLib* typeLib = nullptr;
     HRESULT result = LoadTypeLib(moduleFilePath(), &typeLib);
     if (FAILED(result))
@@ -323,6 +347,8 @@ HRESULT PEApp::unregisterServer()
         typeLib->ReleaseTLibAttr(attributes);
     }
     typeLib->Release();
+    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
+        result = TYPE_E_REGISTRYACCESS;
     return result;
 }
 

@@ -171,3 +171,22 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD* rese
     put(securityDescriptorSize, 0);
     return ERROR_SUCCESS;
 }
+
+RegistryTransaction::RegistryTransaction()
+{
+    RegistryStore::instance().beginTransaction();
+}
+
+RegistryTransaction::~RegistryTransaction()
+{
+    if (m_open)
+        RegistryStore::instance().abortTransaction();
+}
+
+LONG RegistryTransaction::commit()
+{
+    if (!m_open)
+        return ERROR_SUCCESS;
+    m_open = false;
+    return RegistryStore::instance().commitTransaction();
+}

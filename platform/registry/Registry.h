@@ -8,9 +8,12 @@
 // it the user's hive lives in $XDG_CONFIG_HOME/lumora (~/.config/lumora) and
 // the machine hive in /etc/lumora. A missing file is an empty hive.
 //
-// Every change is saved at once; when the file cannot be written the change
-// fails with ERROR_ACCESS_DENIED and nothing changes. A hive whose file was
-// changed by another process is read again before the next call uses it.
+// Every change is saved at once (or at the end of a RegistryTransaction);
+// when the file cannot be written the change fails with ERROR_ACCESS_DENIED
+// and nothing changes. A change is made under a lock shared by all processes
+// to the file as it is then, so concurrent writers lose nothing. A hive whose
+// file was changed by another process is read again before the next call
+// uses it.
 // The functions may be called from any thread.
 //
 // Names compare without regard to case and keep the case they were created
@@ -117,3 +120,23 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, DWORD* nameLength, D
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD* reserved, DWORD* subKeys,
     DWORD* maxSubKeyLength, DWORD* maxClassLength, DWORD* values, DWORD* maxValueNameLength,
     DWORD* maxValueLength, DWORD* securityDescriptorSize, FILETIME* lastWriteTime);
+
+// Gathers the registry changes the process makes while it lives into one
+// rewrite of each hive, made under the hives' locks, so that other processes
+// see all of them or none. The hives stay locked from the first change to the
+// end, and their files are not read again meanwhile. Without commit() the
+// changes are dropped. Scopes nest; only the outermost one saves.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    // Saves the changes; ERROR_ACCESS_DENIED when a hive cannot be written
+    // (or an inner scope dropped its changes).
+    [[nodiscard]] LONG commit();
+
+private:
+    bool m_open = true;
+};

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,8 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
     stamp = {};
     if (file.empty())
         return RegistryReadResult::Missing;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO is refused rather than waited on.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? RegistryReadResult::Missing : RegistryReadResult::Failed;
     struct stat status;
@@ -111,6 +113,14 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !makeFolders(folder, folderMode))
         return false;
+    struct stat existing;
+    if (::lstat(file.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        fileMode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return false;
+    }
     // mkstemp creates the file exclusively, so two writers never share one.
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
@@ -135,6 +145,33 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     if (!stamp.exists || stamp.device != status.st_dev || stamp.inode != status.st_ino)
         stamp = stampOf(status);
     return true;
+}
+
+int RegistryLockHive(const std::filesystem::path& file, mode_t folderMode)
+{
+    if (file.empty() || !file.has_filename())
+        return -1;
+    std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !makeFolders(folder, folderMode))
+        return -1;
+    // A lock file of its own, since the hive is replaced by renaming and a
+    // lock on it would be left behind on the old file.
+    std::filesystem::path lockFile = folder / ("." + file.filename().string() + ".lock");
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
 }
 
 int64_t RegistryNow()

@@ -10,7 +10,9 @@ namespace {
 
 constexpr size_t HexLineWidth = 76;
 constexpr std::string_view Header = "REGEDIT4";
+constexpr std::string_view UnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view UnicodeByteOrderMark = "\xFF\xFE";
 constexpr char HexDigits[] = "0123456789abcdef";
 
 bool isBlank(char c)
@@ -169,6 +171,14 @@ void appendValue(std::string& out, const RegistryValue& value)
     out += '\n';
 }
 
+void appendKeptLines(std::string& out, const RegistryKey& key)
+{
+    for (const std::string& line : key.keptLines()) {
+        out += line;
+        out += '\n';
+    }
+}
+
 void appendSection(std::string& out, std::u16string_view path, const RegistryKey& key)
 {
     out += '[';
@@ -176,6 +186,7 @@ void appendSection(std::string& out, std::u16string_view path, const RegistryKey
     out += "]\n";
     for (const RegistryValue& value : key.values())
         appendValue(out, value);
+    appendKeptLines(out, key);
     out += '\n';
 }
 
@@ -192,6 +203,12 @@ void appendSubkeys(std::string& out, std::u16string& path, const RegistryKey& ke
 }
 
 // ---- reading
+
+bool isHeader(std::string_view line)
+{
+    line = trim(line);
+    return line == Header || line == UnicodeHeader;
+}
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
@@ -267,14 +284,24 @@ public:
 
     RegistryKey read()
     {
+        m_anchor = &m_root;
         for (m_index = 0; m_index < m_lines.size(); ++m_index) {
             std::string_view line = trimLeft(m_lines[m_index]);
-            if (line.empty() || line.front() == ';')
+            if (line.empty() || (m_index == 0 && isHeader(line)))
                 continue;
-            if (line.front() == '[')
+            size_t first = m_index;
+            bool understood = false;
+            if (line.front() == '[') {
                 m_current = openSection(line);
-            else if (m_current && (line.front() == '"' || line.front() == '@'))
-                readValue(line);
+                understood = m_current != nullptr;
+                if (m_current)
+                    m_anchor = m_current;
+            } else if (m_current && (line.front() == '"' || line.front() == '@')) {
+                understood = readValue(line);
+            }
+            if (!understood)
+                for (size_t kept = first; kept <= m_index && kept < m_lines.size(); ++kept)
+                    m_anchor->keepLine(m_lines[kept]);
         }
         return std::move(m_root);
     }
@@ -305,7 +332,9 @@ private:
         return &m_root.create(names, created);
     }
 
-    void readValue(std::string_view line)
+    // False when the value (which may go on over the following lines) is
+    // not understood.
+    bool readValue(std::string_view line)
     {
         std::u16string name;
         if (line.front() == '@') {
@@ -313,14 +342,14 @@ private:
         } else {
             std::string raw;
             if (!readQuoted(line, raw))
-                return;
+                return false;
             name = FromUtf8(raw);
         }
         if (!RegistryIsValidValueName(name))
-            return;
+            return false;
         line = trimLeft(line);
         if (line.empty() || line.front() != '=')
-            return;
+            return false;
         line = trimLeft(line.substr(1));
 
         DWORD type = REG_BINARY;
@@ -328,13 +357,13 @@ private:
         if (!line.empty() && line.front() == '"') {
             std::string raw;
             if (!readQuoted(line, raw) || !trim(line).empty())
-                return;
+                return false;
             type = REG_SZ;
             data = utf16Bytes(FromUtf8(raw));
         } else if (startsWithNoCase(line, "dword:")) {
             std::optional<DWORD> number = parseHexNumber(trim(line.substr(6)));
             if (!number)
-                return;
+                return false;
             type = REG_DWORD;
             for (int shift = 0; shift < 32; shift += 8)
                 data.push_back(static_cast<BYTE>(*number >> shift));
@@ -344,18 +373,19 @@ private:
                 size_t close = line.find(')');
                 std::optional<DWORD> number = close == std::string_view::npos ? std::nullopt : parseHexNumber(line.substr(1, close - 1));
                 if (!number)
-                    return;
+                    return false;
                 type = *number;
                 line.remove_prefix(close + 1);
             }
             if (line.empty() || line.front() != ':')
-                return;
+                return false;
             if (!readHexList(line.substr(1), data))
-                return;
+                return false;
         } else {
-            return;
+            return false;
         }
         m_current->setValue(name, type, std::move(data));
+        return true;
     }
 
     // The bytes of a hex list that starts in `first` and goes on over the
@@ -380,6 +410,9 @@ private:
     size_t m_index = 0;
     RegistryKey m_root;
     RegistryKey* m_current = nullptr;
+    // The key that lines not understood are kept with: the one whose section
+    // was read last, the root before the first.
+    RegistryKey* m_anchor = nullptr;
 };
 
 } // namespace
@@ -388,11 +421,61 @@ std::string WriteRegistryText(const RegistryKey& root, std::u16string_view rootN
 {
     std::string out(Header);
     out += "\n\n";
-    if (!root.values().empty())
+    if (!root.values().empty()) {
         appendSection(out, rootName, root);
+    } else if (!root.keptLines().empty()) {
+        appendKeptLines(out, root);
+        out += '\n';
+    }
     std::u16string path(rootName);
     appendSubkeys(out, path, root);
     return out;
+}
+
+std::string DecodeRegistryFile(std::string_view bytes, RegistryFileForm& form)
+{
+    form = {};
+    std::string text;
+    if (bytes.substr(0, UnicodeByteOrderMark.size()) == UnicodeByteOrderMark) {
+        form.utf16 = true;
+        bytes.remove_prefix(UnicodeByteOrderMark.size());
+        std::u16string units;
+        units.reserve(bytes.size() / 2);
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        text = ToUtf8(units);
+    } else {
+        form.byteOrderMark = bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+        if (form.byteOrderMark)
+            bytes.remove_prefix(ByteOrderMark.size());
+        text = bytes;
+    }
+    size_t end = text.find('\n');
+    form.crlf = end != std::string::npos && end > 0 && text[end - 1] == '\r';
+    return text;
+}
+
+std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& form)
+{
+    std::string lines;
+    if (form.utf16 && text.substr(0, Header.size()) == Header) {
+        lines = UnicodeHeader;
+        text.remove_prefix(Header.size());
+    }
+    for (char c : text) {
+        if (c == '\n' && form.crlf)
+            lines += '\r';
+        lines += c;
+    }
+    if (!form.utf16)
+        return form.byteOrderMark ? std::string(ByteOrderMark) + lines : lines;
+    std::string bytes(UnicodeByteOrderMark);
+    for (char16_t unit : FromUtf8(lines)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
 }
 
 RegistryKey ReadRegistryText(std::string_view text, std::u16string_view rootName)

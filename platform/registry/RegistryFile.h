@@ -1,5 +1,6 @@
 #pragma once
-// The text form of a hive file (REGEDIT4, UTF-8):
+// The text form of a hive file (REGEDIT4, UTF-8, or the same in UTF-16LE with
+// a byte order mark under the header "Windows Registry Editor Version 5.00"):
 //
 //   REGEDIT4
 //
@@ -21,13 +22,27 @@
 // therefore as UTF-16LE code units with their terminators. Long hex lines are
 // continued after a trailing backslash.
 //
-// Reading never fails: a line that cannot be read (a value outside a readable
-// section, an unknown form, a bad escape, truncated hex) is skipped and the
-// rest of the file still counts.
+// Reading never fails: a line that cannot be read (a comment, a value outside
+// a readable section, an unknown form, a bad escape, truncated hex, a section
+// of another root or too deep) is kept as it was with the key whose section
+// it was read in, and written back there after that key's values, so that a
+// rewrite loses nothing it did not understand.
 #include "platform/registry/RegistryKey.h"
 
 #include <string>
 #include <string_view>
+
+// How a hive file's bytes were encoded, so that a rewrite keeps it.
+struct RegistryFileForm {
+    bool utf16 = false;        // UTF-16LE with a byte order mark
+    bool byteOrderMark = false; // a UTF-8 byte order mark
+    bool crlf = false;         // lines end in CR LF
+};
+
+// The UTF-8 text of a hive file's bytes and the form they were in.
+std::string DecodeRegistryFile(std::string_view bytes, RegistryFileForm& form);
+// The bytes of a text of WriteRegistryText in `form`.
+std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& form);
 
 // The names of the roots as sections spell them.
 inline constexpr std::u16string_view RegistryLocalMachineName = u"HKEY_LOCAL_MACHINE";

@@ -2,6 +2,8 @@
 
 #include "platform/registry/RegistryFile.h"
 
+#include <unistd.h>
+
 namespace {
 
 // Comfortably above the resolution of file times on common file systems.
@@ -15,8 +17,39 @@ RegistryHive::RegistryHive(RegistryHiveKind kind)
 {
 }
 
+RegistryHive::~RegistryHive()
+{
+    unlock();
+}
+
+bool RegistryHive::lock()
+{
+    if (locked())
+        return true;
+    m_location = RegistryHiveLocation(m_kind);
+    m_lockFd = RegistryLockHive(m_location.file, m_location.folderMode);
+    if (!locked())
+        return false;
+    load();
+    return true;
+}
+
+void RegistryHive::unlock()
+{
+    if (!locked())
+        return;
+    if (m_staged) {
+        m_staged = false;
+        m_loaded = false;
+    }
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
 void RegistryHive::refresh()
 {
+    if (locked())
+        return;
     RegistryLocation location = RegistryHiveLocation(m_kind);
     if (!m_loaded || !m_readable || location.file != m_location.file) {
         m_location = location;
@@ -52,7 +85,9 @@ void RegistryHive::take(RegistryReadResult result, std::string content, const Re
     m_readable = result != RegistryReadResult::Failed;
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
-    m_root = result == RegistryReadResult::Read ? ReadRegistryText(content, m_rootName) : RegistryKey();
+    m_form = {};
+    m_root = result == RegistryReadResult::Read ? ReadRegistryText(DecodeRegistryFile(content, m_form), m_rootName)
+                                                : RegistryKey();
     m_content = std::move(content);
 }
 
@@ -65,7 +100,7 @@ bool RegistryHive::commit(RegistryKey tree)
 {
     if (!m_loaded || !m_readable)
         return false;
-    std::string content = WriteRegistryText(tree, m_rootName);
+    std::string content = EncodeRegistryFile(WriteRegistryText(tree, m_rootName), m_form);
     RegistryFileStamp stamp;
     if (!RegistryReplaceFile(m_location.file, content, m_location.folderMode, m_location.fileMode, stamp))
         return false;
@@ -73,5 +108,25 @@ bool RegistryHive::commit(RegistryKey tree)
     m_content = std::move(content);
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
+    return true;
+}
+
+bool RegistryHive::stage(RegistryKey tree)
+{
+    if (!m_loaded || !m_readable)
+        return false;
+    m_root = std::move(tree);
+    m_staged = true;
+    return true;
+}
+
+bool RegistryHive::save()
+{
+    if (!m_staged)
+        return true;
+    RegistryKey tree = m_root;
+    if (!commit(std::move(tree)))
+        return false;
+    m_staged = false;
     return true;
 }

@@ -4,6 +4,7 @@
 // from or last saved as, and every change of the tree is saved before it is
 // taken over. Not locked: the registry's one lock guards every hive.
 #include "platform/registry/RegistryDisk.h"
+#include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryLocation.h"
 
@@ -13,12 +14,23 @@
 class RegistryHive {
 public:
     explicit RegistryHive(RegistryHiveKind kind);
+    ~RegistryHive();
     RegistryHive(const RegistryHive&) = delete;
     RegistryHive& operator=(const RegistryHive&) = delete;
 
+    // Takes the hive's lock between processes and reads the file again
+    // under it, so that a change starts from what is there now. False when
+    // the lock cannot be taken.
+    [[nodiscard]] bool lock();
+    // Releases the lock; changes staged and not saved are dropped and the
+    // file is read again at the next use.
+    void unlock();
+    bool locked() const { return m_lockFd >= 0; }
+
     // Reads the hive file when the hive has moved to another folder, its
     // file has changed since it was last read or written, or it could not be
-    // read last time.
+    // read last time. Nothing is read while the hive is locked: no other
+    // process writes it then.
     void refresh();
 
     const RegistryKey& root() const { return m_root; }
@@ -28,6 +40,11 @@ public:
     // written, or when the file there could not be read (saving would lose
     // what it holds).
     [[nodiscard]] bool commit(RegistryKey tree);
+    // Makes `tree` the tree in memory, to be saved by a later save() while
+    // the hive stays locked. False when the file could not be read.
+    [[nodiscard]] bool stage(RegistryKey tree);
+    // Saves the staged tree, if any. False when the file cannot be written.
+    [[nodiscard]] bool save();
 
 private:
     void load();
@@ -45,5 +62,8 @@ private:
     // passed, its text is compared with the one last read or written.
     bool m_racy = false;
     std::string m_content;
+    RegistryFileForm m_form;
     RegistryKey m_root;
+    int m_lockFd = -1;
+    bool m_staged = false;
 };

@@ -47,10 +47,17 @@ public:
     // False when there is no such value.
     bool removeValue(std::u16string_view name);
 
+    // Lines of the hive file that were read in this key's place without being
+    // understood (comments, values of unknown forms, sections that are not
+    // this hive's), kept as they were so that a rewrite puts them back.
+    const std::vector<std::string>& keptLines() const { return m_keptLines; }
+    void keepLine(std::string_view line) { m_keptLines.emplace_back(line); }
+
 private:
     std::vector<RegistryKey>::iterator lowerBound(std::u16string_view name);
 
     std::u16string m_name;
     std::vector<RegistryKey> m_subkeys;
     std::vector<RegistryValue> m_values;
+    std::vector<std::string> m_keptLines;
 };

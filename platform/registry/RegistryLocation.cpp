@@ -8,8 +8,9 @@ namespace {
 
 constexpr mode_t PrivateFolder = 0700;
 constexpr mode_t SharedFolder = 0755;
+// New hives are private to their owner, since they may hold the document
+// key; a rewrite keeps the mode a hive has.
 constexpr mode_t PrivateFile = 0600;
-constexpr mode_t SharedFile = 0644;
 
 const char* environment(const char* name)
 {
@@ -36,7 +37,7 @@ RegistryLocation RegistryHiveLocation(RegistryHiveKind kind)
     bool user = kind == RegistryHiveKind::CurrentUser;
     const char* fileName = user ? "hkcu.reg" : "hklm.reg";
     RegistryLocation location;
-    location.fileMode = user ? PrivateFile : SharedFile;
+    location.fileMode = PrivateFile;
     if (const char* folder = environment("LUMORA_REGISTRY_DIR")) {
         location.file = std::filesystem::path(folder) / fileName;
         location.folderMode = PrivateFolder;

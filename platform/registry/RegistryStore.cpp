@@ -58,11 +58,61 @@ template <class Change>
 LONG RegistryStore::changeHive(RegistryHiveKind kind, Change&& change)
 {
     RegistryHive& target = hive(kind);
+    // The change is made to the file as it is under the lock, so that a
+    // change another process committed meanwhile is kept.
+    bool inTransaction = m_transactionDepth > 0;
+    if (inTransaction && !m_machine.locked() && !m_user.locked()) {
+        // A hive that cannot be locked is one that cannot be written either.
+        (void)m_machine.lock();
+        (void)m_user.lock();
+    }
+    if (!target.lock())
+        return ERROR_ACCESS_DENIED;
     RegistryKey tree = target.root();
     LONG result = change(tree);
-    if (result != ERROR_SUCCESS)
-        return result;
-    return target.commit(std::move(tree)) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    if (result == ERROR_SUCCESS) {
+        bool saved = inTransaction ? target.stage(std::move(tree)) : target.commit(std::move(tree));
+        if (!saved)
+            result = ERROR_ACCESS_DENIED;
+    }
+    if (!inTransaction)
+        target.unlock();
+    return result;
+}
+
+void RegistryStore::beginTransaction()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_transactionDepth;
+}
+
+LONG RegistryStore::commitTransaction()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_transactionDepth == 0 || --m_transactionDepth > 0)
+        return m_transactionAborted ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    LONG result = m_transactionAborted ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    m_transactionAborted = false;
+    for (RegistryHive* each : {&m_machine, &m_user}) {
+        if (result == ERROR_SUCCESS && !each->save())
+            result = ERROR_ACCESS_DENIED;
+        each->unlock();
+    }
+    return result;
+}
+
+void RegistryStore::abortTransaction()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth > 0) {
+        m_transactionAborted = true;
+        return;
+    }
+    m_transactionAborted = false;
+    m_machine.unlock();
+    m_user.unlock();
 }
 
 template <class Change>

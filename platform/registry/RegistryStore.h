@@ -36,6 +36,20 @@ public:
     LONG enumValue(HKEY key, DWORD index, RegistryValue& value);
     LONG queryInfo(HKEY key, RegistryKeyInfo& info);
 
+    // A transaction gathers the changes of the whole process until its end
+    // into one rewrite per hive, made under one lock: each hive it changes
+    // stays locked from the first change to the end (both hives are locked
+    // then, always in one order, so two processes never wait for each
+    // other). Transactions nest; only
+    // the outermost end saves (or drops) the changes.
+    void beginTransaction();
+    // Saves the changed hives; ERROR_ACCESS_DENIED when one cannot be
+    // written, which leaves the hives not yet written unchanged.
+    LONG commitTransaction();
+    // Drops every change made since the outermost begin; an inner abort
+    // makes the outermost end drop them too.
+    void abortTransaction();
+
 private:
     RegistryStore();
 
@@ -57,4 +71,6 @@ private:
     RegistryHive m_machine;
     RegistryHive m_user;
     RegistryHandleTable m_handles;
+    int m_transactionDepth = 0;
+    bool m_transactionAborted = false;
 };

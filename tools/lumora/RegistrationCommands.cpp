@@ -2,7 +2,9 @@
 
 #include "platform/base/HResult.h"
 #include "platform/base/Utf.h"
+#include "platform/com/TypeLibRegistration.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryLocation.h"
 #include "tools/lumora/LumdesignLibrary.h"
 
 #include <cstdio>
@@ -36,7 +38,11 @@ int callEntryPoint(const char* name, const char* done)
     }
     const HRESULT result = entryPoint();
     if (FAILED(result)) {
-        if (result == E_OUTOFMEMORY)
+        if (result == TYPE_E_REGISTRYACCESS)
+            // Registration writes the classes into the machine hive.
+            std::fprintf(stderr, "lumora: %s failed: cannot change the registry hive %s (0x%08X); nothing was changed\n", name,
+                RegistryHiveLocation(RegistryHiveKind::LocalMachine).file.c_str(), static_cast<unsigned>(result));
+        else if (result == E_OUTOFMEMORY)
             std::fprintf(stderr, "lumora: %s failed: Memory full. (0x%08X)\n", name, static_cast<unsigned>(result));
         else
             std::fprintf(stderr, "lumora: %s failed: 0x%08X\n", name, static_cast<unsigned>(result));

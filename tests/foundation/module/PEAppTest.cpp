@@ -1,5 +1,6 @@
 #include "foundation/module/PEApp.h"
 
+#include "foundation/automation/AutomationRegistration.h"
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/utilities/ProfileSettings.h"
 #include "foundation/module/ShutdownSteps.h"
@@ -431,23 +432,27 @@ TEST_F(PEAppTest, DocumentationStringsComeFromTheStringTable)
     SysFreeString(untouched);
 }
 
-TEST_F(PEAppTest, RegistrationWritesEveryObjectAndReturnsTheTypeLibraryResult)
+TEST_F(PEAppTest, AFailedRegistrationLeavesNothingAndAFailedRemovalKeepsItWhole)
 {
     ScopedModuleImage image(m_registry.path(), &fullTable);
     PEApp app;
     ASSERT_TRUE(AfxDllInitModule(app));
+    auto classKey = [](const CreatableObject& object) { return u"CLSID\\" + GuidToString(object.clsid); };
     // The test program's image is no loadable module, so its type library
-    // cannot be loaded from the file.
+    // cannot be loaded from the file: the objects written before are dropped.
     EXPECT_EQ(app.registerServer(), TYPE_E_CANTLOADLIBRARY);
+    for (const CreatableObject& object : CreatableObjects)
+        EXPECT_FALSE(registrytest::exists(HKEY_CLASSES_ROOT, classKey(object)));
+
+    const GUID libid = app.getLIBID();
+    for (const CreatableObject& object : CreatableObjects)
+        ASSERT_TRUE(RegisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, libid, object.clsid));
+    EXPECT_EQ(app.unregisterServer(), TYPE_E_CANTLOADLIBRARY);
     for (const CreatableObject& object : CreatableObjects) {
         const std::u16string progId = std::u16string(u"LumoraDesignRunTime.") + object.objectName + u".10";
-        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, u"CLSID\\" + GuidToString(object.clsid) + u"\\ProgID"), progId);
-        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, u"CLSID\\" + GuidToString(object.clsid) + u"\\InprocServer32"),
-            image.path);
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, classKey(object) + u"\\ProgID"), progId);
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, classKey(object) + u"\\InprocServer32"), image.path);
     }
-    EXPECT_EQ(app.unregisterServer(), TYPE_E_CANTLOADLIBRARY);
-    for (const CreatableObject& object : CreatableObjects)
-        EXPECT_FALSE(registrytest::exists(HKEY_CLASSES_ROOT, u"CLSID\\" + GuidToString(object.clsid)));
     AfxDllTermModule(app);
 }
 

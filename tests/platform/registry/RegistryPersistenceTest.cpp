@@ -66,7 +66,7 @@ TEST_F(RegistryPersistenceTest, EveryChangeIsSavedAtOnce)
     EXPECT_EQ(readFile(userHive()).find("\"v\""), std::string::npos);
     ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Saved"), ERROR_SUCCESS);
     EXPECT_EQ(readFile(userHive()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n");
-    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"hkcu.reg"}); // no temporary file left
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.lock", "hkcu.reg"})); // no temporary file left, only the lock
     EXPECT_EQ(permissions(userHive()), 0600u);
 }
 
@@ -79,7 +79,46 @@ TEST_F(RegistryPersistenceTest, MissingFoldersAreCreatedPrivate)
     EXPECT_EQ(permissions(folder() / "new"), 0700u);
     EXPECT_EQ(permissions(nested), 0700u);
     EXPECT_EQ(permissions(nested / "hkcu.reg"), 0600u);
-    EXPECT_EQ(permissions(nested / "hklm.reg"), 0644u);
+    EXPECT_EQ(permissions(nested / "hklm.reg"), 0600u);
+}
+
+TEST_F(RegistryPersistenceTest, ARewriteKeepsTheModeTheHiveHas)
+{
+    for (mode_t mode : {0600u, 0640u, 0644u}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(setValue(HKEY_CURRENT_USER, u"before", REG_DWORD, dwordData(mode)), ERROR_SUCCESS);
+        ASSERT_EQ(::chmod(userHive().c_str(), mode), 0);
+        ASSERT_EQ(setValue(HKEY_CURRENT_USER, u"after", REG_DWORD, dwordData(mode)), ERROR_SUCCESS);
+        EXPECT_EQ(permissions(userHive()), mode);
+        EXPECT_NE(readFile(userHive()).find("\"after\"=dword:"), std::string::npos);
+    }
+}
+
+// A FIFO would block a plain open for ever; it, like a folder, is refused at
+// once and left as it is.
+TEST_F(RegistryPersistenceTest, AHiveThatIsNoRegularFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool (*make)(const std::filesystem::path&);
+        bool (*stillThere)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+            [](const std::filesystem::path& path) { return std::filesystem::is_fifo(path); }},
+        {"a folder", [](const std::filesystem::path& path) { return std::filesystem::create_directory(path); },
+            [](const std::filesystem::path& path) { return std::filesystem::is_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(userHive()));
+        Key key;
+        EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software", key), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(createKey(HKEY_CURRENT_USER, u"Software", key), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(c.stillThere(userHive()));
+        std::filesystem::remove(userHive());
+    }
 }
 
 TEST_F(RegistryPersistenceTest, AFailedWriteKeepsTheOldFileAndTheStateInMemory)
@@ -97,7 +136,7 @@ TEST_F(RegistryPersistenceTest, AFailedWriteKeepsTheOldFileAndTheStateInMemory)
         EXPECT_EQ(static_cast<HKEY>(child), nullptr);
     }
     EXPECT_EQ(readFile(userHive()), before);
-    EXPECT_EQ(folderEntries(folder()), std::vector<std::string>{"hkcu.reg"});
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.lock", "hkcu.reg"}));
     EXPECT_EQ(queryValue(key, u"new").status, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(queryValue(key, u"old").data, stringData(u"before"));
     EXPECT_TRUE(subkeyNames(key).empty());

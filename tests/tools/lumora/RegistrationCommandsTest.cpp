@@ -4,9 +4,11 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,52 @@ TEST(RegistrationCommands, RegisterListAndUnregister)
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "removed the engine module's registration\n");
     EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+}
+
+const std::vector<std::string> AllProgIds = {
+    "LumoraDesignRunTime.Report.10",
+    "LumoraDesignRunTime.Application.10",
+    "LumoraDesignRunTime.ParameterValue.10",
+    "LumoraDesignRunTime.ParameterValueInfo.10",
+    "LumoraDesignRunTime.ParameterValues.10",
+    "LumoraDesignRunTime.ParameterValueInfos.10",
+};
+
+TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
+{
+    ScratchRegistry registry;
+    const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' register >/dev/null 2>&1";
+    std::vector<FILE*> runs;
+    for (int run = 0; run < 8; ++run) {
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        runs.push_back(pipe);
+    }
+    for (FILE* pipe : runs) {
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const RegistrationRun classes = lumora("classes");
+    EXPECT_EQ(progIds(classes.output), AllProgIds) << classes.output;
+}
+
+TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndNamesIt)
+{
+    ScratchRegistry registry;
+    // A folder or a FIFO where the machine hive should be: it can be neither
+    // read nor replaced, and the FIFO is not waited on.
+    const std::filesystem::path hive = registry.path() / "hklm.reg";
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        ASSERT_TRUE(fifo ? ::mkfifo(hive.c_str(), 0600) == 0 : std::filesystem::create_directory(hive));
+        const RegistrationRun run = lumora("register");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("DllRegisterServer failed: cannot change the registry hive " + hive.string()),
+            std::string::npos)
+            << run.output;
+        std::filesystem::remove(hive);
+        EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+    }
 }
 
 TEST(RegistrationCommands, TakeNoArguments)

@@ -1,0 +1,103 @@
+// What a rewrite of a hive file keeps: the lines its reader did not
+// understand, in the section they were in, and the encoding it was read in.
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryName.h"
+
+#include "tests/platform/registry/RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace registrytest {
+namespace {
+
+using RegistryRewriteTest = RegistryTest;
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string deepSection()
+{
+    std::string path = "[HKEY_CURRENT_USER";
+    for (size_t depth = 0; depth <= RegistryMaxKeyDepth; ++depth)
+        path += "\\K";
+    return path + "]";
+}
+
+struct KeptCase {
+    const char* what;
+    std::string hive;
+    // A part of the hive that must come back unchanged, in its place.
+    std::string kept;
+};
+
+TEST_F(RegistryRewriteTest, LinesTheReaderSkipsSurviveRewritesInPlace)
+{
+    const std::vector<KeptCase> cases = {
+        {"a comment before the first section", "REGEDIT4\n\n; written by hand\n[HKEY_CURRENT_USER\\Software]\n\n",
+            "; written by hand\n"},
+        {"a value of an unknown form", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Odd\"=wat:12\n\n",
+            "[HKEY_CURRENT_USER\\Software\\A]\n\"Odd\"=wat:12\n"},
+        {"a value with a bad escape, after one that is read",
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Good\"=\"yes\"\n\"Bad\"=\"a\\q\"\n\n",
+            "[HKEY_CURRENT_USER\\Software\\A]\n\"Good\"=\"yes\"\n\"Bad\"=\"a\\q\"\n"},
+        {"a hex list cut short", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Bin\"=hex:01,02,\\\n  zz\n\n",
+            "[HKEY_CURRENT_USER\\Software\\A]\n\"Bin\"=hex:01,02,\\\n  zz\n"},
+        {"a section of another root", "REGEDIT4\n\n[HKEY_USERS\\Other]\n\"X\"=\"y\"\n\n[HKEY_CURRENT_USER\\Software]\n\n",
+            "[HKEY_USERS\\Other]\n\"X\"=\"y\"\n"},
+        {"a key too deep", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n" + deepSection() + "\n\"Deep\"=dword:00000001\n\n",
+            deepSection() + "\n\"Deep\"=dword:00000001\n"},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(userHive(), c.hive);
+        for (const char16_t* name : {u"Software\\New", u"Software\\Newer"}) {
+            Key key;
+            ASSERT_EQ(createKey(HKEY_CURRENT_USER, name, key), ERROR_SUCCESS);
+            ASSERT_EQ(setValue(key, u"V", REG_SZ, stringData(u"w")), ERROR_SUCCESS);
+        }
+        const std::string file = readFile(userHive());
+        EXPECT_EQ(occurrences(file, c.kept), 1u) << file;
+        EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Newer]\n\"V\"=\"w\"\n"), std::string::npos) << file;
+    }
+}
+
+std::string utf16File(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(RegistryRewriteTest, AUnicodeHiveIsReadAndWrittenBackInItsForm)
+{
+    const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    writeFile(userHive(), utf16File(header + u"[HKEY_CURRENT_USER\\Software\\A]\r\n\"Name\"=\"\u00e9t\u00e9 \U0001F600\"\r\n\r\n"));
+    Key key;
+    ASSERT_EQ(openKey(HKEY_CURRENT_USER, u"Software\\A", key, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_EQ(queryValue(key, u"Name").data, stringData(u"\u00e9t\u00e9 \U0001F600"));
+    ASSERT_EQ(setValue(key, u"Count", REG_DWORD, dwordData(10)), ERROR_SUCCESS);
+    EXPECT_EQ(readFile(userHive()),
+        utf16File(header + u"[HKEY_CURRENT_USER\\Software]\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
+                           u"\"Name\"=\"\u00e9t\u00e9 \U0001F600\"\r\n\"Count\"=dword:0000000a\r\n\r\n"));
+}
+
+TEST_F(RegistryRewriteTest, AHiveWithAByteOrderMarkKeepsIt)
+{
+    writeFile(userHive(), "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n");
+    Key key;
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\B", key), ERROR_SUCCESS);
+    EXPECT_EQ(readFile(userHive()), "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\B]\n\n");
+}
+
+} // namespace
+} // namespace registrytest

@@ -1,0 +1,147 @@
+#include "platform/registry/Registry.h"
+
+#include "tests/platform/registry/RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace registrytest {
+namespace {
+
+using RegistryTransactionTest = RegistryTest;
+
+constexpr int ProcessCount = 8;
+constexpr int KeysEach = 15;
+
+// Adds the keys of one process; true when every change succeeded.
+bool addKeys(int process)
+{
+    for (int index = 0; index < KeysEach; ++index) {
+        std::u16string path = u"Software\\Shared\\P" + std::u16string(1, static_cast<char16_t>(u'A' + process)) + u"K" +
+            std::u16string(1, static_cast<char16_t>(u'a' + index));
+        Key key;
+        if (createKey(HKEY_CURRENT_USER, path.c_str(), key) != ERROR_SUCCESS)
+            return false;
+        if (setValue(key, u"Index", REG_DWORD, dwordData(static_cast<DWORD>(index))) != ERROR_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
+// Runs `work` in a child process for each number and waits for all of them;
+// true when every child reported success.
+template <class Work>
+bool inProcesses(int count, Work work)
+{
+    std::vector<pid_t> children;
+    for (int process = 0; process < count; ++process) {
+        pid_t child = fork();
+        if (child == 0)
+            _exit(work(process) ? 0 : 1);
+        if (child < 0)
+            return false;
+        children.push_back(child);
+    }
+    bool allSucceeded = true;
+    for (pid_t child : children) {
+        int status = 0;
+        allSucceeded = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && allSucceeded;
+    }
+    return allSucceeded;
+}
+
+size_t sharedKeyCount()
+{
+    Key shared;
+    if (openKey(HKEY_CURRENT_USER, u"Software\\Shared", shared) != ERROR_SUCCESS)
+        return 0;
+    return subkeyNames(shared).size();
+}
+
+TEST_F(RegistryTransactionTest, ProcessesChangingOneHiveTogetherLoseNothing)
+{
+    ASSERT_TRUE(inProcesses(ProcessCount, addKeys));
+    EXPECT_EQ(sharedKeyCount(), static_cast<size_t>(ProcessCount * KeysEach));
+}
+
+TEST_F(RegistryTransactionTest, ProcessesCommittingTransactionsTogetherLoseNothing)
+{
+    ASSERT_TRUE(inProcesses(ProcessCount, [](int process) {
+        RegistryTransaction transaction;
+        return addKeys(process) && transaction.commit() == ERROR_SUCCESS;
+    }));
+    EXPECT_EQ(sharedKeyCount(), static_cast<size_t>(ProcessCount * KeysEach));
+}
+
+TEST_F(RegistryTransactionTest, ChangesReachTheFileOnlyAtCommit)
+{
+    {
+        Key before;
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Before", before), ERROR_SUCCESS);
+    }
+    const std::string fileBefore = readFile(userHive());
+    RegistryTransaction transaction;
+    Key key;
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Batch", key), ERROR_SUCCESS);
+    ASSERT_EQ(setValue(key, u"Name", REG_SZ, stringData(u"batched")), ERROR_SUCCESS);
+    // The process sees its own changes at once; the file does not yet.
+    EXPECT_EQ(queryValue(key, u"Name").data, stringData(u"batched"));
+    EXPECT_EQ(readFile(userHive()), fileBefore);
+    ASSERT_EQ(transaction.commit(), ERROR_SUCCESS);
+    const std::string fileAfter = readFile(userHive());
+    EXPECT_NE(fileAfter.find("[HKEY_CURRENT_USER\\Software\\Batch]\n\"Name\"=\"batched\""), std::string::npos);
+    EXPECT_NE(fileAfter.find("[HKEY_CURRENT_USER\\Software\\Before]"), std::string::npos);
+}
+
+TEST_F(RegistryTransactionTest, ATransactionNotCommittedLeavesNothing)
+{
+    {
+        RegistryTransaction transaction;
+        Key key;
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Dropped", key), ERROR_SUCCESS);
+    }
+    Key key;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software\\Dropped", key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(readFile(userHive()).find("Dropped"), std::string::npos);
+}
+
+TEST_F(RegistryTransactionTest, AnInnerScopeDroppedMakesTheOuterCommitFail)
+{
+    RegistryTransaction outer;
+    {
+        RegistryTransaction inner;
+        Key key;
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Inner", key), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(outer.commit(), ERROR_ACCESS_DENIED);
+    Key key;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software\\Inner", key), ERROR_FILE_NOT_FOUND);
+}
+
+// Another process cannot take the hive's lock while a transaction holds it,
+// and can once it has ended.
+TEST_F(RegistryTransactionTest, ATransactionHoldsTheLockUntilItEnds)
+{
+    auto lockIsFree = [&] {
+        return inProcesses(1, [&](int) {
+            int fd = ::open((folder() / ".hkcu.reg.lock").c_str(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        });
+    };
+    {
+        RegistryTransaction transaction;
+        Key key;
+        ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Held", key), ERROR_SUCCESS);
+        EXPECT_FALSE(lockIsFree());
+        ASSERT_EQ(transaction.commit(), ERROR_SUCCESS);
+    }
+    EXPECT_TRUE(lockIsFree());
+}
+
+} // namespace
+} // namespace registrytest
