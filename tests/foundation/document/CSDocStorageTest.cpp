@@ -10,6 +10,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/user/FileDialogs.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <sys/stat.h>
 
@@ -77,15 +78,6 @@ std::string streamText(IStorage* storage, const char16_t* name)
     stream->Release();
     text.resize(read);
     return text;
-}
-
-std::vector<std::string> folderEntries(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every element of the file as olefile lists it, "a/b" for nested ones.
@@ -437,7 +429,7 @@ TEST_F(StorageTest, TreeSavedAsNewFileAndInPlaceListsItsStorages)
     document->setModified(TRUE, FALSE);
     ASSERT_TRUE(document->saveByPath(pathText(path), 0));
     EXPECT_FALSE(document->IsModified());
-    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"tree.rpt"}));
+    EXPECT_EQ(entriesLeftIn(folder()), (std::vector<std::string>{"tree.rpt"}));
     // Every document of the tree is open on the new file.
     ASSERT_NE(document->getRootStorage(), nullptr);
     EXPECT_EQ(streamText(document->getSubDocument(2)->getRootStorage(), u"Chart 35l"), "chart of document 3");
@@ -552,7 +544,7 @@ TEST_F(StorageTest, FailedSaveInPlaceLeavesTheOldFileWhole)
         }
         EXPECT_EQ(shownTexts(), (std::vector<std::u16string>{c.message}));
         EXPECT_EQ(readWholeFile(path), before);
-        EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"fault.rpt"}));
+        EXPECT_EQ(entriesLeftIn(folder()), (std::vector<std::string>{"fault.rpt"}));
         EXPECT_EQ(document->GetPathName(), pathText(path));
         // Still open on the old file, the whole tree with it.
         ASSERT_NE(document->getRootStorage(), nullptr);
@@ -593,7 +585,7 @@ TEST_F(StorageTest, SaveInPlaceKeepsPermissionsAndFallsBackToTheTemporaryFolder)
     struct stat information {};
     ASSERT_EQ(::stat(path.c_str(), &information), 0);
     EXPECT_EQ(information.st_mode & 0777, 0640u);
-    EXPECT_TRUE(folderEntries(temporary).empty());
+    EXPECT_TRUE(entriesLeftIn(temporary).empty());
     EXPECT_EQ(document->GetPathName(), pathText(path));
     RecordDoc reopened;
     ASSERT_EQ(reopened.openDocument(pathText(path), CSDoc::OpenReadOnly, FALSE), Status::Ok);
@@ -618,8 +610,10 @@ TEST_F(StorageTest, CopyThatCannotReplaceTheFileBecomesTheDocument)
         EXPECT_FALSE(document->saveByPath(pathText(path), 0));
     }
     EXPECT_EQ(readWholeFile(path), before);
-    const std::vector<std::string> copies = folderEntries(temporary);
+    const std::vector<std::string> copies = entriesLeftIn(temporary);
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(copies[0]).parent_path(), userTempFolderIn(temporary).filename())
+        << "the copy is kept, not scratch";
     const CString copy = document->GetPathName();
     EXPECT_TRUE(std::filesystem::equivalent(copy.ToUtf8(), temporary / copies[0]));
     EXPECT_EQ(document->getSubDocument(0)->GetPathName(), copy);
