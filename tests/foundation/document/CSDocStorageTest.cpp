@@ -563,6 +563,57 @@ TEST_F(StorageTest, FailedSaveInPlaceLeavesTheOldFileWhole)
     }
 }
 
+// Whoever can write in the folder puts a link to another file at the name
+// of the file written beside, once it is written and before it takes the
+// old file's name.
+class LinkSwappingEnvironment : public DocumentSaveEnvironment {
+public:
+    LinkSwappingEnvironment(std::filesystem::path folder, std::string besidePrefix, std::filesystem::path victim)
+        : m_folder(std::move(folder)), m_besidePrefix(std::move(besidePrefix)), m_victim(std::move(victim))
+    {
+    }
+    HRESULT beforeStep(SaveInPlaceStep step) override
+    {
+        if (step != SaveInPlaceStep::Flush)
+            return S_OK;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            if (entry.path().filename().string().rfind(m_besidePrefix, 0) != 0)
+                continue;
+            std::filesystem::remove(entry.path());
+            std::filesystem::create_symlink(m_victim, entry.path());
+            ++swapped;
+        }
+        return S_OK;
+    }
+    int swapped = 0;
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_besidePrefix;
+    std::filesystem::path m_victim;
+};
+
+TEST_F(StorageTest, SaveInPlaceWhoseFileBesideIsSwappedForALinkKeepsTheOldFile)
+{
+    const std::filesystem::path path = folder() / "swapped.rpt";
+    const std::filesystem::path victim = folder() / "victim.txt";
+    auto document = savedTree(path);
+    document->SetPathName(pathText(path), FALSE);
+    const Bytes before = readWholeFile(path);
+    std::ofstream(victim) << 'v';
+
+    LinkSwappingEnvironment environment(folder(), ".swapped.rpt.", victim);
+    {
+        ScopedSaveEnvironment installed(&environment);
+        EXPECT_FALSE(document->saveByPath(pathText(path), 0));
+    }
+    ASSERT_EQ(environment.swapped, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link took the report's name";
+    EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_EQ(readWholeFile(victim), (Bytes{'v'}));
+    EXPECT_EQ(document->GetPathName(), pathText(path));
+}
+
 TEST_F(StorageTest, SaveInPlaceKeepsPermissionsAndFallsBackToTheTemporaryFolder)
 {
     const std::filesystem::path temporary = folder() / "temporary";
