@@ -370,8 +370,9 @@ private:
     [[nodiscard]] uint32_t storeSummaryInfo();
     [[nodiscard]] uint32_t loadSummaryInfo();
     // The file a save in place writes: beside `target` (`beside` true), or
-    // in the temporary folder; empty when neither can be made.
-    CString createReplacementFile(const CString& target, bool& beside);
+    // in the temporary folder; empty when neither can be made. A file made
+    // beside stays open on *descriptor (else -1), which the caller closes.
+    CString createReplacementFile(const CString& target, bool& beside, int& descriptor);
     // Writes the document into the new file and closes it; throws.
     void writeReplacement(const CString& temporary, uint32_t flags);
     // Opens this sub-document's storage in `parentStorage`; throws.

@@ -28,6 +28,7 @@
 #include <new>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +105,21 @@ void removeFile(const CString& path)
 {
     RemoveFileWithoutAllocating(path);
 }
+
+// The descriptor a file beside a save target was made with, kept until the
+// file has taken the target's name: the file is written through it, never
+// reopened by a name someone else may have redirected.
+struct FileBesideDescriptor {
+    int value = -1;
+    FileBesideDescriptor() = default;
+    FileBesideDescriptor(const FileBesideDescriptor&) = delete;
+    FileBesideDescriptor& operator=(const FileBesideDescriptor&) = delete;
+    ~FileBesideDescriptor()
+    {
+        if (value >= 0)
+            ::close(value);
+    }
+};
 
 } // namespace
 
@@ -284,6 +300,7 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
     const bool otherFile = !m_bSameAsLoad;
     IStorage* original = nullptr;
     CString temporary;
+    FileBesideDescriptor made;
     uint32_t status = Status::Ok;
     // The document's own storage back in place of the new one; allocates
     // nothing, so that it comes first when memory has run out.
@@ -301,18 +318,18 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
             original = m_lpRootStg;
             m_lpRootStg = nullptr;
             int error = 0;
-            temporary = AfxCreateFileBeside(path, &error);
+            temporary = AfxCreateFileBeside(path, &error, &made.value);
             if (temporary.IsEmpty())
                 AfxThrowFileException(CFileException::OsErrorToException(error), error, path);
             IStorage* storage = nullptr;
-            const HRESULT result = StgCreateDocfile(temporary, createNewFile, 0, &storage);
+            const HRESULT result = StgCreateDocfile(AfxDescriptorPath(made.value), createNewFile, 0, &storage);
             if (FAILED(result))
                 AfxThrowOleException(result);
             m_lpRootStg = storage;
         }
         saveContents(flags);
         if (otherFile) {
-            if (const int error = AfxReplaceFile(temporary, path))
+            if (const int error = AfxReplaceFile(temporary, path, made.value))
                 AfxThrowFileException(CFileException::OsErrorToException(error), error, path);
             temporary.Empty();
         }
@@ -359,13 +376,14 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
     return status;
 }
 
-CString CSDoc::createReplacementFile(const CString& target, bool& beside)
+CString CSDoc::createReplacementFile(const CString& target, bool& beside, int& descriptor)
 {
     DocumentSaveEnvironment& environment = GetDocumentSaveEnvironment();
     beside = true;
+    descriptor = -1;
     if (SUCCEEDED(environment.beforeStep(SaveInPlaceStep::CreateBeside))) {
         int error = 0;
-        CString path = AfxCreateFileBeside(target, &error);
+        CString path = AfxCreateFileBeside(target, &error, &descriptor);
         if (!path.IsEmpty())
             return path;
     }
@@ -428,7 +446,8 @@ BOOL CSDoc::saveInPlace(LPCWSTR path, uint32_t flags)
     IStorage* original = m_lpRootStg;
     m_lpRootStg = nullptr;
     bool beside = true;
-    const CString temporary = createReplacementFile(target, beside);
+    FileBesideDescriptor made;
+    const CString temporary = createReplacementFile(target, beside, made.value);
     if (temporary.IsEmpty()) {
         m_lpRootStg = original;
         m_bSameAsLoad = TRUE;
@@ -452,7 +471,7 @@ BOOL CSDoc::saveInPlace(LPCWSTR path, uint32_t flags)
         m_bRemember = TRUE;
     };
     try {
-        writeReplacement(temporary, flags);
+        writeReplacement(beside ? AfxDescriptorPath(made.value) : temporary, flags);
     } catch (CException& e) {
         restoreOriginal();
         ReportSaveLoadException(path, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
@@ -468,7 +487,7 @@ BOOL CSDoc::saveInPlace(LPCWSTR path, uint32_t flags)
     const bool captured = information.read(target) == Status::Ok;
     int error = FAILED(GetDocumentSaveEnvironment().beforeStep(SaveInPlaceStep::Rename)) ? EXDEV : 0;
     if (error == 0)
-        error = AfxReplaceFile(temporary, target);
+        error = AfxReplaceFile(temporary, target, made.value);
     bool replaced = error == 0;
     if (!replaced && beside) {
         restoreOriginal();

@@ -107,7 +107,11 @@ uint32_t CSFile::duplicate(CSFileBase*& newFile, UINT openFlags)
 uint32_t CSFile::createTempFile(CSFile& file, const char16_t* path, UINT openFlags, const char16_t* prefix)
 {
     const CString prefixText = prefix ? CString(prefix) : defaultPrefix();
-    const CString folder = path ? folderOf(path) : FolderWithSeparator(EngineTempFolder());
+    CString engineFolder;
+    CString problem;
+    if (!path && !EngineTempFolder(TempFileUse::Scratch, engineFolder, nullptr, &problem))
+        return ReportError(Status::DosError, 0, problem);
+    const CString folder = path ? folderOf(path) : FolderWithSeparator(engineFolder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const bool guidFits = folder.GetLength() + prefixText.GetLength() + kGuidHeadroom < kLongestPath;
         const CString name = folder + u"~" + prefixText + (guidFits ? newGuidText() : shortUniqueText()) + u".tmp";
@@ -121,7 +125,7 @@ uint32_t CSFile::createTempFile(CSFile& file, const char16_t* path, UINT openFla
         if (path)
             return createTempFile(file, nullptr, openFlags, prefix);
         CString unique;
-        if (CreateUniqueFile(file.m_file, EngineTempFolder(), prefixText, openFlags, false, unique, &error)) {
+        if (CreateUniqueFile(file.m_file, engineFolder, prefixText, openFlags, false, unique, &error)) {
             file.m_path = unique;
             return Status::Ok;
         }

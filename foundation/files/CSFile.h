@@ -28,7 +28,9 @@ public:
     // engine's temporary folder is tried, and there last a name of the
     // system's form (14530 "Dos error." when that fails too). The prefix
     // defaults to the module's (string 4357, at most four characters).
-    // The caller removes the file when done with it.
+    // The caller removes the file when done with it; in the engine's
+    // temporary folder it is scratch, which a later process removes should
+    // this one be killed first.
     [[nodiscard]] static uint32_t createTempFile(CSFile& file, const char16_t* path, UINT openFlags,
         const char16_t* prefix);
 

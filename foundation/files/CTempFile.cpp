@@ -30,8 +30,11 @@ CTempFile::~CTempFile()
 
 bool CTempFile::create(const CString& prefix, CFileException* error)
 {
+    CString folder;
+    if (!EngineTempFolder(m_deleteOnDestroy ? TempFileUse::Scratch : TempFileUse::Kept, folder, error))
+        return false;
     CString name;
-    if (!CreateUniqueFile(*this, EngineTempFolder(), prefix, kTempOpenFlags, m_deleteOnDestroy != 0, name, error))
+    if (!CreateUniqueFile(*this, folder, prefix, kTempOpenFlags, m_deleteOnDestroy != 0, name, error))
         return false;
     m_tempName = name;
     return true;

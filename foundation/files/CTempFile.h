@@ -14,8 +14,9 @@ public:
     ~CTempFile() override;
 
     // Creates a new file of a name of its own (prefix, six characters,
-    // ".tmp") in the engine's temporary folder, created exclusively and
-    // opened read-write with no sharing restriction (0x1042). A file to be
+    // ".tmp") in the engine's temporary folder (the process's scratch
+    // folder for a file to be removed, the user's private one for a file to
+    // be kept), created exclusively (mode 0600) and opened read-write with no sharing restriction (0x1042). A file to be
     // removed on destruction has no name at all where the folder's file
     // system allows it: nobody can open it, it disappears when closed and
     // its remembered path stays empty. False on failure, with the cause in

@@ -58,8 +58,10 @@ CString AfxResolveSaveTarget(const CString& target)
     return result;
 }
 
-CString AfxCreateFileBeside(const CString& target, int* error)
+CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
 {
+    if (descriptor)
+        *descriptor = -1;
     const std::string native = AfxResolveSaveTarget(target).ToUtf8();
     std::string name = nameOf(native);
     if (name.empty()) {
@@ -106,7 +108,10 @@ CString AfxCreateFileBeside(const CString& target, int* error)
                 break;
             }
         }
-        ::close(fd);
+        if (descriptor)
+            *descriptor = fd;
+        else
+            ::close(fd);
         if (error)
             *error = 0;
         return made;
@@ -116,12 +121,29 @@ CString AfxCreateFileBeside(const CString& target, int* error)
     return CString();
 }
 
-int AfxReplaceFile(const CString& replacement, const CString& target)
+CString AfxDescriptorPath(int descriptor)
+{
+    return CString::FromUtf8("/proc/self/fd/" + std::to_string(descriptor));
+}
+
+int AfxReplaceFile(const CString& replacement, const CString& target, int descriptor)
 {
     const std::string from = replacement.ToUtf8();
     const std::string to = AfxResolveSaveTarget(target).ToUtf8();
-    if (const int error = syncDescriptorOf(from, O_RDONLY))
+    if (descriptor >= 0) {
+        struct stat made {};
+        struct stat named {};
+        if (::fstat(descriptor, &made) != 0)
+            return errno;
+        if (::lstat(from.c_str(), &named) != 0)
+            return errno;
+        if (named.st_dev != made.st_dev || named.st_ino != made.st_ino)
+            return ESTALE;
+        if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
+            return errno;
+    } else if (const int error = syncDescriptorOf(from, O_RDONLY)) {
         return error;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0)
         return errno;
     // The rename is only durable once the folder's entry is on the disk;

@@ -13,9 +13,19 @@ CString AfxResolveSaveTarget(const CString& target);
 // the resolved `target`, with the target's permission bits and (where
 // allowed) owner when the target exists. Its path, or empty with the errno
 // value in *error (ENOENT or EISDIR for a target without a file name).
-CString AfxCreateFileBeside(const CString& target, int* error);
+// With `descriptor`, the file stays open and *descriptor (which the caller
+// closes) holds it from its creation on: whoever can write in the folder can
+// put something else at its name, but what is opened through
+// AfxDescriptorPath(*descriptor) is always the file made.
+CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor = nullptr);
+
+// A path to the very file open on `descriptor`, whatever is now at its name
+// in its folder.
+CString AfxDescriptorPath(int descriptor);
 
 // Flushes `replacement` to the disk and renames it over the resolved
 // `target`, then flushes the folder. 0, or the errno value of the step that
 // failed (the target is then as it was).
-int AfxReplaceFile(const CString& replacement, const CString& target);
+// With the `descriptor` the replacement was made with, a name that no longer
+// holds the file made is refused with ESTALE (and left as it is).
+int AfxReplaceFile(const CString& replacement, const CString& target, int descriptor = -1);

@@ -3,7 +3,9 @@
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/TemporaryFiles.h"
 #include "foundation/module/PEApp.h"
+#include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/CException.h"
 #include "report/RDArea.h"
@@ -23,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const ReportCommandsHelp =
@@ -118,39 +121,59 @@ void reportFailure(const std::string& file, uint32_t status)
     std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.empty() ? "failed" : message.c_str(), code);
 }
 
+// Gives the whole file `staged` the name `file` unless that name is taken:
+// 0, or the errno value (EEXIST when a file appeared at the name).
+int publishWithoutReplacing(const std::string& staged, const std::string& file)
+{
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the exclusive rename: a second name, which
+    // link refuses to put over a file, then the first one goes.
+    if (::link(staged.c_str(), file.c_str()) != 0)
+        return errno;
+    ::unlink(staged.c_str());
+    return 0;
+}
+
 int newReport(const std::string& file)
 {
-    // Taking the name first keeps a file that appears meanwhile from being
-    // replaced by the save, which renames its new file onto the name.
-    const int reserved = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (reserved < 0) {
-        if (errno == EEXIST)
-            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
-        else
-            std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(errno));
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
         return 1;
     }
-    ::close(reserved);
-    // The reserved name is given up again unless the report was saved,
-    // also when the command ends because memory ran out.
-    struct Reservation {
-        const std::string& file;
-        bool kept = false;
-        ~Reservation()
-        {
-            if (!kept)
-                ::unlink(file.c_str());
-        }
-    } reservation{file};
+    // The report is saved beside its name and given the name only once it
+    // is whole, so that a run that fails or is killed leaves nothing there.
+    // The staged file goes again unless it was given the name, also when
+    // the command ends because memory ran out.
+    struct Staging {
+        CString path;
+        ~Staging() { RemoveFileWithoutAllocating(path); }
+    } staging;
+    int error = 0;
+    staging.path = AfxCreateFileBeside(CString::FromUtf8(file), &error);
+    if (staging.path.IsEmpty()) {
+        std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(error));
+        return 1;
+    }
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = makeDocument();
-    bool saved = document->OnNewDocument() && document->OnSaveDocument(CString::FromUtf8(file));
+    bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.path);
     if (!saved) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
         reportFailure(file, status ? status : GetCurrentError().getCode());
         return 1;
     }
-    reservation.kept = true;
+    if (const int published = publishWithoutReplacing(staging.path.ToUtf8(), file)) {
+        if (published == EEXIST)
+            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
+        else
+            std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(published));
+        return 1;
+    }
+    staging.path.Empty();
     std::printf("created %s\n", file.c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/user/FileDialogs.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <sys/stat.h>
 
@@ -77,15 +78,6 @@ std::string streamText(IStorage* storage, const char16_t* name)
     stream->Release();
     text.resize(read);
     return text;
-}
-
-std::vector<std::string> folderEntries(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every element of the file as olefile lists it, "a/b" for nested ones.
@@ -437,7 +429,7 @@ TEST_F(StorageTest, TreeSavedAsNewFileAndInPlaceListsItsStorages)
     document->setModified(TRUE, FALSE);
     ASSERT_TRUE(document->saveByPath(pathText(path), 0));
     EXPECT_FALSE(document->IsModified());
-    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"tree.rpt"}));
+    EXPECT_EQ(entriesLeftIn(folder()), (std::vector<std::string>{"tree.rpt"}));
     // Every document of the tree is open on the new file.
     ASSERT_NE(document->getRootStorage(), nullptr);
     EXPECT_EQ(streamText(document->getSubDocument(2)->getRootStorage(), u"Chart 35l"), "chart of document 3");
@@ -552,7 +544,7 @@ TEST_F(StorageTest, FailedSaveInPlaceLeavesTheOldFileWhole)
         }
         EXPECT_EQ(shownTexts(), (std::vector<std::u16string>{c.message}));
         EXPECT_EQ(readWholeFile(path), before);
-        EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{"fault.rpt"}));
+        EXPECT_EQ(entriesLeftIn(folder()), (std::vector<std::string>{"fault.rpt"}));
         EXPECT_EQ(document->GetPathName(), pathText(path));
         // Still open on the old file, the whole tree with it.
         ASSERT_NE(document->getRootStorage(), nullptr);
@@ -569,6 +561,57 @@ TEST_F(StorageTest, FailedSaveInPlaceLeavesTheOldFileWhole)
         ASSERT_EQ(reopened.openDocument(pathText(path), CSDoc::OpenReadOnly, FALSE), Status::Ok);
         EXPECT_EQ(reopened.getSubDocumentCount(), 2);
     }
+}
+
+// Whoever can write in the folder puts a link to another file at the name
+// of the file written beside, once it is written and before it takes the
+// old file's name.
+class LinkSwappingEnvironment : public DocumentSaveEnvironment {
+public:
+    LinkSwappingEnvironment(std::filesystem::path folder, std::string besidePrefix, std::filesystem::path victim)
+        : m_folder(std::move(folder)), m_besidePrefix(std::move(besidePrefix)), m_victim(std::move(victim))
+    {
+    }
+    HRESULT beforeStep(SaveInPlaceStep step) override
+    {
+        if (step != SaveInPlaceStep::Flush)
+            return S_OK;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            if (entry.path().filename().string().rfind(m_besidePrefix, 0) != 0)
+                continue;
+            std::filesystem::remove(entry.path());
+            std::filesystem::create_symlink(m_victim, entry.path());
+            ++swapped;
+        }
+        return S_OK;
+    }
+    int swapped = 0;
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_besidePrefix;
+    std::filesystem::path m_victim;
+};
+
+TEST_F(StorageTest, SaveInPlaceWhoseFileBesideIsSwappedForALinkKeepsTheOldFile)
+{
+    const std::filesystem::path path = folder() / "swapped.rpt";
+    const std::filesystem::path victim = folder() / "victim.txt";
+    auto document = savedTree(path);
+    document->SetPathName(pathText(path), FALSE);
+    const Bytes before = readWholeFile(path);
+    std::ofstream(victim) << 'v';
+
+    LinkSwappingEnvironment environment(folder(), ".swapped.rpt.", victim);
+    {
+        ScopedSaveEnvironment installed(&environment);
+        EXPECT_FALSE(document->saveByPath(pathText(path), 0));
+    }
+    ASSERT_EQ(environment.swapped, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link took the report's name";
+    EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_EQ(readWholeFile(victim), (Bytes{'v'}));
+    EXPECT_EQ(document->GetPathName(), pathText(path));
 }
 
 TEST_F(StorageTest, SaveInPlaceKeepsPermissionsAndFallsBackToTheTemporaryFolder)
@@ -593,7 +636,7 @@ TEST_F(StorageTest, SaveInPlaceKeepsPermissionsAndFallsBackToTheTemporaryFolder)
     struct stat information {};
     ASSERT_EQ(::stat(path.c_str(), &information), 0);
     EXPECT_EQ(information.st_mode & 0777, 0640u);
-    EXPECT_TRUE(folderEntries(temporary).empty());
+    EXPECT_TRUE(entriesLeftIn(temporary).empty());
     EXPECT_EQ(document->GetPathName(), pathText(path));
     RecordDoc reopened;
     ASSERT_EQ(reopened.openDocument(pathText(path), CSDoc::OpenReadOnly, FALSE), Status::Ok);
@@ -618,8 +661,10 @@ TEST_F(StorageTest, CopyThatCannotReplaceTheFileBecomesTheDocument)
         EXPECT_FALSE(document->saveByPath(pathText(path), 0));
     }
     EXPECT_EQ(readWholeFile(path), before);
-    const std::vector<std::string> copies = folderEntries(temporary);
+    const std::vector<std::string> copies = entriesLeftIn(temporary);
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(copies[0]).parent_path(), userTempFolderIn(temporary).filename())
+        << "the copy is kept, not scratch";
     const CString copy = document->GetPathName();
     EXPECT_TRUE(std::filesystem::equivalent(copy.ToUtf8(), temporary / copies[0]));
     EXPECT_EQ(document->getSubDocument(0)->GetPathName(), copy);

@@ -2,6 +2,7 @@
 
 #include "foundation/object/CSArchive.h"
 #include "tests/foundation/files/FileTestSupport.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <memory>
 #include <regex>
@@ -150,7 +151,7 @@ TEST_F(CSFileTest, TempFileNamesHaveTheirFormInTheTemporaryFolder)
     ASSERT_EQ(CSFile::createTempFile(file, nullptr, 18, nullptr), Status::Ok);
     EXPECT_TRUE(file.isOpen());
     const std::filesystem::path made = file.getPath().ToUtf8();
-    EXPECT_EQ(made.parent_path(), folder());
+    EXPECT_EQ(made.parent_path(), scratchTempFolderIn(folder()));
     // The module's prefix (string 4357) and a braced GUID.
     EXPECT_TRUE(std::regex_match(made.filename().string(),
         std::regex(R"(~lum\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\}\.tmp)")))
@@ -182,7 +183,7 @@ TEST_F(CSFileTest, TempFileInAFolderThatCannotBeWrittenFallsBackToTheTemporaryFo
     ASSERT_EQ(CSFile::createTempFile(file, pathText(folder() / "plain" / "sub" / "report.rpt").GetString(), 18,
                   nullptr),
         Status::Ok);
-    EXPECT_EQ(std::filesystem::path(file.getPath().ToUtf8()).parent_path(), folder());
+    EXPECT_EQ(std::filesystem::path(file.getPath().ToUtf8()).parent_path(), scratchTempFolderIn(folder()));
 }
 
 TEST_F(CSFileTest, TempFileWithALongFolderTakesAShortUniquePart)

@@ -3,6 +3,7 @@
 #include "foundation/files/TemporaryFiles.h"
 
 #include "tests/foundation/files/FileTestSupport.h"
+#include "tests/support/PrivateTempFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -73,13 +74,13 @@ TEST_F(MemoryAndTempFileTest, ATemporaryFileToBeDeletedLeavesNoTrace)
         EXPECT_EQ(std::memcmp(back, "scratch", 7), 0);
         if (file.getTempName().IsEmpty()) {
             // An unnamed file: nothing in the folder even while it is open.
-            EXPECT_TRUE(folderEntries(folder()).empty());
+            EXPECT_TRUE(entriesLeftIn(folder()).empty());
             EXPECT_TRUE(file.GetFilePath().IsEmpty());
         } else {
-            EXPECT_EQ(std::filesystem::path(file.getTempName().ToUtf8()).parent_path(), folder());
+            EXPECT_EQ(std::filesystem::path(file.getTempName().ToUtf8()).parent_path(), scratchTempFolderIn(folder()));
         }
     }
-    EXPECT_TRUE(folderEntries(folder()).empty());
+    EXPECT_TRUE(entriesLeftIn(folder()).empty());
 }
 
 TEST_F(MemoryAndTempFileTest, ATemporaryFileToBeKeptHasANameOfItsForm)
@@ -93,7 +94,7 @@ TEST_F(MemoryAndTempFileTest, ATemporaryFileToBeKeptHasANameOfItsForm)
         file.Write("x", 1);
     }
     const std::filesystem::path path = name.ToUtf8();
-    EXPECT_EQ(path.parent_path(), folder());
+    EXPECT_EQ(path.parent_path(), userTempFolderIn(folder())) << "a kept file outlives the process's scratch";
     const std::string leaf = path.filename().string();
     EXPECT_EQ(leaf.rfind("htm", 0), 0u);
     EXPECT_EQ(leaf.size(), 3u + 6u + 4u);
@@ -112,7 +113,7 @@ TEST_F(MemoryAndTempFileTest, TemporaryNamesAreNeverShared)
     second.Close();
     first.deleteFile();
     second.deleteFile();
-    EXPECT_TRUE(folderEntries(folder()).empty());
+    EXPECT_TRUE(entriesLeftIn(folder()).empty());
 }
 
 TEST_F(MemoryAndTempFileTest, DeleteFileRemovesOnceAndThenDoesNothing)

@@ -1,12 +1,15 @@
 #include "platform/mfc/AfxReplaceFile.h"
 
+#include "platform/mfc/CFile.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +102,53 @@ TEST_F(AfxReplaceFileTest, LinksAreFollowedUnlessTheyDangle)
     EXPECT_EQ(std::filesystem::path(made.ToUtf8()).filename().string().substr(0, 10), ".real.rpt.");
     EXPECT_EQ(AfxReplaceFile(pathOf("no-such-file"), real), ENOENT);
     EXPECT_EQ(readBytes(real.ToUtf8()), "x");
+}
+
+// Whoever can write in the folder puts a link to another file at the name
+// of the file made beside, after it was made and before it is written.
+TEST_F(AfxReplaceFileTest, AFileBesideReplacedByALinkNeitherTakesTheWriteNorTheTarget)
+{
+    const CString target = pathOf("report.rpt");
+    const CString victim = pathOf("victim.txt");
+    writeBytes(target.ToUtf8(), "old");
+    writeBytes(victim.ToUtf8(), "victim");
+    int error = -1;
+    int descriptor = -1;
+    const CString made = AfxCreateFileBeside(target, &error, &descriptor);
+    ASSERT_FALSE(made.IsEmpty());
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(error, 0);
+
+    ASSERT_EQ(::unlink(made.ToUtf8().c_str()), 0);
+    std::filesystem::create_symlink(victim.ToUtf8(), made.ToUtf8());
+
+    CFile file;
+    ASSERT_TRUE(file.Open(AfxDescriptorPath(descriptor), CFile::modeWrite | CFile::shareExclusive));
+    file.Write("new", 3);
+    file.Close();
+    EXPECT_EQ(readBytes(victim.ToUtf8()), "victim") << "the write went where the link leads";
+
+    EXPECT_EQ(AfxReplaceFile(made, target, descriptor), ESTALE);
+    EXPECT_EQ(readBytes(target.ToUtf8()), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(made.ToUtf8())) << "what was put there is left alone";
+    ::close(descriptor);
+}
+
+TEST_F(AfxReplaceFileTest, AFileBesideWrittenThroughItsDescriptorReplacesTheTarget)
+{
+    const CString target = pathOf("report.rpt");
+    writeBytes(target.ToUtf8(), "old");
+    int descriptor = -1;
+    const CString made = AfxCreateFileBeside(target, nullptr, &descriptor);
+    ASSERT_GE(descriptor, 0);
+    CFile file;
+    ASSERT_TRUE(file.Open(AfxDescriptorPath(descriptor), CFile::modeWrite | CFile::shareExclusive));
+    file.Write("new", 3);
+    file.Close();
+    EXPECT_EQ(AfxReplaceFile(made, target, descriptor), 0);
+    ::close(descriptor);
+    EXPECT_EQ(readBytes(target.ToUtf8()), "new");
+    EXPECT_FALSE(std::filesystem::exists(made.ToUtf8()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/FailingAllocations.h"
 
@@ -51,12 +52,12 @@ TEST_F(ReleaseWithoutMemoryTest, AnArchiveDestroyedMidWriteRemovesItsTemporaryFi
     ASSERT_EQ(archive->writeHeader(), Status::Ok);
     ASSERT_EQ(archive->beginRecord(100, 0x700, 4), Status::Ok);
     ASSERT_EQ(archive->writeString(u"Quarterly sales"), Status::Ok);
-    ASSERT_EQ(filesIn(temporaryFolder()).size(), 1u);
+    ASSERT_EQ(filesIn(scratchTempFolderIn(temporaryFolder())).size(), 1u);
     {
         const FailingAllocations none(0);
         archive.reset();
     }
-    EXPECT_TRUE(filesIn(temporaryFolder()).empty());
+    EXPECT_TRUE(entriesLeftIn(temporaryFolder()).empty());
 }
 
 // The printer context is made with each count of allowed allocations in

@@ -431,6 +431,39 @@ TEST_F(ReportCommandsTest, NewRefusesAFolderThatDoesNotExist)
     EXPECT_FALSE(fs::exists(target));
 }
 
+// A run killed at a step of the save (through the tracer's fault injection,
+// where the tracer is there) leaves nothing at the target's name, and a
+// later run makes the report there.
+TEST_F(ReportCommandsTest, NewKilledBeforeTheReportIsWholeLeavesNothingAtTheName)
+{
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no tracer that can inject faults";
+    struct Case {
+        const char* step;
+        const char* injection;
+    };
+    const Case cases[] = {
+        {"the first flush of the save", "fsync:signal=SIGKILL:when=1"},
+        {"the save's own rename", "rename:signal=SIGKILL:when=1"},
+        {"giving the whole file its name", "renameat2,link:signal=SIGKILL:when=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const fs::path target = file("killed.lum");
+        // The address sanitizer's leak check cannot run under a tracer.
+        const std::string line = "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e inject=" +
+                                 std::string(c.injection) + " '" + (testpaths::programFolder() / "lumora").string() +
+                                 "' new '" + target.string() + "' >/dev/null 2>&1";
+        const int status = std::system(line.c_str());
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was not killed";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        const ReportCommandRun made = run("new", target);
+        EXPECT_EQ(made.status, 0) << made.errors;
+        EXPECT_FALSE(readFile(target).empty());
+        fs::remove(target);
+    }
+}
+
 TEST_F(ReportCommandsTest, InfoOfAFileThatIsNoReportFailsWithItsStatusAndLeavesItAlone)
 {
     struct Case {
