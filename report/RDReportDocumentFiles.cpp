@@ -12,6 +12,7 @@
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CException.h"
+#include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageErrors.h"
 #include "platform/user/MessageBox.h"
@@ -55,6 +56,24 @@ bool isRegularFile(LPCWSTR path)
 {
     struct stat information {};
     return ::stat(CString(path).ToUtf8().c_str(), &information) == 0 && S_ISREG(information.st_mode);
+}
+
+enum class PlainFileCheck { NoPlainFile, PlainFile, InUse };
+
+// Whether `path` is a regular file that holds no compound file. The header
+// is read while denying writes, so a file another open is writing is in use
+// rather than looking like a plain file; the lock goes before the document
+// opens the file in its own mode.
+PlainFileCheck checkPlainFile(LPCWSTR path)
+{
+    if (!isRegularFile(path))
+        return PlainFileCheck::NoPlainFile;
+    CFile file;
+    CFileException error;
+    if (!file.Open(CString(path), CFile::modeRead | CFile::shareDenyWrite, &error))
+        return error.m_cause == CFileException::sharingViolation ? PlainFileCheck::InUse
+                                                                 : PlainFileCheck::NoPlainFile;
+    return StgIsStorageFile(path) == S_FALSE ? PlainFileCheck::PlainFile : PlainFileCheck::NoPlainFile;
 }
 
 // Whether the storage keeps a 4.x report: a "CONTENTS" stream and no
@@ -194,7 +213,10 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
     try {
         // The document base would turn a plain file into a compound file in
         // place before finding it is no report; an open never writes to it.
-        if (hasPath && isRegularFile(path) && StgIsStorageFile(path) == S_FALSE)
+        const PlainFileCheck check = hasPath ? checkPlainFile(path) : PlainFileCheck::NoPlainFile;
+        if (check == PlainFileCheck::InUse)
+            status = ReportError(Status::SharingViolation);
+        else if (check == PlainFileCheck::PlainFile)
             status = ReportError(Status::NotSupported);
         else
             status = CSDoc::openDocument(path, accessMode, openOption ? TRUE : FALSE);

@@ -1,12 +1,10 @@
 #include "foundation/files/OpenStorageWithRetry.h"
 
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/storage/FileLockBytes.h"
 #include "platform/storage/StorageApi.h"
 
 #include <atomic>
 #include <chrono>
-#include <new>
 #include <thread>
 
 namespace {
@@ -25,39 +23,27 @@ bool readsOnly(DWORD mode)
 
 // The storage over a memory copy of the file, read straight into the
 // global block the byte array keeps; false when the file cannot be read
-// whole or is too large for a copy.
-bool openMemoryCopy(const char16_t* path, IStorage** storage)
+// whole or is too large for a copy. The file is read under the share locks
+// of `mode`, so a copy is never taken past another open's denial.
+bool openMemoryCopy(const char16_t* path, DWORD mode, IStorage** storage)
 {
-    CFile file;
-    if (!file.Open(CString(path), CFile::modeRead | CFile::shareDenyNone))
+    cfb::FileLockBytes* file = nullptr;
+    if (FAILED(cfb::FileLockBytes::open(path, mode, cfb::FileLockBytes::Disposition::OpenExisting, &file)))
         return false;
-    HGLOBAL block = nullptr;
-    try {
-        const ULONGLONG length = file.GetLength();
-        if (length > StorageMemoryCopyLimit)
-            return false;
-        const auto size = static_cast<UINT>(length);
-        block = GlobalAlloc(GMEM_MOVEABLE, size);
-        if (!block)
-            return false;
-        auto* data = static_cast<uint8_t*>(GlobalLock(block));
-        UINT read = 0;
-        while (read < size) {
-            const UINT got = file.Read(data + read, size - read);
-            if (got == 0)
-                break;
-            read += got;
-        }
-        GlobalUnlock(block);
-        file.Close();
-        if (read != size) {
-            GlobalFree(block);
-            return false;
-        }
-    } catch (const CException&) {
-        GlobalFree(block);
+    STATSTG status = {};
+    const bool small =
+        SUCCEEDED(file->Stat(&status, STATFLAG_NONAME)) && status.cbSize.QuadPart <= StorageMemoryCopyLimit;
+    const auto size = static_cast<ULONG>(status.cbSize.QuadPart);
+    HGLOBAL block = small ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    if (!block) {
+        file->Release();
         return false;
-    } catch (const std::bad_alloc&) {
+    }
+    ULONG read = 0;
+    const HRESULT readResult = file->ReadAt(ULARGE_INTEGER{}, GlobalLock(block), size, &read);
+    GlobalUnlock(block);
+    file->Release();
+    if (FAILED(readResult) || read != size) {
         GlobalFree(block);
         return false;
     }
@@ -90,7 +76,7 @@ HRESULT OpenStorageWithRetry(const char16_t* path, IStorage* priority, DWORD mod
     const bool copyFirst = readsOnly(mode) && !priority && !exclusions && reserved == 0;
     HRESULT result = S_OK;
     for (int attempt = 0; attempt < StorageOpenAttempts; ++attempt) {
-        if (copyFirst && openMemoryCopy(path, storage))
+        if (copyFirst && openMemoryCopy(path, mode, storage))
             return S_OK;
         result = StgOpenStorage(path, priority, mode, exclusions, reserved, storage);
         if (result != STG_E_ACCESSDENIED && result != STG_E_LOCKVIOLATION)

@@ -15,8 +15,9 @@ constexpr uint32_t StorageRetryPauseMilliseconds = 100;
 // Opens `path` with `mode`, at most StorageOpenAttempts times. A mode that
 // only reads, without priority storage, exclusions or reserved value, opens
 // a memory copy of a file of at most StorageMemoryCopyLimit bytes with
-// exclusive read-write access (the copy is freed with the storage, the file
-// stays unlocked); otherwise, or when that fails, the file itself is
+// exclusive read-write access (the copy is freed with the storage). The
+// file is read under the share locks of `mode`, so an open that another
+// open's denial refuses is refused for the copy too; otherwise, or when that fails, the file itself is
 // opened. An access-denied or lock-violation result pauses and tries again;
 // any other result is returned.
 HRESULT OpenStorageWithRetry(const char16_t* path, IStorage* priority, DWORD mode, SNB exclusions, DWORD reserved,

@@ -1,11 +1,13 @@
 #include "platform/mfc/CFile.h"
 
+#include "platform/storage/ShareLocks.h"
+#include "platform/storage/StorageErrors.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,21 +50,28 @@ bool CFile::Open(const CString& path, UINT openFlags, CFileException* error)
     if (m_fd >= 0)
         Abort();
 
+    const bool shared = (openFlags & kShareMask) != 0;
     int flags = O_CLOEXEC;
     switch (openFlags & kAccessMask) {
     case modeRead: flags |= O_RDONLY; break;
-    case modeWrite: flags |= O_WRONLY; break;
+    // The share lock of a writer needs a descriptor that also reads.
+    case modeWrite: flags |= shared ? O_RDWR : O_WRONLY; break;
     case modeReadWrite: flags |= O_RDWR; break;
     default: return fail(CFileException::genericException, EINVAL);
     }
-    if (openFlags & modeCreate) {
+    // A regular file is truncated only once the share locks allow it.
+    const bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate);
+    if (openFlags & modeCreate)
         flags |= O_CREAT;
-        if (!(openFlags & modeNoTruncate))
-            flags |= O_TRUNC;
-    }
 
     const std::string native = path.ToUtf8();
     int fd = ::open(native.c_str(), flags, 0666);
+    bool lockable = shared;
+    if (fd < 0 && errno == EACCES && (openFlags & kAccessMask) == modeWrite && shared) {
+        // A file that may be written but not read cannot carry the locks.
+        fd = ::open(native.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+        lockable = false;
+    }
     if (fd < 0) {
         const int osError = errno;
         return fail(CFileException::OsErrorToException(osError), osError);
@@ -73,18 +82,21 @@ bool CFile::Open(const CString& path, UINT openFlags, CFileException* error)
         return fail(CFileException::accessDenied, EISDIR);
     }
 
-    int lock = 0;
-    switch (openFlags & kShareMask) {
-    case shareExclusive: lock = LOCK_EX; break;
-    case shareDenyWrite:
-    case shareDenyRead: lock = LOCK_SH; break;
-    default: break;
+    // The same share locks compound files take, so that a plain open and a
+    // storage open of one file meet each other; the compatibility mode
+    // takes none.
+    if (lockable) {
+        const HRESULT sharing = cfb::AcquireShareMode(fd, openFlags & (kAccessMask | kShareMask));
+        if (FAILED(sharing)) {
+            ::close(fd);
+            if (sharing == STG_E_SHAREVIOLATION)
+                return fail(CFileException::sharingViolation, EWOULDBLOCK);
+            return fail(CFileException::genericException, ENOLCK);
+        }
     }
-    if (lock && ::flock(fd, lock | LOCK_NB) != 0) {
+    if (truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         const int osError = errno;
         ::close(fd);
-        if (osError == EWOULDBLOCK)
-            return fail(CFileException::sharingViolation, osError);
         return fail(CFileException::OsErrorToException(osError), osError);
     }
 

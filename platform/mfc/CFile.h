@@ -36,8 +36,10 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     // False (and the cause in *error when given) when the file cannot be
-    // opened. Sharing is kept between processes by advisory locks: exclusive
-    // takes an exclusive lock, deny-read and deny-write a shared one.
+    // opened. Sharing is kept between opens, in this process and others, by
+    // the advisory share locks compound files take (ShareLocks.h): an open
+    // that conflicts with another's access or denial is a sharingViolation.
+    // shareCompat takes no locks.
     virtual bool Open(const CString& path, UINT openFlags, CFileException* error = nullptr);
 
     // Reads up to `count` bytes; fewer only at the end of the file.

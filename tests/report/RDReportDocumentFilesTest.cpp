@@ -11,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFile.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
@@ -554,6 +555,44 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsAreAnsweredNotSupported)
         EXPECT_EQ(refusalShown, c.accessDeniedShown);
         if (c.accessDeniedShown) {
             EXPECT_EQ(status, Status::OleError);
+        }
+    }
+}
+
+TEST_F(FilesTest, AnOpenDuringAnotherOpensWriteIsASharingViolation)
+{
+    // A writer that denies writing holds the file; what it holds so far may
+    // not look like a report at all.
+    struct Case {
+        const char* name;
+        bool compound;
+        uint32_t accessMode;
+    };
+    const Case cases[] = {
+        {"plain bytes read-only", false, CSDoc::OpenReadOnly},
+        {"plain bytes read-write", false, CSDoc::OpenReadWrite},
+        {"compound file read-only", true, CSDoc::OpenReadOnly},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = file(("held" + std::to_string(index++) + ".rpt").c_str());
+        if (c.compound)
+            writeCompoundFile(path, u"Other", Bytes(600, 0x41));
+        else
+            writePlainFile(path, Bytes(600, 0x41));
+        {
+            CFile writer;
+            ASSERT_TRUE(writer.Open(text(path), CFile::modeReadWrite | CFile::shareDenyWrite));
+            auto document = std::make_unique<RDReportDocument>();
+            EXPECT_EQ(document->OpenDocumentFile(text(path), c.accessMode, 0), Status::SharingViolation);
+            EXPECT_EQ(document->getReportDefinition(), nullptr);
+        }
+        auto document = std::make_unique<RDReportDocument>();
+        const uint32_t status = document->OpenDocumentFile(text(path), c.accessMode, 0);
+        EXPECT_NE(status, Status::SharingViolation);
+        if (!c.compound) {
+            EXPECT_EQ(status, Status::NotSupported);
         }
     }
 }

@@ -290,6 +290,26 @@ TEST_F(StorageTest, SmallReadOnlyFilesAreReadThroughAMemoryCopy)
     }
 }
 
+TEST_F(StorageTest, TheMemoryCopyOfASmallFileHonoursAWritersDenial)
+{
+    const std::filesystem::path path = folder() / "written.rpt";
+    makeCompoundFile(path, 64);
+    // A direct writer that lets others read but denies them writing: a
+    // reader that denies writing itself is refused, one that does not reads.
+    IStorage* writer = nullptr;
+    ASSERT_EQ(StgOpenStorage(pathText(path), nullptr, STGM_READWRITE | STGM_SHARE_DENY_WRITE, nullptr, 0, &writer),
+        S_OK);
+    IStorage* storage = nullptr;
+    const HRESULT refused = OpenStorageWithRetry(pathText(path), nullptr, 0x10020, nullptr, 0, &storage);
+    EXPECT_TRUE(refused == STG_E_LOCKVIOLATION || refused == STG_E_SHAREVIOLATION) << std::hex << refused;
+    EXPECT_EQ(storage, nullptr);
+    ASSERT_EQ(OpenStorageWithRetry(pathText(path), nullptr, 0x10040, nullptr, 0, &storage), S_OK);
+    storage->Release();
+    writer->Release();
+    ASSERT_EQ(OpenStorageWithRetry(pathText(path), nullptr, 0x10020, nullptr, 0, &storage), S_OK);
+    storage->Release();
+}
+
 TEST_F(StorageTest, LockedFilesAreRetriedTenTimes)
 {
     const std::filesystem::path path = folder() / "held.rpt";

@@ -1,11 +1,14 @@
 #include "platform/mfc/CFile.h"
 
+#include "platform/storage/StorageApi.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,6 +97,56 @@ TEST_F(CFileTest, ExclusiveSharingRefusesASecondOpen)
     EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyWrite));
     CFile third;
     EXPECT_TRUE(third.Open(path, CFile::modeRead | CFile::shareDenyWrite)); // shared readers coexist
+}
+
+TEST_F(CFileTest, OpensMeetTheShareLocksOfOtherOpensAndOfCompoundFiles)
+{
+    struct Case {
+        const char* name;
+        bool heldAsStorage;
+        UINT openFlags;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"reader denying writers", false, CFile::modeRead | CFile::shareDenyWrite, false},
+        {"reader denying none", false, CFile::modeRead | CFile::shareDenyNone, true},
+        {"writer", false, CFile::modeWrite | CFile::shareDenyNone, false},
+        {"new file over it", false, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone, false},
+        {"reader denying writers of a storage", true, CFile::modeRead | CFile::shareDenyWrite, false},
+        {"reader denying none of a storage", true, CFile::modeRead | CFile::shareDenyNone, true},
+        {"writer of a storage", true, CFile::modeReadWrite | CFile::shareDenyNone, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = pathOf(("held" + std::to_string(index++) + ".bin").c_str());
+        // Both holders write while letting others read but not write.
+        IStorage* storage = nullptr;
+        CFile holder;
+        if (c.heldAsStorage) {
+            ASSERT_EQ(StgCreateDocfile(path.str().c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_WRITE, 0,
+                          &storage),
+                S_OK);
+        } else {
+            ASSERT_TRUE(holder.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite));
+            holder.Write("kept", 4);
+        }
+        const ULONGLONG before = std::filesystem::file_size(path.ToUtf8());
+        CFile second;
+        CFileException error;
+        EXPECT_EQ(second.Open(path, c.openFlags, &error), c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        }
+        // A refused open leaves the file as it was.
+        EXPECT_EQ(std::filesystem::file_size(path.ToUtf8()), before);
+        second.Close();
+        if (storage)
+            storage->Release();
+        holder.Close();
+        CFile afterwards;
+        EXPECT_TRUE(afterwards.Open(path, c.openFlags));
+    }
 }
 
 TEST(CMemFileTest, GrowsAndZeroFillsAGapLeftBySeeking)
