@@ -6,6 +6,7 @@
 #include "foundation/records/DocumentKey.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/errors/StorageResultStatus.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CException.h"
@@ -263,8 +264,14 @@ BOOL CSDoc::OnNewDocument()
     if (!newSummaryInfo())
         return FALSE;
     if (!COleDocument::OnNewDocument()) {
-        const uint32_t status = StatusFromOleResult(getNewStorageResult());
-        (void)ReportError(status ? status : Status::NotSupported);
+        const HRESULT result = getNewStorageResult();
+        if (result == STG_E_INSUFFICIENTMEMORY || result == E_OUTOFMEMORY || SUCCEEDED(result)) {
+            const uint32_t status = StatusFromOleResult(result);
+            (void)ReportError(status ? status : Status::NotSupported);
+            return FALSE;
+        }
+        (void)ReportError(StatusFromStorageResult(result), 0,
+            CString(u"cannot make a temporary file in the folder ") + scratchFolder());
         return FALSE;
     }
     return initNew();

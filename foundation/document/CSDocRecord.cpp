@@ -7,6 +7,7 @@
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/errors/StorageResultStatus.h"
 #include "platform/mfc/CException.h"
 
 #include <new>
@@ -16,8 +17,9 @@ uint32_t CSDoc::storeSummaryInfo()
     // A document that lives in no storage (yet) has nowhere to keep it.
     if (m_parent || !m_lpRootStg || !m_summaryInfo)
         return Status::Ok;
-    if (!m_summaryInfo->storeToStorage(m_lpRootStg))
-        return ReportError(Status::DosError);
+    const HRESULT hr = m_summaryInfo->storeToStorage(m_lpRootStg);
+    if (FAILED(hr))
+        return ReportError(StatusFromStorageResult(hr), 0, CString(u"cannot write the summary information stream"));
     return Status::Ok;
 }
 

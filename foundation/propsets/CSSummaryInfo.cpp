@@ -2,11 +2,14 @@
 
 #include "foundation/calendar/EngineClock.h"
 #include "foundation/propsets/PropertyStreamIo.h"
+#include "platform/com/ComObject.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/nls/CodePages.h"
 #include "platform/storage/IStorage.h"
+#include "platform/storage/StorageErrors.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CSSummaryInfo, CSPropertySet)
@@ -29,6 +32,52 @@ struct StreamRelease {
     void operator()(IStream* stream) const { stream->Release(); }
 };
 using HeldStream = std::unique_ptr<IStream, StreamRelease>;
+
+// Passes every call on to a stream and keeps the first failure of a write,
+// seek or resize, which the property set's writer does not return.
+class FailureKeepingStream final : public ComObject<ComInterface<IStream, IID_ISequentialStream, IID_IStream>> {
+public:
+    explicit FailureKeepingStream(IStream* inner) : m_inner(inner) {}
+    HRESULT failure() const { return m_failure; }
+
+    HRESULT Read(void* buffer, ULONG count, ULONG* read) override { return m_inner->Read(buffer, count, read); }
+    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
+    {
+        return kept(m_inner->Write(buffer, count, written));
+    }
+    HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override
+    {
+        return kept(m_inner->Seek(move, origin, newPosition));
+    }
+    HRESULT SetSize(ULARGE_INTEGER newSize) override { return kept(m_inner->SetSize(newSize)); }
+    HRESULT CopyTo(IStream* destination, ULARGE_INTEGER count, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override
+    {
+        return kept(m_inner->CopyTo(destination, count, read, written));
+    }
+    HRESULT Commit(DWORD commitFlags) override { return kept(m_inner->Commit(commitFlags)); }
+    HRESULT Revert() override { return m_inner->Revert(); }
+    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override
+    {
+        return m_inner->LockRegion(offset, count, lockType);
+    }
+    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override
+    {
+        return m_inner->UnlockRegion(offset, count, lockType);
+    }
+    HRESULT Stat(STATSTG* statstg, DWORD statFlag) override { return m_inner->Stat(statstg, statFlag); }
+    HRESULT Clone(IStream** clone) override { return m_inner->Clone(clone); }
+
+private:
+    HRESULT kept(HRESULT result)
+    {
+        if (FAILED(result) && SUCCEEDED(m_failure))
+            m_failure = result;
+        return result;
+    }
+
+    IStream* m_inner;
+    HRESULT m_failure = S_OK;
+};
 
 int64_t daysFromCivil(int64_t year, uint32_t month, uint32_t day)
 {
@@ -214,19 +263,28 @@ bool CSSummaryInfo::loadFromStorage(IStorage* storage)
     return readFrom(stream.get()) && getSection(FormatId) != nullptr;
 }
 
-bool CSSummaryInfo::storeToStorage(IStorage* storage)
+HRESULT CSSummaryInfo::storeToStorage(IStorage* storage)
 {
     if (!storage)
-        return false;
+        return STG_E_INVALIDPOINTER;
     IStream* created = nullptr;
-    if (FAILED(storage->CreateStream(
-            StreamName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &created))
-        || !created)
-        return false;
-    bool written = false;
+    const HRESULT hr =
+        storage->CreateStream(StreamName, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &created);
+    if (FAILED(hr))
+        return hr;
+    if (!created)
+        return STG_E_WRITEFAULT;
+    HRESULT failure = S_OK;
     {
         const HeldStream stream(created);
-        written = writeTo(stream.get());
+        const HeldStream keeping(new (std::nothrow) FailureKeepingStream(created));
+        if (!keeping)
+            return STG_E_INSUFFICIENTMEMORY;
+        if (!writeTo(keeping.get())) {
+            failure = static_cast<FailureKeepingStream*>(keeping.get())->failure();
+            if (SUCCEEDED(failure))
+                failure = STG_E_WRITEFAULT;
+        }
     }
-    return written && SUCCEEDED(storage->Commit(0));
+    return FAILED(failure) ? failure : storage->Commit(0);
 }

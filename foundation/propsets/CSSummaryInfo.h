@@ -53,8 +53,10 @@ public:
     // holds no summary-information section; throws CMemoryException when
     // memory runs out.
     [[nodiscard]] bool loadFromStorage(IStorage* storage);
-    // Creates (replacing) the stream, writes the set and commits the storage.
-    [[nodiscard]] bool storeToStorage(IStorage* storage);
+    // Creates (replacing) the stream, writes the set and commits the storage:
+    // S_OK, or the result of the step that failed (STG_E_WRITEFAULT when the
+    // set could not be written whole).
+    [[nodiscard]] HRESULT storeToStorage(IStorage* storage);
 
     // One summary-information section with the code page, empty texts,
     // revision "0", zero times and counts; false when the section cannot be

@@ -7,6 +7,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
@@ -446,6 +447,13 @@ void COleDocument::DeleteContents()
     POSITION position = GetStartPosition();
     while (COleClientItem* item = GetNextClientItem(position))
         delete item;
+}
+
+CString COleDocument::scratchFolder()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return CString::FromUtf8(error ? std::string("/tmp") : folder.string());
 }
 
 BOOL COleDocument::OnNewDocument()

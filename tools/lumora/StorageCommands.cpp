@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxReplaceFile.h"
+#include "platform/storage/CompoundFileFormat.h"
 #include "platform/storage/ElementName.h"
 #include "platform/storage/StorageApi.h"
 
@@ -76,9 +77,14 @@ const ResultText resultTexts[] = {
     {STG_E_FILEALREADYEXISTS, "not a compound file"},
     {STG_E_INVALIDHEADER, "not a compound file of a known version"},
     {STG_E_DOCFILECORRUPT, "the compound file is damaged"},
-    {STG_E_SHAREVIOLATION, "in use by another program"},
-    {STG_E_LOCKVIOLATION, "in use by another program"},
+    {STG_E_SHAREVIOLATION, "the file is in use by another program"},
+    {STG_E_LOCKVIOLATION, "the file is in use by another program"},
+    {STG_E_INUSE, "the file is in use by another program"},
     {STG_E_MEDIUMFULL, "the disk is full"},
+    {STG_E_WRITEFAULT, "the disk could not be written"},
+    {STG_E_READFAULT, "the disk could not be read"},
+    {STG_E_DISKISWRITEPROTECTED, "the disk is write-protected"},
+    {STG_E_TOOMANYOPENFILES, "too many files are open"},
     {STG_E_INVALIDNAME, "not a valid element name (1 to 31 characters, none of \\ / : !)"},
     {STG_E_DOCFILETOOLARGE, "too large for a compound file"},
     {STG_E_INSUFFICIENTMEMORY, "Memory full."},
@@ -275,15 +281,13 @@ int cat(const std::string& file, const std::string& path)
             SUCCEEDED(storage->OpenStorage(parts.back().c_str(), nullptr, ChildRead, nullptr, 0, folder.out()));
     }
     std::vector<char> buffer(CopyChunk);
-    while (SUCCEEDED(hr)) {
+    bool written = true;
+    while (SUCCEEDED(hr) && written) {
         ULONG read = 0;
         hr = stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &read);
         if (FAILED(hr) || read == 0)
             break;
-        if (std::fwrite(buffer.data(), 1, read, stdout) != read) {
-            std::fprintf(stderr, "lumora: cannot write the standard output\n");
-            hr = STG_E_WRITEFAULT;
-        }
+        written = std::fwrite(buffer.data(), 1, read, stdout) == read && std::fflush(stdout) == 0;
     }
     while (!opened.empty())
         opened.pop_back();
@@ -295,7 +299,11 @@ int cat(const std::string& file, const std::string& path)
         report(file + ": " + path, hr);
         return 1;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (!written || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "lumora: cannot write the standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 HRESULT packFile(IStorage* storage, const std::u16string& name, const std::filesystem::path& source)
@@ -344,11 +352,19 @@ struct Outputs {
 };
 
 // What stopped a pack: the file or folder, and a message of its own when
-// the result's text would not say what is wrong.
+// the result's text would not say what is wrong. A fault in writing the
+// compound file names no source but the one being packed at the time.
 struct PackFailure {
     std::string path;
     std::string message;
+    std::string packing;
 };
+
+// Results that come from writing the compound file, not reading the folder.
+bool isWriteFault(HRESULT result)
+{
+    return result == STG_E_MEDIUMFULL || result == STG_E_WRITEFAULT || result == STG_E_DISKISWRITEPROTECTED;
+}
 
 // Names that differ on the disk but would name one element (they differ
 // only in case, or in bytes that are not UTF-8): packing both would lose one.
@@ -387,6 +403,13 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
             std::filesystem::equivalent(entry, outputs.beside, error))
             continue;
         std::u16string name = FromUtf8(entry.filename().string());
+        if (name.size() > cfb::MaxNameLength) {
+            failed.path = entry.string();
+            failed.message = failed.path + ": the name is too long for a compound file (" +
+                             std::to_string(name.size()) + " characters; at most " +
+                             std::to_string(cfb::MaxNameLength) + ")";
+            return STG_E_INVALIDNAME;
+        }
         HRESULT hr = S_OK;
         const bool isLink = std::filesystem::is_symlink(entry, error);
         if (std::filesystem::is_directory(entry, error) && isLink) {
@@ -396,12 +419,14 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
             if (SUCCEEDED(hr))
                 hr = packFolder(child.get(), entry, outputs, failed);
-            if (FAILED(hr) && failed.path.empty())
+            if (FAILED(hr) && isWriteFault(hr) && failed.packing.empty())
+                failed.packing = entry.string();
+            else if (FAILED(hr) && !isWriteFault(hr) && failed.path.empty())
                 failed.path = entry.string();
         } else if (std::filesystem::is_regular_file(entry, error)) {
             hr = packFile(storage, name, entry);
             if (FAILED(hr))
-                failed.path = entry.string();
+                (isWriteFault(hr) ? failed.packing : failed.path) = entry.string();
         } else {
             std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n", entry.string().c_str());
         }
@@ -450,6 +475,10 @@ int pack(const std::string& folder, const std::string& file)
         ::unlink(besidePath.c_str());
         if (!failed.message.empty())
             std::fprintf(stderr, "lumora: %s\n", failed.message.c_str());
+        else if (isWriteFault(hr))
+            std::fprintf(stderr, "lumora: %s: cannot write it: %s (0x%08X)%s%s\n", file.c_str(),
+                StorageResultText(hr), static_cast<unsigned>(hr), failed.packing.empty() ? "" : " while packing ",
+                failed.packing.c_str());
         else
             report(failed.path.empty() ? file : failed.path, hr);
         return 1;

@@ -855,3 +855,22 @@ TEST_F(DocumentTest, TitleAndCommentsComeFromTheSummaryInformation)
     EXPECT_TRUE(document.getCommentsProperty(text));
     EXPECT_EQ(text, CString(u"Draft"));
 }
+
+namespace doctest {
+namespace {
+
+// A temporary folder where no file can be made: the status says why and
+// the message names the folder.
+TEST_F(DocumentTest, ANewDocumentWithoutAUsableTemporaryFolderNamesIt)
+{
+    const ScopedEnvironment unusable{"TMPDIR", "/proc"};
+    CSDoc document;
+    EXPECT_FALSE(document.OnNewDocument());
+    const CSErrorInfoRef error = GetCurrentError();
+    EXPECT_EQ(error.getCode(), Status::InvalidDirectory);
+    ASSERT_NE(error.get(), nullptr);
+    EXPECT_EQ(error.get()->getDetail(), CString(u"cannot make a temporary file in the folder /proc"));
+}
+
+} // namespace
+} // namespace doctest

@@ -2,7 +2,9 @@
 
 #include "foundation/calendar/EngineClock.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageErrors.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/FillingLockBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +243,7 @@ TEST(SummaryInfoTest, StorageRoundTripKeepsTitleAndComments)
     CSSummaryInfo info;
     ASSERT_TRUE(info.setTitle(u"Caf\u00e9 sales"));
     ASSERT_TRUE(info.setComments(u"Line one\r\nline two"));
-    ASSERT_TRUE(info.storeToStorage(storage));
+    ASSERT_EQ(info.storeToStorage(storage), S_OK);
 
     CSSummaryInfo loaded;
     ASSERT_TRUE(loaded.setTitle(u"stale"));
@@ -313,7 +315,7 @@ TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
 
     IStorage* storage = createDocfile(file);
     ASSERT_NE(storage, nullptr);
-    ASSERT_TRUE(info.storeToStorage(storage));
+    ASSERT_EQ(info.storeToStorage(storage), S_OK);
     storage->Release();
 
     const std::map<std::string, std::string> expected = {
@@ -334,4 +336,25 @@ TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
         {"codepage", "1252"},
     };
     EXPECT_EQ(olefileMetadata(file), expected);
+}
+
+TEST(SummaryInfoTest, AFailedStoreGivesTheResultOfTheWrite)
+{
+    for (HRESULT failure : {STG_E_MEDIUMFULL, STG_E_ACCESSDENIED, STG_E_WRITEFAULT}) {
+        SCOPED_TRACE(static_cast<unsigned>(failure));
+        ILockBytes* memory = nullptr;
+        ASSERT_TRUE(SUCCEEDED(CreateILockBytesOnHGlobal(nullptr, TRUE, &memory)));
+        auto* bytes = new FillingLockBytes(memory);
+        IStorage* storage = nullptr;
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+        bytes->failure = failure;
+        CSSummaryInfo info;
+        ASSERT_TRUE(info.setTitle(u"Sales"));
+        EXPECT_EQ(info.storeToStorage(storage), failure);
+        bytes->failure = S_OK;
+        EXPECT_EQ(info.storeToStorage(storage), S_OK);
+        storage->Release();
+        bytes->Release();
+    }
 }

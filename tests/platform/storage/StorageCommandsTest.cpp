@@ -128,7 +128,15 @@ TEST_F(StorageCommandsTest, FailuresAreReported)
     const std::string file = (folder.path() / "bad.cfb").string();
     Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file));
     EXPECT_EQ(packed.status, 1);
-    EXPECT_NE(packed.output.find("not a valid element name"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find("a file name that is far too long for a compound file: the name is too long for a "
+                                 "compound file (52 characters; at most 31)"),
+        std::string::npos)
+        << packed.output;
+    std::filesystem::path colon = folder.path() / "colon";
+    writeFile(colon / "a:b", "x");
+    Outcome refused = run("pack " + Quoted(colon.string()) + " " + Quoted(file));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("a:b: not a valid element name"), std::string::npos) << refused.output;
 
     writeFile(folder.path() / "plain.txt", "plain");
     Outcome listed = run("ls " + Quoted((folder.path() / "plain.txt").string()));
@@ -167,7 +175,7 @@ TEST_F(StorageCommandsTest, AFailedPackLeavesTheOldFileAndNothingBesideIt)
 
     Outcome failed = run("pack " + Quoted(bad.string()) + " " + Quoted(file.string()));
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.output.find("not a valid element name"), std::string::npos) << failed.output;
+    EXPECT_NE(failed.output.find("the name is too long"), std::string::npos) << failed.output;
     EXPECT_EQ(contentsOf(file), before);
     EXPECT_EQ(namesIn(output), std::vector<std::string>{"packed.cfb"});
 
@@ -251,6 +259,41 @@ TEST_F(StorageCommandsTest, PackLeavesOutLinksToFoldersAndEnds)
                                                                          "    inner (1 bytes)\n"
                                                                          "  data (1 bytes)\n"
                                                                          "  linked file (1 bytes)\n");
+}
+
+// A stream that cannot reach a full output is a failure that says so.
+TEST_F(StorageCommandsTest, CatToAFullOutputReportsTheWriteFailure)
+{
+    std::filesystem::path source = folder.path() / "source";
+    writeFile(source / "small", "s");
+    writeFile(source / "large", Pattern(3 << 20, 5));
+    const std::string file = (folder.path() / "packed.cfb").string();
+    ASSERT_EQ(run("pack " + Quoted(source.string()) + " " + Quoted(file)).status, 0);
+    for (const char* stream : {"small", "large"}) {
+        SCOPED_TRACE(stream);
+        Outcome outcome = run("help >/dev/null; " + Quoted(program.string()) + " cat " + Quoted(file) + " " +
+                              stream + " 2>&1 >/dev/full; exit $?");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.output, "lumora: cannot write the standard output: No space left on device\n");
+    }
+}
+
+// A disk that fills while packing names the compound file that could not
+// be written and the file being packed, and leaves nothing behind.
+TEST_F(StorageCommandsTest, PackOntoAFullDiskNamesTheTarget)
+{
+    std::filesystem::path source = folder.path() / "source";
+    writeFile(source / "large", Pattern(300000, 3));
+    std::filesystem::path output = folder.path() / "out";
+    std::filesystem::create_directories(output);
+    const std::string file = (output / "packed.cfb").string();
+    // Writes past 4 KiB fail as on a full disk.
+    Outcome outcome = run("help >/dev/null; trap '' XFSZ; ulimit -f 8; " + Quoted(program.string()) + " pack " +
+                          Quoted(source.string()) + " " + Quoted(file) + " 2>&1; exit $?");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "lumora: " + file + ": cannot write it: the disk is full (0x80030070) while packing " +
+                                  (source / "large").string() + "\n");
+    EXPECT_TRUE(namesIn(output).empty());
 }
 
 // A FIFO, a folder or a device named as the compound file ends the command
