@@ -49,6 +49,16 @@ std::vector<std::string> progIds(const std::string& output)
     return ids;
 }
 
+// The creatable objects' ProgIDs, in class id order.
+const std::vector<std::string> AllProgIds = {
+    "LumoraDesignRunTime.Report.10",
+    "LumoraDesignRunTime.Application.10",
+    "LumoraDesignRunTime.ParameterValue.10",
+    "LumoraDesignRunTime.ParameterValueInfo.10",
+    "LumoraDesignRunTime.ParameterValues.10",
+    "LumoraDesignRunTime.ParameterValueInfos.10",
+};
+
 TEST(RegistrationCommands, RegisterListAndUnregister)
 {
     ScratchRegistry registry;
@@ -63,15 +73,7 @@ TEST(RegistrationCommands, RegisterListAndUnregister)
     run = lumora("classes");
     EXPECT_EQ(run.status, 0);
     // In class id order.
-    EXPECT_EQ(progIds(run.output), (std::vector<std::string>{
-                                       "LumoraDesignRunTime.Report.10",
-                                       "LumoraDesignRunTime.Application.10",
-                                       "LumoraDesignRunTime.ParameterValue.10",
-                                       "LumoraDesignRunTime.ParameterValueInfo.10",
-                                       "LumoraDesignRunTime.ParameterValues.10",
-                                       "LumoraDesignRunTime.ParameterValueInfos.10",
-                                   }))
-        << run.output;
+    EXPECT_EQ(progIds(run.output), AllProgIds) << run.output;
     EXPECT_NE(run.output.find("{345C2FC6-3064-4299-9795-9C4ACA4A97C1}  LumoraDesignRunTime.Application.10  "),
         std::string::npos);
 
@@ -80,15 +82,6 @@ TEST(RegistrationCommands, RegisterListAndUnregister)
     EXPECT_EQ(run.output, "removed the engine module's registration\n");
     EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
 }
-
-const std::vector<std::string> AllProgIds = {
-    "LumoraDesignRunTime.Report.10",
-    "LumoraDesignRunTime.Application.10",
-    "LumoraDesignRunTime.ParameterValue.10",
-    "LumoraDesignRunTime.ParameterValueInfo.10",
-    "LumoraDesignRunTime.ParameterValues.10",
-    "LumoraDesignRunTime.ParameterValueInfos.10",
-};
 
 TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
 {
