@@ -3,7 +3,7 @@
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/RDReportDocument.h"
+#include "report/document/RDReportDocument.h"
 
 IMPLEMENT_DYNCREATE(CMApplication, CSDualWrapperObject)
 IMPLEMENT_OLECREATE(CMApplication, u"LumoraDesignRunTime.Application.10", CreatableClsid::Application)

@@ -10,7 +10,7 @@
 #include "foundation/containers/CSPtrArray.h"
 #include "foundation/module/PEApp.h"
 #include "platform/mfc/COleObjectFactory.h"
-#include "report/RDReportDocument.h"
+#include "report/document/RDReportDocument.h"
 
 class CMApplication : public CSDualWrapperObject, public PEApplicationObject, public RDReportApplication {
     DECLARE_DYNCREATE(CMApplication)

@@ -5,7 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
-#include "report/RecordFormat.h"
+#include "report/records/RecordFormat.h"
 
 #include <algorithm>
 #include <new>

@@ -11,7 +11,7 @@
 // have no automation object, no legacy form and no identity form.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSStringArray.h"
-#include "report/FLCustomFunctionInfo.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
 #include "fields/RDFormulaFieldDefinitionBase.h"
 
 #include <memory>

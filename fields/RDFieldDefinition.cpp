@@ -5,12 +5,12 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDFieldReferenceVisitor.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/RDInsertFieldData.h"
-#include "report/RDReportAlertSet.h"
-#include "report/RDReportDefinition.h"
-#include "report/RDReportDocument.h"
-#include "report/RecordFormat.h"
+#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/records/RecordFormat.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
-#include "report/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <memory>
 #include <new>

@@ -11,10 +11,10 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDPromptingVarFieldDefinition.h"
-#include "report/RDReportDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
-#include "report/ReportStatus.h"
-#include "report/RecordFormat.h"
+#include "report/document/ReportStatus.h"
+#include "report/records/RecordFormat.h"
 
 #include <new>
 

@@ -6,7 +6,7 @@
 // the record archive and the identity form of the legacy archive).
 #include "foundation/containers/CSObArray.h"
 #include "fields/RDFieldDefinition.h"
-#include "report/RDFieldManagerInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "fields/RDFieldDefinitionLists.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDPromptingVarFieldDefinition.h"

@@ -11,7 +11,7 @@
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 
 #include <algorithm>
 #include <new>

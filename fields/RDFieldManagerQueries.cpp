@@ -1,17 +1,17 @@
 #include "fields/RDFieldManager.h"
 
 #include "foundation/files/CSFileBase.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDPromptingVarFieldDefinition.h"
-#include "report/RDReportDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 
 #include <new>
 

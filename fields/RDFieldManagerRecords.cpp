@@ -15,8 +15,8 @@
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
-#include "report/ReportStatus.h"
-#include "report/RecordFormat.h"
+#include "report/document/ReportStatus.h"
+#include "report/records/RecordFormat.h"
 
 #include <memory>
 #include <new>

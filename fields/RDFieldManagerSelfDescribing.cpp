@@ -3,18 +3,18 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDRTotalConditionRef.h"
-#include "report/RDReportDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
-#include "report/RDSection.h"
+#include "report/sections/RDSection.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 
 #include <new>
 

@@ -4,8 +4,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDReportAlert.h"
-#include "report/RecordFormat.h"
+#include "report/alerts/RDReportAlert.h"
+#include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDFormulaFieldDefinition, RDFormulaFieldDefinitionBase)
 

@@ -8,7 +8,7 @@
 // and 13) go away with their last user; the others live until they are
 // deleted.
 #include "fields/RDFormulaFieldDefinitionBase.h"
-#include "report/RDReportAlertSet.h"
+#include "report/alerts/RDReportAlertSet.h"
 
 class RDFormulaFieldDefinition : public RDFormulaFieldDefinitionBase {
     DECLARE_DYNAMIC(RDFormulaFieldDefinition)

@@ -5,15 +5,15 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldDefinitionReference.h"
-#include "report/RDDesignerOptions.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDFieldReferenceVisitor.h"
-#include "report/RDReportAlertSet.h"
-#include "report/RDReportDefinition.h"
-#include "report/RDReportDocument.h"
-#include "report/RDReportFormulaInterface.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/alerts/RDReportAlertSet.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
-#include "report/RecordFormat.h"
+#include "report/records/RecordFormat.h"
 
 #include <new>
 

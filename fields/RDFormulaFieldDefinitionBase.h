@@ -10,7 +10,7 @@
 // finds is kept only while the formula is in use: a formula nobody uses
 // costs nothing at evaluation time.
 #include "foundation/containers/CSObArray.h"
-#include "report/FormulaServices.h"
+#include "report/formulas/FormulaServices.h"
 #include "fields/RDFieldDefinition.h"
 
 #include <memory>

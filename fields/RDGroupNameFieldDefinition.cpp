@@ -6,13 +6,13 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/MessageFormatter.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDFieldReferenceVisitor.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "report/RDGroupOptions.h"
-#include "report/RDReportDefinition.h"
-#include "report/RecordFormat.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/records/RecordFormat.h"
 
 #include <array>
 #include <new>

@@ -5,9 +5,9 @@
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDParameterPicklist.h"
-#include "report/ArchiveFieldIo.h"
-#include "report/RDReportDefinition.h"
-#include "report/RecordFormat.h"
+#include "report/fields/ArchiveFieldIo.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/records/RecordFormat.h"
 
 #include <atomic>
 #include <new>

@@ -1,7 +1,7 @@
 #include "fields/RDRTotalConditionRef.h"
 
 #include "foundation/object/CSArchive.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDFormulaFieldDefinition.h"
 
 IMPLEMENT_DYNAMIC(RDRTotalConditionRef, CSObjectWithDependencies)

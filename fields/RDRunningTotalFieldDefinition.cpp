@@ -2,14 +2,14 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDRTotalConditionRef.h"
-#include "report/RDReportDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "fields/RDSummaryOperation.h"
-#include "report/RecordFormat.h"
+#include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDRunningTotalFieldDefinition, RDSummaryFieldDefinitionBase)
 

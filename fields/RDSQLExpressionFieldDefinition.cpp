@@ -6,8 +6,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
-#include "report/RecordFormat.h"
-#include "report/ReportStatus.h"
+#include "report/records/RecordFormat.h"
+#include "report/document/ReportStatus.h"
 #include "fields/SQLExpressionDatabase.h"
 #include "fields/SQLExpressionScanner.h"
 

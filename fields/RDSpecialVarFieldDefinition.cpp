@@ -6,9 +6,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDReportDefinition.h"
-#include "report/RDReportDocument.h"
-#include "report/RecordFormat.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/records/RecordFormat.h"
 
 #include <array>
 #include <new>

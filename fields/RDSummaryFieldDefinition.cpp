@@ -2,13 +2,13 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDGroupOptions.h"
-#include "report/RDReportDefinition.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/definition/RDReportDefinition.h"
 #include "fields/RDSummaryOperation.h"
-#include "report/RecordFormat.h"
+#include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDSummaryFieldDefinition, RDSummaryFieldDefinitionBase)
 

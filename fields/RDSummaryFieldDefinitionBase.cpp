@@ -5,7 +5,7 @@
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDSummaryOperation.h"
-#include "report/RecordFormat.h"
+#include "report/records/RecordFormat.h"
 
 #include <string>
 

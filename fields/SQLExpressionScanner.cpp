@@ -1,7 +1,7 @@
 #include "fields/SQLExpressionScanner.h"
 
 #include "foundation/errors/ErrorReporting.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/RDReportDocument.h"
+#include "report/document/RDReportDocument.h"
 
 #include <gtest/gtest.h>
 

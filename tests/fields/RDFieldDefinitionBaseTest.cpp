@@ -5,7 +5,7 @@
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "platform/mfc/CView.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
-#include "report/RDFieldReferenceVisitor.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/RDInsertFieldData.h"
 #include "fields/RDPromptingVarFieldDefinition.h"
 #include "tests/report/HintListener.h"

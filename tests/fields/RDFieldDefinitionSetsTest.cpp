@@ -1,6 +1,6 @@
 #include "fields/RDFieldDefinitionMap.h"
 #include "fields/RDFormulaFieldDefinitionSet.h"
-#include "report/RDReportAlertSet.h"
+#include "report/alerts/RDReportAlertSet.h"
 #include "fields/RDUseFieldDefinitionList.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,15 +1,15 @@
 #include "fields/RDFieldManager.h"
 
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDPromptingVarFieldDefinition.h"
-#include "report/RDReportFormulaInterface.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;

@@ -1,4 +1,4 @@
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDGroupNameFieldDefinition.h"
@@ -11,7 +11,7 @@
 #include "fields/RDSummaryFieldDefinition.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/object/CSArchive.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDGroupNameFieldDefinition.h"
 #include "fields/RDRTotalConditionRef.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"
-#include "report/ReportStatus.h"
+#include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <string>

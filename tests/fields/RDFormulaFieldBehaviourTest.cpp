@@ -1,4 +1,4 @@
-#include "report/RDDesignerOptions.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"

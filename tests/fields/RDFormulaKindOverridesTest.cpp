@@ -1,6 +1,6 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
-#include "report/RDFieldReferenceVisitor.h"
-#include "report/RDReportAlertSet.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/alerts/RDReportAlertSet.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSQLExpressionFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,4 +1,4 @@
-#include "report/RDAreaPair.h"
+#include "report/sections/RDAreaPair.h"
 #include "fields/RDFieldDefinitionReference.h"
 #include "fields/RDRTotalConditionRef.h"
 #include "fields/RDRunningTotalFieldDefinition.h"

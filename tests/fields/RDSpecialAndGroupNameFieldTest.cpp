@@ -1,7 +1,7 @@
-#include "report/RDAreaPair.h"
-#include "report/RDFieldReferenceVisitor.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/RDGroupNameFieldDefinition.h"
-#include "report/RDGroupOptions.h"
+#include "report/sections/RDGroupOptions.h"
 #include "fields/RDSpecialVarFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 

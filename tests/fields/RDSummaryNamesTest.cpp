@@ -1,5 +1,5 @@
-#include "report/RDAreaPair.h"
-#include "report/RDGroupOptions.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "fields/RDRTotalConditionRef.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"

@@ -1,5 +1,5 @@
-#include "report/RDAreaPair.h"
-#include "report/RDFieldReferenceVisitor.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/RDRTotalConditionRef.h"
 #include "fields/RDRunningTotalFieldDefinition.h"
 #include "fields/RDSummaryFieldDefinition.h"

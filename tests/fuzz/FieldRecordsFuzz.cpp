@@ -6,7 +6,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "fields/RDFieldManager.h"
-#include "report/RDReportDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "platform/storage/StorageApi.h"
 #include "fields/RDFieldManager.h"
 #include "platform/user/MessageBox.h"
-#include "report/RDReportDocument.h"
+#include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // legacy archive form, the rest is the stream. The read must end with a
 // status, never a crash, and the document must close cleanly after.
 #include "foundation/files/CSOleStreamFile.h"
-#include "report/RDReportParametersStream.h"
+#include "report/document/RDReportParametersStream.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>

@@ -5,14 +5,14 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
-#include "report/RDArea.h"
-#include "report/RDAreaPair.h"
-#include "report/RDContainerRef.h"
-#include "report/RDGroupOptions.h"
-#include "report/RDPromptingVarLinkObject.h"
-#include "report/RDRulerDefinition.h"
-#include "report/RDSectionOptions.h"
-#include "report/RDXmlTag.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/objects/RDContainerRef.h"
+#include "report/sections/RDGroupOptions.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/sections/RDRulerDefinition.h"
+#include "report/sections/RDSectionOptions.h"
+#include "report/objects/RDXmlTag.h"
 
 #include <cstddef>
 #include <cstdint>

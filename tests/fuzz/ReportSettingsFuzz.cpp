@@ -6,10 +6,10 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
-#include "report/RDBusinessCalendar.h"
-#include "report/RDReportAlert.h"
-#include "report/RDReportFormulaInterface.h"
-#include "report/RDReportOptions.h"
+#include "report/definition/RDBusinessCalendar.h"
+#include "report/alerts/RDReportAlert.h"
+#include "report/formulas/RDReportFormulaInterface.h"
+#include "report/definition/RDReportOptions.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the fields a formula text refers to, the texts that fail to compile, what
 // compiling a text finds, and engines whose managers are told apart by
 // address.
-#include "report/FLFormulaState.h"
-#include "report/FormulaServices.h"
-#include "report/RDFieldDefinitionInterface.h"
+#include "report/formulas/FLFormulaState.h"
+#include "report/formulas/FormulaServices.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Report objects with the answers a test needs: a kind, a baseline and a
 // border that widens the outer bounds.
-#include "report/RDReportObject.h"
-#include "report/RDSection.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
 
 namespace reporttest {
 

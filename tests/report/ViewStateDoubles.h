@@ -7,10 +7,10 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/DSReportParametersList.h"
-#include "report/RDReportParametersStream.h"
-#include "report/ReportParameterSet.h"
-#include "report/VSViewStateController.h"
+#include "report/datasources/DSReportParametersList.h"
+#include "report/document/RDReportParametersStream.h"
+#include "report/document/ReportParameterSet.h"
+#include "report/views/VSViewStateController.h"
 
 #include <memory>
 #include <set>

@@ -1,3 +1,0 @@
-#include "report/DSReportParametersList.h"
-
-IMPLEMENT_DYNAMIC(DSReportParametersList, CSObArray)

@@ -1,8 +1,0 @@
-#include "report/RDInvalidatePagesControl.h"
-
-IMPLEMENT_DYNAMIC(RDInvalidatePagesControl, CSChangeData)
-
-RDInvalidatePagesControl::RDInvalidatePagesControl(uint16_t kind, uint16_t regenerate)
-    : m_kind(kind), m_regenerate(regenerate)
-{
-}

@@ -1,3 +1,0 @@
-#include "report/VSViewState.h"
-
-IMPLEMENT_DYNAMIC(VSViewState, CSObject)

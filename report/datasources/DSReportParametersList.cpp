@@ -1,0 +1,3 @@
+#include "report/datasources/DSReportParametersList.h"
+
+IMPLEMENT_DYNAMIC(DSReportParametersList, CSObArray)

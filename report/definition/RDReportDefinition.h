@@ -1,0 +1,613 @@
+#pragma once
+// The whole layout and logic of one report: its area pairs with their
+// areas, sections and objects, the field manager, the selection formulas,
+// record and group sorting, bursting fields, alerts, page margins, the
+// report options and the report's own switches. One definition per report
+// document; the main report's and each subreport's document own one.
+//
+// This form holds what the report structure needs; the printer, the font
+// manager, the database definition and the OLAP cubes join it with their
+// subsystems.
+#include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSStringArray.h"
+#include "report/sections/RDArea.h"
+#include "report/fields/RDBurstingField.h"
+#include "report/alerts/RDReportAlert.h"
+#include "report/objects/RDReportObject.h"
+#include "report/definition/RDReportOptions.h"
+#include "report/fields/RDSortField.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CSMapStringToString;
+class CSRecordArchive;
+class FontManager;
+class Printer;
+class RDReportPartBookmark;
+class RDAreaPair;
+class RDFieldDefinitionSet;
+class RDFieldManagerInterface;
+class RDFieldDefinitionInterface;
+class RDGroupAreaPair;
+class RDHorizontalRulerDefinition;
+class RDReportDocument;
+class RDSection;
+class RDSubreportObject;
+class RDSubreportPromptingVarLinkObject;
+class RDXmlTag;
+
+// Multi-column and mailing-label layout.
+struct RDMultiColumnInfo {
+    CString name;
+    CString secondText;
+    int32_t detailWidth = 0;
+    int32_t detailHeight = 0;
+    int32_t horizontalGap = 0;
+    int32_t verticalGap = 0;
+    // 1 down then across, 0 across then down.
+    int32_t printingDirection = 1;
+    int16_t formatGroupsWithMultipleColumns = 0;
+};
+
+// A warning shown at most once per definition, and only for files written
+// by a version older than its threshold.
+class VSingleWarning {
+public:
+    VSingleWarning(uint32_t messageId, uint16_t major, uint16_t minor, uint8_t third);
+    virtual ~VSingleWarning() = default;
+
+    virtual void show(RDReportDocument* document);
+    bool wasShown() const { return m_shown != 0; }
+    uint32_t getMessageId() const { return m_messageId; }
+    // The threshold's third byte is kept but never compared.
+    uint8_t getThresholdThird() const { return m_third; }
+
+private:
+    uint32_t m_messageId;
+    uint16_t m_major;
+    uint16_t m_minor;
+    uint8_t m_third;
+    uint16_t m_shown = 0;
+};
+
+class MissingTexturesWarning : public VSingleWarning {
+public:
+    MissingTexturesWarning() : VSingleWarning(26563, 10, 3, 0) {}
+};
+
+class ImplodeDLLWarning : public VSingleWarning {
+public:
+    ImplodeDLLWarning() : VSingleWarning(26562, 7, 0, 0) {}
+};
+
+// The definition's area pairs in order; owns them.
+class RDAreaPairList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDAreaPairList)
+public:
+    RDAreaPairList() = default;
+    RDAreaPair* pair(int32_t index) const;
+};
+
+class RDSubreportObjectList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDSubreportObjectList)
+public:
+    RDSubreportObjectList() = default;
+};
+
+class RDOlapGridObjectList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDOlapGridObjectList)
+public:
+    RDOlapGridObjectList() = default;
+};
+
+class RDReportLinkList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDReportLinkList)
+public:
+    RDReportLinkList() = default;
+};
+
+// The counts and presence flags of record 102 that steer the reading of
+// the owned items after it.
+struct RDStoredDefinitionFlags {
+    int16_t olap = 0;
+    int16_t printer = 0;
+    int16_t recordSelection = 0;
+    int16_t groupSelection = 0;
+    int16_t recordSearch = 0;
+    int16_t groupSearch = 0;
+    int16_t ruler = 0;
+    int16_t groupingOnServer = 0;
+    uint16_t recordSortFields = 0;
+    uint16_t groupSortFields = 0;
+    uint16_t areaPairs = 0;
+    uint16_t burstingFields = 0;
+    uint16_t alerts = 0;
+};
+
+class RDReportDefinition : public CSObject {
+    DECLARE_DYNCREATE(RDReportDefinition)
+public:
+    static constexpr int32_t NotSet = static_cast<int32_t>(0x80000000);
+    // View-update hints of the setters.
+    static constexpr int32_t SectionHeightHint = 1000;
+    static constexpr int32_t StringCompareHint = 1046;
+    static constexpr int32_t SuppressPrintingHint = 1051;
+    static constexpr int32_t GroupingOnServerHint = 1064;
+    static constexpr int32_t ShowAllHeadersHint = 1070;
+    static constexpr int32_t GuidelinesHint = 1019;
+    static constexpr int32_t PrinterHint = 1034;
+    static constexpr int32_t PageMarginsHint = 1035;
+    // The margin used wherever the printer reports 0.
+    static constexpr int32_t DefaultMargin = 360;
+    static constexpr uint32_t ReportTextId = 25213;
+    // Records of the definition.
+    static constexpr uint16_t HeaderTag = 102;
+    static constexpr uint16_t EndTag = 103;
+    static constexpr uint16_t MultiColumnTag = 108;
+    // Versions of the legacy form.
+    static constexpr uint16_t LegacyFirstVersion = 0x500;
+    static constexpr uint16_t LegacyLastVersion = 0x503;
+
+    // For run-time creation: no document.
+    RDReportDefinition();
+    explicit RDReportDefinition(RDReportDocument* document);
+    ~RDReportDefinition() override;
+    RDReportDefinition(const RDReportDefinition&) = delete;
+    RDReportDefinition& operator=(const RDReportDefinition&) = delete;
+
+    // Only hint 2 of a sort or bursting field is handled: it leaves its
+    // list and is deleted.
+    void update(CSObject* sender, int32_t hint, void* data) override;
+
+    // ---- ownership ----
+    RDReportDocument* getDocument() const { return m_document; }
+    // The manager of the report's field definitions; none until initNew
+    // or the reading of the definition's records makes one.
+    RDFieldManagerInterface* getFieldManager() const { return m_fieldManager.get(); }
+    // Takes ownership.
+    void setFieldManager(RDFieldManagerInterface* manager);
+    RDXmlTag* getXmlTag() const { return m_xmlTag; }
+    RDHorizontalRulerDefinition* getHorizontalRuler() const { return m_horizontalRuler.get(); }
+    // The ruler of the vertical guidelines, made on first use.
+    RDHorizontalRulerDefinition* ensureHorizontalRuler();
+
+    // ---- printer (main reports) ----
+    // The printer and font manager of the report family: those of the
+    // top-level definition.
+    Printer* getPrinter();
+    FontManager* getFontManager();
+    // This definition's own; none in a subreport.
+    Printer* getOwnPrinter() const { return m_printer.get(); }
+    Printer* getSavedPrinter() const { return m_savedPrinter.get(); }
+    void setOwnPrinter(std::unique_ptr<Printer> printer);
+    void setFontManager(std::unique_ptr<FontManager> manager);
+    RDReportPartBookmark* getReportPartLink() const { return m_reportPartLink.get(); }
+    // Takes ownership; the previous bookmark is deleted.
+    void setReportPartLink(RDReportPartBookmark* bookmark);
+
+    // ---- records ----
+    // Record 102, then the owned items in their fixed order, then record
+    // 103; the first failure. Refused (14596) before anything is written
+    // when checkStorable refuses.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // A new definition of the archive's document read from its records and,
+    // once the read succeeded, attached to the document (the document's
+    // previous definition goes); none and the status on failure, the
+    // document left as it was.
+    [[nodiscard]] static uint32_t readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition);
+    // Everything store writes, read into this definition. Stored selection
+    // formulas are read, stored search formulas read and dropped; missing
+    // selections and the search formulas are made empty. A record that says
+    // the OLAP cubes follow is refused (14596): their stored form is not
+    // read yet.
+    [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
+    // 14596 when the definition holds something the file cannot keep yet:
+    // OLAP grids, subreport objects.
+    [[nodiscard]] uint32_t checkStorable();
+    // Whether the field manager holds a field that only its own records
+    // could keep (any field but the formulas without text every report
+    // has); those records do not exist yet, so such a report cannot be
+    // saved without losing the fields.
+    bool holdsFieldsWithoutRecords() const;
+    // Record 102 alone, with `recordSelection` as the record selection
+    // flag.
+    [[nodiscard]] uint32_t storeHeaderRecord(CSRecordArchive& archive, bool recordSelection);
+    // Finds and reads record 102: the members it holds and, in `flags`,
+    // what follows it. Optional fields missing from an older record keep
+    // their defaults.
+    [[nodiscard]] uint32_t readHeaderRecord(CSRecordArchive& archive, RDStoredDefinitionFlags& flags);
+    // Record 108, the multi-column layout.
+    [[nodiscard]] uint32_t storeMultiColumnRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readMultiColumnRecord(CSRecordArchive& archive);
+    // The record selection the file keeps: the record and view-time
+    // selections joined by AND when both have text, else the one that has
+    // text, else the record selection itself. A joined formula is new and
+    // the caller deletes it (`made` true).
+    RDFieldDefinitionInterface* chooseStoredRecordSelection(bool& made);
+    // A new empty formula of the use kind held as that selection or search
+    // formula; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t createEmptySelectionFormula(uint32_t useKind);
+    // Reads a stored selection or search formula (record 119) into the
+    // field manager and `kept`, or, without `kept`, reads and drops it.
+    [[nodiscard]] uint32_t readSelectionFormula(CSRecordArchive& archive, RDFieldDefinitionInterface** kept);
+
+    // The legacy load: 14596 on a storing archive, 14598 for a version
+    // outside 0x500 to 0x503; otherwise 14596, the database definition it
+    // starts with having no legacy reader yet.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // ---- structure changes ----
+    bool isChangingStructure() const { return m_changingStructure != 0; }
+    void setChangingStructure(bool changing) { m_changingStructure = changing ? 1 : 0; }
+    void beginChangingStructure() { m_changingStructure = 1; }
+    // Ends the change: compiles every formula in use, checks the SQL
+    // expression fields and lets every object fix itself up; unless
+    // `noRefresh`, replaces a main report's printer that is not ready,
+    // re-snaps and then removes every guideline. The compile result when it
+    // is not 0, else the SQL expression check's; later failures are dropped.
+    [[nodiscard]] uint32_t endChangingStructure(uint16_t noRefresh);
+    // Compiles the formulas in use that are not compiled and the record,
+    // group and view-time selections; the last failing code.
+    [[nodiscard]] uint32_t compileAllFormulas();
+    // Resolves the SQL expression fields in use that are not resolved; the
+    // last failing code.
+    [[nodiscard]] uint32_t checkSqlExpressionFields();
+    // Whether the value of `field` can be judged over the fields of
+    // `fields` at the place where `field` is evaluated: constant fields
+    // always can, special variables never, summaries and group names over
+    // the groups they lie in, recurring formulas through what they refer to.
+    bool checkFormulaDependencies(const RDFieldDefinitionInterface* field, const RDFieldDefinitionSet& fields) const;
+    // Whether `a` keeps its value while `b` changes: `a` is constant or a
+    // custom function, or `b` is constant, or `a` is a summary or group
+    // name over a group whose condition field (or an outer one's) is `b`.
+    bool sameGroupScope(const RDFieldDefinitionInterface* a, const RDFieldDefinitionInterface* b) const;
+
+    // Sets up a new, empty report: the printer (the given one, else a new
+    // default printer; main reports only) and its font manager, the default
+    // options, the selection formulas, the area pairs (the page pair only
+    // `withPageAreaPair`) and their first sections. Without a given printer
+    // the structure change is ended here; with one the caller ends it.
+    // 14594 when something cannot be made.
+    [[nodiscard]] uint32_t initNew(std::unique_ptr<Printer> printer, bool withPageAreaPair, bool resetOptions);
+    // A new field manager and the five empty selection and search formulas
+    // (use kinds 1, 2, 10, 3, 4); 14594 when one cannot be made.
+    [[nodiscard]] uint32_t createSelectionFormulas();
+
+    // ---- page margins and printer ----
+    // Stores the four margins (left, right, top, bottom; 0x80000000 = not
+    // set, following the printer), marks the document modified and updates
+    // the views with hint 1035.
+    void setPageMargins(const std::array<int32_t, 4>& margins);
+    // The margins in effect: the stored ones where set, the printer's (360
+    // where it gives 0) elsewhere. 1 when all four are stored, else the
+    // printer's success.
+    int16_t getPageMargins(std::array<int32_t, 4>& margins);
+    // The printer's margins with 360 where it gives 0; its success.
+    int16_t getPrinterMargins(std::array<int32_t, 4>& margins);
+    // The printer's page size; with a page width multiplier of 2 to 9 the
+    // printable width is multiplied and the side margins added once.
+    void getPrintablePageWidth(SIZE& size);
+    // Replaces the printer (nothing for none or the same one): the font
+    // manager follows, stored margins are rescaled when asked, every object
+    // hears of it and guidelines re-snap; views hear hint 1034 with
+    // `notify`. With mode 0 the first replaced printer is kept as the saved
+    // printer the file keeps; with another mode the saved and the old
+    // printer are deleted.
+    void setPrinter(std::unique_ptr<Printer> printer, int32_t mode, bool notify);
+    // A main report on the default printer takes the system's current
+    // default printer.
+    virtual void refreshDefaultPrinter();
+    // The stored margins rescaled from one printer's page to another's,
+    // which must both be ready; false and `margins` untouched otherwise.
+    static bool rescaleMargins(Printer& oldPrinter, Printer& newPrinter, std::array<int32_t, 4>& margins);
+
+    // ---- switches ----
+    int32_t getReportKind() const { return m_reportKind; }
+    void setReportKind(int32_t kind) { m_reportKind = kind; }
+    RDMultiColumnInfo& getMultiColumnInfo() { return m_multiColumnInfo; }
+    const RDMultiColumnInfo& getMultiColumnInfo() const { return m_multiColumnInfo; }
+    const std::array<int32_t, 4>& getPageMargins() const { return m_pageMargins; }
+    uint16_t getPerformGroupingOnServer() const { return m_performGroupingOnServer; }
+    void setPerformGroupingOnServer(bool value, bool notify);
+    uint16_t getSuppressPrintingIfNoRecords() const { return m_suppressPrintingIfNoRecords; }
+    void setSuppressPrintingIfNoRecords(bool value);
+    uint16_t getShowAllHeadersOnDrillDown() const { return m_showAllHeadersOnDrillDown; }
+    void setShowAllHeadersOnDrillDown(bool value);
+    uint16_t getAlwaysSortLocally() const { return m_alwaysSortLocally; }
+    void setAlwaysSortLocally(bool value) { m_alwaysSortLocally = value ? 1 : 0; }
+    uint16_t getDisplayAlertsOnRefresh() const { return m_displayAlertsOnRefresh; }
+    void setDisplayAlertsOnRefresh(bool value) { m_displayAlertsOnRefresh = value ? 1 : 0; }
+    uint16_t getRetainOriginalImageColorDepth() const { return m_retainOriginalImageColorDepth; }
+    void setRetainOriginalImageColorDepth(bool value) { m_retainOriginalImageColorDepth = value ? 1 : 0; }
+    int32_t getStringCompareMode() const { return m_stringCompareMode; }
+    void setStringCompareMode(int32_t mode);
+    // The routine comparing two strings as the mode says, and its context
+    // (0); none until the mode was first set.
+    using StringCompareRoutine = int32_t (*)(const char16_t* left, const char16_t* right, uintptr_t context);
+    StringCompareRoutine getStringCompareRoutine(uintptr_t& context) const;
+    uint16_t getCompatibilityFlag() const { return m_compatibilityFlag; }
+    int32_t getFontSizePercent() const { return m_fontSizePercent; }
+    uint16_t getComplexScriptSupport() const { return m_complexScriptSupport; }
+    uint16_t getPageWidthMultiplier() const { return m_pageWidthMultiplier; }
+    uint16_t getConvertReportPartLinks() const { return m_convertReportPartLinks; }
+    // Once per definition, while the flag is set (read step 14): links into
+    // a report object of kind 8 that name an object of the page header or
+    // footer become undefined links, and the group values of the other
+    // links' data contexts gain the ",0" that numeric, date and boolean
+    // groups now carry. Clears the flag.
+    void convertReportPartLinks();
+    // One object's link; whether its data context gained an index.
+    bool convertReportPartLink(RDReportObject* object, const RDAreaPair* page) const;
+    uint16_t getXmlUseObjectNames() const { return m_xmlUseObjectNames; }
+    void setXmlUseObjectNames(bool value) { m_xmlUseObjectNames = value ? 1 : 0; }
+    RDReportOptions& getReportOptions() { return m_reportOptions; }
+    const RDReportOptions& getReportOptions() const { return m_reportOptions; }
+    bool isCaseSensitiveSQLData() const { return m_reportOptions.caseSensitiveSQLData != 0; }
+    // On a main report, for it and every subreport; nothing on a subreport.
+    void setMorePrintEngineErrorMessages(bool value);
+    // Resets the report options when asked, then takes the string compare
+    // mode and the designer's defaults of the switches.
+    void applyDefaultOptions(bool resetOptions);
+    // 1 and clears the flag when it was set, else 0.
+    int32_t takeOlapGridRefreshPending();
+    CSObject* getPendingOleObject() const { return m_pendingOleObject; }
+    void setPendingOleObject(CSObject* object, bool deletePrevious);
+    // 1 and the value when the map holds the key, else 0.
+    int32_t lookupString(const CString& key, CString& value) const;
+    bool insertString(const CString& key, const CString& value);
+    // The font new text objects take; false without a font manager.
+    bool getNewTextFontMetrics(int32_t& ascent, int32_t& descent) const;
+
+    // ---- area pairs ----
+    const RDAreaPairList& getAreaPairs() const { return m_areaPairs; }
+    int32_t getAreaPairCount() const { return m_areaPairs.getSize(); }
+    RDAreaPair* getAreaPair(int32_t index) const;
+    int32_t getAreaPairIndex(const RDAreaPair* pair) const;
+    // Takes ownership and appends; false when the list cannot grow.
+    bool appendAreaPair(RDAreaPair* pair);
+    // Without a detail area: a page pair, a report pair and a detail area,
+    // appended in that order, and the first sections of the report header,
+    // page header, detail, report footer and page footer appended to the
+    // section list. 14594 when one cannot be made (what was made stays).
+    [[nodiscard]] uint32_t createDefaultAreaPairs();
+    RDAreaPair* getPageAreaPair() const;
+    RDAreaPair* getReportAreaPair() const;
+    RDAreaPair* getDetailArea() const;
+    int32_t getNGroups() const;
+    RDGroupAreaPair* getGroupAreaPair(int32_t n) const;
+    // 0 the report pair, 1 to N a group pair, above N the detail pair.
+    RDAreaPair* getAreaPairByLevel(int32_t level) const;
+    // A new group pair placed last among the groups; it joins the section
+    // list. False when it cannot be placed.
+    bool insertGroupAreaPair(RDGroupAreaPair* pair);
+    // A group pair put (back) at group index `groupIndex`; the following
+    // groups are renumbered up.
+    bool restoreGroupAreaPair(RDGroupAreaPair* pair, int32_t groupIndex);
+    // Takes a group pair out (not deleted); the following groups are
+    // renumbered down.
+    bool removeGroupAreaPair(RDGroupAreaPair* pair);
+    // Empties the section list, tells each pair's dependants it goes (hint 2)
+    // and deletes every pair.
+    void clearAreaPairs();
+
+    // ---- sections ----
+    const RDSectionList& getSections() const { return m_sections; }
+    int32_t getSectionIndex(const RDSection* section) const;
+    // The section of (pair kind, group number, section index, header), or none.
+    RDSection* getSection(uint32_t pairKind, int32_t groupNumber, int32_t index, bool header) const;
+    // Lists every section in display order.
+    void rebuildSectionList();
+    // The object an identity names, or none.
+    RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
+    // Sets a section's height: at least its minimum height unless forced;
+    // views hear hint 1000 and the document is marked modified.
+    void changeSectionHeight(RDSection* section, int32_t height, bool force);
+    // Moves an object to `section` and `bounds`; a status.
+    [[nodiscard]] uint32_t changeObjectBoundsAndSection(RDReportObject* object, RDSection* section,
+        const RECT& bounds, bool notify);
+
+    // ---- the report's documents ----
+    RDReportDefinition* getTopLevelDefinition();
+    RDReportDefinition* getParentDefinition() const;
+
+    // ---- object lists ----
+    void addLinkedObject(RDReportObject* object);
+    const RDReportObjectList& getLinkedObjects() const { return m_linkedObjects; }
+    void addSubreportObject(RDSubreportObject* object);
+    void removeSubreportObject(RDSubreportObject* object);
+    const RDSubreportObjectList& getSubreportObjects() const { return m_subreportObjects; }
+    void addOlapGridObject(RDReportObject* object);
+    void removeOlapGridObject(RDReportObject* object);
+    void addChartObject(RDReportObject* object);
+    void removeChartObject(RDReportObject* object);
+    void addCrossTabObject(RDReportObject* object);
+    void removeCrossTabObject(RDReportObject* object);
+    void addToAllObjects(RDReportObject* object);
+    void removeFromAllObjects(RDReportObject* object);
+    const RDReportObjectList& getAllObjects() const { return m_allObjects; }
+    // A cross-tab object takes part in the report's grouping.
+    bool hasCrossTabForOrderFormula() const { return !m_crossTabObjects.isEmpty(); }
+    bool hasOlapGrids() const { return !m_olapGridObjects.isEmpty(); }
+    bool hasCrossTabs() const { return !m_crossTabObjects.isEmpty(); }
+
+    // ---- subreports ----
+    RDSubreportObject* findSubreportObject(const RDReportDocument* document) const;
+    bool hasSubreportObject(const RDReportDocument* document) const;
+    RDSubreportPromptingVarLinkObject* getLinkObject(const RDReportDocument* document) const;
+    bool areAllLinksComplete() const;
+    // The first failure of the link checks; 14596 for a missing link object.
+    [[nodiscard]] uint32_t checkLinkObjects() const;
+    void resolveLinkObjects();
+    // The first selected object, asking every pair in order.
+    RDReportObject* findFirstSelectedObject() const;
+
+    // ---- formulas ----
+    // The formula of a use kind 1, 2, 3, 4 or 10, or none.
+    RDFieldDefinitionInterface* getSelectionFormula(uint32_t useKind) const;
+    void setSelectionFormula(uint32_t useKind, RDFieldDefinitionInterface* formula);
+    bool requiresTotalPageCount();
+
+    // ---- sort and bursting fields ----
+    // The lists own their entries. An insertion at an index below the count
+    // replaces (and deletes) the entry there, at the count appends; a
+    // refused one (0) leaves the list as it was and the field the caller's.
+    // The setters copy every entry of `fields`; on failure (14594) the old
+    // list is kept as it was.
+    RDSortField* getRecordSortField(int32_t index) const;
+    int32_t insertRecordSortField(int32_t index, RDSortField* field);
+    int32_t deleteRecordSortField(int32_t index);
+    [[nodiscard]] uint32_t setRecordSortFields(const RDSortFieldList& fields);
+    int32_t getNRecordSortFields() const { return m_recordSortFields.getSize(); }
+    RDSortField* getGroupSortField(int32_t index) const;
+    int32_t insertGroupSortField(int32_t index, RDSortField* field);
+    // With `resetGroup`, a group left without group sort field gets its
+    // group sort options reset.
+    int32_t deleteGroupSortField(int32_t index, bool resetGroup);
+    [[nodiscard]] uint32_t setGroupSortFields(const RDSortFieldList& fields);
+    int32_t getNGroupSortFields() const { return m_groupSortFields.getSize(); }
+    RDBurstingField* getBurstingField(int32_t index) const;
+    int32_t insertBurstingField(int32_t index, RDBurstingField* field);
+    [[nodiscard]] uint32_t setBurstingFields(const RDBurstingFieldList& fields);
+    int32_t getNBurstingFields() const { return m_burstingFields.getSize(); }
+
+    // ---- alerts ----
+    int32_t getNReportAlerts(bool includeSubreports) const;
+    RDReportAlert* getReportAlert(int32_t index, bool includeSubreports) const;
+    RDReportAlert* findAlert(const CString& name) const;
+    int32_t addAlert(RDReportAlert* alert);
+    int32_t removeAlert(RDReportAlert* alert);
+    void sortAlerts();
+
+    // ---- XML names ----
+    void makeUniqueXmlName(CString& name, const CString& base, bool clean) const;
+    int32_t isXmlNameUnused(const CString& name) const;
+    int32_t addXmlName(const CString& name);
+    const CSStringArray& getXmlNames() const { return m_xmlNames; }
+    [[nodiscard]] uint32_t prepareXmlNames();
+    void clearXmlTags();
+    // Applies `operation` to the report's tag, then each pair's, its header
+    // area's, its footer area's (when that holds sections), each section's
+    // and each object's; the first failure ends it, 14596 for a missing tag.
+    [[nodiscard]] uint32_t forEachXmlTag(const std::function<uint32_t(RDXmlTag&)>& operation);
+
+    // Stored values nothing in the structure interprets.
+    uint16_t getRefreshingPrinter() const { return m_refreshingPrinter; }
+    uint16_t getDatabaseVerified() const { return m_databaseVerified; }
+    uint16_t getRescaleMarginsWithPrinter() const { return m_rescaleMarginsWithPrinter; }
+    int32_t getReportStyle() const { return m_reportStyle; }
+    int32_t getCreationWizardKind() const { return m_creationWizardKind; }
+    uint16_t getReportObjectSwitch() const { return m_reportObjectSwitch; }
+    uint16_t getReservedOption() const { return m_reservedOption; }
+    uint16_t getTextCompatibility() const { return m_textCompatibility; }
+    uint16_t getXmlOption() const { return m_xmlOption; }
+    int32_t getXmlNumber() const { return m_xmlNumber; }
+    const CString& getXmlText() const { return m_xmlText; }
+    uint16_t getVerifyStoredProceduresPending() const { return m_verifyStoredProceduresPending; }
+    uint16_t getPageHyperlinkInfo() const { return m_pageHyperlinkInfo; }
+    // Stored values, set without notification.
+    void setReportStyle(int32_t style) { m_reportStyle = style; }
+    void setCreationWizardKind(int32_t kind) { m_creationWizardKind = kind; }
+    void setCompatibilityFlag(uint16_t flag) { m_compatibilityFlag = flag; }
+    void setTextCompatibility(uint16_t mode) { m_textCompatibility = mode; }
+    void setFontSizePercent(int32_t percent) { m_fontSizePercent = percent; }
+    void setPageWidthMultiplier(uint16_t multiplier) { m_pageWidthMultiplier = multiplier; }
+    void setXmlOption(uint16_t option) { m_xmlOption = option; }
+    void setXmlNumber(int32_t number) { m_xmlNumber = number; }
+    void setXmlText(const CString& text) { m_xmlText = text; }
+    void setReservedOption(uint16_t option) { m_reservedOption = option; }
+    void setRescaleMarginsWithPrinter(uint16_t value) { m_rescaleMarginsWithPrinter = value; }
+    void setVerifyStoredProceduresPending(uint16_t value) { m_verifyStoredProceduresPending = value; }
+    void setConvertReportPartLinks(uint16_t value) { m_convertReportPartLinks = value; }
+    // Stores the four margins (left, right, top, bottom; 0x80000000 = not
+    // set) without telling anyone.
+    void storePageMargins(const std::array<int32_t, 4>& margins) { m_pageMargins = margins; }
+
+    MissingTexturesWarning& getMissingTexturesWarning() { return m_missingTexturesWarning; }
+    ImplodeDLLWarning& getImplodeWarning() { return m_implodeWarning; }
+
+private:
+    // Each connected guideline of a section whose objects are not placed
+    // freely brings its objects back onto it; nothing while the printer is
+    // being refreshed.
+    void resnapGuidelines();
+    // Deletes every guideline of the report's and the sections' rulers.
+    void removeAllGuidelines();
+    void markModified();
+    void updateViews(int32_t hint);
+    void deleteSortFields(RDSortFieldList& list);
+    // The index in the pair list of group index `groupIndex` (the place
+    // after the last group for the group count).
+    int32_t groupInsertPosition(int32_t groupIndex) const;
+    void renumberGroups(int32_t fromGroup, int32_t delta);
+    int32_t binarySearchXmlName(const CString& name, bool& found) const;
+
+    ImplodeDLLWarning m_implodeWarning;
+    MissingTexturesWarning m_missingTexturesWarning;
+    RDReportDocument* m_document;
+    uint16_t m_changingStructure = 1;
+    uint16_t m_refreshingPrinter = 0;
+    int32_t m_reportKind = 0;
+    RDMultiColumnInfo m_multiColumnInfo;
+    uint16_t m_databaseVerified = 0;
+    uint16_t m_olapGridRefreshPending = 1;
+    std::unique_ptr<RDFieldManagerInterface> m_fieldManager;
+    std::array<int32_t, 4> m_pageMargins{NotSet, NotSet, NotSet, NotSet};
+    uint16_t m_rescaleMarginsWithPrinter = 0;
+    std::unique_ptr<RDHorizontalRulerDefinition> m_horizontalRuler;
+    RDAreaPairList m_areaPairs;
+    RDSectionList m_sections{false};
+    RDReportObjectList m_linkedObjects;
+    RDReportObjectList m_crossTabObjects;
+    RDReportObjectList m_chartObjects;
+    RDOlapGridObjectList m_olapGridObjects;
+    RDSubreportObjectList m_subreportObjects;
+    RDReportLinkList m_reportLinks;
+    RDReportObjectList m_allObjects;
+    // Use kinds 1, 2, 10, 3, 4.
+    RDFieldDefinitionInterface* m_recordSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_groupSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_viewTimeSelectionFormula = nullptr;
+    RDFieldDefinitionInterface* m_recordSearchFormula = nullptr;
+    RDFieldDefinitionInterface* m_groupSearchFormula = nullptr;
+    RDSortFieldList m_recordSortFields;
+    RDSortFieldList m_groupSortFields;
+    int32_t m_stringCompareMode = 0;
+    StringCompareRoutine m_stringCompare = nullptr;
+    uintptr_t m_stringCompareContext = 0;
+    int32_t m_reportStyle = 0;
+    int32_t m_creationWizardKind = 0;
+    CSObject* m_pendingOleObject = nullptr;
+    uint16_t m_performGroupingOnServer = 0;
+    uint16_t m_compatibilityFlag = 1;
+    uint16_t m_suppressPrintingIfNoRecords = 0;
+    uint16_t m_showAllHeadersOnDrillDown = 0;
+    uint16_t m_alwaysSortLocally = 0;
+    uint16_t m_displayAlertsOnRefresh = 1;
+    uint16_t m_retainOriginalImageColorDepth = 0;
+    uint16_t m_reportObjectSwitch = 0;
+    uint16_t m_reservedOption = 0;
+    uint16_t m_textCompatibility = 0;
+    int32_t m_fontSizePercent = 100;
+    RDBurstingFieldList m_burstingFields;
+    RDReportAlertList m_alerts;
+    CSStringArray m_xmlNames;
+    RDXmlTag* m_xmlTag;
+    uint16_t m_xmlUseObjectNames = 0;
+    uint16_t m_xmlOption = 0;
+    int32_t m_xmlNumber = 0;
+    CString m_xmlText;
+    uint16_t m_pageWidthMultiplier = 1;
+    RDReportOptions m_reportOptions;
+    uint16_t m_verifyStoredProceduresPending = 0;
+    uint16_t m_pageHyperlinkInfo = 0;
+    std::unique_ptr<CSMapStringToString> m_stringMap;
+    uint16_t m_convertReportPartLinks = 1;
+    uint16_t m_complexScriptSupport;
+    std::unique_ptr<Printer> m_printer;
+    std::unique_ptr<Printer> m_savedPrinter;
+    // Built on the printer; declared after it so that it goes first.
+    std::unique_ptr<FontManager> m_fontManager;
+    std::unique_ptr<RDReportPartBookmark> m_reportPartLink;
+};

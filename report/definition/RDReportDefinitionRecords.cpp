@@ -1,0 +1,614 @@
+// How a report definition is written to and read from the report file:
+// record 102 with the definition's own fields, the owned items in their
+// fixed order, and record 103.
+#include "report/definition/RDReportDefinition.h"
+
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/printers/Printer.h"
+#include "foundation/printers/PrinterFactory.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/definition/RDDesignerOptions.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/alerts/RDReportAlert.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportPartBookmark.h"
+#include "report/sections/RDRulerDefinition.h"
+#include "report/sections/RDSection.h"
+#include "report/objects/RDXmlTag.h"
+#include "report/records/RecordFormat.h"
+
+#include <memory>
+#include <new>
+#include <type_traits>
+
+namespace {
+
+// While a definition's records are read, the readers of its nested records
+// resolve their references in it rather than in the document's definition.
+class DefinitionBeingRead {
+public:
+    DefinitionBeingRead(RDReportDocument* document, RDReportDefinition* definition)
+        : m_document(document), m_previous(document ? document->getDefinitionBeingRead() : nullptr)
+    {
+        if (m_document)
+            m_document->setDefinitionBeingRead(definition);
+    }
+    ~DefinitionBeingRead()
+    {
+        if (m_document)
+            m_document->setDefinitionBeingRead(m_previous);
+    }
+    DefinitionBeingRead(const DefinitionBeingRead&) = delete;
+    DefinitionBeingRead& operator=(const DefinitionBeingRead&) = delete;
+
+private:
+    RDReportDocument* m_document;
+    RDReportDefinition* m_previous;
+};
+
+// Reads `count` items with `create`, appending each to `list` with
+// `dependant` registered on it; the first failure.
+template <typename Item>
+uint32_t readWatchedItems(CSRecordArchive& archive, uint16_t count, CSObjectArray& list, CSObject* dependant,
+    uint32_t (*create)(CSRecordArchive&, Item*&))
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        Item* item = nullptr;
+        if (uint32_t status = create(archive, item))
+            return status;
+        if (!list.add(item)) {
+            delete item;
+            return ReportError(Status::MemoryFull);
+        }
+        item->addDependent(dependant);
+    }
+    return 0;
+}
+
+} // namespace
+
+Printer* RDReportDefinition::getPrinter()
+{
+    return getTopLevelDefinition()->m_printer.get();
+}
+
+FontManager* RDReportDefinition::getFontManager()
+{
+    return getTopLevelDefinition()->m_fontManager.get();
+}
+
+void RDReportDefinition::setOwnPrinter(std::unique_ptr<Printer> printer)
+{
+    m_printer = std::move(printer);
+}
+
+void RDReportDefinition::setFontManager(std::unique_ptr<FontManager> manager)
+{
+    m_fontManager = std::move(manager);
+}
+
+void RDReportDefinition::setReportPartLink(RDReportPartBookmark* bookmark)
+{
+    if (bookmark != m_reportPartLink.get())
+        m_reportPartLink.reset(bookmark);
+}
+
+RDFieldDefinitionInterface* RDReportDefinition::chooseStoredRecordSelection(bool& made)
+{
+    made = false;
+    RDFieldDefinitionInterface* record = m_recordSelectionFormula;
+    RDFieldDefinitionInterface* viewTime = m_viewTimeSelectionFormula;
+    bool recordText = record && !record->getFormulaText().IsEmpty();
+    bool viewText = viewTime && !viewTime->getFormulaText().IsEmpty();
+    if (recordText && viewText) {
+        RDFieldDefinitionInterface* joined = m_fieldManager
+            ? m_fieldManager->makeFormulaField(CString(), RDFieldDefinitionInterface::RecordSelection)
+            : nullptr;
+        if (!joined)
+            return record;
+        joined->setFormulaText(
+            u"(" + record->getFormulaText() + u") AND (" + viewTime->getFormulaText() + u")", record->getSyntax());
+        if (joined->compile() != 0) {
+            ClearCurrentError();
+            joined->setFormulaText(record->getFormulaText(), record->getSyntax());
+        }
+        made = true;
+        return joined;
+    }
+    if (viewText)
+        return viewTime;
+    return record;
+}
+
+// ---- record 102 ----
+
+uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool recordSelection)
+{
+    if (uint32_t status = archive.beginRecord(HeaderTag, RecordFormat::Version, 4))
+        return status;
+    auto writeShorts = [&archive](std::initializer_list<int32_t> values) -> uint32_t {
+        for (int32_t value : values) {
+            if (uint32_t status = archive.writeShort(static_cast<int16_t>(value)))
+                return status;
+        }
+        return 0;
+    };
+    auto writeWords = [&archive](std::initializer_list<int32_t> values) -> uint32_t {
+        for (int32_t value : values) {
+            if (uint32_t status = archive.writeWord(static_cast<uint16_t>(value)))
+                return status;
+        }
+        return 0;
+    };
+    uint32_t status = archive.writePackedWord(m_reportKind);
+    if (!status)
+        status = archive.writePackedWord(m_creationWizardKind);
+    if (!status)
+        status = archive.writePackedWord(m_reportStyle);
+    for (int32_t margin : m_pageMargins) {
+        if (!status)
+            status = archive.writeLong(margin);
+    }
+    if (!status)
+        status = writeShorts({m_olapGridObjects.isEmpty() ? 0 : 1, m_printer ? 1 : 0, recordSelection ? 1 : 0,
+            m_groupSelectionFormula ? 1 : 0, 0, 0, m_horizontalRuler ? 1 : 0, m_performGroupingOnServer,
+            m_compatibilityFlag});
+    if (!status)
+        status = writeWords({m_recordSortFields.getSize(), m_groupSortFields.getSize(), m_areaPairs.getSize(), 0});
+    if (!status)
+        status = writeShorts({m_suppressPrintingIfNoRecords, m_showAllHeadersOnDrillDown});
+    if (!status)
+        status = writeWords({m_burstingFields.getSize()});
+    if (!status)
+        status = writeShorts({1, m_textCompatibility});
+    if (!status)
+        status = archive.writeLong(m_fontSizePercent);
+    if (!status)
+        status = writeShorts({m_alwaysSortLocally});
+    if (!status)
+        status = writeWords({m_alerts.getSize()});
+    if (!status)
+        status = writeShorts({m_displayAlertsOnRefresh});
+    if (!status)
+        status = writeWords({m_pageWidthMultiplier});
+    if (!status)
+        status = writeShorts({m_xmlUseObjectNames, m_xmlOption});
+    if (!status)
+        status = m_xmlTag ? m_xmlTag->store(archive) : ReportError(Status::NotSupported);
+    if (!status)
+        status = archive.writePackedWord(m_xmlNumber);
+    if (!status)
+        status = archive.writeString(m_xmlText);
+    if (!status)
+        status = writeShorts({m_reservedOption, m_rescaleMarginsWithPrinter});
+    if (!status)
+        status = RDReportPartBookmark::storeRecord(m_reportPartLink.get(), archive);
+    if (!status)
+        status = writeShorts({m_verifyStoredProceduresPending, m_retainOriginalImageColorDepth, m_convertReportPartLinks});
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readHeaderRecord(CSRecordArchive& archive, RDStoredDefinitionFlags& flags)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(HeaderTag, version, RecordFormat::StopTag, length))
+        return status;
+    // Bytes this record's own fields consumed; nested records do not count.
+    uint32_t counter = 0;
+    uint32_t status = 0;
+    auto readShortInto = [&](auto& target) {
+        int16_t value = 0;
+        if (!status)
+            status = archive.readShort(value, counter);
+        if (!status)
+            target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+    };
+    auto readWordInto = [&](auto& target) {
+        uint16_t value = 0;
+        if (!status)
+            status = archive.readWord(value, counter);
+        if (!status)
+            target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+    };
+    auto readPackedInto = [&](int32_t& target) {
+        uint16_t value = 0;
+        if (!status)
+            status = archive.readPackedWord(value, counter);
+        if (!status)
+            target = value;
+    };
+    auto more = [&]() { return !status && length > counter; };
+    auto left = [&]() { return !status && archive.bytesLeftInRecord() > 0; };
+
+    readPackedInto(m_reportKind);
+    readPackedInto(m_creationWizardKind);
+    readPackedInto(m_reportStyle);
+    for (int32_t& margin : m_pageMargins) {
+        if (!status)
+            status = archive.readLong(margin, counter);
+    }
+    readShortInto(flags.olap);
+    readShortInto(flags.printer);
+    readShortInto(flags.recordSelection);
+    readShortInto(flags.groupSelection);
+    readShortInto(flags.recordSearch);
+    readShortInto(flags.groupSearch);
+    readShortInto(flags.ruler);
+    readShortInto(flags.groupingOnServer);
+    readShortInto(m_compatibilityFlag);
+    readWordInto(flags.recordSortFields);
+    readWordInto(flags.groupSortFields);
+    readWordInto(flags.areaPairs);
+    uint16_t reserved = 0;
+    readWordInto(reserved);
+    if (more())
+        readShortInto(m_suppressPrintingIfNoRecords);
+    if (more())
+        readShortInto(m_showAllHeadersOnDrillDown);
+    if (more()) {
+        readWordInto(flags.burstingFields);
+        if (more()) {
+            int16_t constant = 0;
+            readShortInto(constant);
+            if (more()) {
+                readShortInto(m_textCompatibility);
+                if (!status)
+                    status = archive.readLong(m_fontSizePercent, counter);
+                if (more())
+                    readShortInto(m_alwaysSortLocally);
+            }
+        }
+    }
+    if (more()) {
+        readWordInto(flags.alerts);
+        if (more())
+            readShortInto(m_displayAlertsOnRefresh);
+    }
+    if (left())
+        readWordInto(m_pageWidthMultiplier);
+    if (more()) {
+        readShortInto(m_xmlUseObjectNames);
+        readShortInto(m_xmlOption);
+        if (!status)
+            status = m_xmlTag ? m_xmlTag->readRecord(archive) : ReportError(Status::NotSupported);
+    }
+    if (left()) {
+        readPackedInto(m_xmlNumber);
+        if (!status)
+            status = archive.readString(m_xmlText, counter);
+    }
+    if (left())
+        readShortInto(m_reservedOption);
+    if (left())
+        readShortInto(m_rescaleMarginsWithPrinter);
+    if (left()) {
+        RDReportPartBookmark* bookmark = nullptr;
+        status = RDReportPartBookmark::readRecord(archive, this, bookmark);
+        if (!status)
+            setReportPartLink(bookmark);
+    }
+    if (left())
+        readShortInto(m_verifyStoredProceduresPending);
+    if (left())
+        readShortInto(m_retainOriginalImageColorDepth);
+    if (left())
+        readShortInto(m_convertReportPartLinks);
+    if (status)
+        return status;
+    return archive.endRecordRead();
+}
+
+// ---- record 108 ----
+
+uint32_t RDReportDefinition::storeMultiColumnRecord(CSRecordArchive& archive) const
+{
+    const RDMultiColumnInfo& info = m_multiColumnInfo;
+    uint32_t status = archive.beginRecord(MultiColumnTag, RecordFormat::Version, 1);
+    if (!status)
+        status = archive.writeString(info.name);
+    if (!status)
+        status = archive.writeString(info.secondText);
+    for (int32_t measure : {info.detailWidth, info.detailHeight, info.horizontalGap, info.verticalGap}) {
+        if (!status)
+            status = archive.writeLong(measure);
+    }
+    if (!status)
+        status = archive.writePackedWord(info.printingDirection);
+    if (!status)
+        status = archive.writeShort(info.formatGroupsWithMultipleColumns);
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(MultiColumnTag, version, RecordFormat::StopTag, length))
+        return status;
+    RDMultiColumnInfo& info = m_multiColumnInfo;
+    uint32_t status = archive.readString(info.name);
+    if (!status)
+        status = archive.readString(info.secondText);
+    for (int32_t* measure : {&info.detailWidth, &info.detailHeight, &info.horizontalGap, &info.verticalGap}) {
+        if (!status)
+            status = archive.readLong(*measure);
+    }
+    uint16_t direction = 0;
+    if (!status)
+        status = archive.readPackedWord(direction);
+    if (!status) {
+        info.printingDirection = direction;
+        status = archive.readShort(info.formatGroupsWithMultipleColumns);
+    }
+    if (status)
+        return status;
+    return archive.endRecordRead();
+}
+
+// ---- the whole definition ----
+
+bool RDReportDefinition::holdsFieldsWithoutRecords() const
+{
+    return m_fieldManager && m_fieldManager->holdsFieldsWithoutRecords();
+}
+
+uint32_t RDReportDefinition::checkStorable()
+{
+    // Subreport objects have no record form of their own yet: stored as
+    // plain objects, their subreports would be dropped at the next load.
+    if (!m_olapGridObjects.isEmpty() || !m_subreportObjects.isEmpty() || holdsFieldsWithoutRecords())
+        return ReportError(Status::NotSupported);
+    return 0;
+}
+
+uint32_t RDReportDefinition::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = checkStorable())
+        return status;
+    bool made = false;
+    RDFieldDefinitionInterface* selection = chooseStoredRecordSelection(made);
+    std::unique_ptr<RDFieldDefinitionInterface> joined(made ? selection : nullptr);
+    uint32_t status = storeHeaderRecord(archive, selection != nullptr);
+    if (!status && m_printer)
+        status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
+    if (!status)
+        status = m_fieldManager ? m_fieldManager->store(archive) : ReportError(Status::NotSupported);
+    if (!status)
+        status = storeMultiColumnRecord(archive);
+    if (!status && selection)
+        status = selection->store(archive);
+    if (!status && m_groupSelectionFormula)
+        status = m_groupSelectionFormula->store(archive);
+    for (const RDSortFieldList* list : {&m_recordSortFields, &m_groupSortFields}) {
+        for (int32_t i = 0; !status && i < list->getSize(); ++i)
+            status = list->field(i)->store(archive);
+    }
+    for (int32_t i = 0; !status && i < m_areaPairs.getSize(); ++i)
+        status = m_areaPairs.pair(i)->store(archive);
+    if (!status && m_horizontalRuler)
+        status = m_horizontalRuler->store(archive);
+    for (int32_t i = 0; !status && i < m_burstingFields.getSize(); ++i)
+        status = m_burstingFields.field(i)->store(archive);
+    for (int32_t i = 0; !status && i < m_alerts.getSize(); ++i)
+        status = static_cast<RDReportAlert*>(m_alerts.getAt(i))->store(archive);
+    if (!status)
+        status = m_reportOptions.store(archive);
+    if (!status)
+        status = archive.beginRecord(EndTag, RecordFormat::Version, 0);
+    if (!status)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDefinition*& definition)
+{
+    definition = nullptr;
+    std::unique_ptr<RDReportDefinition> made(new (std::nothrow) RDReportDefinition(RecordFormat::reportDocument(archive)));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->readRecords(archive))
+        return status;
+    definition = made.release();
+    if (RDReportDocument* document = definition->getDocument())
+        document->setReportDefinition(definition);
+    return 0;
+}
+
+uint32_t RDReportDefinition::createEmptySelectionFormula(uint32_t useKind)
+{
+    RDFieldDefinitionInterface* formula = m_fieldManager ? m_fieldManager->newUnnamedFormulaField(useKind) : nullptr;
+    if (!formula)
+        return ReportError(Status::MemoryFull);
+    setSelectionFormula(useKind, formula);
+    return 0;
+}
+
+uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFieldDefinitionInterface** kept)
+{
+    RDFieldDefinitionInterface* formula = nullptr;
+    if (!m_fieldManager)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = m_fieldManager->readFormulaField(archive, formula))
+        return status;
+    if (!kept) {
+        delete formula;
+        return 0;
+    }
+    if (!m_fieldManager->addField(formula)) {
+        delete formula;
+        return ReportError(Status::MemoryFull);
+    }
+    *kept = formula;
+    return 0;
+}
+
+uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
+{
+    DefinitionBeingRead reading(RecordFormat::reportDocument(archive), this);
+    RDStoredDefinitionFlags flags;
+    if (uint32_t status = readHeaderRecord(archive, flags))
+        return status;
+    // The cube manager has no reader yet and cannot be skipped safely.
+    if (flags.olap)
+        return ReportError(Status::NotSupported);
+    if (m_document && m_document->getVersionMajor() < 8) {
+        RDDesignerOptions options = GetDesignerOptions();
+        if (options.use70TextCompatibility) {
+            m_textCompatibility = options.use70TextCompatibility;
+            m_fontSizePercent = options.multiplyFontSize;
+        }
+    }
+    if (m_document && m_document->getVersionMajor() < 9)
+        m_verifyStoredProceduresPending = 1;
+    setPerformGroupingOnServer(flags.groupingOnServer != 0, true);
+    if (flags.printer) {
+        if (uint32_t status = readPrinterRecord(archive, m_printer))
+            return status;
+    }
+    if (!getParentDefinition()) {
+        m_fontManager.reset(new (std::nothrow) FontManager(m_printer.get()));
+        if (!m_fontManager)
+            return ReportError(Status::MemoryFull);
+    } else {
+        m_printer.reset();
+    }
+    RDFieldManagerInterface* fields = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::createAndLoad(archive, this, fields))
+        return status;
+    // The formulas the definition held belong to the manager being replaced.
+    for (uint32_t useKind : {RDFieldDefinitionInterface::RecordSelection, RDFieldDefinitionInterface::GroupSelection,
+             RDFieldDefinitionInterface::RecordSearch, RDFieldDefinitionInterface::GroupSearch,
+             RDFieldDefinitionInterface::ViewTimeSelection})
+        setSelectionFormula(useKind, nullptr);
+    setFieldManager(fields);
+    if (uint32_t status = readMultiColumnRecord(archive))
+        return status;
+    // The selections are kept; stored search formulas are read and dropped,
+    // every report starting with empty ones.
+    struct StoredFormula {
+        int16_t present;
+        uint32_t useKind;
+        bool kept;
+    };
+    const StoredFormula stored[] = {
+        {flags.recordSelection, RDFieldDefinitionInterface::RecordSelection, true},
+        {flags.groupSelection, RDFieldDefinitionInterface::GroupSelection, true},
+        {flags.recordSearch, RDFieldDefinitionInterface::RecordSearch, false},
+        {flags.groupSearch, RDFieldDefinitionInterface::GroupSearch, false},
+    };
+    for (const StoredFormula& entry : stored) {
+        if (!entry.present || !entry.kept) {
+            if (entry.present) {
+                if (uint32_t status = readSelectionFormula(archive, nullptr))
+                    return status;
+            }
+            if (uint32_t status = createEmptySelectionFormula(entry.useKind))
+                return status;
+            continue;
+        }
+        RDFieldDefinitionInterface* formula = nullptr;
+        if (uint32_t status = readSelectionFormula(archive, &formula))
+            return status;
+        setSelectionFormula(entry.useKind, formula);
+    }
+    if (uint32_t status = readWatchedItems(archive, flags.recordSortFields, m_recordSortFields, this,
+            RDSortField::createSortFieldFromRecord))
+        return status;
+    if (uint32_t status = readWatchedItems(archive, flags.groupSortFields, m_groupSortFields, this,
+            RDSortField::createSortFieldFromRecord))
+        return status;
+    for (uint16_t i = 0; i < flags.areaPairs; ++i) {
+        RDAreaPair* pair = nullptr;
+        if (uint32_t status = readAreaPair(archive, pair))
+            return status;
+        if (!appendAreaPair(pair)) {
+            delete pair;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    rebuildSectionList();
+    if (uint32_t status = m_fieldManager->finishLoading())
+        return status;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            if (uint32_t status = section->getObject(j)->resolveAfterLoad())
+                return status;
+        }
+    }
+    convertReportPartLinks();
+    int32_t textures = 0;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        const RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j)
+            textures += section->getObject(j)->getTextureCount();
+    }
+    if (textures > 0)
+        getTopLevelDefinition()->getMissingTexturesWarning().show(m_document);
+    if (flags.ruler) {
+        RDHorizontalRulerDefinition* ruler = nullptr;
+        if (uint32_t status = createHorizontalRulerFromRecord(archive, ruler))
+            return status;
+        m_horizontalRuler.reset(ruler);
+    }
+    if (uint32_t status = readWatchedItems(archive, flags.burstingFields, m_burstingFields, this,
+            RDBurstingField::createFromRecord))
+        return status;
+    for (uint16_t i = 0; i < flags.alerts; ++i) {
+        RDReportAlert* alert = nullptr;
+        if (uint32_t status = RDReportAlert::createFromRecord(this, archive, alert))
+            return status;
+        if (!m_alerts.add(alert)) {
+            delete alert;
+            return ReportError(Status::MemoryFull);
+        }
+        alert->addDependent(this);
+        alert->addReference();
+    }
+    uint32_t status = m_reportOptions.load(archive);
+    if (status && status != Status::TslvRecordNotFound)
+        return status;
+    if (status)
+        ClearCurrentError();
+    setStringCompareMode(m_reportOptions.caseSensitiveSQLData ? 0 : 1);
+    for (int32_t i = 0; i < m_olapGridObjects.getSize(); ++i) {
+        if (uint32_t finished = static_cast<RDReportObject*>(m_olapGridObjects.getAt(i))->finishLoading())
+            return finished;
+    }
+    if (uint32_t made = createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
+        return made;
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t found = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
+        return found;
+    if (uint32_t closed = archive.endRecordRead())
+        return closed;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        m_sections.section(i)->finishNaming();
+    return 0;
+}
+
+// ---- the legacy archive ----
+
+uint32_t RDReportDefinition::serialize(CSArchive& archive)
+{
+    static_assert(LegacyFirstVersion == RecordFormat::LegacyVersion);
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return CSObject::serialize(archive); }, LegacyLastVersion, version))
+        return status;
+    // Everything after the version hangs on the database definition kept
+    // beside the archive, which has no legacy reader yet: refused rather
+    // than read out of step.
+    return ReportError(Status::NotSupported);
+}

@@ -1,0 +1,513 @@
+#pragma once
+// The report document: one per main report and one per subreport (a
+// sub-document of its main report's document). It owns the report
+// definition, the formula interface, the data-source manager, the OLAP grid
+// manager, the format infos and the external data streams, and keeps the
+// report-wide state that is not part of the definition: the file version,
+// the fixed print date and time, the save-data flags, the subreport name.
+// The command history, print date and time, view states and closing flag
+// belong to the top-level document and are found by walking up.
+//
+// Its operations live in files by theme: RDReportDocument.cpp (members,
+// construction, the document base's overrides, save-data flags and the
+// sub-document tree), RDReportDocumentContents.cpp (the "Contents" stream),
+// RDReportDocumentFiles.cpp (opening and saving by path),
+// RDReportDocumentOperations.cpp (the recursive operations, message pumping
+// and the designer's operations) and RDReportDocumentEvents.cpp (connection
+// points and notifications).
+#include "foundation/automation/CSConnectionPoint.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/automation/CSOleConnPtContainer.h"
+#include "foundation/containers/CSStringArray.h"
+#include "platform/mfc/COleObjectFactory.h"
+#include "report/definition/RDBusinessCalendar.h"
+#include "report/document/RDReportParametersStream.h"
+
+#include <memory>
+#include <vector>
+
+class CSFileBase;
+class CSMemFile;
+class CSRecordArchive;
+class DSChartInterface;
+class DSDataSourceManager;
+class DSMapInterfaceBase;
+class DSOlapGridManager;
+class FLFormulaState;
+class PFFormatInfo;
+class RDReportDefinition;
+class RDReportDocument;
+class RDReportFormulaInterface;
+class RDReportInfo;
+class RDReportObject;
+class RDReportReimportInfo;
+class RDSection;
+class VSViewStateController;
+
+// The application object that holds a main report's document; the
+// automation's application implements it.
+class RDReportApplication {
+public:
+    // Takes the document out of the application's list of reports.
+    virtual void removeReportDocument(RDReportDocument* document) = 0;
+    // Drops the reference the document held since setApplication.
+    virtual void releaseApplication() = 0;
+
+protected:
+    ~RDReportApplication() = default;
+};
+
+// The binary streams that travel with a report file, held in memory while
+// the document is open.
+class ExternalDataStreamList {
+public:
+    ExternalDataStreamList();
+    ~ExternalDataStreamList();
+    ExternalDataStreamList(const ExternalDataStreamList&) = delete;
+    ExternalDataStreamList& operator=(const ExternalDataStreamList&) = delete;
+
+    int32_t getSize() const { return static_cast<int32_t>(m_streams.size()); }
+    CSMemFile* getAt(int32_t index) const;
+    void add(std::unique_ptr<CSMemFile> stream);
+    void removeAll();
+
+private:
+    std::vector<std::unique_ptr<CSMemFile>> m_streams;
+};
+
+class RDReportDocument : public CSDoc, public RDBusinessCalendarHolder, private RDReportParametersHost {
+    DECLARE_DYNCREATE(RDReportDocument)
+    DECLARE_OLECREATE(RDReportDocument)
+public:
+    // The file version this program writes.
+    static constexpr uint16_t CurrentVersionMajor = 10;
+    static constexpr uint16_t CurrentVersionMinor = 5;
+    // Records of "Contents".
+    static constexpr uint16_t DocumentTag = 100;
+    static constexpr uint16_t EndOfDocumentTag = 101;
+    static constexpr uint16_t DocumentModeTag = 362;
+    static constexpr uint16_t DocumentModeEndTag = 363;
+    // The pair a document of version major 8 carries instead.
+    static constexpr uint16_t Version8DocumentModeTag = 353;
+    static constexpr uint16_t Version8DocumentModeEndTag = 354;
+    static constexpr uint16_t RecordVersion = 0x700;
+    // Saved-data flags word.
+    static constexpr uint16_t SaveDataFlag = 0x02;
+    static constexpr uint16_t CompanionSavedDataFlag = 0x01;
+    // Saved-data formats.
+    static constexpr uint16_t CurrentSavedDataFormat = 0x1001;
+    static constexpr uint16_t MissingSavedDataSchema = 0xFFFF;
+    // The member id of the first named report object of the dynamic type.
+    static constexpr uint32_t FirstDynamicMemberId = 0x4000;
+    static constexpr uint32_t NotFixed = static_cast<uint32_t>(-1);
+    static constexpr int32_t DefaultNewFieldObjectSize = 1440;
+
+    // View update hints of the document.
+    static constexpr int32_t HintAllDataRefreshed = 1005;
+    static constexpr int32_t HintBeforeSave = 1044;
+    // The change record is an RDInvalidatePagesControl.
+    static constexpr int32_t HintInvalidatePages = 1072;
+    // The kind of the record of HintInvalidatePages.
+    static constexpr uint16_t InvalidatePagesKind = 1;
+
+    // Messages to the first view. wParam 1: store the view's information
+    // now, 0: load it; a non-zero answer is an error.
+    static constexpr UINT MessageViewInfo = 0x627;
+    // Load the view's information of a legacy file.
+    static constexpr UINT MessageLegacyViewInfo = 0x611;
+    // wParam 1 before and 0 after saved data is refreshed by the check
+    // before a save.
+    static constexpr UINT MessageSavedDataRefresh = 0x628;
+
+    // Open access mode that discards saved data.
+    static constexpr uint32_t AccessModeDiscardSavedData = 4;
+
+    // A main report's document, as the class factory makes it.
+    RDReportDocument();
+    // A sub-document of `parent` (a subreport's document) with `number` (0:
+    // the parent's next free number).
+    RDReportDocument(RDReportDocument* parent, uint32_t number);
+    ~RDReportDocument() override;
+
+    // ---- the document base's operations ----
+    void SetTitle(LPCWSTR title) override;
+    void SetPathName(LPCWSTR path, BOOL addToMRU = TRUE) override;
+    void OnCloseDocument() override;
+    void ReportSaveLoadException(LPCWSTR path, CException* exception, BOOL saving, UINT defaultPrompt) override;
+    BOOL DoFileSave() override;
+    BOOL setSavePreviewPicture(BOOL flag) override;
+    void setModified(BOOL flag, BOOL keepStamp) override;
+    BOOL removeSubDocumentAndStorage(CSDoc* subDocument) override;
+    BOOL isSupportedVersion(uint16_t version) const override;
+    BOOL handleError(uint32_t status, uint16_t& handled) override;
+    BOOL reportError(uint32_t status) override;
+    [[nodiscard]] uint32_t storeDocument(CSRecordArchive& archive) override;
+    BOOL saveByPath(LPCWSTR path, uint32_t flags) override;
+    void releaseStorage() override;
+    BOOL querySaveChanges() override;
+    BOOL doSaveAs(LPCWSTR path, BOOL replace, uint32_t flags) override;
+    void releaseContents() override;
+    [[nodiscard]] uint32_t loadContents(uint32_t flags) override;
+    [[nodiscard]] uint32_t openDocument(LPCWSTR path, uint32_t openMode, BOOL makeCopy) override;
+    CSDoc* createSubDocument(uint32_t number) override;
+    BOOL initNew() override;
+    void getFileFilter(CString& filter, CSStringArray& list) override;
+    void saveContents(uint32_t flags) override;
+    void LoadFromStorage() override;
+
+    // ---- "Contents" ----
+    // Reads "Contents" from the root storage; throws on failure.
+    void LoadContents(bool discard);
+    // Writes "Contents" into the root storage and commits it; throws.
+    void SaveContents(uint32_t flags);
+    // The records of "Contents", record 100 onward; a status.
+    [[nodiscard]] uint32_t LoadReportDocument(CSRecordArchive& archive, bool discard);
+    [[nodiscard]] uint32_t StoreDocument(CSRecordArchive& archive);
+    // The legacy layout's reader.
+    using CSDoc::Serialize;
+    [[nodiscard]] uint32_t Serialize(CSArchive& archive, bool discard);
+
+    // ---- opening and saving by path ----
+    // Opens a report file (null path: the root storage already held). An
+    // access mode of 4 discards saved data. A status.
+    [[nodiscard]] uint32_t OpenDocumentFile(LPCWSTR path, uint32_t accessMode, uint32_t openOption);
+    // Decides whether saved data can be kept for the coming save; `cancel`
+    // tells that the user cancelled.
+    void preSaveCheck(bool& cancel);
+    // Checks (with `refresh`, refreshes) the saved data of every parameter
+    // set of the view states; run on the top-level document.
+    [[nodiscard]] uint32_t checkParameterSets(bool refresh, bool& allValid, bool& hasData);
+    // Stores into a caller's storage (main report, mode 0 or 0x1000).
+    [[nodiscard]] uint32_t storeToStorage(IStorage* storage, bool saveData, uint32_t mode);
+
+    // ---- members ----
+    RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
+    // Takes ownership of the definition, deleting the previous one.
+    void setReportDefinition(RDReportDefinition* definition);
+    // The definition whose records are being read, not owned: the readers
+    // of its nested records resolve their references in it before it is
+    // attached (a failed read never replaces the document's definition).
+    RDReportDefinition* getDefinitionBeingRead() const { return m_definitionBeingRead; }
+    void setDefinitionBeingRead(RDReportDefinition* definition) { m_definitionBeingRead = definition; }
+    RDReportFormulaInterface* getFormulaInterface() const { return m_formulaInterface.get(); }
+    // Makes the formula interface when there is none; 14594 when it cannot
+    // be made.
+    [[nodiscard]] uint32_t createDefaultFormulaInterface();
+    DSDataSourceManager* getDataSourceManager() const { return m_dataSourceManager.get(); }
+    // The number of group level ranges of the data-source manager.
+    int32_t getGroupLevelRangeCount() const;
+    DSOlapGridManager* getOlapGridManager() const { return m_olapGridManager.get(); }
+    DSChartInterface* getChartInterface();
+    RDReportReimportInfo& getReimportInfo() { return *m_reimportInfo; }
+    RDReportDocument* getSubDocument(int32_t index) const;
+    RDReportDocument* getTopLevelReportDocument();
+    const RDReportDocument* getTopLevelReportDocument() const;
+    RDReportDocument* getParentReportDocument() const;
+
+    CString getSubreportName() const { return m_subreportName; }
+    void setSubreportName(const CString& name) { m_subreportName = name; }
+    // The report kind: 0 columnar, 1 mailing label, 2 multi-column.
+    int32_t getReportKind() const { return m_reportKind; }
+    void setReportKind(int32_t kind) { m_reportKind = kind; }
+    // The file version (10.5 with letter 0 for a new report).
+    uint16_t getVersionMajor() const { return m_versionMajor; }
+    uint16_t getVersionMinor() const { return m_versionMinor; }
+    uint8_t getVersionLetter() const { return m_versionLetter; }
+    void setVersion(uint16_t major, uint16_t minor, uint8_t letter);
+    // Newer, or older, than the version this program writes (the letter
+    // not compared).
+    bool isNewerThanCurrentVersion() const;
+    bool isOlderThanCurrentVersion() const;
+
+    // Print date and time of the top-level document; -1 when not fixed.
+    int32_t getPrintDate() const;
+    int32_t getPrintTime() const;
+    bool isPrintDateFixed() const;
+    void setPrintDate(int32_t date, bool fixed);
+    void setPrintTime(int32_t time, bool fixed);
+    // Resets an unfixed print date and time to -1.
+    void resetUnfixedPrintDateTime();
+    int32_t getDocumentModeCode() const { return m_documentModeCode; }
+    void setDocumentModeCode(int32_t code) { m_documentModeCode = code; }
+
+    // The top-level document's sequence counter: 1 more each request.
+    uint16_t nextSequenceNumber();
+
+    // Save-data flags (walk the whole tree from the top-level document
+    // unless called from a parent).
+    void setSaveDataWithReport(bool flag, bool fromParent = false);
+    void setCompanionSavedDataFlag(bool flag, bool fromParent = false);
+    bool isSaveDataWithReport() const { return (m_saveDataFlags & SaveDataFlag) != 0; }
+    bool isCompanionSavedDataFlag() const { return (m_saveDataFlags & CompanionSavedDataFlag) != 0; }
+    uint16_t getSaveDataFlags() const { return m_saveDataFlags; }
+    bool isSavedDataDropped() const { return m_savedDataDropped != 0; }
+    bool isPreSaveDone() const { return m_preSaveDone != 0; }
+
+    // Closing (the top-level document's flag).
+    bool isClosing() const;
+    void setClosing();
+    bool isRefreshInProgress() const;
+    uint16_t getBackgroundWork() const { return m_backgroundWork; }
+    bool isHiddenObjectDataEnabled() const;
+    void setHiddenObjectDataEnabled(bool enabled) { m_hiddenObjectData = enabled ? 1 : 0; }
+    bool isModifiedOnce() const { return m_modifiedOnce != 0; }
+    bool hasChanged() const { return m_changeFlag != 0; }
+    void setReportErrors(bool report) { m_reportErrors = report ? 1 : 0; }
+    uint32_t getLastOpenOrSaveStatus() const { return m_lastOpenOrSaveStatus; }
+    void setTemporaryFileFlag(bool flag) { m_temporaryFileFlag = flag ? 1 : 0; }
+    // Files removed with the document (empty entries skipped).
+    void setTemporaryFilePath(const CString& path) { m_temporaryFilePath = path; }
+    void setModifiedTemporaryFilePath(const CString& path) { m_modifiedTemporaryFilePath = path; }
+    void setApplication(RDReportApplication* application) { m_application = application; }
+    // The context value of the document template that made the document.
+    uint32_t getTemplateContext() const { return m_templateContext; }
+    void setTemplateContext(uint32_t context) { m_templateContext = context; }
+    RDReportApplication* getApplication() const { return m_application; }
+    IStorage* getCurrentStorage() const { return m_currentStorage; }
+
+    // The formula state, counted.
+    FLFormulaState* getFormulaState() const { return m_formulaState; }
+    void setFormulaState(FLFormulaState* state);
+    // The top-level document's controller, made on first use (null when
+    // memory is short).
+    VSViewStateController* getViewStateController();
+    RDReportParametersStream& getParametersStream() { return m_parametersStream; }
+
+    // External data streams and their names, same index.
+    ExternalDataStreamList& getExternalDataStreams() { return m_externalDataStreams; }
+    CSStringArray& getExternalDataStreamNames() { return m_externalDataStreamNames; }
+    // Adds a stream with a copy of `bytes`; false when memory is short.
+    bool addExternalDataStream(const CString& name, const uint8_t* bytes, uint32_t size);
+
+    // The dynamic class information of the automation.
+    const GUID& getTypeLibraryId() const { return m_typeLibraryId; }
+    const GUID& getDynamicTypeId() const { return m_dynamicTypeId; }
+    uint32_t getDynamicClassCookie() const { return m_dynamicClassCookie; }
+    uint32_t getNextMemberId() const { return m_nextMemberId; }
+
+    // The automation's FormulaSyntax: the syntax in which it sets formula
+    // texts (LMFormulaSyntax, 0 after construction).
+    uint32_t getFormulaSyntax() const { return m_formulaSyntax; }
+    void setFormulaSyntax(uint32_t syntax) { m_formulaSyntax = syntax; }
+    // The automation's LastGetFormulaSyntax.
+    uint32_t getLastFormulaSyntax() const { return m_lastFormulaSyntax; }
+    void setLastFormulaSyntax(uint32_t syntax) { m_lastFormulaSyntax = syntax; }
+    // 1 normally, 4 while pages are produced.
+    uint32_t getSectionsMode() const { return m_sectionsMode; }
+
+    // ---- format infos ----
+    PFFormatInfo* findFormatInfo(int32_t kind, CSObject* key) const;
+    // Makes, initialises and appends one; 29834 with the cause on failure.
+    [[nodiscard]] uint32_t createFormatInfo(int32_t kind, CSObject* key, uintptr_t extra, PFFormatInfo*& info);
+    void removeFormatInfo(PFFormatInfo* info);
+    int32_t getFormatInfoCount() const { return static_cast<int32_t>(m_formatInfos.size()); }
+    void discardFormatInfos(bool recursive);
+    void invalidateFormatInfos(bool regenerate, bool recursive);
+
+    // ---- the sub-document tree ----
+    void detachSubDocument(RDReportDocument* subDocument);
+    // The sub-document's index in the list after it is back there.
+    int32_t reattachSubDocument(RDReportDocument* subDocument);
+    void destroyUnusedDetachedSubDocuments();
+    void dropOrphanedSubDocuments();
+    int32_t getDetachedSubDocumentCount() const { return static_cast<int32_t>(m_detachedSubDocuments.size()); }
+
+    // ---- recursive operations (document first, then each sub-document;
+    // the first failure ends them) ----
+    bool hasSavedData(bool wholeTree);
+    [[nodiscard]] uint32_t checkSavedDataForChanges(bool flag);
+    [[nodiscard]] uint32_t afterDatabaseOpen();
+    [[nodiscard]] uint32_t repositoryUpdate(bool flag);
+    [[nodiscard]] uint32_t collectReportInfo(RDReportInfo& info);
+    [[nodiscard]] uint32_t commitSavedData();
+    [[nodiscard]] uint32_t keepSavedData();
+    [[nodiscard]] uint32_t prepareDefinitions();
+    void refreshAllData();
+    bool lacksSavedRecords();
+    bool isSavedDataStale();
+    // The checked flags of the data-source managers of the whole tree.
+    bool areDataSourcesChecked();
+    void setDataSourcesChecked(bool wholeTree);
+    void invalidateAllDataSources(bool regenerate);
+    void releaseTemporarySavedData();
+    void setBackgroundWork(bool flag);
+    void switchSectionsIntoMode4();
+    void switchSectionsBack();
+
+    // ---- message pumping ----
+    void pumpMessages();
+    bool hasPendingMessages();
+
+    // ---- operations of the designer and the automation ----
+    // Executes the command, asking first when it cannot be undone; false
+    // when the user declined.
+    [[nodiscard]] uint32_t executeCommandWithConfirmation(CSCommand* command, bool& executed);
+    bool isModifiedForLongerThan(int32_t seconds);
+    bool moveIntoOwnStorage();
+    static void labelLayout(int32_t width, int32_t height, int32_t count, int32_t itemWidth, int32_t& perRow,
+        int32_t& rows, int32_t& spacing);
+    static int32_t rightmostObjectEdge(const RDSection& section, const RDReportObject* excluded);
+    CString groupPathFormula(const RDReportObject* object, bool numeric) const;
+    CString getNameForPrompts() const;
+    // The size a new field object of the value type takes, in twips.
+    SIZE getDefaultFieldObjectSize(int32_t valueType, bool isString, int32_t length);
+    // The application's map interface, made on first use; none when there
+    // is no application or the map control cannot start.
+    DSMapInterfaceBase* getApplicationMapInterface();
+    // The status of a repository failure's HRESULT; 0 for success.
+    static uint32_t repositoryStatus(HRESULT result);
+    void reportRepositoryFailure(uint32_t status);
+
+    // ---- events ----
+    // Tells the views that the pages must be invalidated (with `regenerate`,
+    // made again): hint 1072 with an RDInvalidatePagesControl to this
+    // document's views (and a parent's, as a child change) and to every
+    // sub-document's views.
+    void invalidatePages(bool regenerate);
+    // Calls every command-update sink, in advise order, with the two
+    // arguments: A through the sink's third method, B through its first.
+    // The first non-zero answer stops the walk and is the result; 0 when
+    // every sink answered 0 or none is connected.
+    HRESULT fireCommandUpdateA(int32_t first, IUnknown* second);
+    HRESULT fireCommandUpdateB(int32_t first, IUnknown* second);
+    // Sends the message to the document's first view and returns its
+    // answer; 0 without a view.
+    LRESULT sendMessageToFirstView(UINT message, WPARAM wParam, LPARAM lParam = 0);
+    // The connection points whose events the automation raises.
+    CSConnectionPoint& getEventConnPt() { return m_xEventConnPt; }
+    CSConnectionPoint& getReportSourceEventsConnPt() { return m_xLumoraReportSourceEventsCP; }
+    CSConnectionPoint& getReportExportEventsConnPt() { return m_xLumoraReportExportEventsCP; }
+    CSConnectionPoint& getCommandUpdateConnPt() { return m_xCommandUpdateConnPt; }
+
+private:
+    // The report events of the type library. A sink without that interface
+    // is taken through its IDispatch, by which the events reach it anyway.
+    class XEventConnPt final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override;
+        HRESULT QuerySinkInterface(IUnknown* sink, IUnknown** sinkInterface) override;
+    };
+    // The viewer component's report-source events.
+    class XLumoraReportSourceEventsCP final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override;
+    };
+    // The viewer component's export events.
+    class XLumoraReportExportEventsCP final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override;
+    };
+    // The designer host's command-update sinks.
+    class XCommandUpdateConnPt final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override;
+    };
+
+    // RDReportParametersHost.
+    VSViewStateController* findViewStateController() override;
+    bool keepsSeparateData(const VSViewState& state) override;
+    [[nodiscard]] uint32_t adoptParameterSets(DSReportParametersList& sets) override;
+    [[nodiscard]] uint32_t prepareDataSourcesForSave() override;
+
+    // Construction steps shared by both constructors.
+    void construct();
+    // The connection map lists the four points and is handed to the
+    // document base's container part.
+    void initConnectionMap();
+    // The command-update walk behind A and B; `third` picks the method.
+    HRESULT fireCommandUpdate(bool third, int32_t first, IUnknown* second);
+    // Removes the files of the temporary paths.
+    void removeTemporaryFiles();
+    // Releases and deletes what the document owns (delete contents and
+    // destruction share it).
+    void releaseOwnedObjects();
+    // Loading steps of record 100 (fields 14 to 23) and of the records
+    // after the definition.
+    struct LoadState;
+    [[nodiscard]] uint32_t readDocumentRecord(CSRecordArchive& archive, LoadState& state);
+    [[nodiscard]] uint32_t readExternalDataStreams(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t readDocumentModeRecords(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadSavedData(CSRecordArchive& archive, LoadState& state);
+    [[nodiscard]] uint32_t writeDocumentRecord(CSRecordArchive& archive, bool saveData, uint32_t& streamId);
+    [[nodiscard]] uint32_t writeExternalDataStreams(CSRecordArchive& archive, bool saveData);
+    [[nodiscard]] uint32_t writeDocumentModeRecords(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t storeSavedData(CSRecordArchive& archive, uint32_t streamId);
+    [[nodiscard]] uint32_t storeGridManagers(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadGridManagers(CSRecordArchive& archive);
+    // Appends " - NN" to the subreport name while another sub-document of
+    // the top-level document has the same name.
+    void makeSubreportNameUnique();
+    // Whether this document's "Contents" looked like a 4.x report.
+    bool looksLike4xReport(LPCWSTR path) const;
+    // Restores the save-data flags remembered by the pre-save check.
+    void restoreRememberedSaveDataFlags();
+    // Gives a new or loaded formula interface the family's calendar and
+    // main-report interface.
+    void linkFormulaInterface();
+    void setCurrentStorage(IStorage* storage);
+
+    // A live document keeps the module loaded.
+    COleAppLock m_moduleLock;
+    ExternalDataStreamList m_externalDataStreams;
+    CSStringArray m_externalDataStreamNames;
+    CString m_temporaryFilePath;
+    CString m_subreportName;
+    uint16_t m_versionMajor = CurrentVersionMajor;
+    uint16_t m_versionMinor = CurrentVersionMinor;
+    uint8_t m_versionLetter = 0;
+    int32_t m_reportKind = 0;
+    RDReportDefinition* m_reportDefinition = nullptr;
+    RDReportDefinition* m_definitionBeingRead = nullptr;
+    std::unique_ptr<RDReportFormulaInterface> m_formulaInterface;
+    std::unique_ptr<DSDataSourceManager> m_dataSourceManager;
+    std::vector<std::unique_ptr<PFFormatInfo>> m_formatInfos;
+    uint16_t m_saveDataFlags = 0;
+    uint16_t m_rememberedSaveDataFlag = 0;
+    uint16_t m_rememberedCompanionFlag = 0;
+    uint16_t m_sequenceCounter = 0;
+    int32_t m_printDate = -1;
+    int32_t m_printTime = -1;
+    uint16_t m_printDateFixed = 0;
+    int32_t m_documentModeCode = 0;
+    std::vector<RDReportDocument*> m_detachedSubDocuments;
+    CString m_temporaryFilePaths[3];
+    std::unique_ptr<RDReportReimportInfo> m_reimportInfo;
+    uint16_t m_closing = 0;
+    uint16_t m_preSaveDone = 0;
+    uint16_t m_backgroundWork = 1;
+    uint16_t m_hiddenObjectData = 1;
+    std::unique_ptr<DSOlapGridManager> m_olapGridManager;
+    uint16_t m_modifiedOnce = 0;
+    FLFormulaState* m_formulaState = nullptr;
+    uint16_t m_refreshInProgress = 0;
+    std::unique_ptr<DSChartInterface> m_chartInterface;
+    uint16_t m_changeFlag = 0;
+    CString m_modifiedTemporaryFilePath;
+    uint16_t m_reportErrors = 1;
+    XEventConnPt m_xEventConnPt{this};
+    GUID m_typeLibraryId{};
+    GUID m_dynamicTypeId{};
+    uint32_t m_dynamicClassCookie = 0;
+    uint32_t m_nextMemberId = FirstDynamicMemberId;
+    XLumoraReportSourceEventsCP m_xLumoraReportSourceEventsCP{this};
+    XLumoraReportExportEventsCP m_xLumoraReportExportEventsCP{this};
+    XCommandUpdateConnPt m_xCommandUpdateConnPt{this};
+    CSConnectionMap m_connectionMap;
+    uint32_t m_lastOpenOrSaveStatus = 0;
+    RDReportApplication* m_application = nullptr;
+    uint32_t m_formulaSyntax = 0;
+    uint32_t m_lastFormulaSyntax = 0;
+    uint32_t m_sectionsMode = 1;
+    std::unique_ptr<VSViewStateController> m_viewStateController;
+    RDReportParametersStream m_parametersStream{*this, *this};
+    uint16_t m_savedDataDropped = 0;
+    uint16_t m_temporaryFileFlag = 0;
+    IStorage* m_currentStorage = nullptr;
+    // The flags of the save in progress, for the sub-documents' stores.
+    uint32_t m_saveFlags = 0;
+    uint32_t m_templateContext = 0;
+};

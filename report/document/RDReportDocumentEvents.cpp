@@ -1,0 +1,82 @@
+// The report document's connection points and the notifications it sends:
+// page invalidation to the views, command updates to the designer host,
+// messages to the first view.
+#include "report/document/RDReportDocument.h"
+
+#include "platform/com/IDispatch.h"
+#include "platform/mfc/CView.h"
+#include "report/definition/RDInvalidatePagesControl.h"
+#include "report/document/ReportEventInterfaces.h"
+#include "typelib/Lumora.h"
+
+GUID RDReportDocument::XEventConnPt::GetIID() const
+{
+    return IID_IReportEvent;
+}
+
+HRESULT RDReportDocument::XEventConnPt::QuerySinkInterface(IUnknown* sink, IUnknown** sinkInterface)
+{
+    const HRESULT result = CSConnectionPoint::QuerySinkInterface(sink, sinkInterface);
+    if (SUCCEEDED(result))
+        return result;
+    return sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(sinkInterface));
+}
+
+GUID RDReportDocument::XLumoraReportSourceEventsCP::GetIID() const
+{
+    return IID_ILumoraReportSourceEvents;
+}
+
+GUID RDReportDocument::XLumoraReportExportEventsCP::GetIID() const
+{
+    return IID_ILumoraReportExportEvents;
+}
+
+GUID RDReportDocument::XCommandUpdateConnPt::GetIID() const
+{
+    return IID_ICommandUpdateEvent;
+}
+
+void RDReportDocument::invalidatePages(bool regenerate)
+{
+    RDInvalidatePagesControl record(InvalidatePagesKind, regenerate ? 1 : 0);
+    fireChange(nullptr, HintInvalidatePages, &record);
+    fireChangeToSubDocuments(nullptr, HintInvalidatePages, &record);
+}
+
+HRESULT RDReportDocument::fireCommandUpdateA(int32_t first, IUnknown* second)
+{
+    return fireCommandUpdate(true, first, second);
+}
+
+HRESULT RDReportDocument::fireCommandUpdateB(int32_t first, IUnknown* second)
+{
+    return fireCommandUpdate(false, first, second);
+}
+
+HRESULT RDReportDocument::fireCommandUpdate(bool third, int32_t first, IUnknown* second)
+{
+    POSITION position = m_xCommandUpdateConnPt.getStartPosition();
+    while (position) {
+        // The point holds each sink through the interface it asked for.
+        auto* sink = static_cast<ICommandUpdateEvent*>(m_xCommandUpdateConnPt.getNextConnection(position));
+        if (!sink)
+            continue;
+        // A sink that unadvises itself during the call must outlive it.
+        sink->AddRef();
+        const HRESULT answer = third ? sink->OnCommandUpdate(first, second) : sink->OnChange(first, second);
+        sink->Release();
+        if (answer != S_OK)
+            return answer;
+    }
+    return S_OK;
+}
+
+LRESULT RDReportDocument::sendMessageToFirstView(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    POSITION position = GetFirstViewPosition();
+    CView* view = position ? GetNextView(position) : nullptr;
+    if (!view)
+        return 0;
+    return view->SendMessage(message, wParam, lParam);
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The field manager as the report structure sees it: the lists of field
+// definitions by kind and index, the lookups and find-or-create operations
+// the report's structure uses, the stored forms of a field reference, and
+// the manager's own records. The field definitions subsystem implements it
+// and installs the makers (setMakers) at start-up; until then no report
+// definition can have a field manager, and asking for one fails with
+// 14593.
+#include "report/fields/RDFieldManagerBase.h"
+
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class CSArchive;
+class CSRecordArchive;
+class RDFieldDefinitionInterface;
+class RDSection;
+
+class RDFieldManagerInterface : public RDFieldManagerBase {
+    DECLARE_DYNAMIC(RDFieldManagerInterface)
+public:
+    // The index of a field that cannot be numbered within its kind.
+    static constexpr uint16_t NoIndex = 65535;
+
+    // What the field definitions subsystem installs: a new empty manager of
+    // a report definition (none when memory is short), and a new manager
+    // read from the archive's records (none, and the reader's status, on a
+    // failure).
+    struct Makers {
+        RDFieldManagerInterface* (*make)(RDReportDefinition* definition);
+        uint32_t (*load)(CSRecordArchive& archive, RDReportDefinition* definition, RDFieldManagerInterface*& manager);
+    };
+    // Installs `makers` (kept, not owned; none: nothing installed) and
+    // returns the previous installation.
+    static const Makers* setMakers(const Makers* makers);
+    // A new empty manager of `definition`; 14593 when no makers are
+    // installed, 14594 when it cannot be made.
+    [[nodiscard]] static uint32_t create(RDReportDefinition* definition, RDFieldManagerInterface*& manager);
+    // A new manager of `definition` read from `archive`; 14593 when no
+    // makers are installed, else the reader's status.
+    [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
+        RDFieldManagerInterface*& manager);
+
+    // Takes ownership of the field, which goes to the end of its kind's
+    // list; false for a field without a kind or when the list cannot grow.
+    virtual bool addField(RDFieldDefinitionInterface* field) = 0;
+    virtual int32_t getNFields(int32_t kind) const = 0;
+    // The field at `index` of the kind's list, or none.
+    virtual RDFieldDefinitionInterface* getField(int32_t kind, int32_t index) const = 0;
+    // By kind and index within the kind (the report definition's formulas
+    // answer the indexes 0x8000 + use kind); none when nothing matches.
+    virtual RDFieldDefinitionInterface* getFieldDefinition(int32_t kind, uint16_t index) const = 0;
+    // The inverse; 65535 when the field cannot be numbered.
+    virtual uint16_t getFieldIndex(const RDFieldDefinitionInterface* field) const = 0;
+
+    // The stored forms of a field reference. A manager that is none
+    // numbers and finds no field.
+    //
+    // Name form, in a record archive: formula name (string), kind (packed
+    // word), index (word); none is an empty name, 0 and 65535. The three
+    // newest special variables are written as the older ones that earlier
+    // readers know. Loading resolves it; 14598 when it names no field.
+    [[nodiscard]] static uint32_t storeFieldDefinitionName(const RDFieldManagerInterface* manager,
+        const RDFieldDefinitionInterface* field, CSRecordArchive& archive);
+    [[nodiscard]] static uint32_t loadFieldDefinitionName(const RDFieldManagerInterface* manager,
+        RDFieldDefinitionInterface*& field, CSRecordArchive& archive, uint32_t& counter);
+    // The name form's three values, unresolved.
+    [[nodiscard]] static uint32_t readStoredReference(CSRecordArchive& archive, uint32_t& counter, uint16_t& kind,
+        uint16_t& index);
+    // The name form through the field's own manager, and its reading
+    // through the manager of the report the archive reads.
+    [[nodiscard]] static uint32_t storeReference(const RDFieldDefinitionInterface* field, CSRecordArchive& archive);
+    [[nodiscard]] static uint32_t loadReference(CSRecordArchive& archive, RDFieldDefinitionInterface*& field);
+    // Identity form, in a legacy archive: absent word (1 = none), kind
+    // (short), index (word); 28971 when the field cannot be numbered or the
+    // stored one is missing.
+    [[nodiscard]] static uint32_t storeFieldDefinitionRef2(const RDFieldManagerInterface* manager,
+        const RDFieldDefinitionInterface* field, CSArchive& archive);
+    [[nodiscard]] static uint32_t loadFieldDefinitionRef2(const RDFieldManagerInterface* manager,
+        RDFieldDefinitionInterface*& field, CSArchive& archive);
+    // A present field's identity in a legacy snapshot, through the field's
+    // own manager: kind (short) and index (word); 28971 when it cannot be
+    // numbered or found.
+    [[nodiscard]] static uint32_t storeIdentity(const RDFieldDefinitionInterface* field, CSArchive& archive);
+    [[nodiscard]] static uint32_t loadIdentity(const RDFieldManagerInterface* manager, CSArchive& archive,
+        RDFieldDefinitionInterface*& field);
+
+    // A formula text with every braced field name equal to `oldName` (or,
+    // with `prefixOnly`, beginning with it), compared without case, given
+    // `newName` in that place: a renamed field (its formula name) or a
+    // renamed table ("table." prefixes).
+    static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
+        bool prefixOnly);
+
+    // The self-describing form of the legacy archive: the field is found,
+    // or made when there is none; a summary is placed in the area pair of
+    // `section` (none: the report's).
+    [[nodiscard]] virtual uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section,
+        RDFieldDefinitionInterface*& field)
+        = 0;
+
+    // The formula field whose plain name is `name` (without case), or none.
+    virtual RDFieldDefinitionInterface* findFormulaField(const CString& name) const = 0;
+    // A new formula field with an empty text; 14594 when it cannot be made.
+    [[nodiscard]] virtual uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
+        uint32_t useKind)
+        = 0;
+    // A new formula field of this manager that no list holds: the caller
+    // owns it until it adds it; none when it cannot be made.
+    virtual RDFieldDefinitionInterface* makeFormulaField(const CString& name, uint32_t useKind) = 0;
+    // A new formula field of this manager read from its record, that no
+    // list holds; 14594 when it cannot be made, else the reader's status.
+    [[nodiscard]] virtual uint32_t readFormulaField(CSRecordArchive& archive, RDFieldDefinitionInterface*& field) = 0;
+    // A new formula field without a name; none when it cannot be made.
+    virtual RDFieldDefinitionInterface* newUnnamedFormulaField(uint32_t useKind) = 0;
+    // With `reportFormulasOnly`, formulas of use kind 0 alone.
+    virtual int32_t getNFormulaFields(bool reportFormulasOnly) const = 0;
+    virtual RDFieldDefinitionInterface* getFormulaField(int32_t index, bool reportFormulasOnly) const = 0;
+    // The group name field of (grid kind, index), made when there is none.
+    [[nodiscard]] virtual uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
+        RDFieldDefinitionInterface*& field)
+        = 0;
+    virtual int32_t getNGroupNameFields() const = 0;
+    virtual RDFieldDefinitionInterface* getGroupNameFieldAt(int32_t index) const = 0;
+    // The special field of a kind, made when there is none.
+    [[nodiscard]] virtual uint32_t getSpecialField(uint32_t specialKind, RDFieldDefinitionInterface*& field) = 0;
+    // The parameter field whose number equals `number`, or none.
+    virtual RDFieldDefinitionInterface* getParameterField(uint16_t number) const = 0;
+    // The database field of a table; 28961 when the table has no such field.
+    [[nodiscard]] virtual uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
+        RDFieldDefinitionInterface*& field) const = 0;
+    // One special-variable field of every kind, as a new report lists them.
+    [[nodiscard]] virtual uint32_t initSpecialVarFields() = 0;
+
+    // Whether the manager holds a field that its store would refuse.
+    virtual bool holdsFieldsWithoutRecords() const = 0;
+    // After the definition's area pairs are read: the summaries find their
+    // groups and the running totals attach their conditions.
+    [[nodiscard]] virtual uint32_t finishLoading() = 0;
+    // Set while the document writes its records.
+    virtual void setStoring(bool storing) = 0;
+};

@@ -1,0 +1,223 @@
+#include "report/formulas/FormulaServices.h"
+
+#include "foundation/object/CSArchive.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/formulas/FLFormulaState.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr uint32_t BasicSyntax = 1;
+
+// One braced name of a text, or the first reason the text cannot be read.
+struct ScannedName {
+    CString name;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+
+// Walks the text the way both syntaxes share: string literals (a doubled
+// quote stands for itself) and comments are skipped, every "{...}" is a
+// field name. The default syntax quotes with ' and " and comments with
+// "//"; the Basic syntax quotes with " alone and comments with '.
+FormulaCompileResult scanFieldNames(const CString& text, uint32_t syntax, std::vector<ScannedName>& names)
+{
+    const int32_t length = text.GetLength();
+    int32_t position = 0;
+    while (position < length) {
+        const char16_t c = text.GetAt(position);
+        const bool basic = syntax == BasicSyntax;
+        const bool comment = basic ? c == u'\'' : c == u'/' && position + 1 < length && text.GetAt(position + 1) == u'/';
+        if (comment) {
+            while (position < length && text.GetAt(position) != u'\n' && text.GetAt(position) != u'\r')
+                ++position;
+            continue;
+        }
+        if (c == u'"' || (!basic && c == u'\'')) {
+            const int32_t start = position++;
+            bool closed = false;
+            while (position < length) {
+                if (text.GetAt(position) == c) {
+                    if (position + 1 < length && text.GetAt(position + 1) == c) {
+                        position += 2;
+                        continue;
+                    }
+                    ++position;
+                    closed = true;
+                    break;
+                }
+                ++position;
+            }
+            if (!closed)
+                return {c == u'"' ? FormulaStatus::MissingDoubleQuote : FormulaStatus::MissingSingleQuote,
+                    static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+            continue;
+        }
+        if (c == u'{') {
+            const int32_t close = text.Find(u'}', position + 1);
+            if (close < 0)
+                return {FormulaStatus::MissingBrace, static_cast<uint32_t>(position), static_cast<uint32_t>(length)};
+            names.push_back({text.Mid(position + 1, close - position - 1), static_cast<uint32_t>(position),
+                static_cast<uint32_t>(close + 1)});
+            position = close + 1;
+            continue;
+        }
+        ++position;
+    }
+    return {};
+}
+
+// Built-in engines: no variables to keep, nothing to store.
+class BuiltInEngines final : public FormulaEngines {
+public:
+    FLFormulaVariableManager* getVariableManager() const override { return nullptr; }
+    FLUserFunctionManager* getUserFunctionManager() const override { return nullptr; }
+    uint32_t storeVariables(CSRecordArchive&) override { return 0; }
+    // Variable records of a fuller formula language are skipped by the
+    // interface's search for its end record.
+    uint32_t loadVariables(CSRecordArchive&) override { return 0; }
+    // The legacy variable manager's layout is the formula language's; it
+    // cannot be skipped without knowing it.
+    uint32_t loadLegacyVariables(CSArchive&) override { return ReportError(Status::NotImplemented); }
+};
+
+class BuiltInFormulaServices final : public FormulaServices {
+public:
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
+    {
+        std::vector<ScannedName> names;
+        FormulaCompileResult result = scanFieldNames(text, syntax, names);
+        if (result.status)
+            return result;
+        for (const ScannedName& name : names) {
+            if (!FindFieldByFormulaName(manager, name.name))
+                return {FormulaStatus::UnknownFieldName, name.start, name.end};
+        }
+        return {};
+    }
+
+    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
+        std::vector<RDFieldDefinitionInterface*>& fields) override
+    {
+        fields.clear();
+        std::vector<ScannedName> names;
+        if (uint32_t status = scanFieldNames(text, syntax, names).status)
+            return ReportError(status);
+        for (const ScannedName& name : names) {
+            RDFieldDefinitionInterface* field = FindFieldByFormulaName(manager, name.name);
+            if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
+                fields.push_back(field);
+        }
+        return 0;
+    }
+
+    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface&, uint32_t, uint32_t& status) override
+    {
+        std::unique_ptr<FormulaEngines> engines(new (std::nothrow) BuiltInEngines);
+        status = engines ? 0 : ReportError(Status::MemoryFull);
+        return engines;
+    }
+
+    FLFormulaState* createFormulaState(int32_t kind) override { return new (std::nothrow) FLFormulaState(kind); }
+};
+
+BuiltInFormulaServices g_builtIn;
+FormulaServices* g_installed = nullptr;
+
+} // namespace
+
+FormulaCompileResult FormulaServices::compileCustomFunction(RDCustomFunctionFieldDefinition&, const CString& text,
+    uint32_t syntax, const RDFieldManagerInterface* manager)
+{
+    return compile(text, syntax, manager);
+}
+
+uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
+    int32_t expectedType, FormulaCompilation& compilation)
+{
+    compilation = FormulaCompilation();
+    const CString& text = formula.getFormulaText();
+    const uint32_t syntax = formula.getSyntax();
+    RDFieldManagerInterface* manager = formula.getFieldManagerInterface();
+    compilation.result = compile(text, syntax, manager);
+    if (compilation.result.status)
+        return compilation.result.status;
+    if (uint32_t status = findFields(text, syntax, manager, compilation.fields)) {
+        compilation.result = {status, 0, static_cast<uint32_t>(text.GetLength())};
+        return status;
+    }
+    for (RDFieldDefinitionInterface* field : compilation.fields) {
+        if (field->isSummaryField())
+            compilation.usesSummaries = 1;
+        else if (field->isRunningTotalField())
+            compilation.usesRunningTotals = 1;
+        else if (field->isWhilePrintingRecords()) {
+            compilation.usesPrintTimeData = 1;
+            compilation.refersToPrintTimeField = 1;
+        } else if (field->isDatabaseField() || field->isWhileReadingRecords())
+            compilation.usesRecordData = 1;
+    }
+    if (!text.IsEmpty()) {
+        const uint32_t bytes = static_cast<uint32_t>(text.GetLength()) * 2;
+        compilation.hasCodeBuffer = true;
+        compilation.code.reserve(4 + bytes);
+        for (int shift = 0; shift < 32; shift += 8)
+            compilation.code.push_back(static_cast<uint8_t>(bytes >> shift));
+        for (int32_t i = 0; i < text.GetLength(); ++i) {
+            const char16_t unit = text.GetAt(i);
+            compilation.code.push_back(static_cast<uint8_t>(unit));
+            compilation.code.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+    }
+    switch (entry) {
+    case FormulaCompileEntry::ExpectedType:
+        compilation.valueType = expectedType;
+        compilation.valueLength = formula.getValueLength();
+        break;
+    case FormulaCompileEntry::Condition:
+        compilation.valueType = RDFieldDefinitionInterface::BooleanType;
+        compilation.valueLength = 2;
+        break;
+    case FormulaCompileEntry::FreeStanding:
+        compilation.valueType = formula.getValueType();
+        compilation.valueLength = formula.getValueLength();
+        break;
+    }
+    return 0;
+}
+
+FormulaServices& GetFormulaServices()
+{
+    return g_installed ? *g_installed : g_builtIn;
+}
+
+FormulaServices* SetFormulaServices(FormulaServices* services)
+{
+    FormulaServices* previous = g_installed;
+    g_installed = services;
+    return previous;
+}
+
+FormulaServices& GetBuiltInFormulaServices()
+{
+    return g_builtIn;
+}
+
+RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name)
+{
+    if (!manager || name.IsEmpty())
+        return nullptr;
+    for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
+        for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
+            RDFieldDefinitionInterface* field = manager->getField(kind, i);
+            if (field && field->getFormulaName().CompareNoCase(name) == 0)
+                return field;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,696 @@
+#include "report/sections/RDSection.h"
+
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RecordKindTable.h"
+#include "foundation/strings/CSString.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDConnection.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
+#include "report/sections/RDGuideline.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDRulerDefinition.h"
+#include "report/objects/RDXmlTag.h"
+#include "report/records/RecordFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+IMPLEMENT_SERIAL(RDSection, RDNamedObjectWithProxy, 0)
+IMPLEMENT_SERIAL(RDReportHeaderSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDReportFooterSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDPageHeaderSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDPageFooterSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDDetailSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDGroupHeaderSection, RDSection, 0)
+IMPLEMENT_SERIAL(RDGroupFooterSection, RDSection, 0)
+
+namespace {
+
+struct SectionKind {
+    uint16_t openingTag;
+    uint32_t pairKind;
+    int16_t header;
+    const char16_t* baseName;
+};
+
+constexpr std::array<SectionKind, 7> kSectionKinds = {{
+    {RDReportHeaderSection::OpeningTag, RDAreaPairCode::ReportKind, 1, u"ReportHeaderSection"},
+    {RDReportFooterSection::OpeningTag, RDAreaPairCode::ReportKind, 0, u"ReportFooterSection"},
+    {RDPageHeaderSection::OpeningTag, RDAreaPairCode::PageKind, 1, u"PageHeaderSection"},
+    {RDPageFooterSection::OpeningTag, RDAreaPairCode::PageKind, 0, u"PageFooterSection"},
+    {RDDetailSection::OpeningTag, RDAreaPairCode::DetailKind, 1, u"DetailSection"},
+    {RDGroupHeaderSection::OpeningTag, RDAreaPairCode::GroupKind, 1, u"GroupHeaderSection"},
+    {RDGroupFooterSection::OpeningTag, RDAreaPairCode::GroupKind, 0, u"GroupFooterSection"},
+}};
+
+const SectionKind* kindOf(uint32_t pairKind, int16_t header)
+{
+    for (const SectionKind& kind : kSectionKinds) {
+        // The detail pair has one area, and its sections are header sections.
+        if (kind.pairKind == pairKind && (kind.header == header || pairKind == RDAreaPairCode::DetailKind))
+            return &kind;
+    }
+    return nullptr;
+}
+
+const SectionKind& kindOfTag(uint16_t tag)
+{
+    for (const SectionKind& kind : kSectionKinds) {
+        if (kind.openingTag == tag)
+            return kind;
+    }
+    return kSectionKinds[0];
+}
+
+RDSectionCode codeFor(uint16_t tag, uint16_t number, uint16_t groupIndex)
+{
+    const SectionKind& kind = kindOfTag(tag);
+    return RDSectionCode(RDAreaCode(kind.pairKind, groupIndex, kind.header), number);
+}
+
+int16_t areaReadOnly(const RDArea* area)
+{
+    return area ? area->getAreaOptions().readOnly : 0;
+}
+
+// A horizontal line lies at its top, a box counts from its top; any other
+// object ends at the bottom of its outer bounds.
+int32_t bottomOf(const RDReportObject& object)
+{
+    if (object.isDrawingObject())
+        return object.getTopLeft().y;
+    return object.getOuterBounds().bottom;
+}
+
+RDGuideline* baselineGuideline(const RDReportObject& object)
+{
+    const RDGuidelineConnectionList& connections = object.getConnections();
+    for (int32_t i = 0; i < connections.getSize(); ++i) {
+        RDGuidelineConnection* connection = connections.connection(i);
+        if (connection->getVerticalAttachment() == 3)
+            return connection->getGuideline();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RDSection::RDSection() : m_xmlTag(new RDXmlTag) {}
+
+RDSection::RDSection(const RDSectionCode& code, RDArea* area)
+    : m_code(code), m_area(area),
+      m_height(code.getKind() == RDAreaPairCode::PageKind || code.getKind() == RDAreaPairCode::ReportKind ? 600 : 220),
+      m_options(code.getKind(), code.getHeader(), 1, areaReadOnly(area)), m_xmlTag(new RDXmlTag)
+{
+    (void)getName();
+}
+
+RDSection::~RDSection()
+{
+    notifyDependents(2, nullptr);
+    deleteRuler();
+    while (!m_objects.isEmpty()) {
+        int32_t last = m_objects.getSize() - 1;
+        RDReportObject* object = m_objects.object(last);
+        m_objects.removeAt(last);
+        delete object;
+    }
+    delete m_xmlTag;
+}
+
+CSDoc* RDSection::getDocument() const
+{
+    RDReportDefinition* definition = getReportDefinition();
+    return definition ? definition->getDocument() : nullptr;
+}
+
+CSProxy* RDSection::createProxy()
+{
+    return nullptr;
+}
+
+void RDSection::getBaseName(CSString& baseName) const
+{
+    const SectionKind* kind = kindOf(m_code.getKind(), m_code.getHeader());
+    baseName = kind ? kind->baseName : u"Section";
+}
+
+RDAreaPair* RDSection::getAreaPair() const
+{
+    return m_area ? m_area->getOwner() : nullptr;
+}
+
+RDReportDefinition* RDSection::getReportDefinition() const
+{
+    RDAreaPair* pair = getAreaPair();
+    return pair ? pair->getReportDefinition() : nullptr;
+}
+
+RDSection* RDSection::createSibling(uint16_t)
+{
+    return nullptr;
+}
+
+int32_t RDSection::getHeight() const
+{
+    return m_instanceHeight != NotSet ? static_cast<int32_t>(m_instanceHeight) : m_height;
+}
+
+void RDSection::setHeight(int32_t height)
+{
+    if (m_state == InstanceState)
+        m_instanceHeight = static_cast<uint32_t>(height);
+    else
+        m_height = height;
+}
+
+const RDSectionOptions& RDSection::getSectionOptions() const
+{
+    return m_instanceOptions ? *m_instanceOptions : m_options;
+}
+
+uint32_t RDSection::setSectionOptions(const RDSectionOptions& options)
+{
+    if (m_state != InstanceState) {
+        m_options = options;
+        return 0;
+    }
+    if (m_instanceOptions) {
+        *m_instanceOptions = options;
+        return 0;
+    }
+    m_instanceOptions.reset(new (std::nothrow) RDSectionOptions(options, true));
+    return m_instanceOptions ? 0 : ReportError(Status::MemoryFull);
+}
+
+void RDSection::clearInstanceValues()
+{
+    m_instanceOptions.reset();
+    m_instanceHeight = NotSet;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->clearInstanceValues();
+}
+
+void RDSection::enterInstanceMode()
+{
+    clearInstanceValues();
+    m_state = InstanceState;
+}
+
+void RDSection::leaveInstanceMode()
+{
+    m_state = DesignState;
+    clearInstanceValues();
+}
+
+void RDSection::freezeInstanceValues()
+{
+    m_state = FrozenState;
+}
+
+RDReportObject* RDSection::getObject(int32_t index) const
+{
+    if (index < 0 || index >= m_objects.getSize())
+        return nullptr;
+    return m_objects.object(index);
+}
+
+int32_t RDSection::addObject(RDReportObject* object)
+{
+    return insertObjectAt(object, -1);
+}
+
+int32_t RDSection::insertObjectAt(RDReportObject* object, int32_t index)
+{
+    if (!object)
+        return 0;
+    object->setSection(this);
+    return m_objects.insertAt(object, index) ? 1 : 0;
+}
+
+int32_t RDSection::removeObject(RDReportObject* object)
+{
+    return m_objects.remove(object, false) >= 0 ? 1 : 0;
+}
+
+int32_t RDSection::deleteObject(RDReportObject* object)
+{
+    if (removeObject(object))
+        delete object;
+    return 0;
+}
+
+int32_t RDSection::getReportObjectIndex(const RDReportObject* object) const
+{
+    return m_objects.find(object);
+}
+
+void RDSection::finishNaming()
+{
+    static_cast<void>(getName());
+    for (int32_t i = 0; i < getObjectCount(); ++i)
+        static_cast<void>(getObject(i)->getName());
+}
+
+RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
+{
+    for (int i = 2; i <= 5; ++i) {
+        if (identity.words[i] != 0xFFFF)
+            return nullptr;
+    }
+    return getObject(identity.words[1]);
+}
+
+RDReportObject* RDSection::findFieldObject(const RDFieldDefinitionInterface* field) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        if (object->isFieldObject() && object->getFieldDefinition() == field)
+            return object;
+    }
+    return nullptr;
+}
+
+bool RDSection::collectFieldDefinitions(CSObArray& list) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        if (object->isFieldObject() && !list.add(object->getFieldDefinition()))
+            return false;
+    }
+    return true;
+}
+
+bool RDSection::collectSummaryFields(CSObArray& list) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        if (field && field->isSummaryField() && !list.add(field))
+            return false;
+    }
+    return true;
+}
+
+RDReportObject* RDSection::findSummaryFieldObject(const RDSummaryKey& key) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        if (field && field->hasSummaryKey(key))
+            return object;
+    }
+    return nullptr;
+}
+
+RDReportObject* RDSection::findTextObject(const CString& text) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        CString plain;
+        if (object->isTextObject() && object->getPlainText(plain) && plain == text)
+            return object;
+    }
+    return nullptr;
+}
+
+bool RDSection::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+        if (field && test(field))
+            return true;
+    }
+    return false;
+}
+
+RDReportObject* RDSection::findFirstSelectedObject() const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->isSelected())
+            return m_objects.object(i);
+    }
+    return nullptr;
+}
+
+void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
+{
+    const RDSectionOptions& options = getSectionOptions();
+    for (int32_t id = RDSectionOptions::PrintedFormula; id <= RDSectionOptions::BackColourFormula; ++id) {
+        if (RDFieldDefinitionInterface* formula = options.getConditionFormula(id))
+            visitor.visitField(formula);
+    }
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->visitFieldReferences(visitor);
+}
+
+int32_t RDSection::getMinimumHeight(bool allGuidelines) const
+{
+    int32_t minimum = 0;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        minimum = std::max(minimum, object->isDrawingObject() ? object->getTopLeft().y : object->getOuterBounds().bottom);
+    }
+    if (m_ruler) {
+        for (int32_t i = 0; i < m_ruler->getGuidelineCount(); ++i) {
+            RDGuideline* guideline = m_ruler->getGuidelineAt(i);
+            if (allGuidelines || guideline->getConnectionCount() > 0)
+                minimum = std::max(minimum, guideline->getPosition());
+        }
+    }
+    return minimum;
+}
+
+int32_t RDSection::shiftObjectsBelow(int32_t y, int32_t delta, bool adjustByHeight, bool baselineAttachedOnly,
+    const RDReportObject* referenceObject, int32_t referenceHeight)
+{
+    int32_t maximum = getHeight();
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        int32_t top = object->getTopLeft().y;
+        if (object->isFieldObject() || object->isTextObject()) {
+            if (!baselineAttachedOnly || baselineGuideline(*object)) {
+                int32_t value = top;
+                if (adjustByHeight)
+                    value += object == referenceObject ? referenceHeight : object->getLineOffset();
+                if (value > y)
+                    object->setTop(top + delta);
+            }
+        } else if (!baselineAttachedOnly && top > y) {
+            object->setTop(top + delta);
+        }
+        maximum = std::max(maximum, bottomOf(*object));
+    }
+    if (maximum != getHeight()) {
+        if (RDReportDefinition* definition = getReportDefinition())
+            definition->changeSectionHeight(this, maximum, false);
+    }
+    return 1;
+}
+
+RDVerticalRulerDefinition* RDSection::ensureVerticalRuler()
+{
+    if (!m_ruler)
+        m_ruler = new (std::nothrow) RDVerticalRulerDefinition(this);
+    return m_ruler;
+}
+
+int32_t RDSection::getGuidelineCount() const
+{
+    return m_ruler ? m_ruler->getGuidelineCount() : 0;
+}
+
+RDHorizontalGuideline* RDSection::addGuideline(int32_t position)
+{
+    RDVerticalRulerDefinition* ruler = ensureVerticalRuler();
+    if (!ruler)
+        return nullptr;
+    auto* guideline = new (std::nothrow) RDHorizontalGuideline(ruler, -1);
+    if (guideline)
+        guideline->setPosition(position);
+    return guideline;
+}
+
+void RDSection::deleteGuideline(RDGuideline* guideline)
+{
+    if (!m_ruler || !guideline || guideline->getRuler() != m_ruler)
+        return;
+    delete guideline;
+    if (m_ruler->getGuidelineCount() == 0)
+        deleteRuler();
+}
+
+void RDSection::deleteRuler()
+{
+    delete m_ruler;
+    m_ruler = nullptr;
+}
+
+uint32_t RDSection::storeRecord140(CSRecordArchive& archive)
+{
+    m_rulerPresent = m_ruler ? 1 : 0;
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4))
+        return status;
+    if (uint32_t status = archive.writeLong(m_height))
+        return status;
+    if (uint32_t status = archive.writeShort(static_cast<int16_t>(m_rulerPresent)))
+        return status;
+    if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_objects.getSize())))
+        return status;
+    if (uint32_t status = storeNamedFields(archive))
+        return status;
+    if (uint32_t status = m_xmlTag->store(archive))
+        return status;
+    if (uint32_t status = archive.writeShort(m_objectXmlFlag))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDSection::store(CSRecordArchive& archive)
+{
+    uint16_t openingTag = getOpeningTag();
+    if (openingTag == 0)
+        return storeRecord140(archive);
+    if (uint32_t status = archive.beginRecord(openingTag, RecordFormat::Version, 4))
+        return status;
+    if (uint32_t status = storeRecord140(archive))
+        return status;
+    if (uint32_t status = archive.endRecord())
+        return status;
+    if (uint32_t status = m_code.store(archive))
+        return status;
+    if (uint32_t status = m_options.store(archive))
+        return status;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (uint32_t status = m_objects.object(i)->store(archive))
+            return status;
+    }
+    if (m_ruler) {
+        if (uint32_t status = m_ruler->store(archive))
+            return status;
+    }
+    if (uint32_t status = archive.beginRecord(static_cast<uint16_t>(openingTag + 1), RecordFormat::Version, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDSection::readRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    m_rulerPresent = 0;
+    int16_t rulerPresent = 0;
+    uint16_t count = 0;
+    if (uint32_t status = archive.readLong(m_height))
+        return status;
+    if (uint32_t status = archive.readShort(rulerPresent))
+        return status;
+    m_rulerPresent = rulerPresent;
+    if (uint32_t status = archive.readWord(count))
+        return status;
+    if (uint32_t status = readNamedFields(archive))
+        return status;
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = m_xmlTag->readRecord(archive))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readShort(m_objectXmlFlag))
+            return status;
+    }
+    m_pendingObjectCount = count;
+    return archive.endRecordRead();
+}
+
+uint32_t RDSection::readKindRecord(CSRecordArchive& archive, RDArea* area)
+{
+    m_area = area;
+    if (uint32_t status = readRecord(archive))
+        return status;
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    if (uint32_t status = m_code.read(archive))
+        return status;
+    if (uint32_t status = m_options.readRecord(archive))
+        return status;
+    for (uint16_t i = 0; i < m_pendingObjectCount; ++i) {
+        RDReportObject* object = nullptr;
+        if (uint32_t status = createObjectFromRecord(archive, this, object))
+            return status;
+        if (!m_objects.add(object)) {
+            delete object;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    if (m_rulerPresent) {
+        RDVerticalRulerDefinition* ruler = nullptr;
+        if (uint32_t status = createVerticalRulerFromRecord(archive, this, ruler))
+            return status;
+        deleteRuler();
+        m_ruler = ruler;
+    }
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(static_cast<uint16_t>(getOpeningTag() + 1), version,
+            RecordFormat::StopTag, length))
+        return status;
+    return archive.endRecordRead();
+}
+
+uint32_t RDSection::serialize(CSArchive& archive)
+{
+    return serializeBase(archive);
+}
+
+uint32_t RDSection::serializeBase(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
+        return status;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    m_area = dynamic_cast<RDArea*>(object);
+    if (object && !m_area)
+        return ReportError(Status::BadVersion);
+    if (uint32_t status = m_code.serialize(archive))
+        return status;
+    if (uint32_t status = archive.readLongSafe(m_height))
+        return status;
+    object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    auto* ruler = dynamic_cast<RDVerticalRulerDefinition*>(object);
+    if (object && !ruler) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
+    deleteRuler();
+    m_ruler = ruler;
+    if (uint32_t status = m_options.serialize(archive))
+        return status;
+    if (uint32_t status = m_objects.serialize(archive))
+        return status;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (!dynamic_cast<RDReportObject*>(m_objects.getAt(i))) {
+            delete m_objects.getAt(i);
+            m_objects.removeAt(i);
+            return ReportError(Status::BadVersion);
+        }
+    }
+    return 0;
+}
+
+// ---- kinds ----
+
+#define RD_IMPLEMENT_SECTION_KIND(name)                                                                         \
+    name::name() : RDSection()                                                                                  \
+    {                                                                                                           \
+        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        getDesignOptions().areaPairKind = kind.pairKind;                                                        \
+        getDesignOptions().isHeader = kind.header;                                                              \
+    }                                                                                                           \
+    name::name(RDArea* area, uint16_t number) : RDSection(codeFor(name::OpeningTag, number, 0), area) {}        \
+    RDSection* name::createSibling(uint16_t number) { return new (std::nothrow) name(getArea(), number); }      \
+    uint16_t name::getOpeningTag() const { return OpeningTag; }                                                 \
+    uint32_t name::serialize(CSArchive& archive)                                                                \
+    {                                                                                                           \
+        if (uint32_t status = serializeBase(archive))                                                           \
+            return status;                                                                                      \
+        return RecordFormat::readLegacyVersion(archive);                                                        \
+    }
+
+RD_IMPLEMENT_SECTION_KIND(RDReportHeaderSection)
+RD_IMPLEMENT_SECTION_KIND(RDReportFooterSection)
+RD_IMPLEMENT_SECTION_KIND(RDPageHeaderSection)
+RD_IMPLEMENT_SECTION_KIND(RDPageFooterSection)
+RD_IMPLEMENT_SECTION_KIND(RDDetailSection)
+#undef RD_IMPLEMENT_SECTION_KIND
+
+#define RD_IMPLEMENT_GROUP_SECTION_KIND(name)                                                                   \
+    name::name() : RDSection()                                                                                  \
+    {                                                                                                           \
+        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        getDesignOptions().areaPairKind = kind.pairKind;                                                        \
+        getDesignOptions().isHeader = kind.header;                                                              \
+    }                                                                                                           \
+    name::name(RDArea* area, uint16_t number, uint16_t groupIndex)                                              \
+        : RDSection(codeFor(name::OpeningTag, number, groupIndex), area)                                        \
+    {                                                                                                           \
+    }                                                                                                           \
+    RDSection* name::createSibling(uint16_t number)                                                             \
+    {                                                                                                           \
+        return new (std::nothrow) name(getArea(), number, getSectionCode().getGroupIndex());                    \
+    }                                                                                                           \
+    uint16_t name::getOpeningTag() const { return OpeningTag; }                                                 \
+    uint32_t name::serialize(CSArchive& archive)                                                                \
+    {                                                                                                           \
+        if (uint32_t status = serializeBase(archive))                                                           \
+            return status;                                                                                      \
+        return RecordFormat::readLegacyVersion(archive);                                                        \
+    }
+
+RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupHeaderSection)
+RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupFooterSection)
+#undef RD_IMPLEMENT_GROUP_SECTION_KIND
+
+RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area)
+{
+    uint16_t number = code.getNumber();
+    switch (code.getKind()) {
+    case RDAreaPairCode::PageKind:
+        return code.isHeader() ? static_cast<RDSection*>(new (std::nothrow) RDPageHeaderSection(area, number))
+                               : new (std::nothrow) RDPageFooterSection(area, number);
+    case RDAreaPairCode::ReportKind:
+        return code.isHeader() ? static_cast<RDSection*>(new (std::nothrow) RDReportHeaderSection(area, number))
+                               : new (std::nothrow) RDReportFooterSection(area, number);
+    case RDAreaPairCode::GroupKind:
+        return code.isHeader()
+            ? static_cast<RDSection*>(new (std::nothrow) RDGroupHeaderSection(area, number, code.getGroupIndex()))
+            : new (std::nothrow) RDGroupFooterSection(area, number, code.getGroupIndex());
+    case RDAreaPairCode::DetailKind:
+        return new (std::nothrow) RDDetailSection(area, number);
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+constexpr std::array<RecordKind<RDSection>, 7> kSectionRecordKinds = {{
+    {RDReportHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDReportHeaderSection>},
+    {RDReportFooterSection::OpeningTag, MakeRecordKind<RDSection, RDReportFooterSection>},
+    {RDPageHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDPageHeaderSection>},
+    {RDPageFooterSection::OpeningTag, MakeRecordKind<RDSection, RDPageFooterSection>},
+    {RDDetailSection::OpeningTag, MakeRecordKind<RDSection, RDDetailSection>},
+    {RDGroupHeaderSection::OpeningTag, MakeRecordKind<RDSection, RDGroupHeaderSection>},
+    {RDGroupFooterSection::OpeningTag, MakeRecordKind<RDSection, RDGroupFooterSection>},
+}};
+static_assert(IsRecordKindTableSorted(kSectionRecordKinds));
+
+} // namespace
+
+uint32_t createSectionFromRecord(CSRecordArchive& archive, RDArea* area, RDSection*& section)
+{
+    section = nullptr;
+    uint16_t tag = 0;
+    uint32_t length = 0;
+    if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
+        return status;
+    std::unique_ptr<RDSection> made;
+    if (uint32_t status = MakeObjectOfRecordKind(kSectionRecordKinds, tag, made))
+        return status;
+    if (uint32_t status = made->readKindRecord(archive, area))
+        return status;
+    section = made.release();
+    return 0;
+}

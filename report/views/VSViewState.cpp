@@ -1,0 +1,3 @@
+#include "report/views/VSViewState.h"
+
+IMPLEMENT_DYNAMIC(VSViewState, CSObject)
