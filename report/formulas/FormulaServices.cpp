@@ -191,6 +191,14 @@ uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formu
     return 0;
 }
 
+uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface& formula, FormattingContext*,
+    const FormulaValue&, FormulaValue& value)
+{
+    value = FormulaValue();
+    return ReportError(Status::NotImplemented, 0,
+        CString(u"The formula ") + formula.getName() + u" cannot be run without the formula language.");
+}
+
 FormulaServices& GetFormulaServices()
 {
     return g_installed ? *g_installed : g_builtIn;

@@ -35,7 +35,47 @@ constexpr uint32_t MissingDoubleQuote = 29122;
 constexpr uint32_t MissingBrace = 29123;
 // "This field name is not known."
 constexpr uint32_t UnknownFieldName = 29134;
+// "Bad formula code.": the formula has no code that can be run.
+constexpr uint32_t BadFormulaCode = 28930;
+// "Bad formula result.": the value does not fit the option it sets.
+constexpr uint32_t BadFormulaResult = 28931;
 } // namespace FormulaStatus
+
+// Page formatting's context of the record being formatted; the formula
+// language reads the fields' current values through it.
+class FormattingContext;
+
+// A formula's value for one record: none, a number (with two implied
+// decimals, value x 100), a boolean or a text.
+struct FormulaValue {
+    enum class Kind : uint8_t { None, Number, Boolean, Text };
+    Kind kind = Kind::None;
+    double number = 0;
+    bool boolean = false;
+    CString text;
+
+    static FormulaValue ofNumber(double value)
+    {
+        FormulaValue result;
+        result.kind = Kind::Number;
+        result.number = value;
+        return result;
+    }
+    static FormulaValue ofBoolean(bool value)
+    {
+        FormulaValue result;
+        result.kind = Kind::Boolean;
+        result.boolean = value;
+        return result;
+    }
+    static FormulaValue ofText(const CString& value)
+    {
+        FormulaValue result;
+        result.kind = Kind::Text;
+        result.text = value;
+        return result;
+    }
+};
 
 // The outcome of a compile: 0, or the first failure and the characters of
 // the text it lies in (start inclusive, end exclusive).
@@ -134,6 +174,12 @@ public:
     // A new variable state of `kind` without references; none when memory
     // is short.
     virtual FLFormulaState* createFormulaState(int32_t kind) = 0;
+    // Runs `formula` for the record `context` formats and puts its value in
+    // `value` (kind None when it gives none); `defaultValue` is what the
+    // formula's DefaultAttribute reads, the design value of the option it
+    // sets. By default nothing can be run: 14593 "Not implemented.".
+    [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
+        FormattingContext* context, const FormulaValue& defaultValue, FormulaValue& value);
 };
 
 // The services in force: the installed ones, else the built-in ones.

@@ -1,17 +1,26 @@
 #include "report/sections/RDSectionOptions.h"
 
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/HResult.h"
+#include "report/formulas/ConditionFormulaEvaluators.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 
+#include <iterator>
+#include <memory>
+#include <new>
+
 IMPLEMENT_DYNCREATE(RDSectionOptionsInstance, CSObject)
 IMPLEMENT_DYNCREATE(RDSectionOptions, RDSectionOptionsInstance)
+IMPLEMENT_DYNCREATE(RDAreaSectionUnionOptions, RDSectionOptions)
 
 namespace {
 
@@ -151,7 +160,6 @@ RDSectionOptionsInstance::RDSectionOptionsInstance(uint32_t kind, int16_t header
 RDSectionOptionsInstance::RDSectionOptionsInstance(const RDSectionOptionsInstance& other) : CSObject()
 {
     *this = other;
-    numericOption = 0;
 }
 
 RDSectionOptionsInstance& RDSectionOptionsInstance::operator=(const RDSectionOptionsInstance& other)
@@ -172,7 +180,7 @@ RDSectionOptionsInstance& RDSectionOptionsInstance::operator=(const RDSectionOpt
     underlaySection = other.underlaySection;
     backColour = other.backColour;
     numericOption = other.numericOption;
-    freeFormPlacement = 1;
+    freeFormPlacement = other.freeFormPlacement;
     reserveMinimumPageFooter = other.reserveMinimumPageFooter;
     readOnly = other.readOnly;
     areaReadOnly = other.areaReadOnly;
@@ -182,6 +190,112 @@ RDSectionOptionsInstance& RDSectionOptionsInstance::operator=(const RDSectionOpt
     changedMask = other.changedMask;
     cssClass = other.cssClass;
     return *this;
+}
+
+void RDSectionOptionsInstance::addUse()
+{
+    m_useCount.fetch_add(1);
+}
+
+void RDSectionOptionsInstance::releaseUse()
+{
+    if (m_useCount.fetch_sub(1) == 1 && m_deleteWhenUnused)
+        delete this;
+}
+
+bool RDSectionOptionsInstance::appliesToSection(bool) const
+{
+    return isSectionOptions == 1;
+}
+
+bool RDSectionOptionsInstance::canSetVisible() const
+{
+    return areaReadOnly == 0;
+}
+
+bool RDSectionOptionsInstance::canSetShowArea() const
+{
+    return areaPairKind != PageKind && !appliesToSection(false) && areaReadOnly == 0;
+}
+
+bool RDSectionOptionsInstance::canSetNewPageBefore() const
+{
+    const bool section = appliesToSection(false);
+    const bool reportHeaderArea = areaPairKind == ReportKind && isHeader != 0 && !section;
+    return areaPairKind != PageKind && !reportHeaderArea && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetNewPageAfter() const
+{
+    const bool section = appliesToSection(false);
+    const bool reportFooterArea = areaPairKind == ReportKind && isHeader == 0 && !section;
+    return areaPairKind != PageKind && !reportFooterArea && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetKeepTogether() const
+{
+    return areaPairKind != PageKind && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetSuppressBlankSection() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetResetPageNumberAfter() const
+{
+    return !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetPrintAtBottomOfPage() const
+{
+    return areaPairKind != PageKind && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetUnderlaySection() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetBackColour() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetAreaExtraOption() const
+{
+    return !appliesToSection(false) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetFreeFormPlacement() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetRelativePositions() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetSectionExtraOption2() const
+{
+    return appliesToSection(true) && !isLocked();
+}
+
+bool RDSectionOptionsInstance::canSetReserveMinimumPageFooter() const
+{
+    return areaPairKind == PageKind && isHeader == 0 && !appliesToSection(false) && !isLocked();
+}
+
+uint32_t RDSectionOptionsInstance::writePageRecord(CSRecordArchive& archive, const CSStringArray& pageStrings) const
+{
+    if (uint32_t status = archive.beginRecord(PageRecordTag, PageRecordVersion, 2))
+        return status;
+    if (uint32_t status = archive.writeShort(static_cast<int16_t>(pageStrings.indexOf(cssClass))))
+        return status;
+    if (uint32_t status = archive.writeDword(changedMask))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDSectionOptionsInstance::store(CSRecordArchive& archive)
@@ -254,11 +368,13 @@ RDSectionOptions::RDSectionOptions(uint32_t kind, int16_t header, int16_t sectio
     : RDSectionOptionsInstance(kind, header, section)
 {
     areaReadOnly = areaReadOnlyFlag;
+    m_deleteWhenUnused = 0;
 }
 
 RDSectionOptions::RDSectionOptions(const RDSectionOptions& other, bool deleteWhenUnused)
-    : RDSectionOptionsInstance(other), m_deleteWhenUnused(deleteWhenUnused ? 1 : 0)
+    : RDSectionOptionsInstance(other)
 {
+    m_deleteWhenUnused = deleteWhenUnused ? 1 : 0;
     copyFormulasFrom(other);
 }
 
@@ -419,4 +535,231 @@ uint32_t RDSectionOptions::readOptionValues(CSArchive& archive, RDFieldManagerIn
         return status;
     LegacyFieldReader io{archive};
     return walkFormulas(io, *this, manager);
+}
+
+namespace {
+
+// The slots of the twelve formulas, in the formula table's order.
+enum FormulaSlot : int32_t {
+    SuppressSlot,
+    HideSlot,
+    NewPageBeforeSlot,
+    NewPageAfterSlot,
+    KeepTogetherSlot,
+    SuppressBlankSlot,
+    ResetPageNumberSlot,
+    PrintAtBottomSlot,
+    UnderlaySlot,
+    BackColourSlot,
+    NumericOptionSlot,
+    CssClassSlot,
+};
+
+// The boolean options in slot order from the suppress value to underlay;
+// the first two hold the suppress and hide values, the negations of
+// `visible` and `showArea`, which is what their formulas compute.
+struct BooleanOptions {
+    std::array<int16_t, 9> values;
+
+    explicit BooleanOptions(const RDSectionOptionsInstance& options)
+        : values{static_cast<int16_t>(options.visible == 0), static_cast<int16_t>(options.showArea == 0),
+              options.newPageBefore, options.newPageAfter, options.keepTogether, options.suppressBlankSection,
+              options.resetPageNumberAfter, options.printAtBottomOfPage, options.underlaySection}
+    {
+    }
+
+    void storeInto(RDSectionOptionsInstance& options) const
+    {
+        options.setVisible(values[SuppressSlot] ? 0 : 1);
+        options.setShowArea(values[HideSlot] ? 0 : 1);
+        options.setNewPageBefore(values[NewPageBeforeSlot]);
+        options.setNewPageAfter(values[NewPageAfterSlot]);
+        options.setKeepTogether(values[KeepTogetherSlot]);
+        options.setSuppressBlankSection(values[SuppressBlankSlot]);
+        options.setResetPageNumberAfter(values[ResetPageNumberSlot]);
+        options.setPrintAtBottomOfPage(values[PrintAtBottomSlot]);
+        options.setUnderlaySection(values[UnderlaySlot]);
+    }
+};
+
+uint32_t changedOptions(const RDSectionOptionsInstance& effective, const RDSectionOptionsInstance& design)
+{
+    using Instance = RDSectionOptionsInstance;
+    uint32_t mask = 0;
+    const auto mark = [&mask](bool differs, uint32_t bit) { mask |= differs ? bit : 0; };
+    mark(effective.visible != design.visible, Instance::VisibleChanged);
+    mark(effective.newPageBefore != design.newPageBefore, Instance::NewPageBeforeChanged);
+    mark(effective.newPageAfter != design.newPageAfter, Instance::NewPageAfterChanged);
+    mark(effective.keepTogether != design.keepTogether, Instance::KeepTogetherChanged);
+    mark(effective.suppressBlankSection != design.suppressBlankSection, Instance::SuppressBlankChanged);
+    mark(effective.resetPageNumberAfter != design.resetPageNumberAfter, Instance::ResetPageNumberChanged);
+    mark(effective.printAtBottomOfPage != design.printAtBottomOfPage, Instance::PrintAtBottomChanged);
+    mark(effective.underlaySection != design.underlaySection, Instance::UnderlayChanged);
+    mark(effective.backColour != design.backColour, Instance::BackColourChanged);
+    mark(effective.numericOption != design.numericOption, Instance::NumericOptionChanged);
+    mark(effective.cssClass != design.cssClass, Instance::CssClassChanged);
+    mark(effective.relativePositions != design.relativePositions, Instance::RelativePositionsChanged);
+    return mask;
+}
+
+// The section-level slots and the area-level ones (the numeric option and
+// the CSS class count with the area).
+constexpr FormulaSlot kSectionLevelSlots[] = {SuppressSlot, SuppressBlankSlot, KeepTogetherSlot, UnderlaySlot,
+    BackColourSlot};
+constexpr FormulaSlot kAreaLevelSlots[] = {HideSlot, NewPageBeforeSlot, NewPageAfterSlot, ResetPageNumberSlot,
+    PrintAtBottomSlot, NumericOptionSlot, CssClassSlot};
+
+} // namespace
+
+FormulaValue RDSectionOptions::getDefaultValue(int32_t slot) const
+{
+    if (slot >= SuppressSlot && slot <= UnderlaySlot)
+        return FormulaValue::ofBoolean(BooleanOptions(*this).values[slot] != 0);
+    switch (slot) {
+    case BackColourSlot:
+        return FormulaValue::ofNumber(static_cast<double>(backColour) * 100);
+    case NumericOptionSlot:
+        return FormulaValue::ofNumber(static_cast<double>(numericOption) * 100);
+    case CssClassSlot:
+        return FormulaValue::ofText(cssClass);
+    default:
+        return FormulaValue();
+    }
+}
+
+uint32_t RDSectionOptions::computeEffective(FormattingContext* context, RDSectionOptionsInstance*& result) const
+{
+    result = nullptr;
+    if (!context || !hasFormulas()) {
+        result = const_cast<RDSectionOptions*>(this);
+        return 0;
+    }
+    std::unique_ptr<RDSectionOptionsInstance> effective(new (std::nothrow) RDSectionOptionsInstance(*this));
+    if (!effective)
+        return ReportError(Status::MemoryFull);
+    // The evaluation works on values of its own: the suppress and hide
+    // values are negated here, never in these design options.
+    BooleanOptions booleans(*this);
+    uint32_t colour = backColour;
+    int32_t numeric = numericOption;
+    CString css = cssClass;
+    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+        const RDFieldDefinitionInterface* formula = m_formulas[slot];
+        if (!formula)
+            continue;
+        const FormulaValue defaultValue = getDefaultValue(slot);
+        uint32_t status = 0;
+        if (slot <= UnderlaySlot)
+            status = evaluateAsFlag(*formula, context, defaultValue, booleans.values[slot]);
+        else if (slot == BackColourSlot)
+            status = evaluateAsDword(*formula, context, defaultValue, colour);
+        else if (slot == NumericOptionSlot)
+            status = evaluateAsLong(*formula, context, defaultValue, numeric);
+        else
+            status = evaluateAsString(*formula, context, defaultValue, css);
+        if (status)
+            return status;
+    }
+    booleans.storeInto(*effective);
+    effective->setBackColour(colour);
+    effective->setNumericOption(numeric);
+    effective->setCssClass(css);
+    effective->changedMask = changedOptions(*effective, *this);
+    result = effective.release();
+    return 0;
+}
+
+void RDSectionOptions::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas) const
+{
+    for (RDFieldDefinitionInterface* formula : m_formulas)
+        VisitFieldDefinition(formula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+}
+
+RDAreaSectionUnionOptions::RDAreaSectionUnionOptions(const RDSectionOptions& areaOptions,
+    const RDSectionOptions& sectionOptions)
+    : RDSectionOptions(areaOptions)
+{
+    visible = sectionOptions.visible;
+    suppressBlankSection = sectionOptions.suppressBlankSection;
+    keepTogether = sectionOptions.keepTogether;
+    underlaySection = sectionOptions.underlaySection;
+    backColour = sectionOptions.backColour;
+    for (FormulaSlot slot : kSectionLevelSlots)
+        setFormulaAt(slot, duplicateFormula(sectionOptions.getFormulaAt(slot)));
+    freeFormPlacement = sectionOptions.freeFormPlacement;
+    relativePositions = sectionOptions.isRelativePositions() ? 1 : 0;
+}
+
+void splitUnionOptions(const RDAreaSectionUnionOptions& unionOptions, RDSectionOptions& areaOptions,
+    RDSectionOptions& sectionOptions)
+{
+    areaOptions = unionOptions;
+    sectionOptions = unionOptions;
+
+    areaOptions.isSectionOptions = 0;
+    areaOptions.setVisible(1);
+    areaOptions.setSuppressBlankSection(0);
+    areaOptions.setKeepTogether(0);
+    areaOptions.setUnderlaySection(0);
+    areaOptions.setBackColour(RDSectionOptionsInstance::NoColour);
+    areaOptions.setRelativePositions(0);
+    for (FormulaSlot slot : kSectionLevelSlots)
+        areaOptions.setFormulaAt(slot, nullptr);
+
+    sectionOptions.isSectionOptions = 1;
+    sectionOptions.setShowArea(1);
+    sectionOptions.setNewPageBefore(0);
+    sectionOptions.setNewPageAfter(0);
+    sectionOptions.setResetPageNumberAfter(0);
+    sectionOptions.setPrintAtBottomOfPage(0);
+    sectionOptions.setNumericOption(0);
+    sectionOptions.setCssClass(CString());
+    for (FormulaSlot slot : kAreaLevelSlots)
+        sectionOptions.setFormulaAt(slot, nullptr);
+}
+
+void transferPageBreakAfterOptions(RDSectionOptions& target, RDSectionOptions& source)
+{
+    if (&target == &source)
+        return;
+    target.setNewPageAfter(source.newPageAfter);
+    target.setResetPageNumberAfter(source.resetPageNumberAfter);
+    for (FormulaSlot slot : {NewPageAfterSlot, ResetPageNumberSlot}) {
+        target.setFormulaAt(slot, source.getFormulaAt(slot));
+        source.setFormulaAt(slot, nullptr);
+    }
+    source.setNewPageAfter(0);
+    source.setResetPageNumberAfter(0);
+}
+
+HRESULT SectionConditionFormulaIndexFromName(const CString& name, int32_t& index)
+{
+    static constexpr const char16_t* kNames[] = {u"Suppress", u"PrintAtBottomOfPage", u"NewPageAfter",
+        u"NewPageBefore", u"KeepTogether", u"SuppressIfBlank", u"ResetPageNumberAfter", u"UnderlaySection",
+        u"BackColor", u"ShowArea"};
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kNames)); ++i) {
+        if (name.CompareNoCase(kNames[i]) == 0) {
+            index = i;
+            return S_OK;
+        }
+    }
+    return E_INVALIDARG;
+}
+
+uint32_t saveSectionOptions(RDSectionOptions& options, CSMemFile& file)
+{
+    CSArchive archive(&file, CArchive::store, 4096);
+    if (uint32_t status = options.writeOptionValues(archive))
+        return status;
+    return RecordFormat::closeArchive(archive);
+}
+
+RDSectionOptions* restoreSectionOptions(CSMemFile& file, RDFieldManagerInterface* manager)
+{
+    CSArchive archive(&file, CArchive::load, 4096);
+    std::unique_ptr<RDSectionOptions> options(new (std::nothrow) RDSectionOptions(0, 0, 0, 0));
+    if (!options || options->readOptionValues(archive, manager) != 0)
+        return nullptr;
+    return options.release();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Formula services a test controls, installed for the life of the object:
 // the fields a formula text refers to, the texts that fail to compile, what
-// compiling a text finds, and engines whose managers are told apart by
-// address.
+// compiling a text finds, what running a text gives, and engines whose
+// managers are told apart by address.
 #include "report/formulas/FLFormulaState.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -34,6 +34,27 @@ public:
     }
     // The next variable states cannot be made.
     void refuseFormulaStates(bool refuse) { m_refuseStates = refuse; }
+    // Running a formula whose text is `text` gives `value`, or fails with
+    // `status`; other texts give no value.
+    void evaluatesTo(const std::u16string& text, const FormulaValue& value) { m_values[text] = value; }
+    void failsToEvaluate(const std::u16string& text, uint32_t status) { m_evaluationFailures[text] = status; }
+
+    uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormattingContext* context,
+        const FormulaValue& defaultValue, FormulaValue& value) override
+    {
+        ++evaluateCalls;
+        lastContext = context;
+        defaultsSeen[std::u16string(static_cast<const char16_t*>(formula.getFormulaText()))] = defaultValue;
+        value = FormulaValue();
+        const std::u16string text(static_cast<const char16_t*>(formula.getFormulaText()));
+        auto failure = m_evaluationFailures.find(text);
+        if (failure != m_evaluationFailures.end())
+            return failure->second;
+        auto scripted = m_values.find(text);
+        if (scripted != m_values.end())
+            value = scripted->second;
+        return 0;
+    }
 
     FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
     {
@@ -111,6 +132,10 @@ public:
     int32_t lastExpectedType = 0;
     int variableStores = 0;
     int variableLoads = 0;
+    int evaluateCalls = 0;
+    FormattingContext* lastContext = nullptr;
+    // The default each formula text was last run with.
+    std::map<std::u16string, FormulaValue> defaultsSeen;
 
 private:
     FormulaServices* m_previous;
@@ -118,6 +143,8 @@ private:
     std::map<std::u16string, uint32_t> m_failures;
     std::map<std::u16string, FormulaCompilation> m_compilations;
     bool m_refuseStates = false;
+    std::map<std::u16string, FormulaValue> m_values;
+    std::map<std::u16string, uint32_t> m_evaluationFailures;
 };
 
 } // namespace reporttest

@@ -43,20 +43,33 @@ TEST_F(ReportTest, OptionDefaultsFollowTheAreaKindHeaderAndSectionFlags)
     }
 }
 
-TEST_F(ReportTest, CopyDropsTheNumericOptionWhileAssignmentKeepsItAndBothResetFreeForm)
+TEST_F(ReportTest, CopiesAndAssignmentsKeepFreeFormPlacementAndEveryOtherValue)
 {
     RDSectionOptions source(4, 1, 1);
     source.freeFormPlacement = 0;
     source.numericOption = 5;
     source.cssClass = u"band";
+    source.relativePositions = 1;
+    source.spareFlag2 = 9;
+    source.changedMask = 0x30;
     RDSectionOptions copy(source);
-    EXPECT_EQ(copy.freeFormPlacement, 1);
-    EXPECT_EQ(copy.numericOption, 0);
-    EXPECT_EQ(copy.cssClass, CString(u"band"));
+    RDSectionOptionsInstance instanceCopy(source);
     RDSectionOptions assigned;
     assigned = source;
-    EXPECT_EQ(assigned.freeFormPlacement, 1);
-    EXPECT_EQ(assigned.numericOption, 5);
+    for (const RDSectionOptionsInstance* options : {static_cast<const RDSectionOptionsInstance*>(&copy),
+             static_cast<const RDSectionOptionsInstance*>(&instanceCopy),
+             static_cast<const RDSectionOptionsInstance*>(&assigned)}) {
+        EXPECT_EQ(options->freeFormPlacement, 0);
+        EXPECT_EQ(options->numericOption, 5);
+        EXPECT_EQ(options->cssClass, CString(u"band"));
+        EXPECT_EQ(options->relativePositions, 1);
+        EXPECT_EQ(options->spareFlag2, 9);
+        EXPECT_EQ(options->changedMask, 0x30u);
+        EXPECT_EQ(options->areaPairKind, 4u);
+    }
+    EXPECT_FALSE(copy.isDeleteWhenUnused());
+    EXPECT_TRUE(instanceCopy.isDeleteWhenUnused());
+    EXPECT_TRUE(RDSectionOptions(source, true).isDeleteWhenUnused());
 }
 
 uint32_t writeRecord254(CSRecordArchive& archive, int fields, uint32_t colour)
