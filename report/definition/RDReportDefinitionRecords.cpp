@@ -547,6 +547,12 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         }
     }
     convertReportPartLinks();
+    // Attributes that name fields are bound once every object is there.
+    if (uint32_t status = forEachXmlTag([this](RDXmlTag& tag) -> uint32_t {
+            tag.resolveAttributes(*this);
+            return 0;
+        }))
+        return status;
     int32_t textures = 0;
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         const RDSection* section = m_sections.section(i);

@@ -160,6 +160,15 @@ public:
 
     // ---- XML ----
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
+    // The definition's XML name made from the field's long name for a field
+    // object (`isField` true), otherwise from the type display name.
+    void getXmlNameSource(CString& name, bool& isField) const;
+    // Names the tag (the name is replaced even when it had one) by the
+    // source above under the descriptive-XML-names option, else by the
+    // formatted type name, registers the name, and sets the tag's flag for
+    // the kinds and sections that ask for it. 14596 without a definition, or
+    // (after naming) without a section or an area.
+    [[nodiscard]] uint32_t assignXmlTagName();
 
     // ---- guideline connections ----
     const RDGuidelineConnectionList& getConnections() const { return m_connections; }

@@ -5,7 +5,12 @@
 #include "foundation/strings/CharacterClasses.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDReportObject.h"
 #include "report/records/RecordFormat.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDSection.h"
 
 #include <memory>
 #include <new>
@@ -54,6 +59,18 @@ uint32_t RDXmlAttribute::readRecord(CSRecordArchive& archive)
         spareValue = spare;
     }
     return archive.endRecordRead();
+}
+
+uint32_t RDXmlAttribute::createAttributeFromRecord(CSRecordArchive& archive, RDXmlAttribute*& attribute)
+{
+    attribute = nullptr;
+    std::unique_ptr<RDXmlAttribute> made(new (std::nothrow) RDXmlAttribute);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->readRecord(archive))
+        return status;
+    attribute = made.release();
+    return 0;
 }
 
 uint32_t RDXmlAttribute::serialize(CSArchive& archive)
@@ -112,6 +129,38 @@ bool RDXmlTag::addAttribute(RDXmlAttribute* attribute)
     return m_attributes.add(attribute);
 }
 
+namespace {
+
+RDReportObject* findFieldObjectByLongName(const RDReportDefinition& definition, const CString& longName)
+{
+    const RDSectionList& sections = definition.getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        const RDSection* section = sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            const RDFieldDefinitionInterface* field =
+                object && object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+            if (field && field->getLongName(false) == longName)
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RDXmlTag::resolveAttributes(const RDReportDefinition& definition)
+{
+    for (int32_t i = 0; i < m_attributes.getSize(); ++i) {
+        RDXmlAttribute* attribute = m_attributes.attribute(i);
+        if (attribute->literal != 0)
+            continue;
+        attribute->boundObject = findFieldObjectByLongName(definition, attribute->value);
+        if (!attribute->boundObject)
+            attribute->literal = 1;
+    }
+}
+
 uint32_t RDXmlTag::store(CSRecordArchive& archive)
 {
     if (m_name.IsEmpty() || !m_defined) {
@@ -167,11 +216,10 @@ uint32_t RDXmlTag::readRecord(CSRecordArchive& archive)
     if (uint32_t status = archive.endRecordRead())
         return status;
     for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<RDXmlAttribute> attribute(new (std::nothrow) RDXmlAttribute);
-        if (!attribute)
-            return ReportError(Status::MemoryFull);
-        if (uint32_t status = attribute->readRecord(archive))
+        RDXmlAttribute* read = nullptr;
+        if (uint32_t status = RDXmlAttribute::createAttributeFromRecord(archive, read))
             return status;
+        std::unique_ptr<RDXmlAttribute> attribute(read);
         if (!addAttribute(attribute.get()))
             return ReportError(Status::NotSupported);
         attribute.release();

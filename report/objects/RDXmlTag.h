@@ -11,6 +11,7 @@
 
 class CSArchive;
 class CSRecordArchive;
+class RDReportDefinition;
 
 class RDXmlAttribute : public CSObject {
     DECLARE_DYNCREATE(RDXmlAttribute)
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
     // The legacy form: name, literal (word), value, third text.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // A new attribute read from record 339; none and 14594 when it cannot
+    // be made, none and the read's status when the record is bad.
+    [[nodiscard]] static uint32_t createAttributeFromRecord(CSRecordArchive& archive, RDXmlAttribute*& attribute);
 };
 
 // Owns its attributes.
@@ -72,6 +77,11 @@ public:
     // and the new one appended; false, with nothing changed, when that
     // attribute is the given one itself.
     bool addAttribute(RDXmlAttribute* attribute);
+    // Binds every attribute that names a field to the first field object,
+    // in the definition's sections and their objects in order, whose
+    // field's long name is the value; an attribute whose field has no
+    // object any more becomes literal.
+    void resolveAttributes(const RDReportDefinition& definition);
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Finds record 337 (stop tag 101). An empty record leaves the tag as it
