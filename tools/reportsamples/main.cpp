@@ -1,0 +1,68 @@
+// lumora_reportsamples FOLDER [FILE...]: writes the sample reports (all of
+// them, or the named ones) into FOLDER, replacing files of the same names.
+#include "fields/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/module/PEApp.h"
+#include "platform/mfc/AfxState.h"
+#include "resources/ModuleResources.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The message of the current error, or the status's own text.
+std::string failureText(uint32_t status)
+{
+    CString text;
+    if (GetCurrentError().get())
+        static_cast<void>(GetErrorMessage(GetCurrentError(), text));
+    if (text.IsEmpty())
+        text = FormatErrorMessage(status, CString());
+    return text.IsEmpty() ? std::string("failed") : text.ToUtf8();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lumora_reportsamples FOLDER [FILE...]\n");
+        for (const SampleReport& sample : GetSampleReports())
+            std::fprintf(stderr, "  %-16s %s\n", sample.fileName, sample.description);
+        return 2;
+    }
+    AfxSetInstanceHandle(ModuleInstanceHandle());
+    PEApp module;
+    module.m_hInstance = AfxGetInstanceHandle();
+    module.attachThread(nullptr);
+    RDFieldManager::installMakers();
+
+    std::vector<const SampleReport*> chosen;
+    for (int i = 2; i < argc; ++i) {
+        const SampleReport* sample = FindSampleReport(argv[i]);
+        if (!sample) {
+            std::fprintf(stderr, "lumora_reportsamples: no sample is called %s\n", argv[i]);
+            return 2;
+        }
+        chosen.push_back(sample);
+    }
+    if (chosen.empty()) {
+        for (const SampleReport& sample : GetSampleReports())
+            chosen.push_back(&sample);
+    }
+    const std::string folder = argv[1];
+    for (const SampleReport* sample : chosen) {
+        const std::string path = folder + "/" + sample->fileName;
+        ClearCurrentError();
+        if (const uint32_t status = WriteSampleReport(*sample, CString::FromUtf8(path))) {
+            std::fprintf(stderr, "lumora_reportsamples: %s: %s (%u)\n", path.c_str(), failureText(status).c_str(),
+                static_cast<unsigned>(status));
+            return 1;
+        }
+        std::printf("wrote %s\n", path.c_str());
+    }
+    return 0;
+}
