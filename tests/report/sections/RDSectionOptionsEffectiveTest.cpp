@@ -1,13 +1,18 @@
 // The options for one record, the applicability tests, the union of an
-// area's and its section's options, and the page and undo forms.
+// area's and its section's options, the page and undo forms, and damaged
+// options and XML tag records.
 #include "report/sections/RDSectionOptions.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "platform/base/HResult.h"
+#include "report/objects/RDXmlTag.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
+
+#include <functional>
 
 using namespace reporttest;
 
@@ -410,6 +415,77 @@ TEST_F(ReportTest, UndoSnapshotRestoresOptionsWithTheirFormulas)
     ASSERT_EQ(cut.write(file.data(), 5), Status::Ok);
     ASSERT_EQ(cut.seekToBegin(), Status::Ok);
     EXPECT_EQ(restoreSectionOptions(cut, report.fields), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Options with formulas in record 255 and a defined XML tag with two
+// attributes, cut at every byte and with every header byte forged: each
+// read ends with a status and the error that names it, never a crash.
+struct DamagedForm {
+    const char* what;
+    std::function<uint32_t(CSRecordArchive&)> write;
+    std::function<uint32_t(CSRecordArchive&)> read;
+};
+
+TEST_F(ReportTest, DamagedOptionsAndTagRecordsEndWithAStatus)
+{
+    TestReport report;
+    RDSectionOptions options(3, 1, 1);
+    options.cssClass = u"css";
+    options.setConditionFormula(report.addFormula(u"s", u"suppress"), RDSectionOptions::PrintedFormula);
+    options.setConditionFormula(report.addFormula(u"c", u"colour"), RDSectionOptions::BackColourFormula);
+    RDXmlTag tag;
+    tag.setName(u"Band");
+    tag.setDefined(true);
+    for (const char16_t* name : {u"first", u"second"}) {
+        auto* attribute = new RDXmlAttribute;
+        attribute->name = name;
+        attribute->value = u"value";
+        ASSERT_TRUE(tag.addAttribute(attribute));
+    }
+    RDSectionOptions readOptions;
+    RDXmlTag readTag;
+    const DamagedForm forms[] = {
+        {"options", [&](CSRecordArchive& archive) { return options.store(archive); },
+            [&](CSRecordArchive& archive) { return readOptions.readRecord(archive); }},
+        {"values", [&](CSRecordArchive& archive) { return options.RDSectionOptionsInstance::store(archive); },
+            [&](CSRecordArchive& archive) { return readOptions.RDSectionOptionsInstance::readRecord(archive); }},
+        {"xml tag", [&](CSRecordArchive& archive) { return tag.store(archive); },
+            [&](CSRecordArchive& archive) { return readTag.readRecord(archive); }},
+    };
+    for (const DamagedForm& form : forms) {
+        SCOPED_TRACE(form.what);
+        const Bytes whole = writeRecords(ArchiveKind::plain, &report, form.write);
+        ASSERT_GT(whole.size(), 8u);
+        {
+            auto reader = readerOf(ArchiveKind::plain, &report, whole);
+            ASSERT_EQ(form.read(*reader), Status::Ok);
+        }
+        for (size_t cut = 1; cut < whole.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            ClearCurrentError();
+            auto reader = readerOf(ArchiveKind::plain, &report, Bytes(whole.begin(), whole.begin() + cut));
+            const uint32_t status = form.read(*reader);
+            EXPECT_NE(status, Status::Ok);
+            EXPECT_EQ(GetCurrentError().getCode(), status);
+        }
+        for (size_t at = 0; at < 8; ++at) {
+            for (uint8_t forged : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+                SCOPED_TRACE(at);
+                Bytes damaged = whole;
+                damaged[at] = forged;
+                ClearCurrentError();
+                auto reader = readerOf(ArchiveKind::plain, &report, damaged);
+                const uint32_t status = form.read(*reader);
+                if (status != Status::Ok) {
+                    EXPECT_EQ(GetCurrentError().getCode(), status);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
