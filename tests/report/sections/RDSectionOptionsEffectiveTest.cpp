@@ -8,11 +8,13 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/base/HResult.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/objects/RDXmlTag.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <functional>
+#include <vector>
 
 using namespace reporttest;
 
@@ -325,6 +327,28 @@ TEST_F(ReportTest, UnionTakesEachOptionFromItsSideAndSplitGivesEachSideItsOwn)
     EXPECT_EQ(sectionOut.freeFormPlacement, 0);
     EXPECT_EQ(sectionOut.getConditionFormula(RDSectionOptions::NewPageAfterFormula), nullptr);
     EXPECT_NE(sectionOut.getConditionFormula(RDSectionOptions::BackColourFormula), nullptr);
+}
+
+class FormulaCollector : public RDFieldReferenceVisitor {
+public:
+    void visitField(RDFieldDefinitionInterface* field) override { seen.push_back(field); }
+    std::vector<RDFieldDefinitionInterface*> seen;
+};
+
+TEST_F(ReportTest, EveryPresentFormulaIsVisitedInTheFormulaTablesOrder)
+{
+    TestReport report;
+    RDSectionOptions options(4, 1, 1);
+    RDFormulaFieldDefinition* css = formatFormula(report, u"'loud'");
+    RDFormulaFieldDefinition* colour = formatFormula(report, u"crRed");
+    RDFormulaFieldDefinition* suppress = formatFormula(report, u"true");
+    options.setFormulaAt(11, css);
+    options.setConditionFormula(colour, RDSectionOptions::BackColourFormula);
+    options.setConditionFormula(suppress, RDSectionOptions::PrintedFormula);
+    FormulaCollector collector;
+    options.visitConditionFormulas(collector, false, false, true);
+    const std::vector<RDFieldDefinitionInterface*> expected = {suppress, colour, css};
+    EXPECT_EQ(collector.seen, expected);
 }
 
 TEST_F(ReportTest, PageBreakAfterOptionsMoveWithTheirFormulas)
