@@ -89,7 +89,7 @@ RDGuidelineConnection* RDGuidelineConnectionOwnerList::connection(int32_t index)
 RDGuideline::RDGuideline(RDRulerDefinition* ruler, int32_t index) : m_ruler(ruler)
 {
     if (ruler)
-        ruler->insertGuideline(this, index);
+        ruler->placeGuideline(this, index);
 }
 
 RDGuideline::~RDGuideline()
