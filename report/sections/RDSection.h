@@ -52,9 +52,12 @@ public:
     void getBaseName(CSString& baseName) const override;
 
     // ---- capabilities (the kinds answer) ----
-    virtual bool canInsertSummaryField() const { return false; }
-    virtual bool isUnlockedDetailSection() const { return false; }
-    virtual bool isReportOrGroupSection() const { return false; }
+    // Report and group sections hold summaries; a detail section that is
+    // neither read-only nor in a read-only area is unlocked. A plain
+    // section answers false.
+    virtual bool canInsertSummaryField() const;
+    virtual bool isUnlockedDetailSection() const;
+    virtual bool isReportOrGroupSection() const;
     // Mode 0 any chart, 1 a chart of the group numbered `groupNumber` (any
     // chart but in the innermost group's sections), 2 and 3 only in the
     // sections of that group; page and detail sections never.

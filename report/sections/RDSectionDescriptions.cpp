@@ -104,6 +104,22 @@ CString RDSection::getAbbreviation() const
     return text;
 }
 
+bool RDSection::canInsertSummaryField() const
+{
+    return isReportOrGroupSection();
+}
+
+bool RDSection::isReportOrGroupSection() const
+{
+    const RDSectionKind* kind = FindSectionKindByTag(getOpeningTag());
+    return kind && kind->reportOrGroup;
+}
+
+bool RDSection::isUnlockedDetailSection() const
+{
+    return getOpeningTag() == RDDetailSection::OpeningTag && !isReadOnly() && !isAreaReadOnly();
+}
+
 bool RDSection::canInsertChart(int32_t mode, int32_t groupNumber) const
 {
     const RDSectionKind* kind = FindSectionKindByTag(getOpeningTag());
