@@ -154,6 +154,35 @@ uint32_t RDSection::setSectionOptions(const RDSectionOptions& options)
     return m_instanceOptions ? 0 : ReportError(Status::MemoryFull);
 }
 
+namespace {
+
+constexpr int32_t FirstSectionFormulaId = RDSectionOptions::PrintedFormula;
+constexpr int32_t LastSectionFormulaId = RDSectionOptions::BackColourFormula;
+
+} // namespace
+
+void RDSection::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    if (id < FirstSectionFormulaId || id > LastSectionFormulaId)
+        return;
+    RDSectionOptions& options = m_instanceOptions ? *m_instanceOptions : m_options;
+    options.setConditionFormula(formula, id);
+}
+
+RDFieldDefinitionInterface* RDSection::getConditionFormula(int32_t id) const
+{
+    if (id < FirstSectionFormulaId || id > LastSectionFormulaId)
+        return nullptr;
+    return getSectionOptions().getConditionFormula(id);
+}
+
+bool RDSection::hasSuppressFormula() const
+{
+    if (m_area && m_area->getAreaOptions().getConditionFormula(RDSectionOptions::PrintedFormula))
+        return true;
+    return m_options.getConditionFormula(RDSectionOptions::PrintedFormula) != nullptr;
+}
+
 void RDSection::clearInstanceValues()
 {
     m_instanceOptions.reset();
@@ -411,6 +440,15 @@ RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
             return nullptr;
     }
     return getObject(identity.words[1]);
+}
+
+int32_t RDSection::findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const
+{
+    int32_t index = getReportObjectIndex(object);
+    if (index < 0)
+        return 0;
+    identity.words[1] = static_cast<uint16_t>(index);
+    return 1;
 }
 
 RDReportObject* RDSection::findFieldObject(const RDFieldDefinitionInterface* field) const
@@ -681,6 +719,16 @@ uint32_t RDSection::readKindRecord(CSRecordArchive& archive, RDArea* area)
             RecordFormat::StopTag, length))
         return status;
     return archive.endRecordRead();
+}
+
+uint32_t RDSection::writePageRecord(CSRecordArchive& archive)
+{
+    const CString& name = getName();
+    if (uint32_t status = archive.beginRecord(PageRecordTag, PageRecordVersion, 4))
+        return status;
+    if (uint32_t status = archive.writeString(name))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDSection::serialize(CSArchive& archive)

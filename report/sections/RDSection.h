@@ -112,6 +112,12 @@ public:
     // Copies the options into the design options, or in instance mode into
     // the instance copy (made on first use; 14594 when it cannot be).
     [[nodiscard]] uint32_t setSectionOptions(const RDSectionOptions& options);
+    // Section condition formulas (ids 59 to 68) of the options that
+    // getSectionOptions answers; other ids are ignored (none).
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
+    // The area's or the section's design options have a suppress formula.
+    bool hasSuppressFormula() const;
     uint32_t getState() const { return m_state; }
     bool isInInstanceMode() const { return (m_state & InstanceState) != 0; }
     void enterInstanceMode();
@@ -162,6 +168,9 @@ public:
     void finishNaming();
     // The object an identity names from word 1 on; none when it names none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
+    // Writes the object's index into word 1 of the identity; 0 when the
+    // object is not one of the section's own.
+    int32_t findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const;
     // The first field object showing the field, or none.
     RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;
     // Appends the field definitions (the summary ones) of its field objects.
@@ -252,6 +261,11 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
     // The rest of a kind's form, its opening header read.
     [[nodiscard]] uint32_t readKindRecord(CSRecordArchive& archive, RDArea* area);
+    // Record 91 of the encapsulated page form: the name (generated first
+    // when empty), version 0x550, a 4-byte length.
+    [[nodiscard]] uint32_t writePageRecord(CSRecordArchive& archive);
+    static constexpr uint16_t PageRecordTag = 91;
+    static constexpr uint16_t PageRecordVersion = 0x550;
     // The legacy form: the named base, version 0x500, the area, the code,
     // the height, the ruler, the options and the objects.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;

@@ -1,3 +1,4 @@
+#include "fields/RDFormulaFieldDefinition.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -406,6 +407,68 @@ TEST_F(SectionTest, ChartAndDrawingObjectListsAnswerByKind)
     EXPECT_EQ(refs.getSize(), 1);
     EXPECT_EQ(pageHeader->removeDrawingObjectRef(box), 1);
     EXPECT_EQ(pageHeader->getDrawingObjectRefs().getSize(), 0);
+}
+
+TEST_F(SectionTest, ConditionFormulasGoToTheOptionsTheSectionAnswersWithOnlySectionIds)
+{
+    RDFormulaFieldDefinition* suppress = m_report.addFormula(u"hide", u"true");
+    struct Case {
+        int32_t id;
+        bool taken;
+    };
+    const Case cases[] = {{58, false}, {59, true}, {68, true}, {69, false}, {87, false}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.id);
+        m_detail->setConditionFormula(suppress, entry.id);
+        EXPECT_EQ(m_detail->getConditionFormula(entry.id) == suppress, entry.taken);
+        EXPECT_EQ(m_detail->getDesignOptions().getConditionFormula(entry.id) == suppress, entry.taken);
+        m_detail->setConditionFormula(nullptr, entry.id);
+    }
+    EXPECT_FALSE(m_detail->hasSuppressFormula());
+    // In instance mode the instance copy takes it; the design keeps none.
+    m_detail->enterInstanceMode();
+    ASSERT_EQ(m_detail->setSectionOptions(m_detail->getDesignOptions()), Status::Ok);
+    m_detail->setConditionFormula(suppress, RDSectionOptions::PrintedFormula);
+    EXPECT_EQ(m_detail->getConditionFormula(RDSectionOptions::PrintedFormula), suppress);
+    EXPECT_FALSE(m_detail->hasSuppressFormula());
+    m_detail->leaveInstanceMode();
+    EXPECT_EQ(m_detail->getConditionFormula(RDSectionOptions::PrintedFormula), nullptr);
+    // The area's suppress formula counts as the section's.
+    m_detail->getArea()->setConditionFormula(suppress, RDSectionOptions::PrintedFormula);
+    EXPECT_TRUE(m_detail->hasSuppressFormula());
+    m_detail->getArea()->setConditionFormula(nullptr, RDSectionOptions::PrintedFormula);
+}
+
+TEST_F(SectionTest, ThePageRecordCarriesTheGeneratedName)
+{
+    RDSection* sibling = m_detail->createSibling(1);
+    ASSERT_NE(sibling, nullptr);
+    std::unique_ptr<RDSection> owned(sibling);
+    Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+        return sibling->writePageRecord(archive);
+    });
+    auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
+    uint16_t version = RDSection::PageRecordVersion;
+    uint32_t length = 0;
+    ASSERT_EQ(reader->findRecord(RDSection::PageRecordTag, version, 0xFFFE, length), Status::Ok);
+    EXPECT_EQ(version, RDSection::PageRecordVersion);
+    CString name;
+    ASSERT_EQ(reader->readString(name), Status::Ok);
+    EXPECT_EQ(name, CString(u"DetailSection2"));
+}
+
+TEST_F(SectionTest, AnObjectPathNamesTheObjectsIndex)
+{
+    place(m_detail, RECT{0, 0, 10, 10});
+    RDReportObject* second = place(m_detail, RECT{0, 0, 10, 10});
+    RDObjectIdentity identity;
+    EXPECT_EQ(m_detail->findObjectPath(second, identity), 1);
+    EXPECT_EQ(identity.words[1], 1);
+    EXPECT_EQ(m_detail->resolveObject(identity), second);
+    RDSection* pageHeader = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+    RDObjectIdentity elsewhere;
+    EXPECT_EQ(pageHeader->findObjectPath(second, elsewhere), 0);
+    EXPECT_EQ(elsewhere.words[1], 0xFFFF);
 }
 
 } // namespace
