@@ -172,7 +172,7 @@ int32_t RDSection::getWidth() const
 {
     RDReportDefinition* definition = getReportDefinition();
     if (!definition)
-        return m_code.getKind() == RDAreaPairCode::DetailKind ? static_cast<int32_t>(0x80000000) : 0;
+        return getOpeningTag() == RDDetailSection::OpeningTag ? static_cast<int32_t>(0x80000000) : 0;
     SIZE page{0, 0};
     definition->getPrintablePageWidth(page);
     std::array<int32_t, 4> margins{};

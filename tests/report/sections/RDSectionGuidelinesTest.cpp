@@ -5,6 +5,8 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 using namespace reporttest;
@@ -243,6 +245,64 @@ TEST_F(SectionGuidelinesTest, GuidelinesBuiltFromObjectsSnapTheTextsOntoThem)
     EXPECT_GT(m_detail->getGuidelineCount(), 2);
     for (int32_t i = 1; i < m_detail->getGuidelineCount(); ++i)
         EXPECT_NE(m_detail->getGuidelineAt(i)->getPosition(), m_detail->getGuidelineAt(i - 1)->getPosition());
+}
+
+TEST_F(SectionGuidelinesTest, PositionDiffKeepsChangedValuesAndWithForceEverySetY)
+{
+    using P = RDGuidelinePositions;
+    P before;
+    P now;
+    before.values[P::Left] = 100;
+    now.values[P::Left] = 100;      // unchanged x
+    now.values[P::Right] = 400;     // new x
+    before.values[P::Top] = 50;
+    now.values[P::Top] = 50;        // unchanged y
+    now.values[P::Bottom] = 300;    // new y
+    before.values[P::Middle] = 175; // gone: not set now
+    struct Case {
+        bool force;
+        std::array<int32_t, P::Count> expected;
+    };
+    const Case cases[] = {
+        {false, {P::NotSet, P::NotSet, P::NotSet, 400, P::NotSet, P::NotSet, P::NotSet, 300}},
+        {true, {P::NotSet, P::NotSet, P::NotSet, 400, 50, P::NotSet, P::NotSet, 300}},
+    };
+    for (const Case& entry : cases) {
+        P result;
+        result.values.fill(7);
+        result.diff(now, before, entry.force);
+        EXPECT_EQ(result.values, entry.expected) << entry.force;
+    }
+}
+
+TEST_F(SectionGuidelinesTest, AnEmptyRulerStoresItsCountAndClosingRecordAndReadsBackEmpty)
+{
+    RDVerticalRulerDefinition empty(m_detail);
+    for (ArchiveKind kind : {ArchiveKind::plain, ArchiveKind::reportFile}) {
+        SCOPED_TRACE(kindName(kind));
+        Bytes bytes = writeRecords(kind, &m_report, [&](CSRecordArchive& archive) {
+            if (uint32_t status = empty.store(archive))
+                return status;
+            return writeSentinel(archive);
+        });
+        auto reader = readerOf(kind, &m_report, bytes);
+        RDVerticalRulerDefinition* read = nullptr;
+        ASSERT_EQ(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+        std::unique_ptr<RDVerticalRulerDefinition> owned(read);
+        EXPECT_EQ(read->getGuidelineCount(), 0);
+        EXPECT_EQ(read->getSection(), m_detail);
+        expectSentinel(*reader);
+    }
+    // Without its closing record the ruler is refused and nothing is left.
+    Bytes cut = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(RDVerticalRulerDefinition::RecordTag, 0x700, 1);
+        status = status ? status : empty.RDRulerDefinition::store(archive);
+        return status ? status : archive.endRecord();
+    });
+    auto reader = readerOf(ArchiveKind::plain, &m_report, cut);
+    RDVerticalRulerDefinition* read = reinterpret_cast<RDVerticalRulerDefinition*>(1);
+    EXPECT_NE(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+    EXPECT_EQ(read, nullptr);
 }
 
 } // namespace

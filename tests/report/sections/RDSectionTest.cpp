@@ -6,6 +6,7 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/TestObjects.h"
 
+#include <array>
 #include <string>
 
 using namespace reporttest;
@@ -469,6 +470,62 @@ TEST_F(SectionTest, AnObjectPathNamesTheObjectsIndex)
     RDObjectIdentity elsewhere;
     EXPECT_EQ(pageHeader->findObjectPath(second, elsewhere), 0);
     EXPECT_EQ(elsewhere.words[1], 0xFFFF);
+}
+
+TEST_F(SectionTest, TheXmlTagIsNamedOnceAndRegisteredWithTheDefinition)
+{
+    RDDetailSection loose;
+    EXPECT_EQ(loose.assignXmlTagName(), Status::NotSupported);
+
+    RDArea* detail = withSectionCount(m_report.definition->getDetailArea()->getArea(true), 2);
+    RDSection* first = detail->getSection(0);
+    ASSERT_EQ(first->assignXmlTagName(), Status::Ok);
+    EXPECT_EQ(first->getXmlTag()->getName(), CString(u"FormattedSection"));
+    EXPECT_EQ(first->getXmlTag()->getFlag(), 0);
+    // With descriptive names the description gives the name, cleaned of
+    // what XML names cannot hold.
+    m_report.definition->setXmlUseObjectNames(true);
+    RDSection* second = detail->getSection(1);
+    ASSERT_EQ(second->assignXmlTagName(), Status::Ok);
+    EXPECT_EQ(second->getXmlTag()->getName(), CString(u"Detailsb"));
+    const CSStringArray& names = m_report.definition->getXmlNames();
+    EXPECT_GE(names.getSize(), 2);
+    // A page section's tag is flagged.
+    RDSection* pageHeader = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+    ASSERT_EQ(pageHeader->assignXmlTagName(), Status::Ok);
+    EXPECT_EQ(pageHeader->getXmlTag()->getFlag(), 1);
+    // A named tag keeps its name.
+    ASSERT_EQ(second->assignXmlTagName(), Status::Ok);
+    EXPECT_EQ(second->getXmlTag()->getName(), CString(u"Detailsb"));
+}
+
+TEST_F(SectionTest, ShownAndWidthFollowTheOptionsAndThePage)
+{
+    EXPECT_TRUE(m_detail->isShown());
+    m_detail->getDesignOptions().visible = 0;
+    EXPECT_FALSE(m_detail->isShown());
+    m_detail->getDesignOptions().visible = 1;
+    m_detail->getArea()->getAreaOptions().visible = 0;
+    EXPECT_FALSE(m_detail->isShown());
+    m_detail->getArea()->getAreaOptions().visible = 1;
+
+    RDDetailSection loose;
+    EXPECT_EQ(loose.getWidth(), static_cast<int32_t>(0x80000000));
+    RDReportFooterSection looseFooter;
+    EXPECT_EQ(looseFooter.getWidth(), 0);
+
+    SIZE page{0, 0};
+    m_report.definition->getPrintablePageWidth(page);
+    std::array<int32_t, 4> margins{};
+    (void)m_report.definition->getPageMargins(margins);
+    EXPECT_EQ(m_detail->getWidth(), page.cx - margins[0] - margins[1]);
+    // A multi-column report's detail takes the column width.
+    m_report.definition->getMultiColumnInfo().detailWidth = 2500;
+    EXPECT_EQ(m_detail->getWidth(), page.cx - margins[0] - margins[1]);
+    m_report.definition->setReportKind(2);
+    EXPECT_EQ(m_detail->getWidth(), 2500);
+    RDSection* pageHeader = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+    EXPECT_EQ(pageHeader->getWidth(), page.cx - margins[0] - margins[1]);
 }
 
 } // namespace
