@@ -41,50 +41,26 @@ bool holdsRecords(uint16_t tag)
     return tag >= 141 && tag <= 153 && tag % 2 == 1;
 }
 
-// Walks the records of `body` between `at` and `end` by the header layout
-// alone, descending into the records that hold records. A header is a flags
-// byte (two top bits the length field's size, 0x20 a version word, 0x08 a
-// scrambled body, 0x04 a long tag), the tag and the length; a scrambled
-// record's body and the headers in it are XORed with the low byte of its
-// tag, on top of the enclosing records' bytes. False when a header runs past
-// the end.
+// Walks the records of `body` between `at` and `end`, descending into the
+// records that hold records. False when a header or a body runs past the
+// end.
 bool walkRecords(const Bytes& body, size_t at, size_t end, int depth, uint8_t scramble,
     std::vector<FoundRecord>& found)
 {
-    auto byteAt = [&](size_t i) { return static_cast<uint8_t>(body[i] ^ scramble); };
     while (at < end) {
-        if (at + 2 > end)
+        independentbody::RecordHeader header;
+        if (!independentbody::readRecordHeader(body, at, end, scramble, header))
             return false;
-        const uint8_t flags = byteAt(at);
-        uint16_t tag = 0;
-        if (flags & 0x04) {
-            if (at + 4 > end)
-                return false;
-            tag = static_cast<uint16_t>((byteAt(at + 2) << 8) | byteAt(at + 3));
-            at += 4;
-        } else {
-            tag = static_cast<uint16_t>(((flags & 0x03) << 8) | byteAt(at + 1));
-            at += 2;
-        }
-        if (flags & 0x20)
-            at += 2;
-        static constexpr size_t lengthSizes[] = {0, 1, 2, 4};
-        const size_t lengthSize = lengthSizes[flags >> 6];
-        size_t length = 0;
-        for (size_t i = 0; i < lengthSize; ++i) {
-            if (at >= end)
-                return false;
-            length = (length << 8) | byteAt(at++);
-        }
-        if (at + length > end) {
-            ADD_FAILURE() << "record " << tag << " at depth " << depth << " runs past its end";
+        if (header.bodyStart + header.length > end) {
+            ADD_FAILURE() << "record " << header.tag << " at depth " << depth << " runs past its end";
             return false;
         }
-        found.push_back({tag, depth});
-        const uint8_t inner = (flags & 0x08) ? static_cast<uint8_t>(scramble ^ (tag & 0xFF)) : scramble;
-        if (holdsRecords(tag) && !walkRecords(body, at, at + length, depth + 1, inner, found))
+        found.push_back({header.tag, depth});
+        const uint8_t inner = header.scrambled ? static_cast<uint8_t>(scramble ^ (header.tag & 0xFF)) : scramble;
+        if (holdsRecords(header.tag)
+            && !walkRecords(body, header.bodyStart, header.bodyStart + header.length, depth + 1, inner, found))
             return false;
-        at += length;
+        at = header.bodyStart + header.length;
     }
     return true;
 }
