@@ -251,6 +251,25 @@ TEST_F(SectionTest, LeftEdgeOrderKeepsEqualEdgesInInsertionOrderAndFollowsMoves)
     EXPECT_EQ(leftOrder(m_detail, objects), "ACD");
 }
 
+TEST_F(SectionTest, AnObjectMovedThroughTheDefinitionTakesItsNewLeftEdgePlace)
+{
+    RDSection* pageHeader = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+    std::vector<RDReportObject*> objects = {
+        place(m_detail, RECT{100, 0, 200, 100}),
+        place(m_detail, RECT{500, 0, 600, 100}),
+        place(pageHeader, RECT{0, 0, 100, 100}),
+    };
+    ASSERT_EQ(leftOrder(m_detail, objects), "AB");
+    ASSERT_EQ(m_report.definition->changeObjectBoundsAndSection(objects[0], m_detail, RECT{900, 0, 1000, 100}, false),
+        Status::Ok);
+    EXPECT_EQ(leftOrder(m_detail, objects), "BA");
+    // Moved into another section, it lands by its new left edge there.
+    ASSERT_EQ(m_report.definition->changeObjectBoundsAndSection(objects[2], m_detail, RECT{700, 0, 800, 100}, false),
+        Status::Ok);
+    EXPECT_EQ(leftOrder(m_detail, objects), "BCA");
+    EXPECT_EQ(leftOrder(pageHeader, objects), "");
+}
+
 TEST_F(SectionTest, ZOrderMovesStepOverObjectsOfOtherTypes)
 {
     using Kind = TestObject::Kind;
