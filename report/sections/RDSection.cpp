@@ -34,6 +34,14 @@ IMPLEMENT_SERIAL(RDGroupFooterSection, RDSection, 0)
 
 namespace {
 
+static_assert(kRDSectionKinds[0].openingTag == RDReportHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[1].openingTag == RDReportFooterSection::OpeningTag);
+static_assert(kRDSectionKinds[2].openingTag == RDPageHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[3].openingTag == RDPageFooterSection::OpeningTag);
+static_assert(kRDSectionKinds[4].openingTag == RDDetailSection::OpeningTag);
+static_assert(kRDSectionKinds[5].openingTag == RDGroupHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[6].openingTag == RDGroupFooterSection::OpeningTag);
+
 const RDSectionKind& kindOfTag(uint16_t tag)
 {
     const RDSectionKind* kind = FindSectionKindByTag(tag);
