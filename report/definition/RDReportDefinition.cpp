@@ -562,6 +562,8 @@ uint32_t RDReportDefinition::changeObjectBoundsAndSection(RDReportObject* object
         section->addObject(object);
     }
     object->setBounds(bounds);
+    // The section keeps its objects by left edge too.
+    section->repositionObject(object);
     if (notify && !m_changingStructure)
         markModified();
     return 0;

@@ -481,6 +481,11 @@ CString RDGroupAreaPair::describe(bool longForm, bool withFormulaName) const
     return format(u"%1s: %2s - %3s", {u"", fieldText, letter});
 }
 
+CString RDGroupAreaPair::describeCondition(int32_t form) const
+{
+    return describe(form == 1, form == 2);
+}
+
 CString RDGroupAreaPair::getName() const
 {
     return getGroupNumberName() + describe(false, false);

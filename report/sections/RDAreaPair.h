@@ -201,6 +201,9 @@ public:
     // name, that name quoted: {Orders.Date}, "monthly". Empty without a
     // group field.
     CString getConditionText(bool formulaForm) const;
+    // The group's condition as a section's description continues it: form
+    // 0 short, 1 long (the field's long name), 2 with the formula name.
+    CString describeCondition(int32_t form) const;
 
     RDGroupOptions& getGroupOptions() { return m_options; }
     const RDGroupOptions& getGroupOptions() const { return m_options; }

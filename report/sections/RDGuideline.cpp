@@ -81,6 +81,16 @@ void RDGuidelinePositions::merge(const RDGuidelinePositions& other)
     }
 }
 
+void RDGuidelinePositions::diff(const RDGuidelinePositions& now, const RDGuidelinePositions& before, bool force)
+{
+    reset();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool isY = i >= Top;
+        if (now.values[i] != NotSet && (now.values[i] != before.values[i] || (isY && force)))
+            values[i] = now.values[i];
+    }
+}
+
 RDGuidelineConnection* RDGuidelineConnectionOwnerList::connection(int32_t index) const
 {
     return static_cast<RDGuidelineConnection*>(getAt(index));
@@ -89,7 +99,7 @@ RDGuidelineConnection* RDGuidelineConnectionOwnerList::connection(int32_t index)
 RDGuideline::RDGuideline(RDRulerDefinition* ruler, int32_t index) : m_ruler(ruler)
 {
     if (ruler)
-        ruler->insertGuideline(this, index);
+        ruler->placeGuideline(this, index);
 }
 
 RDGuideline::~RDGuideline()

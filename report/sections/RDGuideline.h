@@ -37,6 +37,9 @@ struct RDGuidelinePositions {
     static Entry verticalEntry(int32_t attachment);
     // Takes the other record's set values.
     void merge(const RDGuidelinePositions& other);
+    // Resets, then keeps each set value of `now` that differs from `before`;
+    // with `force` every set y value, changed or not.
+    void diff(const RDGuidelinePositions& now, const RDGuidelinePositions& before, bool force);
 };
 
 // Owns its connections.

@@ -58,7 +58,7 @@ int32_t RDRulerDefinition::getGuidelineIndex(const RDGuideline* guideline) const
     return m_guidelines.find(guideline);
 }
 
-void RDRulerDefinition::insertGuideline(RDGuideline* guideline, int32_t index)
+void RDRulerDefinition::placeGuideline(RDGuideline* guideline, int32_t index)
 {
     if (index < 0 || index >= m_guidelines.getSize())
         m_guidelines.add(guideline);
@@ -269,6 +269,33 @@ uint32_t RDVerticalRulerDefinition::createGuideline(RDGuideline*& guideline)
 {
     guideline = new (std::nothrow) RDHorizontalGuideline(this, -1);
     return guideline ? 0 : ReportError(Status::MemoryFull);
+}
+
+RDHorizontalGuideline* RDVerticalRulerDefinition::addGuidelineAt(int32_t position, bool fit)
+{
+    auto* guideline = new (std::nothrow) RDHorizontalGuideline(this, -1);
+    if (!guideline)
+        return nullptr;
+    guideline->setPosition(position);
+    if (fit)
+        guideline->setLineExtents(RDGuidelinePositions::NotSet, RDGuidelinePositions::NotSet, nullptr, 0);
+    return guideline;
+}
+
+RDHorizontalGuideline* RDVerticalRulerDefinition::insertGuideline(int16_t k)
+{
+    RDGuideline* preceding = nullptr;
+    if (k < 0)
+        preceding = getMaxGuideline();
+    else if (k >= 1)
+        preceding = getGuidelineInOrder(static_cast<int16_t>(k - 1));
+    auto* guideline = new (std::nothrow) RDHorizontalGuideline(this, k);
+    if (!guideline)
+        return nullptr;
+    guideline->setPosition(preceding ? preceding->getPosition() + 1 : 1);
+    int32_t spacing = preceding ? GetDefaultLineHeight(getReportDefinition()) : guideline->getAscent();
+    guideline->setDistanceFromPrevious(spacing, nullptr, 0);
+    return guideline;
 }
 
 uint32_t RDVerticalRulerDefinition::store(CSRecordArchive& archive)

@@ -10,6 +10,7 @@
 class CSArchive;
 class CSRecordArchive;
 class RDGuideline;
+class RDHorizontalGuideline;
 class RDReportDefinition;
 class RDSection;
 
@@ -41,7 +42,7 @@ public:
     RDGuideline* getGuidelineAt(int32_t index) const;
     int32_t getGuidelineIndex(const RDGuideline* guideline) const;
     // Called by guidelines as they are made and destroyed.
-    void insertGuideline(RDGuideline* guideline, int32_t index);
+    void placeGuideline(RDGuideline* guideline, int32_t index);
     void removeGuideline(RDGuideline* guideline);
 
     // Ties go to the first guideline in list order.
@@ -51,6 +52,8 @@ public:
     // Among positions below `position` and not negative, the greatest.
     RDGuideline* getPreviousGuideline(int32_t position) const;
     RDGuideline* getNextGuideline(int32_t position) const;
+    // k = 0 the lowest position; otherwise from the greatest position
+    // (above 0) back (count - k - 1) times. None when a step finds nothing.
     RDGuideline* getGuidelineInOrder(int16_t k) const;
 
     // Record 263.
@@ -102,6 +105,13 @@ public:
     RDSection* getSection() const override { return m_section; }
     bool isVerticalRuler() const override { return true; }
     [[nodiscard]] uint32_t createGuideline(RDGuideline*& guideline) override;
+    // A guideline appended at `position`, its spacing fitted to its objects
+    // and the guideline above when asked; none when it cannot be made.
+    RDHorizontalGuideline* addGuidelineAt(int32_t position, bool fit);
+    // A guideline at list index k, placed after the (k - 1)-th in position
+    // order (the lowest for a negative k, at the top for 0) at the default
+    // spacing (its own space above at the top); what lies below moves down.
+    RDHorizontalGuideline* insertGuideline(int16_t k);
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readVerticalRulerRecords(CSRecordArchive& archive, RDSection* section);
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;

@@ -15,6 +15,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDRulerDefinition.h"
+#include "report/sections/RDSectionKindTable.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/records/RecordFormat.h"
 
@@ -33,60 +34,29 @@ IMPLEMENT_SERIAL(RDGroupFooterSection, RDSection, 0)
 
 namespace {
 
-struct SectionKind {
-    uint16_t openingTag;
-    uint32_t pairKind;
-    int16_t header;
-    const char16_t* baseName;
-};
+static_assert(kRDSectionKinds[0].openingTag == RDReportHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[1].openingTag == RDReportFooterSection::OpeningTag);
+static_assert(kRDSectionKinds[2].openingTag == RDPageHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[3].openingTag == RDPageFooterSection::OpeningTag);
+static_assert(kRDSectionKinds[4].openingTag == RDDetailSection::OpeningTag);
+static_assert(kRDSectionKinds[5].openingTag == RDGroupHeaderSection::OpeningTag);
+static_assert(kRDSectionKinds[6].openingTag == RDGroupFooterSection::OpeningTag);
 
-constexpr std::array<SectionKind, 7> kSectionKinds = {{
-    {RDReportHeaderSection::OpeningTag, RDAreaPairCode::ReportKind, 1, u"ReportHeaderSection"},
-    {RDReportFooterSection::OpeningTag, RDAreaPairCode::ReportKind, 0, u"ReportFooterSection"},
-    {RDPageHeaderSection::OpeningTag, RDAreaPairCode::PageKind, 1, u"PageHeaderSection"},
-    {RDPageFooterSection::OpeningTag, RDAreaPairCode::PageKind, 0, u"PageFooterSection"},
-    {RDDetailSection::OpeningTag, RDAreaPairCode::DetailKind, 1, u"DetailSection"},
-    {RDGroupHeaderSection::OpeningTag, RDAreaPairCode::GroupKind, 1, u"GroupHeaderSection"},
-    {RDGroupFooterSection::OpeningTag, RDAreaPairCode::GroupKind, 0, u"GroupFooterSection"},
-}};
-
-const SectionKind* kindOf(uint32_t pairKind, int16_t header)
+const RDSectionKind& kindOfTag(uint16_t tag)
 {
-    for (const SectionKind& kind : kSectionKinds) {
-        // The detail pair has one area, and its sections are header sections.
-        if (kind.pairKind == pairKind && (kind.header == header || pairKind == RDAreaPairCode::DetailKind))
-            return &kind;
-    }
-    return nullptr;
-}
-
-const SectionKind& kindOfTag(uint16_t tag)
-{
-    for (const SectionKind& kind : kSectionKinds) {
-        if (kind.openingTag == tag)
-            return kind;
-    }
-    return kSectionKinds[0];
+    const RDSectionKind* kind = FindSectionKindByTag(tag);
+    return kind ? *kind : kRDSectionKinds[0];
 }
 
 RDSectionCode codeFor(uint16_t tag, uint16_t number, uint16_t groupIndex)
 {
-    const SectionKind& kind = kindOfTag(tag);
+    const RDSectionKind& kind = kindOfTag(tag);
     return RDSectionCode(RDAreaCode(kind.pairKind, groupIndex, kind.header), number);
 }
 
 int16_t areaReadOnly(const RDArea* area)
 {
     return area ? area->getAreaOptions().readOnly : 0;
-}
-
-// A horizontal line lies at its top, a box counts from its top; any other
-// object ends at the bottom of its outer bounds.
-int32_t bottomOf(const RDReportObject& object)
-{
-    if (object.isDrawingObject())
-        return object.getTopLeft().y;
-    return object.getOuterBounds().bottom;
 }
 
 RDGuideline* baselineGuideline(const RDReportObject& object)
@@ -115,6 +85,8 @@ RDSection::RDSection(const RDSectionCode& code, RDArea* area)
 RDSection::~RDSection()
 {
     notifyDependents(2, nullptr);
+    m_drawingObjectRefs.setSize(0);
+    m_objectsByLeft.setSize(0);
     deleteRuler();
     while (!m_objects.isEmpty()) {
         int32_t last = m_objects.getSize() - 1;
@@ -138,7 +110,7 @@ CSProxy* RDSection::createProxy()
 
 void RDSection::getBaseName(CSString& baseName) const
 {
-    const SectionKind* kind = kindOf(m_code.getKind(), m_code.getHeader());
+    const RDSectionKind* kind = FindSectionKindByCode(m_code.getKind(), m_code.getHeader());
     baseName = kind ? kind->baseName : u"Section";
 }
 
@@ -190,6 +162,35 @@ uint32_t RDSection::setSectionOptions(const RDSectionOptions& options)
     return m_instanceOptions ? 0 : ReportError(Status::MemoryFull);
 }
 
+namespace {
+
+constexpr int32_t FirstSectionFormulaId = RDSectionOptions::PrintedFormula;
+constexpr int32_t LastSectionFormulaId = RDSectionOptions::BackColourFormula;
+
+} // namespace
+
+void RDSection::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    if (id < FirstSectionFormulaId || id > LastSectionFormulaId)
+        return;
+    RDSectionOptions& options = m_instanceOptions ? *m_instanceOptions : m_options;
+    options.setConditionFormula(formula, id);
+}
+
+RDFieldDefinitionInterface* RDSection::getConditionFormula(int32_t id) const
+{
+    if (id < FirstSectionFormulaId || id > LastSectionFormulaId)
+        return nullptr;
+    return getSectionOptions().getConditionFormula(id);
+}
+
+bool RDSection::hasSuppressFormula() const
+{
+    if (m_area && m_area->getAreaOptions().getConditionFormula(RDSectionOptions::PrintedFormula))
+        return true;
+    return m_options.getConditionFormula(RDSectionOptions::PrintedFormula) != nullptr;
+}
+
 void RDSection::clearInstanceValues()
 {
     m_instanceOptions.reset();
@@ -232,16 +233,25 @@ int32_t RDSection::insertObjectAt(RDReportObject* object, int32_t index)
     if (!object)
         return 0;
     object->setSection(this);
-    return m_objects.insertAt(object, index) ? 1 : 0;
+    if (index < 0 || index > m_objects.getSize())
+        index = -1;
+    if (!m_objects.insertAt(object, index))
+        return 0;
+    insertByLeft(object);
+    return 1;
 }
 
 int32_t RDSection::removeObject(RDReportObject* object)
 {
-    return m_objects.remove(object, false) >= 0 ? 1 : 0;
+    if (m_objects.remove(object, false) < 0)
+        return 0;
+    m_objectsByLeft.remove(object, false);
+    return 1;
 }
 
 int32_t RDSection::deleteObject(RDReportObject* object)
 {
+    // The object's destructor tells its dependants that it goes.
     if (removeObject(object))
         delete object;
     return 0;
@@ -250,6 +260,178 @@ int32_t RDSection::deleteObject(RDReportObject* object)
 int32_t RDSection::getReportObjectIndex(const RDReportObject* object) const
 {
     return m_objects.find(object);
+}
+
+void RDSection::insertByLeft(RDReportObject* object)
+{
+    // Binary search on the left edge; an object goes after every object
+    // with the same edge, so equal edges keep their insertion order.
+    int32_t left = object->getTopLeft().x;
+    int32_t low = 0;
+    int32_t high = m_objectsByLeft.getSize();
+    int32_t probe = high / 2;
+    while (low < high) {
+        if (left >= m_objectsByLeft.object(probe)->getTopLeft().x)
+            low = probe + 1;
+        else
+            high = probe;
+        probe = (low + high) / 2;
+    }
+    m_objectsByLeft.insertAt(object, probe);
+}
+
+RDReportObject* RDSection::getObjectByLeftOrder(int32_t index)
+{
+    if (m_objectsByLeft.isEmpty())
+        rebuildLeftOrder();
+    if (index < 0 || index >= m_objectsByLeft.getSize())
+        return nullptr;
+    return m_objectsByLeft.object(index);
+}
+
+void RDSection::rebuildLeftOrder()
+{
+    m_objectsByLeft.setSize(0);
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        insertByLeft(m_objects.object(i));
+}
+
+int32_t RDSection::repositionObject(RDReportObject* object)
+{
+    if (m_objectsByLeft.isEmpty())
+        rebuildLeftOrder();
+    if (!object)
+        return 0;
+    if (object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab())
+        return 1;
+    if (m_objectsByLeft.remove(object, false) < 0)
+        return 0;
+    int32_t before = m_objectsByLeft.getSize();
+    insertByLeft(object);
+    return m_objectsByLeft.getSize() > before ? 1 : 0;
+}
+
+namespace {
+
+// Lines, boxes and every other object are the three types of z-order moves.
+int32_t zOrderType(const RDReportObject& object)
+{
+    if (object.isLineObject())
+        return 1;
+    if (object.isBoxObject())
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+int32_t RDSection::findIndexOfSameType(const RDReportObject* object, int32_t step) const
+{
+    int32_t index = getReportObjectIndex(object);
+    if (index < 0)
+        return -1;
+    int32_t type = zOrderType(*object);
+    for (int32_t i = index + step; i >= 0 && i < m_objects.getSize(); i += step) {
+        if (zOrderType(*m_objects.object(i)) == type)
+            return i;
+    }
+    return -1;
+}
+
+int32_t RDSection::getNextIndexOfSameType(const RDReportObject* object) const
+{
+    return findIndexOfSameType(object, 1);
+}
+
+int32_t RDSection::getPreviousIndexOfSameType(const RDReportObject* object) const
+{
+    return findIndexOfSameType(object, -1);
+}
+
+int32_t RDSection::moveObjectInZOrder(RDReportObject* object, int32_t mode)
+{
+    int32_t target = 0;
+    switch (mode) {
+    case 0:
+        target = getNextIndexOfSameType(object);
+        break;
+    case 1:
+        target = m_objects.getSize() - 1;
+        break;
+    case 2:
+        target = getPreviousIndexOfSameType(object);
+        break;
+    case 3:
+        target = 0;
+        break;
+    default:
+        target = getReportObjectIndex(object);
+        break;
+    }
+    if (target < 0 || target >= m_objects.getSize() || getReportObjectIndex(object) < 0)
+        return target < 0 ? -1 : target;
+    removeObject(object);
+    insertObjectAt(object, target);
+    return target;
+}
+
+uint32_t RDSection::deleteChartObjects()
+{
+    for (int32_t i = m_objects.getSize() - 1; i >= 0; --i) {
+        RDReportObject* object = m_objects.object(i);
+        if (object->isChartObject()) {
+            if (uint32_t status = deleteObject(object))
+                return status;
+        }
+    }
+    return 0;
+}
+
+int32_t RDSection::getChartIndex(const RDReportObject* object) const
+{
+    int32_t charts = 0;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        const RDReportObject* candidate = m_objects.object(i);
+        if (candidate == object)
+            return charts;
+        if (candidate->isChartObject())
+            ++charts;
+    }
+    return 0;
+}
+
+bool RDSection::collectBoxObjects(CSObArray& list) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->isBoxObject() && !list.add(m_objects.object(i)))
+            return false;
+    }
+    return true;
+}
+
+bool RDSection::collectLineObjects(CSObArray& list) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->isLineObject() && !list.add(m_objects.object(i)))
+            return false;
+    }
+    return true;
+}
+
+int32_t RDSection::addDrawingObjectRef(RDReportObject* object)
+{
+    return m_drawingObjectRefs.add(object) ? 1 : 0;
+}
+
+int32_t RDSection::removeDrawingObjectRef(RDReportObject* object)
+{
+    m_drawingObjectRefs.remove(object, false);
+    return 1;
+}
+
+bool RDSection::copyDrawingObjectRefs(CSObArray& list) const
+{
+    return list.copy(m_drawingObjectRefs);
 }
 
 void RDSection::finishNaming()
@@ -266,6 +448,15 @@ RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
             return nullptr;
     }
     return getObject(identity.words[1]);
+}
+
+int32_t RDSection::findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const
+{
+    int32_t index = getReportObjectIndex(object);
+    if (index < 0)
+        return 0;
+    identity.words[1] = static_cast<uint16_t>(index);
+    return 1;
 }
 
 RDReportObject* RDSection::findFieldObject(const RDFieldDefinitionInterface* field) const
@@ -352,6 +543,34 @@ void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
         m_objects.object(i)->visitFieldReferences(visitor);
 }
 
+int32_t RDSection::getObjectBottom(const RDReportObject& object)
+{
+    if (object.isDrawingObject())
+        return object.getTopLeft().y;
+    return object.getOuterBounds().bottom;
+}
+
+int32_t RDSection::getLowestObjectBottom() const
+{
+    int32_t lowest = 0;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        lowest = std::max(lowest, m_objects.object(i)->getOuterBounds().bottom);
+    return lowest;
+}
+
+uint32_t RDSection::growToFitObjects()
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        const RDReportObject* object = m_objects.object(i);
+        if (object->isDrawingObject())
+            continue;
+        int32_t bottom = object->getOuterBounds().bottom;
+        if (bottom > getHeight())
+            setHeight(bottom);
+    }
+    return 0;
+}
+
 int32_t RDSection::getMinimumHeight(bool allGuidelines) const
 {
     int32_t minimum = 0;
@@ -387,51 +606,13 @@ int32_t RDSection::shiftObjectsBelow(int32_t y, int32_t delta, bool adjustByHeig
         } else if (!baselineAttachedOnly && top > y) {
             object->setTop(top + delta);
         }
-        maximum = std::max(maximum, bottomOf(*object));
+        maximum = std::max(maximum, getObjectBottom(*object));
     }
     if (maximum != getHeight()) {
         if (RDReportDefinition* definition = getReportDefinition())
             definition->changeSectionHeight(this, maximum, false);
     }
     return 1;
-}
-
-RDVerticalRulerDefinition* RDSection::ensureVerticalRuler()
-{
-    if (!m_ruler)
-        m_ruler = new (std::nothrow) RDVerticalRulerDefinition(this);
-    return m_ruler;
-}
-
-int32_t RDSection::getGuidelineCount() const
-{
-    return m_ruler ? m_ruler->getGuidelineCount() : 0;
-}
-
-RDHorizontalGuideline* RDSection::addGuideline(int32_t position)
-{
-    RDVerticalRulerDefinition* ruler = ensureVerticalRuler();
-    if (!ruler)
-        return nullptr;
-    auto* guideline = new (std::nothrow) RDHorizontalGuideline(ruler, -1);
-    if (guideline)
-        guideline->setPosition(position);
-    return guideline;
-}
-
-void RDSection::deleteGuideline(RDGuideline* guideline)
-{
-    if (!m_ruler || !guideline || guideline->getRuler() != m_ruler)
-        return;
-    delete guideline;
-    if (m_ruler->getGuidelineCount() == 0)
-        deleteRuler();
-}
-
-void RDSection::deleteRuler()
-{
-    delete m_ruler;
-    m_ruler = nullptr;
 }
 
 uint32_t RDSection::storeRecord140(CSRecordArchive& archive)
@@ -531,6 +712,7 @@ uint32_t RDSection::readKindRecord(CSRecordArchive& archive, RDArea* area)
             delete object;
             return ReportError(Status::MemoryFull);
         }
+        insertByLeft(object);
     }
     if (m_rulerPresent) {
         RDVerticalRulerDefinition* ruler = nullptr;
@@ -545,6 +727,16 @@ uint32_t RDSection::readKindRecord(CSRecordArchive& archive, RDArea* area)
             RecordFormat::StopTag, length))
         return status;
     return archive.endRecordRead();
+}
+
+uint32_t RDSection::writePageRecord(CSRecordArchive& archive)
+{
+    const CString& name = getName();
+    if (uint32_t status = archive.beginRecord(PageRecordTag, PageRecordVersion, 4))
+        return status;
+    if (uint32_t status = archive.writeString(name))
+        return status;
+    return archive.endRecord();
 }
 
 uint32_t RDSection::serialize(CSArchive& archive)
@@ -595,7 +787,7 @@ uint32_t RDSection::serializeBase(CSArchive& archive)
 #define RD_IMPLEMENT_SECTION_KIND(name)                                                                         \
     name::name() : RDSection()                                                                                  \
     {                                                                                                           \
-        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        const RDSectionKind& kind = kindOfTag(name::OpeningTag);                                                \
         getDesignOptions().areaPairKind = kind.pairKind;                                                        \
         getDesignOptions().isHeader = kind.header;                                                              \
     }                                                                                                           \
@@ -619,7 +811,7 @@ RD_IMPLEMENT_SECTION_KIND(RDDetailSection)
 #define RD_IMPLEMENT_GROUP_SECTION_KIND(name)                                                                   \
     name::name() : RDSection()                                                                                  \
     {                                                                                                           \
-        const SectionKind& kind = kindOfTag(name::OpeningTag);                                                  \
+        const RDSectionKind& kind = kindOfTag(name::OpeningTag);                                                \
         getDesignOptions().areaPairKind = kind.pairKind;                                                        \
         getDesignOptions().isHeader = kind.header;                                                              \
     }                                                                                                           \

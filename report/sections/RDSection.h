@@ -15,6 +15,7 @@
 #include "report/sections/RDSectionOptions.h"
 
 #include <memory>
+#include <vector>
 
 class CSArchive;
 class RDArea;
@@ -50,6 +51,43 @@ public:
     CSProxy* createProxy() override;
     void getBaseName(CSString& baseName) const override;
 
+    // ---- capabilities (the kinds answer) ----
+    // Report and group sections hold summaries; a detail section that is
+    // neither read-only nor in a read-only area is unlocked. A plain
+    // section answers false.
+    virtual bool canInsertSummaryField() const;
+    virtual bool isUnlockedDetailSection() const;
+    virtual bool isReportOrGroupSection() const;
+    // Mode 0 any chart, 1 a chart of the group numbered `groupNumber` (any
+    // chart but in the innermost group's sections), 2 and 3 only in the
+    // sections of that group; page and detail sections never.
+    virtual bool canInsertChart(int32_t mode, int32_t groupNumber) const;
+    bool isReadOnly() const { return m_options.readOnly != 0; }
+    bool isAreaReadOnly() const { return m_options.areaReadOnly != 0; }
+    // Both the area's and the section's options are visible.
+    bool isShown() const;
+    bool isSuppressBlankSection() const { return m_options.suppressBlankSection != 0; }
+    // A group's 1-based number, the group count + 1 for details, else 0.
+    int32_t getGroupLevel() const;
+    bool isInMultipleColumns() const;
+
+    // ---- descriptions ----
+    // "Details b", "Group Header #2a": the kind's text with the letter
+    // suffix, or `subName` in its place when one is given; a group section
+    // adds its group's condition. Empty in a plain section.
+    virtual CString getLongDescription(const CString* subName = nullptr) const;
+    virtual CString getShortDescription() const;
+    virtual CString getDescriptionForTag() const;
+    // "Db", "GH2a"; empty in a plain section.
+    virtual CString getAbbreviation() const;
+    // The suffix of section index `index`: a, b ... z, aa ... (lower or
+    // upper case); empty when the area holds this one section only.
+    CString getLetterSuffix() const;
+    static CString makeLetterSuffix(uint32_t index, bool lowerCase);
+    // Names the XML tag when it has no name yet and registers the name with
+    // the definition; 14596 without a definition.
+    [[nodiscard]] uint32_t assignXmlTagName();
+
     // ---- place ----
     RDArea* getArea() const { return m_area; }
     void setArea(RDArea* area) { m_area = area; }
@@ -74,6 +112,12 @@ public:
     // Copies the options into the design options, or in instance mode into
     // the instance copy (made on first use; 14594 when it cannot be).
     [[nodiscard]] uint32_t setSectionOptions(const RDSectionOptions& options);
+    // Section condition formulas (ids 59 to 68) of the options that
+    // getSectionOptions answers; other ids are ignored (none).
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
+    // The area's or the section's design options have a suppress formula.
+    bool hasSuppressFormula() const;
     uint32_t getState() const { return m_state; }
     bool isInInstanceMode() const { return (m_state & InstanceState) != 0; }
     void enterInstanceMode();
@@ -92,11 +136,41 @@ public:
     // Takes the object out and deletes it.
     int32_t deleteObject(RDReportObject* object);
     int32_t getReportObjectIndex(const RDReportObject* object) const;
+    // The i-th object by left edge (equal edges in insertion order); the
+    // order is rebuilt first when it is empty, none past the end.
+    RDReportObject* getObjectByLeftOrder(int32_t index);
+    void rebuildLeftOrder();
+    // Puts a moved object back in its left-edge place; objects inside a
+    // cross-tab stay where they are (non-zero answer, nothing changed).
+    int32_t repositionObject(RDReportObject* object);
+    // Moves the object in drawing order: mode 0 past the next object of its
+    // type, 1 to the front, 2 behind the previous one of its type, 3 to the
+    // back. The new index; -1 (nothing moved) when there is no such place.
+    int32_t moveObjectInZOrder(RDReportObject* object, int32_t mode);
+    // Lines, boxes and all other objects form three types; -1 when none.
+    int32_t getNextIndexOfSameType(const RDReportObject* object) const;
+    int32_t getPreviousIndexOfSameType(const RDReportObject* object) const;
+    bool isLastOfItsType(const RDReportObject* object) const { return getNextIndexOfSameType(object) < 0; }
+    bool isFirstOfItsType(const RDReportObject* object) const { return getPreviousIndexOfSameType(object) < 0; }
+    // Deletes every chart, last to first; the first failing status.
+    [[nodiscard]] uint32_t deleteChartObjects();
+    // The object's place among the charts of the section; 0 when absent.
+    int32_t getChartIndex(const RDReportObject* object) const;
+    bool collectBoxObjects(CSObArray& list) const;
+    bool collectLineObjects(CSObArray& list) const;
+    // The lines and boxes that end in this section (not owned).
+    int32_t addDrawingObjectRef(RDReportObject* object);
+    int32_t removeDrawingObjectRef(RDReportObject* object);
+    bool copyDrawingObjectRefs(CSObArray& list) const;
+    const RDReportObjectList& getDrawingObjectRefs() const { return m_drawingObjectRefs; }
     // The section and each of its objects take their generated names when
     // they have none yet (objects read without names, or converted).
     void finishNaming();
     // The object an identity names from word 1 on; none when it names none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
+    // Writes the object's index into word 1 of the identity; 0 when the
+    // object is not one of the section's own.
+    int32_t findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const;
     // The first field object showing the field, or none.
     RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;
     // Appends the field definitions (the summary ones) of its field objects.
@@ -113,6 +187,16 @@ public:
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) const;
 
     // ---- geometry ----
+    // Where an object ends for shifting and trimming: a line or a box at its
+    // top, any other object at the bottom of its outer bounds.
+    static int32_t getObjectBottom(const RDReportObject& object);
+    // The largest bottom of the objects' outer bounds; 0 when empty.
+    int32_t getLowestObjectBottom() const;
+    // Raises the height to the bottom of every object but lines and boxes.
+    uint32_t growToFitObjects();
+    // The printable page width, the column width for sections formatted in
+    // columns; 0x80000000 for a detail section without a definition.
+    int32_t getWidth() const;
     // The largest of the objects' bottoms and the positions of the
     // guidelines that hold connections (of all guidelines when asked).
     int32_t getMinimumHeight(bool allGuidelines) const;
@@ -125,11 +209,41 @@ public:
     // The ruler, made on first use; none when it cannot be made.
     RDVerticalRulerDefinition* ensureVerticalRuler();
     int32_t getGuidelineCount() const;
-    // A new horizontal guideline at `position`; none when it cannot be made.
-    RDHorizontalGuideline* addGuideline(int32_t position);
+    RDGuideline* getGuidelineAt(int32_t index) const;
+    int32_t getGuidelineIndex(const RDGuideline* guideline) const;
+    RDGuideline* getMinGuideline() const;
+    RDGuideline* getMaxGuideline() const;
+    RDGuideline* getGuidelineInOrder(int16_t k) const;
+    // The guideline with the most connections (the first on a tie); none
+    // when no guideline has one.
+    RDGuideline* getMostConnectedGuideline() const;
+    // A new horizontal guideline at `position`, its spacing fitted when
+    // asked; none when it cannot be made.
+    RDHorizontalGuideline* addGuideline(int32_t position, bool fit = false);
+    // A new guideline after the (k - 1)-th in position order (after the
+    // lowest for a negative k, at the top for 0); none without a document.
+    RDGuideline* insertGuideline(int16_t k);
+    // Sets the position and tells the views; 0 without a document.
+    int32_t moveGuideline(RDGuideline* guideline, int32_t position);
     // Deletes a guideline of the section's ruler, and the ruler when it is
-    // left empty.
-    void deleteGuideline(RDGuideline* guideline);
+    // left empty; 0 when the guideline is not the section's.
+    int32_t deleteGuideline(RDGuideline* guideline);
+    // With `all` the ruler goes; otherwise the unconnected guidelines go,
+    // and only while objects are placed freely.
+    int32_t clearGuidelines(bool all);
+    // Moves the guidelines below `y` by `delta`, growing the section to the
+    // lowest; 0 without a ruler.
+    int32_t shiftGuidelinesBelow(int32_t y, int32_t delta);
+    // Lays guidelines from `from` down to the bottom at the standard
+    // spacing; 0 when the ruler cannot be made.
+    int32_t fillGuidelines(int32_t from, bool fitNew);
+    // Deletes (or, with `keep`, keeps and counts) the guidelines below the
+    // lowest object and fits the height, never below 220. The deleted
+    // guidelines' indexes and positions go to the undo lists when given.
+    void trimGuidelines(bool keep, std::vector<int32_t>* undoIndexes, std::vector<int32_t>* undoPositions);
+    // Builds the guidelines anew from the field and text objects and snaps
+    // those objects to them.
+    void initGuidelinesFromObjects(bool fillGaps, bool fitAll);
     // Asks for the guidelines to be built again from the objects.
     bool getGuidelinesNeedInit() const { return m_guidelinesNeedInit != 0; }
     void setGuidelinesNeedInit(bool value) { m_guidelinesNeedInit = value ? 1 : 0; }
@@ -147,6 +261,11 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
     // The rest of a kind's form, its opening header read.
     [[nodiscard]] uint32_t readKindRecord(CSRecordArchive& archive, RDArea* area);
+    // Record 91 of the encapsulated page form: the name (generated first
+    // when empty), version 0x550, a 4-byte length.
+    [[nodiscard]] uint32_t writePageRecord(CSRecordArchive& archive);
+    static constexpr uint16_t PageRecordTag = 91;
+    static constexpr uint16_t PageRecordVersion = 0x550;
     // The legacy form: the named base, version 0x500, the area, the code,
     // the height, the ruler, the options and the objects.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
@@ -162,11 +281,21 @@ protected:
 private:
     void deleteRuler();
     void clearInstanceValues();
+    void insertByLeft(RDReportObject* object);
+    int32_t findIndexOfSameType(const RDReportObject* object, int32_t step) const;
+    // Views hear hint 1019 and the document is marked modified; false
+    // without a document.
+    bool announceGuidelineChange() const;
+    // A guideline appended at p + 1, then at p plus its standard spacing
+    // (at most `limit`); none when it cannot be made.
+    RDHorizontalGuideline* appendSpacedGuideline(int32_t p, int32_t limit);
 
     RDSectionCode m_code;
     RDArea* m_area = nullptr;
     RDVerticalRulerDefinition* m_ruler = nullptr;
     RDReportObjectList m_objects;
+    RDReportObjectList m_drawingObjectRefs;
+    RDReportObjectList m_objectsByLeft;
     int32_t m_height = 0;
     RDSectionOptions m_options;
     int32_t m_rulerPresent = 0;

@@ -7,6 +7,7 @@
 #include "foundation/utilities/RunProgram.h"
 #include "platform/mfc/CString.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +39,52 @@ inline constexpr const char* kReportFileScript =
     "z=zlib.decompressobj();b=z.decompress(x.update(d[34:])+x.finalize())\n"
     "if not z.eof or z.unused_data:sys.exit(3)\n"
     "open(a[3],'wb').write(b)\n";
+
+// One record header of an inflated body, read by its layout alone: a flags
+// byte whose two top bits give the length field's size (none, 1, 2 or 4
+// bytes), 0x20 a version word, 0x08 a scrambled body, 0x04 a long tag (two
+// bytes after a zero byte) and otherwise the tag's top bits in the flags;
+// then the length. Inside a scrambled record every byte, headers included,
+// is XORed with the low byte of its tag on top of what encloses it.
+struct RecordHeader {
+    uint16_t tag = 0;
+    bool scrambled = false;
+    size_t bodyStart = 0;
+    size_t length = 0;
+};
+
+// Reads the header at `at` whose bytes are XORed with `scramble`; false when
+// the header itself runs past `end`.
+inline bool readRecordHeader(const std::vector<uint8_t>& body, size_t at, size_t end, uint8_t scramble,
+    RecordHeader& header)
+{
+    auto byteAt = [&](size_t i) { return static_cast<uint8_t>(body[i] ^ scramble); };
+    if (at + 2 > end)
+        return false;
+    const uint8_t flags = byteAt(at);
+    if (flags & 0x04) {
+        if (at + 4 > end)
+            return false;
+        header.tag = static_cast<uint16_t>((byteAt(at + 2) << 8) | byteAt(at + 3));
+        at += 4;
+    } else {
+        header.tag = static_cast<uint16_t>(((flags & 0x03) << 8) | byteAt(at + 1));
+        at += 2;
+    }
+    if (flags & 0x20)
+        at += 2;
+    static constexpr size_t lengthSizes[] = {0, 1, 2, 4};
+    const size_t lengthSize = lengthSizes[flags >> 6];
+    header.length = 0;
+    for (size_t i = 0; i < lengthSize; ++i) {
+        if (at >= end)
+            return false;
+        header.length = (header.length << 8) | byteAt(at++);
+    }
+    header.scrambled = (flags & 0x08) != 0;
+    header.bodyStart = at;
+    return true;
+}
 
 inline bool available()
 {

@@ -13,6 +13,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/definition/RDReportOptions.h"
+#include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
 #include "resources/ModuleResources.h"
 #include "tools/lumora/StorageCommands.h"
@@ -32,7 +33,9 @@ const char* const ReportCommandsHelp =
     "  new FILE        make a new report and save it as FILE (never replaces\n"
     "                  a file that exists)\n"
     "  info FILE       list the compound file, then the report in it: version,\n"
-    "                  kind, subreports, area pairs and sections, options\n";
+    "                  kind, subreports, area pairs and sections with their\n"
+    "                  objects (kind, name, place and size in twips,\n"
+    "                  hyperlink kind), options\n";
 
 namespace {
 
@@ -203,6 +206,53 @@ const char* pairKindName(uint32_t kind)
     return "unknown";
 }
 
+// The kind of a report object as its kind queries answer it.
+const char* objectKindName(const RDReportObject& object)
+{
+    struct KindTest {
+        bool (RDReportObject::*test)() const;
+        const char* name;
+    };
+    // Grid kinds before the plain ones they may also answer to.
+    static const KindTest tests[] = {
+        {&RDReportObject::isCrossTabObject, "cross-tab"},
+        {&RDReportObject::isOlapGridObject, "OLAP grid"},
+        {&RDReportObject::isChartObject, "chart"},
+        {&RDReportObject::isMapObject, "map"},
+        {&RDReportObject::isSubreportObject, "subreport"},
+        {&RDReportObject::isBlobFieldObject, "BLOB field"},
+        {&RDReportObject::isFieldObject, "field"},
+        {&RDReportObject::isTextObject, "text"},
+        {&RDReportObject::isLineObject, "line"},
+        {&RDReportObject::isBoxObject, "box"},
+        {&RDReportObject::isOleObject, "OLE object"},
+    };
+    for (const KindTest& entry : tests) {
+        if ((object.*entry.test)())
+            return entry.name;
+    }
+    return "report object";
+}
+
+void printObjects(const RDSection& section)
+{
+    for (int32_t i = 0; i < section.getObjectCount(); ++i) {
+        RDReportObject* object = section.getObject(i);
+        if (!object)
+            continue;
+        const POINT at = object->getTopLeft();
+        const SIZE size = object->getSize();
+        std::printf("          object %d: %s", i, objectKindName(*object));
+        if (!object->hasName(CString()))
+            std::printf(" %s", object->getName().ToUtf8().c_str());
+        std::printf(", at %d, %d, size %d x %d twips", static_cast<int>(at.x), static_cast<int>(at.y),
+            static_cast<int>(size.cx), static_cast<int>(size.cy));
+        if (object->getHyperlinkKind() != 0)
+            std::printf(", hyperlink kind %u", object->getHyperlinkKind());
+        std::printf("\n");
+    }
+}
+
 void printArea(const char* which, const RDArea* area)
 {
     if (!area) {
@@ -219,7 +269,8 @@ void printArea(const char* which, const RDArea* area)
         // An empty name is not generated here: the listing shows the file.
         if (!section->hasName(CString()))
             std::printf(", name %s", section->getName().ToUtf8().c_str());
-        std::printf("\n");
+        std::printf(", %d object%s\n", section->getObjectCount(), section->getObjectCount() == 1 ? "" : "s");
+        printObjects(*section);
     }
 }
 

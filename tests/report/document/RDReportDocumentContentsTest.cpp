@@ -110,28 +110,11 @@ std::vector<TopLevelRecord> topLevelRecords(const Bytes& body)
 {
     std::vector<TopLevelRecord> records;
     size_t at = 0;
-    while (at + 2 <= body.size()) {
+    independentbody::RecordHeader header;
+    while (independentbody::readRecordHeader(body, at, body.size(), 0, header)) {
         const size_t start = at;
-        const uint8_t flags = body[at];
-        uint16_t tag = 0;
-        if (flags & 0x04) {
-            if (at + 4 > body.size())
-                break;
-            tag = static_cast<uint16_t>((body[at + 2] << 8) | body[at + 3]);
-            at += 4;
-        } else {
-            tag = static_cast<uint16_t>(((flags & 0x03) << 8) | body[at + 1]);
-            at += 2;
-        }
-        if (flags & 0x20)
-            at += 2;
-        static constexpr size_t lengthSizes[] = {0, 1, 2, 4};
-        const size_t lengthSize = lengthSizes[flags >> 6];
-        size_t length = 0;
-        for (size_t i = 0; i < lengthSize && at < body.size(); ++i)
-            length = (length << 8) | body[at++];
-        at += length;
-        records.push_back({tag, start, at - start});
+        at = header.bodyStart + header.length;
+        records.push_back({header.tag, start, at - start});
     }
     return records;
 }

@@ -154,8 +154,10 @@ void appendAreaLines(const char* which, RDArea* area, std::vector<std::string>& 
                     (count == 1 ? " section" : " sections"));
     for (int32_t i = 0; i < count; ++i) {
         RDSection* section = area->getSection(i);
+        const int32_t objects = section->getObjectCount();
         lines.push_back("        section " + std::to_string(section->getNumber()) + ": height " +
-                        std::to_string(section->getHeight()) + " twips, name " + utf8(section->getName()));
+                        std::to_string(section->getHeight()) + " twips, name " + utf8(section->getName()) + ", " +
+                        std::to_string(objects) + (objects == 1 ? " object" : " objects"));
     }
 }
 
@@ -319,6 +321,36 @@ TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSec
             "    detail, group index 0: Detail"}));
 }
 
+// Plain report objects have no name of their own; the listing shows the
+// kind, place and size of each in drawing order.
+TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
+{
+    const fs::path report = file("objects.lum");
+    saveReport(report, [](RDReportDocument& document) {
+        RDReportDefinition* definition = document.getReportDefinition();
+        RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+        detail->setHeight(900);
+        for (const RECT& bounds : {RECT{1440, 100, 2880, 340}, RECT{0, 400, 720, 800}}) {
+            auto* object = new RDReportObject(detail);
+            object->setBounds(bounds);
+            detail->addObject(object);
+        }
+        RDSection* pageHeader = definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+        auto* object = new RDReportObject(pageHeader);
+        object->setBounds(RECT{100, 50, 1100, 250});
+        pageHeader->addObject(object);
+    });
+    const ReportCommandRun info = run("info", report);
+    ASSERT_EQ(info.status, 0) << info.errors;
+    EXPECT_TRUE(linesInOrder(info.output,
+        {"    page, group index 0: Page Area", "        section 0: height 600 twips, name PageHeaderSection1, 1 object",
+            "          object 0: report object, at 100, 50, size 1000 x 200 twips",
+            "    detail, group index 0: Detail", "        section 0: height 900 twips, name DetailSection1, 2 objects",
+            "          object 0: report object, at 1440, 100, size 1440 x 240 twips",
+            "          object 1: report object, at 0, 400, size 720 x 400 twips"}))
+        << info.output;
+}
+
 TEST_F(ReportCommandsTest, InfoShowsTheOptionsTheFileHolds)
 {
     const ChangedReport cases[] = {
@@ -350,7 +382,7 @@ TEST_F(ReportCommandsTest, InfoShowsTheSectionsKindAndSaveDataFlagTheFileHolds)
             [](RDReportDocument& d) {
                 d.getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0)->setHeight(1234);
             },
-            "        section 0: height 1234 twips, name DetailSection1"},
+            "        section 0: height 1234 twips, name DetailSection1, 0 objects"},
         {"report kind", [](RDReportDocument& d) { d.setReportKind(2); }, "  report kind: 2 (multi-column)"},
         {"save data", [](RDReportDocument& d) { d.setSaveDataWithReport(!d.isSaveDataWithReport()); }, ""},
     };
