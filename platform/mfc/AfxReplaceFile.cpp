@@ -95,8 +95,11 @@ CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
     // What killed writers of this file left beside it goes first.
     RemoveStaleFilesBeside(native);
     releaseHeldFiles(nullptr);
+    // The room to hold the new file is made before the file, so that
+    // running out of memory leaves none; the lock keeps it for this one.
+    std::unique_lock<std::mutex> holding(heldFilesMutex, std::defer_lock);
     if (!descriptor) {
-        const std::lock_guard<std::mutex> guard(heldFilesMutex);
+        holding.lock();
         heldFiles.reserve(heldFiles.size() + 1);
     }
 
@@ -148,7 +151,6 @@ CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
         } else {
             struct stat info {};
             ::fstat(fd, &info);
-            const std::lock_guard<std::mutex> guard(heldFilesMutex);
             heldFiles.push_back({fd, info.st_dev, info.st_ino});
         }
         if (error)
