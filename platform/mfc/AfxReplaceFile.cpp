@@ -1,20 +1,48 @@
 #include "platform/mfc/AfxReplaceFile.h"
 
+#include "platform/base/BesideFiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Room for the dot, the separator dot and the six random characters in a
-// name of at most NAME_MAX bytes.
-constexpr size_t maxNameBytes = 240;
 constexpr int maxAttempts = 100;
+
+// The files beside made for callers that keep no descriptor: this process
+// holds them (their lock) until they take the target's name or are gone.
+struct HeldFile {
+    int descriptor;
+    dev_t device;
+    ino_t inode;
+};
+
+std::mutex heldFilesMutex;
+std::vector<HeldFile> heldFiles;
+
+// Lets go of the files that were removed since they were made, and of the
+// one `renamed` names when it is one of them.
+void releaseHeldFiles(const struct stat* renamed)
+{
+    const std::lock_guard<std::mutex> guard(heldFilesMutex);
+    for (size_t i = heldFiles.size(); i-- > 0;) {
+        struct stat info {};
+        const bool gone = ::fstat(heldFiles[i].descriptor, &info) != 0 || info.st_nlink == 0;
+        const bool taken = renamed && renamed->st_dev == heldFiles[i].device && renamed->st_ino == heldFiles[i].inode;
+        if (gone || taken) {
+            ::close(heldFiles[i].descriptor);
+            heldFiles.erase(heldFiles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
 
 std::string folderOf(const std::string& path)
 {
@@ -22,12 +50,6 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return std::string();
     return path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int syncDescriptorOf(const std::string& path, int flags)
@@ -63,16 +85,23 @@ CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
     if (descriptor)
         *descriptor = -1;
     const std::string native = AfxResolveSaveTarget(target).ToUtf8();
-    std::string name = nameOf(native);
-    if (name.empty()) {
+    const std::string prefix = BesideFilePrefix(native);
+    if (prefix.empty()) {
         // No file name: nothing to save beside.
         if (error)
             *error = native.empty() ? ENOENT : EISDIR;
         return CString();
     }
-    if (name.size() > maxNameBytes)
-        name.resize(maxNameBytes);
-    const std::string prefix = folderOf(native) + "." + name + ".";
+    // What killed writers of this file left beside it goes first.
+    RemoveStaleFilesBeside(native);
+    releaseHeldFiles(nullptr);
+    // The room to hold the new file is made before the file, so that
+    // running out of memory leaves none; the lock keeps it for this one.
+    std::unique_lock<std::mutex> holding(heldFilesMutex, std::defer_lock);
+    if (!descriptor) {
+        holding.lock();
+        heldFiles.reserve(heldFiles.size() + 1);
+    }
 
     struct stat existing {};
     const bool targetExists = ::stat(native.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
@@ -95,6 +124,15 @@ CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
                 continue;
             break;
         }
+        if (const int held = HoldFileBeside(fd, candidate)) {
+            // EAGAIN: a cleaner took the file before the lock; it removes it.
+            lastError = held;
+            ::close(fd);
+            if (held == EAGAIN)
+                continue;
+            ::unlink(candidate.c_str());
+            break;
+        }
         if (targetExists) {
             // The new file stands in for the old one, so it keeps who may
             // read and write it. Taking the owner needs privileges a user
@@ -103,15 +141,18 @@ CString AfxCreateFileBeside(const CString& target, int* error, int* descriptor)
             }
             if (::fchmod(fd, existing.st_mode & 07777) != 0) {
                 lastError = errno;
-                ::close(fd);
                 ::unlink(candidate.c_str());
+                ::close(fd);
                 break;
             }
         }
-        if (descriptor)
+        if (descriptor) {
             *descriptor = fd;
-        else
-            ::close(fd);
+        } else {
+            struct stat info {};
+            ::fstat(fd, &info);
+            heldFiles.push_back({fd, info.st_dev, info.st_ino});
+        }
         if (error)
             *error = 0;
         return made;
@@ -144,8 +185,11 @@ int AfxReplaceFile(const CString& replacement, const CString& target, int descri
     } else if (const int error = syncDescriptorOf(from, O_RDONLY)) {
         return error;
     }
+    struct stat renamed {};
+    const bool known = ::lstat(from.c_str(), &renamed) == 0;
     if (::rename(from.c_str(), to.c_str()) != 0)
         return errno;
+    releaseHeldFiles(known ? &renamed : nullptr);
     // The rename is only durable once the folder's entry is on the disk;
     // the file is whole either way, so a folder that cannot be synced is
     // not a failed save.

@@ -13,6 +13,10 @@ CString AfxResolveSaveTarget(const CString& target);
 // the resolved `target`, with the target's permission bits and (where
 // allowed) owner when the target exists. Its path, or empty with the errno
 // value in *error (ENOENT or EISDIR for a target without a file name).
+// The files beside `target` that killed writers left are removed first; the
+// new one is held as a live writer's (see platform/base/BesideFiles.h) until
+// it takes the target's name or is removed, or, with `descriptor`, for as
+// long as *descriptor is open.
 // With `descriptor`, the file stays open and *descriptor (which the caller
 // closes) holds it from its creation on: whoever can write in the folder can
 // put something else at its name, but what is opened through

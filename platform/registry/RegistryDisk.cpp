@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryDisk.h"
 
+#include "platform/base/BesideFiles.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -121,19 +123,39 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     } else if (errno != ENOENT) {
         return false;
     }
-    // mkstemp creates the file exclusively, so two writers never share one.
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
+    // What writers that were killed left beside the hive goes first.
+    RemoveStaleFilesBeside(file.string());
+    // mkstemp creates the file exclusively, so two writers never share one;
+    // it is held as a live writer's until it is renamed or removed.
+    const std::string prefix = BesideFilePrefix(file.string());
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = prefix + "XXXXXX";
+        fd = ::mkstemp(temporary.data());
+        if (fd < 0)
+            return false;
+        if (const int held = HoldFileBeside(fd, temporary)) {
+            ::close(fd);
+            fd = -1;
+            if (held != EAGAIN) {
+                ::unlink(temporary.c_str());
+                return false;
+            }
+        }
+    }
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     struct stat status;
     ok = ::fstat(fd, &status) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temporary.c_str(), file.c_str()) != 0) {
         ::unlink(temporary.c_str());
+        ::close(fd);
         return false;
     }
+    // Closed only once renamed: until then the lock tells it is in use.
+    ::close(fd);
     if (int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
         ::fsync(folderFd); // makes the rename itself durable; a failure here loses nothing already written
         ::close(folderFd);

@@ -35,7 +35,11 @@ const char* const ReportCommandsHelp =
     "  info FILE       list the compound file, then the report in it: version,\n"
     "                  kind, subreports, area pairs and sections with their\n"
     "                  objects (kind, name, place and size in twips,\n"
-    "                  hyperlink kind), options\n";
+    "                  hyperlink kind), options\n"
+    "  save FILE [TARGET]\n"
+    "                  open the report FILE and save it again, in place or as\n"
+    "                  TARGET (a file at TARGET is replaced only once the new\n"
+    "                  one is whole)\n";
 
 namespace {
 
@@ -353,14 +357,39 @@ int info(const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Opens `file` for writing and saves it again as `target`: the document's
+// own save, which writes beside the file it replaces and renames over it.
+int save(const std::string& file, const std::string& target)
+{
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
+    if (opened != 0) {
+        reportFailure(file, opened);
+        return 1;
+    }
+    if (!document->OnSaveDocument(CString::FromUtf8(target))) {
+        const uint32_t status = document->getLastOpenOrSaveStatus();
+        reportFailure(target, status ? status : GetCurrentError().getCode());
+        return 1;
+    }
+    std::printf("saved %s\n", target.c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 bool RunReportCommand(int argc, char** argv, int& exitCode)
 {
     const std::string name = argc > 1 ? argv[1] : "";
-    if (name != "new" && name != "info")
+    if (name != "new" && name != "info" && name != "save")
         return false;
-    if (argc != 3) {
+    if (name == "save" && (argc == 3 || argc == 4)) {
+        exitCode = save(argv[2], argv[argc - 1]);
+    } else if (name == "save") {
+        std::fprintf(stderr, "usage: lumora save FILE [TARGET]; see 'lumora help'\n");
+        exitCode = 2;
+    } else if (argc != 3) {
         std::fprintf(stderr, "usage: lumora %s FILE; see 'lumora help'\n", name.c_str());
         exitCode = 2;
     } else if (name == "new") {

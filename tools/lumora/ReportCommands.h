@@ -1,6 +1,6 @@
 #pragma once
-// The host's report commands: new and info. They use the report document
-// directly, in this process.
+// The host's report commands: new, info and save. They use the report
+// document directly, in this process.
 
 // The lines `lumora help` shows for these commands.
 extern const char* const ReportCommandsHelp;

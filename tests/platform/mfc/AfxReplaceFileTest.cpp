@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,55 @@ TEST_F(AfxReplaceFileTest, AFileBesideWrittenThroughItsDescriptorReplacesTheTarg
     ::close(descriptor);
     EXPECT_EQ(readBytes(target.ToUtf8()), "new");
     EXPECT_FALSE(std::filesystem::exists(made.ToUtf8()));
+}
+
+// Files beside a target that no process holds were left by writers that
+// were killed: the next file made beside the same target removes them (and
+// what was made beside them in turn), and nothing else.
+TEST_F(AfxReplaceFileTest, MakingAFileBesideRemovesTheOnesKilledWritersLeft)
+{
+    const CString target = pathOf("report.rpt");
+    writeBytes(target.ToUtf8(), "old");
+    const char* const stale[] = {".report.rpt.aB3dE9", "..report.rpt.aB3dE9.Zz0000"};
+    const char* const unrelated[] = {".report.rpt.ab12", ".report.rpt.ab12!x", ".other.rpt.aB3dE9", "report.rpt.aB3dE9",
+        ".report.rpt.aB3dE9.long"};
+    for (const char* name : stale)
+        writeBytes((folder.path() / name).string(), "half");
+    for (const char* name : unrelated)
+        writeBytes((folder.path() / name).string(), "keep");
+    std::filesystem::create_symlink(target.ToUtf8(), folder.path() / ".report.rpt.Link00");
+    // Live writers: one made here without a descriptor, one with, and one
+    // of another program that holds its file with a lock of its own.
+    int error = 0;
+    const CString heldHere = AfxCreateFileBeside(target, &error);
+    int descriptor = -1;
+    const CString heldByDescriptor = AfxCreateFileBeside(target, &error, &descriptor);
+    const std::filesystem::path other = folder.path() / ".report.rpt.Other0";
+    writeBytes(other.string(), "theirs");
+    const int theirs = ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(theirs, 0);
+    ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+
+    const CString made = AfxCreateFileBeside(target, &error);
+    ASSERT_FALSE(made.IsEmpty());
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name;
+    for (const char* name : unrelated)
+        EXPECT_EQ(readBytes((folder.path() / name).string()), "keep") << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / ".report.rpt.Link00"));
+    EXPECT_TRUE(std::filesystem::exists(heldHere.ToUtf8()));
+    EXPECT_TRUE(std::filesystem::exists(heldByDescriptor.ToUtf8()));
+    EXPECT_EQ(readBytes(other.string()), "theirs");
+    EXPECT_EQ(readBytes(target.ToUtf8()), "old");
+
+    // Once the writers are done, theirs go at the next save.
+    ::close(theirs);
+    ::close(descriptor);
+    ASSERT_EQ(AfxReplaceFile(heldHere, target), 0);
+    ASSERT_EQ(AfxReplaceFile(made, target), 0);
+    EXPECT_FALSE(AfxCreateFileBeside(target, &error).IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(heldByDescriptor.ToUtf8()));
+    EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -68,6 +70,23 @@ TEST_F(RegistryPersistenceTest, EveryChangeIsSavedAtOnce)
     EXPECT_EQ(readFile(userHive()), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n");
     EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.lock", "hkcu.reg"})); // no temporary file left, only the lock
     EXPECT_EQ(permissions(userHive()), 0600u);
+}
+
+// A writer killed before its rename leaves its new hive beside the hive;
+// the next write removes it, but never a file a live writer holds.
+TEST_F(RegistryPersistenceTest, AWriteRemovesWhatKilledWritersLeftBesideTheHive)
+{
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_SUCCESS);
+    for (const char* name : {".hkcu.reg.aB3dE9", ".hkcu.reg.Zz0000"})
+        writeFile(folder() / name, "REGEDIT4\n");
+    const std::filesystem::path held = folder() / ".hkcu.reg.Held00";
+    writeFile(held, "REGEDIT4\n");
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ASSERT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(2)), ERROR_SUCCESS);
+    EXPECT_EQ(folderEntries(folder()), (std::vector<std::string>{".hkcu.reg.Held00", ".hkcu.reg.lock", "hkcu.reg"}));
+    ::close(holder);
 }
 
 TEST_F(RegistryPersistenceTest, MissingFoldersAreCreatedPrivate)

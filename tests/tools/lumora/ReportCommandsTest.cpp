@@ -496,6 +496,88 @@ TEST_F(ReportCommandsTest, NewKilledBeforeTheReportIsWholeLeavesNothingAtTheName
     }
 }
 
+// The files of the test's folder other than the errors the runs wrote and
+// the registry.
+std::vector<std::string> folderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() != "errors.txt" && entry.path().filename() != "registry")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ReportCommandsTest, SaveWritesTheReportAgainInPlaceOrOverTheTarget)
+{
+    const std::string zoom = "    zoomMode = " + std::to_string(RDReportOptions::ZoomFullSize);
+    const fs::path source = file("source.lum");
+    saveReport(source, [](RDReportDocument& d) {
+        d.getReportDefinition()->getReportOptions().setZoomMode(RDReportOptions::ZoomFullSize);
+    });
+    struct Case {
+        const char* name;
+        fs::path target;
+        Bytes before;
+    };
+    const Case cases[] = {
+        {"in place", source, {}},
+        {"over a text file", file("notes.lum"), bytesOf("quarterly figures\n")},
+        {"onto a new name", file("copy.lum"), {}},
+    };
+    for (const Case& c : cases) {
+        if (c.target != source && !c.before.empty())
+            writeFile(c.target, c.before);
+        const Bytes sourceBefore = readFile(source);
+        const std::string command = c.target == source ? std::string("save") : "save '" + source.string() + "'";
+        const ReportCommandRun saved = run(command, c.target);
+        ASSERT_EQ(saved.status, 0) << c.name << "\n" << saved.errors;
+        EXPECT_EQ(saved.output, "saved " + c.target.string() + "\n") << c.name;
+        EXPECT_EQ(saved.errors, "") << c.name;
+        if (c.target != source) {
+            EXPECT_EQ(readFile(source), sourceBefore) << c.name;
+        }
+        const ReportCommandRun info = run("info", c.target);
+        ASSERT_EQ(info.status, 0) << c.name << "\n" << info.errors;
+        EXPECT_TRUE(hasLine(info.output, zoom)) << c.name << "\n" << info.output;
+    }
+    // Nothing was left beside the files saved.
+    EXPECT_EQ(folderEntries(m_folder.path()), (std::vector<std::string>{"copy.lum", "notes.lum", "source.lum"}));
+}
+
+TEST_F(ReportCommandsTest, SaveThatFailsNamesTheFileAndLeavesBothFilesAsTheyWere)
+{
+    const fs::path source = file("source.lum");
+    saveReport(source, [](RDReportDocument&) {});
+    const fs::path text = file("text.lum");
+    writeFile(text, bytesOf("Region,Sales\n"));
+    struct Case {
+        const char* name;
+        fs::path from;
+        fs::path target;
+        fs::path named;
+    };
+    const Case cases[] = {
+        {"no such report", file("missing.lum"), file("copy.lum"), file("missing.lum")},
+        {"not a report", text, file("copy.lum"), text},
+        {"target in a folder that does not exist", source, file("missing") / "copy.lum", file("missing") / "copy.lum"},
+        {"target is a folder", source, file("folder.lum"), file("folder.lum")},
+    };
+    fs::create_directories(file("folder.lum"));
+    const Bytes sourceBefore = readFile(source);
+    for (const Case& c : cases) {
+        const ReportCommandRun saved = run("save '" + c.from.string() + "'", c.target);
+        EXPECT_EQ(saved.status, 1) << c.name;
+        EXPECT_EQ(saved.output, "") << c.name;
+        EXPECT_NE(saved.errors.find(c.named.string()), std::string::npos) << c.name << "\n" << saved.errors;
+        EXPECT_EQ(readFile(source), sourceBefore) << c.name;
+        EXPECT_EQ(readFile(text), bytesOf("Region,Sales\n")) << c.name;
+        EXPECT_FALSE(fs::exists(file("copy.lum"))) << c.name;
+    }
+    EXPECT_EQ(folderEntries(m_folder.path()), (std::vector<std::string>{"folder.lum", "source.lum", "text.lum"}));
+}
+
 TEST_F(ReportCommandsTest, InfoOfAFileThatIsNoReportFailsWithItsStatusAndLeavesItAlone)
 {
     struct Case {
@@ -553,7 +635,8 @@ TEST_F(ReportCommandsTest, InfoOfATruncatedReportFailsWithItsStatus)
 TEST_F(ReportCommandsTest, TheCommandsWantOneFile)
 {
     const std::string program = "'" + (testpaths::programFolder() / "lumora").string() + "' ";
-    for (const char* arguments : {"new", "info", "new a.lum b.lum", "info a.lum b.lum"}) {
+    for (const char* arguments :
+        {"new", "info", "save", "new a.lum b.lum", "info a.lum b.lum", "save a.lum b.lum c.lum"}) {
         const int status = std::system((program + arguments + " >/dev/null 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << arguments;
         EXPECT_EQ(WEXITSTATUS(status), 2) << arguments;
