@@ -1,5 +1,6 @@
 #include "platform/mfc/COleDocument.h"
 
+#include "platform/kernel/TempFolders.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxStrings.h"
@@ -8,7 +9,6 @@
 #include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
@@ -454,9 +454,9 @@ void COleDocument::DeleteContents()
 
 CString COleDocument::scratchFolder()
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return CString::FromUtf8(error ? std::string("/tmp") : folder.string());
+    std::string folder;
+    TempFolderFailure failure;
+    return CString::FromUtf8(EngineTempFolderPath(TempFileUse::Scratch, folder, failure) ? folder : failure.folder);
 }
 
 BOOL COleDocument::OnNewDocument()
