@@ -16,16 +16,17 @@
 
 namespace {
 
-// Whether HKEY_CLASSES_ROOT\CLSID\{class id} is there: a class that was
-// never registered needs no removal.
-bool classKeyExists(const CLSID& classId)
+// Whether HKEY_CLASSES_ROOT\CLSID\{class id} is known to be missing: a class
+// that was never registered needs no removal. A registry that cannot be
+// read tells nothing, so its class is not missing.
+bool classKeyMissing(const CLSID& classId)
 {
     const std::u16string name = u"CLSID\\" + GuidToString(classId);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    const LONG result = RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key);
+    if (result == ERROR_SUCCESS)
+        RegCloseKey(key);
+    return result == ERROR_FILE_NOT_FOUND;
 }
 
 constexpr UINT ProfileNameString = 21207;
@@ -333,7 +334,7 @@ HRESULT PEApp::unregisterServer()
     RegistryTransaction transaction;
     for (const CreatableObject& object : CreatableObjects)
         if (!UnregisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, object.clsid) &&
-            classKeyExists(object.clsid))
+            !classKeyMissing(object.clsid))
             return TYPE_E_REGISTRYACCESS;
     ITypeLib* typeLib = nullptr;
     HRESULT result = LoadTypeLib(moduleFilePath(), &typeLib);

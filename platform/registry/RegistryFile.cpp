@@ -478,6 +478,17 @@ std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& fo
     return bytes;
 }
 
+bool IsRegistryText(std::string_view text)
+{
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    for (std::string_view line : splitLines(text)) {
+        if (!trim(line).empty())
+            return isHeader(line);
+    }
+    return true;
+}
+
 RegistryKey ReadRegistryText(std::string_view text, std::u16string_view rootName)
 {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)

@@ -43,8 +43,9 @@ LONG RegistryStore::use(HKEY key, REGSAM needed, const RegistryOpenKey*& open)
         return ERROR_INVALID_HANDLE;
     if ((open->access & needed) != needed)
         return ERROR_ACCESS_DENIED;
-    hive(open->hive).refresh();
-    return ERROR_SUCCESS;
+    RegistryHive& target = hive(open->hive);
+    target.refresh();
+    return target.readResult();
 }
 
 const RegistryKey* RegistryStore::readKey(const RegistryOpenKey& open)
@@ -68,8 +69,14 @@ LONG RegistryStore::changeHive(RegistryHiveKind kind, Change&& change)
     }
     if (!target.lock())
         return ERROR_ACCESS_DENIED;
+    LONG result = target.readResult();
+    if (result != ERROR_SUCCESS) {
+        if (!inTransaction)
+            target.unlock();
+        return result;
+    }
     RegistryKey tree = target.root();
-    LONG result = change(tree);
+    result = change(tree);
     if (result == ERROR_SUCCESS) {
         bool saved = inTransaction ? target.stage(std::move(tree)) : target.commit(std::move(tree));
         if (!saved)
@@ -291,4 +298,10 @@ LONG RegistryStore::queryInfo(HKEY key, RegistryKeyInfo& info)
         info.maxValueSize = std::max(info.maxValueSize, sizeOf(value.data.size()));
     }
     return ERROR_SUCCESS;
+}
+
+std::string RegistryStore::hiveProblem(RegistryHiveKind kind)
+{
+    std::lock_guard lock(m_mutex);
+    return hive(kind).problem();
 }

@@ -83,7 +83,14 @@ int listClasses()
 {
     HKEY classes = nullptr;
     int listed = 0;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes) == ERROR_SUCCESS) {
+    const LONG opened = RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes);
+    if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND) {
+        const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
+        std::fprintf(stderr, "lumora: cannot list the registered objects: %s\n",
+            problem.empty() ? ("the registry answers " + std::to_string(opened)).c_str() : problem.c_str());
+        return 1;
+    }
+    if (opened == ERROR_SUCCESS) {
         for (DWORD index = 0;; ++index) {
             char16_t name[260];
             DWORD length = 260;

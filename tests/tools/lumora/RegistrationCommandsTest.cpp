@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +120,54 @@ TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndNamesI
         std::filesystem::remove(hive);
         EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
     }
+}
+
+// A machine hive that is there but cannot be read is not an empty one: a
+// removal that found nothing in it would report success with the classes
+// still registered.
+TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
+{
+    ScratchRegistry registry;
+    ASSERT_EQ(lumora("register").status, 0);
+    const std::filesystem::path hive = registry.path() / "hklm.reg";
+    const std::filesystem::path saved = registry.path() / "hklm.saved";
+    std::filesystem::rename(hive, saved);
+    struct Case {
+        const char* what;
+        bool (*make)(const std::filesystem::path&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a file that is no hive",
+            [](const std::filesystem::path& path) {
+                std::ofstream(path) << "[settings]\nname=value\n";
+                return true;
+            },
+            " is not a registry file"},
+        {"a FIFO", [](const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+            " cannot be read: it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(hive));
+        for (const char* command : {"unregister", "register", "classes"}) {
+            SCOPED_TRACE(command);
+            const RegistrationRun run = lumora(command);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(hive.string()), std::string::npos) << run.output;
+            if (std::string(command) == "classes") {
+                EXPECT_NE(run.output.find("the registry hive " + hive.string() + c.problem), std::string::npos)
+                    << run.output;
+            }
+        }
+        if (std::filesystem::is_regular_file(hive)) {
+            std::ifstream in(hive);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[settings]\nname=value\n");
+        }
+        std::filesystem::remove(hive);
+    }
+    std::filesystem::rename(saved, hive);
+    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds) << "the registration is whole";
 }
 
 TEST(RegistrationCommands, TakeNoArguments)
