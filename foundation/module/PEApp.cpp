@@ -9,7 +9,9 @@
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "platform/base/Guid.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryLocation.h"
 
 #include <atomic>
 #include <mutex>
@@ -27,6 +29,35 @@ bool classKeyMissing(const CLSID& classId)
     if (result == ERROR_SUCCESS)
         RegCloseKey(key);
     return result == ERROR_FILE_NOT_FOUND;
+}
+
+// What is wrong with the machine hive, where registration writes, as a
+// sentence that names the file.
+CString machineHiveProblem()
+{
+    const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
+    if (!problem.empty())
+        return CString::FromUtf8(problem);
+    return CString::FromUtf8(
+        "the registry hive " + RegistryHiveLocation(RegistryHiveKind::LocalMachine).file.string() + " cannot be changed");
+}
+
+// Leaves `description` in the thread's error information for the host
+// and returns `result`: a failed registration says what failed and where.
+HRESULT registrationFailure(HRESULT result, const char16_t* source, const CString& description)
+{
+    ICreateErrorInfo* created = nullptr;
+    if (SUCCEEDED(CreateErrorInfo(&created))) {
+        (void)created->SetSource(source);
+        (void)created->SetDescription(description);
+        IErrorInfo* info = nullptr;
+        if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+            (void)SetErrorInfo(0, info);
+            info->Release();
+        }
+        created->Release();
+    }
+    return result;
 }
 
 constexpr UINT ProfileNameString = 21207;
@@ -308,6 +339,7 @@ HRESULT PEApp::canUnloadNow()
 
 HRESULT PEApp::registerServer()
 {
+    constexpr const char16_t* source = u"DllRegisterServer";
     // One commit for the whole registration: other processes see all of it
     // or none, and concurrent registrations do not lose each other's keys.
     // Any failure returns before the commit, so nothing of it is kept.
@@ -315,42 +347,54 @@ HRESULT PEApp::registerServer()
     const GUID libid = getLIBID();
     for (const CreatableObject& object : CreatableObjects)
         if (!RegisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, libid, object.clsid))
-            return TYPE_E_REGISTRYACCESS;
+            return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+                CString(u"cannot register the class ") + object.objectName + u": " + machineHiveProblem());
     const CString path = moduleFilePath();
     ITypeLib* typeLib = nullptr;
     HRESULT result = LoadTypeLib(path, &typeLib);
-    if (SUCCEEDED(result)) {
-        result = RegisterTypeLib(typeLib, path, nullptr);
-        typeLib->Release();
-    }
-    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
-        result = TYPE_E_REGISTRYACCESS;
-    return result;
+    if (FAILED(result))
+        return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
+    result = RegisterTypeLib(typeLib, path, nullptr);
+    typeLib->Release();
+    if (FAILED(result))
+        return registrationFailure(result, source,
+            u"cannot register the type library of the module file " + path + u": " + machineHiveProblem());
+    if (transaction.commit() != ERROR_SUCCESS)
+        return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+            u"cannot save the registration: " + machineHiveProblem());
+    return S_OK;
 }
 
 HRESULT PEApp::unregisterServer()
 {
+    constexpr const char16_t* source = u"DllUnregisterServer";
     // Like the registration, all or nothing: a failure keeps it whole.
     RegistryTransaction transaction;
     for (const CreatableObject& object : CreatableObjects)
         if (!UnregisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, object.clsid) &&
             !classKeyMissing(object.clsid))
-            return TYPE_E_REGISTRYACCESS;
+            return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+                CString(u"cannot remove the class ") + object.objectName + u": " + machineHiveProblem());
+    const CString path = moduleFilePath();
     ITypeLib* typeLib = nullptr;
-    HRESULT result = LoadTypeLib(moduleFilePath(), &typeLib);
+    HRESULT result = LoadTypeLib(path, &typeLib);
     if (FAILED(result))
-        return result;
+        return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
     TLIBATTR* attributes = nullptr;
     result = typeLib->GetLibAttr(&attributes);
     if (SUCCEEDED(result)) {
+        // A library that was never registered needs no removal.
         (void)UnRegisterTypeLib(getLIBID(), attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
             attributes->syskind);
         typeLib->ReleaseTLibAttr(attributes);
     }
     typeLib->Release();
-    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
-        result = TYPE_E_REGISTRYACCESS;
-    return result;
+    if (FAILED(result))
+        return registrationFailure(result, source, u"cannot read the type library of the module file " + path);
+    if (transaction.commit() != ERROR_SUCCESS)
+        return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+            u"cannot save the removal: " + machineHiveProblem());
+    return S_OK;
 }
 
 HRESULT PEApp::getDocumentation(DWORD helpStringContext, BSTR* text)

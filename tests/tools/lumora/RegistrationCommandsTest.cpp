@@ -103,21 +103,35 @@ TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
     EXPECT_EQ(progIds(classes.output), AllProgIds) << classes.output;
 }
 
-TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndNamesIt)
+TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWhy)
 {
     ScratchRegistry registry;
-    // A folder or a FIFO where the machine hive should be: it can be neither
-    // read nor replaced, and the FIFO is not waited on.
     const std::filesystem::path hive = registry.path() / "hklm.reg";
-    for (bool fifo : {false, true}) {
-        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
-        ASSERT_TRUE(fifo ? ::mkfifo(hive.c_str(), 0600) == 0 : std::filesystem::create_directory(hive));
+    const std::filesystem::path lock = registry.path() / ".hklm.reg.lock";
+    struct Case {
+        const char* what;
+        std::filesystem::path at;
+        bool fifo;
+        std::string problem;
+    };
+    // A folder or a FIFO where the machine hive or its lock should be: the
+    // FIFO is not waited on.
+    const Case cases[] = {
+        {"a folder as the hive", hive, false, " cannot be read: it is not a regular file"},
+        {"a FIFO as the hive", hive, true, " cannot be read: it is not a regular file"},
+        {"a folder as its lock", lock, false, " cannot be locked: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.fifo ? ::mkfifo(c.at.c_str(), 0600) == 0 : std::filesystem::create_directory(c.at));
         const RegistrationRun run = lumora("register");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("DllRegisterServer failed: cannot change the registry hive " + hive.string()),
+        EXPECT_NE(run.output.find("lumora: DllRegisterServer failed: cannot register the class Report: the registry hive " +
+                                  hive.string() + c.problem +
+                                  " (0x8002801C: the registry cannot be read or written); nothing was changed\n"),
             std::string::npos)
             << run.output;
-        std::filesystem::remove(hive);
+        std::filesystem::remove(c.at);
         EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
     }
 }
