@@ -123,6 +123,8 @@ bool RegisterEventSourceName(const char16_t* name, const char16_t* messageFile)
 {
     if (!IsWindowsNT())
         return false;
+    // The key and its value in one rewrite of the hive.
+    RegistryTransaction transaction;
     HKEY key = nullptr;
     const CString keyPath = CString(EventLogKey) + name;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) !=
@@ -133,7 +135,7 @@ bool RegisterEventSourceName(const char16_t* name, const char16_t* messageFile)
     const LONG result =
         RegSetValueExW(key, u"EventMessageFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(file.GetString()), size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return result == ERROR_SUCCESS && transaction.commit() == ERROR_SUCCESS;
 }
 
 IMPLEMENT_DYNAMIC(PEApp, CSModule)

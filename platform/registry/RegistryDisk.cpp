@@ -107,17 +107,24 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
     }
     stamp = stampOf(status);
     bool ok = true;
-    char buffer[65536];
+    // Read into place at the size the file has, so that a large hive is not
+    // copied over and over as the text grows; a file that grows meanwhile
+    // is read to its end.
+    size_t done = 0;
+    content.resize(static_cast<size_t>(status.st_size) + 1);
     while (true) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (done == content.size())
+            content.resize(content.size() + 65536);
+        ssize_t count = ::read(fd, content.data() + done, content.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             ok = failWith(error, errno);
         if (count <= 0)
             break;
-        content.append(buffer, static_cast<size_t>(count));
+        done += static_cast<size_t>(count);
     }
+    content.resize(done);
     ::close(fd);
     if (!ok) {
         content.clear();

@@ -45,7 +45,7 @@ bool RegistryHive::lock()
                                             : hiveSentence(m_location.file, because("cannot be locked", error));
         return false;
     }
-    load();
+    bringUpToDate(m_location);
     return true;
 }
 
@@ -63,9 +63,12 @@ void RegistryHive::unlock()
 
 void RegistryHive::refresh()
 {
-    if (locked())
-        return;
-    RegistryLocation location = RegistryHiveLocation(m_kind);
+    if (!locked())
+        bringUpToDate(RegistryHiveLocation(m_kind));
+}
+
+void RegistryHive::bringUpToDate(const RegistryLocation& location)
+{
     if (!m_loaded || m_readResult != ERROR_SUCCESS || location.file != m_location.file) {
         m_location = location;
         load();
@@ -130,6 +133,14 @@ bool RegistryHive::recentlyModified(const RegistryFileStamp& stamp) const
 
 bool RegistryHive::commit(RegistryKey tree)
 {
+    if (!write(tree))
+        return false;
+    m_root = std::move(tree);
+    return true;
+}
+
+bool RegistryHive::write(const RegistryKey& tree)
+{
     if (!m_loaded || m_readResult != ERROR_SUCCESS)
         return false;
     std::string content = EncodeRegistryFile(WriteRegistryText(tree, m_rootName), m_form);
@@ -141,28 +152,25 @@ bool RegistryHive::commit(RegistryKey tree)
                                       : hiveSentence(m_location.file, because("cannot be written", error));
         return false;
     }
-    m_root = std::move(tree);
     m_content = std::move(content);
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
     return true;
 }
 
-bool RegistryHive::stage(RegistryKey tree)
+RegistryKey* RegistryHive::stage()
 {
-    if (!m_loaded || m_readResult != ERROR_SUCCESS)
-        return false;
-    m_root = std::move(tree);
+    if (!locked() || !m_loaded || m_readResult != ERROR_SUCCESS)
+        return nullptr;
     m_staged = true;
-    return true;
+    return &m_root;
 }
 
 bool RegistryHive::save()
 {
     if (!m_staged)
         return true;
-    RegistryKey tree = m_root;
-    if (!commit(std::move(tree)))
+    if (!write(m_root))
         return false;
     m_staged = false;
     return true;

@@ -30,8 +30,8 @@ public:
 
     // Reads the hive file when the hive has moved to another folder, its
     // file has changed since it was last read or written, or it could not be
-    // read last time. Nothing is read while the hive is locked: no other
-    // process writes it then.
+    // read last time (lock() does the same under the lock). Nothing is read
+    // while the hive is locked: no other process writes it then.
     void refresh();
 
     const RegistryKey& root() const { return m_root; }
@@ -48,13 +48,21 @@ public:
     // written, or when the file there could not be read (saving would lose
     // what it holds); problem() then says why.
     [[nodiscard]] bool commit(RegistryKey tree);
-    // Makes `tree` the tree in memory, to be saved by a later save() while
-    // the hive stays locked. False when the file could not be read.
-    [[nodiscard]] bool stage(RegistryKey tree);
+    // The tree in memory, for changes made to it in place and saved by a
+    // later save() while the hive stays locked (an unlock drops them); a
+    // change through it must succeed whole or leave it as it was. Null when
+    // the hive is not locked or its file could not be read.
+    [[nodiscard]] RegistryKey* stage();
     // Saves the staged tree, if any. False when the file cannot be written.
     [[nodiscard]] bool save();
 
 private:
+    // Reads the file at `location` again unless it is known to hold what
+    // the tree was read from or last saved as.
+    void bringUpToDate(const RegistryLocation& location);
+    // Writes `tree` as the whole file, which then holds it. False when it
+    // cannot be written or the file there could not be read.
+    bool write(const RegistryKey& tree);
     void load();
     void take(RegistryReadResult result, int error, std::string content, const RegistryFileStamp& stamp);
     bool recentlyModified(const RegistryFileStamp& stamp) const;

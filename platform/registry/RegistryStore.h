@@ -63,7 +63,8 @@ private:
     // The key an open handle names; null when it has been deleted.
     const RegistryKey* readKey(const RegistryOpenKey& open);
     // Applies `change` to a copy of the hive's tree and saves the copy when
-    // the change answers ERROR_SUCCESS.
+    // the change answers ERROR_SUCCESS; in a transaction, to the staged tree
+    // itself. A change that fails must leave the tree as it was.
     template <class Change>
     LONG changeHive(RegistryHiveKind kind, Change&& change);
     // As changeHive, with the change applied to the handle's key.

@@ -4,13 +4,16 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,6 +185,52 @@ TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
     }
     std::filesystem::rename(saved, hive);
     EXPECT_EQ(progIds(lumora("classes").output), AllProgIds) << "the registration is whole";
+}
+
+// How often each hive file in `folder` was rewritten while `command` ran:
+// every rewrite makes a file of a new name beside the hive (".hklm.reg.XXXXXX"),
+// which the kernel reports once each (unlike renames onto one name, which
+// it may report as one).
+std::map<std::string, int> hiveRewritesDuring(const std::filesystem::path& folder, const std::string& command)
+{
+    std::map<std::string, int> rewrites;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder;
+        return rewrites;
+    }
+    const RegistrationRun run = lumora(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const std::string name = event->len ? event->name : "";
+            for (const char* hive : {"hklm.reg", "hkcu.reg"}) {
+                const std::string beside = std::string(".") + hive + ".";
+                if (name.rfind(beside, 0) == 0 && name != beside + "lock")
+                    ++rewrites[hive];
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return rewrites;
+}
+
+// Every rewrite copies the whole hive, so a registration makes one: its
+// keys in one commit, and nothing rewritten for a value that is already
+// what the module's start sets it to.
+TEST(RegistrationCommands, ARegistrationRewritesTheMachineHiveOnce)
+{
+    ScratchRegistry registry;
+    ASSERT_EQ(lumora("register").status, 0);
+    for (const char* command : {"register", "unregister", "register"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(hiveRewritesDuring(registry.path(), command), (std::map<std::string, int>{{"hklm.reg", 1}}));
+    }
+    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds);
 }
 
 TEST(RegistrationCommands, TakeNoArguments)
