@@ -5,6 +5,7 @@
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
+#include "tests/support/LinkSwapping.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

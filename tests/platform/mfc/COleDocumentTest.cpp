@@ -5,6 +5,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
+#include "tests/support/LinkSwapping.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
