@@ -46,6 +46,8 @@ bool RegistryHive::lock()
         return false;
     }
     bringUpToDate(m_location);
+    if (m_readResult == ERROR_SUCCESS)
+        m_problem.clear(); // an earlier lock or write problem is over
     return true;
 }
 

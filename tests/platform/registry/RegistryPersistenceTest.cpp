@@ -222,6 +222,18 @@ TEST_F(RegistryPersistenceTest, AHiveFileThatIsNoHiveIsToldFromAnEmptyOne)
     }
 }
 
+TEST_F(RegistryPersistenceTest, AHiveWhoseLockCannotBeTakenSaysSoUntilItCan)
+{
+    const std::filesystem::path lock = folder() / ".hkcu.reg.lock";
+    std::filesystem::create_directory(lock);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER),
+        "the registry hive " + userHive().string() + " cannot be locked: Is a directory");
+    std::filesystem::remove(lock);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_SUCCESS);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER), "");
+}
+
 TEST_F(RegistryPersistenceTest, ALinkedHiveIsWrittenWhereTheLinkPoints)
 {
     std::filesystem::create_directory(folder() / "real");
