@@ -37,15 +37,15 @@ bool RegistryHive::lock()
 {
     if (locked())
         return true;
-    m_location = RegistryHiveLocation(m_kind);
+    const RegistryLocation location = RegistryHiveLocation(m_kind);
     int error = 0;
-    m_lockFd = RegistryLockHive(m_location.file, m_location.folderMode, &error);
+    m_lockFd = RegistryLockHive(location.file, location.folderMode, &error);
     if (!locked()) {
-        m_problem = m_location.file.empty() ? std::string("no folder for the registry hives can be found")
-                                            : hiveSentence(m_location.file, because("cannot be locked", error));
+        m_problem = location.file.empty() ? std::string("no folder for the registry hives can be found")
+                                          : hiveSentence(location.file, because("cannot be locked", error));
         return false;
     }
-    bringUpToDate(m_location);
+    bringUpToDate(location);
     if (m_readResult == ERROR_SUCCESS)
         m_problem.clear(); // an earlier lock or write problem is over
     return true;
