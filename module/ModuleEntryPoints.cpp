@@ -1,6 +1,7 @@
 // The entry points a host reaches through the loader.
 #include "module/TheApp.h"
 
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibraryTable.h"
 #include "typelib/Lumora.h"
 
@@ -34,6 +35,14 @@ LUMORA_EXPORT HRESULT DllUnregisterServer()
 LUMORA_EXPORT HRESULT DLLGetDocumentation(ITypeLib*, ITypeInfo*, LCID, DWORD helpStringContext, BSTR* helpString)
 {
     return IsModuleStarted() ? TheApp().getDocumentation(helpStringContext, helpString) : E_UNEXPECTED;
+}
+
+// The error information the module's last failed call left on this thread:
+// a host carries a copy of the COM layer of its own, whose GetErrorInfo
+// cannot see the module's.
+LUMORA_EXPORT HRESULT LumoraGetErrorInfo(IErrorInfo** info)
+{
+    return GetErrorInfo(0, info);
 }
 
 // The module's type library, for loading it "from the module file".

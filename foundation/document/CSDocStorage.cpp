@@ -16,6 +16,7 @@
 #include "foundation/text/PathNames.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CException.h"
@@ -28,7 +29,6 @@
 #include <new>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -105,21 +105,6 @@ void removeFile(const CString& path)
 {
     RemoveFileWithoutAllocating(path);
 }
-
-// The descriptor a file beside a save target was made with, kept until the
-// file has taken the target's name: the file is written through it, never
-// reopened by a name someone else may have redirected.
-struct FileBesideDescriptor {
-    int value = -1;
-    FileBesideDescriptor() = default;
-    FileBesideDescriptor(const FileBesideDescriptor&) = delete;
-    FileBesideDescriptor& operator=(const FileBesideDescriptor&) = delete;
-    ~FileBesideDescriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
 
 } // namespace
 
@@ -300,7 +285,7 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
     const bool otherFile = !m_bSameAsLoad;
     IStorage* original = nullptr;
     CString temporary;
-    FileBesideDescriptor made;
+    AfxOwnedDescriptor made;
     uint32_t status = Status::Ok;
     // The document's own storage back in place of the new one; allocates
     // nothing, so that it comes first when memory has run out.
@@ -446,7 +431,7 @@ BOOL CSDoc::saveInPlace(LPCWSTR path, uint32_t flags)
     IStorage* original = m_lpRootStg;
     m_lpRootStg = nullptr;
     bool beside = true;
-    FileBesideDescriptor made;
+    AfxOwnedDescriptor made;
     const CString temporary = createReplacementFile(target, beside, made.value);
     if (temporary.IsEmpty()) {
         m_lpRootStg = original;

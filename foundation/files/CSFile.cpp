@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -81,6 +82,17 @@ CString folderOf(const char16_t* path)
     return slash < 0 ? CString() : text.Left(slash + 1);
 }
 
+// The status of a folder that cannot take a temporary file: a missing one
+// or one that is no folder is an invalid folder, other causes are the file
+// failure they are (14530 "Dos error." only for one without a cause of its
+// own).
+uint32_t statusOfFolderFailure(long osError)
+{
+    if (osError == ENOENT || osError == ENOTDIR)
+        return Status::InvalidDirectory;
+    return Status::FileExceptionBase + static_cast<uint32_t>(CFileException::OsErrorToException(static_cast<int>(osError)));
+}
+
 } // namespace
 
 uint32_t CSFile::open(const CString& path, UINT openFlags)
@@ -109,8 +121,9 @@ uint32_t CSFile::createTempFile(CSFile& file, const char16_t* path, UINT openFla
     const CString prefixText = prefix ? CString(prefix) : defaultPrefix();
     CString engineFolder;
     CString problem;
-    if (!path && !EngineTempFolder(TempFileUse::Scratch, engineFolder, nullptr, &problem))
-        return ReportError(Status::DosError, 0, problem);
+    CFileException folderError;
+    if (!path && !EngineTempFolder(TempFileUse::Scratch, engineFolder, &folderError, &problem))
+        return ReportError(statusOfFolderFailure(folderError.m_lOsError), 0, problem);
     const CString folder = path ? folderOf(path) : FolderWithSeparator(engineFolder);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const bool guidFits = folder.GetLength() + prefixText.GetLength() + kGuidHeadroom < kLongestPath;
@@ -129,7 +142,9 @@ uint32_t CSFile::createTempFile(CSFile& file, const char16_t* path, UINT openFla
             file.m_path = unique;
             return Status::Ok;
         }
-        return ReportError(Status::DosError);
+        return ReportError(statusOfFolderFailure(error.m_lOsError), 0,
+            CString(u"cannot make a temporary file in the folder ") + engineFolder + u": " +
+                CString::FromUtf8(std::strerror(static_cast<int>(error.m_lOsError))));
     }
     return ReportError(Status::FileAlreadyExists);
 }

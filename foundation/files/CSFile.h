@@ -26,7 +26,10 @@ public:
     // tried again with another unique part, 100 times at most (then 14561
     // "File already exists."); when the folder refuses the file, the
     // engine's temporary folder is tried, and there last a name of the
-    // system's form (14530 "Dos error." when that fails too). The prefix
+    // system's form. When that fails too, or the engine's temporary folder
+    // cannot be had, the status is the cause's (14532 "Invalid directory."
+    // for a missing folder, 14534 for access denied, 14542 for a full disk)
+    // with a message naming the folder. The prefix
     // defaults to the module's (string 4357, at most four characters).
     // The caller removes the file when done with it; in the engine's
     // temporary folder it is scratch, which a later process removes should

@@ -6,15 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,152 +52,25 @@ bool adoptDescriptor(CFile& file, int descriptor, UINT openFlags, const CString&
     return true;
 }
 
-// When this process started, near enough: what a folder of a process that
-// is gone holds must be older, or a process of a reused number made it.
-const timespec processStart = [] {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now;
-}();
-
-bool olderThanProcessStart(const struct stat& info)
-{
-    const timespec& changed = info.st_mtim;
-    return changed.tv_sec < processStart.tv_sec ||
-           (changed.tv_sec == processStart.tv_sec && changed.tv_nsec < processStart.tv_nsec);
-}
-
-// The number of the process a folder "<pid>" belongs to; 0 for any other name.
-pid_t processOfFolder(const char* name)
-{
-    pid_t pid = 0;
-    for (const char* c = name; *c; ++c) {
-        if (*c < '0' || *c > '9' || pid > 99999999)
-            return 0;
-        pid = pid * 10 + (*c - '0');
-    }
-    return pid;
-}
-
-// Removes the files of the folder `name` in `parent`, then the folder. Links
-// are removed, never followed; a folder inside is left (the folder then
-// stays too).
-void removeLeftFolder(int parent, const char* name)
-{
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    if (DIR* entries = ::fdopendir(folder)) {
-        while (const dirent* entry = ::readdir(entries)) {
-            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-                (void)::unlinkat(folder, entry->d_name, 0);
-        }
-        ::closedir(entries);
-    } else {
-        ::close(folder);
-    }
-    (void)::unlinkat(parent, name, AT_REMOVEDIR);
-}
-
-// Removes the folders that processes which no longer run left in the
-// user's folder, and this process's own when an earlier process of the same
-// number left it.
-void removeFoldersOfEndedProcesses(int userFolder)
-{
-    const int listing = ::dup(userFolder);
-    if (listing < 0)
-        return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(entries)) {
-        const pid_t owner = processOfFolder(entry->d_name);
-        if (owner <= 0)
-            continue;
-        struct stat info {};
-        if (::fstatat(userFolder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
-            !olderThanProcessStart(info))
-            continue;
-        const bool ended = owner == self || (::kill(owner, 0) != 0 && errno == ESRCH);
-        if (ended)
-            removeLeftFolder(userFolder, entry->d_name);
-    }
-    ::closedir(entries);
-}
-
-bool refuseFolder(CFileException* error, CString* problem, int osError, const CString& folder, const std::string& why)
-{
-    if (problem)
-        *problem = CString(u"The temporary folder ") + folder + CString::FromUtf8(why);
-    return fail(error, osError, folder);
-}
-
-std::string becauseOf(const char* what, int osError)
-{
-    return std::string(what) + ": " + std::strerror(osError);
-}
-
 } // namespace
 
 bool EngineTempFolder(TempFileUse use, CString& folder, CFileException* error, CString* problem)
 {
     folder.Empty();
-    const CString shared = SharedTempFolder();
-    const CString user = FolderWithSeparator(shared) + CString::FromUtf8("lumora-" + std::to_string(::getuid()));
-    const std::string nativeUser = user.ToUtf8();
-    if (::mkdir(nativeUser.c_str(), 0700) != 0 && errno != EEXIST) {
-        const int cause = errno;
-        return refuseFolder(error, problem, cause, user, becauseOf(" cannot be made", cause));
+    std::string path;
+    TempFolderFailure failure;
+    if (!EngineTempFolderPath(use, path, failure)) {
+        if (problem)
+            *problem = CString::FromUtf8(failure.problem);
+        return fail(error, failure.error, CString::FromUtf8(failure.folder));
     }
-    // Checked on the opened folder itself, so that what is checked is what
-    // the files go into.
-    const int userFolder = ::open(nativeUser.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (userFolder < 0) {
-        const int cause = errno;
-        return refuseFolder(error, problem, cause == ELOOP ? ENOTDIR : cause, user,
-            cause == ELOOP || cause == ENOTDIR ? " is not a folder (a symbolic link or a file is in its place)"
-                                               : becauseOf(" cannot be opened", cause));
-    }
-    struct stat info {};
-    const bool statted = ::fstat(userFolder, &info) == 0;
-    if (!statted || info.st_uid != ::getuid() || (info.st_mode & 07777) != 0700) {
-        ::close(userFolder);
-        return refuseFolder(error, problem, EACCES, user,
-            " is not private: it must be a folder of this user with mode 0700");
-    }
-    removeFoldersOfEndedProcesses(userFolder);
-    if (use == TempFileUse::Kept) {
-        ::close(userFolder);
-        folder = user;
-        return true;
-    }
-    const std::string own = std::to_string(::getpid());
-    if (::mkdirat(userFolder, own.c_str(), 0700) != 0 && errno != EEXIST) {
-        const int cause = errno;
-        ::close(userFolder);
-        return refuseFolder(error, problem, cause, user, becauseOf(" cannot be written", cause));
-    }
-    struct stat ownInfo {};
-    const bool ownIsFolder = ::fstatat(userFolder, own.c_str(), &ownInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
-                             S_ISDIR(ownInfo.st_mode);
-    ::close(userFolder);
-    const CString path = FolderWithSeparator(user) + CString::FromUtf8(own);
-    if (!ownIsFolder)
-        return refuseFolder(error, problem, ENOTDIR, path, " is not a folder");
-    folder = path;
+    folder = CString::FromUtf8(path);
     return true;
 }
 
 CString SharedTempFolder()
 {
-    const char* folder = std::getenv("TMPDIR");
-    std::string text = folder && *folder ? folder : "/tmp";
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return CString::FromUtf8(text);
+    return CString::FromUtf8(SharedTempFolderPath());
 }
 
 CString FolderWithSeparator(const CString& folder)

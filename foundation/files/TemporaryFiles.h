@@ -3,27 +3,15 @@
 // here is created exclusively, and the descriptor that created it is the
 // one the framework file goes on with, so no name is ever taken first and
 // opened later.
+#include "platform/kernel/TempFolders.h"
 #include "platform/mfc/CFile.h"
 
-// The shared temporary folder: $TMPDIR when set and not empty, else /tmp.
-// Without a trailing '/'.
+// SharedTempFolderPath as a framework string.
 CString SharedTempFolder();
 
-// What a temporary file is for: scratch that goes when the process ends
-// (and is removed by the next process should it be killed first), or a file
-// kept after the process, such as a copy the user is told about.
-enum class TempFileUse { Scratch, Kept };
-
-// The engine's temporary folder, which nobody but this process's user can
-// read or write: "lumora-<uid>" in the shared temporary folder for kept
-// files, and its subfolder "<pid>" for scratch; without a trailing '/'. The
-// folders are made (mode 0700) when missing; the user's folder is refused
-// when it is a symbolic link, not a folder, not the user's own or open to
-// anyone else, since another user could then read the report bodies kept
-// there or swap the files. Each use first removes the scratch folders of
-// processes that no longer run (a killed run cannot remove its own files).
-// False on failure with the cause in *error and a sentence naming the
-// folder in *problem.
+// EngineTempFolderPath (see TempFolders.h) with framework strings: false on
+// failure with the cause in *error (its file name the folder at fault) and
+// a sentence naming the folder in *problem.
 bool EngineTempFolder(TempFileUse use, CString& folder, CFileException* error, CString* problem = nullptr);
 
 // `folder` with a '/' appended unless it ends in '/' or '\' (or is empty).

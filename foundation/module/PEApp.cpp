@@ -9,23 +9,55 @@
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/COleObjectFactory.h"
 #include "platform/base/Guid.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryLocation.h"
 
 #include <atomic>
 #include <mutex>
 
 namespace {
 
-// Whether HKEY_CLASSES_ROOT\CLSID\{class id} is there: a class that was
-// never registered needs no removal.
-bool classKeyExists(const CLSID& classId)
+// Whether HKEY_CLASSES_ROOT\CLSID\{class id} is known to be missing: a class
+// that was never registered needs no removal. A registry that cannot be
+// read tells nothing, so its class is not missing.
+bool classKeyMissing(const CLSID& classId)
 {
     const std::u16string name = u"CLSID\\" + GuidToString(classId);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    const LONG result = RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key);
+    if (result == ERROR_SUCCESS)
+        RegCloseKey(key);
+    return result == ERROR_FILE_NOT_FOUND;
+}
+
+// What is wrong with the machine hive, where registration writes, as a
+// sentence that names the file.
+CString machineHiveProblem()
+{
+    const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
+    if (!problem.empty())
+        return CString::FromUtf8(problem);
+    return CString::FromUtf8(
+        "the registry hive " + RegistryHiveLocation(RegistryHiveKind::LocalMachine).file.string() + " cannot be changed");
+}
+
+// Leaves `description` in the thread's error information for the host
+// and returns `result`: a failed registration says what failed and where.
+HRESULT registrationFailure(HRESULT result, const char16_t* source, const CString& description)
+{
+    ICreateErrorInfo* created = nullptr;
+    if (SUCCEEDED(CreateErrorInfo(&created))) {
+        (void)created->SetSource(source);
+        (void)created->SetDescription(description);
+        IErrorInfo* info = nullptr;
+        if (SUCCEEDED(created->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+            (void)SetErrorInfo(0, info);
+            info->Release();
+        }
+        created->Release();
+    }
+    return result;
 }
 
 constexpr UINT ProfileNameString = 21207;
@@ -91,6 +123,8 @@ bool RegisterEventSourceName(const char16_t* name, const char16_t* messageFile)
 {
     if (!IsWindowsNT())
         return false;
+    // The key and its value in one rewrite of the hive.
+    RegistryTransaction transaction;
     HKEY key = nullptr;
     const CString keyPath = CString(EventLogKey) + name;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) !=
@@ -101,7 +135,7 @@ bool RegisterEventSourceName(const char16_t* name, const char16_t* messageFile)
     const LONG result =
         RegSetValueExW(key, u"EventMessageFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(file.GetString()), size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return result == ERROR_SUCCESS && transaction.commit() == ERROR_SUCCESS;
 }
 
 IMPLEMENT_DYNAMIC(PEApp, CSModule)
@@ -307,6 +341,7 @@ HRESULT PEApp::canUnloadNow()
 
 HRESULT PEApp::registerServer()
 {
+    constexpr const char16_t* source = u"DllRegisterServer";
     // One commit for the whole registration: other processes see all of it
     // or none, and concurrent registrations do not lose each other's keys.
     // Any failure returns before the commit, so nothing of it is kept.
@@ -314,42 +349,54 @@ HRESULT PEApp::registerServer()
     const GUID libid = getLIBID();
     for (const CreatableObject& object : CreatableObjects)
         if (!RegisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, libid, object.clsid))
-            return TYPE_E_REGISTRYACCESS;
+            return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+                CString(u"cannot register the class ") + object.objectName + u": " + machineHiveProblem());
     const CString path = moduleFilePath();
     ITypeLib* typeLib = nullptr;
     HRESULT result = LoadTypeLib(path, &typeLib);
-    if (SUCCEEDED(result)) {
-        result = RegisterTypeLib(typeLib, path, nullptr);
-        typeLib->Release();
-    }
-    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
-        result = TYPE_E_REGISTRYACCESS;
-    return result;
+    if (FAILED(result))
+        return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
+    result = RegisterTypeLib(typeLib, path, nullptr);
+    typeLib->Release();
+    if (FAILED(result))
+        return registrationFailure(result, source,
+            u"cannot register the type library of the module file " + path + u": " + machineHiveProblem());
+    if (transaction.commit() != ERROR_SUCCESS)
+        return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+            u"cannot save the registration: " + machineHiveProblem());
+    return S_OK;
 }
 
 HRESULT PEApp::unregisterServer()
 {
+    constexpr const char16_t* source = u"DllUnregisterServer";
     // Like the registration, all or nothing: a failure keeps it whole.
     RegistryTransaction transaction;
     for (const CreatableObject& object : CreatableObjects)
         if (!UnregisterAutomationObject(AutomationPrefix, object.objectName, AutomationVersion, object.clsid) &&
-            classKeyExists(object.clsid))
-            return TYPE_E_REGISTRYACCESS;
+            !classKeyMissing(object.clsid))
+            return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+                CString(u"cannot remove the class ") + object.objectName + u": " + machineHiveProblem());
+    const CString path = moduleFilePath();
     ITypeLib* typeLib = nullptr;
-    HRESULT result = LoadTypeLib(moduleFilePath(), &typeLib);
+    HRESULT result = LoadTypeLib(path, &typeLib);
     if (FAILED(result))
-        return result;
+        return registrationFailure(result, source, u"cannot load the type library of the module file " + path);
     TLIBATTR* attributes = nullptr;
     result = typeLib->GetLibAttr(&attributes);
     if (SUCCEEDED(result)) {
+        // A library that was never registered needs no removal.
         (void)UnRegisterTypeLib(getLIBID(), attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
             attributes->syskind);
         typeLib->ReleaseTLibAttr(attributes);
     }
     typeLib->Release();
-    if (SUCCEEDED(result) && transaction.commit() != ERROR_SUCCESS)
-        result = TYPE_E_REGISTRYACCESS;
-    return result;
+    if (FAILED(result))
+        return registrationFailure(result, source, u"cannot read the type library of the module file " + path);
+    if (transaction.commit() != ERROR_SUCCESS)
+        return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+            u"cannot save the removal: " + machineHiveProblem());
+    return S_OK;
 }
 
 HRESULT PEApp::getDocumentation(DWORD helpStringContext, BSTR* text)

@@ -1,5 +1,6 @@
 #include "platform/mfc/CDocument.h"
 
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/AfxStrings.h"
@@ -208,7 +209,8 @@ BOOL CDocument::OnSaveDocument(const char16_t* path)
 {
     const CString target(path);
     int createError = 0;
-    const CString temporary = AfxCreateFileBeside(target, &createError);
+    AfxOwnedDescriptor made;
+    const CString temporary = AfxCreateFileBeside(target, &createError, &made.value);
     if (temporary.IsEmpty()) {
         CFileException e(CFileException::OsErrorToException(createError), createError, target);
         ReportSaveLoadException(path, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
@@ -221,15 +223,16 @@ BOOL CDocument::OnSaveDocument(const char16_t* path)
         ::unlink(temporary.ToUtf8().c_str());
     };
     try {
+        // Through the file made, whatever has been put at its name since.
         CFileException openError;
-        if (!file.Open(temporary, CFile::modeReadWrite | CFile::shareExclusive, &openError))
+        if (!file.Open(AfxDescriptorPath(made.value), CFile::modeReadWrite | CFile::shareExclusive, &openError))
             throw openError;
         CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         archive.m_pDocument = this;
         Serialize(archive);
         archive.Close();
         file.Close();
-        if (const int error = AfxReplaceFile(temporary, target))
+        if (const int error = AfxReplaceFile(temporary, target, made.value))
             AfxThrowFileException(CFileException::OsErrorToException(error), error, target);
     } catch (CException& e) {
         abandon();

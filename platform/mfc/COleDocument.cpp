@@ -1,5 +1,7 @@
 #include "platform/mfc/COleDocument.h"
 
+#include "platform/kernel/TempFolders.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CArchive.h"
@@ -7,7 +9,6 @@
 #include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
@@ -169,16 +170,18 @@ private:
 }
 
 // A new compound file beside `target`, to take its place once written; its
-// path goes to `temporary`. The file is reserved empty first, with the
-// target's permissions, and the compound file is written into it.
-IStorage* createCompoundFileBeside(const CString& target, CString& temporary)
+// path goes to `temporary` and the descriptor it was made with to
+// `descriptor`. The file is reserved empty first, with the target's
+// permissions, and the compound file is written into it through that
+// descriptor, whatever is put at its name meanwhile.
+IStorage* createCompoundFileBeside(const CString& target, CString& temporary, AfxOwnedDescriptor& descriptor)
 {
     int error = 0;
-    temporary = AfxCreateFileBeside(target, &error);
+    temporary = AfxCreateFileBeside(target, &error, &descriptor.value);
     if (temporary.IsEmpty())
         AfxThrowFileException(CFileException::OsErrorToException(error), error, target);
     IStorage* storage = nullptr;
-    const HRESULT result = StgCreateDocfile(temporary, createNewFile, 0, &storage);
+    const HRESULT result = StgCreateDocfile(AfxDescriptorPath(descriptor.value), createNewFile, 0, &storage);
     if (FAILED(result))
         AfxThrowOleException(result);
     return storage;
@@ -451,9 +454,9 @@ void COleDocument::DeleteContents()
 
 CString COleDocument::scratchFolder()
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return CString::FromUtf8(error ? std::string("/tmp") : folder.string());
+    std::string folder;
+    TempFolderFailure failure;
+    return CString::FromUtf8(EngineTempFolderPath(TempFileUse::Scratch, folder, failure) ? folder : failure.folder);
 }
 
 BOOL COleDocument::OnNewDocument()
@@ -531,6 +534,7 @@ BOOL COleDocument::OnSaveDocument(const char16_t* path)
 
     IStorage* original = nullptr;
     CString temporary;
+    AfxOwnedDescriptor made;
     bool replaced = false;
     // A failed save into a new file leaves neither the new storage nor its
     // file behind, and the document on the storage it had.
@@ -552,12 +556,12 @@ BOOL COleDocument::OnSaveDocument(const char16_t* path)
         if (newFile) {
             original = m_lpRootStg;
             m_lpRootStg = nullptr;
-            m_lpRootStg = createCompoundFileBeside(path, temporary);
+            m_lpRootStg = createCompoundFileBeside(path, temporary, made);
         }
         SaveToStorage();
         if (hasPath) {
             if (newFile) {
-                if (const int error = AfxReplaceFile(temporary, path))
+                if (const int error = AfxReplaceFile(temporary, path, made.value))
                     AfxThrowFileException(CFileException::OsErrorToException(error), error, path);
                 replaced = true;
             }

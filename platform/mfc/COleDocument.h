@@ -144,7 +144,8 @@ public:
     // Why the last OnNewDocument could not make its temporary compound
     // file; S_OK when it could or needed none.
     HRESULT getNewStorageResult() const { return m_newStorageResult; }
-    // The folder that temporary compound file is made in, for messages.
+    // The folder that temporary compound file is made in, or the one at
+    // fault when it cannot be had, for messages.
     static CString scratchFolder();
     // The compound form opens the root storage (converting a plain file, or
     // read-only when read-write is refused) and LoadFromStorage; the plain

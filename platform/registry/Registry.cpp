@@ -190,3 +190,9 @@ LONG RegistryTransaction::commit()
     m_open = false;
     return RegistryStore::instance().commitTransaction();
 }
+
+std::string RegistryHiveProblem(HKEY root)
+{
+    return RegistryStore::instance().hiveProblem(
+        root == HKEY_CURRENT_USER ? RegistryHiveKind::CurrentUser : RegistryHiveKind::LocalMachine);
+}

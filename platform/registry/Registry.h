@@ -6,11 +6,14 @@
 // Both files ("hklm.reg", "hkcu.reg") live in the folder named by the
 // environment variable LUMORA_REGISTRY_DIR, read again at every call. Without
 // it the user's hive lives in $XDG_CONFIG_HOME/lumora (~/.config/lumora) and
-// the machine hive in /etc/lumora. A missing file is an empty hive.
+// the machine hive in /etc/lumora. A missing file is an empty hive; a file
+// that cannot be read (or is no regular file) fails every call on its hive
+// with ERROR_CANTREAD, one that is not a hive file with ERROR_BADDB, and
+// neither is ever rewritten.
 //
 // Every change is saved at once (or at the end of a RegistryTransaction);
 // when the file cannot be written the change fails with ERROR_ACCESS_DENIED
-// and nothing changes. A change is made under a lock shared by all processes
+// and nothing changes. RegistryHiveProblem says what went wrong with a file. A change is made under a lock shared by all processes
 // to the file as it is then, so concurrent writers lose nothing. A hive whose
 // file was changed by another process is read again before the next call
 // uses it.
@@ -21,6 +24,8 @@
 // characters (below U+0020). String data are UTF-16LE bytes, sizes are bytes
 // and include the terminator.
 #include "platform/base/WinTypes.h"
+
+#include <string>
 
 struct HKEY__;
 using HKEY = HKEY__*;
@@ -60,6 +65,10 @@ constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+// The hive's file is not a hive file.
+constexpr LONG ERROR_BADDB = 1009;
+// The hive's file exists but cannot be read.
+constexpr LONG ERROR_CANTREAD = 1012;
 // The key behind an open handle has been deleted.
 constexpr LONG ERROR_KEY_DELETED = 1018;
 
@@ -140,3 +149,9 @@ public:
 private:
     bool m_open = true;
 };
+
+// What the last read, lock or write of the file of the hive holding `root`
+// (HKEY_CLASSES_ROOT is in the machine hive) met, as a sentence naming the
+// file ("the registry hive /etc/lumora/hklm.reg cannot be read: Permission
+// denied"); empty when it met nothing wrong.
+std::string RegistryHiveProblem(HKEY root);

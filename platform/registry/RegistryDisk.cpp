@@ -28,16 +28,35 @@ RegistryFileStamp stampOf(const struct stat& status)
     return stamp;
 }
 
-// Creates the folder and any missing parent with `mode`.
+// Creates the folder and any missing parent with `mode`; false with errno set
+// when it cannot.
 bool makeFolders(const std::filesystem::path& folder, mode_t mode)
 {
     struct stat status;
-    if (::stat(folder.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode);
+    if (::stat(folder.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
     std::filesystem::path parent = folder.parent_path();
     if (!parent.empty() && parent != folder && !makeFolders(parent, mode))
         return false;
     return ::mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
+}
+
+// Keeps the errno value of a failure for the caller; false, for returning.
+bool failWith(int* error, int value)
+{
+    if (error)
+        *error = value;
+    return false;
+}
+
+int lockFailure(int* error, int value)
+{
+    failWith(error, value);
+    return -1;
 }
 
 bool writeAll(int fd, std::string_view content)
@@ -63,7 +82,8 @@ RegistryFileStamp RegistryStampFile(const std::filesystem::path& file)
     return stampOf(status);
 }
 
-RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::string& content, RegistryFileStamp& stamp)
+RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::string& content, RegistryFileStamp& stamp,
+    int* error)
 {
     content.clear();
     stamp = {};
@@ -71,24 +91,42 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
         return RegistryReadResult::Missing;
     // Without blocking, so that a FIFO is refused rather than waited on.
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? RegistryReadResult::Missing : RegistryReadResult::Failed;
-    struct stat status;
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (ok) {
-        stamp = stampOf(status);
-        char buffer[65536];
-        while (true) {
-            ssize_t count = ::read(fd, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                ok = false;
-            if (count <= 0)
-                break;
-            content.append(buffer, static_cast<size_t>(count));
-        }
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return RegistryReadResult::Missing;
+        failWith(error, errno);
+        return RegistryReadResult::Failed;
     }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        failWith(error, errno);
+        ::close(fd);
+        return RegistryReadResult::Failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return RegistryReadResult::NotRegular;
+    }
+    stamp = stampOf(status);
+    bool ok = true;
+    // Read into place at the size the file has, so that a large hive is not
+    // copied over and over as the text grows; a file that grows meanwhile
+    // is read to its end.
+    size_t done = 0;
+    content.resize(static_cast<size_t>(status.st_size) + 1);
+    while (true) {
+        if (done == content.size())
+            content.resize(content.size() + 65536);
+        ssize_t count = ::read(fd, content.data() + done, content.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            ok = failWith(error, errno);
+        if (count <= 0)
+            break;
+        done += static_cast<size_t>(count);
+    }
+    content.resize(done);
     ::close(fd);
     if (!ok) {
         content.clear();
@@ -99,29 +137,29 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
 }
 
 bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view content, mode_t folderMode, mode_t fileMode,
-    RegistryFileStamp& stamp)
+    RegistryFileStamp& stamp, int* error)
 {
     if (target.empty() || !target.has_filename())
-        return false;
+        return failWith(error, ENOENT);
     // A hive file that is a link to a file elsewhere is replaced there, so
     // the link stays.
     std::filesystem::path file = target;
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, error);
-        if (!error)
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(target, linkError)) {
+        std::filesystem::path resolved = std::filesystem::canonical(target, linkError);
+        if (!linkError)
             file = resolved;
     }
     std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !makeFolders(folder, folderMode))
-        return false;
+        return failWith(error, errno);
     struct stat existing;
     if (::lstat(file.c_str(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode))
-            return false;
+            return failWith(error, EINVAL);
         fileMode = existing.st_mode & 07777;
     } else if (errno != ENOENT) {
-        return false;
+        return failWith(error, errno);
     }
     // What writers that were killed left beside the hive goes first.
     RemoveStaleFilesBeside(file.string());
@@ -134,25 +172,30 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
         temporary = prefix + "XXXXXX";
         fd = ::mkstemp(temporary.data());
         if (fd < 0)
-            return false;
+            return failWith(error, errno);
         if (const int held = HoldFileBeside(fd, temporary)) {
             ::close(fd);
             fd = -1;
             if (held != EAGAIN) {
                 ::unlink(temporary.c_str());
-                return false;
+                return failWith(error, held);
             }
         }
     }
     if (fd < 0)
-        return false;
+        return failWith(error, errno);
     bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    int cause = ok ? 0 : errno;
     struct stat status;
     ok = ::fstat(fd, &status) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (!ok) {
         ::unlink(temporary.c_str());
         ::close(fd);
-        return false;
+        return failWith(error, cause ? cause : EIO);
     }
     // Closed only once renamed: until then the lock tells it is in use.
     ::close(fd);
@@ -169,28 +212,29 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     return true;
 }
 
-int RegistryLockHive(const std::filesystem::path& file, mode_t folderMode)
+int RegistryLockHive(const std::filesystem::path& file, mode_t folderMode, int* error)
 {
     if (file.empty() || !file.has_filename())
-        return -1;
+        return lockFailure(error, ENOENT);
     std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !makeFolders(folder, folderMode))
-        return -1;
+        return lockFailure(error, errno);
     // A lock file of its own, since the hive is replaced by renaming and a
     // lock on it would be left behind on the old file.
     std::filesystem::path lockFile = folder / ("." + file.filename().string() + ".lock");
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
-        return -1;
+        return lockFailure(error, errno);
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return -1;
+        return lockFailure(error, EINVAL);
     }
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
+            const int cause = errno;
             ::close(fd);
-            return -1;
+            return lockFailure(error, cause);
         }
     }
     return fd;

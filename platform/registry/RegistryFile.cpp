@@ -77,14 +77,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 std::vector<BYTE> utf16Bytes(std::u16string_view text)
 {
-    std::vector<BYTE> bytes;
-    bytes.reserve((text.size() + 1) * 2);
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<BYTE>(c & 0xFF));
-        bytes.push_back(static_cast<BYTE>(c >> 8));
+    std::vector<BYTE> bytes((text.size() + 1) * 2, 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
     }
-    bytes.push_back(0);
-    bytes.push_back(0);
     return bytes;
 }
 
@@ -93,11 +90,18 @@ std::vector<BYTE> utf16Bytes(std::u16string_view text)
 void appendQuoted(std::string& out, std::u16string_view text)
 {
     out += '"';
-    for (char c : ToUtf8(text)) {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
+    // Whole runs between the characters to escape, since a value can be
+    // megabytes long.
+    const std::string utf8 = ToUtf8(text);
+    std::string_view rest = utf8;
+    for (size_t special = rest.find_first_of("\\\""); special != std::string_view::npos;
+         special = rest.find_first_of("\\\"")) {
+        out.append(rest.substr(0, special));
+        out += '\\';
+        out += rest[special];
+        rest.remove_prefix(special + 1);
     }
+    out.append(rest);
     out += '"';
 }
 
@@ -107,10 +111,10 @@ std::optional<std::u16string> plainText(const std::vector<BYTE>& data)
 {
     if (data.size() < 2 || data.size() % 2 != 0)
         return std::nullopt;
-    std::u16string text;
-    size_t units = data.size() / 2;
+    const size_t units = data.size() / 2;
+    std::u16string text(units, u'\0');
     for (size_t i = 0; i < units; ++i)
-        text.push_back(static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+        text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     if (text.back() != 0)
         return std::nullopt;
     text.pop_back();
@@ -231,18 +235,22 @@ std::vector<std::string_view> splitLines(std::string_view text)
 bool readQuoted(std::string_view& text, std::string& out)
 {
     out.clear();
-    for (size_t i = 1; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            text.remove_prefix(i + 1);
+    // Whole runs up to the next quote or escape, since a value can be
+    // megabytes long.
+    size_t i = 1;
+    while (i < text.size()) {
+        const size_t special = text.find_first_of("\\\"", i);
+        if (special == std::string_view::npos)
+            return false;
+        out.append(text.substr(i, special - i));
+        if (text[special] == '"') {
+            text.remove_prefix(special + 1);
             return true;
         }
-        if (c == '\\') {
-            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"'))
-                return false;
-            c = text[++i];
-        }
-        out += c;
+        if (special + 1 >= text.size() || (text[special + 1] != '\\' && text[special + 1] != '"'))
+            return false;
+        out += text[special + 1];
+        i = special + 2;
     }
     return false;
 }
@@ -463,19 +471,37 @@ std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& fo
         lines = UnicodeHeader;
         text.remove_prefix(Header.size());
     }
-    for (char c : text) {
-        if (c == '\n' && form.crlf)
-            lines += '\r';
-        lines += c;
+    if (form.crlf) {
+        for (char c : text) {
+            if (c == '\n')
+                lines += '\r';
+            lines += c;
+        }
+    } else {
+        lines.append(text);
     }
-    if (!form.utf16)
-        return form.byteOrderMark ? std::string(ByteOrderMark) + lines : lines;
+    if (!form.utf16) {
+        if (form.byteOrderMark)
+            lines.insert(0, ByteOrderMark);
+        return lines;
+    }
     std::string bytes(UnicodeByteOrderMark);
     for (char16_t unit : FromUtf8(lines)) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
     return bytes;
+}
+
+bool IsRegistryText(std::string_view text)
+{
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    for (std::string_view line : splitLines(text)) {
+        if (!trim(line).empty())
+            return isHeader(line);
+    }
+    return true;
 }
 
 RegistryKey ReadRegistryText(std::string_view text, std::u16string_view rootName)

@@ -44,6 +44,11 @@ std::string DecodeRegistryFile(std::string_view bytes, RegistryFileForm& form);
 // The bytes of a text of WriteRegistryText in `form`.
 std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& form);
 
+// Whether a decoded file text is one of a hive: blank (an empty hive), or
+// its first line that is not blank is a header. Anything else is another
+// kind of file, which a rewrite would destroy.
+bool IsRegistryText(std::string_view text);
+
 // The names of the roots as sections spell them.
 inline constexpr std::u16string_view RegistryLocalMachineName = u"HKEY_LOCAL_MACHINE";
 inline constexpr std::u16string_view RegistryCurrentUserName = u"HKEY_CURRENT_USER";

@@ -2,12 +2,23 @@
 
 #include "platform/registry/RegistryFile.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 
 // Comfortably above the resolution of file times on common file systems.
 constexpr int64_t RacyWindow = 2'000'000'000;
+
+std::string hiveSentence(const std::filesystem::path& file, const std::string& what)
+{
+    return "the registry hive " + file.string() + " " + what;
+}
+
+std::string because(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error);
+}
 
 } // namespace
 
@@ -26,11 +37,17 @@ bool RegistryHive::lock()
 {
     if (locked())
         return true;
-    m_location = RegistryHiveLocation(m_kind);
-    m_lockFd = RegistryLockHive(m_location.file, m_location.folderMode);
-    if (!locked())
+    const RegistryLocation location = RegistryHiveLocation(m_kind);
+    int error = 0;
+    m_lockFd = RegistryLockHive(location.file, location.folderMode, &error);
+    if (!locked()) {
+        m_problem = location.file.empty() ? std::string("no folder for the registry hives can be found")
+                                          : hiveSentence(location.file, because("cannot be locked", error));
         return false;
-    load();
+    }
+    bringUpToDate(location);
+    if (m_readResult == ERROR_SUCCESS)
+        m_problem.clear(); // an earlier lock or write problem is over
     return true;
 }
 
@@ -48,10 +65,13 @@ void RegistryHive::unlock()
 
 void RegistryHive::refresh()
 {
-    if (locked())
-        return;
-    RegistryLocation location = RegistryHiveLocation(m_kind);
-    if (!m_loaded || !m_readable || location.file != m_location.file) {
+    if (!locked())
+        bringUpToDate(RegistryHiveLocation(m_kind));
+}
+
+void RegistryHive::bringUpToDate(const RegistryLocation& location)
+{
+    if (!m_loaded || m_readResult != ERROR_SUCCESS || location.file != m_location.file) {
         m_location = location;
         load();
         return;
@@ -64,9 +84,10 @@ void RegistryHive::refresh()
         return;
     std::string content;
     RegistryFileStamp stamp;
-    RegistryReadResult result = RegistryReadFile(m_location.file, content, stamp);
+    int error = 0;
+    RegistryReadResult result = RegistryReadFile(m_location.file, content, stamp, &error);
     if (result != RegistryReadResult::Read || stamp != m_stamp || content != m_content)
-        take(result, std::move(content), stamp);
+        take(result, error, std::move(content), stamp);
     else
         m_racy = recentlyModified(m_stamp);
 }
@@ -75,19 +96,35 @@ void RegistryHive::load()
 {
     std::string content;
     RegistryFileStamp stamp;
-    RegistryReadResult result = RegistryReadFile(m_location.file, content, stamp);
-    take(result, std::move(content), stamp);
+    int error = 0;
+    RegistryReadResult result = RegistryReadFile(m_location.file, content, stamp, &error);
+    take(result, error, std::move(content), stamp);
 }
 
-void RegistryHive::take(RegistryReadResult result, std::string content, const RegistryFileStamp& stamp)
+void RegistryHive::take(RegistryReadResult result, int error, std::string content, const RegistryFileStamp& stamp)
 {
     m_loaded = true;
-    m_readable = result != RegistryReadResult::Failed;
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
     m_form = {};
-    m_root = result == RegistryReadResult::Read ? ReadRegistryText(DecodeRegistryFile(content, m_form), m_rootName)
-                                                : RegistryKey();
+    m_root = RegistryKey();
+    m_readResult = ERROR_SUCCESS;
+    m_problem.clear();
+    if (result == RegistryReadResult::Failed) {
+        m_readResult = ERROR_CANTREAD;
+        m_problem = hiveSentence(m_location.file, because("cannot be read", error));
+    } else if (result == RegistryReadResult::NotRegular) {
+        m_readResult = ERROR_CANTREAD;
+        m_problem = hiveSentence(m_location.file, "cannot be read: it is not a regular file");
+    } else if (result == RegistryReadResult::Read) {
+        const std::string text = DecodeRegistryFile(content, m_form);
+        if (IsRegistryText(text)) {
+            m_root = ReadRegistryText(text, m_rootName);
+        } else {
+            m_readResult = ERROR_BADDB;
+            m_problem = hiveSentence(m_location.file, "is not a registry file (its first line is not REGEDIT4)");
+        }
+    }
     m_content = std::move(content);
 }
 
@@ -98,34 +135,44 @@ bool RegistryHive::recentlyModified(const RegistryFileStamp& stamp) const
 
 bool RegistryHive::commit(RegistryKey tree)
 {
-    if (!m_loaded || !m_readable)
+    if (!write(tree))
+        return false;
+    m_root = std::move(tree);
+    return true;
+}
+
+bool RegistryHive::write(const RegistryKey& tree)
+{
+    if (!m_loaded || m_readResult != ERROR_SUCCESS)
         return false;
     std::string content = EncodeRegistryFile(WriteRegistryText(tree, m_rootName), m_form);
     RegistryFileStamp stamp;
-    if (!RegistryReplaceFile(m_location.file, content, m_location.folderMode, m_location.fileMode, stamp))
+    int error = 0;
+    if (!RegistryReplaceFile(m_location.file, content, m_location.folderMode, m_location.fileMode, stamp, &error)) {
+        m_problem = m_location.file.empty() ? std::string("no folder for the registry hives can be found")
+                    : error == EINVAL ? hiveSentence(m_location.file, "cannot be written: it is not a regular file")
+                                      : hiveSentence(m_location.file, because("cannot be written", error));
         return false;
-    m_root = std::move(tree);
+    }
     m_content = std::move(content);
     m_stamp = stamp;
     m_racy = recentlyModified(stamp);
     return true;
 }
 
-bool RegistryHive::stage(RegistryKey tree)
+RegistryKey* RegistryHive::stage()
 {
-    if (!m_loaded || !m_readable)
-        return false;
-    m_root = std::move(tree);
+    if (!locked() || !m_loaded || m_readResult != ERROR_SUCCESS)
+        return nullptr;
     m_staged = true;
-    return true;
+    return &m_root;
 }
 
 bool RegistryHive::save()
 {
     if (!m_staged)
         return true;
-    RegistryKey tree = m_root;
-    if (!commit(std::move(tree)))
+    if (!write(m_root))
         return false;
     m_staged = false;
     return true;

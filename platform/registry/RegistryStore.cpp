@@ -43,8 +43,9 @@ LONG RegistryStore::use(HKEY key, REGSAM needed, const RegistryOpenKey*& open)
         return ERROR_INVALID_HANDLE;
     if ((open->access & needed) != needed)
         return ERROR_ACCESS_DENIED;
-    hive(open->hive).refresh();
-    return ERROR_SUCCESS;
+    RegistryHive& target = hive(open->hive);
+    target.refresh();
+    return target.readResult();
 }
 
 const RegistryKey* RegistryStore::readKey(const RegistryOpenKey& open)
@@ -68,15 +69,24 @@ LONG RegistryStore::changeHive(RegistryHiveKind kind, Change&& change)
     }
     if (!target.lock())
         return ERROR_ACCESS_DENIED;
-    RegistryKey tree = target.root();
-    LONG result = change(tree);
-    if (result == ERROR_SUCCESS) {
-        bool saved = inTransaction ? target.stage(std::move(tree)) : target.commit(std::move(tree));
-        if (!saved)
-            result = ERROR_ACCESS_DENIED;
+    LONG result = target.readResult();
+    if (result != ERROR_SUCCESS) {
+        if (!inTransaction)
+            target.unlock();
+        return result;
     }
-    if (!inTransaction)
-        target.unlock();
+    if (inTransaction) {
+        // Changed in place, without a copy of the whole tree per change: a
+        // change that fails leaves the tree as it was, and an abort reads
+        // the file again.
+        RegistryKey* staged = target.stage();
+        return staged ? change(*staged) : ERROR_ACCESS_DENIED;
+    }
+    RegistryKey tree = target.root();
+    result = change(tree);
+    if (result == ERROR_SUCCESS && !target.commit(std::move(tree)))
+        result = ERROR_ACCESS_DENIED;
+    target.unlock();
     return result;
 }
 
@@ -190,6 +200,12 @@ LONG RegistryStore::setValue(HKEY key, std::u16string_view name, DWORD type, std
     const RegistryOpenKey* open = nullptr;
     if (LONG status = use(key, KEY_SET_VALUE, open))
         return status;
+    // Setting a value to what it holds changes nothing, and rewrites no file.
+    if (const RegistryKey* found = readKey(*open)) {
+        const RegistryValue* stored = found->findValue(name);
+        if (stored && stored->type == type && stored->data == data)
+            return ERROR_SUCCESS;
+    }
     return changeKey(*open, [&](RegistryKey& target) {
         target.setValue(name, type, std::move(data));
         return ERROR_SUCCESS;
@@ -291,4 +307,10 @@ LONG RegistryStore::queryInfo(HKEY key, RegistryKeyInfo& info)
         info.maxValueSize = std::max(info.maxValueSize, sizeOf(value.data.size()));
     }
     return ERROR_SUCCESS;
+}
+
+std::string RegistryStore::hiveProblem(RegistryHiveKind kind)
+{
+    std::lock_guard lock(m_mutex);
+    return hive(kind).problem();
 }

@@ -35,6 +35,8 @@ public:
     LONG enumKey(HKEY key, DWORD index, std::u16string& name);
     LONG enumValue(HKEY key, DWORD index, RegistryValue& value);
     LONG queryInfo(HKEY key, RegistryKeyInfo& info);
+    // The hive's problem() (see RegistryHive.h).
+    std::string hiveProblem(RegistryHiveKind kind);
 
     // A transaction gathers the changes of the whole process until its end
     // into one rewrite per hive, made under one lock: each hive it changes
@@ -55,12 +57,14 @@ private:
 
     RegistryHive& hive(RegistryHiveKind kind);
     // Finds an open handle that has the `needed` access and brings its hive
-    // up to date with its file.
+    // up to date with its file; the hive's read result when it could not be
+    // read.
     LONG use(HKEY key, REGSAM needed, const RegistryOpenKey*& open);
     // The key an open handle names; null when it has been deleted.
     const RegistryKey* readKey(const RegistryOpenKey& open);
     // Applies `change` to a copy of the hive's tree and saves the copy when
-    // the change answers ERROR_SUCCESS.
+    // the change answers ERROR_SUCCESS; in a transaction, to the staged tree
+    // itself. A change that fails must leave the tree as it was.
     template <class Change>
     LONG changeHive(RegistryHiveKind kind, Change&& change);
     // As changeHive, with the change applied to the handle's key.

@@ -1,6 +1,7 @@
 #include "platform/storage/FileLockBytes.h"
 
 #include "platform/base/Utf.h"
+#include "platform/kernel/TempFolders.h"
 #include "platform/storage/FileTimes.h"
 #include "platform/storage/ShareLocks.h"
 #include "platform/storage/StatStg.h"
@@ -90,12 +91,16 @@ HRESULT FileLockBytes::open(const std::u16string& path, DWORD mode, Disposition 
     int descriptor = -1;
     bool created = false;
     if (disposition == Disposition::Temporary) {
-        std::error_code error;
-        std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-        if (error)
-            folder = "/tmp";
-        native = (folder / "lumora-storage-XXXXXX.tmp").string();
-        descriptor = mkostemps(native.data(), 4, O_CLOEXEC);
+        // In the engine's private folder, since the file holds what the
+        // caller stores; one removed on release is scratch, which the next
+        // process removes should this one be killed first.
+        std::string folder;
+        TempFolderFailure failure;
+        const TempFileUse use = mode & STGM_DELETEONRELEASE ? TempFileUse::Scratch : TempFileUse::Kept;
+        if (!EngineTempFolderPath(use, folder, failure))
+            return StorageResultFromErrno(failure.error, true);
+        native = folder + "/lumora-storage-XXXXXX.tmp";
+        descriptor = mkostemps(native.data(), 4, O_CLOEXEC); // mode 0600
         created = descriptor >= 0;
     } else {
         native = ToUtf8(path);

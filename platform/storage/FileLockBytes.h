@@ -16,7 +16,9 @@ public:
         CreateNew,
         // Opens the file or creates it; its bytes are kept.
         OpenOrCreate,
-        // A new file with a unique name in the temporary folder.
+        // A new file (mode 0600) with a unique name in the engine's private
+        // temporary folder (see TempFolders.h): its scratch folder when
+        // `mode` has STGM_DELETEONRELEASE, else the folder of kept files.
         Temporary,
     };
 

@@ -602,13 +602,18 @@ void RDReportDocument::SaveContents(uint32_t flags)
         return archive.flush();
     };
     uint32_t status = 0;
+    // What the failed write reported, which names what failed (such as a
+    // stream); closing the archive and the items may report more.
+    CSErrorInfoRef failure;
     {
         RDReportFileArchive archive(made.release());
         archive.setDocument(&getArchiveState());
         archive.setCloseFileOnDestroy(true);
         status = writeContents(archive);
-        if (status != 0)
+        if (status != 0) {
+            failure = GetCurrentError();
             (void)file->abort();
+        }
     }
     if (status == 0 && isEncipheredOnSave())
         getArchiveState().encipheredWord = 1;
@@ -616,6 +621,8 @@ void RDReportDocument::SaveContents(uint32_t flags)
         setVersion(keptMajor, keptMinor, keptLetter);
     if (status != 0) {
         CommitItems(FALSE);
+        if (failure.getCode() == status)
+            (void)SetCurrentError(failure);
         ThrowErrorCode(status);
     }
     const HRESULT committed = root->Commit(STGC_ONLYIFCURRENT);

@@ -2,9 +2,10 @@
 
 #include "platform/base/HResult.h"
 #include "platform/base/Utf.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/registry/Registry.h"
-#include "platform/registry/RegistryLocation.h"
 #include "tools/lumora/LumdesignLibrary.h"
 
 #include <cstdio>
@@ -23,6 +24,50 @@ namespace {
 constexpr const char16_t* ModuleFileName = u"liblumdesign.so";
 
 using EntryPoint = HRESULT (*)();
+using ErrorInfoGetter = HRESULT (*)(IErrorInfo** info);
+
+struct ResultMeaning {
+    HRESULT result;
+    const char* meaning;
+};
+
+// What the results an entry point can answer mean.
+constexpr ResultMeaning resultMeanings[] = {
+    {TYPE_E_REGISTRYACCESS, "the registry cannot be read or written"},
+    {TYPE_E_CANTLOADLIBRARY, "the type library cannot be loaded"},
+    {TYPE_E_LIBNOTREGISTERED, "the type library is not registered"},
+    {E_OUTOFMEMORY, "Memory full."},
+    {E_ACCESSDENIED, "access denied"},
+    {E_INVALIDARG, "an invalid argument"},
+    {E_UNEXPECTED, "the module has not started"},
+    {E_FAIL, "an unspecified failure"},
+};
+
+std::string resultText(HRESULT result)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
+    for (const ResultMeaning& entry : resultMeanings)
+        if (entry.result == result)
+            return std::string(code) + ": " + entry.meaning;
+    return code;
+}
+
+// The description the module left of its failure; empty without one.
+std::string moduleFailure(const LumdesignLibrary& module)
+{
+    auto getter = reinterpret_cast<ErrorInfoGetter>(module.entryPoint("LumoraGetErrorInfo"));
+    IErrorInfo* info = nullptr;
+    if (!getter || getter(&info) != S_OK || !info)
+        return {};
+    BSTR description = nullptr;
+    std::string text;
+    if (SUCCEEDED(info->GetDescription(&description)) && description)
+        text = ToUtf8(std::u16string_view(description));
+    SysFreeString(description);
+    info->Release();
+    return text;
+}
 
 int callEntryPoint(const char* name, const char* done)
 {
@@ -33,19 +78,16 @@ int callEntryPoint(const char* name, const char* done)
     }
     auto entryPoint = reinterpret_cast<EntryPoint>(module.entryPoint(name));
     if (!entryPoint) {
-        std::fprintf(stderr, "lumora: the engine module does not export %s\n", name);
+        std::fprintf(stderr, "lumora: the engine module %s does not export %s\n", module.path().c_str(), name);
         return 1;
     }
     const HRESULT result = entryPoint();
     if (FAILED(result)) {
-        if (result == TYPE_E_REGISTRYACCESS)
-            // Registration writes the classes into the machine hive.
-            std::fprintf(stderr, "lumora: %s failed: cannot change the registry hive %s (0x%08X); nothing was changed\n", name,
-                RegistryHiveLocation(RegistryHiveKind::LocalMachine).file.c_str(), static_cast<unsigned>(result));
-        else if (result == E_OUTOFMEMORY)
-            std::fprintf(stderr, "lumora: %s failed: Memory full. (0x%08X)\n", name, static_cast<unsigned>(result));
-        else
-            std::fprintf(stderr, "lumora: %s failed: 0x%08X\n", name, static_cast<unsigned>(result));
+        const std::string failure = moduleFailure(module);
+        // Every failure returns before the registry is saved.
+        std::fprintf(stderr, "lumora: %s failed: %s (%s); nothing was changed\n", name,
+            failure.empty() ? ("the engine module " + module.path()).c_str() : failure.c_str(),
+            resultText(result).c_str());
         return 1;
     }
     std::printf("%s\n", done);
@@ -83,7 +125,14 @@ int listClasses()
 {
     HKEY classes = nullptr;
     int listed = 0;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes) == ERROR_SUCCESS) {
+    const LONG opened = RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes);
+    if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND) {
+        const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
+        std::fprintf(stderr, "lumora: cannot list the registered objects: %s\n",
+            problem.empty() ? ("the registry answers " + std::to_string(opened)).c_str() : problem.c_str());
+        return 1;
+    }
+    if (opened == ERROR_SUCCESS) {
         for (DWORD index = 0;; ++index) {
             char16_t name[260];
             DWORD length = 260;

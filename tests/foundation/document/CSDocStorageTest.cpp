@@ -10,6 +10,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/user/FileDialogs.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/LinkSwapping.h"
 #include "tests/support/PrivateTempFolder.h"
 
 #include <sys/stat.h>
@@ -594,15 +595,8 @@ public:
     }
     HRESULT beforeStep(SaveInPlaceStep step) override
     {
-        if (step != SaveInPlaceStep::Flush)
-            return S_OK;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
-            if (entry.path().filename().string().rfind(m_besidePrefix, 0) != 0)
-                continue;
-            std::filesystem::remove(entry.path());
-            std::filesystem::create_symlink(m_victim, entry.path());
-            ++swapped;
-        }
+        if (step == SaveInPlaceStep::Flush)
+            swapped += swapFilesBesideForLinks(m_folder, m_besidePrefix, m_victim);
         return S_OK;
     }
     int swapped = 0;

@@ -199,12 +199,29 @@ TEST_F(CSFileTest, TempFileWithALongFolderTakesAShortUniquePart)
     EXPECT_TRUE(std::regex_match(made.filename().string(), std::regex(R"(~lum[0-9a-f]{4}\.tmp)"))) << made;
 }
 
-TEST_F(CSFileTest, WithoutAUsableTemporaryFolderCreationIsADosError)
+TEST_F(CSFileTest, WithoutAUsableTemporaryFolderCreationSaysWhyAndNamesIt)
 {
-    ScopedEnvironment nowhere("TMPDIR", (folder() / "missing").c_str());
-    CSFile file;
-    EXPECT_EQ(CSFile::createTempFile(file, nullptr, 18, nullptr), Status::DosError);
-    EXPECT_FALSE(file.isOpen());
+    writeWholeFile(folder() / "plain", {1});
+    struct Case {
+        std::filesystem::path shared;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {folder() / "missing", " (named by TMPDIR) does not exist"},
+        {folder() / "plain", " (named by TMPDIR) is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shared);
+        ScopedEnvironment nowhere("TMPDIR", c.shared.c_str());
+        ClearCurrentError();
+        CSFile file;
+        EXPECT_EQ(CSFile::createTempFile(file, nullptr, 18, nullptr), Status::InvalidDirectory);
+        EXPECT_FALSE(file.isOpen());
+        CString message;
+        (void)GetErrorMessage(GetCurrentError(), message);
+        EXPECT_NE(message.ToUtf8().find("The temporary folder " + c.shared.string() + c.problem), std::string::npos)
+            << message.ToUtf8();
+    }
 }
 
 TEST_F(CSFileTest, TheLegacyArchiveWorksOnTheFilesFrameworkFile)

@@ -81,30 +81,35 @@ TEST_F(TemporaryFolderPrivacyTest, AUserFolderThatIsNotPrivateIsRefusedAndLeftAs
     struct Case {
         const char* what;
         void (*make)(const std::filesystem::path& user, const std::filesystem::path& elsewhere);
+        uint32_t status;
     };
     const Case cases[] = {
         {"a symbolic link to a private folder",
             [](const std::filesystem::path& at, const std::filesystem::path& target) {
                 std::filesystem::create_directory_symlink(target, at);
-            }},
+            },
+            Status::InvalidDirectory},
         {"a folder others can read",
             [](const std::filesystem::path& at, const std::filesystem::path&) {
                 std::filesystem::create_directory(at);
                 ::chmod(at.c_str(), 0755);
-            }},
+            },
+            Status::AccessDenied},
         {"a folder others can write",
             [](const std::filesystem::path& at, const std::filesystem::path&) {
                 std::filesystem::create_directory(at);
                 ::chmod(at.c_str(), 0733);
-            }},
+            },
+            Status::AccessDenied},
         {"a plain file",
-            [](const std::filesystem::path& at, const std::filesystem::path&) { writeWholeFile(at, {0}); }},
+            [](const std::filesystem::path& at, const std::filesystem::path&) { writeWholeFile(at, {0}); },
+            Status::InvalidDirectory},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.make(user, elsewhere);
         CSFile scratch;
-        EXPECT_EQ(CSFile::createTempFile(scratch, nullptr, CFile::modeReadWrite, nullptr), Status::DosError);
+        EXPECT_EQ(CSFile::createTempFile(scratch, nullptr, CFile::modeReadWrite, nullptr), c.status);
         CString message;
         (void)GetErrorMessage(GetCurrentError(), message);
         EXPECT_NE(message.Find(CString::FromUtf8(user.string())), -1) << message.ToUtf8();

@@ -5,12 +5,14 @@
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
+#include "tests/support/LinkSwapping.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,8 @@ private:
 };
 
 // A document of a few lines of text, serialized as a count and the lines.
-// It can fail half-way through its writing after a given number of bytes.
+// It can fail half-way through its writing after a given number of bytes,
+// and lets a test act while it is being written.
 class TextDocument : public CDocument {
 public:
     explicit TextDocument(Log* log = nullptr) : m_log(log) {}
@@ -56,6 +59,8 @@ public:
     void Serialize(CArchive& archive) override
     {
         if (archive.IsStoring()) {
+            if (whileStoring)
+                whileStoring();
             archive << static_cast<DWORD>(lines.size());
             for (const CString& line : lines)
                 archive << line;
@@ -92,6 +97,7 @@ public:
 
     std::vector<CString> lines;
     size_t failAfterBytes = 0;
+    std::function<void()> whileStoring;
 
 private:
     Log* m_log;
@@ -343,6 +349,29 @@ TEST_F(CDocumentFileTest, FailedSaveLeavesTheOldFileWhole)
         }
     }
     std::filesystem::remove_all(pathOf("kept.doc"));
+}
+
+TEST_F(CDocumentFileTest, AFileBesideSwappedForALinkWhileSavingRedirectsNothing)
+{
+    const auto path = pathOf("swapped.doc");
+    const auto victim = pathOf("victim.txt");
+    TextDocument original;
+    original.lines = {u"the saved state"};
+    ASSERT_TRUE(original.OnSaveDocument(text(path)));
+    const std::string before = readBytes(path);
+    writeBytes(victim, "v");
+
+    TextDocument document;
+    document.lines = {u"changed"};
+    int swapped = 0;
+    document.whileStoring = [&] { swapped += swapFilesBesideForLinks(folder.path(), ".swapped.doc.", victim); };
+    EXPECT_FALSE(document.OnSaveDocument(text(path)));
+    EXPECT_EQ(swapped, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link took the document's name";
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(readBytes(victim), "v");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"swapped.doc", "victim.txt"}));
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(CDocumentFileTest, FailedOpenReportsTheCauseAndDropsThePartialContents)

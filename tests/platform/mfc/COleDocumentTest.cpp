@@ -5,10 +5,12 @@
 #include "platform/mfc/CFile.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
+#include "tests/support/LinkSwapping.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ public:
 };
 
 // A compound document with a line of text ahead of its items; it can fail
-// half-way through its writing.
+// half-way through its writing, and lets a test act while it is written.
 class CompoundDocument : public COleDocument {
 public:
     explicit CompoundDocument(BOOL compound = TRUE)
@@ -46,6 +48,8 @@ public:
     void Serialize(CArchive& archive) override
     {
         if (archive.IsStoring()) {
+            if (whileStoring)
+                whileStoring();
             archive << text;
             if (failAfterBytes > 0) {
                 const std::string filler(failAfterBytes, 'y');
@@ -75,6 +79,7 @@ public:
 
     CString text;
     size_t failAfterBytes = 0;
+    std::function<void()> whileStoring;
 };
 
 IStorage* memoryStorage()
@@ -342,6 +347,33 @@ TEST_F(COleDocumentFileTest, SaveAsOverAnotherFileKeepsItWholeWhenTheSaveFails)
     CompoundDocument opened;
     ASSERT_TRUE(opened.OnOpenDocument(other));
     EXPECT_EQ(opened.text, CString(u"saved after the failure"));
+}
+
+TEST_F(COleDocumentFileTest, AFileBesideSwappedForALinkWhileSavingRedirectsNothing)
+{
+    const CString other = pathOf("other.cfb");
+    const std::filesystem::path victim = folder.path() / "victim.txt";
+    {
+        CompoundDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        document.text = u"the other file";
+        ASSERT_TRUE(document.OnSaveDocument(other));
+    }
+    const std::string before = readBytes(other.ToUtf8());
+    writeBytes(victim, "v");
+
+    CompoundDocument document;
+    ASSERT_TRUE(document.OnNewDocument());
+    document.text = u"my document";
+    int swapped = 0;
+    document.whileStoring = [&] { swapped += swapFilesBesideForLinks(folder.path(), ".other.cfb.", victim); };
+    EXPECT_FALSE(document.OnSaveDocument(other));
+    EXPECT_EQ(swapped, 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(other.ToUtf8())) << "the link took the document's name";
+    EXPECT_EQ(readBytes(other.ToUtf8()), before);
+    EXPECT_EQ(readBytes(victim), "v");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"other.cfb", "victim.txt"}));
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(COleDocumentFileTest, SaveCopyAsLeavesTheDocumentOnItsOwnStorage)

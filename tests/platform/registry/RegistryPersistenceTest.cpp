@@ -132,9 +132,11 @@ TEST_F(RegistryPersistenceTest, AHiveThatIsNoRegularFileIsRefusedAtOnce)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make(userHive()));
         Key key;
-        EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software", key), ERROR_FILE_NOT_FOUND);
-        EXPECT_EQ(createKey(HKEY_CURRENT_USER, u"Software", key), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software", key), ERROR_CANTREAD);
+        EXPECT_EQ(createKey(HKEY_CURRENT_USER, u"Software", key), ERROR_CANTREAD);
+        EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_CANTREAD);
+        EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER),
+            "the registry hive " + userHive().string() + " cannot be read: it is not a regular file");
         EXPECT_TRUE(c.stillThere(userHive()));
         std::filesystem::remove(userHive());
     }
@@ -195,14 +197,60 @@ TEST_F(RegistryPersistenceTest, AHiveThatCannotBeReadIsNeverOverwritten)
     std::filesystem::create_symlink("hkcu.reg", userHive()); // a link to itself
     std::filesystem::create_directory(machineHive());
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        EXPECT_EQ(queryValue(root, u"v").status, ERROR_FILE_NOT_FOUND);
-        EXPECT_EQ(setValue(root, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(queryValue(root, u"v").status, ERROR_CANTREAD);
+        EXPECT_EQ(setValue(root, u"v", REG_DWORD, dwordData(1)), ERROR_CANTREAD);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(userHive()));
     EXPECT_TRUE(std::filesystem::is_directory(machineHive()));
 
     std::filesystem::remove(userHive());
     EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_SUCCESS); // readable again
+}
+
+// An empty hive answers "not found"; a file that is there but holds no hive
+// must not look like one, or a removal would find nothing to remove and
+// report success.
+TEST_F(RegistryPersistenceTest, AHiveFileThatIsNoHiveIsToldFromAnEmptyOne)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        LONG result;
+    };
+    const Case cases[] = {
+        {"an empty file", "", ERROR_FILE_NOT_FOUND},
+        {"blank lines", "\n  \n\t\n", ERROR_FILE_NOT_FOUND},
+        {"only a header", "REGEDIT4\n", ERROR_FILE_NOT_FOUND},
+        {"a header after blank lines", "\n\nREGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n", ERROR_SUCCESS},
+        {"text of another kind", "[section]\nname=value\n", ERROR_BADDB},
+        {"bytes of another kind", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), ERROR_BADDB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(userHive(), c.text);
+        Key key;
+        EXPECT_EQ(openKey(HKEY_CURRENT_USER, u"Software", key), c.result);
+        if (c.result == ERROR_BADDB) {
+            EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_BADDB);
+            EXPECT_EQ(readFile(userHive()), c.text) << "a file that is no hive is never rewritten";
+            EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER),
+                "the registry hive " + userHive().string() + " is not a registry file (its first line is not REGEDIT4)");
+        } else {
+            EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER), "");
+        }
+    }
+}
+
+TEST_F(RegistryPersistenceTest, AHiveWhoseLockCannotBeTakenSaysSoUntilItCan)
+{
+    const std::filesystem::path lock = folder() / ".hkcu.reg.lock";
+    std::filesystem::create_directory(lock);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER),
+        "the registry hive " + userHive().string() + " cannot be locked: Is a directory");
+    std::filesystem::remove(lock);
+    EXPECT_EQ(setValue(HKEY_CURRENT_USER, u"v", REG_DWORD, dwordData(1)), ERROR_SUCCESS);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_CURRENT_USER), "");
 }
 
 TEST_F(RegistryPersistenceTest, ALinkedHiveIsWrittenWhereTheLinkPoints)

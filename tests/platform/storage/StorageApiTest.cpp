@@ -2,14 +2,19 @@
 // uses, conversion, temporary and delete-on-release files, priority opens,
 // recognising compound files, and the memory byte array.
 #include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace storagetest;
 
@@ -32,6 +37,13 @@ protected:
         std::string name = stat.pwcsName ? ToUtf8(stat.pwcsName) : std::string();
         CoTaskMemFree(stat.pwcsName);
         return name;
+    }
+
+    static mode_t modeOf(const std::filesystem::path& path)
+    {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
     }
 
     TemporaryFolder folder;
@@ -147,8 +159,9 @@ TEST_F(StorageApiTest, TemporaryAndDeleteOnReleaseFiles)
         Ref<IStorage> root;
         ASSERT_EQ(StgCreateDocfile(nullptr, 0x04001012, 0, root.out()), S_OK);
         std::string name = rootName(root.get());
-        EXPECT_EQ(std::filesystem::path(name).parent_path(), folder.path());
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), scratchTempFolderIn(folder.path()));
         EXPECT_TRUE(std::filesystem::exists(name));
+        EXPECT_EQ(modeOf(name), 0600u);
         ASSERT_EQ(WriteStream(root.get(), u" 1", Pattern(10000, 1)), S_OK);
         root.reset();
         EXPECT_FALSE(std::filesystem::exists(name));
@@ -164,6 +177,8 @@ TEST_F(StorageApiTest, TemporaryAndDeleteOnReleaseFiles)
         Ref<IStorage> root;
         ASSERT_EQ(StgCreateDocfile(nullptr, CreateReadWrite, 0, root.out()), S_OK);
         kept = rootName(root.get());
+        EXPECT_EQ(std::filesystem::path(kept).parent_path(), userTempFolderIn(folder.path()));
+        EXPECT_EQ(modeOf(kept), 0600u);
     }
     EXPECT_EQ(StgIsStorageFile(U16(kept).c_str()), S_OK);
     const std::u16string named = pathOf("named.cfb");
@@ -173,6 +188,36 @@ TEST_F(StorageApiTest, TemporaryAndDeleteOnReleaseFiles)
         EXPECT_TRUE(std::filesystem::exists(folder.path() / "named.cfb"));
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "named.cfb"));
+}
+
+// A process killed while it holds a temporary compound file cannot remove
+// it; the next process that makes one does.
+TEST_F(StorageApiTest, TemporaryFilesOfAKilledProcessAreRemovedByTheNext)
+{
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        IStorage* root = nullptr;
+        ::_exit(StgCreateDocfile(nullptr, CreateReadWrite | STGM_DELETEONRELEASE, 0, &root) == S_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::filesystem::path left = userTempFolderIn(folder.path()) / std::to_string(child);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(left), std::filesystem::directory_iterator()), 1);
+    // Older than this process, as the folder of a process that ended before
+    // it started would be.
+    timespec times[2] = {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, left.c_str(), times, 0), 0);
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(nullptr, CreateReadWrite | STGM_DELETEONRELEASE, 0, root.out()), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    root.reset();
+    EXPECT_EQ(entriesLeftIn(folder.path()), std::vector<std::string>{});
 }
 
 TEST_F(StorageApiTest, RootStatNamesTheFile)

@@ -23,6 +23,8 @@
 #include "report/views/VSViewStateController.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/report/ViewStateDoubles.h"
+#include "platform/com/ComObject.h"
+#include "foundation/document/DocumentSaveEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -650,6 +653,112 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAsItWasAndTheSettingSet)
         EXPECT_FALSE(document->saveByPath(text(path), 0));
         EXPECT_TRUE(readFileBytes(path) == before);
         EXPECT_EQ(document->getSaveDataFlags(), flagsBefore);
+        EXPECT_TRUE(document->IsModified());
+    }
+}
+
+// Bytes of a new file that run out of room once the summary information
+// stream reaches them, as a disk that fills just then: every write from the
+// first that holds the stream's name or its property set's format id fails.
+class FillingAtTheSummary final : public ComObject<ComInterface<ILockBytes, IID_ILockBytes>> {
+public:
+    FillingAtTheSummary(ILockBytes* inner, HRESULT failure) : m_inner(inner), m_failure(failure) { m_inner->AddRef(); }
+    ~FillingAtTheSummary() override { m_inner->Release(); }
+    HRESULT ReadAt(ULARGE_INTEGER offset, void* buffer, ULONG count, ULONG* read) override
+    {
+        return m_inner->ReadAt(offset, buffer, count, read);
+    }
+    HRESULT WriteAt(ULARGE_INTEGER offset, const void* buffer, ULONG count, ULONG* written) override
+    {
+        const std::string_view bytes(static_cast<const char*>(buffer), count);
+        full = full || bytes.find(summaryName) != std::string_view::npos ||
+               bytes.find(summaryFormat) != std::string_view::npos;
+        if (full) {
+            if (written)
+                *written = 0;
+            return m_failure;
+        }
+        return m_inner->WriteAt(offset, buffer, count, written);
+    }
+    HRESULT Flush() override { return full ? m_failure : m_inner->Flush(); }
+    HRESULT SetSize(ULARGE_INTEGER size) override { return m_inner->SetSize(size); }
+    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override
+    {
+        return m_inner->LockRegion(offset, count, lockType);
+    }
+    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override
+    {
+        return m_inner->UnlockRegion(offset, count, lockType);
+    }
+    HRESULT Stat(STATSTG* statstg, DWORD statFlag) override { return m_inner->Stat(statstg, statFlag); }
+
+    bool full = false;
+
+private:
+    // "\005SummaryInformation" in UTF-16LE, and the format id of the
+    // summary information property set as its bytes are stored.
+    static constexpr std::string_view summaryName{"\x05\0S\0u\0m\0m\0a\0r\0y\0I\0n\0f\0o\0", 24};
+    static constexpr std::string_view summaryFormat{
+        "\xE0\x85\x9F\xF2\xF9\x4F\x68\x10\xAB\x91\x08\x00\x2B\x27\xB3\xD9", 16};
+    ILockBytes* m_inner;
+    HRESULT m_failure;
+};
+
+class FillingAtTheSummaryEnvironment : public DocumentSaveEnvironment {
+public:
+    explicit FillingAtTheSummaryEnvironment(HRESULT failure) : m_failure(failure) {}
+    ~FillingAtTheSummaryEnvironment() override
+    {
+        if (bytes)
+            bytes->Release();
+    }
+    // Keeps a reference of its own, so that the test can look at the bytes
+    // after the save.
+    ILockBytes* wrapLockBytes(ILockBytes* file) override
+    {
+        bytes = new FillingAtTheSummary(file, m_failure);
+        bytes->AddRef();
+        return bytes;
+    }
+    FillingAtTheSummary* bytes = nullptr;
+
+private:
+    HRESULT m_failure;
+};
+
+TEST_F(FilesTest, ASaveWhoseSummaryStreamCannotBeWrittenSaysSoAndKeepsTheFile)
+{
+    struct Case {
+        HRESULT failure;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {STG_E_MEDIUMFULL, Status::DiskFull},
+        {STG_E_ACCESSDENIED, Status::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const fs::path path = file("summary.rpt");
+        saveNewReport(path);
+        const Bytes before = readFileBytes(path);
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_EQ(document->OpenDocumentFile(text(path), CSDoc::OpenReadWrite, 0), Status::Ok);
+        document->SetModifiedFlag(TRUE);
+        sink.shown.clear();
+        ClearCurrentError();
+        FillingAtTheSummaryEnvironment environment(c.failure);
+        DocumentSaveEnvironment* previous = SetDocumentSaveEnvironment(&environment);
+        const BOOL saved = document->saveByPath(text(path), 0);
+        SetDocumentSaveEnvironment(previous);
+        EXPECT_FALSE(saved);
+        ASSERT_NE(environment.bytes, nullptr);
+        EXPECT_TRUE(environment.bytes->full) << "the summary information never reached the file";
+        const CSErrorInfoRef error = GetCurrentError();
+        EXPECT_EQ(error.getCode(), c.status);
+        ASSERT_NE(error.get(), nullptr);
+        EXPECT_EQ(error.get()->getDetail(), CString(u"cannot write the summary information stream"));
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(readFileBytes(path) == before);
         EXPECT_TRUE(document->IsModified());
     }
 }

@@ -4,11 +4,16 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,23 +106,131 @@ TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
     EXPECT_EQ(progIds(classes.output), AllProgIds) << classes.output;
 }
 
-TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndNamesIt)
+TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWhy)
 {
     ScratchRegistry registry;
-    // A folder or a FIFO where the machine hive should be: it can be neither
-    // read nor replaced, and the FIFO is not waited on.
     const std::filesystem::path hive = registry.path() / "hklm.reg";
-    for (bool fifo : {false, true}) {
-        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
-        ASSERT_TRUE(fifo ? ::mkfifo(hive.c_str(), 0600) == 0 : std::filesystem::create_directory(hive));
+    const std::filesystem::path lock = registry.path() / ".hklm.reg.lock";
+    struct Case {
+        const char* what;
+        std::filesystem::path at;
+        bool fifo;
+        std::string problem;
+    };
+    // A folder or a FIFO where the machine hive or its lock should be: the
+    // FIFO is not waited on.
+    const Case cases[] = {
+        {"a folder as the hive", hive, false, " cannot be read: it is not a regular file"},
+        {"a FIFO as the hive", hive, true, " cannot be read: it is not a regular file"},
+        {"a folder as its lock", lock, false, " cannot be locked: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.fifo ? ::mkfifo(c.at.c_str(), 0600) == 0 : std::filesystem::create_directory(c.at));
         const RegistrationRun run = lumora("register");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("DllRegisterServer failed: cannot change the registry hive " + hive.string()),
+        EXPECT_NE(run.output.find("lumora: DllRegisterServer failed: cannot register the class Report: the registry hive " +
+                                  hive.string() + c.problem +
+                                  " (0x8002801C: the registry cannot be read or written); nothing was changed\n"),
             std::string::npos)
             << run.output;
-        std::filesystem::remove(hive);
+        std::filesystem::remove(c.at);
         EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
     }
+}
+
+// A machine hive that is there but cannot be read is not an empty one: a
+// removal that found nothing in it would report success with the classes
+// still registered.
+TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
+{
+    ScratchRegistry registry;
+    ASSERT_EQ(lumora("register").status, 0);
+    const std::filesystem::path hive = registry.path() / "hklm.reg";
+    const std::filesystem::path saved = registry.path() / "hklm.saved";
+    std::filesystem::rename(hive, saved);
+    struct Case {
+        const char* what;
+        bool (*make)(const std::filesystem::path&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a file that is no hive",
+            [](const std::filesystem::path& path) {
+                std::ofstream(path) << "[settings]\nname=value\n";
+                return true;
+            },
+            " is not a registry file"},
+        {"a FIFO", [](const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+            " cannot be read: it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(hive));
+        for (const char* command : {"unregister", "register", "classes"}) {
+            SCOPED_TRACE(command);
+            const RegistrationRun run = lumora(command);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(hive.string()), std::string::npos) << run.output;
+            if (std::string(command) == "classes") {
+                EXPECT_NE(run.output.find("the registry hive " + hive.string() + c.problem), std::string::npos)
+                    << run.output;
+            }
+        }
+        if (std::filesystem::is_regular_file(hive)) {
+            std::ifstream in(hive);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[settings]\nname=value\n");
+        }
+        std::filesystem::remove(hive);
+    }
+    std::filesystem::rename(saved, hive);
+    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds) << "the registration is whole";
+}
+
+// How often each hive file in `folder` was rewritten while `command` ran:
+// every rewrite makes a file of a new name beside the hive (".hklm.reg.XXXXXX"),
+// which the kernel reports once each (unlike renames onto one name, which
+// it may report as one).
+std::map<std::string, int> hiveRewritesDuring(const std::filesystem::path& folder, const std::string& command)
+{
+    std::map<std::string, int> rewrites;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        ADD_FAILURE() << "cannot watch " << folder;
+        return rewrites;
+    }
+    const RegistrationRun run = lumora(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t got = 0;
+    while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const std::string name = event->len ? event->name : "";
+            for (const char* hive : {"hklm.reg", "hkcu.reg"}) {
+                const std::string beside = std::string(".") + hive + ".";
+                if (name.rfind(beside, 0) == 0 && name != beside + "lock")
+                    ++rewrites[hive];
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return rewrites;
+}
+
+// Every rewrite copies the whole hive, so a registration makes one: its
+// keys in one commit, and nothing rewritten for a value that is already
+// what the module's start sets it to.
+TEST(RegistrationCommands, ARegistrationRewritesTheMachineHiveOnce)
+{
+    ScratchRegistry registry;
+    ASSERT_EQ(lumora("register").status, 0);
+    for (const char* command : {"register", "unregister", "register"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(hiveRewritesDuring(registry.path(), command), (std::map<std::string, int>{{"hklm.reg", 1}}));
+    }
+    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds);
 }
 
 TEST(RegistrationCommands, TakeNoArguments)
