@@ -348,6 +348,17 @@ public:
     [[nodiscard]] virtual uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
         RDSection* section);
 
+    // ---- clipboard (RDObjectClipboard.h) ----
+    // Puts the clipboard form on `data` under "Lumora Reports Object".
+    [[nodiscard]] virtual uint32_t copyToClipboardArchive(RDClipboardData& data);
+    // The two values an analysis object gives the object descriptor: its
+    // definition's and the one of what it holds beside it (0xFFFF for
+    // none); other objects give 0 and 0xFFFF.
+    virtual void getAnalysisDescriptorValues(uint16_t& definitionValue, uint16_t& heldValue) const;
+    // Takes the object's content from its repository object; this system's
+    // repository lookup finds none, so the answer is 14596.
+    [[nodiscard]] virtual uint32_t refreshFromRepository(bool direct);
+
     int32_t getDesignWidth() const { return m_width; }
     int32_t getDesignHeight() const { return m_height; }
     const RECT& getLayoutRect() const { return m_layout; }

@@ -20,7 +20,7 @@ constexpr UINT WebPrefixId = 24385;
 constexpr UINT MailPrefixId = 24386;
 constexpr uint32_t HyperlinkTextFormulaUse = RDFieldDefinitionInterface::FormatFormula;
 
-CString resourceText(UINT id)
+CString prefixText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -142,9 +142,9 @@ void RDReportObject::classifyHyperlink()
                 kind = RDHyperlinkUndefined;
         } else if (CString text = m_objectFormat->getHyperlinkText(); !text.IsEmpty()) {
             // Case-sensitive, as stored files expect.
-            if (beginsWith(text, resourceText(WebPrefixId)))
+            if (beginsWith(text, prefixText(WebPrefixId)))
                 kind = RDHyperlinkWebsite;
-            else if (beginsWith(text, resourceText(MailPrefixId)))
+            else if (beginsWith(text, prefixText(MailPrefixId)))
                 kind = RDHyperlinkEmail;
             else
                 kind = RDHyperlinkHtml;
@@ -157,7 +157,7 @@ void RDReportObject::classifyHyperlink()
             if (field && formula && field->getValueType() == RDFieldDefinitionInterface::StringType && !form.IsEmpty()
                 && endsWith(formula->getFormulaText(), form)) {
                 CString afterQuote = formula->getFormulaText().Mid(1);
-                kind = beginsWith(afterQuote, resourceText(MailPrefixId)) ? RDHyperlinkEmailFieldValue
+                kind = beginsWith(afterQuote, prefixText(MailPrefixId)) ? RDHyperlinkEmailFieldValue
                                                                           : RDHyperlinkWebsiteFieldValue;
             }
         }

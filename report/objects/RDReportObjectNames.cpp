@@ -31,7 +31,7 @@ bool isTextKind(const RDReportObject& object)
     return object.isTextObject() || object.isTextObjectInCrossTab() || object.isFieldHeadingObject();
 }
 
-CString resourceText(UINT id)
+CString typeNameText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -87,7 +87,7 @@ void RDReportObject::getTypeDisplayName(CString& name) const
         id = 25230;
     else if (isBoxObject())
         id = 25231;
-    name = resourceText(id);
+    name = typeNameText(id);
 }
 
 void RDReportObject::getFormattedTypeName(CString& name) const

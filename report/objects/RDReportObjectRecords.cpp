@@ -22,7 +22,7 @@
 
 namespace {
 
-int32_t absolute(int32_t value)
+int32_t absoluteSize(int32_t value)
 {
     return value < 0 ? -value : value;
 }
@@ -78,8 +78,8 @@ uint32_t RDReportObject::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.readLong(m_height))
         return status;
-    m_width = absolute(m_width);
-    m_height = absolute(m_height);
+    m_width = absoluteSize(m_width);
+    m_height = absoluteSize(m_height);
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
@@ -178,8 +178,8 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readLongSafe(m_height))
         return status;
-    m_width = absolute(m_width);
-    m_height = absolute(m_height);
+    m_width = absoluteSize(m_width);
+    m_height = absoluteSize(m_height);
     RECT layout{};
     if (uint32_t status = archive.readRectSafe(layout))
         return status;
@@ -224,8 +224,8 @@ uint32_t RDReportObject::loadLegacyForPaste(CSArchive& archive, const RDClipboar
     SIZE size{};
     if (uint32_t status = archive.readSizeSafe(size))
         return status;
-    m_width = absolute(size.cx);
-    m_height = absolute(size.cy);
+    m_width = absoluteSize(size.cx);
+    m_height = absoluteSize(size.cy);
     if (uint32_t status = archive.readRectSafe(m_layout))
         return status;
     RDReportObjectFormatInterface* objectFormat = nullptr;
