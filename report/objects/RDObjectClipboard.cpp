@@ -232,8 +232,9 @@ RDClipboardBlock buildOleObjectDescriptor(const CString& sourceOfCopy, const GUI
 
 bool readObjectDescriptor(const RDClipboardData& data, ObjectDescriptor& descriptor)
 {
+    static const RDClipboardBlock none;
     const RDClipboardBlock* block = data.getBlock(descriptorFormat());
-    ClipboardBlockReader sizeWord(block ? *block : RDClipboardBlock());
+    ClipboardBlockReader sizeWord(block ? *block : none);
     uint16_t claimed = 0;
     if (block && sizeWord.word(claimed) && claimed >= DescriptorLeastSize && claimed <= block->size()) {
         ClipboardBlockReader in(*block, 2);
@@ -257,7 +258,7 @@ bool readObjectDescriptor(const RDClipboardData& data, ObjectDescriptor& descrip
     POINT olePoint{0, 0};
     const RDClipboardBlock* ole = data.getBlock(oleDescriptorFormat());
     uint32_t oleClaimed = 0;
-    ClipboardBlockReader oleSizeWord(ole ? *ole : RDClipboardBlock());
+    ClipboardBlockReader oleSizeWord(ole ? *ole : none);
     if (ole && oleSizeWord.dword(oleClaimed) && oleClaimed >= OleDescriptorSize && oleClaimed <= ole->size()) {
         ClipboardBlockReader in(*ole, 24);
         int32_t values[4] = {};

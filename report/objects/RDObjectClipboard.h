@@ -21,6 +21,7 @@
 //      name and of the source of copy) and the two terminated strings.
 // Every block read is checked against its real length first: a block too
 // short for what it claims counts as absent.
+#include "platform/base/Guid.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
 
