@@ -214,6 +214,9 @@ public:
     virtual void printerChanged() {}
     // Discards data kept outside the object (pictures, sub-documents).
     virtual bool deleteExternalData() { return true; }
+    // Whether reading records depends on the object (subreports, analysis
+    // objects and grids do).
+    virtual bool isDataDependent() const { return false; }
 
     // ---- rights ----
     bool isRepositoryLocked() const;
@@ -328,6 +331,10 @@ public:
     // record's fields around it. The parts after the name and dispatch id
     // are read only while bytes remain.
     [[nodiscard]] virtual uint32_t readRecord(CSRecordArchive& archive);
+    // The layout that the definition export reads: the position (a
+    // negative top as 0, taken off the height), the size and the layout
+    // rectangle, all packed. Kinds with a layout of their own override it.
+    [[nodiscard]] virtual uint32_t writeLayout(CSRecordArchive& archive) const;
     // The container reference's record, the object format's and the
     // border's.
     [[nodiscard]] uint32_t storePlacement(CSRecordArchive& archive);

@@ -115,6 +115,24 @@ uint32_t RDReportObject::readRecord(CSRecordArchive& archive)
     return archive.endRecordRead();
 }
 
+uint32_t RDReportObject::writeLayout(CSRecordArchive& archive) const
+{
+    POINT position = getTopLeft();
+    SIZE size = getSize();
+    int32_t height = size.cy;
+    if (position.y < 0) {
+        height += position.y;
+        position.y = 0;
+    }
+    if (uint32_t status = archive.writePackedLong(position.x))
+        return status;
+    if (uint32_t status = archive.writePackedLong(position.y))
+        return status;
+    if (uint32_t status = archive.writePackedPair(size.cx, height < 0 ? 0 : height))
+        return status;
+    return archive.writePackedRect(m_layout.left, m_layout.top, m_layout.right, m_layout.bottom);
+}
+
 uint32_t RDReportObject::storePlacement(CSRecordArchive& archive)
 {
     if (!m_containerRef)

@@ -1,9 +1,8 @@
 #include "report/objects/RDObjectClipboard.h"
 
-#include "report/objects/RDContainerRef.h"
-
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
+#include "report/objects/RDContainerRef.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"

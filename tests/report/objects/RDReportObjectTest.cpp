@@ -1,5 +1,6 @@
 #include "report/objects/RDReportObject.h"
 
+#include "platform/registry/Registry.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
@@ -309,6 +310,81 @@ TEST_F(ReportObjectTest, RightsFollowTheLocks)
     KindObject* text = placeKind(kind(12, [](KindAnswers& a) { a.text = true; }));
     formatOf(*text).growing = true;
     EXPECT_TRUE(text->isGrowable());
+}
+
+} // namespace
+
+namespace {
+
+void setNamingConvention(const DWORD* value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Orvanta\\10.5\\Lumora Reports", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    if (value)
+        RegSetValueExW(key, u"Use80BaseNamingConvention", 0, REG_DWORD, reinterpret_cast<const BYTE*>(value), 4);
+    else
+        RegDeleteValueW(key, u"Use80BaseNamingConvention");
+    RegCloseKey(key);
+    RDReportObject::forgetBaseNamingConvention();
+}
+
+TEST_F(ReportObjectTest, TheBaseNamingConventionIsReadOnceFromTheMachineSettings)
+{
+    const DWORD on = 1;
+    const DWORD off = 0;
+    setNamingConvention(&on);
+    EXPECT_TRUE(RDReportObject::isUse80BaseNamingConvention());
+    // Kept for the process: a later change is not seen.
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Orvanta\\10.5\\Lumora Reports", 0, KEY_ALL_ACCESS, &key),
+            ERROR_SUCCESS);
+        RegSetValueExW(key, u"Use80BaseNamingConvention", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), 4);
+        RegCloseKey(key);
+    }
+    EXPECT_TRUE(RDReportObject::isUse80BaseNamingConvention());
+    setNamingConvention(&off);
+    EXPECT_FALSE(RDReportObject::isUse80BaseNamingConvention());
+    setNamingConvention(nullptr);
+    EXPECT_FALSE(RDReportObject::isUse80BaseNamingConvention());
+}
+
+TEST_F(ReportObjectTest, TheLayoutTakesANegativeTopOffTheHeight)
+{
+    struct Case {
+        const char* what;
+        RECT bounds;
+        int32_t top;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"inside the section", RECT{10, 20, 110, 220}, 20, 200},
+        {"above the section top", RECT{10, -50, 110, 150}, 0, 150},
+        {"wholly above", RECT{10, -300, 110, -100}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BoxDouble* box = placeBox(c.bounds);
+        Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+            if (uint32_t status = archive.beginRecord(kSentinelTag, 0x700, 2))
+                return status;
+            if (uint32_t status = box->writeLayout(archive))
+                return status;
+            return archive.endRecord();
+        });
+        auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
+        uint16_t version = 0x700;
+        uint32_t length = 0;
+        ASSERT_EQ(reader->findRecord(kSentinelTag, version, 0xFFFE, length), Status::Ok);
+        int32_t values[8] = {};
+        for (int32_t& value : values)
+            ASSERT_EQ(reader->readPackedLong(value), Status::Ok) << c.what;
+        EXPECT_EQ(values[0], 10) << c.what;
+        EXPECT_EQ(values[1], c.top) << c.what;
+        EXPECT_EQ(values[2], 100) << c.what;
+        EXPECT_EQ(values[3], c.height) << c.what;
+    }
 }
 
 } // namespace
