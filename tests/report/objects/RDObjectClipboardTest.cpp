@@ -137,8 +137,9 @@ TEST_F(ObjectClipboardTest, ADescriptorIsReadOnlyWhenItsSizeWordFitsTheBlock)
         EXPECT_EQ(read.size.cx, c.width) << c.what;
         EXPECT_EQ(read.typeCode, c.typeCode) << c.what;
         EXPECT_EQ(read.usesFormatPainter, c.formatPainter) << c.what;
-        if (c.formatPainter)
+        if (c.formatPainter) {
             EXPECT_EQ(read.baseline, 123) << c.what;
+        }
     }
 }
 
