@@ -16,6 +16,7 @@
 #include "platform/base/WinTypes.h"
 
 class CSArchive;
+class CSPort;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
@@ -217,6 +218,13 @@ public:
     // Whether reading records depends on the object (subreports, analysis
     // objects and grids do).
     virtual bool isDataDependent() const { return false; }
+
+    // ---- drawing in the designer ----
+    // Sets five pixels in an L at each corner of the outer bounds moved by
+    // (dx, dy) where neither side meeting there has a border line (at all
+    // four without a border format); the colour is 0x00BBGGRR. Nothing
+    // without a device context.
+    void drawCornerMarks(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
 
     // ---- rights ----
     bool isRepositoryLocked() const;

@@ -1,5 +1,8 @@
 #include "report/objects/RDReportObject.h"
 
+#include "foundation/drawing/CSPort.h"
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/registry/Registry.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/objects/RDReportPartBookmark.h"
@@ -385,6 +388,60 @@ TEST_F(ReportObjectTest, TheLayoutTakesANegativeTopOffTheHeight)
         EXPECT_EQ(values[2], 100) << c.what;
         EXPECT_EQ(values[3], c.height) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportObjectTest, CornerMarksShowOnlyWhereNoBorderLineMeets)
+{
+    using Side = RDAdornmentTypeInterface::Side;
+    struct Case {
+        const char* what;
+        std::vector<Side> lines;
+        bool marks[4]; // top-left, top-right, bottom-left, bottom-right
+    };
+    const Case cases[] = {
+        {"no border lines", {}, {true, true, true, true}},
+        {"a full border", {Side::Left, Side::Right, Side::Top, Side::Bottom}, {false, false, false, false}},
+        {"top and bottom lines", {Side::Top, Side::Bottom}, {false, false, false, false}},
+        {"a left line only", {Side::Left}, {false, true, false, true}},
+    };
+    const COLORREF mark = RGB(255, 0, 0);
+    for (const Case& c : cases) {
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(40, 40, 1, 32, nullptr));
+        CBitmap* previous = memory.SelectObject(&bitmap);
+        for (int x = 0; x < 40; ++x)
+            for (int y = 0; y < 40; ++y)
+                memory.SetPixel(x, y, RGB(255, 255, 255));
+        BoxDouble* box = placeBox(RECT{0, 0, 300, 300});
+        for (Side side : c.lines)
+            static_cast<BorderDouble*>(box->getDesignAdornmentType())->lines[side] = 1;
+        CSPort port(&memory);
+        RECT device = port.mapRect(RECT{15, 15, 315, 315}, true);
+        box->drawCornerMarks(port, 15, 15, mark);
+        const POINT corners[4][3] = {
+            {{device.left, device.top}, {device.left + 2, device.top}, {device.left, device.top + 2}},
+            {{device.right - 1, device.top}, {device.right - 3, device.top}, {device.right - 1, device.top + 2}},
+            {{device.left, device.bottom - 1}, {device.left + 2, device.bottom - 1}, {device.left, device.bottom - 3}},
+            {{device.right - 1, device.bottom - 1}, {device.right - 3, device.bottom - 1},
+                {device.right - 1, device.bottom - 3}},
+        };
+        for (int corner = 0; corner < 4; ++corner) {
+            for (const POINT& pixel : corners[corner])
+                EXPECT_EQ(memory.GetPixel(pixel) == mark, c.marks[corner]) << c.what << " corner " << corner;
+        }
+        // The pixel diagonally inside a corner is never set.
+        EXPECT_NE(memory.GetPixel(device.left + 1, device.top + 1), mark) << c.what;
+        memory.SelectObject(previous);
+    }
+    // Without a device nothing is drawn, and nothing fails.
+    CSPort none(nullptr);
+    placeBox(RECT{0, 0, 10, 10})->drawCornerMarks(none, 0, 0, mark);
 }
 
 } // namespace
