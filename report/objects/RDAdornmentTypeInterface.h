@@ -18,6 +18,8 @@ public:
 
     using Makers = RDFormatMakers<RDAdornmentTypeInterface>;
     static const Makers* setMakers(const Makers* makers);
+    // Whether makers are installed.
+    static bool isInstalled();
     [[nodiscard]] static uint32_t create(RDAdornmentTypeInterface*& format);
     [[nodiscard]] static uint32_t createFromRecord(CSRecordArchive& archive, RDAdornmentTypeInterface*& format);
     [[nodiscard]] static uint32_t createFromLegacy(CSArchive& archive, RDAdornmentTypeInterface*& format);

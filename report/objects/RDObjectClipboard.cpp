@@ -254,23 +254,22 @@ bool readObjectDescriptor(const RDClipboardData& data, ObjectDescriptor& descrip
             static_cast<void>(in.word(descriptor.typeCode));
         return true;
     }
+    // The OLE descriptor gives the outer size; its point is not taken.
     SIZE oleSize{0, 0};
-    POINT olePoint{0, 0};
     const RDClipboardBlock* ole = data.getBlock(oleDescriptorFormat());
     uint32_t oleClaimed = 0;
     ClipboardBlockReader oleSizeWord(ole ? *ole : none);
     if (ole && oleSizeWord.dword(oleClaimed) && oleClaimed >= OleDescriptorSize && oleClaimed <= ole->size()) {
         ClipboardBlockReader in(*ole, 24);
-        int32_t values[4] = {};
-        for (int32_t& value : values)
-            static_cast<void>(in.longValue(value));
-        oleSize = SIZE{twipsFromHiMetric(values[0]), twipsFromHiMetric(values[1])};
-        olePoint = POINT{twipsFromHiMetric(values[2]), twipsFromHiMetric(values[3])};
+        int32_t width = 0;
+        int32_t height = 0;
+        static_cast<void>(in.longValue(width));
+        static_cast<void>(in.longValue(height));
+        oleSize = SIZE{twipsFromHiMetric(width), twipsFromHiMetric(height)};
     }
     descriptor.outerSize = oleSize;
     descriptor.size = oleSize;
     descriptor.point = POINT{0, 0};
-    static_cast<void>(olePoint);
     descriptor.summaryOrCrossTab = 0;
     descriptor.analysisValue1 = 0;
     descriptor.analysisValue2 = 0xFFFF;

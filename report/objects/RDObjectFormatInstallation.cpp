@@ -44,6 +44,11 @@ const RDReportObjectFormatInterface::Makers* RDReportObjectFormatInterface::setM
     return objectFormats().makers.exchange(makers);
 }
 
+bool RDReportObjectFormatInterface::isInstalled()
+{
+    return objectFormats().makers.get() != nullptr;
+}
+
 uint32_t RDReportObjectFormatInterface::create(RDReportObjectFormatInterface*& format)
 {
     return objectFormats().makers.make(format);
@@ -67,6 +72,11 @@ const RDReportObjectFormatInterface* RDReportObjectFormatInterface::getProcessDe
 const RDAdornmentTypeInterface::Makers* RDAdornmentTypeInterface::setMakers(const Makers* makers)
 {
     return borderFormats().makers.exchange(makers);
+}
+
+bool RDAdornmentTypeInterface::isInstalled()
+{
+    return borderFormats().makers.get() != nullptr;
 }
 
 uint32_t RDAdornmentTypeInterface::create(RDAdornmentTypeInterface*& format)

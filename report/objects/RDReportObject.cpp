@@ -49,16 +49,16 @@ RDReportObject::RDReportObject(RDSection* section, const RDReportObjectFormatInt
     : m_containerRef(new RDSectionContainerRef(section, POINT{0, 0})), m_xmlTag(new RDXmlTag)
 {
     // Without an installed formats subsystem the object stays without
-    // formats; saving it then answers "Not supported.".
+    // formats; saving it then answers "Not supported.". A format that
+    // cannot be made for lack of memory leaves the same state.
     if (objectFormat)
         m_objectFormat = objectFormat->clone();
-    else
+    else if (RDReportObjectFormatInterface::isInstalled())
         static_cast<void>(RDReportObjectFormatInterface::create(m_objectFormat));
     if (border)
         m_border = border->clone();
-    else
+    else if (RDAdornmentTypeInterface::isInstalled())
         static_cast<void>(RDAdornmentTypeInterface::create(m_border));
-    ClearCurrentError();
 }
 
 RDReportObject::~RDReportObject()

@@ -18,6 +18,8 @@ public:
     // Installs `makers` (kept, not owned; none: nothing installed) and
     // returns the previous installation.
     static const Makers* setMakers(const Makers* makers);
+    // Whether makers are installed.
+    static bool isInstalled();
     [[nodiscard]] static uint32_t create(RDReportObjectFormatInterface*& format);
     [[nodiscard]] static uint32_t createFromRecord(CSRecordArchive& archive, RDReportObjectFormatInterface*& format);
     [[nodiscard]] static uint32_t createFromLegacy(CSArchive& archive, RDReportObjectFormatInterface*& format);
