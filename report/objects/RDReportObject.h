@@ -350,9 +350,12 @@ public:
     [[nodiscard]] uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
     // The legacy form: the named base, version 0x500, the container
     // reference, the connections, a dropped long, width and height, the
-    // layout rectangle, then both formats when the formats subsystem is
-    // installed.
+    // layout rectangle, then the object format and the border as archived
+    // objects (none, or of the formats subsystem's classes).
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // Reads a legacy string and renames the object with it (the rename's
+    // rules apply; a refused name leaves the old one).
+    [[nodiscard]] uint32_t loadNameLegacy(CSArchive& archive);
     // The clipboard form: the run-time class, the sizes and layout, both
     // formats' legacy forms, the name, the XML tag, the bookmark's three
     // strings, repository value 2, the repository text and id.
@@ -384,6 +387,7 @@ private:
     void resetInstanceValues();
     template <typename Format>
     uint32_t setFormat(const Format& format, Format*& design, Format*& instance);
+    template <typename Format> static uint32_t loadLegacyFormat(CSArchive& archive, Format*& format);
     void leaveHyperlinkList();
 
     RDContainerRef* m_containerRef = nullptr;

@@ -202,6 +202,32 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     if (uint32_t status = archive.readRectSafe(layout))
         return status;
     m_layout = layout;
+    if (uint32_t status = loadLegacyFormat(archive, m_objectFormat))
+        return status;
+    return loadLegacyFormat(archive, m_border);
+}
+
+template <typename Format> uint32_t RDReportObject::loadLegacyFormat(CSArchive& archive, Format*& format)
+{
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    auto* read = dynamic_cast<Format*>(object);
+    if (object && !read) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
+    delete format;
+    format = read;
+    return 0;
+}
+
+uint32_t RDReportObject::loadNameLegacy(CSArchive& archive)
+{
+    CString name;
+    if (uint32_t status = archive.readStringSafe(name))
+        return status;
+    static_cast<void>(CSObjectName::setName(name));
     return 0;
 }
 

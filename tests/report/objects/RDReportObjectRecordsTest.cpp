@@ -215,3 +215,56 @@ TEST_F(ObjectRecordsTest, DamagedAndCutObjectRecordsEndWithAStatusAndLeaveNothin
 }
 
 } // namespace
+
+// An archived class that is no format.
+class NotAFormat : public CObject {
+    DECLARE_SERIAL(NotAFormat)
+public:
+    NotAFormat() = default;
+};
+IMPLEMENT_SERIAL(NotAFormat, CObject, 1)
+
+namespace {
+
+uint32_t writeLegacyObject(CSArchive& archive, const CObject* formatSlot)
+{
+    uint32_t status = archive.writeStringSafe(u"OldBox");
+    status = status ? status : archive.writeLongSafe(7);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    // No container reference, no connections, the dropped long.
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writePairSafe(-300, 200);
+    status = status ? status : archive.writeRectSafe(RECT{1, 2, 3, 4});
+    status = status ? status : archive.writeObjectSafe(formatSlot);
+    return status ? status : archive.writeObjectSafe(nullptr);
+}
+
+TEST_F(ObjectRecordsTest, TheLegacyFormReadsSizesLayoutAndArchivedFormats)
+{
+    LegacyBytes stored([](CSArchive& archive) { return writeLegacyObject(archive, nullptr); });
+    RDReportObject object;
+    ASSERT_EQ(stored.read([&](CSArchive& archive) { return object.serialize(archive); }), Status::Ok);
+    EXPECT_EQ(object.getName(), CString(u"OldBox"));
+    EXPECT_EQ(object.getDesignWidth(), 300);
+    EXPECT_EQ(object.getDesignHeight(), 200);
+    EXPECT_EQ(object.getLayoutRect().bottom, 4);
+    EXPECT_EQ(object.getDesignObjectFormat(), nullptr);
+
+    // Another class where a format belongs is refused.
+    NotAFormat notAFormat;
+    LegacyBytes wrong([&](CSArchive& archive) { return writeLegacyObject(archive, &notAFormat); });
+    RDReportObject refused;
+    EXPECT_EQ(wrong.read([&](CSArchive& archive) { return refused.serialize(archive); }), Status::BadVersion);
+    EXPECT_EQ(refused.getDesignObjectFormat(), nullptr);
+
+    LegacyBytes renamed([](CSArchive& archive) { return archive.writeStringSafe(u"New_Name"); });
+    ASSERT_EQ(renamed.read([&](CSArchive& archive) { return object.loadNameLegacy(archive); }), Status::Ok);
+    EXPECT_EQ(object.getName(), CString(u"New_Name"));
+    LegacyBytes invalid([](CSArchive& archive) { return archive.writeStringSafe(u"9lives"); });
+    ASSERT_EQ(invalid.read([&](CSArchive& archive) { return object.loadNameLegacy(archive); }), Status::Ok);
+    EXPECT_EQ(object.getName(), CString(u"New_Name"));
+}
+
+} // namespace
