@@ -104,13 +104,13 @@ void RDReportObject::setContainerRef(RDContainerRef* reference)
 
 RDSection* RDReportObject::getSection() const
 {
-    return m_containerRef ? m_containerRef->getContainer() : nullptr;
+    return m_containerRef ? m_containerRef->getSection() : nullptr;
 }
 
 void RDReportObject::setSection(RDSection* section)
 {
     if (m_containerRef)
-        m_containerRef->setContainer(section);
+        m_containerRef->setSection(section);
 }
 
 RDReportDefinition* RDReportObject::getReportDefinition() const
@@ -205,7 +205,7 @@ void RDReportObject::setLeft(int32_t x)
         m_instanceLeft = static_cast<uint32_t>(x);
         m_instanceTop = static_cast<uint32_t>(topLeft.y);
     } else if (m_containerRef) {
-        m_containerRef->setX(x);
+        m_containerRef->setLeft(x);
     }
 }
 
@@ -216,7 +216,7 @@ void RDReportObject::setTop(int32_t y)
         m_instanceLeft = static_cast<uint32_t>(topLeft.x);
         m_instanceTop = static_cast<uint32_t>(y);
     } else if (m_containerRef) {
-        m_containerRef->setY(y);
+        m_containerRef->setTop(y);
     }
 }
 

@@ -152,7 +152,7 @@ uint32_t RDReportObject::loadPlacement(CSRecordArchive& archive, RDSection* sect
     if (uint32_t status = readContainerRef(archive, reference))
         return status;
     setContainerRef(reference);
-    reference->setContainer(section);
+    reference->setSection(section);
     RDReportObjectFormatInterface* objectFormat = nullptr;
     if (uint32_t status = RDReportObjectFormatInterface::createFromRecord(archive, objectFormat))
         return status;
