@@ -285,7 +285,7 @@ public:
     // bookmark shows, and enters a hyperlinked object in its definition's
     // list.
     void classifyHyperlink();
-    // Present only for the kinds that lead into a report.
+    // Made for the kinds that lead into a report, or read with the object.
     RDReportPartBookmark* getReportPartBookmark() const { return m_reportPartBookmark; }
     // Takes ownership (none deletes it).
     void setReportPartBookmark(RDReportPartBookmark* bookmark);

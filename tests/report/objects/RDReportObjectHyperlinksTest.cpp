@@ -1,5 +1,6 @@
 #include "report/objects/RDReportObject.h"
 
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
 #include "tests/report/FormulaServicesDouble.h"
@@ -223,6 +224,34 @@ TEST_F(HyperlinkTest, AnAbsoluteLinkWithoutUriCountsAsNoBookmarkAndIsWrittenEmpt
     EXPECT_EQ(read, nullptr);
     object->getReportPartBookmark()->setReportURI(u"r.rpt");
     EXPECT_TRUE(object->hasReportPartBookmark());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HyperlinkTest, TheBookmarksFormulasAreWalkedWithTheObjectsFormulaFields)
+{
+    FormulaCompilation compiled;
+    compiled.fields = {m_region};
+    m_formulas.compilesTo(u"{Customer.Region}", compiled);
+    auto* object = placed<BoxDouble>();
+    ASSERT_EQ(object->setHyperlinkKind(RDHyperlinkReportObject), Status::Ok);
+    object->getReportPartBookmark()->setDataContext(u"{Customer.Region}");
+    RDFieldDefinitionInterface* formula = object->getReportPartBookmark()->getDataContextFormula();
+    ASSERT_NE(formula, nullptr);
+    struct Collected : RDFieldReferenceVisitor {
+        std::vector<RDFieldDefinitionInterface*> fields;
+        void visitField(RDFieldDefinitionInterface* field) override { fields.push_back(field); }
+    } collected;
+    object->collectFormulaFields(collected, false, true, true);
+    EXPECT_EQ(collected.fields, (std::vector<RDFieldDefinitionInterface*>{formula, m_region}));
+    // The flags pass through: without format formulas nothing is walked.
+    Collected none;
+    object->collectFormulaFields(none, false, true, false);
+    EXPECT_TRUE(none.fields.empty());
+    // Only formulas evaluated while printing count as formula fields.
+    EXPECT_FALSE(object->hasFormulaFields());
 }
 
 } // namespace
