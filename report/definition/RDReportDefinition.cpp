@@ -593,6 +593,17 @@ void RDReportDefinition::addLinkedObject(RDReportObject* object)
     m_linkedObjects.add(object);
 }
 
+void RDReportDefinition::addHyperlinkedObject(RDReportObject* object)
+{
+    if (m_hyperlinkedObjects.find(object) < 0)
+        m_hyperlinkedObjects.add(object);
+}
+
+void RDReportDefinition::removeHyperlinkedObject(RDReportObject* object)
+{
+    m_hyperlinkedObjects.remove(object, false);
+}
+
 void RDReportDefinition::addSubreportObject(RDSubreportObject* object)
 {
     m_subreportObjects.add(object);

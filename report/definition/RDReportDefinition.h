@@ -414,6 +414,14 @@ public:
 
     // ---- object lists ----
     void addLinkedObject(RDReportObject* object);
+    // The objects whose hyperlink kind is defined (not owned); an object
+    // is entered once.
+    void addHyperlinkedObject(RDReportObject* object);
+    void removeHyperlinkedObject(RDReportObject* object);
+    const RDReportObjectList& getHyperlinkedObjects() const { return m_hyperlinkedObjects; }
+    // The report's lock option: its objects can be neither moved nor resized.
+    bool isReportLocked() const { return m_lockOption != 0; }
+    void setReportLocked(bool locked) { m_lockOption = locked ? 1 : 0; }
     const RDReportObjectList& getLinkedObjects() const { return m_linkedObjects; }
     void addSubreportObject(RDSubreportObject* object);
     void removeSubreportObject(RDSubreportObject* object);
@@ -559,6 +567,8 @@ private:
     RDAreaPairList m_areaPairs;
     RDSectionList m_sections{false};
     RDReportObjectList m_linkedObjects;
+    RDReportObjectList m_hyperlinkedObjects;
+    int16_t m_lockOption = 0;
     RDReportObjectList m_crossTabObjects;
     RDReportObjectList m_chartObjects;
     RDOlapGridObjectList m_olapGridObjects;

@@ -187,7 +187,7 @@ uint32_t RDReportDefinition::storeHeaderRecord(CSRecordArchive& archive, bool re
     if (!status)
         status = writeShorts({m_reservedOption, m_rescaleMarginsWithPrinter});
     if (!status)
-        status = RDReportPartBookmark::storeRecord(m_reportPartLink.get(), archive);
+        status = RDReportPartBookmark::writeBookmarkRecord(archive, m_reportPartLink.get());
     if (!status)
         status = writeShorts({m_verifyStoredProceduresPending, m_retainOriginalImageColorDepth, m_convertReportPartLinks});
     if (!status)
@@ -291,7 +291,7 @@ uint32_t RDReportDefinition::readHeaderRecord(CSRecordArchive& archive, RDStored
         readShortInto(m_rescaleMarginsWithPrinter);
     if (left()) {
         RDReportPartBookmark* bookmark = nullptr;
-        status = RDReportPartBookmark::readRecord(archive, this, bookmark);
+        status = RDReportPartBookmark::readBookmarkRecord(archive, bookmark, this, nullptr);
         if (!status)
             setReportPartLink(bookmark);
     }

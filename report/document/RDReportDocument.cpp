@@ -23,6 +23,8 @@
 #include "report/datasources/DSReportParametersList.h"
 #include "report/document/ReportParameterSet.h"
 #include "report/views/VSViewStateController.h"
+#include "report/objects/RDNamedObjectWithProxy.h"
+#include "platform/com/IDispatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -642,4 +644,20 @@ uint32_t RDReportDocument::adoptParameterSets(DSReportParametersList& sets)
 uint32_t RDReportDocument::prepareDataSourcesForSave()
 {
     return m_dataSourceManager ? m_dataSourceManager->prepareForSave() : 0;
+}
+
+HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
+{
+    if (!names || !ids)
+        return E_INVALIDARG;
+    if (SUCCEEDED(CSDoc::getIDsOfNames(iid, names, count, locale, ids)))
+        return S_OK;
+    HRESULT result = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+        auto* member = names[i] ? dynamic_cast<RDNamedObjectWithProxy*>(findObject(CString(names[i]))) : nullptr;
+        ids[i] = member ? member->getDispatchId() : DISPID_UNKNOWN;
+        if (!member)
+            result = DISP_E_UNKNOWNNAME;
+    }
+    return result;
 }

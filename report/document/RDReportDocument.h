@@ -141,6 +141,10 @@ public:
     BOOL isSupportedVersion(uint16_t version) const override;
     BOOL handleError(uint32_t status, uint16_t& handled) override;
     BOOL reportError(uint32_t status) override;
+    // The report's automation namespace: the names of its dispatch
+    // interface, then the names of its sections and report objects (each
+    // answering its dispatch id); DISP_E_UNKNOWNNAME for any other name.
+    HRESULT getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     [[nodiscard]] uint32_t storeDocument(CSRecordArchive& archive) override;
     BOOL saveByPath(LPCWSTR path, uint32_t flags) override;
     void releaseStorage() override;

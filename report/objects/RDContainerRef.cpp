@@ -43,18 +43,18 @@ POINT offsetFrom(const RDReportObject* origin, const POINT& offset)
 
 } // namespace
 
-uint32_t RDContainerRef::read(CSRecordArchive& archive, uint32_t)
+uint32_t RDContainerRef::readRecord(CSRecordArchive& archive, uint32_t)
 {
     return archive.endRecordRead();
 }
 
-void RDContainerRef::setX(int32_t x)
+void RDContainerRef::setLeft(int32_t x)
 {
     if (POINT* point = coordinates())
         point->x = x;
 }
 
-void RDContainerRef::setY(int32_t y)
+void RDContainerRef::setTop(int32_t y)
 {
     if (POINT* point = coordinates())
         point->y = y;
@@ -126,7 +126,7 @@ uint32_t RDReportContainerRef::store(CSRecordArchive&)
     return ReportError(Status::NotImplemented);
 }
 
-uint32_t RDSectionContainerRef::read(CSRecordArchive& archive, uint32_t)
+uint32_t RDSectionContainerRef::readRecord(CSRecordArchive& archive, uint32_t)
 {
     return readOffset(archive, m_offset);
 }
@@ -155,7 +155,7 @@ POINT RDGridObjectContainerRef::getPosition() const
     return offsetFrom(m_gridObject, m_offset);
 }
 
-uint32_t RDGridObjectContainerRef::read(CSRecordArchive& archive, uint32_t)
+uint32_t RDGridObjectContainerRef::readRecord(CSRecordArchive& archive, uint32_t)
 {
     return readOffset(archive, m_offset);
 }
@@ -174,7 +174,7 @@ uint32_t RDGridObjectContainerRef::store(CSRecordArchive& archive)
     return storeOffset(archive, RecordTag, m_offset);
 }
 
-RDSection* RDTextContainerRef::getContainer() const
+RDSection* RDTextContainerRef::getSection() const
 {
     return m_textObject ? m_textObject->getSection() : nullptr;
 }
@@ -210,7 +210,7 @@ POINT RDGridSectionHeadingContainerRef::getPosition() const
     return offsetFrom(m_anchor ? m_anchor->getContainingGrid() : nullptr, m_offset);
 }
 
-uint32_t RDGridSectionHeadingContainerRef::read(CSRecordArchive& archive, uint32_t)
+uint32_t RDGridSectionHeadingContainerRef::readRecord(CSRecordArchive& archive, uint32_t)
 {
     return readOffset(archive, m_offset);
 }
@@ -251,7 +251,7 @@ uint32_t readContainerRef(CSRecordArchive& archive, RDContainerRef*& reference)
     }
     if (!made)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->read(archive, length))
+    if (uint32_t status = made->readRecord(archive, length))
         return status;
     reference = made.release();
     return 0;

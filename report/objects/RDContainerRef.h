@@ -27,18 +27,18 @@ public:
     virtual int16_t isTextContainer() const { return 0; }
     virtual int16_t isGridSectionHeadingContainer() const { return 0; }
     // The section holding the object, or none.
-    virtual RDSection* getContainer() const { return nullptr; }
+    virtual RDSection* getSection() const { return nullptr; }
     // The object's top-left corner in its section.
     virtual POINT getPosition() const { return POINT{0, 0}; }
     virtual void setPosition(const POINT&) {}
-    virtual void setContainer(RDSection*) {}
+    virtual void setSection(RDSection*) {}
     // The stored kinds read their record's content; the header has been
     // read by readContainerRef.
-    [[nodiscard]] virtual uint32_t read(CSRecordArchive& archive, uint32_t length);
+    [[nodiscard]] virtual uint32_t readRecord(CSRecordArchive& archive, uint32_t length);
 
     // One coordinate of the kind's point or offset.
-    void setX(int32_t x);
-    void setY(int32_t y);
+    void setLeft(int32_t x);
+    void setTop(int32_t y);
 
     // The legacy load.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
@@ -62,7 +62,7 @@ public:
     RDReportContainerRef() = default;
 
     int16_t isReportContainer() const override { return 1; }
-    RDSection* getContainer() const override { return m_section; }
+    RDSection* getSection() const override { return m_section; }
     POINT getPosition() const override { return m_point; }
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     // Not written: 14593.
@@ -87,11 +87,11 @@ public:
     RDSectionContainerRef(RDSection* section, const POINT& offset) : m_section(section), m_offset(offset) {}
 
     int16_t isSectionContainer() const override { return 1; }
-    RDSection* getContainer() const override { return m_section; }
+    RDSection* getSection() const override { return m_section; }
     POINT getPosition() const override { return m_offset; }
     void setPosition(const POINT& point) override { m_offset = point; }
-    void setContainer(RDSection* section) override { m_section = section; }
-    [[nodiscard]] uint32_t read(CSRecordArchive& archive, uint32_t length) override;
+    void setSection(RDSection* section) override { m_section = section; }
+    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive, uint32_t length) override;
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
 
@@ -113,12 +113,12 @@ public:
     RDGridObjectContainerRef(RDReportObject* gridObject, const POINT& offset);
 
     int16_t isGridObjectContainer() const override { return 1; }
-    RDSection* getContainer() const override { return m_section; }
+    RDSection* getSection() const override { return m_section; }
     // The grid object's top-left plus the offset; needs the grid object.
     POINT getPosition() const override;
     void setPosition(const POINT& point) override { m_offset = point; }
-    void setContainer(RDSection* section) override { m_section = section; }
-    [[nodiscard]] uint32_t read(CSRecordArchive& archive, uint32_t length) override;
+    void setSection(RDSection* section) override { m_section = section; }
+    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive, uint32_t length) override;
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
 
@@ -142,7 +142,7 @@ public:
 
     int16_t isTextContainer() const override { return 1; }
     // The text object's own section, whatever setContainer was given.
-    RDSection* getContainer() const override;
+    RDSection* getSection() const override;
     POINT getPosition() const override;
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     // Not written: 14593.
@@ -169,13 +169,13 @@ public:
     RDGridSectionHeadingContainerRef(RDReportObject* anchor, const POINT& offset);
 
     int16_t isGridSectionHeadingContainer() const override { return 1; }
-    RDSection* getContainer() const override { return m_section; }
+    RDSection* getSection() const override { return m_section; }
     // The top-left of the grid holding the anchor plus the offset; needs
     // the anchor.
     POINT getPosition() const override;
     void setPosition(const POINT& point) override { m_offset = point; }
-    void setContainer(RDSection* section) override { m_section = section; }
-    [[nodiscard]] uint32_t read(CSRecordArchive& archive, uint32_t length) override;
+    void setSection(RDSection* section) override { m_section = section; }
+    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive, uint32_t length) override;
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
 

@@ -2,18 +2,21 @@
 // The common base of everything placed in a section. The object owns its
 // container reference, which holds its design position and names its
 // section, its design size, its XML tag and its list of guideline
-// connections; per-instance overrides of position and size are used while
-// its section is formatted in instance mode. This form carries what the
-// report structure needs of every object, the hyperlink kind and its
-// report-part bookmark among them; formats, borders and the kinds come with
-// their own classes.
+// connections, its object and border formats and its report-part bookmark;
+// per-instance overrides of position, size and both formats are used while
+// its section is formatted in instance mode. The kinds (fields, texts,
+// lines ...) come with their own classes and answer the kind table.
 //
-// Record 158 holds the object's own fields; its placement (the container
-// reference's record) follows it at the same level.
+// Record 158 holds the object's own fields, inside the record of its kind;
+// its placement (the container reference's record and the two formats'
+// records) follows at the same level. The formats are declared here as
+// interfaces (RDReportObjectFormatInterface.h, RDAdornmentTypeInterface.h)
+// that the formats subsystem implements.
 #include "report/objects/RDNamedObjectWithProxy.h"
 #include "platform/base/WinTypes.h"
 
 class CSArchive;
+class CSPort;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
@@ -24,6 +27,10 @@ class RDReportObject;
 class RDReportPartBookmark;
 class RDSection;
 class RDXmlTag;
+class RDReportObjectFormatInterface;
+class RDAdornmentTypeInterface;
+class RDClipboardData;
+
 struct RDGuidelinePositions;
 
 // The report objects of a section or a list of the definition; it does not
@@ -58,11 +65,16 @@ public:
     static constexpr uint32_t NotSet = 0xFFFFFFFF;
     static constexpr int32_t NoPosition = static_cast<int32_t>(0x80000000);
 
-    // No container reference (the reader gives it one).
+    // No container reference and no formats (the reader gives them).
     RDReportObject();
-    // Placed in `section` at (0, 0).
+    // Placed in `section` at (0, 0) with new default formats (none while
+    // the formats subsystem has installed no makers).
     explicit RDReportObject(RDSection* section);
-    // Tells the dependants it goes (hint 2) and deletes its connections.
+    // The same with copies of the given formats where they are given.
+    RDReportObject(RDSection* section, const RDReportObjectFormatInterface* objectFormat,
+        const RDAdornmentTypeInterface* border);
+    // Tells the dependants it goes (hint 2), leaves the definition's list of
+    // hyperlinked objects and deletes what it owns.
     ~RDReportObject() override;
 
     CSDoc* getDocument() const override;
@@ -74,52 +86,109 @@ public:
     // Takes ownership; the old reference is deleted unless it is the same.
     void setContainerRef(RDContainerRef* reference);
     RDSection* getSection() const;
-    // Hands the section to the container reference.
+    // Hands the section to the container reference, which keeps the position.
     void setSection(RDSection* section);
     RDReportDefinition* getReportDefinition() const;
     // The section holding the object is in instance mode.
     bool isInInstanceMode() const;
+    // The object's section belongs to the page area pair.
+    bool isInPageArea() const;
 
     // ---- geometry (twips) ----
+    // Instance values win when set: the position and the size only when
+    // both of their values are set, the width and height each on its own.
     POINT getTopLeft() const;
     SIZE getSize() const;
     int32_t getWidth() const;
     int32_t getHeight() const;
+    bool hasInstanceSize() const;
     RECT getBounds() const;
-    // The bounds enlarged by the object's border; the bounds without one.
+    // The bounds widened by the design border format; the bounds without one.
     virtual RECT getOuterBounds() const;
     // The baseline's offset from the top; false (and 0x80000000) without one.
     virtual bool getBaseline(int32_t& offset) const;
+    // Never one in any kind: false and 0x80000000.
+    bool getSecondaryBaseline(int32_t& offset) const;
     // The baseline offset, or the height without a baseline.
     int32_t getLineOffset() const;
+    // The size the content takes by itself; the base has none: (0, 0), false.
+    virtual bool getNaturalSize(SIZE& size) const;
+    // In instance mode these write the instance values (filled first from
+    // the current ones), otherwise the design values. They neither notify
+    // nor mark the document modified: commands do that around them.
     void setLeft(int32_t x);
     void setTop(int32_t y);
     void setTopLeft(const POINT& point);
     void setWidth(int32_t width);
     void setHeight(int32_t height);
     virtual void setSize(const SIZE& size);
+    // setTopLeft, then the virtual setSize.
     void setBounds(const RECT& bounds);
     // Moves the object by a delta (design or instance values).
     void moveBy(int32_t dx, int32_t dy);
+    // Releases the instance formats and unsets the four instance values.
     void clearInstanceValues();
     bool hasInstanceValues() const;
 
+    // ---- formats ----
+    // Instance format, else design format, else the process-wide default;
+    // none only while no formats subsystem is installed.
+    const RDReportObjectFormatInterface* getObjectFormat() const;
+    const RDAdornmentTypeInterface* getAdornmentType() const;
+    RDReportObjectFormatInterface* getDesignObjectFormat() const { return m_objectFormat; }
+    RDAdornmentTypeInterface* getDesignAdornmentType() const { return m_border; }
+    // In instance mode the values go into the instance copy (made on first
+    // use), otherwise into the design format. 14596 when the object has no
+    // design format to change, 14594 when a copy cannot be made; nothing
+    // changes then.
+    [[nodiscard]] uint32_t setObjectFormat(const RDReportObjectFormatInterface& format);
+    [[nodiscard]] uint32_t setAdornmentType(const RDAdornmentTypeInterface& format);
+    // A keep-together or can-grow formula, or a border formula that can
+    // change the extent.
+    bool hasGeometryConditionFormula() const;
+    // The design object format's tool-tip text; false when it is empty.
+    bool getToolTipText(CString& text) const;
+
     // ---- kinds ----
+    // The internal type code (not the automation's object kind).
+    virtual uint16_t getObjectTypeCode() const { return 1; }
+    // The record that holds a kind's form (a code createObjectFromRecord
+    // names); 0 for an object without one, which cannot be saved.
+    virtual uint16_t getRecordTag() const { return 0; }
+    // The designer's ordering of kinds; from the kind table.
+    virtual int32_t getKindOrder() const;
+    void getBaseName(CSString& baseName) const override;
+    uint16_t getNameKind() const override;
+    void getTypeDisplayName(CString& name) const;
+    void getFormattedTypeName(CString& name) const;
+
     virtual bool isFieldObject() const { return false; }
     virtual bool isBlobFieldObject() const { return false; }
     virtual bool isTextObject() const { return false; }
+    virtual bool hasEmbeddedFields() const { return false; }
     virtual bool isDrawingObject() const { return isLineObject() || isBoxObject(); }
     virtual bool isLineObject() const { return false; }
     virtual bool isBoxObject() const { return false; }
     virtual bool isOleObject() const { return false; }
     virtual bool isSubreportObject() const { return false; }
+    virtual bool isOnDemand() const { return false; }
+    virtual uint32_t getSubreportOption2() const { return 0; }
     virtual bool isGridObject() const { return false; }
     virtual bool isCrossTabObject() const { return false; }
     virtual bool isOlapGridObject() const { return false; }
+    virtual bool isOlapGridSectionHeadingObject() const { return false; }
+    // Text, field heading and field kinds ask their container reference.
+    virtual bool isInGridSectionHeading() const { return false; }
+    virtual bool isAnalysisObject() const { return false; }
     virtual bool isChartObject() const { return false; }
+    virtual bool isInterpretedStringField() const { return false; }
     virtual bool isMapObject() const { return false; }
     virtual bool isFieldObjectInCrossTab() const { return false; }
     virtual bool isTextObjectInCrossTab() const { return false; }
+    virtual bool supportsCanGrow() const { return false; }
+    virtual bool isFieldHeadingObject() const { return false; }
+    virtual bool isFreeStanding() const { return true; }
+    virtual bool usesFormatPainter() const { return false; }
     // The field a field object shows; none in the base.
     virtual RDFieldDefinitionInterface* getFieldDefinition() const { return nullptr; }
     // The plain text of a text object; false for other objects.
@@ -144,19 +213,93 @@ public:
     virtual void afterStructureChange() {}
     // The report's printer was replaced; plain objects keep their layout.
     virtual void printerChanged() {}
+    // Discards data kept outside the object (pictures, sub-documents).
+    virtual bool deleteExternalData() { return true; }
+    // Whether reading records depends on the object (subreports, analysis
+    // objects and grids do).
+    virtual bool isDataDependent() const { return false; }
+
+    // ---- drawing in the designer ----
+    // Sets five pixels in an L at each corner of the outer bounds moved by
+    // (dx, dy) where neither side meeting there has a border line (at all
+    // four without a border format); the colour is 0x00BBGGRR. Nothing
+    // without a device context.
+    void drawCornerMarks(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
+
+    // ---- rights ----
+    bool isRepositoryLocked() const;
+    void setRepositoryLocked(bool locked);
+    // The section's read-only option or its area's.
+    bool isSectionLocked() const;
+    bool isReportLocked() const;
+    virtual bool canMove() const;
+    virtual bool canMoveHorizontally() const { return canMove(); }
+    virtual bool canMoveVertically() const { return canMove(); }
+    virtual bool canResize() const;
+    virtual bool canResizeWidth() const { return canResize(); }
+    virtual bool canResizeHeight() const { return canResize(); }
+    // Can grow (or a grid or a subreport), never for drawing objects.
+    bool isGrowable() const;
+
+    // ---- names ----
+    // A name in the report's automation namespace: a name the document does
+    // not know is taken through the name table's rename; one it knows only
+    // when it is this object's already. False when nothing changed.
+    virtual bool setName(const CString& name);
+    // The machine-wide "Use80BaseNamingConvention" value, read once.
+    static bool isUse80BaseNamingConvention();
+    // Forgets the answer read (tests change the registry).
+    static void forgetBaseNamingConvention();
+
+    // ---- repository link ----
+    // False when the object is linked to no repository object.
+    bool getRepositoryId(CString& id) const;
+    void setRepositoryId(const CString& id) { m_repositoryId = id; }
+    uint32_t getRepositoryValue1() const { return m_repositoryValue1; }
+    void setRepositoryValue1(uint32_t value) { m_repositoryValue1 = value; }
 
     // ---- hyperlink ----
-    // Hyperlink kinds the report structure tells apart.
+    // Hyperlink kinds the report structure tells apart (RDReportPartBookmark.h
+    // lists them all).
     static constexpr uint32_t HyperlinkUndefined = 6;
     static constexpr uint32_t HyperlinkReportObject = 8;
-    uint32_t getHyperlinkKind() const { return m_hyperlinkKind; }
-    // Nothing for the same kind. A kind that leads into a report (7, 8, 10,
-    // 11, 12) gets a bookmark of the report definition made when missing
-    // (14594 when it cannot be); every other kind deletes the bookmark.
+    // The design object format's kind; undefined without one.
+    uint32_t getHyperlinkKind() const;
+    // The kind of getObjectFormat; undefined without one.
+    uint32_t getEffectiveHyperlinkKind() const;
+    // Nothing for the same kind. The kind goes into a copy of the effective
+    // format that becomes the object's. A kind that leads into a report (7,
+    // 8, 10, 11, 12) gets a bookmark made when missing (14594 when it
+    // cannot be); every other kind deletes the bookmark. 14596 without a
+    // format.
     [[nodiscard]] uint32_t setHyperlinkKind(uint32_t kind);
-    // Present only for the kinds that lead into a report.
+    // The design format holds a hyperlink text, or a formula with a text.
+    bool hasHyperlinkText() const;
+    // The formula's text (isFormula true) or the plain text.
+    void getHyperlinkText(CString& text, bool& isFormula) const;
+    // The text as a formula (made as "???" when the format has none) or as
+    // plain text; false, with nothing changed, when no formula can be made
+    // or the object has no format.
+    bool setHyperlinkText(const CString& text, bool asFormula);
+    // Turns an undefined kind read from a file into the kind its text or
+    // bookmark shows, and enters a hyperlinked object in its definition's
+    // list.
+    void classifyHyperlink();
+    // Made for the kinds that lead into a report, or read with the object.
     RDReportPartBookmark* getReportPartBookmark() const { return m_reportPartBookmark; }
+    // Takes ownership (none deletes it).
+    void setReportPartBookmark(RDReportPartBookmark* bookmark);
+    // A bookmark that is not empty.
+    bool hasReportPartBookmark() const;
+    // Drops the bookmark's formulas that no longer compile.
+    void validateReportPartBookmark();
     static bool hasReportPartTarget(uint32_t kind);
+
+    // ---- formulas ----
+    // The condition formulas of both design formats, then the bookmark's.
+    void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const;
+    bool hasFormulaFields() const;
 
     // ---- XML ----
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
@@ -195,23 +338,67 @@ public:
     bool locate(RDObjectIdentity& identity) const;
 
     // ---- records ----
-    // Record 158 (4-byte length), then the placement records.
+    // The object as a section's list holds it: the kind's record
+    // (storeRecord), then the placement records. 14596 for an object
+    // whose kind has no record or no maker to read it back.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // The content of record 158, whose header has been read.
+    // The kind's record; the base writes record 158 (4-byte length).
+    [[nodiscard]] virtual uint32_t storeRecord(CSRecordArchive& archive);
+    // Finds record 158 (stop tag 101) and reads it; kinds read their own
+    // record's fields around it. The parts after the name and dispatch id
+    // are read only while bytes remain.
     [[nodiscard]] virtual uint32_t readRecord(CSRecordArchive& archive);
-    // The container reference's record.
+    // The layout that the definition export reads: the position (a
+    // negative top as 0, taken off the height), the size and the layout
+    // rectangle, all packed. Kinds with a layout of their own override it.
+    [[nodiscard]] virtual uint32_t writeLayout(CSRecordArchive& archive) const;
+    // The container reference's record, the object format's and the
+    // border's.
     [[nodiscard]] uint32_t storePlacement(CSRecordArchive& archive);
-    // Reads the container reference and gives it `section`.
+    // Reads the container reference (giving it `section`), then both formats.
     [[nodiscard]] uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
     // The legacy form: the named base, version 0x500, the container
     // reference, the connections, a dropped long, width and height, the
-    // layout rectangle.
+    // layout rectangle, then the object format and the border as archived
+    // objects (none, or of the formats subsystem's classes).
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // Reads a legacy string and renames the object with it (the rename's
+    // rules apply; a refused name leaves the old one).
+    [[nodiscard]] uint32_t loadNameLegacy(CSArchive& archive);
+    // The clipboard form: the run-time class, the sizes and layout, both
+    // formats' legacy forms, the name, the XML tag, the bookmark's three
+    // strings, repository value 2, the repository text and id.
+    [[nodiscard]] virtual uint32_t storeLegacy(CSArchive& archive);
+    // Reads the clipboard form after its class, into an object placed in
+    // `section` at (0, 0) with new formats; `source` is the pasted data or
+    // none when several objects come from one archive.
+    [[nodiscard]] virtual uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section);
+
+    // ---- clipboard (RDObjectClipboard.h) ----
+    // Puts the clipboard form on `data` under "Lumora Reports Object".
+    [[nodiscard]] virtual uint32_t copyToClipboardArchive(RDClipboardData& data);
+    // The two values an analysis object gives the object descriptor: its
+    // definition's and the one of what it holds beside it (0xFFFF for
+    // none); other objects give 0 and 0xFFFF.
+    virtual void getAnalysisDescriptorValues(uint16_t& definitionValue, uint16_t& heldValue) const;
+    // Takes the object's content from its repository object; this system's
+    // repository lookup finds none, so the answer is 14596.
+    [[nodiscard]] virtual uint32_t refreshFromRepository(bool direct);
 
     int32_t getDesignWidth() const { return m_width; }
     int32_t getDesignHeight() const { return m_height; }
+    const RECT& getLayoutRect() const { return m_layout; }
+    void setLayoutRect(const RECT& layout) { m_layout = layout; }
 
 private:
+    // The instance formats (not released) to none, the four values unset.
+    void resetInstanceValues();
+    template <typename Format>
+    uint32_t setFormat(const Format& format, Format*& design, Format*& instance);
+    template <typename Format> static uint32_t loadLegacyFormat(CSArchive& archive, Format*& format);
+    void leaveHyperlinkList();
+
     RDContainerRef* m_containerRef = nullptr;
     RDGuidelineConnectionList m_connections;
     CString m_repositoryId;
@@ -221,15 +408,22 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     RECT m_layout{0, 0, 0, 0};
+    RDReportObjectFormatInterface* m_objectFormat = nullptr;
+    RDAdornmentTypeInterface* m_border = nullptr;
+    RDAdornmentTypeInterface* m_instanceBorder = nullptr;
     uint32_t m_instanceLeft = NotSet;
     uint32_t m_instanceTop = NotSet;
     uint32_t m_instanceWidth = NotSet;
     uint32_t m_instanceHeight = NotSet;
+    RDReportObjectFormatInterface* m_instanceObjectFormat = nullptr;
     RDXmlTag* m_xmlTag;
-    uint32_t m_hyperlinkKind = 0;
+    uint32_t m_spareValue = 0;
     RDReportPartBookmark* m_reportPartBookmark = nullptr;
 };
 
-// Reads the next object record and makes its object (record 158: a plain
-// report object) with its placement; 14596 for another code.
+// Reads the next record header and makes the object kind its code names
+// (RDReportObjectKinds.h), which reads the rest of its record; then its
+// placement, and it classifies its hyperlink. 14596 for another code or a
+// kind whose class is not installed; an object whose reading fails is
+// deleted and the reader's status returned.
 [[nodiscard]] uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RDReportObject*& object);

@@ -1,8 +1,11 @@
 #pragma once
 // Report objects with the answers a test needs: a kind, a baseline and a
-// border that widens the outer bounds.
+// border that widens the outer bounds. They are saved in the form of the
+// box kind of the test doubles (ObjectFormatsDouble.h) and read back as it.
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDSection.h"
+#include "foundation/records/CSRecordArchive.h"
 
 namespace reporttest {
 
@@ -31,6 +34,16 @@ public:
     {
         RECT bounds = getBounds();
         return RECT{bounds.left - m_border, bounds.top - m_border, bounds.right + m_border, bounds.bottom + m_border};
+    }
+
+    uint16_t getRecordTag() const override { return RDReportObjectKinds::BoxRecord; }
+    uint32_t storeRecord(CSRecordArchive& archive) override
+    {
+        if (uint32_t status = archive.beginRecord(RDReportObjectKinds::BoxRecord, 0x700, 4))
+            return status;
+        if (uint32_t status = RDReportObject::storeRecord(archive))
+            return status;
+        return archive.endRecord();
     }
 
     void setBorder(int32_t border) { m_border = border; }

@@ -224,12 +224,12 @@ TEST_F(DefinitionRecordsTest, BookmarkRecordIsEmptyWithoutAnObjectName)
         bookmark.setReportObjectName(c.objectName);
         bookmark.setDataContext(u"d");
         Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
-            uint32_t status = RDReportPartBookmark::storeRecord(c.present ? &bookmark : nullptr, archive);
+            uint32_t status = RDReportPartBookmark::writeBookmarkRecord(archive, c.present ? &bookmark : nullptr);
             return status ? status : writeSentinel(archive);
         });
         auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
         RDReportPartBookmark* read = nullptr;
-        ASSERT_EQ(RDReportPartBookmark::readRecord(*reader, m_report.definition, read), Status::Ok) << c.what;
+        ASSERT_EQ(RDReportPartBookmark::readBookmarkRecord(*reader, read, m_report.definition, nullptr), Status::Ok) << c.what;
         std::unique_ptr<RDReportPartBookmark> owned(read);
         expectSentinel(*reader);
         ASSERT_EQ(read != nullptr, c.readBack) << c.what;

@@ -76,7 +76,7 @@ TEST_F(ReportTest, GridObjectReferenceMeasuresFromItsGridObject)
     grid.setTopLeft(POINT{0, 10});
     EXPECT_EQ(reference.getPosition().x, 100);
     EXPECT_EQ(reference.getPosition().y, 60);
-    reference.setX(3);
+    reference.setLeft(3);
     EXPECT_EQ(reference.getPosition().x, 3);
 }
 
@@ -98,15 +98,15 @@ TEST_F(ReportTest, ReportAndTextReferencesIgnoreSetPositionButTakeSetXAndSetY)
     textReference.setTextObject(&text);
     textReference.setPosition(POINT{500, 500});
     EXPECT_EQ(textReference.getPosition().x, 10);
-    textReference.setX(4);
-    textReference.setY(5);
+    textReference.setLeft(4);
+    textReference.setTop(5);
     EXPECT_EQ(textReference.getPosition().x, 14);
     EXPECT_EQ(textReference.getPosition().y, 25);
 
     RDReportContainerRef reportReference;
     reportReference.setPosition(POINT{9, 9});
     EXPECT_EQ(reportReference.getPosition().x, 0);
-    reportReference.setY(8);
+    reportReference.setTop(8);
     EXPECT_EQ(reportReference.getPosition().y, 8);
 }
 
@@ -121,8 +121,8 @@ TEST_F(ReportTest, TextReferenceAnswersTheTextObjectsSectionWhateverItWasGiven)
     detail->addObject(text);
     RDTextContainerRef reference;
     reference.setTextObject(text);
-    reference.setContainer(other);
-    EXPECT_EQ(reference.getContainer(), detail);
+    reference.setSection(other);
+    EXPECT_EQ(reference.getSection(), detail);
 }
 
 TEST_F(ReportTest, ReportAndTextReferencesAreNotStored)

@@ -1,0 +1,39 @@
+#pragma once
+// The border format of a report object as the report structure sees it:
+// its outer rectangle, its four line styles, its record and its legacy
+// form. The formats subsystem implements it and installs the makers
+// (setMakers); until then an object has no border format and the
+// operations that need one answer 14596 "Not supported.".
+#include "report/objects/RDFormatMakers.h"
+#include "report/objects/RDUseCountedFormat.h"
+#include "platform/base/WinTypes.h"
+
+class RDFieldReferenceVisitor;
+
+class RDAdornmentTypeInterface : public RDUseCountedFormat {
+public:
+    enum Side { Left, Right, Top, Bottom };
+    // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted, 6 open.
+    static constexpr uint32_t NoLine = 0;
+
+    using Makers = RDFormatMakers<RDAdornmentTypeInterface>;
+    static const Makers* setMakers(const Makers* makers);
+    // Whether makers are installed.
+    static bool isInstalled();
+    [[nodiscard]] static uint32_t create(RDAdornmentTypeInterface*& format);
+    [[nodiscard]] static uint32_t createFromRecord(CSRecordArchive& archive, RDAdornmentTypeInterface*& format);
+    [[nodiscard]] static uint32_t createFromLegacy(CSArchive& archive, RDAdornmentTypeInterface*& format);
+    static const RDAdornmentTypeInterface* getProcessDefault();
+
+    virtual RDAdornmentTypeInterface* clone() const = 0;
+    [[nodiscard]] virtual uint32_t assign(const RDAdornmentTypeInterface& other) = 0;
+    [[nodiscard]] virtual uint32_t storeLegacy(CSArchive& archive) const = 0;
+
+    // The bounds widened by the lines and a drop shadow.
+    virtual RECT getOuterBounds(const RECT& bounds) const = 0;
+    virtual uint32_t getLineStyle(Side side) const = 0;
+    // A condition formula that can change the extent.
+    virtual bool hasGeometryConditionFormula() const = 0;
+    virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The object format of a report object as the report structure sees it:
+// the options that moving, resizing, growing and hyperlinks ask of it, its
+// record and its legacy form. The formats subsystem implements it and
+// installs the makers (setMakers); until then an object has no format and
+// the operations that need one answer 14596 "Not supported.".
+#include "report/objects/RDFormatMakers.h"
+#include "report/objects/RDUseCountedFormat.h"
+#include "platform/mfc/CString.h"
+
+class RDFieldDefinitionInterface;
+class RDFieldReferenceVisitor;
+class RDReportObject;
+
+class RDReportObjectFormatInterface : public RDUseCountedFormat {
+public:
+    using Makers = RDFormatMakers<RDReportObjectFormatInterface>;
+    // Installs `makers` (kept, not owned; none: nothing installed) and
+    // returns the previous installation.
+    static const Makers* setMakers(const Makers* makers);
+    // Whether makers are installed.
+    static bool isInstalled();
+    [[nodiscard]] static uint32_t create(RDReportObjectFormatInterface*& format);
+    [[nodiscard]] static uint32_t createFromRecord(CSRecordArchive& archive, RDReportObjectFormatInterface*& format);
+    [[nodiscard]] static uint32_t createFromLegacy(CSArchive& archive, RDReportObjectFormatInterface*& format);
+    // The process-wide default format, made on first use with the installed
+    // makers; none while none are installed.
+    static const RDReportObjectFormatInterface* getProcessDefault();
+
+    // A copy with every value and formula; none when memory is short.
+    virtual RDReportObjectFormatInterface* clone() const = 0;
+    // Takes the other's values and formulas; a status.
+    [[nodiscard]] virtual uint32_t assign(const RDReportObjectFormatInterface& other) = 0;
+    [[nodiscard]] virtual uint32_t storeLegacy(CSArchive& archive) const = 0;
+    // The field and the object in whose context the condition formulas
+    // evaluate (a field object's own field).
+    virtual void setOwner(RDFieldDefinitionInterface* field, RDReportObject* object) = 0;
+
+    // Hyperlink kinds are those of RDReportPartBookmark.h.
+    virtual uint32_t getHyperlinkKind() const = 0;
+    virtual void setHyperlinkKind(uint32_t kind) = 0;
+    virtual CString getHyperlinkText() const = 0;
+    virtual void setHyperlinkText(const CString& text) = 0;
+    // The formula giving the hyperlink text (not owned by the caller); none
+    // when the text is plain.
+    virtual RDFieldDefinitionInterface* getHyperlinkConditionFormula() const = 0;
+    // Takes the formula (one use of it is handed over).
+    virtual void setHyperlinkConditionFormula(RDFieldDefinitionInterface* formula) = 0;
+
+    virtual bool isRepositoryLocked() const = 0;
+    virtual void setRepositoryLocked(bool locked) = 0;
+    virtual bool isResizeLocked() const = 0;
+    virtual bool canGrow() const = 0;
+    virtual CString getToolTipText() const = 0;
+    // A keep-together or can-grow formula that is not empty.
+    virtual bool hasGeometryConditionFormula() const = 0;
+    // Each condition formula adds the fields it uses.
+    virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const = 0;
+};
