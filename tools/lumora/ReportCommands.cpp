@@ -14,6 +14,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/definition/RDReportOptions.h"
 #include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
 #include "resources/ModuleResources.h"
 #include "tools/lumora/StorageCommands.h"
@@ -210,34 +211,6 @@ const char* pairKindName(uint32_t kind)
     return "unknown";
 }
 
-// The kind of a report object as its kind queries answer it.
-const char* objectKindName(const RDReportObject& object)
-{
-    struct KindTest {
-        bool (RDReportObject::*test)() const;
-        const char* name;
-    };
-    // Grid kinds before the plain ones they may also answer to.
-    static const KindTest tests[] = {
-        {&RDReportObject::isCrossTabObject, "cross-tab"},
-        {&RDReportObject::isOlapGridObject, "OLAP grid"},
-        {&RDReportObject::isChartObject, "chart"},
-        {&RDReportObject::isMapObject, "map"},
-        {&RDReportObject::isSubreportObject, "subreport"},
-        {&RDReportObject::isBlobFieldObject, "BLOB field"},
-        {&RDReportObject::isFieldObject, "field"},
-        {&RDReportObject::isTextObject, "text"},
-        {&RDReportObject::isLineObject, "line"},
-        {&RDReportObject::isBoxObject, "box"},
-        {&RDReportObject::isOleObject, "OLE object"},
-    };
-    for (const KindTest& entry : tests) {
-        if ((object.*entry.test)())
-            return entry.name;
-    }
-    return "report object";
-}
-
 void printObjects(const RDSection& section)
 {
     for (int32_t i = 0; i < section.getObjectCount(); ++i) {
@@ -246,12 +219,14 @@ void printObjects(const RDSection& section)
             continue;
         const POINT at = object->getTopLeft();
         const SIZE size = object->getSize();
-        std::printf("          object %d: %s", i, objectKindName(*object));
+        CString kind;
+        object->getTypeDisplayName(kind);
+        std::printf("          object %d: %s", i, kind.ToUtf8().c_str());
         if (!object->hasName(CString()))
             std::printf(" %s", object->getName().ToUtf8().c_str());
         std::printf(", at %d, %d, size %d x %d twips", static_cast<int>(at.x), static_cast<int>(at.y),
             static_cast<int>(size.cx), static_cast<int>(size.cy));
-        if (object->getHyperlinkKind() != 0)
+        if (object->getHyperlinkKind() != RDHyperlinkUndefined)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
         std::printf("\n");
     }

@@ -34,11 +34,19 @@ struct FoundRecord {
     int depth;
 };
 
-// The section records that hold nothing but records: the kinds' opening
-// records, each around its record 140.
-bool holdsRecords(uint16_t tag)
+// The section kinds' opening records, each around its record 140.
+bool isSectionRecord(uint16_t tag)
 {
     return tag >= 141 && tag <= 153 && tag % 2 == 1;
+}
+
+// The test objects are of the box kind, whose record holds record 158.
+constexpr uint16_t ObjectRecord = 172;
+
+// The records that hold nothing but records.
+bool holdsRecords(uint16_t tag)
+{
+    return isSectionRecord(tag) || tag == ObjectRecord;
 }
 
 // Walks the records of `body` between `at` and `end`, descending into the
@@ -152,7 +160,7 @@ TEST_F(SectionReportFileTest, SectionsWithObjectsSaveReopenAndSaveAgainToTheSame
     int sections = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const uint16_t tag = records[i].tag;
-        if (!holdsRecords(tag))
+        if (!isSectionRecord(tag))
             continue;
         ++sections;
         ASSERT_LT(i + 1, records.size());
@@ -167,6 +175,11 @@ TEST_F(SectionReportFileTest, SectionsWithObjectsSaveReopenAndSaveAgainToTheSame
         for (size_t k = j + 1; k < records.size() && records[k].tag != tag + 1; ++k) {
             if (records[k].depth == records[i].depth)
                 rest.push_back(records[k].tag);
+            if (records[k].tag == ObjectRecord) {
+                ASSERT_LT(k + 1, records.size());
+                EXPECT_EQ(records[k + 1].tag, 158) << "an object's record opens with the common record";
+                EXPECT_EQ(records[k + 1].depth, records[k].depth + 1);
+            }
         }
         EXPECT_FALSE(rest.empty());
         EXPECT_EQ(rest.front(), 255) << tag;
@@ -177,17 +190,19 @@ TEST_F(SectionReportFileTest, SectionsWithObjectsSaveReopenAndSaveAgainToTheSame
     // and footer, three details.
     EXPECT_EQ(sections, 7);
     // The first detail section: options, two objects each followed by its
-    // placement, then the ruler with one guideline and its closing record.
+    // placement and formats, then the ruler with one guideline and its
+    // closing record.
     ASSERT_GE(detailRecords.size(), 5u);
-    EXPECT_EQ(std::count(detailRecords.begin(), detailRecords.end(), uint16_t{158}), 2);
+    EXPECT_EQ(std::count(detailRecords.begin(), detailRecords.end(), ObjectRecord), 2);
     EXPECT_NE(std::find(detailRecords.begin(), detailRecords.end(), uint16_t{266}), detailRecords.end());
     EXPECT_EQ(detailRecords.back(), 267);
-    const auto firstObject = std::find(detailRecords.begin(), detailRecords.end(), uint16_t{158});
+    const auto firstObject = std::find(detailRecords.begin(), detailRecords.end(), ObjectRecord);
     const auto ruler = std::find(detailRecords.begin(), detailRecords.end(), uint16_t{266});
     EXPECT_LT(firstObject, ruler);
-    for (auto at = firstObject; at < ruler; at += 2) {
-        EXPECT_EQ(*at, 158);
-        EXPECT_EQ(*(at + 1), 190) << "each object is followed by its placement";
+    for (auto at = firstObject; at < ruler; ++at) {
+        if (*at == ObjectRecord) {
+            EXPECT_EQ(*(at + 1), 190) << "each object is followed by its placement";
+        }
     }
 }
 

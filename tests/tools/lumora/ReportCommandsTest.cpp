@@ -13,6 +13,8 @@
 #include "report/definition/RDReportOptions.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/report/ObjectFormatsDouble.h"
+#include "tools/lumora/CommandLine.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -47,6 +49,24 @@ struct ReportCommandRun {
     std::string output;
     std::string errors;
 };
+
+// Runs `lumora WORDS...` in this process, with what the tests installed.
+ReportCommandRun runInProcess(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "lumora");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ReportCommandRun run;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    run.status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    run.output = testing::internal::GetCapturedStdout();
+    run.errors = testing::internal::GetCapturedStderr();
+    return run;
+}
 
 Bytes readFile(const fs::path& path)
 {
@@ -321,8 +341,11 @@ TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSec
             "    detail, group index 0: Detail"}));
 }
 
-// Plain report objects have no name of their own; the listing shows the
-// kind, place and size of each in drawing order.
+// The listing shows the kind, name, place and size of each object in
+// drawing order, and the hyperlink kind where one is set. Names are made
+// when the report is saved, in report order. The object kinds
+// of this program are the test's own (their classes come with later
+// work), so the command runs in this process, where they are installed.
 TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
 {
     const fs::path report = file("objects.lum");
@@ -331,23 +354,24 @@ TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
         RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
         detail->setHeight(900);
         for (const RECT& bounds : {RECT{1440, 100, 2880, 340}, RECT{0, 400, 720, 800}}) {
-            auto* object = new RDReportObject(detail);
+            auto* object = new reporttest::BoxDouble(detail);
             object->setBounds(bounds);
             detail->addObject(object);
         }
+        ASSERT_EQ(detail->getObject(1)->setHyperlinkKind(1), 0u);
         RDSection* pageHeader = definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
-        auto* object = new RDReportObject(pageHeader);
+        auto* object = new reporttest::BoxDouble(pageHeader);
         object->setBounds(RECT{100, 50, 1100, 250});
         pageHeader->addObject(object);
     });
-    const ReportCommandRun info = run("info", report);
+    const ReportCommandRun info = runInProcess({"info", report.string()});
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_TRUE(linesInOrder(info.output,
         {"    page, group index 0: Page Area", "        section 0: height 600 twips, name PageHeaderSection1, 1 object",
-            "          object 0: report object, at 100, 50, size 1000 x 200 twips",
+            "          object 0: Box Box1, at 100, 50, size 1000 x 200 twips",
             "    detail, group index 0: Detail", "        section 0: height 900 twips, name DetailSection1, 2 objects",
-            "          object 0: report object, at 1440, 100, size 1440 x 240 twips",
-            "          object 1: report object, at 0, 400, size 720 x 400 twips"}))
+            "          object 0: Box Box2, at 1440, 100, size 1440 x 240 twips",
+            "          object 1: Box Box3, at 0, 400, size 720 x 400 twips, hyperlink kind 1"}))
         << info.output;
 }
 
