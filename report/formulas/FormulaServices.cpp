@@ -191,6 +191,13 @@ uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formu
     return 0;
 }
 
+uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface&, FormulaDataSource*, FormulaDefaultValue*,
+    uint32_t, uint32_t, std::unique_ptr<std::vector<uint8_t>>& value)
+{
+    value.reset();
+    return ReportError(Status::NotImplemented);
+}
+
 FormulaServices& GetFormulaServices()
 {
     return g_installed ? *g_installed : g_builtIn;

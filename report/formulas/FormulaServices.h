@@ -18,6 +18,8 @@
 class CSArchive;
 class CSRecordArchive;
 class FLFormulaInterface;
+class FormulaDataSource;
+class FormulaDefaultValue;
 class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
@@ -35,6 +37,10 @@ constexpr uint32_t MissingDoubleQuote = 29122;
 constexpr uint32_t MissingBrace = 29123;
 // "This field name is not known."
 constexpr uint32_t UnknownFieldName = 29134;
+// "Bad formula code.": a formula without valid code was evaluated.
+constexpr uint32_t BadFormulaCode = 28930;
+// "Bad formula result.": a result does not fit what its user accepts.
+constexpr uint32_t BadFormulaResult = 28931;
 } // namespace FormulaStatus
 
 // The outcome of a compile: 0, or the first failure and the characters of
@@ -134,6 +140,15 @@ public:
     // A new variable state of `kind` without references; none when memory
     // is short.
     virtual FLFormulaState* createFormulaState(int32_t kind) = 0;
+    // Runs the compiled `formula` against the record of `context`; its
+    // result goes to `value` in the form of its value type (an 8-byte
+    // number holding the value x 100, a 16-bit boolean, UTF-16 units with
+    // a terminator), or none when it yields no value. `defaultValue` (none
+    // allowed) is what the formula reads as DefaultAttribute; `a` and `b`
+    // pass through. By default there is no evaluator: 14593.
+    [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
+        FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b,
+        std::unique_ptr<std::vector<uint8_t>>& value);
 };
 
 // The services in force: the installed ones, else the built-in ones.
