@@ -7,6 +7,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "report/fields/RDFieldManagerInterface.h"
 
 bool IsNullOrEmptyFormula(const RDFieldDefinitionInterface* formula)
 {
@@ -102,5 +103,35 @@ uint32_t ReadOneFormulaValue(CSArchive& archive, RDFieldManager* fields, RDFormu
     if (uint32_t status = fields->loadFieldDefinitionRef(archive, nullptr, field))
         return status;
     formula = dynamic_cast<RDFormulaFieldDefinition*>(field);
+    return 0;
+}
+
+uint32_t StoreFormulaReference(CSRecordArchive& archive, const RDFormulaFieldDefinition* formula)
+{
+    return RDFieldManagerInterface::storeReference(formula, archive);
+}
+
+uint32_t LoadFormulaReference(CSRecordArchive& archive, RDFormulaFieldDefinition*& formula)
+{
+    formula = nullptr;
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadReference(archive, field))
+        return status;
+    formula = dynamic_cast<RDFormulaFieldDefinition*>(
+        RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::FormulaKind));
+    return 0;
+}
+
+uint32_t ReadArchivedFormula(CSArchive& archive, RDFormulaFieldDefinition*& formula)
+{
+    formula = nullptr;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    formula = dynamic_cast<RDFormulaFieldDefinition*>(object);
+    if (object && !formula) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
     return 0;
 }

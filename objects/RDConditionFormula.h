@@ -10,6 +10,7 @@
 
 class CSArchive;
 class CSObject;
+class CSRecordArchive;
 class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManager;
@@ -56,9 +57,18 @@ bool ForgetDestroyedFormula(RDConditionFormula* slots, int32_t count, const CSOb
 void VisitFormulas(RDConditionFormula* slots, int32_t count, RDFieldReferenceVisitor& visitor,
     bool printTimeFormulasOnly, bool passOn, bool includeFormatFormulas);
 
+// A formula as a field reference by name in a record (none: the empty
+// reference), and read back through the report the archive reads; a field
+// that is not a formula reads as none.
+[[nodiscard]] uint32_t StoreFormulaReference(CSRecordArchive& archive, const RDFormulaFieldDefinition* formula);
+[[nodiscard]] uint32_t LoadFormulaReference(CSRecordArchive& archive, RDFormulaFieldDefinition*& formula);
+// A formula of the legacy form kept as an archived object (none allowed);
+// 14598 for an object that is no formula.
+[[nodiscard]] uint32_t ReadArchivedFormula(CSArchive& archive, RDFormulaFieldDefinition*& formula);
+
 // The option copies of formulas: each as a present word and, when present,
 // its legacy form; read back through the field manager, each attached by
-// `attach` (slot index, formula).
+// `attach` (slot index, formula; none for a formula not written).
 [[nodiscard]] uint32_t WriteFormulaValues(CSArchive& archive, const RDConditionFormula* slots, int32_t count);
 template <typename Attach>
 [[nodiscard]] uint32_t ReadFormulaValues(CSArchive& archive, RDFieldManager* fields, int32_t count, Attach attach);
@@ -72,8 +82,7 @@ uint32_t ReadFormulaValues(CSArchive& archive, RDFieldManager* fields, int32_t c
         RDFormulaFieldDefinition* formula = nullptr;
         if (uint32_t status = ReadOneFormulaValue(archive, fields, formula))
             return status;
-        if (formula)
-            attach(i, formula);
+        attach(i, formula);
     }
     return 0;
 }
