@@ -21,8 +21,10 @@
 // string, and 235 (empty, no length) closes them. Page records: 16, the
 // sub-formats' page records, 17.
 #include "objects/RDFormatOptionsBase.h"
+#include "platform/base/HResult.h"
 
 class CSRecordArchive;
+class ExternalModelObject;
 class FormulaDataSource;
 class RDBooleanFieldFormat;
 class RDCommonFieldFormat;
@@ -150,6 +152,20 @@ public:
     // Each slot as a present word and its option values.
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
+
+    // The exchange with the external object model (objects/
+    // ExternalObjectModel.h; objects/RDFieldFormatModelExchange.cpp): the
+    // sub-formats go out, each as a new object of the model put into
+    // `target`'s properties 3 to 9 (common, boolean, numeric, date, time,
+    // date-time, string; the currency sub-format stays, date only without a
+    // time sub-format and time only without a date one, which this holder
+    // always has both of). S_FALSE when no model is installed, else the
+    // result of the last object made, or the first failing put.
+    HRESULT exportToFormatModel(ExternalModelObject& target) const;
+    // Each of the properties 3 to 5 that `source` answers with an object
+    // becomes a new common, boolean or numeric sub-format in place of the
+    // old one; the others keep theirs. The result of the last read.
+    HRESULT importFromFormatModel(ExternalModelObject& source);
 
 private:
     void fillDefaults();
