@@ -23,7 +23,9 @@ TEST_F(BooleanFieldFormatTest, NewFormatsCarryTheOutputTypeAndTheFormula)
 TEST_F(BooleanFieldFormatTest, OutputTypesOutsideTheFiveAreClampedWhenSetAndWhenRead)
 {
     const std::pair<int32_t, int32_t> cases[] = {{-5, 0}, {0, 0}, {3, 3}, {4, 4}, {5, 4}, {0x7FFF, 4}};
-    for (const auto& [given, kept] : cases) {
+    for (const auto& [givenType, keptType] : cases) {
+        const int32_t given = givenType;
+        const int32_t kept = keptType;
         SCOPED_TRACE(given);
         RDBooleanFieldFormat format;
         format.setOutputType(given);
