@@ -414,4 +414,72 @@ TEST_F(NumericFieldFormatTest, OptionCopiesKeepEveryValueAndFormula)
     EXPECT_EQ(restored.getConditionFormula(3), nullptr);
 }
 
+TEST_F(NumericFieldFormatTest, ThePageRecordPacksFlagsNumbersAndTexts)
+{
+    RDNumericFieldFormat format;
+    setEveryValue(format);
+    roundTrip(ArchiveKind::plain, [&](CSRecordArchive& archive) { return format.writePageRecord(archive); },
+        [&](CSRecordArchive& archive) {
+            uint16_t version = 0x550;
+            uint32_t length = 0;
+            uint32_t status = archive.findRecord(RDNumericFieldFormatInstance::PageRecordTag, version, 0xFFFE, length);
+            uint8_t flags = 0;
+            status = status ? status : archive.readByte(flags);
+            // Suppress if zero, one symbol per page, accounting and reverse
+            // sign are on; thousands separators, leading zero and clipping off.
+            EXPECT_EQ(flags, 0x1 | 0x8 | 0x20 | 0x40);
+            uint16_t numbers[5] = {};
+            for (uint16_t& number : numbers)
+                status = status ? status : archive.readPackedWord(number);
+            EXPECT_EQ(numbers[0], 3);
+            EXPECT_EQ(numbers[1], 4);
+            EXPECT_EQ(numbers[2], 8);
+            EXPECT_EQ(numbers[3], 2);
+            EXPECT_EQ(numbers[4], 3);
+            CString texts[4];
+            for (CString& value : texts)
+                status = status ? status : archive.readString(value);
+            EXPECT_EQ(texts[0], CString(u"\u00a0"));
+            EXPECT_EQ(texts[1], CString(u","));
+            EXPECT_EQ(texts[2], CString(u"\u20ac"));
+            EXPECT_EQ(texts[3], CString(u"-"));
+            EXPECT_EQ(archive.bytesLeftInRecord(), 0u);
+            return status ? status : archive.endRecordRead();
+        });
+}
+
+TEST_F(NumericFieldFormatTest, TheLegacyFormHoldsThirteenValuesAsWordsAndThirteenFormulas)
+{
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        uint32_t status = 0;
+        for (uint16_t word : {uint16_t(0x500), uint16_t(0x500), uint16_t(1), uint16_t(3), uint16_t(0), uint16_t(1),
+                 uint16_t(12), uint16_t(7), uint16_t(1), uint16_t(1), uint16_t(2)})
+            status = status ? status : archive.writeWordSafe(word);
+        for (const char16_t* text : {u".", u",", u"kr"})
+            status = status ? status : archive.writeStringSafe(CString(text));
+        status = status ? status : archive.writeWordSafe(uint16_t(0));
+        status = status ? status : archive.writeWordSafe(uint16_t(0x500));
+        for (int32_t i = 0; i < 13 && !status; ++i)
+            status = archive.writeObjectSafe(nullptr);
+        return status;
+    });
+    RDNumericFieldFormat read;
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return read.serialize(archive); }), Status::Ok);
+    EXPECT_EQ(read.getSuppressIfZero(), 1);
+    EXPECT_EQ(read.getNegativeType(), 3);
+    EXPECT_EQ(read.getDecimalPlaces(), 10) << "12 decimals are 10";
+    EXPECT_EQ(read.getRoundingType(), 7);
+    EXPECT_EQ(read.getCurrencySymbolType(), 1);
+    EXPECT_EQ(read.getCurrencyPositionType(), 2);
+    EXPECT_EQ(read.getCurrencySymbol(), CString(u"kr"));
+    EXPECT_EQ(read.getAllowFieldClipping(), 0);
+    EXPECT_EQ(read.getZeroValueString(), CString(u"<Default Format>"));
+    RDNumericFieldFormat wrongVersion;
+    reporttest::LegacyBytes newer([&](CSArchive& archive) {
+        uint32_t status = archive.writeWordSafe(uint16_t(0x500));
+        return status ? status : archive.writeWordSafe(uint16_t(0x501));
+    });
+    EXPECT_EQ(newer.read([&](CSArchive& archive) { return wrongVersion.serialize(archive); }), Status::BadVersion);
+}
+
 } // namespace
