@@ -162,9 +162,10 @@ public:
     // always has both of). S_FALSE when no model is installed, else the
     // result of the last object made, or the first failing put.
     HRESULT exportToFormatModel(ExternalModelObject& target) const;
-    // Each of the properties 3 to 5 that `source` answers with an object
+    // Reads `source`'s properties 3 to 9; an object answered for 3, 4 or 5
     // becomes a new common, boolean or numeric sub-format in place of the
-    // old one; the others keep theirs. The result of the last read.
+    // old one (the date, time, date-time and string objects are not taken
+    // yet). The result of the last read.
     HRESULT importFromFormatModel(ExternalModelObject& source);
 
 private:

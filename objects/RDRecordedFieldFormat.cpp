@@ -253,16 +253,21 @@ uint32_t RDRecordedFieldFormat::readOptionValues(CSArchive& archive, RDFieldMana
     uint16_t formulaCount = 0;
     if (uint32_t status = archive.readWordSafe(formulaCount))
         return status;
+    // Each formula read comes with a use of its own, given up once this
+    // format holds it (or the read fails).
     std::vector<RDFieldDefinition*> formulas(formulaCount, nullptr);
+    uint32_t status = 0;
     for (RDFieldDefinition*& formula : formulas) {
-        if (uint32_t status = ReadOptionalObject(archive, formula, fields, nullptr))
-            return status;
+        if ((status = ReadOptionalObject(archive, formula, fields, nullptr)) != 0)
+            break;
     }
-    m_instanceBytes = bytes;
-    holdFormulas(formulas);
+    if (status == 0) {
+        m_instanceBytes = bytes;
+        holdFormulas(formulas);
+    }
     for (RDFieldDefinition*& formula : formulas)
         AssignFieldDefinitionRef(formula, static_cast<RDFieldDefinition*>(nullptr), nullptr, 0);
-    return 0;
+    return status;
 }
 
 void RDRecordedFieldFormat::update(CSObject* sender, int32_t hint, void* data)

@@ -23,8 +23,9 @@ inline std::u16string text(const CString& value)
 class FormatTest : public reporttest::ReportTest {
 protected:
     // A new condition formula of the report for internal id `id` with
-    // `formulaText`; the caller holds no use (the format it is given to
-    // does).
+    // `formulaText`. The use it is made with stays with the fixture until
+    // releaseCreationUses or the end of the test, so that the formats the
+    // test gives it to hold their own.
     RDFormulaFieldDefinition* conditionFormula(const char16_t* formulaText, int32_t id, uint32_t valueKind = 22)
     {
         RDFormulaFieldDefinition* formula = nullptr;

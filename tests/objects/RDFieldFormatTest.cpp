@@ -392,4 +392,26 @@ TEST_F(FieldFormatTest, ClearingSystemDefaultsNeedsAChange)
     EXPECT_EQ(ClearUseSystemDefaults(holder, RDFieldDefinitionInterface::TimeType, true), Status::NotSupported);
 }
 
+TEST_F(FieldFormatTest, OptionCopiesRestoreEverySubFormat)
+{
+    RDFormulaFieldDefinition* formula = conditionFormula(u"{@Order Date} > 1", 17, 6);
+    auto reader = reporttest::readerOf(ArchiveKind::plain, &m_report,
+        reporttest::writeRecords(
+            ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) { return writeDateRecords(archive, formula); }));
+    RDFieldFormat holder;
+    ASSERT_EQ(holder.getDateFormat().readRecord(*reader), Status::Ok);
+    holder.getBooleanFormat().setOutputType(4);
+    holder.getCurrencyFormat().setCurrencySymbol(CString(u"\u00a5"));
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) { return holder.writeOptionValues(archive); });
+    RDFieldFormat restored;
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return restored.readOptionValues(archive, m_report.fields); }),
+        Status::Ok);
+    EXPECT_EQ(restored.getBooleanFormat().getOutputType(), 4);
+    EXPECT_EQ(restored.getCurrencyFormat().getCurrencySymbol(), CString(u"\u00a5"));
+    EXPECT_EQ(restored.getDateFormat().getInstanceBytes(), holder.getDateFormat().getInstanceBytes());
+    ASSERT_EQ(restored.getDateFormat().getReferencedFormulas().size(), 1u);
+    ASSERT_NE(restored.getDateFormat().getReferencedFormulas()[0], nullptr);
+    EXPECT_EQ(restored.getDateFormat().getReferencedFormulas()[0]->getFormulaText(), CString(u"{@Order Date} > 1"));
+}
+
 } // namespace
