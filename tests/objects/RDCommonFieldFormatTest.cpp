@@ -156,4 +156,37 @@ TEST_F(CommonFieldFormatTest, ThePageRecordIsOneFlagByte)
     }
 }
 
+TEST_F(CommonFieldFormatTest, TheLegacyFormHoldsThreeVersionWordsAroundTheValues)
+{
+    struct Case {
+        uint16_t baseVersion;
+        uint16_t instanceVersion;
+        uint16_t outerVersion;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {0x500, 0x500, 0x500, 0},
+        {0x501, 0x500, 0x500, Status::BadVersion},
+        {0x500, 0x501, 0x500, Status::BadVersion},
+        {0x500, 0x500, 0x4FF, Status::BadVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baseVersion * 0x10000 + c.instanceVersion);
+        LegacyBytes bytes([&](CSArchive& archive) {
+            uint32_t status = archive.writeWordSafe(c.baseVersion);
+            status = status ? status : archive.writeWordSafe(c.instanceVersion);
+            status = status ? status : archive.writeWordSafe(uint16_t(1));
+            status = status ? status : archive.writeWordSafe(uint16_t(0));
+            status = status ? status : archive.writeWordSafe(c.outerVersion);
+            return status ? status : archive.writeObjectSafe(nullptr);
+        });
+        RDCommonFieldFormat read;
+        EXPECT_EQ(bytes.read([&](CSArchive& archive) { return read.serialize(archive); }), c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(read.getSuppressIfDuplicated(), 1);
+            EXPECT_EQ(read.getUseSystemDefaults(), 0);
+        }
+    }
+}
+
 } // namespace
