@@ -18,7 +18,6 @@ IMPLEMENT_DYNCREATE(RDBooleanFieldFormat, RDBooleanFieldFormatInstance)
 namespace {
 
 constexpr uint32_t BooleanOptionMasks[] = {RDBooleanFieldFormatInstance::OutputTypeBit};
-constexpr uint32_t BooleanFormulaMasks[] = {RDBooleanFieldFormat::FormulaBit};
 
 } // namespace
 
@@ -129,31 +128,10 @@ uint32_t RDBooleanFieldFormatInstance::readOptionValues(CSArchive& archive, RDFi
     return 0;
 }
 
-RDBooleanFieldFormat::RDBooleanFieldFormat()
+RDBooleanFieldFormat::RDBooleanFieldFormat(const RDBooleanFieldFormat& other) : RDSingleFormulaFormat(other)
 {
-    m_setMask |= FormulaBit;
-    setDeleteWhenUnused(false);
-}
-
-RDBooleanFieldFormat::RDBooleanFieldFormat(const RDBooleanFieldFormat& other) : RDBooleanFieldFormatInstance(other)
-{
-    setDeleteWhenUnused(false);
-    setOutputTypeFormula(DuplicateConditionFormula(other.m_formula.formula));
+    setFormula(DuplicateConditionFormula(other.getFormula()));
     m_setMask = other.getSetMask();
-}
-
-RDBooleanFieldFormat& RDBooleanFieldFormat::operator=(const RDBooleanFieldFormat& other)
-{
-    if (this == &other)
-        return *this;
-    RDBooleanFieldFormatInstance::operator=(other);
-    setOutputTypeFormula(DuplicateConditionFormula(other.m_formula.formula));
-    return *this;
-}
-
-RDBooleanFieldFormat::~RDBooleanFieldFormat()
-{
-    HoldConditionFormula(m_formula, nullptr, this);
 }
 
 void RDBooleanFieldFormat::setOutputType(int32_t value)
@@ -162,79 +140,9 @@ void RDBooleanFieldFormat::setOutputType(int32_t value)
     SetDefaultNumber(m_outputType, m_formula.defaultValue);
 }
 
-void RDBooleanFieldFormat::setOutputTypeFormula(RDFormulaFieldDefinition* formula)
+bool RDBooleanFieldFormat::bindDefaultValue()
 {
-    HoldConditionFormula(m_formula, formula, this);
-    BindDefaultNumber(formula, m_outputType, m_formula.defaultValue);
-}
-
-int32_t RDBooleanFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::BooleanField;
-}
-
-void RDBooleanFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (id == FormulaId)
-        setOutputTypeFormula(formula);
-}
-
-RDFormulaFieldDefinition* RDBooleanFieldFormat::getConditionFormula(int32_t id) const
-{
-    return id == FormulaId ? m_formula.formula : nullptr;
-}
-
-bool RDBooleanFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDBooleanFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (mask == FormulaBit)
-        setOutputTypeFormula(nullptr);
-    return true;
-}
-
-bool RDBooleanFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    if (mask != FormulaBit)
-        return RDBooleanFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDBooleanFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formula.formula, that->m_formula.formula);
-}
-
-void RDBooleanFieldFormat::intersectWith(const RDBooleanFieldFormat& other)
-{
-    RDBooleanFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(BooleanFormulaMasks, 1, other);
-}
-
-bool RDBooleanFieldFormat::wouldChange(const RDBooleanFieldFormat& other) const
-{
-    return RDBooleanFieldFormatInstance::wouldChange(other) || wouldChangeAnyOption(BooleanFormulaMasks, 1, other);
-}
-
-void RDBooleanFieldFormat::mergeFrom(const RDBooleanFieldFormat& other)
-{
-    RDBooleanFieldFormatInstance::mergeFrom(other);
-    if (other.carries(FormulaBit)) {
-        setOutputTypeFormula(DuplicateConditionFormula(other.m_formula.formula));
-        m_setMask |= FormulaBit;
-    }
-}
-
-uint32_t RDBooleanFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(&m_formula, 1, field);
-}
-
-uint32_t RDBooleanFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(&m_formula, 1, owner);
-}
-
-void RDBooleanFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    VisitFormulas(&m_formula, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    return BindDefaultNumber(m_formula.formula, m_outputType, m_formula.defaultValue);
 }
 
 uint32_t RDBooleanFieldFormat::computeEffective(FormulaDataSource* context, RDBooleanFieldFormatInstance*& out,
@@ -245,7 +153,7 @@ uint32_t RDBooleanFieldFormat::computeEffective(FormulaDataSource* context, RDBo
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDBooleanFieldFormatInstance(*this);
-    if (!instance || !BindDefaultNumber(m_formula.formula, m_outputType, m_formula.defaultValue)) {
+    if (!instance || !bindDefaultValue()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -257,67 +165,4 @@ uint32_t RDBooleanFieldFormat::computeEffective(FormulaDataSource* context, RDBo
     instance->setOutputType(value);
     out = instance;
     return 0;
-}
-
-uint32_t RDBooleanFieldFormat::store(CSRecordArchive& archive)
-{
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = StoreFormulaReference(archive, m_formula.formula))
-        return status;
-    return archive.endRecord();
-}
-
-uint32_t RDBooleanFieldFormat::readRecord(CSRecordArchive& archive)
-{
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    if (uint32_t status = readInstanceRecord(archive))
-        return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = LoadFormulaReference(archive, formula))
-        return status;
-    setOutputTypeFormula(formula);
-    NameConditionFormula(formula, FormulaId);
-    return archive.endRecordRead();
-}
-
-uint32_t RDBooleanFieldFormat::serialize(CSArchive& archive)
-{
-    if (uint32_t status = RDBooleanFieldFormatInstance::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = ReadArchivedFormula(archive, formula))
-        return status;
-    setOutputTypeFormula(formula);
-    NameConditionFormula(formula, FormulaId);
-    return 0;
-}
-
-uint32_t RDBooleanFieldFormat::writeOptionValues(CSArchive& archive)
-{
-    if (uint32_t status = RDBooleanFieldFormatInstance::writeOptionValues(archive))
-        return status;
-    return WriteFormulaValues(archive, &m_formula, 1);
-}
-
-uint32_t RDBooleanFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
-{
-    if (uint32_t status = RDBooleanFieldFormatInstance::readOptionValues(archive, fields))
-        return status;
-    return ReadFormulaValues(
-        archive, fields, 1, [&](int32_t, RDFormulaFieldDefinition* formula) { setOutputTypeFormula(formula); });
-}
-
-void RDBooleanFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(&m_formula, 1, sender);
-    RDBooleanFieldFormatInstance::update(sender, hint, data);
 }

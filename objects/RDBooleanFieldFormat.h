@@ -5,14 +5,11 @@
 //
 // Records: 238 the output type as a packed word (1-byte length), 239
 // record 238 and the formula by name (2-byte length); page record 25.
-#include "objects/RDConditionFormula.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDSingleFormulaFormat.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDBooleanFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDBooleanFieldFormatInstance)
@@ -57,41 +54,23 @@ protected:
     int32_t m_outputType = TrueOrFalse;
 };
 
-class RDBooleanFieldFormat : public RDBooleanFieldFormatInstance {
+class RDBooleanFieldFormat
+    : public RDSingleFormulaFormat<RDBooleanFieldFormatInstance, 239, 15, ConditionFormulaCategory::BooleanField> {
     DECLARE_DYNCREATE(RDBooleanFieldFormat)
 public:
-    static constexpr uint16_t RecordTag = 239;
-    static constexpr uint32_t FormulaBit = 0x10000;
-    static constexpr int32_t FormulaId = 15;
-
     // Set mask 0x10001; owned by its holder.
-    RDBooleanFieldFormat();
+    RDBooleanFieldFormat() = default;
     // The value and set mask, and a duplicate of other's formula.
     RDBooleanFieldFormat(const RDBooleanFieldFormat& other);
-    RDBooleanFieldFormat& operator=(const RDBooleanFieldFormat& other);
-    ~RDBooleanFieldFormat() override;
+    RDBooleanFieldFormat& operator=(const RDBooleanFieldFormat& other) = default;
 
     // Also the formula's default value, which DefaultAttribute reads.
     void setOutputType(int32_t value) override;
 
-    RDFormulaFieldDefinition* getOutputTypeFormula() const { return m_formula.formula; }
+    RDFormulaFieldDefinition* getOutputTypeFormula() const { return getFormula(); }
     // Holds `formula` (none: detaches) and binds its default value to the
     // output type by number.
-    void setOutputTypeFormula(RDFormulaFieldDefinition* formula);
-
-    int32_t getConditionCategory() const override;
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDBooleanFieldFormat& other);
-    bool wouldChange(const RDBooleanFieldFormat& other) const;
-    void mergeFrom(const RDBooleanFieldFormat& other);
-
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+    void setOutputTypeFormula(RDFormulaFieldDefinition* formula) { setFormula(formula); }
 
     // This format without a context or a formula; otherwise a new instance
     // whose output type the formula gives (a whole number from 0 to 4, else
@@ -99,14 +78,6 @@ public:
     [[nodiscard]] uint32_t computeEffective(FormulaDataSource* context, RDBooleanFieldFormatInstance*& out, uint32_t a,
         uint32_t b);
 
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
-    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
-    [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
-    [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
-
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    RDConditionFormula m_formula;
+    bool bindDefaultValue() override;
 };

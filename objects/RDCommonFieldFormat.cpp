@@ -136,109 +136,24 @@ uint32_t RDCommonFieldFormatInstance::readOptionValues(CSArchive& archive, RDFie
     return walkCommonValues(io, m_suppressIfDuplicated, m_useSystemDefaults);
 }
 
-RDCommonFieldFormat::RDCommonFieldFormat()
-{
-    m_setMask |= FormulaBit;
-    setDeleteWhenUnused(false);
-}
-
-RDCommonFieldFormat::RDCommonFieldFormat(const RDCommonFieldFormat& other) : RDCommonFieldFormatInstance(other)
+RDCommonFieldFormat::RDCommonFieldFormat(const RDCommonFieldFormat& other) : RDSingleFormulaFormat(other)
 {
     m_setMask = 7 | FormulaBit | other.getSetMask();
-    setDeleteWhenUnused(false);
-    setSuppressIfDuplicatedFormula(DuplicateConditionFormula(other.m_formula.formula));
+    setFormula(DuplicateConditionFormula(other.getFormula()));
 }
 
 RDCommonFieldFormat& RDCommonFieldFormat::operator=(const RDCommonFieldFormat& other)
 {
     if (this == &other)
         return *this;
-    RDCommonFieldFormatInstance::operator=(other);
-    setSuppressIfDuplicatedFormula(DuplicateConditionFormula(other.m_formula.formula));
+    RDSingleFormulaFormat::operator=(other);
     m_setMask = other.getSetMask();
     return *this;
 }
 
-RDCommonFieldFormat::~RDCommonFieldFormat()
+bool RDCommonFieldFormat::bindDefaultValue()
 {
-    HoldConditionFormula(m_formula, nullptr, this);
-}
-
-void RDCommonFieldFormat::setSuppressIfDuplicatedFormula(RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formula, formula, this);
-    BindDefaultReference(formula, &m_suppressIfDuplicated, m_formula.defaultValue);
-}
-
-int32_t RDCommonFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::CommonField;
-}
-
-void RDCommonFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (id == FormulaId)
-        setSuppressIfDuplicatedFormula(formula);
-}
-
-RDFormulaFieldDefinition* RDCommonFieldFormat::getConditionFormula(int32_t id) const
-{
-    return id == FormulaId ? m_formula.formula : nullptr;
-}
-
-bool RDCommonFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDCommonFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (mask == FormulaBit)
-        setSuppressIfDuplicatedFormula(nullptr);
-    return true;
-}
-
-bool RDCommonFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    if (mask != FormulaBit)
-        return RDCommonFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDCommonFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formula.formula, that->m_formula.formula);
-}
-
-void RDCommonFieldFormat::intersectWith(const RDCommonFieldFormat& other)
-{
-    static constexpr uint32_t FormulaMasks[] = {FormulaBit};
-    RDCommonFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(FormulaMasks, 1, other);
-}
-
-bool RDCommonFieldFormat::wouldChange(const RDCommonFieldFormat& other) const
-{
-    static constexpr uint32_t FormulaMasks[] = {FormulaBit};
-    return RDCommonFieldFormatInstance::wouldChange(other) || wouldChangeAnyOption(FormulaMasks, 1, other);
-}
-
-void RDCommonFieldFormat::mergeFrom(const RDCommonFieldFormat& other)
-{
-    RDCommonFieldFormatInstance::mergeFrom(other);
-    if (other.carries(FormulaBit)) {
-        m_setMask |= FormulaBit;
-        setSuppressIfDuplicatedFormula(DuplicateConditionFormula(other.m_formula.formula));
-    }
-}
-
-uint32_t RDCommonFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(&m_formula, 1, field);
-}
-
-uint32_t RDCommonFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(&m_formula, 1, owner);
-}
-
-void RDCommonFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    VisitFormulas(&m_formula, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    return BindDefaultReference(m_formula.formula, &m_suppressIfDuplicated, m_formula.defaultValue);
 }
 
 uint32_t RDCommonFieldFormat::computeEffective(FormulaDataSource* context, RDCommonFieldFormatInstance*& out,
@@ -249,7 +164,7 @@ uint32_t RDCommonFieldFormat::computeEffective(FormulaDataSource* context, RDCom
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDCommonFieldFormatInstance(*this);
-    if (!instance || !BindDefaultReference(m_formula.formula, &m_suppressIfDuplicated, m_formula.defaultValue)) {
+    if (!instance || !bindDefaultValue()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -261,67 +176,4 @@ uint32_t RDCommonFieldFormat::computeEffective(FormulaDataSource* context, RDCom
     instance->setSuppressIfDuplicated(value);
     out = instance;
     return 0;
-}
-
-uint32_t RDCommonFieldFormat::store(CSRecordArchive& archive)
-{
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    if (uint32_t status = storeInstanceRecord(archive))
-        return status;
-    if (uint32_t status = StoreFormulaReference(archive, m_formula.formula))
-        return status;
-    return archive.endRecord();
-}
-
-uint32_t RDCommonFieldFormat::readRecord(CSRecordArchive& archive)
-{
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    if (uint32_t status = readInstanceRecord(archive))
-        return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = LoadFormulaReference(archive, formula))
-        return status;
-    setSuppressIfDuplicatedFormula(formula);
-    NameConditionFormula(formula, FormulaId);
-    return archive.endRecordRead();
-}
-
-uint32_t RDCommonFieldFormat::serialize(CSArchive& archive)
-{
-    if (uint32_t status = RDCommonFieldFormatInstance::serialize(archive))
-        return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    RDFormulaFieldDefinition* formula = nullptr;
-    if (uint32_t status = ReadArchivedFormula(archive, formula))
-        return status;
-    setSuppressIfDuplicatedFormula(formula);
-    NameConditionFormula(formula, FormulaId);
-    return 0;
-}
-
-uint32_t RDCommonFieldFormat::writeOptionValues(CSArchive& archive)
-{
-    if (uint32_t status = RDCommonFieldFormatInstance::writeOptionValues(archive))
-        return status;
-    return WriteFormulaValues(archive, &m_formula, 1);
-}
-
-uint32_t RDCommonFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
-{
-    if (uint32_t status = RDCommonFieldFormatInstance::readOptionValues(archive, fields))
-        return status;
-    return ReadFormulaValues(archive, fields, 1,
-        [&](int32_t, RDFormulaFieldDefinition* formula) { setSuppressIfDuplicatedFormula(formula); });
-}
-
-void RDCommonFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(&m_formula, 1, sender);
-    RDCommonFieldFormatInstance::update(sender, hint, data);
 }

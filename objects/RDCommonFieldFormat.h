@@ -7,14 +7,11 @@
 //
 // Records: 240 the two values (1-byte length), 241 record 240 and the
 // formula by name (2-byte length); page record 18 a flag byte.
-#include "objects/RDConditionFormula.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDSingleFormulaFormat.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDCommonFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDCommonFieldFormatInstance)
@@ -56,39 +53,21 @@ protected:
     uint16_t m_useSystemDefaults = 1;
 };
 
-class RDCommonFieldFormat : public RDCommonFieldFormatInstance {
+class RDCommonFieldFormat
+    : public RDSingleFormulaFormat<RDCommonFieldFormatInstance, 241, 1, ConditionFormulaCategory::CommonField> {
     DECLARE_DYNCREATE(RDCommonFieldFormat)
 public:
-    static constexpr uint16_t RecordTag = 241;
-    static constexpr uint32_t FormulaBit = 0x10000;
-    static constexpr int32_t FormulaId = 1;
-
     // Set mask 0x10007; owned by its holder, never deleted by its uses.
-    RDCommonFieldFormat();
+    RDCommonFieldFormat() = default;
     // The values, other's set mask added to its own, and a duplicate of
     // other's formula.
     RDCommonFieldFormat(const RDCommonFieldFormat& other);
     RDCommonFieldFormat& operator=(const RDCommonFieldFormat& other);
-    ~RDCommonFieldFormat() override;
 
-    RDFormulaFieldDefinition* getSuppressIfDuplicatedFormula() const { return m_formula.formula; }
+    RDFormulaFieldDefinition* getSuppressIfDuplicatedFormula() const { return getFormula(); }
     // Holds `formula` (none: detaches) and binds its default value to the
     // suppression flag.
-    void setSuppressIfDuplicatedFormula(RDFormulaFieldDefinition* formula);
-
-    int32_t getConditionCategory() const override;
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDCommonFieldFormat& other);
-    bool wouldChange(const RDCommonFieldFormat& other) const;
-    void mergeFrom(const RDCommonFieldFormat& other);
-
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+    void setSuppressIfDuplicatedFormula(RDFormulaFieldDefinition* formula) { setFormula(formula); }
 
     // This format itself without a context or a formula; otherwise a new
     // instance with the formula's result (the design value when it yields
@@ -97,17 +76,6 @@ public:
     [[nodiscard]] uint32_t computeEffective(FormulaDataSource* context, RDCommonFieldFormatInstance*& out, uint32_t a,
         uint32_t b);
 
-    // Record 241.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
-    // The instance's legacy form, a version word 0x500 and the formula.
-    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
-    [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
-    [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
-
-    // Hint 2 from the formula: it is forgotten.
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    RDConditionFormula m_formula;
+    bool bindDefaultValue() override;
 };
