@@ -195,6 +195,19 @@ uint32_t evaluateWhole(RDFormulaFieldDefinition& formula, FormulaDataSource* con
     return 0;
 }
 
+// evaluateWhole into an integer output, zero on failure.
+template <typename Integer>
+uint32_t evaluateWholeInto(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double low, double high,
+    Integer& value, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
+{
+    value = 0;
+    double whole = 0;
+    if (uint32_t status = evaluateWhole(formula, context, low, high, whole, defaultValue, a, b))
+        return status;
+    value = static_cast<Integer>(whole);
+    return 0;
+}
+
 } // namespace
 
 int32_t GetFormatFormulaCategory(int32_t attribute)
@@ -268,13 +281,8 @@ uint32_t EvaluateConditionFormula(RDFormulaFieldDefinition& formula, FormulaData
 uint32_t evaluateAsEnumeration(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t count,
     int16_t low, int32_t& value, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    value = 0;
-    double whole = 0;
     const double high = static_cast<double>(low) + static_cast<double>(count) - 1;
-    if (uint32_t status = evaluateWhole(formula, context, low, high, whole, defaultValue, a, b))
-        return status;
-    value = static_cast<int32_t>(whole);
-    return 0;
+    return evaluateWholeInto(formula, context, low, high, value, defaultValue, a, b);
 }
 
 uint32_t evaluateAsIndex(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t count,
@@ -286,34 +294,19 @@ uint32_t evaluateAsIndex(RDFormulaFieldDefinition& formula, FormulaDataSource* c
 uint32_t evaluateAsWord(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    value = 0;
-    double whole = 0;
-    if (uint32_t status = evaluateWhole(formula, context, 0, 65535, whole, defaultValue, a, b))
-        return status;
-    value = static_cast<uint16_t>(whole);
-    return 0;
+    return evaluateWholeInto(formula, context, 0, 65535, value, defaultValue, a, b);
 }
 
 uint32_t evaluateAsLong(RDFormulaFieldDefinition& formula, FormulaDataSource* context, int32_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    value = 0;
-    double whole = 0;
-    if (uint32_t status = evaluateWhole(formula, context, -2147483648.0, 2147483647.0, whole, defaultValue, a, b))
-        return status;
-    value = static_cast<int32_t>(whole);
-    return 0;
+    return evaluateWholeInto(formula, context, -2147483648.0, 2147483647.0, value, defaultValue, a, b);
 }
 
 uint32_t evaluateAsDword(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint32_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    value = 0;
-    double whole = 0;
-    if (uint32_t status = evaluateWhole(formula, context, 0, 4294967295.0, whole, defaultValue, a, b))
-        return status;
-    value = static_cast<uint32_t>(whole);
-    return 0;
+    return evaluateWholeInto(formula, context, 0, 4294967295.0, value, defaultValue, a, b);
 }
 
 uint32_t evaluateAsNumber(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double& value,
