@@ -153,6 +153,20 @@ TEST_F(ConditionFormulasTest, IndexesMustBeWholeAndInsideTheRange)
     formula->releaseUse();
 }
 
+TEST_F(ConditionFormulasTest, ABadResultSaysSoAndNamesTheFormula)
+{
+    RDFormulaFieldDefinition* formula = conditionFormula(u"scripted");
+    m_services.yieldsNumber(u"scripted", 250);
+    int32_t value = 0;
+    ASSERT_EQ(evaluateAsIndex(*formula, &m_context, 5, value, nullptr, 0, 0), FormulaStatus::BadFormulaResult);
+    CString text;
+    EXPECT_EQ(GetErrorMessage(GetCurrentError(), text), FormulaStatus::BadFormulaResult);
+    const std::u16string message(static_cast<const char16_t*>(text));
+    EXPECT_NE(message.find(u"Bad formula result."), std::u16string::npos) << std::string(message.begin(), message.end());
+    EXPECT_NE(message.find(u"Boolean_Output_Type"), std::u16string::npos);
+    formula->releaseUse();
+}
+
 TEST_F(ConditionFormulasTest, WithoutAValueTheDefaultSourceOrZeroIsTaken)
 {
     RDFormulaFieldDefinition* formula = conditionFormula(u"nothing");
