@@ -289,14 +289,14 @@ RDFieldFormat::RDFieldFormat(const RDFieldFormat& other, bool deleteWhenUnused) 
 {
     setDeleteWhenUnused(deleteWhenUnused);
     for (int32_t slot = 0; slot < SlotCount; ++slot)
-        m_slots[slot] = newDesignCopy(slot, *other.m_slots[slot]);
+        m_slots[slot] = other.m_slots[slot] ? newDesignCopy(slot, *other.m_slots[slot]) : nullptr;
     fillDefaults();
     m_setMask = other.getSetMask();
 }
 
 RDFieldFormat& RDFieldFormat::operator=(const RDFieldFormat& other)
 {
-    if (this == &other)
+    if (this == &other || !isComplete() || !other.isComplete())
         return *this;
     for (int32_t slot = 0; slot < SlotCount; ++slot)
         assignDesign(slot, *m_slots[slot], *other.m_slots[slot]);
@@ -311,10 +311,18 @@ RDFieldFormat::~RDFieldFormat()
     }
 }
 
+bool RDFieldFormat::isComplete() const
+{
+    for (const RDFormatOptionsBase* slot : m_slots) {
+        if (!slot)
+            return false;
+    }
+    return true;
+}
+
 void RDFieldFormat::fillDefaults()
 {
-    // A slot stays empty only while memory is short; the holder cannot be
-    // used then, and every operation that needs the slot checks it.
+    // A slot stays empty only while memory is short (isComplete).
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         if (!m_slots[slot])
             m_slots[slot] = newDesignFormat(slot);
@@ -365,6 +373,8 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
     RDFieldFormatInstance*& out, uint32_t a, uint32_t b)
 {
     out = nullptr;
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     RDFormatOptionsBase* effective[SlotCount] = {};
     const auto dropMade = [&] {
         for (int32_t slot = 0; slot < SlotCount; ++slot) {
@@ -431,6 +441,8 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
 
 bool RDFieldFormat::wouldChange(const RDFieldFormat& edited, bool includeString) const
 {
+    if (!isComplete() || !edited.isComplete())
+        return false;
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         if (slot == StringSlot && !includeString)
             continue;
@@ -463,6 +475,8 @@ bool RDFieldFormat::wouldChange(const RDFieldFormat& edited, bool includeString)
 
 void RDFieldFormat::mergeFrom(const RDFieldFormat& edited)
 {
+    if (!isComplete() || !edited.isComplete())
+        return;
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         const uint32_t bit = SlotBits[slot];
         if (!edited.carries(bit) || !carries(bit))
@@ -489,6 +503,8 @@ void RDFieldFormat::mergeFrom(const RDFieldFormat& edited)
 
 void RDFieldFormat::intersectWith(const RDFieldFormat& other)
 {
+    if (!isComplete() || !other.isComplete())
+        return;
     for (int32_t slot = 0; slot < SlotCount; ++slot) {
         const uint32_t bit = SlotBits[slot];
         if (!carries(bit))
@@ -519,6 +535,8 @@ void RDFieldFormat::intersectWith(const RDFieldFormat& other)
 
 uint32_t RDFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
 {
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     uint32_t last = 0;
     const auto keep = [&](uint32_t status) {
         if (status)
@@ -535,6 +553,8 @@ uint32_t RDFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field
 
 uint32_t RDFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
 {
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     uint32_t last = 0;
     const auto keep = [&](uint32_t status) {
         if (status)
@@ -552,6 +572,8 @@ uint32_t RDFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
 void RDFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
     bool passOn, bool includeFormatFormulas)
 {
+    if (!isComplete())
+        return;
     getCommonFormat().visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     getNumericFormat().visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     getCurrencyFormat().visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
@@ -564,6 +586,8 @@ void RDFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, boo
 
 uint32_t RDFieldFormat::store(CSRecordArchive& archive)
 {
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     if (uint32_t status = archive.beginRecord(StartRecordTag, RecordFormat::Version, 0))
         return status;
     if (uint32_t status = archive.endRecord())
@@ -579,6 +603,8 @@ uint32_t RDFieldFormat::store(CSRecordArchive& archive)
 
 uint32_t RDFieldFormat::readFieldFormat(CSRecordArchive& archive)
 {
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(StartRecordTag, version, RecordFormat::StopTag, length))
@@ -615,10 +641,7 @@ uint32_t RDFieldFormat::loadFieldFormat(CSRecordArchive& archive, RDFieldFormat*
 {
     out = nullptr;
     auto* holder = new (std::nothrow) RDFieldFormat;
-    bool whole = holder != nullptr;
-    for (int32_t slot = 0; whole && slot < SlotCount; ++slot)
-        whole = holder->m_slots[slot] != nullptr;
-    if (!whole) {
+    if (!holder || !holder->isComplete()) {
         delete holder;
         return ReportError(Status::MemoryFull);
     }
@@ -632,6 +655,8 @@ uint32_t RDFieldFormat::loadFieldFormat(CSRecordArchive& archive, RDFieldFormat*
 
 uint32_t RDFieldFormat::serialize(CSArchive& archive)
 {
+    if (!isComplete())
+        return ReportError(Status::MemoryFull);
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFormatOptionsBase::serialize(archive); }))
         return status;
     for (Slot slot : StoredSlots) {
@@ -670,6 +695,8 @@ uint32_t RDFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fie
 
 void SetPercentFormat(RDFieldFormat& format, uint16_t on)
 {
+    if (!format.isComplete())
+        return;
     if (!on) {
         if (VDefaultFieldFormatSettings* defaults = GetDefaultFieldFormatSettings()) {
             defaults->applyDefaults(format, RDFieldDefinitionInterface::NumberType);
@@ -689,6 +716,8 @@ uint32_t ClearUseSystemDefaults(RDFieldFormat& format, int32_t fieldValueType, b
 {
     if (!changed)
         return 0;
+    if (!format.isComplete())
+        return ReportError(Status::MemoryFull);
     format.getCommonFormat().setUseSystemDefaults(0);
     if (fieldValueType == RDFieldDefinitionInterface::DateType
         || fieldValueType == RDFieldDefinitionInterface::DateTimeType

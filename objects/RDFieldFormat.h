@@ -103,6 +103,12 @@ public:
     // passes to its users).
     ~RDFieldFormat() override;
 
+    // Whether every slot holds its sub-format: always, unless memory ran
+    // short while the holder was made. An incomplete holder answers 14594
+    // to the operations that give a status and changes nothing in the
+    // others; the sub-format getters below need a complete one.
+    bool isComplete() const;
+
     RDCommonFieldFormat& getCommonFormat() const;
     RDNumericFieldFormat& getNumericFormat() const;
     RDNumericFieldFormat& getCurrencyFormat() const;

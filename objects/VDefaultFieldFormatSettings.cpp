@@ -54,6 +54,8 @@ VDefaultFieldFormatSettings::VDefaultFieldFormatSettings() = default;
 
 void VDefaultFieldFormatSettings::load()
 {
+    if (!m_integer.isComplete() || !m_number.isComplete() || !m_currency.isComplete() || !m_other.isComplete())
+        return;
     loadNumeric(m_integer.getNumericFormat(), u"Integer");
     loadNumeric(m_number.getNumericFormat(), u"Number");
     loadNumeric(m_currency.getCurrencyFormat(), u"Currency");
@@ -118,6 +120,8 @@ VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings()
 
 void CopyDefaultFieldFormat(const RDFieldFormat& defaults, RDFieldFormat& target, int32_t valueType)
 {
+    if (!defaults.isComplete() || !target.isComplete())
+        return;
     if (valueType >= 0 && valueType <= RDFieldDefinitionInterface::NumberType) {
         target.getNumericFormat() = defaults.getNumericFormat();
         return;
