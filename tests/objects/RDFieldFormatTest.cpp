@@ -414,4 +414,36 @@ TEST_F(FieldFormatTest, OptionCopiesRestoreEverySubFormat)
     EXPECT_EQ(restored.getDateFormat().getReferencedFormulas()[0]->getFormulaText(), CString(u"{@Order Date} > 1"));
 }
 
+TEST_F(FieldFormatTest, TheLegacyFormIsReadUpToTheDateSubFormat)
+{
+    // The holder's two version words, then common, currency, numeric and
+    // boolean in their legacy forms, then the date sub-format's.
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        uint32_t status = 0;
+        const auto words = [&](std::initializer_list<uint16_t> values) {
+            for (uint16_t value : values)
+                status = status ? status : archive.writeWordSafe(value);
+        };
+        words({0x500, 0x500});
+        words({0x500, 0x500, 1, 1, 0x500});
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        for (int numeric = 0; numeric < 2; ++numeric) {
+            words({0x500, 0x500, 0, 1, 1, 1, 2, 9, 0, 0, 0});
+            for (const char16_t* text : {u",", u".", u"$"})
+                status = status ? status : archive.writeStringSafe(CString(text));
+            words({1, 0x500});
+            for (int i = 0; i < 13; ++i)
+                status = status ? status : archive.writeObjectSafe(nullptr);
+        }
+        words({0x500, 0x500, 3, 0x500});
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        words({0x500, 0x500});
+        return status;
+    });
+    RDFieldFormat holder;
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return holder.serialize(archive); }), Status::NotSupported);
+    EXPECT_EQ(holder.getCommonFormat().getSuppressIfDuplicated(), 1);
+    EXPECT_EQ(holder.getBooleanFormat().getOutputType(), 3);
+}
+
 } // namespace
