@@ -3,6 +3,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "fields/ConditionFormulas.h"
+#include "fields/RDFieldDefinition.h"
+
+#include <cstring>
 
 #include <new>
 
@@ -27,6 +30,14 @@ RDFormatDefaultValue* RDFormatDefaultValue::makeStringReference(const CString* s
     auto* made = new (std::nothrow) RDFormatDefaultValue(Kind::StringReference);
     if (made)
         made->m_text = storage;
+    return made;
+}
+
+RDFormatDefaultValue* RDFormatDefaultValue::makeCopy(const std::vector<uint8_t>& bytes)
+{
+    auto* made = new (std::nothrow) RDFormatDefaultValue(Kind::Copy);
+    if (made)
+        made->m_copy = bytes;
     return made;
 }
 
@@ -56,6 +67,9 @@ uint32_t RDFormatDefaultValue::getValue(std::vector<uint8_t>& bytes) const
         if (!m_text)
             break;
         bytes = FormulaStringBytes(*m_text);
+        return 0;
+    case Kind::Copy:
+        bytes = m_copy;
         return 0;
     }
     return ReportError(Status::NotSupported);
@@ -112,6 +126,33 @@ bool BindDefaultReference(const RDFieldDefinition* formula, const uint16_t* stor
 bool BindDefaultReference(const RDFieldDefinition* formula, const CString* storage, RDFormatDefaultValue*& slot)
 {
     return bindDefault(formula, slot, [&] { return RDFormatDefaultValue::makeStringReference(storage); });
+}
+
+bool BindDefaultCopy(const RDFieldDefinition* formula, const void* bytes, RDFormatDefaultValue*& slot)
+{
+    if (!formula || slot)
+        return bindDefault(formula, slot, [] { return static_cast<RDFormatDefaultValue*>(nullptr); });
+    std::vector<uint8_t> copy;
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    switch (formula->getValueType()) {
+    case RDFieldDefinition::NumberType:
+    case RDFieldDefinition::CurrencyType:
+        copy.assign(first, first + sizeof(double));
+        break;
+    case RDFieldDefinition::BooleanType:
+        copy.assign(first, first + sizeof(uint16_t));
+        break;
+    case RDFieldDefinition::StringType: {
+        size_t units = 0;
+        for (char16_t unit = 1; unit != u'\0'; ++units)
+            std::memcpy(&unit, first + units * sizeof(char16_t), sizeof unit);
+        copy.assign(first, first + units * sizeof(char16_t));
+        break;
+    }
+    default:
+        return false;
+    }
+    return bindDefault(formula, slot, [&] { return RDFormatDefaultValue::makeCopy(copy); });
 }
 
 void SetDefaultNumber(double value, RDFormatDefaultValue* dataValue)

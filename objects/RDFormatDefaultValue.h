@@ -17,6 +17,8 @@ public:
     static RDFormatDefaultValue* makeNumber(double value);
     static RDFormatDefaultValue* makeFlagReference(const uint16_t* storage);
     static RDFormatDefaultValue* makeStringReference(const CString* storage);
+    // A copy of a value already in the form of a formula result.
+    static RDFormatDefaultValue* makeCopy(const std::vector<uint8_t>& bytes);
 
     void addRef() override;
     void release() override;
@@ -29,7 +31,7 @@ public:
     void repoint(const CString* storage);
 
 private:
-    enum class Kind : uint8_t { Number, FlagReference, StringReference };
+    enum class Kind : uint8_t { Number, FlagReference, StringReference, Copy };
     explicit RDFormatDefaultValue(Kind kind) : m_kind(kind) {}
     ~RDFormatDefaultValue() = default;
 
@@ -37,6 +39,7 @@ private:
     double m_number = 0;
     const uint16_t* m_flag = nullptr;
     const CString* m_text = nullptr;
+    std::vector<uint8_t> m_copy;
     std::atomic<int32_t> m_references{0};
 };
 
@@ -48,6 +51,11 @@ bool BindDefaultNumber(const RDFieldDefinition* formula, double value, RDFormatD
 // The same, reading `storage`.
 bool BindDefaultReference(const RDFieldDefinition* formula, const uint16_t* storage, RDFormatDefaultValue*& slot);
 bool BindDefaultReference(const RDFieldDefinition* formula, const CString* storage, RDFormatDefaultValue*& slot);
+// The same, keeping a copy of the value at `bytes`, whose size the
+// formula's value type gives: 8 bytes for a number or currency, 2 for a
+// boolean, the UTF-16 units and terminator for a string. False for other
+// types.
+bool BindDefaultCopy(const RDFieldDefinition* formula, const void* bytes, RDFormatDefaultValue*& slot);
 // Writes value x 100 into a bound number value; nothing for none.
 void SetDefaultNumber(double value, RDFormatDefaultValue* dataValue);
 // Points a bound reference value at `storage`; nothing for none.
