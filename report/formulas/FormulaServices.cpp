@@ -199,6 +199,13 @@ uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface& form
         CString(u"The formula ") + formula.getName() + u" cannot be run without the formula language.");
 }
 
+uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface&, FormulaDataSource*, FormulaDefaultValue*,
+    uint32_t, uint32_t, std::unique_ptr<std::vector<uint8_t>>& value)
+{
+    value.reset();
+    return ReportError(Status::NotImplemented);
+}
+
 FormulaServices& GetFormulaServices()
 {
     return g_installed ? *g_installed : g_builtIn;

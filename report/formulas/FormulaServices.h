@@ -18,6 +18,8 @@
 class CSArchive;
 class CSRecordArchive;
 class FLFormulaInterface;
+class FormulaDataSource;
+class FormulaDefaultValue;
 class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
@@ -180,6 +182,15 @@ public:
     // sets. By default nothing can be run: 14593 "Not implemented.".
     [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
         FormattingContext* context, const FormulaValue& defaultValue, FormulaValue& value);
+    // Runs the compiled `formula` against the record of `context`; its
+    // result goes to `value` in the form of its value type (an 8-byte
+    // number holding the value x 100, a 16-bit boolean, UTF-16 units with
+    // a terminator), or none when it yields no value. `defaultValue` (none
+    // allowed) is what the formula reads as DefaultAttribute; `a` and `b`
+    // pass through. By default there is no evaluator: 14593.
+    [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
+        FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b,
+        std::unique_ptr<std::vector<uint8_t>>& value);
 };
 
 // The services in force: the installed ones, else the built-in ones.

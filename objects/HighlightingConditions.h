@@ -1,0 +1,45 @@
+#pragma once
+// The texts by which the border and font-and-colour formats turn a field
+// object's highlighting items into condition formulas (in the default
+// formula syntax).
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class RDFieldDefinitionInterface;
+
+// One value an item compares with: a number or a text.
+struct HighlightingValue {
+    enum class Kind : uint8_t { Number, Text };
+    Kind kind = Kind::Number;
+    double number = 0;
+    CString text;
+
+    // The value as a formula literal: a number in its shortest decimal
+    // form, a text in double quotes with each quote inside doubled, so that
+    // any text (quotes of either kind included) reads back as itself.
+    CString formulaLiteralText() const;
+};
+
+// One highlighting condition: a compared field (or, without one, the
+// expression text), an operator and one or two values.
+struct HighlightingItem {
+    // 0 =, 1 <>, 2 <, 3 <=, 4 >, 5 >=, 6 between, 7 not between.
+    int32_t operatorCode = 0;
+    RDFieldDefinitionInterface* field = nullptr;
+    CString expression;
+    HighlightingValue firstValue;
+    HighlightingValue secondValue;
+};
+
+// The condition text of `item`: the compared expression (for a field
+// "not isNull({" + its formula name + "}) and {" + its formula name + "}"),
+// then the operator with its values; "not(...)" around the whole for
+// operator 7.
+// An unknown operator leaves the expression alone.
+void GetHighlightingConditionText(const HighlightingItem& item, CString& text);
+
+// The formula text of a colour word: "DefaultAttribute" (isDefault 1)
+// when bit 25 is set; otherwise isDefault 0 and "NoColor" when bit 26 is
+// set, else the colour as an unsigned decimal number.
+void ColourFormulaText(uint32_t colour, uint16_t& isDefault, CString& text);

@@ -1,0 +1,158 @@
+#include "objects/ExternalObjectModel.h"
+#include "objects/RDBooleanFieldFormat.h"
+#include "objects/RDCommonFieldFormat.h"
+#include "objects/RDFieldFormat.h"
+#include "objects/RDNumericFieldFormat.h"
+#include "tests/objects/FormatTestSupport.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace objectstest;
+
+namespace {
+
+// An object of the model: its class and interface, and its properties.
+class ModelObject final : public ExternalModelObject {
+public:
+    ModelObject(const CLSID& classId, const IID& interfaceId) : classId(classId), interfaceId(interfaceId) {}
+    void addRef() override { ++references; }
+    void release() override { --references; }
+    HRESULT getProperty(uint32_t number, ExternalModelValue& value) override
+    {
+        auto found = properties.find(number);
+        if (found == properties.end())
+            return E_FAIL;
+        value = found->second;
+        if (value.object)
+            value.object->addRef();
+        return S_OK;
+    }
+    HRESULT putProperty(uint32_t number, const ExternalModelValue& value) override
+    {
+        properties[number] = value;
+        if (value.object)
+            value.object->addRef();
+        return S_OK;
+    }
+
+    CLSID classId;
+    IID interfaceId;
+    std::map<uint32_t, ExternalModelValue> properties;
+    int references = 1;
+};
+
+// A model whose objects the test keeps.
+class Model final : public ExternalObjectModel {
+public:
+    Model() : m_previous(SetExternalObjectModel(this)) {}
+    ~Model() override { SetExternalObjectModel(m_previous); }
+    HRESULT createObject(const CLSID& classId, const IID& interfaceId, ExternalModelObject*& object) override
+    {
+        objects.push_back(std::make_unique<ModelObject>(classId, interfaceId));
+        object = objects.back().get();
+        return S_OK;
+    }
+    HRESULT toXml(ExternalModelObject&, CString&) override { return E_UNEXPECTED; }
+
+    std::vector<std::unique_ptr<ModelObject>> objects;
+
+private:
+    ExternalObjectModel* m_previous;
+};
+
+class FieldFormatModelExchangeTest : public FormatTest {};
+
+TEST_F(FieldFormatModelExchangeTest, ADefaultHolderExportsAllButDateTimeAndCurrency)
+{
+    Model model;
+    ModelObject holderObject(GUID_NULL, GUID_NULL);
+    RDFieldFormat holder;
+    holder.getCommonFormat().setSuppressIfDuplicated(1);
+    holder.getBooleanFormat().setOutputType(3);
+    holder.getNumericFormat().setDecimalSymbol(CString(u","));
+    EXPECT_EQ(holder.exportToFormatModel(holderObject), S_OK);
+    struct Expected {
+        uint32_t property;
+        const char16_t* classId;
+        const char16_t* interfaceId;
+    };
+    const Expected expected[] = {
+        {3, u"{4C0E3D09-5F73-4676-A63F-0781BB4611A9}", u"{B9C313C3-543F-4D0B-B4D0-EB30417960DB}"},
+        {4, u"{15F5B14A-0A53-4D84-B04B-0621B490F010}", u"{89BECBAF-128C-4437-8DDB-3C4690D02C92}"},
+        {5, u"{9F7A81A5-ED42-4C33-8A6B-CBE829016316}", u"{C8E6BA3E-1A66-4AC4-8A19-93B7CA02EB9B}"},
+        {8, u"{A54B7ECD-BD89-4ED0-95BA-2E00D6EA5033}", u"{C357EBE8-0D51-4458-A9AB-401B63C2FFD5}"},
+        {9, u"{1289E967-75FD-4C53-8FD0-36AAC189A0FA}", u"{19809023-90AE-4702-B9CC-E4D08AEEB299}"},
+    };
+    ASSERT_EQ(model.objects.size(), std::size(expected));
+    EXPECT_EQ(holderObject.properties.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].property);
+        EXPECT_EQ(GuidToString(model.objects[i]->classId), std::u16string(expected[i].classId));
+        EXPECT_EQ(GuidToString(model.objects[i]->interfaceId), std::u16string(expected[i].interfaceId));
+        ASSERT_EQ(holderObject.properties.count(expected[i].property), 1u);
+        EXPECT_EQ(holderObject.properties[expected[i].property].object, model.objects[i].get());
+        EXPECT_EQ(model.objects[i]->references, 1) << "the holder object's reference alone";
+    }
+    ModelObject& common = *model.objects[0];
+    EXPECT_EQ(common.properties[3].boolean, -1);
+    EXPECT_EQ(common.properties[4].boolean, -1);
+    EXPECT_EQ(model.objects[1]->properties[3].number, 3);
+    ModelObject& numeric = *model.objects[2];
+    EXPECT_EQ(numeric.properties.size(), 14u);
+    EXPECT_EQ(numeric.properties[3].number, 2);
+    EXPECT_EQ(numeric.properties[4].number, 9);
+    EXPECT_EQ(numeric.properties[11].text, CString(u","));
+    EXPECT_EQ(numeric.properties[16].text, CString(u"<Default Format>"));
+}
+
+TEST_F(FieldFormatModelExchangeTest, ImportReplacesTheSubFormatsTheSourceAnswers)
+{
+    Model model;
+    ModelObject source(GUID_NULL, GUID_NULL);
+    ModelObject numeric(GUID_NULL, GUID_NULL);
+    const auto put = [](ModelObject& object, uint32_t property, ExternalModelValue value) {
+        EXPECT_EQ(object.putProperty(property, value), S_OK);
+    };
+    ExternalModelValue value;
+    value.kind = ExternalModelValue::Kind::Number;
+    value.number = 0;
+    put(numeric, 3, value);
+    value.number = 6;
+    put(numeric, 4, value);
+    ExternalModelValue flag;
+    flag.kind = ExternalModelValue::Kind::Boolean;
+    flag.boolean = 1;
+    put(numeric, 5, flag);
+    ExternalModelValue text;
+    text.kind = ExternalModelValue::Kind::Text;
+    text.text = CString(u"#");
+    put(numeric, 12, text);
+    ExternalModelValue object;
+    object.kind = ExternalModelValue::Kind::Object;
+    object.object = &numeric;
+    put(source, 5, object);
+
+    RDFieldFormat holder;
+    holder.getNumericFormat().setConditionFormula(conditionFormula(u"1", 6, 24), 6);
+    holder.getBooleanFormat().setOutputType(2);
+    EXPECT_EQ(holder.importFromFormatModel(source), E_FAIL) << "the last property read was not there";
+    EXPECT_EQ(holder.getNumericFormat().getDecimalPlaces(), 0);
+    EXPECT_EQ(holder.getNumericFormat().getRoundingType(), 11) << "rounding 6 keeps more than no decimals";
+    EXPECT_EQ(holder.getNumericFormat().getUseLeadingZero(), 0) << "true is only the automation true";
+    EXPECT_EQ(holder.getNumericFormat().getCurrencySymbol(), CString(u"#"));
+    EXPECT_EQ(holder.getNumericFormat().getConditionFormula(6), nullptr) << "a new sub-format";
+    EXPECT_EQ(holder.getBooleanFormat().getOutputType(), 2) << "not answered by the source";
+    EXPECT_EQ(numeric.references, 2) << "the source's reference alone";
+}
+
+TEST_F(FieldFormatModelExchangeTest, WithoutAModelNothingIsExchanged)
+{
+    ModelObject target(GUID_NULL, GUID_NULL);
+    RDFieldFormat holder;
+    EXPECT_EQ(holder.exportToFormatModel(target), S_FALSE);
+    EXPECT_TRUE(target.properties.empty());
+}
+
+} // namespace
