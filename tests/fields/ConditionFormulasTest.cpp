@@ -1,13 +1,11 @@
 #include "fields/ConditionFormulas.h"
 #include "report/formulas/FormulaServices.h"
-#include "tests/objects/ConditionFormulaServicesDouble.h"
+#include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <string>
 
 using namespace reporttest;
-using objectstest::ConditionFormulaServicesDouble;
-using objectstest::TestDataContext;
 
 namespace {
 
@@ -39,7 +37,7 @@ protected:
     };
 
     TestReport m_report;
-    ConditionFormulaServicesDouble m_services;
+    FormulaServicesDouble m_services;
     TestDataContext m_context;
 };
 
