@@ -143,20 +143,27 @@ TEST_F(ConditionFormulasTest, EachEvaluatorConvertsTheResultForItsOption)
     const auto enumeration = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
         return evaluateAsEnumeration(formula, context, 17, -6, out, nullptr, 0, 0);
     });
-    const auto index = intoNumber<int32_t>(
-        [](auto& formula, auto* context, int32_t& out) { return evaluateAsIndex(formula, context, 5, out, nullptr, 0, 0); });
-    const auto word = intoNumber<uint16_t>(
-        [](auto& formula, auto* context, uint16_t& out) { return evaluateAsWord(formula, context, out, nullptr, 0, 0); });
-    const auto whole = intoNumber<int32_t>(
-        [](auto& formula, auto* context, int32_t& out) { return evaluateAsLong(formula, context, out, nullptr, 0, 0); });
-    const auto dword = intoNumber<uint32_t>(
-        [](auto& formula, auto* context, uint32_t& out) { return evaluateAsDword(formula, context, out, nullptr, 0, 0); });
-    const auto number = intoNumber<double>(
-        [](auto& formula, auto* context, double& out) { return evaluateAsNumber(formula, context, out, nullptr, 0, 0); });
-    const auto flag = intoNumber<uint16_t>(
-        [](auto& formula, auto* context, uint16_t& out) { return evaluateAsFlag(formula, context, out, nullptr, 0, 0); });
-    const auto byte = intoNumber<uint8_t>(
-        [](auto& formula, auto* context, uint8_t& out) { return evaluateAsByte(formula, context, out, nullptr, 0, 0); });
+    const auto index = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
+        return evaluateAsIndex(formula, context, 5, out, nullptr, 0, 0);
+    });
+    const auto word = intoNumber<uint16_t>([](auto& formula, auto* context, uint16_t& out) {
+        return evaluateAsWord(formula, context, out, nullptr, 0, 0);
+    });
+    const auto whole = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
+        return evaluateAsLong(formula, context, out, nullptr, 0, 0);
+    });
+    const auto dword = intoNumber<uint32_t>([](auto& formula, auto* context, uint32_t& out) {
+        return evaluateAsDword(formula, context, out, nullptr, 0, 0);
+    });
+    const auto number = intoNumber<double>([](auto& formula, auto* context, double& out) {
+        return evaluateAsNumber(formula, context, out, nullptr, 0, 0);
+    });
+    const auto flag = intoNumber<uint16_t>([](auto& formula, auto* context, uint16_t& out) {
+        return evaluateAsFlag(formula, context, out, nullptr, 0, 0);
+    });
+    const auto byte = intoNumber<uint8_t>([](auto& formula, auto* context, uint8_t& out) {
+        return evaluateAsByte(formula, context, out, nullptr, 0, 0);
+    });
     const auto string = [](RDFormulaFieldDefinition& formula, FormulaDataSource* context, double&, CString& text) {
         text = u"preset";
         return evaluateAsString(formula, context, text, nullptr, 0, 0);

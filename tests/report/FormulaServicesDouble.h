@@ -49,7 +49,10 @@ public:
     {
         evaluatesTo(text, FormulaValue::ofNumber(hundredths));
     }
-    void yieldsFlag(const std::u16string& text, uint16_t flag) { evaluatesTo(text, FormulaValue::ofBoolean(flag != 0)); }
+    void yieldsFlag(const std::u16string& text, uint16_t flag)
+    {
+        evaluatesTo(text, FormulaValue::ofBoolean(flag != 0));
+    }
     void yieldsText(const std::u16string& text, const char16_t* value)
     {
         evaluatesTo(text, FormulaValue::ofText(CString(value)));

@@ -79,60 +79,45 @@ struct Outcome {
     CString text;
 };
 
-// Runs the conversion with every output preset to a value it must replace.
+// Runs `conversion` into an output preset to a value it must replace.
+template <typename Out, typename Conversion> Outcome intoNumber(Conversion conversion)
+{
+    Out out = 99;
+    const uint32_t status = conversion(out);
+    return {status, static_cast<double>(out), CString()};
+}
+
 Outcome convert(const ConversionCase& c, const RDFieldDefinitionInterface& formula, FormulaDefaultValue* defaultValue)
 {
-    Outcome outcome{0, 0, CString()};
     const FormulaValue& result = c.result;
     switch (c.as) {
-    case As::Enumeration: {
-        int32_t out = 99;
-        outcome.status = ConditionResultAsEnumeration(formula, result, defaultValue, c.count, c.low, out);
-        outcome.number = out;
+    case As::Enumeration:
+        return intoNumber<int32_t>([&](int32_t& out) {
+            return ConditionResultAsEnumeration(formula, result, defaultValue, c.count, c.low, out);
+        });
+    case As::Word:
+        return intoNumber<uint16_t>(
+            [&](uint16_t& out) { return ConditionResultAsWord(formula, result, defaultValue, out); });
+    case As::Long:
+        return intoNumber<int32_t>(
+            [&](int32_t& out) { return ConditionResultAsLong(formula, result, defaultValue, out); });
+    case As::Dword:
+        return intoNumber<uint32_t>(
+            [&](uint32_t& out) { return ConditionResultAsDword(formula, result, defaultValue, out); });
+    case As::Number:
+        return intoNumber<double>(
+            [&](double& out) { return ConditionResultAsNumber(formula, result, defaultValue, out); });
+    case As::Flag:
+        return intoNumber<uint16_t>(
+            [&](uint16_t& out) { return ConditionResultAsFlag(formula, result, defaultValue, out); });
+    case As::Byte:
+        return intoNumber<uint8_t>(
+            [&](uint8_t& out) { return ConditionResultAsByte(formula, result, defaultValue, out); });
+    case As::String:
         break;
     }
-    case As::Word: {
-        uint16_t out = 99;
-        outcome.status = ConditionResultAsWord(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::Long: {
-        int32_t out = 99;
-        outcome.status = ConditionResultAsLong(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::Dword: {
-        uint32_t out = 99;
-        outcome.status = ConditionResultAsDword(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::Number: {
-        double out = 99;
-        outcome.status = ConditionResultAsNumber(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::Flag: {
-        uint16_t out = 99;
-        outcome.status = ConditionResultAsFlag(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::Byte: {
-        uint8_t out = 99;
-        outcome.status = ConditionResultAsByte(formula, result, defaultValue, out);
-        outcome.number = out;
-        break;
-    }
-    case As::String: {
-        outcome.text = u"preset";
-        outcome.status = ConditionResultAsString(formula, result, defaultValue, outcome.text);
-        break;
-    }
-    }
+    Outcome outcome{0, 0, CString(u"preset")};
+    outcome.status = ConditionResultAsString(formula, result, defaultValue, outcome.text);
     return outcome;
 }
 
