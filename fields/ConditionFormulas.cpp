@@ -157,15 +157,15 @@ uint32_t evaluateKeepingLastValue(RDFormulaFieldDefinition& formula, FormulaData
     result = FormulaValue();
     if (!formula.hasCode())
         return ReportError(FormulaStatus::BadFormulaCode, 0, formula.getFormulaName());
+    formula.setLastValue(nullptr);
     const uint32_t status = GetFormulaServices().evaluateFormula(formula, context, defaultValue, a, b, result);
-    std::unique_ptr<std::vector<uint8_t>> last;
-    if (status == 0 && result.kind != FormulaValue::Kind::None) {
-        last.reset(new (std::nothrow) std::vector<uint8_t>(FormulaValueBytes(result)));
-        if (!last)
-            return ReportError(Status::MemoryFull);
-    }
+    if (status || result.kind == FormulaValue::Kind::None)
+        return status;
+    std::unique_ptr<std::vector<uint8_t>> last(new (std::nothrow) std::vector<uint8_t>(FormulaValueBytes(result)));
+    if (!last)
+        return ReportError(Status::MemoryFull);
     formula.setLastValue(std::move(last));
-    return status;
+    return 0;
 }
 
 // Evaluates, keeping the result as the last value, and converts the result
