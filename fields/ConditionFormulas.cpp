@@ -5,12 +5,11 @@
 #include "foundation/object/CSArchive.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "report/formulas/FormulaDefaultValue.h"
+#include "report/formulas/ConditionFormulaEvaluators.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/objects/RDReportObject.h"
 
-#include <cmath>
-#include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -152,60 +151,34 @@ constexpr int8_t Categories[LastAttribute + 1] = {
     StringField,                                                                        // 90
 };
 
-uint32_t badResult(const RDFormulaFieldDefinition& formula)
+uint32_t evaluateKeepingLastValue(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
+    FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& result)
 {
-    return ReportError(FormulaStatus::BadFormulaResult, 0, formula.getFormulaName());
-}
-
-// Evaluates and takes the last value, else the default source's value.
-// `found` is false when neither gave one.
-uint32_t evaluateToBytes(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
-    FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, std::vector<uint8_t>& bytes, bool& found)
-{
-    found = false;
-    if (uint32_t status = EvaluateConditionFormula(formula, context, defaultValue, a, b))
+    result = FormulaValue();
+    if (!formula.hasCode())
+        return ReportError(FormulaStatus::BadFormulaCode, 0, formula.getFormulaName());
+    formula.setLastValue(nullptr);
+    const uint32_t status = GetFormulaServices().evaluateFormula(formula, context, defaultValue, a, b, result);
+    if (status || result.kind == FormulaValue::Kind::None)
         return status;
-    if (const std::vector<uint8_t>* last = formula.getLastValue()) {
-        bytes = *last;
-        found = true;
-    } else if (defaultValue && defaultValue->getValue(bytes) == 0) {
-        found = true;
-    }
+    std::unique_ptr<std::vector<uint8_t>> last(new (std::nothrow) std::vector<uint8_t>(FormulaValueBytes(result)));
+    if (!last)
+        return ReportError(Status::MemoryFull);
+    formula.setLastValue(std::move(last));
     return 0;
 }
 
-// A whole number (after the division by 100) from `low` to `high`.
-uint32_t evaluateWhole(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double low, double high,
-    double& value, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
+// Evaluates, keeping the result as the last value, and converts the result
+// with `convert` (result) into the output, which stays as the caller set it
+// when the evaluation fails.
+template <typename Convert>
+uint32_t evaluateAndConvert(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
+    FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, Convert convert)
 {
-    value = 0;
-    std::vector<uint8_t> bytes;
-    bool found = false;
-    if (uint32_t status = evaluateToBytes(formula, context, defaultValue, a, b, bytes, found))
+    FormulaValue result;
+    if (uint32_t status = evaluateKeepingLastValue(formula, context, defaultValue, a, b, result))
         return status;
-    if (!found)
-        return 0;
-    double number = 0;
-    if (!FormulaBytesToNumber(bytes, number))
-        return badResult(formula);
-    const double whole = number / 100.0;
-    if (!std::isfinite(whole) || whole != std::floor(whole) || whole < low || whole > high)
-        return badResult(formula);
-    value = whole;
-    return 0;
-}
-
-// evaluateWhole into an integer output, zero on failure.
-template <typename Integer>
-uint32_t evaluateWholeInto(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double low, double high,
-    Integer& value, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
-{
-    value = 0;
-    double whole = 0;
-    if (uint32_t status = evaluateWhole(formula, context, low, high, whole, defaultValue, a, b))
-        return status;
-    value = static_cast<Integer>(whole);
-    return 0;
+    return convert(result);
 }
 
 } // namespace
@@ -270,19 +243,17 @@ uint32_t CreateConditionFormulaField(RDFieldManager* manager, const CString& tex
 uint32_t EvaluateConditionFormula(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    if (!formula.hasCode())
-        return ReportError(FormulaStatus::BadFormulaCode, 0, formula.getFormulaName());
-    std::unique_ptr<std::vector<uint8_t>> value;
-    const uint32_t status = GetFormulaServices().evaluateFormula(formula, context, defaultValue, a, b, value);
-    formula.setLastValue(status ? nullptr : std::move(value));
-    return status;
+    FormulaValue result;
+    return evaluateKeepingLastValue(formula, context, defaultValue, a, b, result);
 }
 
 uint32_t evaluateAsEnumeration(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t count,
     int16_t low, int32_t& value, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    const double high = static_cast<double>(low) + static_cast<double>(count) - 1;
-    return evaluateWholeInto(formula, context, low, high, value, defaultValue, a, b);
+    value = 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsEnumeration(formula, result, defaultValue, count, low, value);
+    });
 }
 
 uint32_t evaluateAsIndex(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t count,
@@ -294,114 +265,64 @@ uint32_t evaluateAsIndex(RDFormulaFieldDefinition& formula, FormulaDataSource* c
 uint32_t evaluateAsWord(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    return evaluateWholeInto(formula, context, 0, 65535, value, defaultValue, a, b);
+    value = 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsWord(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsLong(RDFormulaFieldDefinition& formula, FormulaDataSource* context, int32_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    return evaluateWholeInto(formula, context, -2147483648.0, 2147483647.0, value, defaultValue, a, b);
+    value = 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsLong(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsDword(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint32_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
-    return evaluateWholeInto(formula, context, 0, 4294967295.0, value, defaultValue, a, b);
+    value = 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsDword(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsNumber(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
     value = 0;
-    std::vector<uint8_t> bytes;
-    bool found = false;
-    if (uint32_t status = evaluateToBytes(formula, context, defaultValue, a, b, bytes, found))
-        return status;
-    if (found && !FormulaBytesToNumber(bytes, value))
-        return badResult(formula);
-    return 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsNumber(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsFlag(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
     value = 0;
-    std::vector<uint8_t> bytes;
-    bool found = false;
-    if (uint32_t status = evaluateToBytes(formula, context, defaultValue, a, b, bytes, found))
-        return status;
-    if (found && bytes.size() >= sizeof value)
-        std::memcpy(&value, bytes.data(), sizeof value);
-    return 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsFlag(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsByte(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint8_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
     value = 0;
-    std::vector<uint8_t> bytes;
-    bool found = false;
-    if (uint32_t status = evaluateToBytes(formula, context, defaultValue, a, b, bytes, found))
-        return status;
-    if (found && !bytes.empty())
-        value = bytes[0];
-    return 0;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsByte(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t evaluateAsString(RDFormulaFieldDefinition& formula, FormulaDataSource* context, CString& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b)
 {
     value = CString();
-    std::vector<uint8_t> bytes;
-    bool found = false;
-    if (uint32_t status = evaluateToBytes(formula, context, defaultValue, a, b, bytes, found))
-        return status;
-    if (found)
-        value = FormulaBytesToString(bytes);
-    return 0;
-}
-
-std::vector<uint8_t> FormulaNumberBytes(double value)
-{
-    std::vector<uint8_t> bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
-}
-
-std::vector<uint8_t> FormulaFlagBytes(uint16_t value)
-{
-    std::vector<uint8_t> bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return bytes;
-}
-
-std::vector<uint8_t> FormulaStringBytes(const CString& value)
-{
-    const size_t units = static_cast<size_t>(value.GetLength()) + 1;
-    std::vector<uint8_t> bytes(units * sizeof(char16_t));
-    std::memcpy(bytes.data(), static_cast<const char16_t*>(value), bytes.size());
-    return bytes;
-}
-
-bool FormulaBytesToNumber(const std::vector<uint8_t>& bytes, double& value)
-{
-    if (bytes.size() < sizeof value)
-        return false;
-    std::memcpy(&value, bytes.data(), sizeof value);
-    return true;
-}
-
-CString FormulaBytesToString(const std::vector<uint8_t>& bytes)
-{
-    CString text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char16_t unit = 0;
-        std::memcpy(&unit, bytes.data() + i, sizeof unit);
-        if (unit == u'\0')
-            break;
-        text += unit;
-    }
-    return text;
+    return evaluateAndConvert(formula, context, defaultValue, a, b, [&](const FormulaValue& result) {
+        return ConditionResultAsString(formula, result, defaultValue, value);
+    });
 }
 
 uint32_t WriteOptionalObject(CSArchive& archive, const RDFieldDefinition* field)

@@ -4,14 +4,10 @@
 // named by the formula language's format-formula table; each belongs to the
 // category of the format class that holds its formula. This file binds such
 // a formula to its report object and field, evaluates it into the option's
-// type and keeps the legacy form of an optional formula.
-//
-// A formula's result, as the formula services give it and as its last
-// value keeps it, is a byte buffer in the form of its value type: numbers
-// as an 8-byte floating-point value holding the number x 100 (the data
-// engine's two implied decimals), booleans as a 16-bit word, strings as
-// UTF-16 units with a terminator.
+// type and keeps the legacy form of an optional formula. A formula keeps
+// its last value in the byte form of report/formulas/FormulaValue.h.
 #include "platform/mfc/CString.h"
+#include "report/formulas/FormulaValue.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,15 +65,18 @@ void NameConditionFormula(RDFormulaFieldDefinition* formula, int32_t id);
     int32_t conditionId, RDReportObject* owner, RDFormulaFieldDefinition*& formula);
 
 // Evaluates `formula` against `context` through the formula services and
-// keeps the result as its last value; 28930 when it has no valid code.
+// keeps the result as its last value (none when it yields none); 28930
+// when it has no valid code.
 [[nodiscard]] uint32_t EvaluateConditionFormula(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b);
 
 // The typed evaluators: the output is set to zero (empty), the formula is
-// evaluated, and its last value, or else `defaultValue`'s value, is taken
-// and converted. No value at all leaves the output at zero and answers 0.
-// A number that is not whole after the division by 100, or lies outside
-// the accepted range, reports 28931 and leaves the output at zero.
+// evaluated, and its result, or else `defaultValue`'s value, is converted
+// by the conversions of report/formulas/ConditionFormulaEvaluators.h. No
+// value at all leaves the output at zero and answers 0. A value that does
+// not fit (a number not whole after the division by 100 or outside the
+// accepted range, a value of another kind) reports 28931 and leaves the
+// output at zero.
 //
 // Whole numbers from `low` up to, not including, low + count.
 [[nodiscard]] uint32_t evaluateAsEnumeration(RDFormulaFieldDefinition& formula, FormulaDataSource* context,
@@ -94,22 +93,14 @@ void NameConditionFormula(RDFormulaFieldDefinition* formula, int32_t id);
 // Any number, unchanged (still x 100).
 [[nodiscard]] uint32_t evaluateAsNumber(RDFormulaFieldDefinition& formula, FormulaDataSource* context, double& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b);
-// The first 16 bits of the result (a boolean's word).
+// A boolean's word, 1 or 0 (a number: whether it is not zero).
 [[nodiscard]] uint32_t evaluateAsFlag(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint16_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b);
-// The first byte of the result.
+// The first byte of that word.
 [[nodiscard]] uint32_t evaluateAsByte(RDFormulaFieldDefinition& formula, FormulaDataSource* context, uint8_t& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b);
 [[nodiscard]] uint32_t evaluateAsString(RDFormulaFieldDefinition& formula, FormulaDataSource* context, CString& value,
     FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b);
-
-// Formula results in their byte form, and back. A buffer too short for a
-// number gives false.
-std::vector<uint8_t> FormulaNumberBytes(double value);
-std::vector<uint8_t> FormulaFlagBytes(uint16_t value);
-std::vector<uint8_t> FormulaStringBytes(const CString& value);
-bool FormulaBytesToNumber(const std::vector<uint8_t>& bytes, double& value);
-CString FormulaBytesToString(const std::vector<uint8_t>& bytes);
 
 // The legacy form of an optional formula (or any optional field): a word,
 // 1 when the field is given, then its identity. The first failure.

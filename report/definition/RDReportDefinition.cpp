@@ -1072,25 +1072,15 @@ uint32_t RDReportDefinition::prepareXmlNames()
     }
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         RDSection* section = m_sections.section(i);
-        RDXmlTag* tag = section->getXmlTag();
-        if (tag->getName().IsEmpty()) {
-            CString name = u"FormattedSection";
-            if (m_xmlUseObjectNames)
-                makeUniqueXmlName(name, section->getName(), true);
-            tag->setName(name);
-        }
-        addXmlName(tag->getName());
+        if (uint32_t status = section->assignXmlTagName())
+            return status;
         for (int32_t j = 0; j < section->getObjectCount(); ++j) {
             RDReportObject* object = section->getObject(j);
             RDXmlTag* objectTag = object->getXmlTag();
-            if (objectTag->getName().IsEmpty()) {
-                CString name = u"UnknownObject";
-                if (m_xmlUseObjectNames)
-                    makeUniqueXmlName(name, object->getName(), true);
-                objectTag->setName(name);
-            } else {
+            if (!objectTag->getName().IsEmpty())
                 addXmlName(objectTag->getName());
-            }
+            else if (uint32_t status = object->assignXmlTagName())
+                return status;
             RDFieldDefinitionInterface* field = object->isFieldObject() ? object->getFieldDefinition() : nullptr;
             if (object->isLineObject() || object->isBoxObject() || object->isChartObject() || object->isMapObject()
                 || object->isOleObject() || object->isBlobFieldObject() || (field && field->isBlobOrGraphicField()))

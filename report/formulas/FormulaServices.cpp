@@ -4,6 +4,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLFormulaState.h"
+#include "report/formulas/FormulaValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 
@@ -191,19 +192,12 @@ uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formu
     return 0;
 }
 
-uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface& formula, FormattingContext*,
-    const FormulaValue&, FormulaValue& value)
+uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource*,
+    FormulaDefaultValue*, uint32_t, uint32_t, FormulaValue& value)
 {
     value = FormulaValue();
     return ReportError(Status::NotImplemented, 0,
         CString(u"The formula ") + formula.getName() + u" cannot be run without the formula language.");
-}
-
-uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface&, FormulaDataSource*, FormulaDefaultValue*,
-    uint32_t, uint32_t, std::unique_ptr<std::vector<uint8_t>>& value)
-{
-    value.reset();
-    return ReportError(Status::NotImplemented);
 }
 
 FormulaServices& GetFormulaServices()

@@ -27,6 +27,7 @@ class RDCustomFunctionFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
 class RDReportAlert;
+struct FormulaValue;
 
 namespace FormulaStatus {
 // "The matching ' for this string is missing."
@@ -42,42 +43,6 @@ constexpr uint32_t BadFormulaCode = 28930;
 // "Bad formula result.": the value does not fit the option it sets.
 constexpr uint32_t BadFormulaResult = 28931;
 } // namespace FormulaStatus
-
-// Page formatting's context of the record being formatted; the formula
-// language reads the fields' current values through it.
-class FormattingContext;
-
-// A formula's value for one record: none, a number (with two implied
-// decimals, value x 100), a boolean or a text.
-struct FormulaValue {
-    enum class Kind : uint8_t { None, Number, Boolean, Text };
-    Kind kind = Kind::None;
-    double number = 0;
-    bool boolean = false;
-    CString text;
-
-    static FormulaValue ofNumber(double value)
-    {
-        FormulaValue result;
-        result.kind = Kind::Number;
-        result.number = value;
-        return result;
-    }
-    static FormulaValue ofBoolean(bool value)
-    {
-        FormulaValue result;
-        result.kind = Kind::Boolean;
-        result.boolean = value;
-        return result;
-    }
-    static FormulaValue ofText(const CString& value)
-    {
-        FormulaValue result;
-        result.kind = Kind::Text;
-        result.text = value;
-        return result;
-    }
-};
 
 // The outcome of a compile: 0, or the first failure and the characters of
 // the text it lies in (start inclusive, end exclusive).
@@ -176,21 +141,15 @@ public:
     // A new variable state of `kind` without references; none when memory
     // is short.
     virtual FLFormulaState* createFormulaState(int32_t kind) = 0;
-    // Runs `formula` for the record `context` formats and puts its value in
-    // `value` (kind None when it gives none); `defaultValue` is what the
-    // formula's DefaultAttribute reads, the design value of the option it
-    // sets. By default nothing can be run: 14593 "Not implemented.".
+    // Runs the compiled `formula` for the record of `context` and puts its
+    // value in `value` (kind None when it yields none). `defaultValue`
+    // (none allowed, used during the call only) is what the formula reads
+    // as DefaultAttribute, the design value of the option it sets, in the
+    // byte form of the formula's value type (FormulaValue.h); `a` and `b`
+    // pass through. By default nothing can be run: 14593 "Not
+    // implemented.".
     [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
-        FormattingContext* context, const FormulaValue& defaultValue, FormulaValue& value);
-    // Runs the compiled `formula` against the record of `context`; its
-    // result goes to `value` in the form of its value type (an 8-byte
-    // number holding the value x 100, a 16-bit boolean, UTF-16 units with
-    // a terminator), or none when it yields no value. `defaultValue` (none
-    // allowed) is what the formula reads as DefaultAttribute; `a` and `b`
-    // pass through. By default there is no evaluator: 14593.
-    [[nodiscard]] virtual uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula,
-        FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b,
-        std::unique_ptr<std::vector<uint8_t>>& value);
+        FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value);
 };
 
 // The services in force: the installed ones, else the built-in ones.

@@ -8,6 +8,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/HResult.h"
 #include "report/formulas/ConditionFormulaEvaluators.h"
+#include "report/formulas/FormulaDefaultValue.h"
+#include "report/formulas/FormulaServices.h"
+#include "report/formulas/FormulaValue.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
@@ -17,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(RDSectionOptionsInstance, CSObject)
 IMPLEMENT_DYNCREATE(RDSectionOptions, RDSectionOptionsInstance)
@@ -602,6 +606,25 @@ uint32_t changedOptions(const RDSectionOptionsInstance& effective, const RDSecti
     return mask;
 }
 
+// The design value a formula of the options reads as its default, made for
+// one evaluation; the formula services use it during the call only.
+class OptionDefault final : public FormulaDefaultValue {
+public:
+    explicit OptionDefault(const FormulaValue& value) : m_bytes(FormulaValueBytes(value)) {}
+    void addRef() override {}
+    void release() override {}
+    uint32_t getValue(std::vector<uint8_t>& bytes) const override
+    {
+        if (m_bytes.empty())
+            return ReportError(Status::NotSupported);
+        bytes = m_bytes;
+        return 0;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
 // The section-level slots and the area-level ones (the numeric option and
 // the CSS class count with the area).
 constexpr FormulaSlot kSectionLevelSlots[] = {SuppressSlot, SuppressBlankSlot, KeepTogetherSlot, UnderlaySlot,
@@ -627,7 +650,7 @@ FormulaValue RDSectionOptions::getDefaultValue(int32_t slot) const
     }
 }
 
-uint32_t RDSectionOptions::computeEffective(FormattingContext* context, RDSectionOptionsInstance*& result) const
+uint32_t RDSectionOptions::computeEffective(FormulaDataSource* context, RDSectionOptionsInstance*& result) const
 {
     result = nullptr;
     if (!context || !hasFormulas()) {
@@ -647,16 +670,22 @@ uint32_t RDSectionOptions::computeEffective(FormattingContext* context, RDSectio
         const RDFieldDefinitionInterface* formula = m_formulas[slot];
         if (!formula)
             continue;
-        const FormulaValue defaultValue = getDefaultValue(slot);
-        uint32_t status = 0;
-        if (slot <= UnderlaySlot)
-            status = evaluateAsFlag(*formula, context, defaultValue, booleans.values[slot]);
-        else if (slot == BackColourSlot)
-            status = evaluateAsDword(*formula, context, defaultValue, colour);
-        else if (slot == NumericOptionSlot)
-            status = evaluateAsLong(*formula, context, defaultValue, numeric);
-        else
-            status = evaluateAsString(*formula, context, defaultValue, css);
+        OptionDefault defaultValue(getDefaultValue(slot));
+        FormulaValue value;
+        uint32_t status = GetFormulaServices().evaluateFormula(*formula, context, &defaultValue, 0, 0, value);
+        if (status)
+            return status;
+        if (slot <= UnderlaySlot) {
+            uint16_t flag = 0;
+            status = ConditionResultAsFlag(*formula, value, &defaultValue, flag);
+            booleans.values[slot] = static_cast<int16_t>(flag);
+        } else if (slot == BackColourSlot) {
+            status = ConditionResultAsDword(*formula, value, &defaultValue, colour);
+        } else if (slot == NumericOptionSlot) {
+            status = ConditionResultAsLong(*formula, value, &defaultValue, numeric);
+        } else {
+            status = ConditionResultAsString(*formula, value, &defaultValue, css);
+        }
         if (status)
             return status;
     }

@@ -21,7 +21,7 @@ class CSArchive;
 class CSMemFile;
 class CSRecordArchive;
 class CSStringArray;
-class FormattingContext;
+class FormulaDataSource;
 class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
@@ -224,7 +224,7 @@ public:
     // with no uses (the caller takes one and its release deletes it). These
     // options never change. 14594 or the first failing evaluation's status
     // with `result` null.
-    [[nodiscard]] uint32_t computeEffective(FormattingContext* context, RDSectionOptionsInstance*& result) const;
+    [[nodiscard]] uint32_t computeEffective(FormulaDataSource* context, RDSectionOptionsInstance*& result) const;
 
     // Hands every present formula to `visitor` with the arguments.
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

@@ -1,13 +1,13 @@
 #include "fields/ConditionFormulas.h"
 #include "report/formulas/FormulaServices.h"
-#include "tests/objects/ConditionFormulaServicesDouble.h"
+#include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 using namespace reporttest;
-using objectstest::ConditionFormulaServicesDouble;
-using objectstest::TestDataContext;
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
     };
 
     TestReport m_report;
-    ConditionFormulaServicesDouble m_services;
+    FormulaServicesDouble m_services;
     TestDataContext m_context;
 };
 
@@ -116,40 +116,91 @@ TEST_F(ConditionFormulasTest, ANewConditionFormulaIsNamedAfterItsIdAndTypedByIts
     unnamed->releaseUse();
 }
 
-TEST_F(ConditionFormulasTest, IndexesMustBeWholeAndInsideTheRange)
+// Each evaluator hands its formula's result to the conversion for its
+// option (whose rules the report tests' table gives) and keeps the result
+// as the formula's last value.
+struct EvaluatorCase {
+    const char* what;
+    std::function<uint32_t(RDFormulaFieldDefinition&, FormulaDataSource*, double&, CString&)> evaluate;
+    FormulaValue result;
+    uint32_t status;
+    double number;
+    const char16_t* text;
+};
+
+template <typename Out, typename Evaluate> auto intoNumber(Evaluate evaluate)
 {
-    struct Case {
-        double result;
-        uint16_t count;
-        int16_t low;
-        uint32_t status;
-        int32_t value;
+    return [evaluate](RDFormulaFieldDefinition& formula, FormulaDataSource* context, double& number, CString&) {
+        Out out = 99;
+        const uint32_t status = evaluate(formula, context, out);
+        number = static_cast<double>(out);
+        return status;
     };
-    const Case cases[] = {
-        {200, 5, 0, 0, 2},
-        {250, 5, 0, 28931, 0},
-        {700, 5, 0, 28931, 0},
-        {500, 5, 0, 28931, 0},
-        {400, 5, 0, 0, 4},
-        {-100, 5, 0, 28931, 0},
-        {-600, 17, -6, 0, -6},
-        {1000, 17, -6, 0, 10},
-        {1100, 17, -6, 28931, 0},
-        {-700, 17, -6, 28931, 0},
+}
+
+TEST_F(ConditionFormulasTest, EachEvaluatorConvertsTheResultForItsOption)
+{
+    const auto enumeration = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
+        return evaluateAsEnumeration(formula, context, 17, -6, out, nullptr, 0, 0);
+    });
+    const auto index = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
+        return evaluateAsIndex(formula, context, 5, out, nullptr, 0, 0);
+    });
+    const auto word = intoNumber<uint16_t>([](auto& formula, auto* context, uint16_t& out) {
+        return evaluateAsWord(formula, context, out, nullptr, 0, 0);
+    });
+    const auto whole = intoNumber<int32_t>([](auto& formula, auto* context, int32_t& out) {
+        return evaluateAsLong(formula, context, out, nullptr, 0, 0);
+    });
+    const auto dword = intoNumber<uint32_t>([](auto& formula, auto* context, uint32_t& out) {
+        return evaluateAsDword(formula, context, out, nullptr, 0, 0);
+    });
+    const auto number = intoNumber<double>([](auto& formula, auto* context, double& out) {
+        return evaluateAsNumber(formula, context, out, nullptr, 0, 0);
+    });
+    const auto flag = intoNumber<uint16_t>([](auto& formula, auto* context, uint16_t& out) {
+        return evaluateAsFlag(formula, context, out, nullptr, 0, 0);
+    });
+    const auto byte = intoNumber<uint8_t>([](auto& formula, auto* context, uint8_t& out) {
+        return evaluateAsByte(formula, context, out, nullptr, 0, 0);
+    });
+    const auto string = [](RDFormulaFieldDefinition& formula, FormulaDataSource* context, double&, CString& text) {
+        text = u"preset";
+        return evaluateAsString(formula, context, text, nullptr, 0, 0);
+    };
+    const FormulaValue yes = FormulaValue::ofBoolean(true);
+    const FormulaValue euro = FormulaValue::ofText(u"\u20ac");
+    const EvaluatorCase cases[] = {
+        {"enumeration from its low", enumeration, FormulaValue::ofNumber(-600), 0, -6, u""},
+        {"enumeration above", enumeration, FormulaValue::ofNumber(1100), 28931, 0, u""},
+        {"index", index, FormulaValue::ofNumber(400), 0, 4, u""},
+        {"index at its count", index, FormulaValue::ofNumber(500), 28931, 0, u""},
+        {"word", word, FormulaValue::ofNumber(6553500), 0, 65535, u""},
+        {"word above", word, FormulaValue::ofNumber(6553600), 28931, 0, u""},
+        {"long", whole, FormulaValue::ofNumber(-214748364800.0), 0, INT32_MIN, u""},
+        {"dword", dword, FormulaValue::ofNumber(429496729500.0), 0, 4294967295.0, u""},
+        {"negative dword", dword, FormulaValue::ofNumber(-100), 28931, 0, u""},
+        {"number", number, FormulaValue::ofNumber(12.5), 0, 12.5, u""},
+        {"a text for a number", number, euro, 28931, 0, u""},
+        {"flag", flag, yes, 0, 1, u""},
+        {"byte", byte, yes, 0, 1, u""},
+        {"string", string, euro, 0, 0, u"\u20ac"},
+        {"a number for a string", string, FormulaValue::ofNumber(100), 28931, 0, u""},
     };
     RDFormulaFieldDefinition* formula = conditionFormula(u"scripted");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.result);
-        m_services.yieldsNumber(u"scripted", c.result);
-        int32_t value = 99;
-        EXPECT_EQ(evaluateAsEnumeration(*formula, &m_context, c.count, c.low, value, nullptr, 0, 0), c.status);
-        EXPECT_EQ(value, c.value);
-        if (c.status) {
-            EXPECT_EQ(currentErrorCode(), c.status);
-        }
+    for (const EvaluatorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_services.evaluatesTo(u"scripted", c.result);
+        double value = 0;
+        CString text;
+        EXPECT_EQ(c.evaluate(*formula, &m_context, value, text), c.status);
+        EXPECT_EQ(value, c.number);
+        EXPECT_EQ(text, CString(c.text));
+        EXPECT_EQ(m_services.lastContext, &m_context);
+        ASSERT_NE(formula->getLastValue(), nullptr);
+        EXPECT_EQ(*formula->getLastValue(), FormulaValueBytes(c.result));
         ClearCurrentError();
     }
-    EXPECT_EQ(m_services.lastContext, &m_context);
     formula->releaseUse();
 }
 
@@ -174,54 +225,25 @@ TEST_F(ConditionFormulasTest, WithoutAValueTheDefaultSourceOrZeroIsTaken)
     int32_t value = 7;
     EXPECT_EQ(evaluateAsIndex(*formula, &m_context, 5, value, nullptr, 0, 0), Status::Ok);
     EXPECT_EQ(value, 0);
+    EXPECT_EQ(formula->getLastValue(), nullptr);
     FixedDefault three(300);
     EXPECT_EQ(evaluateAsIndex(*formula, &m_context, 5, value, &three, 0, 0), Status::Ok);
     EXPECT_EQ(value, 3);
-    // The default value is range-tested as any result.
-    FixedDefault nine(900);
-    EXPECT_EQ(evaluateAsIndex(*formula, &m_context, 5, value, &nine, 0, 0), 28931u);
-    EXPECT_EQ(value, 0);
+    // The formula reads the same default as DefaultAttribute.
+    EXPECT_EQ(m_services.defaultsSeen[u"nothing"].number, 300);
     formula->releaseUse();
 }
 
-TEST_F(ConditionFormulasTest, EachEvaluatorConvertsItsKindOfResult)
+TEST_F(ConditionFormulasTest, AFailedEvaluationLeavesNoLastValue)
 {
     RDFormulaFieldDefinition* formula = conditionFormula(u"scripted");
-    m_services.yieldsNumber(u"scripted", 6553500);
-    uint16_t word = 0;
-    EXPECT_EQ(evaluateAsWord(*formula, &m_context, word, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(word, 65535);
-    m_services.yieldsNumber(u"scripted", 6553600);
-    EXPECT_EQ(evaluateAsWord(*formula, &m_context, word, nullptr, 0, 0), 28931u);
-    EXPECT_EQ(word, 0);
-    m_services.yieldsNumber(u"scripted", -214748364800.0);
-    int32_t whole = 0;
-    EXPECT_EQ(evaluateAsLong(*formula, &m_context, whole, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(whole, INT32_MIN);
-    m_services.yieldsNumber(u"scripted", 429496729500.0);
-    uint32_t dword = 0;
-    EXPECT_EQ(evaluateAsDword(*formula, &m_context, dword, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(dword, 4294967295u);
-    m_services.yieldsNumber(u"scripted", 12.5);
-    double number = 0;
-    EXPECT_EQ(evaluateAsNumber(*formula, &m_context, number, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(number, 12.5);
-    m_services.yieldsFlag(u"scripted", 1);
-    uint16_t flag = 0;
-    EXPECT_EQ(evaluateAsFlag(*formula, &m_context, flag, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(flag, 1);
-    uint8_t byte = 0;
-    EXPECT_EQ(evaluateAsByte(*formula, &m_context, byte, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(byte, 1);
-    m_services.yieldsText(u"scripted", u"\u20ac");
-    CString text;
-    EXPECT_EQ(evaluateAsString(*formula, &m_context, text, nullptr, 0, 0), Status::Ok);
-    EXPECT_EQ(text, CString(u"\u20ac"));
-    // A text or a boolean where a number is expected does not fit.
-    EXPECT_EQ(evaluateAsNumber(*formula, &m_context, number, nullptr, 0, 0), 28931u);
-    EXPECT_EQ(number, 0);
-    m_services.yieldsFlag(u"scripted", 1);
-    EXPECT_EQ(evaluateAsIndex(*formula, &m_context, 5, whole, nullptr, 0, 0), 28931u);
+    m_services.yieldsNumber(u"scripted", 300);
+    ASSERT_EQ(EvaluateConditionFormula(*formula, &m_context, nullptr, 0, 0), Status::Ok);
+    ASSERT_NE(formula->getLastValue(), nullptr);
+    EXPECT_EQ(*formula->getLastValue(), FormulaNumberBytes(300));
+    m_services.failsToEvaluate(u"scripted", 28930);
+    EXPECT_EQ(EvaluateConditionFormula(*formula, &m_context, nullptr, 0, 0), 28930u);
+    EXPECT_EQ(formula->getLastValue(), nullptr);
     formula->releaseUse();
 }
 

@@ -4,7 +4,7 @@
 // formulas of the report, and record round trips through the archive.
 #include "fields/ConditionFormulas.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "tests/objects/ConditionFormulaServicesDouble.h"
+#include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <functional>
@@ -66,8 +66,8 @@ protected:
     }
 
     reporttest::TestReport m_report;
-    ConditionFormulaServicesDouble m_services;
-    TestDataContext m_context;
+    reporttest::FormulaServicesDouble m_services;
+    reporttest::TestDataContext m_context;
 
 private:
     std::vector<RDFormulaFieldDefinition*> m_created;

@@ -2,9 +2,16 @@
 // Formula services a test controls, installed for the life of the object:
 // the fields a formula text refers to, the texts that fail to compile, what
 // compiling a text finds, what running a text gives, and engines whose
-// managers are told apart by address.
+// managers are told apart by address. Running is scripted by formula text:
+// a value (numbers as the formula sees them, x 100), no value, or a
+// failure; the text "DefaultAttribute" yields the bound default value read
+// in the formula's value type, as the formula language does; other texts
+// give no value. Also a record for formulas to be evaluated against.
 #include "report/formulas/FLFormulaState.h"
+#include "report/formulas/FormulaDataSource.h"
+#include "report/formulas/FormulaDefaultValue.h"
 #include "report/formulas/FormulaServices.h"
+#include "report/formulas/FormulaValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <map>
@@ -35,25 +42,45 @@ public:
     // The next variable states cannot be made.
     void refuseFormulaStates(bool refuse) { m_refuseStates = refuse; }
     // Running a formula whose text is `text` gives `value`, or fails with
-    // `status`; other texts give no value.
-    void evaluatesTo(const std::u16string& text, const FormulaValue& value) { m_values[text] = value; }
-    void failsToEvaluate(const std::u16string& text, uint32_t status) { m_evaluationFailures[text] = status; }
-
-    uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormattingContext* context,
-        const FormulaValue& defaultValue, FormulaValue& value) override
+    // `status`.
+    void evaluatesTo(const std::u16string& text, const FormulaValue& value) { m_results[text] = {0, value}; }
+    void failsToEvaluate(const std::u16string& text, uint32_t status) { m_results[text] = {status, FormulaValue()}; }
+    void yieldsNumber(const std::u16string& text, double hundredths)
     {
-        ++evaluateCalls;
-        lastContext = context;
-        defaultsSeen[std::u16string(static_cast<const char16_t*>(formula.getFormulaText()))] = defaultValue;
+        evaluatesTo(text, FormulaValue::ofNumber(hundredths));
+    }
+    void yieldsFlag(const std::u16string& text, uint16_t flag)
+    {
+        evaluatesTo(text, FormulaValue::ofBoolean(flag != 0));
+    }
+    void yieldsText(const std::u16string& text, const char16_t* value)
+    {
+        evaluatesTo(text, FormulaValue::ofText(CString(value)));
+    }
+    void yieldsNothing(const std::u16string& text) { evaluatesTo(text, FormulaValue()); }
+
+    uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,
+        FormulaDefaultValue* defaultValue, uint32_t, uint32_t, FormulaValue& value) override
+    {
         value = FormulaValue();
         const std::u16string text(static_cast<const char16_t*>(formula.getFormulaText()));
-        auto failure = m_evaluationFailures.find(text);
-        if (failure != m_evaluationFailures.end())
-            return failure->second;
-        auto scripted = m_values.find(text);
-        if (scripted != m_values.end())
-            value = scripted->second;
-        return 0;
+        ++evaluations;
+        evaluatedTexts.push_back(text);
+        lastContext = context;
+        FormulaValue seen;
+        std::vector<uint8_t> bytes;
+        if (defaultValue && defaultValue->getValue(bytes) == 0)
+            FormulaValueFromBytes(formula.getValueType(), bytes, seen);
+        defaultsSeen[text] = seen;
+        if (text == u"DefaultAttribute") {
+            value = seen;
+            return 0;
+        }
+        auto scripted = m_results.find(text);
+        if (scripted == m_results.end())
+            return 0;
+        value = scripted->second.value;
+        return scripted->second.status;
     }
 
     FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
@@ -132,9 +159,11 @@ public:
     int32_t lastExpectedType = 0;
     int variableStores = 0;
     int variableLoads = 0;
-    int evaluateCalls = 0;
-    FormattingContext* lastContext = nullptr;
-    // The default each formula text was last run with.
+    int evaluations = 0;
+    std::vector<std::u16string> evaluatedTexts;
+    FormulaDataSource* lastContext = nullptr;
+    // The default each formula text was last run with, read in its
+    // formula's value type.
     std::map<std::u16string, FormulaValue> defaultsSeen;
 
 private:
@@ -143,8 +172,56 @@ private:
     std::map<std::u16string, uint32_t> m_failures;
     std::map<std::u16string, FormulaCompilation> m_compilations;
     bool m_refuseStates = false;
-    std::map<std::u16string, FormulaValue> m_values;
-    std::map<std::u16string, uint32_t> m_evaluationFailures;
+    struct Result {
+        uint32_t status;
+        FormulaValue value;
+    };
+    std::map<std::u16string, Result> m_results;
+};
+
+// The record formulas are evaluated against; it holds no values of its own.
+class TestDataContext final : public FormulaDataSource {
+public:
+    void addRef() override {}
+    void release() override {}
+    FLFormulaState* getFormulaState() override { return nullptr; }
+    uint32_t getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
+    {
+        return none(values, byteCount);
+    }
+    uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
+    uint32_t getFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
+    {
+        return none(values, byteCount);
+    }
+    uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
+    uint32_t getNextFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
+    {
+        return none(values, byteCount);
+    }
+    uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
+    bool isInRepeatedGroupHeader() override { return false; }
+    bool isOnFirstRecord() override { return true; }
+    bool isOnLastRecord() override { return true; }
+    uint32_t getDrillDownGroupLevel(uint16_t& level) override
+    {
+        level = 0;
+        return 0;
+    }
+    uint32_t getJobId() override { return 1; }
+
+private:
+    static uint32_t none(DSDataValueList*& values, uint32_t& byteCount)
+    {
+        values = nullptr;
+        byteCount = 0;
+        return 14596;
+    }
+    static uint32_t none(FLEvalValue*& value)
+    {
+        value = nullptr;
+        return 14596;
+    }
 };
 
 } // namespace reporttest

@@ -11,7 +11,7 @@ namespace reporttest {
 
 class TestObject : public RDReportObject {
 public:
-    enum class Kind { plain, field, text, line, box };
+    enum class Kind { plain, field, text, line, box, fieldHeading };
 
     TestObject(RDSection* section, const RECT& bounds, Kind kind = Kind::plain,
         int32_t baseline = RDReportObject::NoPosition)
@@ -24,6 +24,7 @@ public:
     bool isTextObject() const override { return m_kind == Kind::text; }
     bool isLineObject() const override { return m_kind == Kind::line; }
     bool isBoxObject() const override { return m_kind == Kind::box; }
+    bool isFieldHeadingObject() const override { return m_kind == Kind::fieldHeading; }
     RDFieldDefinition* getFieldDefinition() const override { return m_field; }
     bool getBaseline(int32_t& offset) const override
     {

@@ -7,6 +7,7 @@
 #include "fields/RDSummaryFieldDefinition.h"
 #include "tests/foundation/document/DocumentTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/report/TestObjects.h"
 
 using namespace reporttest;
 
@@ -356,6 +357,41 @@ TEST_F(DefinitionTest, XmlNamesAreGivenToEveryElementAndClearedAgain)
     m_report.definition->setXmlUseObjectNames(true);
     ASSERT_EQ(m_report.definition->prepareXmlNames(), Status::Ok);
     EXPECT_EQ(m_report.definition->getXmlTag()->getName(), CString(u"Report"));
+}
+
+TEST_F(DefinitionTest, SectionsAndUnnamedObjectsNameTheirXmlTagsThemselves)
+{
+    RDSection* detail = m_report.definition->getDetailArea()->getHeaderArea()->getSection(0);
+    RDSection* pageHeader = m_report.definition->getPageAreaPair()->getHeaderArea()->getSection(0);
+    TestObject* text = place(detail, RECT{0, 0, 10, 10}, TestObject::Kind::text);
+    TestObject* named = place(detail, RECT{0, 20, 10, 30}, TestObject::Kind::text);
+    TestObject* line = place(detail, RECT{0, 40, 10, 50}, TestObject::Kind::line);
+    named->getXmlTag()->setName(u"Kept");
+    ASSERT_EQ(m_report.definition->prepareXmlNames(), Status::Ok);
+    EXPECT_EQ(text->getXmlTag()->getName(), CString(u"FormattedText"));
+    EXPECT_EQ(text->getXmlTag()->getFlag(), 0);
+    EXPECT_EQ(named->getXmlTag()->getName(), CString(u"Kept"));
+    EXPECT_EQ(line->getXmlTag()->getName(), CString(u"UnknownObject"));
+    EXPECT_EQ(line->getXmlTag()->getFlag(), 1);
+    const std::pair<const char*, const char16_t*> registered[] = {{"FormattedText", u"FormattedText"},
+        {"Kept", u"Kept"}, {"UnknownObject", u"UnknownObject"}, {"FormattedSection", u"FormattedSection"}};
+    for (const auto& [what, name] : registered)
+        EXPECT_TRUE(m_report.definition->getXmlNames().contains(name, true)) << what;
+    // Page sections are flagged, other sections are not.
+    EXPECT_EQ(pageHeader->getXmlTag()->getFlag(), 1);
+    EXPECT_EQ(detail->getXmlTag()->getFlag(), 0);
+
+    m_report.definition->clearXmlTags();
+    m_report.definition->setXmlUseObjectNames(true);
+    ASSERT_EQ(m_report.definition->prepareXmlNames(), Status::Ok);
+    EXPECT_EQ(text->getXmlTag()->getName(), CString(u"Text"));
+    EXPECT_EQ(named->getXmlTag()->getName(), CString(u"Text_1"));
+    // A section's descriptive name comes from its description for tags.
+    RDReportDefinition fresh;
+    CString stem;
+    fresh.makeUniqueXmlName(stem, detail->getDescriptionForTag(), true);
+    ASSERT_FALSE(stem.IsEmpty());
+    EXPECT_EQ(detail->getXmlTag()->getName().Left(stem.GetLength()), stem);
 }
 
 TEST_F(DefinitionTest, OptionSettersUpdateTheViewsOnlyOnAChangeOutsideAStructureChange)

@@ -50,6 +50,7 @@ TEST_F(XmlTagNamingTest, TheFormattedTypeNameAndTheKindsFlag)
         {"plain object", TestObject::Kind::plain, 0, 0, u"UnknownObject", 0},
         {"text keeps its flag", TestObject::Kind::text, 0, 0, u"FormattedText", 0},
         {"text keeps a set flag", TestObject::Kind::text, 0, 1, u"FormattedText", 1},
+        {"field heading is a text kind", TestObject::Kind::fieldHeading, 0, 0, u"FormattedText", 0},
         {"string field", TestObject::Kind::field, 1, 0, u"FormattedField", 0},
         {"blob field", TestObject::Kind::field, 2, 0, u"FormattedPicture", 0},
         {"field without a field", TestObject::Kind::field, 0, 0, u"UnknownObject", 0},
@@ -83,15 +84,19 @@ TEST_F(XmlTagNamingTest, DescriptiveNamesComeFromTheFieldOrTheKindAndAreMadeUniq
     TestObject* first = fieldObject(m_name);
     TestObject* second = fieldObject(m_name);
     TestObject* text = place(m_detail, RECT{0, 0, 10, 10}, TestObject::Kind::text);
+    TestObject* heading = place(m_detail, RECT{0, 0, 10, 10}, TestObject::Kind::fieldHeading);
     CString expected;
     m_report.definition->makeUniqueXmlName(expected, m_name->getLongName(false), true);
     ASSERT_EQ(first->assignXmlTagName(), Status::Ok);
     ASSERT_EQ(second->assignXmlTagName(), Status::Ok);
     ASSERT_EQ(text->assignXmlTagName(), Status::Ok);
+    ASSERT_EQ(heading->assignXmlTagName(), Status::Ok);
     EXPECT_FALSE(expected.IsEmpty());
     EXPECT_EQ(first->getXmlTag()->getName(), expected);
     EXPECT_EQ(second->getXmlTag()->getName(), expected + u"_1");
     EXPECT_EQ(text->getXmlTag()->getName(), CString(u"Text"));
+    // A field heading is named as the text it is.
+    EXPECT_EQ(heading->getXmlTag()->getName(), CString(u"Text_1"));
     bool isField = false;
     CString source;
     text->getXmlNameSource(source, isField);

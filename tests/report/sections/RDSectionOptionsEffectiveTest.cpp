@@ -2,6 +2,7 @@
 // area's and its section's options, the page and undo forms, and damaged
 // options and XML tag records.
 #include "report/sections/RDSectionOptions.h"
+#include "fields/ConditionFormulas.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "foundation/containers/CSStringArray.h"
@@ -20,12 +21,24 @@ using namespace reporttest;
 
 namespace {
 
-// Page formatting's context is opaque to the options; any address stands
-// for one.
-FormattingContext* someContext()
+// A condition formula of the report whose value type suits the option of
+// `id` (0 the CSS class's, -1 the numeric option's), attached to `options`;
+// the options hold its only use.
+RDFormulaFieldDefinition* attachNew(TestReport& report, RDSectionOptions& options, int32_t id, const char16_t* text)
 {
-    static char marker;
-    return reinterpret_cast<FormattingContext*>(&marker);
+    const bool number = id == -1 || id == RDSectionOptions::BackColourFormula;
+    const uint32_t valueKind = id == 0 ? 23 : number ? 24 : 22;
+    RDFormulaFieldDefinition* formula = nullptr;
+    EXPECT_EQ(CreateConditionFormulaField(report.fields, CString(text), valueKind, id > 0 ? id : 0, nullptr, formula),
+        Status::Ok);
+    if (id == 0)
+        options.setFormulaAt(11, formula);
+    else if (id == -1)
+        options.setFormulaAt(10, formula);
+    else
+        options.setConditionFormula(formula, id);
+    formula->releaseUse();
+    return formula;
 }
 
 struct EffectiveCase {
@@ -53,17 +66,8 @@ protected:
         return options;
     }
 
-    void attach(RDSectionOptions& options, int32_t id, RDFormulaFieldDefinition* formula)
-    {
-        if (id == 0)
-            options.setFormulaAt(11, formula);
-        else if (id == -1)
-            options.setFormulaAt(10, formula);
-        else
-            options.setConditionFormula(formula, id);
-    }
-
     FormulaServicesDouble m_services;
+    TestDataContext m_context;
 };
 
 TEST_F(EffectiveOptionsTest, EachFormulaSetsItsOptionAndItsChangedBit)
@@ -95,12 +99,11 @@ TEST_F(EffectiveOptionsTest, EachFormulaSetsItsOptionAndItsChangedBit)
     for (const EffectiveCase& entry : cases) {
         SCOPED_TRACE(entry.what);
         TestReport report;
-        RDFormulaFieldDefinition* formula = report.addFormula(u"condition", u"scripted");
         m_services.evaluatesTo(u"scripted", entry.value);
         RDSectionOptions options = designOptions();
-        attach(options, entry.formulaId, formula);
+        attachNew(report, options, entry.formulaId, u"scripted");
         RDSectionOptionsInstance* effective = nullptr;
-        ASSERT_EQ(options.computeEffective(someContext(), effective), entry.status);
+        ASSERT_EQ(options.computeEffective(&m_context, effective), entry.status);
         // The design options never change, whatever the formulas give.
         EXPECT_EQ(options.visible, 1);
         EXPECT_EQ(options.showArea, 1);
@@ -120,7 +123,7 @@ TEST_F(EffectiveOptionsTest, EachFormulaSetsItsOptionAndItsChangedBit)
         EXPECT_EQ(effective->numericOption, entry.numeric);
         EXPECT_EQ(effective->cssClass, CString(entry.css));
         EXPECT_EQ(effective->changedMask, entry.changedMask);
-        EXPECT_EQ(m_services.lastContext, someContext());
+        EXPECT_EQ(m_services.lastContext, &m_context);
         // The last release deletes the copy (the sanitizer sees a leak).
         effective->releaseUse();
     }
@@ -131,15 +134,15 @@ TEST_F(EffectiveOptionsTest, TheDesignOptionsAnswerWithoutFormulasOrWithoutACont
     TestReport report;
     RDSectionOptions plain = designOptions();
     RDSectionOptionsInstance* effective = nullptr;
-    ASSERT_EQ(plain.computeEffective(someContext(), effective), Status::Ok);
+    ASSERT_EQ(plain.computeEffective(&m_context, effective), Status::Ok);
     EXPECT_EQ(effective, &plain);
 
     RDSectionOptions withFormula = designOptions();
-    withFormula.setConditionFormula(report.addFormula(u"s", u"scripted"), RDSectionOptions::PrintedFormula);
+    attachNew(report, withFormula, RDSectionOptions::PrintedFormula, u"scripted");
     m_services.evaluatesTo(u"scripted", FormulaValue::ofBoolean(true));
     ASSERT_EQ(withFormula.computeEffective(nullptr, effective), Status::Ok);
     EXPECT_EQ(effective, &withFormula);
-    EXPECT_EQ(m_services.evaluateCalls, 0);
+    EXPECT_EQ(m_services.evaluations, 0);
 }
 
 TEST_F(EffectiveOptionsTest, SuppressAndHideFormulasReadTheNegatedOptionsAsDefaults)
@@ -147,11 +150,11 @@ TEST_F(EffectiveOptionsTest, SuppressAndHideFormulasReadTheNegatedOptionsAsDefau
     TestReport report;
     RDSectionOptions options = designOptions();
     options.showArea = 0;
-    options.setConditionFormula(report.addFormula(u"s", u"suppress"), RDSectionOptions::PrintedFormula);
-    options.setConditionFormula(report.addFormula(u"h", u"hide"), RDSectionOptions::DrillDownVisibleFormula);
-    options.setConditionFormula(report.addFormula(u"c", u"colour"), RDSectionOptions::BackColourFormula);
+    attachNew(report, options, RDSectionOptions::PrintedFormula, u"suppress");
+    attachNew(report, options, RDSectionOptions::DrillDownVisibleFormula, u"hide");
+    attachNew(report, options, RDSectionOptions::BackColourFormula, u"colour");
     RDSectionOptionsInstance* effective = nullptr;
-    ASSERT_EQ(options.computeEffective(someContext(), effective), Status::Ok);
+    ASSERT_EQ(options.computeEffective(&m_context, effective), Status::Ok);
     ASSERT_NE(effective, nullptr);
     effective->addUse();
     EXPECT_FALSE(m_services.defaultsSeen[u"suppress"].boolean);
@@ -169,13 +172,13 @@ TEST_F(EffectiveOptionsTest, AFailingEvaluationStopsAtOnceAndLeavesTheDesignAsIt
 {
     TestReport report;
     RDSectionOptions options = designOptions();
-    options.setConditionFormula(report.addFormula(u"s", u"broken"), RDSectionOptions::PrintedFormula);
-    options.setConditionFormula(report.addFormula(u"k", u"later"), RDSectionOptions::KeepTogetherFormula);
+    attachNew(report, options, RDSectionOptions::PrintedFormula, u"broken");
+    attachNew(report, options, RDSectionOptions::KeepTogetherFormula, u"later");
     m_services.failsToEvaluate(u"broken", 28930);
     RDSectionOptionsInstance* effective = &options;
-    EXPECT_EQ(options.computeEffective(someContext(), effective), 28930u);
+    EXPECT_EQ(options.computeEffective(&m_context, effective), 28930u);
     EXPECT_EQ(effective, nullptr);
-    EXPECT_EQ(m_services.evaluateCalls, 1);
+    EXPECT_EQ(m_services.evaluations, 1);
     EXPECT_EQ(options.visible, 1);
 }
 
@@ -185,7 +188,8 @@ TEST_F(ReportTest, WithoutTheFormulaLanguageAFormulaCannotBeRun)
     RDSectionOptions options(RDSectionOptions::DetailKind, 1, 1);
     options.setConditionFormula(report.addFormula(u"s", u"true"), RDSectionOptions::PrintedFormula);
     RDSectionOptionsInstance* effective = nullptr;
-    EXPECT_EQ(options.computeEffective(someContext(), effective), Status::NotImplemented);
+    TestDataContext context;
+    EXPECT_EQ(options.computeEffective(&context, effective), Status::NotImplemented);
     EXPECT_EQ(effective, nullptr);
 }
 
