@@ -1,7 +1,11 @@
 #include "objects/RDDateFieldFormat.h"
 
+#include "objects/ConditionFormulaIdentities.h"
 #include "objects/RDConditionFormula.h"
+#include "objects/RDDateTimeFieldFormat.h"
 #include "objects/RDFieldFormat.h"
+#include "objects/RDStringFieldFormat.h"
+#include "objects/RDTimeFieldFormat.h"
 #include "objects/VDefaultFieldFormatSettings.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "tests/objects/FormatTestSupport.h"
@@ -361,6 +365,63 @@ TEST_F(DateFieldFormatTest, OnlyDateIdsReachTheFormulas)
     copy.setDesignerPageValue(7);
     copy = format;
     EXPECT_EQ(copy.getDesignerPageValue(), 7) << "assignment leaves it alone";
+}
+
+} // namespace
+
+namespace {
+
+class DateAndTimeAutomationIdsTest : public FormatTest {};
+
+TEST_F(DateAndTimeAutomationIdsTest, EachFormatAnswersItsAutomationIdsAndNoOthers)
+{
+    RDDateFieldFormat date;
+    RDTimeFieldFormat time;
+    RDDateTimeFieldFormat dateTime;
+    RDStringFieldFormat text;
+    using Lookup = RDFormulaFieldDefinition* (*)(const RDFormatOptionsBase&, int32_t);
+    struct Family {
+        RDFormatOptionsBase& format;
+        Lookup lookup;
+        int32_t first;
+        int32_t last;
+    };
+    const Family families[] = {{date, LookupDateConditionFormula, 120, 134},
+        {time, LookupTimeConditionFormula, 160, 168}, {dateTime, LookupDateTimeConditionFormula, 140, 141},
+        {text, LookupStringConditionFormula, 200, 200}};
+    for (const Family& family : families) {
+        for (int32_t id = family.first; id <= family.last; ++id) {
+            SCOPED_TRACE(id);
+            ASSERT_EQ(SetConditionFormulaText(family.format, id, CString(u"1"), m_report.fields), Status::Ok);
+            RDFormulaFieldDefinition* formula = family.lookup(family.format, id);
+            ASSERT_NE(formula, nullptr);
+            EXPECT_EQ(formula->getName(), CString(FindConditionFormulaIdentity(id)->formulaName));
+            EXPECT_EQ(formula, family.format.getConditionFormula(FindConditionFormulaIdentity(id)->internalId));
+        }
+        EXPECT_EQ(family.lookup(family.format, family.last + 1), nullptr);
+        EXPECT_EQ(family.lookup(family.format, 100), nullptr);
+    }
+    EXPECT_EQ(SetConditionFormulaText(date, 160, CString(u"1"), m_report.fields), Status::Ok);
+    EXPECT_EQ(date.getConditionFormula(25), nullptr) << "a time id is not the date format's";
+}
+
+TEST(DefaultDateFormatsTest, TheDesignersDefaultDatesComeFromTheLocalesPictures)
+{
+    ScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
+    VDefaultFieldFormatSettings settings;
+    settings.load();
+    const RDDateFieldFormat& shortDate = settings.getShortDateFormat().getDateFormat();
+    const RDDateFieldFormat& longDate = settings.getLongDateFormat().getDateFormat();
+    EXPECT_EQ(shortDate.getWindowsDefaultType(), RDDateFieldFormat::UseWindowsShortDate);
+    EXPECT_EQ(longDate.getWindowsDefaultType(), RDDateFieldFormat::UseWindowsLongDate);
+    // "M/d/yyyy" and "dddd, MMMM d, yyyy".
+    EXPECT_EQ(shortDate.getDateOrder(), RDDateFieldFormat::MonthDayYear);
+    EXPECT_EQ(shortDate.getMonthType(), RDDateFieldFormat::NumericMonth);
+    EXPECT_EQ(shortDate.getFirstSeparator(), CString(u"/"));
+    EXPECT_EQ(shortDate.getYearType(), RDDateFieldFormat::LongYear);
+    EXPECT_EQ(longDate.getDayOfWeekType(), RDDateFieldFormat::LongDayOfWeek);
+    EXPECT_EQ(longDate.getMonthType(), RDDateFieldFormat::LongMonth);
+    EXPECT_EQ(longDate.getSecondSeparator(), CString(u", "));
 }
 
 } // namespace
