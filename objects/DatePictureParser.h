@@ -27,7 +27,8 @@ public:
     // token cannot be kept (the format keeps its options).
     uint16_t read();
 
-    // The tokens of the last read, as read (before any was taken out).
+    // Splits the picture into `tokens`, as read reads it before taking any
+    // out; 14594 when a token cannot be made, 14596 when it cannot be kept.
     [[nodiscard]] uint32_t tokenize(RDDateTokenArray& tokens) const;
 
 private:

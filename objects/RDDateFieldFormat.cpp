@@ -4,15 +4,16 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/ConditionFormulas.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFieldFormat.h"
 #include "objects/RDFormatDefaultValue.h"
-#include "objects/RDFormulaTable.h"
 #include "objects/VDefaultFieldFormatSettings.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
 
+#include <iterator>
 #include <new>
 
 IMPLEMENT_DYNCREATE(RDDateFieldFormatInstance, RDFormatOptionsBase)
@@ -20,7 +21,7 @@ IMPLEMENT_DYNCREATE(RDDateFieldFormat, RDDateFieldFormatInstance)
 
 namespace {
 
-// Formula slots follow the option bits: slot k at formula bit 0x10000 << k.
+// The slots of RDDateFormulaList.
 enum DateFormulaSlot : int32_t {
     WindowsDefaultSlot,
     DateOrderSlot,
@@ -38,19 +39,6 @@ enum DateFormulaSlot : int32_t {
     PrefixSeparatorSlot,
     EraSlot,
 };
-
-constexpr RDConditionFormulaRow DateFormulaRows[RDDateFieldFormat::FormulaCount] = {{0x10000, 16}, {0x20000, 17},
-    {0x40000, 18}, {0x80000, 19}, {0x100000, 20}, {0x200000, 21}, {0x400000, 22}, {0x800000, 74}, {0x1000000, 23},
-    {0x2000000, 75}, {0x4000000, 78}, {0x8000000, 24}, {0x10000000, 72}, {0x20000000, 73}, {0x40000000, 71}};
-
-constexpr uint32_t DateFormulaMasks[RDDateFieldFormat::FormulaCount] = {0x10000, 0x20000, 0x40000, 0x80000,
-    0x100000, 0x200000, 0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000, 0x8000000, 0x10000000, 0x20000000,
-    0x40000000};
-
-// Copying, destruction, the traversal and evaluation take this order.
-constexpr int32_t DateStorageSlots[RDDateFieldFormat::FormulaCount] = {DateOrderSlot, WindowsDefaultSlot, YearSlot,
-    MonthSlot, DaySlot, FirstSeparatorSlot, SecondSeparatorSlot, DayOfWeekPositionSlot, DayOfWeekTypeSlot,
-    DayOfWeekEnclosureSlot, DayOfWeekSeparatorSlot, EraSlot, CalendarSlot, PrefixSeparatorSlot, SuffixSeparatorSlot};
 
 // Record 243: ids 17, 18, 19, 20, 23, 16, 71, 72, 73, 21, 22, 74, 24, 75, 78.
 constexpr int32_t DateRecordSlots[RDDateFieldFormat::FormulaCount] = {DateOrderSlot, YearSlot, MonthSlot, DaySlot,
@@ -87,31 +75,10 @@ uint16_t dateAcceptedCount(int32_t slot)
     }
 }
 
-// A number of the value walk: packed in the record, a 16-bit word in the
-// legacy forms.
-template <typename Io> uint32_t walkDateNumber(Io& io, int32_t& value)
-{
-    if constexpr (Io::record) {
-        uint32_t word = static_cast<uint32_t>(value);
-        if (uint32_t status = io.packedWord(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int32_t>(word);
-        return 0;
-    } else {
-        uint16_t word = static_cast<uint16_t>(value);
-        if (uint32_t status = io.field(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int16_t>(word);
-        return 0;
-    }
-}
-
 template <typename Io> uint32_t walkDateNumbers(Io& io, std::initializer_list<int32_t*> values)
 {
     for (int32_t* value : values) {
-        if (uint32_t status = walkDateNumber(io, *value))
+        if (uint32_t status = WalkFormatNumber(io, *value))
             return status;
     }
     return 0;
@@ -124,12 +91,6 @@ template <typename Io> uint32_t walkDateTexts(Io& io, std::initializer_list<CStr
             return status;
     }
     return 0;
-}
-
-// A formula read from a record counts only when it is a condition formula.
-RDFormulaFieldDefinition* conditionFormulaOnly(RDFormulaFieldDefinition* formula)
-{
-    return formula && formula->getUseKind() == RDFieldDefinitionInterface::FormatFormula ? formula : nullptr;
 }
 
 } // namespace
@@ -329,10 +290,10 @@ template <typename Io> uint32_t RDDateFieldFormatInstance::walkValues(Io& io, Va
         if (uint32_t status = walkDateTexts(io,
                 {&m_prefixSeparator, &m_firstSeparator, &m_secondSeparator, &m_suffixSeparator, &m_dayOfWeekSeparator}))
             return status;
-        if (uint32_t status = walkDateNumber(io, m_dayOfWeekPosition))
+        if (uint32_t status = WalkFormatNumber(io, m_dayOfWeekPosition))
             return status;
         // Files written before the enclosure existed end here.
-        return io.more() ? walkDateNumber(io, m_dayOfWeekEnclosure) : 0;
+        return io.more() ? WalkFormatNumber(io, m_dayOfWeekEnclosure) : 0;
     case ValuesForm::Legacy:
         return walkDateTexts(io, {&m_firstSeparator, &m_secondSeparator, &m_dayOfWeekSeparator});
     case ValuesForm::OptionCopy:
@@ -342,7 +303,7 @@ template <typename Io> uint32_t RDDateFieldFormatInstance::walkValues(Io& io, Va
             return status;
         if (uint32_t status = walkDateTexts(io, {&m_prefixSeparator, &m_suffixSeparator}))
             return status;
-        return walkDateNumber(io, m_dayOfWeekEnclosure);
+        return WalkFormatNumber(io, m_dayOfWeekEnclosure);
     }
     return 0;
 }
@@ -400,35 +361,15 @@ uint32_t RDDateFieldFormatInstance::readOptionValues(CSArchive& archive, RDField
     return walkValues(io, ValuesForm::OptionCopy);
 }
 
-RDDateFieldFormat::RDDateFieldFormat()
+RDDateFieldFormat::RDDateFieldFormat(const RDDateFieldFormat& other) : RDFormulaListFormat(other)
 {
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
-
-RDDateFieldFormat::RDDateFieldFormat(const RDDateFieldFormat& other) : RDDateFieldFormatInstance(other)
-{
-    setDeleteWhenUnused(false);
-    for (int32_t slot : DateStorageSlots)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
+    attachDuplicatesOf(other);
 }
 
 RDDateFieldFormat& RDDateFieldFormat::operator=(const RDDateFieldFormat& other)
 {
-    if (this == &other)
-        return *this;
-    RDDateFieldFormatInstance::operator=(other);
-    for (int32_t slot : DateStorageSlots)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
+    RDFormulaListFormat::operator=(other);
     return *this;
-}
-
-RDDateFieldFormat::~RDDateFieldFormat()
-{
-    for (int32_t slot : DateStorageSlots)
-        HoldConditionFormula(m_formulas[slot], nullptr, this);
 }
 
 void RDDateFieldFormat::setWindowsDefaultType(int32_t value)
@@ -564,117 +505,15 @@ bool RDDateFieldFormat::bindDefault(int32_t slot)
     }
 }
 
-void RDDateFieldFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
-int32_t RDDateFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::DateField;
-}
-
-void RDDateFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::DateField)
-        return;
-    if (const int32_t slot = FormulaSlotOfId(DateFormulaRows, FormulaCount, id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDDateFieldFormat::getConditionFormula(int32_t id) const
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::DateField)
-        return nullptr;
-    const int32_t slot = FormulaSlotOfId(DateFormulaRows, FormulaCount, id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDDateFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDDateFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = FormulaSlotOfBit(DateFormulaRows, FormulaCount, mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDDateFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = FormulaSlotOfBit(DateFormulaRows, FormulaCount, mask);
-    if (slot < 0)
-        return RDDateFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDDateFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDDateFieldFormat::intersectWith(const RDDateFieldFormat& other)
-{
-    RDDateFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(DateFormulaMasks, FormulaCount, other);
-}
-
-bool RDDateFieldFormat::wouldChange(const RDDateFieldFormat& other) const
-{
-    return RDDateFieldFormatInstance::wouldChange(other) || wouldChangeAnyOption(DateFormulaMasks, FormulaCount, other);
-}
-
-void RDDateFieldFormat::mergeFrom(const RDDateFieldFormat& other)
-{
-    RDDateFieldFormatInstance::mergeFrom(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        const uint32_t bit = DateFormulaRows[slot].mask;
-        if (!other.carries(bit))
-            continue;
-        m_setMask |= bit;
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDDateFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    uint32_t last = SetFormulasCurrentField(&m_formulas[WindowsDefaultSlot], 1, field);
-    for (int32_t slot : DateStorageSlots) {
-        if (slot == WindowsDefaultSlot)
-            continue;
-        if (uint32_t status = SetFormulasCurrentField(&m_formulas[slot], 1, field))
-            last = status;
-    }
-    return last;
-}
-
-uint32_t RDDateFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    uint32_t last = BindFormulasToOwner(&m_formulas[WindowsDefaultSlot], 1, owner);
-    for (int32_t slot : DateStorageSlots) {
-        if (slot == WindowsDefaultSlot)
-            continue;
-        if (uint32_t status = BindFormulasToOwner(&m_formulas[slot], 1, owner))
-            last = status;
-    }
-    return last;
-}
-
-void RDDateFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    for (int32_t slot : DateStorageSlots)
-        VisitFormulas(&m_formulas[slot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-}
-
 uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateFieldFormatInstance*& out, uint32_t a,
     uint32_t b)
 {
     out = this;
-    if (!context || !AnyConditionFormulaPresent(m_formulas, FormulaCount))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDDateFieldFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -729,7 +568,7 @@ uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateF
         out = instance;
         return 0;
     }
-    for (int32_t slot : DateStorageSlots) {
+    for (int32_t slot : RDDateFormulaList::StorageOrder) {
         if (slot == WindowsDefaultSlot)
             continue;
         if (uint32_t status = evaluate(slot)) {
@@ -762,10 +601,8 @@ uint32_t RDDateFieldFormat::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeInstanceRecord(archive))
         return status;
-    for (int32_t slot : DateRecordSlots) {
-        if (uint32_t status = StoreFormulaReference(archive, m_formulas[slot].formula))
-            return status;
-    }
+    if (uint32_t status = storeFormulaReferences(archive, DateRecordSlots, FormulaCount))
+        return status;
     return archive.endRecord();
 }
 
@@ -777,16 +614,15 @@ uint32_t RDDateFieldFormat::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = readInstanceRecord(archive))
         return status;
+    const auto conditionFormula = [](const RDFormulaFieldDefinition& formula) {
+        return formula.getUseKind() == RDFieldDefinitionInterface::FormatFormula;
+    };
     for (int32_t slot : DateRecordSlots) {
         // Files written before the enclosure existed end before its formula.
         if (slot == DayOfWeekEnclosureSlot && archive.bytesLeftInRecord() == 0)
             break;
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+        if (uint32_t status = readFormulaReference(archive, slot, conditionFormula))
             return status;
-        formula = conditionFormulaOnly(formula);
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, DateFormulaRows[slot].internalId);
     }
     return archive.endRecordRead();
 }
@@ -795,40 +631,19 @@ uint32_t RDDateFieldFormat::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDDateFieldFormatInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot : DateLegacySlots) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, DateFormulaRows[slot].internalId);
-    }
-    return 0;
+    return readArchivedFormulas(archive, DateLegacySlots, static_cast<int32_t>(std::size(DateLegacySlots)));
 }
 
 uint32_t RDDateFieldFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDDateFieldFormatInstance::writeOptionValues(archive))
         return status;
-    for (int32_t slot : DateCopySlots) {
-        if (uint32_t status = WriteFormulaValues(archive, &m_formulas[slot], 1))
-            return status;
-    }
-    return 0;
+    return writeFormulaValues(archive, DateCopySlots, FormulaCount);
 }
 
 uint32_t RDDateFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDDateFieldFormatInstance::readOptionValues(archive, fields))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t index, RDFormulaFieldDefinition* formula) { attachFormula(DateCopySlots[index], formula); });
-}
-
-void RDDateFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-    RDDateFieldFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, DateCopySlots, FormulaCount);
 }

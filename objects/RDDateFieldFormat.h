@@ -13,15 +13,13 @@
 //
 // Records: 242 the values (2-byte length), 243 record 242 and the fifteen
 // formulas by name (4-byte length); page record 22 the content of 242.
-#include "objects/RDConditionFormula.h"
+#include "fields/ConditionFormulas.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDDateFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDDateFieldFormatInstance)
@@ -162,23 +160,37 @@ protected:
     CString m_suffixSeparator;
 };
 
-class RDDateFieldFormat : public RDDateFieldFormatInstance {
+// The date format's fifteen formulas: slot k at formula bit 0x10000 << k
+// (windows default, order, year, month, day, first, second and suffix
+// separators, day-of-week type, position, enclosure and separator,
+// calendar, prefix, era). Stored and copied as order, windows default,
+// year, month, day, first and second separators, day-of-week position,
+// type, enclosure and separator, era, calendar, prefix, suffix; bound with
+// the windows default first.
+struct RDDateFormulaList {
+    static constexpr int32_t Count = 15;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 16}, {0x20000, 17}, {0x40000, 18},
+        {0x80000, 19}, {0x100000, 20}, {0x200000, 21}, {0x400000, 22}, {0x800000, 74}, {0x1000000, 23},
+        {0x2000000, 75}, {0x4000000, 78}, {0x8000000, 24}, {0x10000000, 72}, {0x20000000, 73}, {0x40000000, 71}};
+    static constexpr int32_t Category = ConditionFormulaCategory::DateField;
+    static constexpr int32_t StorageOrder[Count] = {1, 0, 2, 3, 4, 5, 6, 9, 8, 10, 11, 14, 12, 13, 7};
+    static constexpr int32_t BindOrder[Count] = {0, 1, 2, 3, 4, 5, 6, 9, 8, 10, 11, 14, 12, 13, 7};
+};
+
+class RDDateFieldFormat : public RDFormulaListFormat<RDDateFieldFormatInstance, RDDateFormulaList> {
     DECLARE_DYNCREATE(RDDateFieldFormat)
 public:
     static constexpr uint16_t RecordTag = 243;
     static constexpr uint16_t InstanceRecordTag = RDDateFieldFormatInstance::RecordTag;
-    static constexpr int32_t FormulaCount = 15;
-    // Formula bit = option bit x 0x10000.
     static constexpr uint32_t FormulaBits = 0x7FFF0000;
 
     // Set mask 0x7FFF7FFF; owned by its holder.
-    RDDateFieldFormat();
+    RDDateFieldFormat() = default;
     // The values, duplicates of other's formulas, other's set mask; the
     // designer page value starts at 0.
     RDDateFieldFormat(const RDDateFieldFormat& other);
     // Leaves the designer page value alone.
     RDDateFieldFormat& operator=(const RDDateFieldFormat& other);
-    ~RDDateFieldFormat() override;
 
     // The setters keep the default values bound by number or text current.
     void setWindowsDefaultType(int32_t value) override;
@@ -202,23 +214,6 @@ public:
     uint16_t getDesignerPageValue() const { return m_designerPageValue; }
     void setDesignerPageValue(uint16_t value) { m_designerPageValue = value; }
 
-    int32_t getConditionCategory() const override;
-    // Internal ids 16 to 24, 71 to 75 and 78; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDDateFieldFormat& other);
-    bool wouldChange(const RDDateFieldFormat& other) const;
-    void mergeFrom(const RDDateFieldFormat& other);
-
-    // The Windows-default formula first, then the others in storage order;
-    // the status of the last that failed.
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
-
     // This format without a context or formulas. Otherwise a new instance:
     // a Windows-default formula yielding 0 or 1 makes it a copy of the
     // designer's default long or short date format and nothing else is
@@ -241,12 +236,8 @@ public:
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
 
-    RDConditionFormula m_formulas[FormulaCount];
     uint16_t m_designerPageValue = 0;
 };

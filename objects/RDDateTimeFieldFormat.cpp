@@ -4,9 +4,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/ConditionFormulas.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
-#include "objects/RDFormulaTable.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
@@ -17,11 +17,8 @@ IMPLEMENT_DYNCREATE(RDDateTimeFieldFormat, RDDateTimeFieldFormatInstance)
 
 namespace {
 
+// The slots of RDDateTimeFormulaList.
 enum DateTimeFormulaSlot : int32_t { OrderSlot, SeparatorSlot };
-
-constexpr RDConditionFormulaRow DateTimeFormulaRows[RDDateTimeFieldFormat::FormulaCount] = {{0x10000, 34},
-    {0x20000, 35}};
-constexpr uint32_t DateTimeFormulaMasks[RDDateTimeFieldFormat::FormulaCount] = {0x10000, 0x20000};
 
 } // namespace
 
@@ -89,19 +86,8 @@ void RDDateTimeFieldFormatInstance::mergeFrom(const RDDateTimeFieldFormatInstanc
 
 template <typename Io> uint32_t RDDateTimeFieldFormatInstance::walkValues(Io& io)
 {
-    if constexpr (Io::record) {
-        uint32_t word = static_cast<uint32_t>(m_dateTimeOrder);
-        if (uint32_t status = io.packedWord(word))
-            return status;
-        if constexpr (Io::reads)
-            m_dateTimeOrder = static_cast<int32_t>(word);
-    } else {
-        uint16_t word = static_cast<uint16_t>(m_dateTimeOrder);
-        if (uint32_t status = io.field(word))
-            return status;
-        if constexpr (Io::reads)
-            m_dateTimeOrder = static_cast<int16_t>(word);
-    }
+    if (uint32_t status = WalkFormatNumber(io, m_dateTimeOrder))
+        return status;
     return io.field(m_dateTimeSeparator);
 }
 
@@ -158,36 +144,9 @@ uint32_t RDDateTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDF
     return walkValues(io);
 }
 
-RDDateTimeFieldFormat::RDDateTimeFieldFormat()
+RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other) : RDFormulaListFormat(other)
 {
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
-
-RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other)
-    : RDDateTimeFieldFormatInstance(other)
-{
-    setDeleteWhenUnused(false);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-}
-
-RDDateTimeFieldFormat& RDDateTimeFieldFormat::operator=(const RDDateTimeFieldFormat& other)
-{
-    if (this == &other)
-        return *this;
-    RDDateTimeFieldFormatInstance::operator=(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-    return *this;
-}
-
-RDDateTimeFieldFormat::~RDDateTimeFieldFormat()
-{
-    for (RDConditionFormula& formula : m_formulas)
-        HoldConditionFormula(formula, nullptr, this);
+    attachDuplicatesOf(other);
 }
 
 void RDDateTimeFieldFormat::setDateTimeOrder(int32_t value)
@@ -210,99 +169,15 @@ bool RDDateTimeFieldFormat::bindDefault(int32_t slot)
     return BindDefaultReference(formula.formula, &m_dateTimeSeparator, formula.defaultValue);
 }
 
-void RDDateTimeFieldFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
-int32_t RDDateTimeFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::DateTimeField;
-}
-
-void RDDateTimeFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (const int32_t slot = FormulaSlotOfId(DateTimeFormulaRows, FormulaCount, id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDDateTimeFieldFormat::getConditionFormula(int32_t id) const
-{
-    const int32_t slot = FormulaSlotOfId(DateTimeFormulaRows, FormulaCount, id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDDateTimeFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDDateTimeFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = FormulaSlotOfBit(DateTimeFormulaRows, FormulaCount, mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDDateTimeFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = FormulaSlotOfBit(DateTimeFormulaRows, FormulaCount, mask);
-    if (slot < 0)
-        return RDDateTimeFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDDateTimeFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDDateTimeFieldFormat::intersectWith(const RDDateTimeFieldFormat& other)
-{
-    RDDateTimeFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(DateTimeFormulaMasks, FormulaCount, other);
-}
-
-bool RDDateTimeFieldFormat::wouldChange(const RDDateTimeFieldFormat& other) const
-{
-    return RDDateTimeFieldFormatInstance::wouldChange(other)
-        || wouldChangeAnyOption(DateTimeFormulaMasks, FormulaCount, other);
-}
-
-void RDDateTimeFieldFormat::mergeFrom(const RDDateTimeFieldFormat& other)
-{
-    RDDateTimeFieldFormatInstance::mergeFrom(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        const uint32_t bit = DateTimeFormulaRows[slot].mask;
-        if (!other.carries(bit))
-            continue;
-        m_setMask |= bit;
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDDateTimeFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(m_formulas, FormulaCount, field);
-}
-
-uint32_t RDDateTimeFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(m_formulas, FormulaCount, owner);
-}
-
-void RDDateTimeFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    VisitFormulas(m_formulas, FormulaCount, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-}
-
 uint32_t RDDateTimeFieldFormat::computeEffective(FormulaDataSource* context, RDDateTimeFieldFormatInstance*& out,
     uint32_t a, uint32_t b)
 {
     out = this;
-    if (!context || !AnyConditionFormulaPresent(m_formulas, FormulaCount))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDDateTimeFieldFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -329,10 +204,8 @@ uint32_t RDDateTimeFieldFormat::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeInstanceRecord(archive))
         return status;
-    for (const RDConditionFormula& formula : m_formulas) {
-        if (uint32_t status = StoreFormulaReference(archive, formula.formula))
-            return status;
-    }
+    if (uint32_t status = storeFormulaReferences(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount))
+        return status;
     return archive.endRecord();
 }
 
@@ -344,12 +217,9 @@ uint32_t RDDateTimeFieldFormat::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = readInstanceRecord(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+    for (int32_t slot : RDDateTimeFormulaList::StorageOrder) {
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, DateTimeFormulaRows[slot].internalId);
     }
     return archive.endRecordRead();
 }
@@ -358,36 +228,19 @@ uint32_t RDDateTimeFieldFormat::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDDateTimeFieldFormatInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, DateTimeFormulaRows[slot].internalId);
-    }
-    return 0;
+    return readArchivedFormulas(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDDateTimeFieldFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDDateTimeFieldFormatInstance::writeOptionValues(archive))
         return status;
-    return WriteFormulaValues(archive, m_formulas, FormulaCount);
+    return writeFormulaValues(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDDateTimeFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDDateTimeFieldFormatInstance::readOptionValues(archive, fields))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
-}
-
-void RDDateTimeFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-    RDDateTimeFieldFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, RDDateTimeFormulaList::StorageOrder, FormulaCount);
 }

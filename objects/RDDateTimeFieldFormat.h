@@ -6,15 +6,13 @@
 //
 // Records: 244 the values (1-byte length), 245 record 244 and the two
 // formulas by name (2-byte length); page record 24 the content of 244.
-#include "objects/RDConditionFormula.h"
+#include "fields/ConditionFormulas.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDDateTimeFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDDateTimeFieldFormatInstance)
@@ -62,38 +60,32 @@ protected:
     CString m_dateTimeSeparator{u"  "};
 };
 
-class RDDateTimeFieldFormat : public RDDateTimeFieldFormatInstance {
+// The date-time format's two formulas: the order (id 34) and the separator
+// (id 35).
+struct RDDateTimeFormulaList {
+    static constexpr int32_t Count = 2;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 34}, {0x20000, 35}};
+    static constexpr int32_t Category = ConditionFormulaCategory::DateTimeField;
+    static constexpr int32_t StorageOrder[Count] = {0, 1};
+    static constexpr const int32_t (&BindOrder)[Count] = StorageOrder;
+};
+
+class RDDateTimeFieldFormat : public RDFormulaListFormat<RDDateTimeFieldFormatInstance, RDDateTimeFormulaList> {
     DECLARE_DYNCREATE(RDDateTimeFieldFormat)
 public:
     static constexpr uint16_t RecordTag = 245;
     static constexpr uint16_t InstanceRecordTag = RDDateTimeFieldFormatInstance::RecordTag;
-    static constexpr int32_t FormulaCount = 2;
     static constexpr uint32_t FormulaBits = 0x30000;
 
     // Set mask 0x30003; owned by its holder.
-    RDDateTimeFieldFormat();
+    RDDateTimeFieldFormat() = default;
+    // The values, duplicates of other's formulas, other's set mask.
     RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other);
-    RDDateTimeFieldFormat& operator=(const RDDateTimeFieldFormat& other);
-    ~RDDateTimeFieldFormat() override;
+    RDDateTimeFieldFormat& operator=(const RDDateTimeFieldFormat& other) = default;
 
     // The setters keep the default values bound by number or text current.
     void setDateTimeOrder(int32_t value) override;
     void setDateTimeSeparator(const CString& text) override;
-
-    int32_t getConditionCategory() const override;
-    // Internal ids 34 and 35; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDDateTimeFieldFormat& other);
-    bool wouldChange(const RDDateTimeFieldFormat& other) const;
-    void mergeFrom(const RDDateTimeFieldFormat& other);
-
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
 
     // This format without a context or formulas; otherwise a new instance
     // with the order (a whole number 0 to 3) and the separator the
@@ -104,15 +96,11 @@ public:
     // Record 245: record 244, then the formulas for ids 34 and 35.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
+    // The instance's legacy form, a version word 0x500 and the two formulas.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
-
-    RDConditionFormula m_formulas[FormulaCount];
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
 };

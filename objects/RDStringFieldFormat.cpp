@@ -4,9 +4,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/ConditionFormulas.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
-#include "objects/RDFormulaTable.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
@@ -17,31 +17,6 @@ IMPLEMENT_DYNCREATE(RDStringFieldFormatInstance, RDFormatOptionsBase)
 IMPLEMENT_DYNCREATE(RDStringFieldFormat, RDStringFieldFormatInstance)
 
 namespace {
-
-constexpr RDConditionFormulaRow StringFormulaRows[RDStringFieldFormat::FormulaCount] = {{0, 36}, {0, 37}, {0, 38},
-    {0, 39}, {0, 40}, {0x10000, 77}, {0x20000, 90}};
-constexpr uint32_t StringFormulaMasks[] = {0x10000, 0x20000};
-
-// A number of the value walk: packed in the record, a 16-bit word in the
-// legacy forms.
-template <typename Io> uint32_t walkStringNumber(Io& io, int32_t& value)
-{
-    if constexpr (Io::record) {
-        uint32_t word = static_cast<uint32_t>(value);
-        if (uint32_t status = io.packedWord(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int32_t>(word);
-        return 0;
-    } else {
-        uint16_t word = static_cast<uint16_t>(value);
-        if (uint32_t status = io.field(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int16_t>(word);
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -177,7 +152,7 @@ void RDStringFieldFormatInstance::mergeFrom(const RDStringFieldFormatInstance& o
 
 template <typename Io> uint32_t RDStringFieldFormatInstance::walkValues(Io& io, ValuesForm form)
 {
-    if (uint32_t status = walkStringNumber(io, m_wordWrap))
+    if (uint32_t status = WalkFormatNumber(io, m_wordWrap))
         return status;
     for (int32_t* indent : {&m_firstLineIndent, &m_leftIndent, &m_rightIndent}) {
         if (uint32_t status = io.field(*indent))
@@ -189,11 +164,11 @@ template <typename Io> uint32_t RDStringFieldFormatInstance::walkValues(Io& io, 
     // spacing.
     if (form == ValuesForm::Legacy || !io.more())
         return 0;
-    if (uint32_t status = walkStringNumber(io, m_textInterpretation))
+    if (uint32_t status = WalkFormatNumber(io, m_textInterpretation))
         return status;
     if (!io.more())
         return 0;
-    if (uint32_t status = walkStringNumber(io, m_lineSpacingType))
+    if (uint32_t status = WalkFormatNumber(io, m_lineSpacingType))
         return status;
     if (uint32_t status = io.field(m_lineSpacing))
         return status;
@@ -201,7 +176,7 @@ template <typename Io> uint32_t RDStringFieldFormatInstance::walkValues(Io& io, 
         return status;
     if (!io.more())
         return 0;
-    return walkStringNumber(io, m_readingOrder);
+    return WalkFormatNumber(io, m_readingOrder);
 }
 
 uint32_t RDStringFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
@@ -262,35 +237,9 @@ uint32_t RDStringFieldFormatInstance::readOptionValues(CSArchive& archive, RDFie
     return walkValues(io, ValuesForm::OptionCopy);
 }
 
-RDStringFieldFormat::RDStringFieldFormat()
+RDStringFieldFormat::RDStringFieldFormat(const RDStringFieldFormat& other) : RDFormulaListFormat(other)
 {
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
-
-RDStringFieldFormat::RDStringFieldFormat(const RDStringFieldFormat& other) : RDStringFieldFormatInstance(other)
-{
-    setDeleteWhenUnused(false);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-}
-
-RDStringFieldFormat& RDStringFieldFormat::operator=(const RDStringFieldFormat& other)
-{
-    if (this == &other)
-        return *this;
-    RDStringFieldFormatInstance::operator=(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-    return *this;
-}
-
-RDStringFieldFormat::~RDStringFieldFormat()
-{
-    for (RDConditionFormula& formula : m_formulas)
-        HoldConditionFormula(formula, nullptr, this);
+    attachDuplicatesOf(other);
 }
 
 void RDStringFieldFormat::setWordWrap(int32_t value)
@@ -343,107 +292,20 @@ bool RDStringFieldFormat::bindDefault(int32_t slot)
     return BindDefaultNumber(formula.formula, values[slot], formula.defaultValue);
 }
 
-void RDStringFieldFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
 void RDStringFieldFormat::setFormula(Formula which, RDFormulaFieldDefinition* formula)
 {
     attachFormula(which, formula);
-}
-
-int32_t RDStringFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::StringField;
-}
-
-void RDStringFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::StringField)
-        return;
-    if (const int32_t slot = FormulaSlotOfId(StringFormulaRows, FormulaCount, id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDStringFieldFormat::getConditionFormula(int32_t id) const
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::StringField)
-        return nullptr;
-    const int32_t slot = FormulaSlotOfId(StringFormulaRows, FormulaCount, id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDStringFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDStringFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = FormulaSlotOfBit(StringFormulaRows, FormulaCount, mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDStringFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = FormulaSlotOfBit(StringFormulaRows, FormulaCount, mask);
-    if (slot < 0)
-        return RDStringFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDStringFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDStringFieldFormat::intersectWith(const RDStringFieldFormat& other)
-{
-    RDStringFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(StringFormulaMasks, 2, other);
-}
-
-bool RDStringFieldFormat::wouldChange(const RDStringFieldFormat& other) const
-{
-    return RDStringFieldFormatInstance::wouldChange(other) || wouldChangeAnyOption(StringFormulaMasks, 2, other);
-}
-
-void RDStringFieldFormat::mergeFrom(const RDStringFieldFormat& other)
-{
-    RDStringFieldFormatInstance::mergeFrom(other);
-    for (int32_t slot : {static_cast<int32_t>(TextInterpretationFormula), static_cast<int32_t>(ReadingOrderFormula)}) {
-        const uint32_t bit = StringFormulaRows[slot].mask;
-        if (!other.carries(bit))
-            continue;
-        m_setMask |= bit;
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDStringFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(m_formulas, FormulaCount, field);
-}
-
-uint32_t RDStringFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(m_formulas, FormulaCount, owner);
-}
-
-void RDStringFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    VisitFormulas(m_formulas, FormulaCount, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 uint32_t RDStringFieldFormat::computeEffective(FormulaDataSource* context, RDStringFieldFormatInstance*& out,
     uint32_t a, uint32_t b)
 {
     out = this;
-    if (!context || !AnyConditionFormulaPresent(m_formulas, FormulaCount))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDStringFieldFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -498,10 +360,8 @@ uint32_t RDStringFieldFormat::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeInstanceRecord(archive))
         return status;
-    for (const RDConditionFormula& formula : m_formulas) {
-        if (uint32_t status = StoreFormulaReference(archive, formula.formula))
-            return status;
-    }
+    if (uint32_t status = storeFormulaReferences(archive, RDStringFormulaList::StorageOrder, FormulaCount))
+        return status;
     return archive.endRecord();
 }
 
@@ -513,21 +373,22 @@ uint32_t RDStringFieldFormat::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = readInstanceRecord(archive))
         return status;
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        // Older records end after the first five formulas, or the sixth.
-        if (slot >= TextInterpretationFormula && archive.bytesLeftInRecord() == 0)
-            break;
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+    for (int32_t slot = WordWrapFormula; slot <= MaxNumberOfLinesFormula; ++slot) {
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        if (slot == TextInterpretationFormula) {
-            // Kept under its own name, and only as a number formula.
-            if (formula && formula->getValueType() == RDFieldDefinitionInterface::NumberType)
-                attachFormula(slot, formula);
-            continue;
-        }
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, StringFormulaRows[slot].internalId);
+    }
+    // Older records end after the first five formulas, or the sixth. The
+    // sixth is kept under its own name, and only as a number formula.
+    if (archive.bytesLeftInRecord() > 0) {
+        const auto numberFormula = [](const RDFormulaFieldDefinition& formula) {
+            return formula.getValueType() == RDFieldDefinitionInterface::NumberType;
+        };
+        if (uint32_t status = readFormulaReference(archive, TextInterpretationFormula, numberFormula, true))
+            return status;
+    }
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = readFormulaReference(archive, ReadingOrderFormula))
+            return status;
     }
     return archive.endRecordRead();
 }
@@ -536,36 +397,19 @@ uint32_t RDStringFieldFormat::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDStringFieldFormatInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot = WordWrapFormula; slot <= MaxNumberOfLinesFormula; ++slot) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, StringFormulaRows[slot].internalId);
-    }
-    return 0;
+    return readArchivedFormulas(archive, RDStringFormulaList::StorageOrder, MaxNumberOfLinesFormula + 1);
 }
 
 uint32_t RDStringFieldFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDStringFieldFormatInstance::writeOptionValues(archive))
         return status;
-    return WriteFormulaValues(archive, m_formulas, FormulaCount);
+    return writeFormulaValues(archive, RDStringFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDStringFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDStringFieldFormatInstance::readOptionValues(archive, fields))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
-}
-
-void RDStringFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-    RDStringFieldFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, RDStringFormulaList::StorageOrder, FormulaCount);
 }

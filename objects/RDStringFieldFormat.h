@@ -14,14 +14,12 @@
 //
 // Records: 250 the values (1-byte length), 251 record 250 and the seven
 // formulas by name (2-byte length); page record 21 the indents.
-#include "objects/RDConditionFormula.h"
+#include "fields/ConditionFormulas.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDFormulaListFormat.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDStringFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDStringFieldFormatInstance)
@@ -108,12 +106,22 @@ protected:
     int32_t m_readingOrder = 0;
 };
 
-class RDStringFieldFormat : public RDStringFieldFormatInstance {
+// The string format's seven formulas in storage order; only the text
+// interpretation and reading-order ones have a formula bit and a category.
+struct RDStringFormulaList {
+    static constexpr int32_t Count = 7;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0, 36}, {0, 37}, {0, 38}, {0, 39}, {0, 40}, {0x10000, 77},
+        {0x20000, 90}};
+    static constexpr int32_t Category = ConditionFormulaCategory::StringField;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 5, 6};
+    static constexpr const int32_t (&BindOrder)[Count] = StorageOrder;
+};
+
+class RDStringFieldFormat : public RDFormulaListFormat<RDStringFieldFormatInstance, RDStringFormulaList> {
     DECLARE_DYNCREATE(RDStringFieldFormat)
 public:
     static constexpr uint16_t RecordTag = 251;
     static constexpr uint16_t InstanceRecordTag = RDStringFieldFormatInstance::RecordTag;
-    static constexpr int32_t FormulaCount = 7;
     static constexpr uint32_t FormulaBits = 0x30000;
     // The formulas in storage order.
     enum Formula : int32_t {
@@ -127,10 +135,10 @@ public:
     };
 
     // Set mask 0x3007F; owned by its holder.
-    RDStringFieldFormat();
+    RDStringFieldFormat() = default;
+    // The values, duplicates of other's formulas, other's set mask.
     RDStringFieldFormat(const RDStringFieldFormat& other);
-    RDStringFieldFormat& operator=(const RDStringFieldFormat& other);
-    ~RDStringFieldFormat() override;
+    RDStringFieldFormat& operator=(const RDStringFieldFormat& other) = default;
 
     // The setters keep the default values bound by number current.
     void setWordWrap(int32_t value) override;
@@ -144,21 +152,6 @@ public:
     // Any of the seven formulas, by its place in storage order.
     RDFormulaFieldDefinition* getFormula(Formula which) const { return m_formulas[which].formula; }
     void setFormula(Formula which, RDFormulaFieldDefinition* formula);
-
-    int32_t getConditionCategory() const override;
-    // Internal ids 77 and 90; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDStringFieldFormat& other);
-    bool wouldChange(const RDStringFieldFormat& other) const;
-    void mergeFrom(const RDStringFieldFormat& other);
-
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
 
     // This format without a context or formulas; otherwise a new instance
     // with every present formula's result, spacing as designed.
@@ -176,11 +169,6 @@ public:
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
-
-    RDConditionFormula m_formulas[FormulaCount];
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
 };

@@ -4,10 +4,10 @@
 #include "foundation/errors/StatusCodes.h"
 #include "fields/ConditionFormulas.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/PictureText.h"
 #include "objects/RDFormatDefaultValue.h"
-#include "objects/RDFormulaTable.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
@@ -19,7 +19,7 @@ IMPLEMENT_DYNCREATE(RDTimeFieldFormat, RDTimeFieldFormatInstance)
 
 namespace {
 
-// Formula slots follow the option bits: slot k at formula bit 0x10000 << k.
+// The slots of RDTimeFormulaList.
 enum TimeFormulaSlot : int32_t {
     TimeBaseSlot,
     AmPmSlot,
@@ -31,16 +31,6 @@ enum TimeFormulaSlot : int32_t {
     MinuteSecondSlot,
     HourMinuteSlot,
 };
-
-constexpr RDConditionFormulaRow TimeFormulaRows[RDTimeFieldFormat::FormulaCount] = {{0x10000, 25}, {0x20000, 26},
-    {0x40000, 27}, {0x80000, 28}, {0x100000, 29}, {0x200000, 33}, {0x400000, 32}, {0x800000, 31}, {0x1000000, 30}};
-
-constexpr uint32_t TimeFormulaMasks[RDTimeFieldFormat::FormulaCount] = {0x10000, 0x20000, 0x40000, 0x80000,
-    0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
-
-// Storage, copying and evaluation follow the ids 25 to 33.
-constexpr int32_t TimeStorageSlots[RDTimeFieldFormat::FormulaCount] = {TimeBaseSlot, AmPmSlot, HourSlot, MinuteSlot,
-    SecondSlot, HourMinuteSlot, MinuteSecondSlot, AmStringSlot, PmStringSlot};
 
 // How many whole numbers from 0 a number slot's formula accepts; 0 for texts.
 uint16_t timeAcceptedCount(int32_t slot)
@@ -54,25 +44,6 @@ uint16_t timeAcceptedCount(int32_t slot)
     case SecondSlot:
         return 3;
     default:
-        return 0;
-    }
-}
-
-template <typename Io> uint32_t walkTimeNumber(Io& io, int32_t& value)
-{
-    if constexpr (Io::record) {
-        uint32_t word = static_cast<uint32_t>(value);
-        if (uint32_t status = io.packedWord(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int32_t>(word);
-        return 0;
-    } else {
-        uint16_t word = static_cast<uint16_t>(value);
-        if (uint32_t status = io.field(word))
-            return status;
-        if constexpr (Io::reads)
-            value = static_cast<int16_t>(word);
         return 0;
     }
 }
@@ -275,7 +246,7 @@ void RDTimeFieldFormatInstance::mergeFrom(const RDTimeFieldFormatInstance& other
 template <typename Io> uint32_t RDTimeFieldFormatInstance::walkValues(Io& io)
 {
     for (int32_t* number : {&m_timeBase, &m_amPmType, &m_hourType, &m_minuteType, &m_secondType}) {
-        if (uint32_t status = walkTimeNumber(io, *number))
+        if (uint32_t status = WalkFormatNumber(io, *number))
             return status;
     }
     for (CString* text : {&m_amString, &m_pmString, &m_hourMinuteSeparator, &m_minuteSecondSeparator}) {
@@ -338,35 +309,9 @@ uint32_t RDTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDField
     return walkValues(io);
 }
 
-RDTimeFieldFormat::RDTimeFieldFormat()
+RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDFormulaListFormat(other)
 {
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
-
-RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDTimeFieldFormatInstance(other)
-{
-    setDeleteWhenUnused(false);
-    for (int32_t slot : TimeStorageSlots)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-}
-
-RDTimeFieldFormat& RDTimeFieldFormat::operator=(const RDTimeFieldFormat& other)
-{
-    if (this == &other)
-        return *this;
-    RDTimeFieldFormatInstance::operator=(other);
-    for (int32_t slot : TimeStorageSlots)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-    return *this;
-}
-
-RDTimeFieldFormat::~RDTimeFieldFormat()
-{
-    for (int32_t slot : TimeStorageSlots)
-        HoldConditionFormula(m_formulas[slot], nullptr, this);
+    attachDuplicatesOf(other);
 }
 
 void RDTimeFieldFormat::setTimeBase(int32_t value)
@@ -454,113 +399,15 @@ bool RDTimeFieldFormat::bindDefault(int32_t slot)
     }
 }
 
-void RDTimeFieldFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
-int32_t RDTimeFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::TimeField;
-}
-
-void RDTimeFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::TimeField)
-        return;
-    if (const int32_t slot = FormulaSlotOfId(TimeFormulaRows, FormulaCount, id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDTimeFieldFormat::getConditionFormula(int32_t id) const
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::TimeField)
-        return nullptr;
-    const int32_t slot = FormulaSlotOfId(TimeFormulaRows, FormulaCount, id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDTimeFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDTimeFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = FormulaSlotOfBit(TimeFormulaRows, FormulaCount, mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDTimeFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = FormulaSlotOfBit(TimeFormulaRows, FormulaCount, mask);
-    if (slot < 0)
-        return RDTimeFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDTimeFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDTimeFieldFormat::intersectWith(const RDTimeFieldFormat& other)
-{
-    RDTimeFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(TimeFormulaMasks, FormulaCount, other);
-}
-
-bool RDTimeFieldFormat::wouldChange(const RDTimeFieldFormat& other) const
-{
-    return RDTimeFieldFormatInstance::wouldChange(other) || wouldChangeAnyOption(TimeFormulaMasks, FormulaCount, other);
-}
-
-void RDTimeFieldFormat::mergeFrom(const RDTimeFieldFormat& other)
-{
-    RDTimeFieldFormatInstance::mergeFrom(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        const uint32_t bit = TimeFormulaRows[slot].mask;
-        if (!other.carries(bit))
-            continue;
-        m_setMask |= bit;
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDTimeFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    uint32_t last = 0;
-    for (int32_t slot : TimeStorageSlots) {
-        if (uint32_t status = SetFormulasCurrentField(&m_formulas[slot], 1, field))
-            last = status;
-    }
-    return last;
-}
-
-uint32_t RDTimeFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    uint32_t last = 0;
-    for (int32_t slot : TimeStorageSlots) {
-        if (uint32_t status = BindFormulasToOwner(&m_formulas[slot], 1, owner))
-            last = status;
-    }
-    return last;
-}
-
-void RDTimeFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    for (int32_t slot : TimeStorageSlots)
-        VisitFormulas(&m_formulas[slot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-}
-
 uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeFieldFormatInstance*& out, uint32_t a,
     uint32_t b)
 {
     out = this;
-    if (!context || !AnyConditionFormulaPresent(m_formulas, FormulaCount))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDTimeFieldFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -570,7 +417,7 @@ uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeF
     texts[AmStringSlot] = m_amString;
     texts[MinuteSecondSlot] = m_minuteSecondSeparator;
     texts[HourMinuteSlot] = m_hourMinuteSeparator;
-    for (int32_t slot : TimeStorageSlots) {
+    for (int32_t slot : RDTimeFormulaList::StorageOrder) {
         RDConditionFormula& formula = m_formulas[slot];
         if (IsNullOrEmptyFormula(formula.formula))
             continue;
@@ -602,10 +449,8 @@ uint32_t RDTimeFieldFormat::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeInstanceRecord(archive))
         return status;
-    for (int32_t slot : TimeStorageSlots) {
-        if (uint32_t status = StoreFormulaReference(archive, m_formulas[slot].formula))
-            return status;
-    }
+    if (uint32_t status = storeFormulaReferences(archive, RDTimeFormulaList::StorageOrder, FormulaCount))
+        return status;
     return archive.endRecord();
 }
 
@@ -617,12 +462,9 @@ uint32_t RDTimeFieldFormat::readRecord(CSRecordArchive& archive)
         return status;
     if (uint32_t status = readInstanceRecord(archive))
         return status;
-    for (int32_t slot : TimeStorageSlots) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+    for (int32_t slot : RDTimeFormulaList::StorageOrder) {
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, TimeFormulaRows[slot].internalId);
     }
     return archive.endRecordRead();
 }
@@ -631,40 +473,19 @@ uint32_t RDTimeFieldFormat::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDTimeFieldFormatInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot : TimeStorageSlots) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, TimeFormulaRows[slot].internalId);
-    }
-    return 0;
+    return readArchivedFormulas(archive, RDTimeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDTimeFieldFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDTimeFieldFormatInstance::writeOptionValues(archive))
         return status;
-    for (int32_t slot : TimeStorageSlots) {
-        if (uint32_t status = WriteFormulaValues(archive, &m_formulas[slot], 1))
-            return status;
-    }
-    return 0;
+    return writeFormulaValues(archive, RDTimeFormulaList::StorageOrder, FormulaCount);
 }
 
 uint32_t RDTimeFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDTimeFieldFormatInstance::readOptionValues(archive, fields))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t index, RDFormulaFieldDefinition* formula) { attachFormula(TimeStorageSlots[index], formula); });
-}
-
-void RDTimeFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-    RDTimeFieldFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, RDTimeFormulaList::StorageOrder, FormulaCount);
 }

@@ -8,17 +8,15 @@
 //
 // Records: 246 the values (1-byte length), 247 record 246 and the nine
 // formulas by name (2-byte length); page record 23 the content of 246.
-#include "objects/RDConditionFormula.h"
+#include "fields/ConditionFormulas.h"
 #include "objects/RDFormatOptionsBase.h"
+#include "objects/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"
 
 #include <string_view>
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDTimeFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDTimeFieldFormatInstance)
@@ -111,20 +109,29 @@ protected:
     CString m_hourMinuteSeparator{u":"};
 };
 
-class RDTimeFieldFormat : public RDTimeFieldFormatInstance {
+// The time format's formulas: slot k at formula bit 0x10000 << k; stored,
+// copied and evaluated in the order of their ids 25 to 33.
+struct RDTimeFormulaList {
+    static constexpr int32_t Count = 9;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 25}, {0x20000, 26}, {0x40000, 27},
+        {0x80000, 28}, {0x100000, 29}, {0x200000, 33}, {0x400000, 32}, {0x800000, 31}, {0x1000000, 30}};
+    static constexpr int32_t Category = ConditionFormulaCategory::TimeField;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 8, 7, 6, 5};
+    static constexpr const int32_t (&BindOrder)[Count] = StorageOrder;
+};
+
+class RDTimeFieldFormat : public RDFormulaListFormat<RDTimeFieldFormatInstance, RDTimeFormulaList> {
     DECLARE_DYNCREATE(RDTimeFieldFormat)
 public:
     static constexpr uint16_t RecordTag = 247;
     static constexpr uint16_t InstanceRecordTag = RDTimeFieldFormatInstance::RecordTag;
-    static constexpr int32_t FormulaCount = 9;
-    // Formula bit = option bit x 0x10000.
     static constexpr uint32_t FormulaBits = 0x1FF0000;
 
     // Set mask 0x1FF01FF; owned by its holder.
-    RDTimeFieldFormat();
+    RDTimeFieldFormat() = default;
+    // The values, duplicates of other's formulas, other's set mask.
     RDTimeFieldFormat(const RDTimeFieldFormat& other);
-    RDTimeFieldFormat& operator=(const RDTimeFieldFormat& other);
-    ~RDTimeFieldFormat() override;
+    RDTimeFieldFormat& operator=(const RDTimeFieldFormat& other) = default;
 
     // The setters keep the default values bound by number or text current.
     void setTimeBase(int32_t value) override;
@@ -137,23 +144,6 @@ public:
     void setAmString(const CString& text) override;
     void setPmString(const CString& text) override;
 
-    int32_t getConditionCategory() const override;
-    // Internal ids 25 to 33; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDTimeFieldFormat& other);
-    bool wouldChange(const RDTimeFieldFormat& other) const;
-    void mergeFrom(const RDTimeFieldFormat& other);
-
-    // The formulas in the order of their ids; the status of the last that
-    // failed.
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
-
     // This format without a context or formulas; otherwise a new instance
     // with every present formula's result (in the order of the ids), the
     // first failure dropping it.
@@ -163,15 +153,11 @@ public:
     // Record 247: record 246, then the formulas for ids 25 to 33.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive);
+    // The instance's legacy form, a version word 0x500 and nine formulas.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
-
-    RDConditionFormula m_formulas[FormulaCount];
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
 };
