@@ -3,6 +3,8 @@
 #include "objects/RDDateTimeFieldFormat.h"
 #include "tests/objects/FormatTestSupport.h"
 
+#include <functional>
+
 using namespace objectstest;
 using reporttest::LegacyBytes;
 
@@ -248,6 +250,52 @@ TEST_F(TimeFieldFormatTest, DateTimeRecordsAndFormulasRoundTrip)
     EXPECT_EQ(out->getDateTimeOrder(), RDDateTimeFieldFormatInstance::TimeOnly);
     EXPECT_EQ(out->getDateTimeSeparator(), CString(u", "));
     out->releaseUse();
+}
+
+// The content of the record `tag` that `write` stores.
+reporttest::Bytes contentOf(reporttest::TestReport& report, uint16_t tag, uint16_t version,
+    const std::function<uint32_t(CSRecordArchive&)>& write)
+{
+    auto reader = reporttest::readerOf(ArchiveKind::plain, &report,
+        reporttest::writeRecords(ArchiveKind::plain, &report, write));
+    uint32_t length = 0;
+    reporttest::Bytes content;
+    EXPECT_EQ(reader->findRecord(tag, version, 101, length), Status::Ok);
+    while (reader->bytesLeftInRecord() > 0) {
+        uint8_t byte = 0;
+        if (reader->readByte(byte) != Status::Ok)
+            break;
+        content.push_back(byte);
+    }
+    return content;
+}
+
+TEST_F(TimeFieldFormatTest, PageRecordsHoldTheContentOfTheInstanceRecords)
+{
+    Time time;
+    setEveryValue(time);
+    RDDateTimeFieldFormatInstance dateTime;
+    dateTime.setDateTimeOrder(1);
+    dateTime.setDateTimeSeparator(CString(u" at "));
+    struct Pair {
+        std::function<uint32_t(CSRecordArchive&)> page;
+        std::function<uint32_t(CSRecordArchive&)> record;
+        uint16_t pageTag;
+        uint16_t recordTag;
+    };
+    const Pair pairs[] = {
+        {[&](CSRecordArchive& a) { return time.writePageRecord(a); },
+            [&](CSRecordArchive& a) { return time.storeInstanceRecord(a); }, Time::PageRecordTag, Time::RecordTag},
+        {[&](CSRecordArchive& a) { return dateTime.writePageRecord(a); },
+            [&](CSRecordArchive& a) { return dateTime.storeInstanceRecord(a); },
+            RDDateTimeFieldFormatInstance::PageRecordTag, RDDateTimeFieldFormatInstance::RecordTag},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.pageTag);
+        const reporttest::Bytes record = contentOf(m_report, pair.recordTag, 0x700, pair.record);
+        EXPECT_GT(record.size(), 4u);
+        EXPECT_EQ(contentOf(m_report, pair.pageTag, 0x550, pair.page), record);
+    }
 }
 
 } // namespace
