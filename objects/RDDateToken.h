@@ -1,5 +1,5 @@
 #pragma once
-// The pieces a date picture is read into (objects/DatePictureParser.h):
+// The tokens a date picture is split into (objects/DatePictureParser.h):
 // a day, month, year, era or day-of-week element with the value it gives
 // its option (dayType, monthType, yearType, eraType, dayOfWeekType), or a
 // literal text. `RDDateTokenArray` owns its tokens: removing one deletes
