@@ -60,6 +60,17 @@ void loadDate(RDDateFieldFormat& format, LCTYPE type, const char16_t* fallback, 
     format.setWindowsDefaultType(windowsDefaultType);
 }
 
+// The locale's time picture, when the time format understands all of it.
+void loadTime(RDTimeFieldFormat& format)
+{
+    char16_t picture[100] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, picture, 100) <= 0)
+        return;
+    RDTimeFieldFormat read(format);
+    if (read.setFromTimePicture(picture))
+        format = read;
+}
+
 } // namespace
 
 VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
@@ -72,6 +83,7 @@ void VDefaultFieldFormatSettings::load()
 {
     if (!m_integer.isComplete() || !m_number.isComplete() || !m_currency.isComplete() || !m_other.isComplete())
         return;
+    loadTime(m_other.getTimeFormat());
     if (m_shortDate.isComplete())
         loadDate(m_shortDate.getDateFormat(), LOCALE_SSHORTDATE, u"yy-MM-dd", RDDateFieldFormatInstance::UseWindowsShortDate);
     if (m_longDate.isComplete())

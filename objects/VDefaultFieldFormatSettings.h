@@ -11,7 +11,9 @@
 //   "DecimalSymbol", "CurrencySymbol" as texts);
 // - subkey "Boolean": "OutputType" by its stored name ("TrueFalse", "TF",
 //   "YesNo", "YN", "10"); an unknown name keeps the default.
-// The date, time, date-time and string defaults are their formats' own.
+// The date, date-time and string defaults are their formats' own; the time
+// default follows the locale's time picture when the time format takes the
+// whole of it.
 // Beside them stand the default short and long date formats, which a date
 // format's Windows-default formula chooses: read from the locale's short
 // and long date pictures ("yy-MM-dd" and "dddd, MMMM d, yyyy" when those

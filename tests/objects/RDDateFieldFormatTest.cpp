@@ -424,4 +424,25 @@ TEST(DefaultDateFormatsTest, TheDesignersDefaultDatesComeFromTheLocalesPictures)
     EXPECT_EQ(longDate.getSecondSeparator(), CString(u", "));
 }
 
+TEST(DefaultDateFormatsTest, TheDesignersDefaultTimeFollowsTheLocalesTimePicture)
+{
+    struct LocaleCase {
+        const char* locale;
+        int32_t timeBase;
+        int32_t hourType;
+    };
+    // "h:mm:ss tt" and "HH:mm:ss".
+    for (const LocaleCase& c : {LocaleCase{"en_US.UTF-8", 0, 1}, LocaleCase{"de_DE.UTF-8", 1, 0}}) {
+        SCOPED_TRACE(c.locale);
+        ScopedEnvironment locale("LC_ALL", c.locale);
+        VDefaultFieldFormatSettings settings;
+        settings.load();
+        const RDTimeFieldFormat& time = settings.getSettingsForValueType(10)->getTimeFormat();
+        EXPECT_EQ(time.getTimeBase(), c.timeBase);
+        EXPECT_EQ(time.getHourType(), c.hourType);
+        EXPECT_EQ(time.getSecondType(), RDTimeFieldFormat::Numeric);
+        EXPECT_EQ(time.getHourMinuteSeparator(), CString(u":"));
+    }
+}
+
 } // namespace
