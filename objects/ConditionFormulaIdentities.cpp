@@ -134,6 +134,26 @@ RDFormulaFieldDefinition* LookupNumericConditionFormula(const RDFormatOptionsBas
     return lookup(format, automationId);
 }
 
+RDFormulaFieldDefinition* LookupDateConditionFormula(const RDFormatOptionsBase& format, int32_t automationId)
+{
+    return inRange(automationId, 120, 134) ? lookup(format, automationId) : nullptr;
+}
+
+RDFormulaFieldDefinition* LookupTimeConditionFormula(const RDFormatOptionsBase& format, int32_t automationId)
+{
+    return inRange(automationId, 160, 168) ? lookup(format, automationId) : nullptr;
+}
+
+RDFormulaFieldDefinition* LookupDateTimeConditionFormula(const RDFormatOptionsBase& format, int32_t automationId)
+{
+    return inRange(automationId, 140, 141) ? lookup(format, automationId) : nullptr;
+}
+
+RDFormulaFieldDefinition* LookupStringConditionFormula(const RDFormatOptionsBase& format, int32_t automationId)
+{
+    return automationId == 200 ? lookup(format, automationId) : nullptr;
+}
+
 uint32_t SetConditionFormulaText(RDFormatOptionsBase& format, int32_t automationId, const CString& text,
     RDFieldManager* fields)
 {

@@ -37,6 +37,12 @@ HRESULT ConditionFormulaIdFromName(const CString& name, int32_t& id);
 RDFormulaFieldDefinition* LookupBooleanConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
 RDFormulaFieldDefinition* LookupCommonConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
 RDFormulaFieldDefinition* LookupNumericConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
+// The date format answers 120 to 134, the time format 160 to 168, the
+// date-time format 140 and 141, the string format 200.
+RDFormulaFieldDefinition* LookupDateConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
+RDFormulaFieldDefinition* LookupTimeConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
+RDFormulaFieldDefinition* LookupDateTimeConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
+RDFormulaFieldDefinition* LookupStringConditionFormula(const RDFormatOptionsBase& format, int32_t automationId);
 
 // Sets the text of the formula of `automationId` of `format`: a format
 // without a formula for that option gets a new one of `fields` (made with

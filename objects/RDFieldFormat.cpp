@@ -17,6 +17,7 @@
 #include "report/records/RecordFormat.h"
 
 #include <new>
+#include <type_traits>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(RDFieldFormatInstance, RDFormatOptionsBase)
@@ -40,20 +41,27 @@ constexpr Slot StoredSlots[RDFieldFormatInstance::SlotCount] = {Slot::CommonSlot
 constexpr Slot PageSlots[] = {Slot::CommonSlot, Slot::NumericSlot, Slot::CurrencySlot, Slot::BooleanSlot,
     Slot::DateSlot, Slot::TimeSlot, Slot::DateTimeSlot};
 
-// A copy of a kept-record sub-format of `slot`.
-RDRecordedFieldFormat* newRecordedCopy(int32_t slot, const RDFormatOptionsBase& format)
+// Calls `act` with the design sub-format of the date, time, date-time or
+// string slot as its own class.
+template <typename Concrete, typename Format> auto& asFormat(Format& format)
+{
+    if constexpr (std::is_const_v<Format>)
+        return static_cast<const Concrete&>(format);
+    else
+        return static_cast<Concrete&>(format);
+}
+
+template <typename Format, typename Act> auto withDateOrTextFormat(int32_t slot, Format& format, Act&& act)
 {
     switch (slot) {
     case Slot::DateSlot:
-        return new (std::nothrow) RDDateFieldFormat(static_cast<const RDDateFieldFormat&>(format));
+        return act(asFormat<RDDateFieldFormat>(format));
     case Slot::TimeSlot:
-        return new (std::nothrow) RDTimeFieldFormat(static_cast<const RDTimeFieldFormat&>(format));
+        return act(asFormat<RDTimeFieldFormat>(format));
     case Slot::DateTimeSlot:
-        return new (std::nothrow) RDDateTimeFieldFormat(static_cast<const RDDateTimeFieldFormat&>(format));
-    case Slot::StringSlot:
-        return new (std::nothrow) RDStringFieldFormat(static_cast<const RDStringFieldFormat&>(format));
+        return act(asFormat<RDDateTimeFieldFormat>(format));
     default:
-        return nullptr;
+        return act(asFormat<RDStringFieldFormat>(format));
     }
 }
 
@@ -72,12 +80,18 @@ RDFormatOptionsBase* newInstanceCopy(int32_t slot, const RDFormatOptionsBase& fo
     case Slot::BooleanSlot:
         return new (std::nothrow)
             RDBooleanFieldFormatInstance(static_cast<const RDBooleanFieldFormatInstance&>(format));
-    default: {
-        RDRecordedFieldFormat* copy = newRecordedCopy(slot, format);
-        if (copy)
-            copy->deleteWithLastUse();
-        return copy;
-    }
+    case Slot::DateSlot:
+        return new (std::nothrow) RDDateFieldFormatInstance(static_cast<const RDDateFieldFormatInstance&>(format));
+    case Slot::TimeSlot:
+        return new (std::nothrow) RDTimeFieldFormatInstance(static_cast<const RDTimeFieldFormatInstance&>(format));
+    case Slot::DateTimeSlot:
+        return new (std::nothrow)
+            RDDateTimeFieldFormatInstance(static_cast<const RDDateTimeFieldFormatInstance&>(format));
+    case Slot::StringSlot:
+        return new (std::nothrow)
+            RDStringFieldFormatInstance(static_cast<const RDStringFieldFormatInstance&>(format));
+    default:
+        return nullptr;
     }
 }
 
@@ -95,8 +109,18 @@ void assignInstanceCopy(int32_t slot, RDFormatOptionsBase& target, const RDForma
     case Slot::BooleanSlot:
         static_cast<RDBooleanFieldFormatInstance&>(target) = static_cast<const RDBooleanFieldFormatInstance&>(format);
         break;
+    case Slot::DateSlot:
+        static_cast<RDDateFieldFormatInstance&>(target) = static_cast<const RDDateFieldFormatInstance&>(format);
+        break;
+    case Slot::TimeSlot:
+        static_cast<RDTimeFieldFormatInstance&>(target) = static_cast<const RDTimeFieldFormatInstance&>(format);
+        break;
+    case Slot::DateTimeSlot:
+        static_cast<RDDateTimeFieldFormatInstance&>(target) =
+            static_cast<const RDDateTimeFieldFormatInstance&>(format);
+        break;
     default:
-        static_cast<RDRecordedFieldFormat&>(target) = static_cast<const RDRecordedFieldFormat&>(format);
+        static_cast<RDStringFieldFormatInstance&>(target) = static_cast<const RDStringFieldFormatInstance&>(format);
         break;
     }
 }
@@ -137,7 +161,9 @@ RDFormatOptionsBase* newDesignCopy(int32_t slot, const RDFormatOptionsBase& form
     case Slot::BooleanSlot:
         return new (std::nothrow) RDBooleanFieldFormat(static_cast<const RDBooleanFieldFormat&>(format));
     default:
-        return newRecordedCopy(slot, format);
+        return withDateOrTextFormat(slot, format, [](const auto& design) -> RDFormatOptionsBase* {
+            return new (std::nothrow) std::remove_cvref_t<decltype(design)>(design);
+        });
     }
 }
 
@@ -155,7 +181,9 @@ void assignDesign(int32_t slot, RDFormatOptionsBase& target, const RDFormatOptio
         static_cast<RDBooleanFieldFormat&>(target) = static_cast<const RDBooleanFieldFormat&>(format);
         break;
     default:
-        static_cast<RDRecordedFieldFormat&>(target) = static_cast<const RDRecordedFieldFormat&>(format);
+        withDateOrTextFormat(slot, target, [&](auto& design) {
+            design = static_cast<const std::remove_cvref_t<decltype(design)>&>(format);
+        });
         break;
     }
 }
@@ -170,8 +198,14 @@ uint32_t writeSubFormatPageRecord(int32_t slot, const RDFormatOptionsBase& forma
         return static_cast<const RDNumericFieldFormatInstance&>(format).writePageRecord(archive);
     case Slot::BooleanSlot:
         return static_cast<const RDBooleanFieldFormatInstance&>(format).writePageRecord(archive);
+    case Slot::DateSlot:
+        return static_cast<const RDDateFieldFormatInstance&>(format).writePageRecord(archive);
+    case Slot::TimeSlot:
+        return static_cast<const RDTimeFieldFormatInstance&>(format).writePageRecord(archive);
+    case Slot::DateTimeSlot:
+        return static_cast<const RDDateTimeFieldFormatInstance&>(format).writePageRecord(archive);
     default:
-        return static_cast<const RDRecordedFieldFormat&>(format).writePageRecord(archive);
+        return static_cast<const RDStringFieldFormatInstance&>(format).writePageRecord(archive);
     }
 }
 
@@ -407,10 +441,28 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
             effective[slot] = boolean;
             break;
         }
+        case DateSlot: {
+            RDDateFieldFormatInstance* date = nullptr;
+            status = getDateFormat().computeEffective(context, date, a, b);
+            effective[slot] = date;
+            break;
+        }
+        case TimeSlot: {
+            RDTimeFieldFormatInstance* time = nullptr;
+            status = getTimeFormat().computeEffective(context, time, a, b);
+            effective[slot] = time;
+            break;
+        }
+        case DateTimeSlot: {
+            RDDateTimeFieldFormatInstance* dateTime = nullptr;
+            status = getDateTimeFormat().computeEffective(context, dateTime, a, b);
+            effective[slot] = dateTime;
+            break;
+        }
         default: {
-            RDRecordedFieldFormat* recorded = nullptr;
-            status = static_cast<RDRecordedFieldFormat*>(m_slots[slot])->computeEffective(context, recorded);
-            effective[slot] = recorded;
+            RDStringFieldFormatInstance* text = nullptr;
+            status = getStringFormat().computeEffective(context, text, a, b);
+            effective[slot] = text;
             break;
         }
         }
@@ -463,8 +515,9 @@ bool RDFieldFormat::wouldChange(const RDFieldFormat& edited, bool includeString)
             changes = getBooleanFormat().wouldChange(edited.getBooleanFormat());
             break;
         default:
-            changes = static_cast<RDRecordedFieldFormat*>(m_slots[slot])
-                          ->wouldChange(*static_cast<RDRecordedFieldFormat*>(edited.m_slots[slot]));
+            changes = withDateOrTextFormat(slot, *m_slots[slot], [&](auto& format) {
+                return format.wouldChange(static_cast<decltype(format)>(*edited.m_slots[slot]));
+            });
             break;
         }
         if (changes)
@@ -494,8 +547,9 @@ void RDFieldFormat::mergeFrom(const RDFieldFormat& edited)
             getBooleanFormat().mergeFrom(edited.getBooleanFormat());
             break;
         default:
-            static_cast<RDRecordedFieldFormat*>(m_slots[slot])
-                ->mergeFrom(*static_cast<RDRecordedFieldFormat*>(edited.m_slots[slot]));
+            withDateOrTextFormat(slot, *m_slots[slot], [&](auto& format) {
+                format.mergeFrom(static_cast<decltype(format)>(*edited.m_slots[slot]));
+            });
             break;
         }
     }
@@ -526,8 +580,9 @@ void RDFieldFormat::intersectWith(const RDFieldFormat& other)
             getBooleanFormat().intersectWith(other.getBooleanFormat());
             break;
         default:
-            static_cast<RDRecordedFieldFormat*>(m_slots[slot])
-                ->intersectWith(*static_cast<RDRecordedFieldFormat*>(other.m_slots[slot]));
+            withDateOrTextFormat(slot, *m_slots[slot], [&](auto& format) {
+                format.intersectWith(static_cast<decltype(format)>(*other.m_slots[slot]));
+            });
             break;
         }
     }
@@ -547,7 +602,8 @@ uint32_t RDFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field
     keep(getCurrencyFormat().setConditionFormulaCurrentField(field));
     keep(getBooleanFormat().setConditionFormulaCurrentField(field));
     for (Slot slot : {DateSlot, TimeSlot, DateTimeSlot, StringSlot})
-        keep(static_cast<RDRecordedFieldFormat*>(m_slots[slot])->setConditionFormulaCurrentField(field));
+        keep(withDateOrTextFormat(
+            slot, *m_slots[slot], [&](auto& format) { return format.setConditionFormulaCurrentField(field); }));
     return last;
 }
 
@@ -565,7 +621,8 @@ uint32_t RDFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
     keep(getCurrencyFormat().bindConditionFormulasToOwner(owner));
     keep(getBooleanFormat().bindConditionFormulasToOwner(owner));
     for (Slot slot : {DateSlot, TimeSlot, DateTimeSlot, StringSlot})
-        keep(static_cast<RDRecordedFieldFormat*>(m_slots[slot])->bindConditionFormulasToOwner(owner));
+        keep(withDateOrTextFormat(
+            slot, *m_slots[slot], [&](auto& format) { return format.bindConditionFormulasToOwner(owner); }));
     return last;
 }
 
@@ -579,8 +636,9 @@ void RDFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, boo
     getCurrencyFormat().visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     getBooleanFormat().visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     for (Slot slot : {DateSlot, TimeSlot, DateTimeSlot, StringSlot}) {
-        static_cast<RDRecordedFieldFormat*>(m_slots[slot])
-            ->visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+        withDateOrTextFormat(slot, *m_slots[slot], [&](auto& format) {
+            format.visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+        });
     }
 }
 
@@ -625,7 +683,7 @@ uint32_t RDFieldFormat::readFieldFormat(CSRecordArchive& archive)
             status = getBooleanFormat().readRecord(archive);
             break;
         default:
-            status = static_cast<RDRecordedFieldFormat*>(m_slots[slot])->readRecord(archive);
+            status = withDateOrTextFormat(slot, *m_slots[slot], [&](auto& format) { return format.readRecord(archive); });
             break;
         }
         if (status)
@@ -722,6 +780,6 @@ uint32_t ClearUseSystemDefaults(RDFieldFormat& format, int32_t fieldValueType, b
     if (fieldValueType == RDFieldDefinitionInterface::DateType
         || fieldValueType == RDFieldDefinitionInterface::DateTimeType
         || fieldValueType == RDFieldDefinitionInterface::TimeType)
-        return format.getDateFormat().setWindowsDefaultType(RDDateFieldFormat::NotUsingWindowsDefaults);
+        format.getDateFormat().setWindowsDefaultType(RDDateFieldFormat::NotUsingWindowsDefaults);
     return 0;
 }

@@ -187,6 +187,5 @@ void SetPercentFormat(RDFieldFormat& format, uint16_t on);
 
 // After an automation property put of a format option: when `changed`,
 // the holder no longer uses the system defaults, and for a date, date-time
-// or time field the date sub-format stops using the locale's (14596 until
-// the date sub-format holds its options).
+// or time field the date sub-format stops using the locale's.
 [[nodiscard]] uint32_t ClearUseSystemDefaults(RDFieldFormat& format, int32_t fieldValueType, bool changed);

@@ -2,8 +2,12 @@
 #include "objects/ExternalObjectModel.h"
 #include "objects/RDBooleanFieldFormat.h"
 #include "objects/RDCommonFieldFormat.h"
+#include "objects/RDDateFieldFormat.h"
+#include "objects/RDDateTimeFieldFormat.h"
 #include "objects/RDFieldFormat.h"
 #include "objects/RDNumericFieldFormat.h"
+#include "objects/RDStringFieldFormat.h"
+#include "objects/RDTimeFieldFormat.h"
 
 #include <new>
 
@@ -29,6 +33,13 @@ constexpr ModelClass DateTimeModel = {8, {0xA54B7ECD, 0xBD89, 0x4ED0, {0x95, 0xB
     {0xC357EBE8, 0x0D51, 0x4458, {0xA9, 0xAB, 0x40, 0x1B, 0x63, 0xC2, 0xFF, 0xD5}}};
 constexpr ModelClass StringModel = {9, {0x1289E967, 0x75FD, 0x4C53, {0x8F, 0xD0, 0x36, 0xAA, 0xC1, 0x89, 0xA0, 0xFA}},
     {0x19809023, 0x90AE, 0x4702, {0xB9, 0xCC, 0xE4, 0xD0, 0x8A, 0xEE, 0xB2, 0x99}}};
+// The paragraph object the string object holds as its property 3.
+constexpr ModelClass ParagraphModel = {3,
+    {0xD2C2B81D, 0xECBB, 0x4415, {0xA0, 0x48, 0x94, 0x4F, 0x03, 0x03, 0xCD, 0xF0}},
+    {0xE65819F7, 0x1A29, 0x4208, {0x82, 0x3B, 0xD0, 0x11, 0xE9, 0x74, 0x50, 0x64}}};
+// Besides the spacing (property 7), the paragraph object takes its kind
+// as property 6, so that the spacing comes back as the kind it went out.
+constexpr uint32_t LineSpacingTypeProperty = 6;
 
 ExternalModelValue numberValue(int32_t number)
 {
@@ -83,6 +94,55 @@ HRESULT fillNumeric(ExternalModelObject& object, const RDNumericFieldFormat& for
         {11, textValue(format.getDecimalSymbol())}, {12, textValue(format.getCurrencySymbol())},
         {13, flagValue(format.getUseOneSymbolPerPage())}, {14, numberValue(format.getCurrencyPositionType())},
         {15, flagValue(format.getDisplayReverseSign())}, {16, textValue(format.getZeroValueString())}});
+}
+
+HRESULT fillDate(ExternalModelObject& object, const RDDateFieldFormat& format)
+{
+    return putAll(object, {{3, numberValue(format.getYearType())}, {4, numberValue(format.getMonthType())},
+        {5, numberValue(format.getDayType())}, {6, numberValue(format.getWindowsDefaultType())},
+        {7, numberValue(format.getDateOrder())}, {8, numberValue(format.getDayOfWeekType())},
+        {9, textValue(format.getDayOfWeekSeparator())}, {10, numberValue(format.getDayOfWeekPosition())},
+        {11, textValue(format.getFirstSeparator())}, {12, textValue(format.getSecondSeparator())},
+        {13, numberValue(format.getEraType())}, {14, numberValue(format.getCalendarType())}});
+}
+
+HRESULT fillTime(ExternalModelObject& object, const RDTimeFieldFormat& format)
+{
+    return putAll(object, {{3, numberValue(format.getTimeBase())}, {4, numberValue(format.getAmPmType())},
+        {5, numberValue(format.getHourType())}, {6, numberValue(format.getMinuteType())},
+        {7, numberValue(format.getSecondType())}, {8, textValue(format.getPmString())},
+        {9, textValue(format.getAmString())}, {10, textValue(format.getMinuteSecondSeparator())},
+        {11, textValue(format.getHourMinuteSeparator())}});
+}
+
+HRESULT fillDateTime(ExternalModelObject& object, const RDDateTimeFieldFormat& format)
+{
+    return putAll(object, {{3, numberValue(format.getDateTimeOrder())}, {4, textValue(format.getDateTimeSeparator())}});
+}
+
+HRESULT fillString(ExternalModelObject& object, const RDStringFieldFormat& format)
+{
+    ExternalObjectModel* model = GetExternalObjectModel();
+    ExternalModelObject* paragraph = nullptr;
+    HRESULT result = model ? model->createObject(ParagraphModel.classId, ParagraphModel.interfaceId, paragraph)
+                           : E_UNEXPECTED;
+    if (result < 0 || !paragraph)
+        return result < 0 ? result : E_UNEXPECTED;
+    result = putAll(*paragraph, {{3, numberValue(format.getFirstLineIndent())},
+        {4, numberValue(format.getLeftIndent())}, {5, numberValue(format.getRightIndent())},
+        {LineSpacingTypeProperty, numberValue(format.getLineSpacingType())},
+        {7, numberValue(static_cast<int32_t>(format.getLineSpacing()))}});
+    if (result >= 0) {
+        ExternalModelValue value;
+        value.kind = ExternalModelValue::Kind::Object;
+        value.object = paragraph;
+        result = object.putProperty(ParagraphModel.property, value);
+    }
+    paragraph->release();
+    if (result < 0)
+        return result;
+    return putAll(object, {{4, numberValue(format.getCharacterSpacing())},
+        {5, numberValue(format.getMaxNumberOfLines())}});
 }
 
 // Reads property `number` when the object answers it with the kind wanted;
@@ -171,6 +231,99 @@ void importNumeric(ExternalModelObject& object, RDNumericFieldFormat& format)
         format.setZeroValueString(text);
 }
 
+void importDate(ExternalModelObject& object, RDDateFieldFormat& format)
+{
+    int32_t number = 0;
+    CString text;
+    using Setter = void (RDDateFieldFormat::*)(int32_t);
+    const std::pair<uint32_t, Setter> numbers[] = {{3, &RDDateFieldFormat::setYearType},
+        {4, &RDDateFieldFormat::setMonthType}, {5, &RDDateFieldFormat::setDayType},
+        {6, &RDDateFieldFormat::setWindowsDefaultType}, {7, &RDDateFieldFormat::setDateOrder},
+        {8, &RDDateFieldFormat::setDayOfWeekType}, {10, &RDDateFieldFormat::setDayOfWeekPosition},
+        {13, &RDDateFieldFormat::setEraType}, {14, &RDDateFieldFormat::setCalendarType}};
+    for (const auto& [property, set] : numbers) {
+        if (readNumber(object, property, number))
+            (format.*set)(number);
+    }
+    if (readText(object, 9, text))
+        format.setDayOfWeekSeparator(text);
+    if (readText(object, 11, text))
+        format.setFirstSeparator(text);
+    if (readText(object, 12, text))
+        format.setSecondSeparator(text);
+}
+
+void importTime(ExternalModelObject& object, RDTimeFieldFormat& format)
+{
+    int32_t number = 0;
+    CString text;
+    using Setter = void (RDTimeFieldFormat::*)(int32_t);
+    const std::pair<uint32_t, Setter> numbers[] = {{3, &RDTimeFieldFormat::setTimeBase},
+        {4, &RDTimeFieldFormat::setAmPmType}, {5, &RDTimeFieldFormat::setHourType},
+        {6, &RDTimeFieldFormat::setMinuteType}, {7, &RDTimeFieldFormat::setSecondType}};
+    for (const auto& [property, set] : numbers) {
+        if (readNumber(object, property, number))
+            (format.*set)(number);
+    }
+    if (readText(object, 8, text))
+        format.setPmString(text);
+    if (readText(object, 9, text))
+        format.setAmString(text);
+    if (readText(object, 10, text))
+        format.setMinuteSecondSeparator(text);
+    if (readText(object, 11, text))
+        format.setHourMinuteSeparator(text);
+}
+
+void importDateTime(ExternalModelObject& object, RDDateTimeFieldFormat& format)
+{
+    int32_t number = 0;
+    CString text;
+    if (readNumber(object, 3, number))
+        format.setDateTimeOrder(number);
+    if (readText(object, 4, text))
+        format.setDateTimeSeparator(text);
+}
+
+void importString(ExternalModelObject& object, RDStringFieldFormat& format)
+{
+    int32_t number = 0;
+    ExternalModelValue paragraph;
+    if (object.getProperty(ParagraphModel.property, paragraph) >= 0
+        && paragraph.kind == ExternalModelValue::Kind::Object && paragraph.object) {
+        ExternalModelObject& source = *paragraph.object;
+        if (readNumber(source, 3, number))
+            format.setFirstLineIndent(number);
+        if (readNumber(source, 4, number))
+            format.setLeftIndent(number);
+        if (readNumber(source, 5, number))
+            format.setRightIndent(number);
+        if (readNumber(source, 7, number)) {
+            // A model that does not give the kind has exact spacing.
+            int32_t type = RDStringFieldFormat::ExactSpacing;
+            if (!readNumber(source, LineSpacingTypeProperty, type) || type < 0 || type > 1)
+                type = RDStringFieldFormat::ExactSpacing;
+            format.setLineSpacing(static_cast<uint32_t>(number), type);
+        }
+        paragraph.object->release();
+    }
+    if (readNumber(object, 4, number))
+        format.setCharacterSpacing(number);
+    if (readNumber(object, 5, number))
+        format.setMaxNumberOfLines(static_cast<uint16_t>(number));
+}
+
+// A new default sub-format of class `Format`, filled from `object` and put
+// into `slot`.
+template <typename Format>
+void importInto(RDFormatOptionsBase*& slot, ExternalModelObject& object, void (*fill)(ExternalModelObject&, Format&))
+{
+    if (auto* format = new (std::nothrow) Format) {
+        fill(object, *format);
+        (void)ReplaceObjectPointer(slot, static_cast<RDFormatOptionsBase*>(format), 0);
+    }
+}
+
 } // namespace
 
 HRESULT RDFieldFormat::exportToFormatModel(ExternalModelObject& target) const
@@ -185,18 +338,20 @@ HRESULT RDFieldFormat::exportToFormatModel(ExternalModelObject& target) const
     };
     const bool hasDate = getSubFormat(DateSlot) != nullptr;
     const bool hasTime = getSubFormat(TimeSlot) != nullptr;
-    // The date, time, date-time and string objects go out with the model's
-    // own values until those sub-formats hold their options.
     const Export exports[] = {
         {CommonModel, true, [](ExternalModelObject& o, const RDFieldFormat& f) { return fillCommon(o, f.getCommonFormat()); }},
         {BooleanModel, true,
             [](ExternalModelObject& o, const RDFieldFormat& f) { return fillBoolean(o, f.getBooleanFormat()); }},
         {NumericModel, true,
             [](ExternalModelObject& o, const RDFieldFormat& f) { return fillNumeric(o, f.getNumericFormat()); }},
-        {DateModel, hasDate && !hasTime, nullptr},
-        {TimeModel, hasTime && !hasDate, nullptr},
-        {DateTimeModel, getSubFormat(DateTimeSlot) != nullptr, nullptr},
-        {StringModel, getSubFormat(StringSlot) != nullptr, nullptr},
+        {DateModel, hasDate && !hasTime,
+            [](ExternalModelObject& o, const RDFieldFormat& f) { return fillDate(o, f.getDateFormat()); }},
+        {TimeModel, hasTime && !hasDate,
+            [](ExternalModelObject& o, const RDFieldFormat& f) { return fillTime(o, f.getTimeFormat()); }},
+        {DateTimeModel, getSubFormat(DateTimeSlot) != nullptr,
+            [](ExternalModelObject& o, const RDFieldFormat& f) { return fillDateTime(o, f.getDateTimeFormat()); }},
+        {StringModel, getSubFormat(StringSlot) != nullptr,
+            [](ExternalModelObject& o, const RDFieldFormat& f) { return fillString(o, f.getStringFormat()); }},
     };
     HRESULT created = S_OK;
     for (const Export& each : exports) {
@@ -244,6 +399,14 @@ HRESULT RDFieldFormat::importFromFormatModel(ExternalModelObject& source)
                 importNumeric(object, *format);
                 (void)ReplaceObjectPointer(m_slots[NumericSlot], static_cast<RDFormatOptionsBase*>(format), 0);
             }
+        } else if (property == DateModel.property) {
+            importInto<RDDateFieldFormat>(m_slots[DateSlot], object, importDate);
+        } else if (property == TimeModel.property) {
+            importInto<RDTimeFieldFormat>(m_slots[TimeSlot], object, importTime);
+        } else if (property == DateTimeModel.property) {
+            importInto<RDDateTimeFieldFormat>(m_slots[DateTimeSlot], object, importDateTime);
+        } else {
+            importInto<RDStringFieldFormat>(m_slots[StringSlot], object, importString);
         }
         value.object->release();
     }

@@ -1,6 +1,7 @@
 #include "objects/VDefaultFieldFormatSettings.h"
 
 #include "foundation/utilities/ProfileSettings.h"
+#include "objects/DatePictureParser.h"
 #include "objects/RDBooleanFieldFormat.h"
 #include "objects/RDCommonFieldFormat.h"
 #include "objects/RDDateFieldFormat.h"
@@ -8,6 +9,7 @@
 #include "objects/RDNumericFieldFormat.h"
 #include "objects/RDStringFieldFormat.h"
 #include "objects/RDTimeFieldFormat.h"
+#include "platform/nls/Locale.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <new>
@@ -48,14 +50,45 @@ void loadNumeric(RDNumericFieldFormat& format, const char16_t* subkey)
     format.setCurrencySymbol(text(section, u"CurrencySymbol", format.getCurrencySymbol()));
 }
 
+// The locale's date picture of `type`, read into `format`, or `fallback`
+// when it cannot be; then the Windows-default type.
+void loadDate(RDDateFieldFormat& format, LCTYPE type, const char16_t* fallback, int32_t windowsDefaultType)
+{
+    char16_t picture[100] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, picture, 100) <= 0 || !setFromDatePicture(format, picture))
+        (void)setFromDatePicture(format, fallback);
+    format.setWindowsDefaultType(windowsDefaultType);
+}
+
+// The locale's time picture, when the time format understands all of it.
+void loadTime(RDTimeFieldFormat& format)
+{
+    char16_t picture[100] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, picture, 100) <= 0)
+        return;
+    RDTimeFieldFormat read(format);
+    if (read.setFromTimePicture(picture))
+        format = read;
+}
+
 } // namespace
 
-VDefaultFieldFormatSettings::VDefaultFieldFormatSettings() = default;
+VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
+{
+    if (m_longDate.isComplete())
+        m_longDate.getDateFormat().setWindowsDefaultType(RDDateFieldFormatInstance::UseWindowsLongDate);
+}
 
 void VDefaultFieldFormatSettings::load()
 {
     if (!m_integer.isComplete() || !m_number.isComplete() || !m_currency.isComplete() || !m_other.isComplete())
         return;
+    loadTime(m_other.getTimeFormat());
+    if (m_shortDate.isComplete())
+        loadDate(m_shortDate.getDateFormat(), LOCALE_SSHORTDATE, u"yy-MM-dd", RDDateFieldFormatInstance::UseWindowsShortDate);
+    if (m_longDate.isComplete())
+        loadDate(m_longDate.getDateFormat(), LOCALE_SLONGDATE, u"dddd, MMMM d, yyyy",
+            RDDateFieldFormatInstance::UseWindowsLongDate);
     loadNumeric(m_integer.getNumericFormat(), u"Integer");
     loadNumeric(m_number.getNumericFormat(), u"Number");
     loadNumeric(m_currency.getCurrencyFormat(), u"Currency");

@@ -11,7 +11,13 @@
 //   "DecimalSymbol", "CurrencySymbol" as texts);
 // - subkey "Boolean": "OutputType" by its stored name ("TrueFalse", "TF",
 //   "YesNo", "YN", "10"); an unknown name keeps the default.
-// The date, time, date-time and string defaults are their formats' own.
+// The date, date-time and string defaults are their formats' own; the time
+// default follows the locale's time picture when the time format takes the
+// whole of it.
+// Beside them stand the default short and long date formats, which a date
+// format's Windows-default formula chooses: read from the locale's short
+// and long date pictures ("yy-MM-dd" and "dddd, MMMM d, yyyy" when those
+// cannot be read), with the Windows-default types 1 and 0.
 #include "objects/RDFieldFormat.h"
 #include "platform/mfc/CString.h"
 
@@ -31,6 +37,9 @@ public:
     // number, 7 currency, 8 boolean, 9 date, 10 time, 11 to 13 string, 15
     // date-time); none for other types.
     const RDFieldFormat* getSettingsForValueType(int32_t valueType) const;
+    // Holders whose date sub-format is the default short or long date.
+    const RDFieldFormat& getShortDateFormat() const { return m_shortDate; }
+    const RDFieldFormat& getLongDateFormat() const { return m_longDate; }
     // Copies the default sub-format of `valueType` into `format`; nothing
     // for a type without one.
     void applyDefaults(RDFieldFormat& format, int32_t valueType) const;
@@ -45,6 +54,8 @@ private:
     RDFieldFormat m_number;
     RDFieldFormat m_currency;
     RDFieldFormat m_other;
+    RDFieldFormat m_shortDate;
+    RDFieldFormat m_longDate;
 };
 
 // The process-wide settings, made and read on first use; none only when

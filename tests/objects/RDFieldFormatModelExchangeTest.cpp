@@ -1,8 +1,12 @@
 #include "objects/ExternalObjectModel.h"
 #include "objects/RDBooleanFieldFormat.h"
 #include "objects/RDCommonFieldFormat.h"
+#include "objects/RDDateFieldFormat.h"
+#include "objects/RDDateTimeFieldFormat.h"
 #include "objects/RDFieldFormat.h"
 #include "objects/RDNumericFieldFormat.h"
+#include "objects/RDStringFieldFormat.h"
+#include "objects/RDTimeFieldFormat.h"
 #include "tests/objects/FormatTestSupport.h"
 
 #include <map>
@@ -85,7 +89,8 @@ TEST_F(FieldFormatModelExchangeTest, ADefaultHolderExportsAllButDateTimeAndCurre
         {8, u"{A54B7ECD-BD89-4ED0-95BA-2E00D6EA5033}", u"{C357EBE8-0D51-4458-A9AB-401B63C2FFD5}"},
         {9, u"{1289E967-75FD-4C53-8FD0-36AAC189A0FA}", u"{19809023-90AE-4702-B9CC-E4D08AEEB299}"},
     };
-    ASSERT_EQ(model.objects.size(), std::size(expected));
+    // The string object brings its paragraph object, made last.
+    ASSERT_EQ(model.objects.size(), std::size(expected) + 1);
     EXPECT_EQ(holderObject.properties.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].property);
@@ -145,6 +150,145 @@ TEST_F(FieldFormatModelExchangeTest, ImportReplacesTheSubFormatsTheSourceAnswers
     EXPECT_EQ(holder.getNumericFormat().getConditionFormula(6), nullptr) << "a new sub-format";
     EXPECT_EQ(holder.getBooleanFormat().getOutputType(), 2) << "not answered by the source";
     EXPECT_EQ(numeric.references, 2) << "the source's reference alone";
+}
+
+// Moves the holder's sub-formats out through the model and into a new
+// holder, through the objects the export made.
+void exchange(const RDFieldFormat& from, RDFieldFormat& to)
+{
+    ModelObject holderObject(GUID_NULL, GUID_NULL);
+    EXPECT_EQ(from.exportToFormatModel(holderObject), S_OK);
+    EXPECT_EQ(to.importFromFormatModel(holderObject), S_OK);
+}
+
+ExternalModelValue numberOf(int32_t number)
+{
+    ExternalModelValue value;
+    value.kind = ExternalModelValue::Kind::Number;
+    value.number = number;
+    return value;
+}
+
+ExternalModelValue textOf(const char16_t* text)
+{
+    ExternalModelValue value;
+    value.kind = ExternalModelValue::Kind::Text;
+    value.text = CString(text);
+    return value;
+}
+
+ExternalModelValue objectOf(ModelObject& object)
+{
+    ExternalModelValue value;
+    value.kind = ExternalModelValue::Kind::Object;
+    value.object = &object;
+    return value;
+}
+
+TEST_F(FieldFormatModelExchangeTest, DateTimeAndStringOptionsGoOutAndComeBack)
+{
+    Model model;
+    RDFieldFormat holder;
+    holder.getDateTimeFormat().setDateTimeOrder(2);
+    holder.getDateTimeFormat().setDateTimeSeparator(CString(u" @ "));
+    RDStringFieldFormat& text = holder.getStringFormat();
+    text.setFirstLineIndent(-50);
+    text.setLeftIndent(300);
+    text.setRightIndent(100);
+    text.setCharacterSpacing(15);
+    text.setMaxNumberOfLines(4);
+    text.setWordWrap(0);
+    RDFieldFormat read;
+    exchange(holder, read);
+    EXPECT_EQ(read.getDateTimeFormat().getDateTimeOrder(), 2);
+    EXPECT_EQ(read.getDateTimeFormat().getDateTimeSeparator(), CString(u" @ "));
+    EXPECT_EQ(read.getStringFormat().getFirstLineIndent(), -50);
+    EXPECT_EQ(read.getStringFormat().getLeftIndent(), 300);
+    EXPECT_EQ(read.getStringFormat().getRightIndent(), 100);
+    EXPECT_EQ(read.getStringFormat().getCharacterSpacing(), 15);
+    EXPECT_EQ(read.getStringFormat().getMaxNumberOfLines(), 4);
+    EXPECT_EQ(read.getStringFormat().getWordWrap(), 1) << "word wrap is not exchanged";
+}
+
+TEST_F(FieldFormatModelExchangeTest, LineSpacingComesBackAsTheKindItWentOutAs)
+{
+    struct Spacing {
+        uint32_t value;
+        int32_t type;
+    };
+    for (const Spacing& spacing : {Spacing{0x10000, 0}, Spacing{0x18000, 0}, Spacing{280, 1}}) {
+        SCOPED_TRACE(spacing.value);
+        Model model;
+        RDFieldFormat holder;
+        holder.getStringFormat().setLineSpacing(spacing.value, spacing.type);
+        RDFieldFormat read;
+        read.getStringFormat().setLineSpacing(1, 1);
+        exchange(holder, read);
+        EXPECT_EQ(read.getStringFormat().getLineSpacing(), spacing.value);
+        EXPECT_EQ(read.getStringFormat().getLineSpacingType(), spacing.type);
+    }
+}
+
+TEST_F(FieldFormatModelExchangeTest, ASpacingWithoutItsKindIsTakenAsExact)
+{
+    Model model;
+    ModelObject source(GUID_NULL, GUID_NULL);
+    ModelObject string(GUID_NULL, GUID_NULL);
+    ModelObject paragraph(GUID_NULL, GUID_NULL);
+    EXPECT_EQ(paragraph.putProperty(7, numberOf(300)), S_OK);
+    EXPECT_EQ(string.putProperty(3, objectOf(paragraph)), S_OK);
+    EXPECT_EQ(source.putProperty(9, objectOf(string)), S_OK);
+    RDFieldFormat read;
+    (void)read.importFromFormatModel(source);
+    EXPECT_EQ(read.getStringFormat().getLineSpacing(), 300u);
+    EXPECT_EQ(read.getStringFormat().getLineSpacingType(), RDStringFieldFormat::ExactSpacing);
+    EXPECT_EQ(paragraph.references, 2) << "the string object's reference alone";
+}
+
+TEST_F(FieldFormatModelExchangeTest, DateAndTimeObjectsSetTheirOptionsAndTheRestKeepTheirDefaults)
+{
+    Model model;
+    ModelObject source(GUID_NULL, GUID_NULL);
+    ModelObject date(GUID_NULL, GUID_NULL);
+    ModelObject time(GUID_NULL, GUID_NULL);
+    const std::pair<uint32_t, int32_t> dateNumbers[] = {
+        {3, 1}, {4, 3}, {5, 0}, {6, 2}, {7, 2}, {8, 0}, {10, 1}, {13, 1}, {14, 3}};
+    for (const auto& [property, number] : dateNumbers)
+        EXPECT_EQ(date.putProperty(property, numberOf(number)), S_OK);
+    EXPECT_EQ(date.putProperty(9, textOf(u", ")), S_OK);
+    EXPECT_EQ(date.putProperty(11, textOf(u" ")), S_OK);
+    EXPECT_EQ(date.putProperty(12, textOf(u", ")), S_OK);
+    for (uint32_t property = 3; property <= 7; ++property)
+        EXPECT_EQ(time.putProperty(property, numberOf(1)), S_OK);
+    EXPECT_EQ(time.putProperty(8, textOf(u"p")), S_OK);
+    EXPECT_EQ(time.putProperty(11, textOf(u"h")), S_OK);
+    EXPECT_EQ(source.putProperty(6, objectOf(date)), S_OK);
+    EXPECT_EQ(source.putProperty(7, objectOf(time)), S_OK);
+    RDFieldFormat read;
+    read.getDateFormat().setDayOfWeekEnclosure(2);
+    (void)read.importFromFormatModel(source);
+    const RDDateFieldFormat& back = read.getDateFormat();
+    EXPECT_EQ(back.getYearType(), 1);
+    EXPECT_EQ(back.getMonthType(), 3);
+    EXPECT_EQ(back.getDayType(), 0);
+    EXPECT_EQ(back.getWindowsDefaultType(), 2);
+    EXPECT_EQ(back.getDateOrder(), 2);
+    EXPECT_EQ(back.getDayOfWeekType(), 0);
+    EXPECT_EQ(back.getDayOfWeekSeparator(), CString(u", "));
+    EXPECT_EQ(back.getDayOfWeekPosition(), 1);
+    EXPECT_EQ(back.getFirstSeparator(), CString(u" "));
+    EXPECT_EQ(back.getSecondSeparator(), CString(u", "));
+    EXPECT_EQ(back.getEraType(), 1);
+    EXPECT_EQ(back.getCalendarType(), 3);
+    EXPECT_EQ(back.getDayOfWeekEnclosure(), 0) << "a new date format";
+    EXPECT_EQ(back.getPrefixSeparator(), CString());
+    const RDTimeFieldFormat& clock = read.getTimeFormat();
+    EXPECT_EQ(clock.getTimeBase(), 1);
+    EXPECT_EQ(clock.getAmPmType(), 1);
+    EXPECT_EQ(clock.getSecondType(), 1);
+    EXPECT_EQ(clock.getPmString(), CString(u"p"));
+    EXPECT_EQ(clock.getAmString(), CString(u" AM"));
+    EXPECT_EQ(clock.getHourMinuteSeparator(), CString(u"h"));
 }
 
 TEST_F(FieldFormatModelExchangeTest, WithoutAModelNothingIsExchanged)

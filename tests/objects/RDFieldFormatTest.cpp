@@ -42,17 +42,22 @@ protected:
         return tags;
     }
 
-    // A date record as a fuller writer would keep it: some instance bytes
-    // and one formula by name.
+    // Date records with month-day-year order, a long month, "/" between
+    // the elements, the locale's short date, and the order formula.
     uint32_t writeDateRecords(CSRecordArchive& archive, RDFormulaFieldDefinition* formula)
     {
         uint32_t status = archive.beginRecord(RDDateFieldFormat::RecordTag, 0x700, 4);
         status = status ? status : archive.beginRecord(RDDateFieldFormat::InstanceRecordTag, 0x700, 2);
-        for (uint16_t word : {uint16_t(2), uint16_t(1), uint16_t(3), uint16_t(1), uint16_t(0), uint16_t(1)})
+        for (uint16_t word : {2, 1, 3, 1, 2, 1, 2, 1})
             status = status ? status : archive.writePackedWord(word);
-        status = status ? status : archive.writeString(u"/");
+        for (const char16_t* text : {u"", u"/", u"/", u"", u""})
+            status = status ? status : archive.writeString(text);
+        status = status ? status : archive.writePackedWord(0);
+        status = status ? status : archive.writePackedWord(0);
         status = status ? status : archive.endRecord();
         status = status ? status : RDFieldManagerInterface::storeReference(formula, archive);
+        for (int32_t i = 1; i < 15; ++i)
+            status = status ? status : RDFieldManagerInterface::storeReference(nullptr, archive);
         return status ? status : archive.endRecord();
     }
 };
@@ -101,7 +106,7 @@ TEST_F(FieldFormatTest, RecordsGoCurrencyBeforeNumeric)
     }
 }
 
-TEST_F(FieldFormatTest, SubFormatsNotYetBuiltKeepWhatTheirRecordsHold)
+TEST_F(FieldFormatTest, TheDateSubFormatReadsItsRecordsAndStoresThemAsTheyWere)
 {
     RDFormulaFieldDefinition* formula = conditionFormula(u"{@Order Date} > 1", 17, 6);
     reporttest::Bytes original = reporttest::writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
@@ -123,18 +128,18 @@ TEST_F(FieldFormatTest, SubFormatsNotYetBuiltKeepWhatTheirRecordsHold)
     RDFieldFormat* read = nullptr;
     ASSERT_EQ(RDFieldFormat::loadFieldFormat(*reader, read), Status::Ok);
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->getDateFormat().getReferencedFormulas().size(), 1u);
-    EXPECT_EQ(read->getDateFormat().getReferencedFormulas()[0], formula);
+    EXPECT_EQ(read->getDateFormat().getConditionFormula(17), formula);
+    EXPECT_EQ(read->getDateFormat().getDateOrder(), RDDateFieldFormat::MonthDayYear);
+    EXPECT_EQ(read->getDateFormat().getMonthType(), RDDateFieldFormat::LongMonth);
+    EXPECT_EQ(read->getDateFormat().getSecondSeparator(), CString(u"/"));
     EXPECT_EQ(formula->getUseCount(), 2) << "held by the date sub-format";
     reporttest::Bytes again = reporttest::writeRecords(
         ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) { return read->store(archive); });
     EXPECT_EQ(again, original);
-    // The kept record answers for the Windows-default type it holds.
+    EXPECT_EQ(read->getDateFormat().getWindowsDefaultType(), RDDateFieldFormat::UseWindowsShortDate);
     EXPECT_EQ(ClearUseSystemDefaults(*read, RDFieldDefinitionInterface::DateType, true), Status::Ok);
     EXPECT_EQ(read->getCommonFormat().getUseSystemDefaults(), 0);
-    const std::vector<uint8_t>& bytes = read->getDateFormat().getInstanceBytes();
-    ASSERT_GE(bytes.size(), 6u);
-    EXPECT_EQ(bytes[5], RDDateFieldFormat::NotUsingWindowsDefaults);
+    EXPECT_EQ(read->getDateFormat().getWindowsDefaultType(), RDDateFieldFormat::NotUsingWindowsDefaults);
     delete read;
     EXPECT_EQ(formula->getUseCount(), 1);
 }
@@ -250,7 +255,7 @@ TEST_F(FieldFormatTest, AFailingEvaluationLeavesNothingBehind)
     EXPECT_EQ(holder.getCommonFormat().getUseCount(), 0);
 }
 
-TEST_F(FieldFormatTest, KeptFormulasOfSubFormatsNotYetBuiltCannotBeEvaluated)
+TEST_F(FieldFormatTest, AFormulaOnlyInTheDateSubFormatGivesADateTimeValueANewDateInstance)
 {
     RDFormulaFieldDefinition* formula = conditionFormula(u"{@Order Date} > 1", 17, 6);
     auto reader = reporttest::readerOf(ArchiveKind::plain, &m_report,
@@ -258,10 +263,20 @@ TEST_F(FieldFormatTest, KeptFormulasOfSubFormatsNotYetBuiltCannotBeEvaluated)
             ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) { return writeDateRecords(archive, formula); }));
     RDFieldFormat holder;
     ASSERT_EQ(holder.getDateFormat().readRecord(*reader), Status::Ok);
+    m_services.yieldsNumber(u"{@Order Date} > 1", 100);
     RDFieldFormatInstance* out = &holder;
-    EXPECT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::DateTimeType, out, 0, 0),
-        Status::NotSupported);
-    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::DateTimeType, out, 0, 0),
+        Status::Ok);
+    ASSERT_NE(out, &holder);
+    out->addUse();
+    auto* date = dynamic_cast<RDDateFieldFormatInstance*>(out->getSubFormat(Slot::DateSlot));
+    ASSERT_NE(date, nullptr);
+    EXPECT_NE(date, &holder.getDateFormat());
+    EXPECT_EQ(date->getDateOrder(), RDDateFieldFormat::DayMonthYear);
+    EXPECT_EQ(date->getMonthType(), RDDateFieldFormat::LongMonth);
+    EXPECT_EQ(out->getSubFormat(Slot::TimeSlot), &holder.getTimeFormat());
+    EXPECT_EQ(out->getSubFormat(Slot::DateTimeSlot), &holder.getDateTimeFormat());
+    out->releaseUse();
     EXPECT_EQ(holder.computeEffectiveFormat(nullptr, RDFieldDefinitionInterface::DateTimeType, out, 0, 0), Status::Ok);
     EXPECT_EQ(out, &holder);
     EXPECT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::TimeType, out, 0, 0), Status::Ok);
@@ -314,6 +329,8 @@ TEST_F(FieldFormatTest, TheStringSubFormatCountsOnlyWhenAsked)
                 status = status ? status : archive.writeLong(indent);
             status = status ? status : archive.writeWord(3);
             status = status ? status : archive.endRecord();
+            for (int32_t formula = 0; formula < 5; ++formula)
+                status = status ? status : RDFieldManagerInterface::storeReference(nullptr, archive);
             return status ? status : archive.endRecord();
         }));
     ASSERT_EQ(edited.getStringFormat().readRecord(*reader), Status::Ok);
@@ -388,8 +405,9 @@ TEST_F(FieldFormatTest, ClearingSystemDefaultsNeedsAChange)
     EXPECT_EQ(holder.getCommonFormat().getUseSystemDefaults(), 1);
     EXPECT_EQ(ClearUseSystemDefaults(holder, RDFieldDefinitionInterface::NumberType, true), Status::Ok);
     EXPECT_EQ(holder.getCommonFormat().getUseSystemDefaults(), 0);
-    // A new date sub-format holds no options to change yet.
-    EXPECT_EQ(ClearUseSystemDefaults(holder, RDFieldDefinitionInterface::TimeType, true), Status::NotSupported);
+    EXPECT_EQ(holder.getDateFormat().getWindowsDefaultType(), RDDateFieldFormat::UseWindowsShortDate);
+    EXPECT_EQ(ClearUseSystemDefaults(holder, RDFieldDefinitionInterface::TimeType, true), Status::Ok);
+    EXPECT_EQ(holder.getDateFormat().getWindowsDefaultType(), RDDateFieldFormat::NotUsingWindowsDefaults);
 }
 
 TEST_F(FieldFormatTest, OptionCopiesRestoreEverySubFormat)
@@ -408,16 +426,16 @@ TEST_F(FieldFormatTest, OptionCopiesRestoreEverySubFormat)
         Status::Ok);
     EXPECT_EQ(restored.getBooleanFormat().getOutputType(), 4);
     EXPECT_EQ(restored.getCurrencyFormat().getCurrencySymbol(), CString(u"\u00a5"));
-    EXPECT_EQ(restored.getDateFormat().getInstanceBytes(), holder.getDateFormat().getInstanceBytes());
-    ASSERT_EQ(restored.getDateFormat().getReferencedFormulas().size(), 1u);
-    ASSERT_NE(restored.getDateFormat().getReferencedFormulas()[0], nullptr);
-    EXPECT_EQ(restored.getDateFormat().getReferencedFormulas()[0]->getFormulaText(), CString(u"{@Order Date} > 1"));
+    EXPECT_EQ(restored.getDateFormat().getDateOrder(), RDDateFieldFormat::MonthDayYear);
+    EXPECT_EQ(restored.getDateFormat().getFirstSeparator(), CString(u"/"));
+    ASSERT_NE(restored.getDateFormat().getConditionFormula(17), nullptr);
+    EXPECT_EQ(restored.getDateFormat().getConditionFormula(17)->getFormulaText(), CString(u"{@Order Date} > 1"));
 }
 
-TEST_F(FieldFormatTest, TheLegacyFormIsReadUpToTheDateSubFormat)
+TEST_F(FieldFormatTest, TheLegacyFormIsReadThroughEverySubFormat)
 {
-    // The holder's two version words, then common, currency, numeric and
-    // boolean in their legacy forms, then the date sub-format's.
+    // The holder's two version words, then the eight sub-formats in their
+    // legacy forms.
     reporttest::LegacyBytes bytes([&](CSArchive& archive) {
         uint32_t status = 0;
         const auto words = [&](std::initializer_list<uint16_t> values) {
@@ -437,13 +455,48 @@ TEST_F(FieldFormatTest, TheLegacyFormIsReadUpToTheDateSubFormat)
         }
         words({0x500, 0x500, 3, 0x500});
         status = status ? status : archive.writeObjectSafe(nullptr);
-        words({0x500, 0x500});
+        const auto texts = [&](std::initializer_list<const char16_t*> values) {
+            for (const char16_t* value : values)
+                status = status ? status : archive.writeStringSafe(CString(value));
+        };
+        const auto noFormulas = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                status = status ? status : archive.writeObjectSafe(nullptr);
+        };
+        words({0x500, 0x500, 2, 1, 3, 0, 1, 2});
+        texts({u" ", u", ", u" "});
+        words({0x500});
+        noFormulas(9);
+        words({0x500, 0x500, 1, 0, 1, 0, 2});
+        texts({u"am", u"pm", u".", u"'"});
+        words({0x500});
+        noFormulas(9);
+        words({0x500, 0x500, 1});
+        texts({u" T "});
+        words({0x500});
+        noFormulas(2);
+        words({0x500, 0x500, 0});
+        for (int32_t indent : {100, 200, 300})
+            status = status ? status : archive.writeLongSafe(indent);
+        words({4, 0x500});
+        noFormulas(5);
         return status;
     });
     RDFieldFormat holder;
-    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return holder.serialize(archive); }), Status::NotSupported);
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return holder.serialize(archive); }), Status::Ok);
     EXPECT_EQ(holder.getCommonFormat().getSuppressIfDuplicated(), 1);
     EXPECT_EQ(holder.getBooleanFormat().getOutputType(), 3);
+    EXPECT_EQ(holder.getDateFormat().getDateOrder(), RDDateFieldFormat::MonthDayYear);
+    EXPECT_EQ(holder.getDateFormat().getWindowsDefaultType(), RDDateFieldFormat::NotUsingWindowsDefaults);
+    EXPECT_EQ(holder.getDateFormat().getSecondSeparator(), CString(u", "));
+    EXPECT_EQ(holder.getTimeFormat().getTimeBase(), 1);
+    EXPECT_EQ(holder.getTimeFormat().getAmString(), CString(u"am"));
+    EXPECT_EQ(holder.getTimeFormat().getMinuteSecondSeparator(), CString(u"'"));
+    EXPECT_EQ(holder.getDateTimeFormat().getDateTimeOrder(), 1);
+    EXPECT_EQ(holder.getDateTimeFormat().getDateTimeSeparator(), CString(u" T "));
+    EXPECT_EQ(holder.getStringFormat().getWordWrap(), 0);
+    EXPECT_EQ(holder.getStringFormat().getRightIndent(), 300);
+    EXPECT_EQ(holder.getStringFormat().getMaxNumberOfLines(), 4);
 }
 
 } // namespace
