@@ -310,7 +310,7 @@ TEST_F(DateFieldFormatTest, FormulasEvaluateIntoTheirOptionsAndOutOfRangeResults
 TEST_F(DateFieldFormatTest, SeparatorFormulasSeeTheDesignTextAsTheirDefault)
 {
     RDDateFieldFormat format;
-    format.setConditionFormula(conditionFormula(u"DefaultAttribute", 73), 73);
+    format.setConditionFormula(conditionFormula(u"DefaultAttribute", 73, 23), 73);
     format.setPrefixSeparator(CString(u"on "));
     RDDateFieldFormatInstance* out = nullptr;
     ASSERT_EQ(format.computeEffective(&m_context, out, 0, 0), Status::Ok);

@@ -178,7 +178,7 @@ TEST_F(StringFieldFormatTest, ALeftIndentFormulaWithoutABitStillMakesARunTimeIns
 TEST_F(StringFieldFormatTest, SetReadingOrderUpdatesTheDefaultTheFormulaReads)
 {
     RDStringFieldFormat format;
-    format.setFormula(Formula::ReadingOrderFormula, conditionFormula(u"DefaultAttribute", 90));
+    format.setFormula(Formula::ReadingOrderFormula, conditionFormula(u"DefaultAttribute", 90, 21));
     format.setReadingOrder(1);
     RDStringFieldFormatInstance* out = nullptr;
     ASSERT_EQ(format.computeEffective(&m_context, out, 0, 0), Status::Ok);
