@@ -213,6 +213,12 @@ public:
     virtual void afterStructureChange() {}
     // The report's printer was replaced; plain objects keep their layout.
     virtual void printerChanged() {}
+    // The two refreshes that the definition hands every object through its
+    // sections, first all the first ones, then all the second ones. The
+    // base holds nothing to refresh; text, field, grid and subreport kinds
+    // bring their content up to date.
+    virtual void firstRefresh() {}
+    virtual void secondRefresh() {}
     // Discards data kept outside the object (pictures, sub-documents).
     virtual bool deleteExternalData() { return true; }
     // Whether reading records depends on the object (subreports, analysis

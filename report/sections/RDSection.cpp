@@ -251,9 +251,12 @@ int32_t RDSection::removeObject(RDReportObject* object)
 
 int32_t RDSection::deleteObject(RDReportObject* object)
 {
-    // The object's destructor tells its dependants that it goes.
-    if (removeObject(object))
-        delete object;
+    if (!removeObject(object))
+        return 0;
+    // Pictures and sub-documents kept outside the object go with it; its
+    // destructor tells the dependants (hint 2) that it goes.
+    static_cast<void>(object->deleteExternalData());
+    delete object;
     return 0;
 }
 
@@ -302,7 +305,8 @@ int32_t RDSection::repositionObject(RDReportObject* object)
         rebuildLeftOrder();
     if (!object)
         return 0;
-    if (object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab())
+    if (object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab() || object->isInGridSectionHeading()
+        || object->isOlapGridSectionHeadingObject())
         return 1;
     if (m_objectsByLeft.remove(object, false) < 0)
         return 0;
@@ -541,6 +545,18 @@ void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
     }
     for (int32_t i = 0; i < m_objects.getSize(); ++i)
         m_objects.object(i)->visitFieldReferences(visitor);
+}
+
+void RDSection::broadcastFirstObjectRefresh()
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->firstRefresh();
+}
+
+void RDSection::broadcastSecondObjectRefresh()
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->secondRefresh();
 }
 
 int32_t RDSection::getObjectBottom(const RDReportObject& object)

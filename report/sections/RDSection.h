@@ -133,7 +133,8 @@ public:
     int32_t insertObjectAt(RDReportObject* object, int32_t index);
     // Takes the object out without deleting it; 0 when it is not here.
     int32_t removeObject(RDReportObject* object);
-    // Takes the object out and deletes it.
+    // Takes the object out, lets it discard the data it keeps outside
+    // itself and deletes it; 0 (an object not held here is left alone).
     int32_t deleteObject(RDReportObject* object);
     int32_t getReportObjectIndex(const RDReportObject* object) const;
     // The i-th object by left edge (equal edges in insertion order); the
@@ -141,7 +142,8 @@ public:
     RDReportObject* getObjectByLeftOrder(int32_t index);
     void rebuildLeftOrder();
     // Puts a moved object back in its left-edge place; objects inside a
-    // cross-tab stay where they are (non-zero answer, nothing changed).
+    // cross-tab or a grid section heading, and the headings themselves,
+    // stay where they are (non-zero answer, nothing changed).
     int32_t repositionObject(RDReportObject* object);
     // Moves the object in drawing order: mode 0 past the next object of its
     // type, 1 to the front, 2 behind the previous one of its type, 3 to the
@@ -185,6 +187,9 @@ public:
     RDReportObject* findFirstSelectedObject() const;
     // The condition formulas of the section's options, then every object.
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) const;
+    // Every object in drawing order takes its first (second) refresh.
+    void broadcastFirstObjectRefresh();
+    void broadcastSecondObjectRefresh();
 
     // ---- geometry ----
     // Where an object ends for shifting and trimming: a line or a box at its

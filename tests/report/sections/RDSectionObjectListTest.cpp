@@ -1,0 +1,144 @@
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "tests/report/HintListener.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <string>
+
+using namespace reporttest;
+
+namespace {
+
+// An object that writes what the section asks of it into a shared log and
+// answers the kind tests a case gives it.
+class LoggingObject : public RDReportObject {
+public:
+    enum class Kind { plain, fieldInCrossTab, textInCrossTab, inGridSectionHeading, gridSectionHeading };
+
+    LoggingObject(RDSection* section, char letter, std::string& log, Kind kind = Kind::plain)
+        : RDReportObject(section), m_letter(letter), m_log(log), m_kind(kind)
+    {
+    }
+    ~LoggingObject() override { m_log += std::string("~") + m_letter; }
+
+    void firstRefresh() override { m_log += std::string("1") + m_letter; }
+    void secondRefresh() override { m_log += std::string("2") + m_letter; }
+    bool deleteExternalData() override
+    {
+        m_log += std::string("x") + m_letter;
+        return false;
+    }
+    bool isFieldObjectInCrossTab() const override { return m_kind == Kind::fieldInCrossTab; }
+    bool isTextObjectInCrossTab() const override { return m_kind == Kind::textInCrossTab; }
+    bool isInGridSectionHeading() const override { return m_kind == Kind::inGridSectionHeading; }
+    bool isOlapGridSectionHeadingObject() const override { return m_kind == Kind::gridSectionHeading; }
+
+private:
+    char m_letter;
+    std::string& m_log;
+    Kind m_kind;
+};
+
+class SectionObjectListTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+        m_detail = m_report.definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+        m_pageHeader = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+        ASSERT_NE(m_detail, nullptr);
+        ASSERT_NE(m_pageHeader, nullptr);
+    }
+
+    LoggingObject* place(RDSection* section, char letter, int32_t left,
+        LoggingObject::Kind kind = LoggingObject::Kind::plain)
+    {
+        auto* object = new LoggingObject(section, letter, m_log, kind);
+        object->setLeft(left);
+        EXPECT_EQ(section->addObject(object), 1);
+        return object;
+    }
+
+    // Before the report: the objects write into it while the report goes.
+    std::string m_log;
+    TestReport m_report;
+    RDSection* m_detail = nullptr;
+    RDSection* m_pageHeader = nullptr;
+};
+
+TEST_F(SectionObjectListTest, DeletingAnObjectDropsItsExternalDataTellsItsDependantsAndAnswersZero)
+{
+    LoggingObject* kept = place(m_detail, 'A', 0);
+    LoggingObject* deleted = place(m_detail, 'B', 100);
+    HintListener listener;
+    listener.watched = deleted;
+    deleted->addDependent(&listener);
+
+    // A failing discard of the external data does not keep the object.
+    EXPECT_EQ(m_detail->deleteObject(deleted), 0);
+    EXPECT_EQ(m_log, "xB~B");
+    EXPECT_EQ(listener.hints, std::vector<int32_t>{2});
+    EXPECT_EQ(m_detail->getObjectCount(), 1);
+    EXPECT_EQ(m_detail->getObjectByLeftOrder(0), kept);
+    EXPECT_EQ(m_detail->getObjectByLeftOrder(1), nullptr);
+
+    // An object of another section is neither touched nor deleted.
+    LoggingObject* foreign = place(m_pageHeader, 'C', 0);
+    m_log.clear();
+    EXPECT_EQ(m_detail->deleteObject(foreign), 0);
+    EXPECT_EQ(m_log, "");
+    EXPECT_EQ(m_pageHeader->getReportObjectIndex(foreign), 0);
+}
+
+TEST_F(SectionObjectListTest, ObjectsInsideGridsKeepTheirLeftEdgePlaceWhenRepositioned)
+{
+    struct Case {
+        const char* name;
+        LoggingObject::Kind kind;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"plain", LoggingObject::Kind::plain, "BA"},
+        {"field in cross-tab", LoggingObject::Kind::fieldInCrossTab, "AB"},
+        {"text in cross-tab", LoggingObject::Kind::textInCrossTab, "AB"},
+        {"in grid section heading", LoggingObject::Kind::inGridSectionHeading, "AB"},
+        {"grid section heading", LoggingObject::Kind::gridSectionHeading, "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (m_detail->getObjectCount() > 0)
+            EXPECT_EQ(m_detail->deleteObject(m_detail->getObject(0)), 0);
+        LoggingObject* moved = place(m_detail, 'A', 0, c.kind);
+        LoggingObject* other = place(m_detail, 'B', 100);
+        moved->setLeft(500);
+        EXPECT_EQ(m_detail->repositionObject(moved), 1);
+        std::string order;
+        for (int32_t i = 0; i < 2; ++i)
+            order += m_detail->getObjectByLeftOrder(i) == moved ? 'A' : (m_detail->getObjectByLeftOrder(i) == other ? 'B' : '?');
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST_F(SectionObjectListTest, TheDefinitionHandsEverySectionsObjectsTheirRefreshesInOrder)
+{
+    place(m_detail, 'A', 300);
+    place(m_detail, 'B', 0);
+    place(m_pageHeader, 'C', 0);
+    RDSection* pageFooter = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, false);
+    ASSERT_NE(pageFooter, nullptr);
+    place(pageFooter, 'D', 0);
+
+    // Sections in display order, objects in drawing order (not by left edge).
+    m_report.definition->broadcastFirstObjectRefresh();
+    EXPECT_EQ(m_log, "1C1A1B1D");
+    m_log.clear();
+    m_report.definition->broadcastSecondObjectRefresh();
+    EXPECT_EQ(m_log, "2C2A2B2D");
+    m_log.clear();
+    m_detail->broadcastSecondObjectRefresh();
+    EXPECT_EQ(m_log, "2A2B");
+}
+
+} // namespace
