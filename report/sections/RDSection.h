@@ -27,6 +27,9 @@ class RDHorizontalGuideline;
 class RDReportDefinition;
 class RDVerticalRulerDefinition;
 class RDXmlTag;
+class RDFieldManagerInterface;
+struct RDSectionUndoObject;
+using RDSectionUndoGeometry = std::vector<RDSectionUndoObject>;
 
 class RDSection : public RDNamedObjectWithProxy {
     DECLARE_SERIAL(RDSection)
@@ -274,6 +277,17 @@ public:
     // The legacy form: the named base, version 0x500, the area, the code,
     // the height, the ruler, the options and the objects.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // The undo form (RDSectionUndo.h): the section's values into the
+    // archive, one rectangle and clipboard form per object into `geometry`
+    // (14594 when it cannot grow).
+    [[nodiscard]] uint32_t storeForUndo(CSArchive& archive, RDSectionUndoGeometry& geometry);
+    // Reads it back after its class: option formulas are found in
+    // `manager`; the objects are pasted from `geometry`, placed at their
+    // rectangles and appended. The first failing paste's status ends the
+    // read, the objects restored so far staying.
+    [[nodiscard]] uint32_t loadForUndo(CSArchive& archive, RDFieldManagerInterface* manager,
+        const RDSectionUndoGeometry& geometry);
 
     // The kind's opening tag (its closing tag is the next); 0 for a plain
     // section.
