@@ -30,6 +30,7 @@ class RDXmlTag;
 class RDReportObjectFormatInterface;
 class RDAdornmentTypeInterface;
 class RDClipboardData;
+class RDConditionFormulaHolder;
 
 struct RDGuidelinePositions;
 
@@ -300,6 +301,44 @@ public:
     // Drops the bookmark's formulas that no longer compile.
     void validateReportPartBookmark();
     static bool hasReportPartTarget(uint32_t kind);
+
+    // ---- condition formulas ----
+    // The category of condition-formula id `id` (1 to 90): the class of the
+    // format holding its formula (values below); 0 for other ids.
+    enum ConditionCategory : int32_t {
+        NoCategory = 0,
+        SectionOptionsCategory = 1,
+        BorderCategory = 2,
+        FontColourCategory = 3,
+        ObjectFormatCategory = 4,
+        SubreportCategory = 5,
+        CommonFieldCategory = 6,
+        StringFieldCategory = 7,
+        NumericFieldCategory = 8,
+        BooleanFieldCategory = 9,
+        DateFieldCategory = 10,
+        TimeFieldCategory = 11,
+        DateTimeFieldCategory = 12,
+    };
+    static int32_t getConditionFormulaCategory(int32_t id);
+    // The format holding the formulas of `id`: the border, the font and
+    // colour format, the object format or (categories 6 to 12) a format of
+    // the field format holder; none for other categories and for kinds
+    // without that format. The instance format is answered when there is
+    // one, else the design format; the process-wide default is shared and
+    // never handed out to be changed.
+    RDConditionFormulaHolder* getFormatForConditionKind(int32_t id) const;
+    // Forwarded to that format; nothing (none) without it.
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
+    // The font and colour format's formulas; field and subreport kinds have
+    // one, the base none.
+    virtual RDConditionFormulaHolder* getFontColourConditionFormulas() const { return nullptr; }
+    // The formulas of the field format holder's format of `category` (6
+    // common, 7 string, 8 numeric, or currency for a currency field, 9
+    // boolean, 10 date, 11 time, 12 date-time); field kinds have them, the
+    // base none.
+    virtual RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t) const { return nullptr; }
 
     // ---- formulas ----
     // The condition formulas of both design formats, then the bookmark's.
