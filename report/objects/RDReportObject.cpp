@@ -92,6 +92,11 @@ CSProxy* RDReportObject::createProxy()
     return nullptr;
 }
 
+bool RDReportObject::getClassId(CLSID&) const
+{
+    return false;
+}
+
 void RDReportObject::setContainerRef(RDContainerRef* reference)
 {
     if (reference == m_containerRef)

@@ -81,6 +81,9 @@ public:
     CSDoc* getDocument() const override;
     // Report objects have no automation object of their own yet.
     CSProxy* createProxy() override;
+    // The class id of the kind's coclass in the type library, and true;
+    // the base has none (false).
+    virtual bool getClassId(CLSID& classId) const;
 
     // ---- placement ----
     RDContainerRef* getContainerRef() const { return m_containerRef; }

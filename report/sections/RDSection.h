@@ -18,6 +18,7 @@
 #include <vector>
 
 class CSArchive;
+class FormattingContext;
 class RDArea;
 class RDFieldReferenceVisitor;
 struct RDSummaryKey;
@@ -52,6 +53,14 @@ public:
     CSDoc* getDocument() const override;
     // Sections have no automation object of their own yet.
     CSProxy* createProxy() override;
+    // The class id of the type library's Section coclass; always true.
+    bool getClassId(CLSID& classId) const;
+    // The Format event of one instance of the section, fired through the
+    // installed event source (RDSectionEventSource.h) only when the
+    // section already has an automation object: the section enters
+    // instance mode, the event is fired, and its instance values are
+    // frozen. 0 when nothing is fired, else the source's status.
+    [[nodiscard]] uint32_t fireFormatEvent(FormattingContext* context);
     void getBaseName(CSString& baseName) const override;
 
     // ---- capabilities (the kinds answer) ----
