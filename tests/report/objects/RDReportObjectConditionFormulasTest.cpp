@@ -64,7 +64,6 @@ protected:
         return found.empty() ? "none" : found;
     }
 
-    ObjectFormatsInstalled m_formats;
     TestReport m_report;
     RDSection* m_detail = nullptr;
     FormattedObject* m_object = nullptr;

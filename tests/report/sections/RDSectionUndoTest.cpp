@@ -48,7 +48,6 @@ protected:
         return status;
     }
 
-    ObjectFormatsInstalled m_formats;
     TestReport m_report;
     RDArea* m_area = nullptr;
     RDSection* m_section = nullptr;
