@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDConnection.h"
 #include "report/objects/RDContainerRef.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -96,6 +97,20 @@ bool RDReportObject::getClassId(CLSID&) const
 {
     return false;
 }
+
+bool RDReportObject::assignsPrintTimeVariables() const
+{
+    RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;
+    return field && field->assignsSharedOrGlobalAtPrintTime();
+}
+
+bool RDReportObject::assignsSharedVariables() const
+{
+    RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;
+    return field && field->assignsSharedVariable();
+}
+
+void RDReportObject::adjustExtent(int32_t&, int32_t&) const {}
 
 void RDReportObject::setContainerRef(RDContainerRef* reference)
 {

@@ -228,6 +228,17 @@ public:
     // Whether reading records depends on the object (subreports, analysis
     // objects and grids do).
     virtual bool isDataDependent() const { return false; }
+    // Whether the object's content assigns a shared or global variable
+    // while printing, respectively a shared variable: a field object
+    // answers for its field, other objects of the base do not (subreports
+    // answer for their sub-report).
+    virtual bool assignsPrintTimeVariables() const;
+    virtual bool assignsSharedVariables() const;
+    // Widens the caller's extent to what the content needs; field kinds do
+    // (by their string format's indents), the base leaves it.
+    virtual void adjustExtent(int32_t& width, int32_t& height) const;
+    // Readies a field object for formatting; the base has nothing to do.
+    [[nodiscard]] virtual uint32_t prepareFieldObject() { return 0; }
 
     // ---- drawing in the designer ----
     // Sets five pixels in an L at each corner of the outer bounds moved by

@@ -516,6 +516,34 @@ RDReportObject* RDSection::findTextObject(const CString& text) const
     return nullptr;
 }
 
+RDReportObject* RDSection::findTextObjectByName(const CString& name) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        if (object->isTextObject() && object->getName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+bool RDSection::anyObjectAssignsPrintTimeVariables() const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->assignsPrintTimeVariables())
+            return true;
+    }
+    return false;
+}
+
+bool RDSection::anyObjectAssignsSharedVariables() const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->assignsSharedVariables())
+            return true;
+    }
+    return false;
+}
+
 bool RDSection::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {

@@ -194,6 +194,15 @@ public:
     RDReportObject* findSummaryFieldObject(const RDSummaryKey& key) const;
     // The first text object whose plain text equals `text`.
     RDReportObject* findTextObject(const CString& text) const;
+    // The first text object named `name` (names compare exactly).
+    RDReportObject* findTextObjectByName(const CString& name) const;
+    // Whether some object assigns a shared or global variable while
+    // printing, respectively a shared variable; false for an empty section.
+    bool anyObjectAssignsPrintTimeVariables() const;
+    bool anyObjectAssignsSharedVariables() const;
+    // The area's check of the section's grid objects; the check of a grid
+    // object has nothing to find, so every section passes (0).
+    [[nodiscard]] uint32_t checkGridObjects() const { return 0; }
     // Whether a field object shows a field that passes `test`.
     bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
     RDReportObject* findFirstSelectedObject() const;

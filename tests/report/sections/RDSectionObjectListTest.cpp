@@ -40,6 +40,28 @@ private:
     Kind m_kind;
 };
 
+// A field or text object, or an object that assigns a print-time variable
+// itself (as a subreport does).
+class ContentObject : public RDReportObject {
+public:
+    enum class Kind { field, text, printTimeAssigner };
+
+    ContentObject(RDSection* section, Kind kind) : RDReportObject(section), m_kind(kind) {}
+
+    bool isFieldObject() const override { return m_kind == Kind::field; }
+    bool isTextObject() const override { return m_kind == Kind::text; }
+    RDFieldDefinitionInterface* getFieldDefinition() const override { return field; }
+    bool assignsPrintTimeVariables() const override
+    {
+        return m_kind == Kind::printTimeAssigner || RDReportObject::assignsPrintTimeVariables();
+    }
+
+    RDFieldDefinitionInterface* field = nullptr;
+
+private:
+    Kind m_kind;
+};
+
 class SectionObjectListTest : public ReportTest {
 protected:
     void SetUp() override
@@ -139,6 +161,44 @@ TEST_F(SectionObjectListTest, TheDefinitionHandsEverySectionsObjectsTheirRefresh
     m_log.clear();
     m_detail->broadcastSecondObjectRefresh();
     EXPECT_EQ(m_log, "2A2B");
+}
+
+TEST_F(SectionObjectListTest, TextObjectsAreFoundByTheirNameOnly)
+{
+    auto* field = new ContentObject(m_detail, ContentObject::Kind::field);
+    auto* text = new ContentObject(m_detail, ContentObject::Kind::text);
+    m_detail->addObject(field);
+    m_detail->addObject(text);
+    ASSERT_TRUE(field->setName(u"Title"));
+    ASSERT_TRUE(text->setName(u"Heading"));
+    EXPECT_EQ(m_detail->findTextObjectByName(u"Heading"), text);
+    EXPECT_EQ(m_detail->findTextObjectByName(u"Title"), nullptr);
+    EXPECT_EQ(m_detail->findTextObjectByName(u"Missing"), nullptr);
+}
+
+TEST_F(SectionObjectListTest, ASectionAssignsVariablesWhenOneOfItsObjectsDoes)
+{
+    EXPECT_FALSE(m_detail->anyObjectAssignsSharedVariables());
+    EXPECT_FALSE(m_detail->anyObjectAssignsPrintTimeVariables());
+
+    RDFormulaFieldDefinition* formula = m_report.addFormula(u"total");
+    ASSERT_NE(formula, nullptr);
+    auto* field = new ContentObject(m_detail, ContentObject::Kind::field);
+    auto* text = new ContentObject(m_detail, ContentObject::Kind::text);
+    field->field = formula;
+    text->field = formula;
+    m_detail->addObject(text);
+    m_detail->addObject(field);
+    EXPECT_FALSE(m_detail->anyObjectAssignsSharedVariables());
+    formula->sharedVariableAssigned = 1;
+    EXPECT_TRUE(m_detail->anyObjectAssignsSharedVariables());
+    // Only a field object answers for the field it shows.
+    EXPECT_EQ(m_detail->deleteObject(field), 0);
+    EXPECT_FALSE(m_detail->anyObjectAssignsSharedVariables());
+
+    EXPECT_FALSE(m_detail->anyObjectAssignsPrintTimeVariables());
+    m_detail->addObject(new ContentObject(m_detail, ContentObject::Kind::printTimeAssigner));
+    EXPECT_TRUE(m_detail->anyObjectAssignsPrintTimeVariables());
 }
 
 } // namespace
