@@ -384,7 +384,19 @@ bool RDReportObject::hasGeometryConditionFormula() const
     if (objectFormat && objectFormat->hasGeometryConditionFormula())
         return true;
     const RDAdornmentTypeInterface* border = getAdornmentType();
-    return border && border->hasGeometryConditionFormula();
+    if (border && border->hasGeometryConditionFormula())
+        return true;
+    // A text object measures its own fonts; for other objects a formula
+    // choosing the font's size or face changes the extent.
+    const RDConditionFormulaHolder* fontColour = isTextObject() ? nullptr : getFontColourConditionFormulas();
+    if (!fontColour)
+        return false;
+    for (int32_t id : {FontSizeFormula, FontNameFormula}) {
+        RDFieldDefinitionInterface* formula = fontColour->getConditionFormula(id);
+        if (formula && !formula->getFormulaText().IsEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool RDReportObject::getToolTipText(CString& text) const

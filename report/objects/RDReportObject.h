@@ -147,9 +147,12 @@ public:
     // changes then.
     [[nodiscard]] uint32_t setObjectFormat(const RDReportObjectFormatInterface& format);
     [[nodiscard]] uint32_t setAdornmentType(const RDAdornmentTypeInterface& format);
-    // A keep-together or can-grow formula, or a border formula that can
-    // change the extent.
+    // A keep-together or can-grow formula, a border formula that can
+    // change the extent or, except for text objects, a font size or font
+    // name formula with a text.
     bool hasGeometryConditionFormula() const;
+    static constexpr int32_t FontSizeFormula = 81;
+    static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
     bool getToolTipText(CString& text) const;
 

@@ -24,12 +24,15 @@ class FormattedObject : public RDReportObject {
 public:
     explicit FormattedObject(RDSection* section) : RDReportObject(section) {}
 
+    bool isTextObject() const override { return text; }
+
     RDConditionFormulaHolder* getFontColourConditionFormulas() const override { return &fontColour; }
     RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t category) const override
     {
         return &fieldFormats[category];
     }
 
+    bool text = false;
     mutable HolderDouble fontColour;
     mutable std::map<int32_t, HolderDouble> fieldFormats;
 };
@@ -128,6 +131,34 @@ TEST_F(ReportObjectConditionFormulasTest, InInstanceModeTheInstanceFormatTakesTh
     EXPECT_EQ(m_object->getDesignAdornmentType()->getConditionFormula(41), m_formula);
     m_detail->leaveInstanceMode();
     EXPECT_EQ(m_object->getConditionFormula(52), nullptr);
+}
+
+TEST_F(ReportObjectConditionFormulasTest, AFontSizeOrFaceFormulaWithATextChangesTheExtentOfObjectsButTexts)
+{
+    RDFormulaFieldDefinition* written = m_report.addFormula(u"written", u"12");
+    ASSERT_NE(written, nullptr);
+    ASSERT_FALSE(written->getFormulaText().IsEmpty());
+    struct Case {
+        int32_t id;
+        bool withText;
+        bool textObject;
+        bool changes;
+    };
+    const Case cases[] = {
+        {81, true, false, true},
+        {85, true, false, true},
+        {81, false, false, false},
+        {84, true, false, false},
+        {69, true, false, false},
+        {81, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << (c.withText ? " with text" : " empty") << (c.textObject ? " text" : ""));
+        m_object->text = c.textObject;
+        m_object->setConditionFormula(c.withText ? written : m_formula, c.id);
+        EXPECT_EQ(m_object->hasGeometryConditionFormula(), c.changes);
+        m_object->setConditionFormula(nullptr, c.id);
+    }
 }
 
 TEST_F(ReportObjectConditionFormulasTest, AnObjectWithoutFormatsHoldsNoFormula)
