@@ -575,6 +575,17 @@ void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
         m_objects.object(i)->visitFieldReferences(visitor);
 }
 
+void RDSection::visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    bool includeFormatFormulas) const
+{
+    for (int32_t slot = 0; slot < RDSectionOptions::FormulaCount; ++slot) {
+        if (RDFieldDefinitionInterface* formula = m_options.getFormulaAt(slot))
+            formula->visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+}
+
 void RDSection::broadcastFirstObjectRefresh()
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i)

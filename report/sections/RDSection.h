@@ -208,6 +208,11 @@ public:
     RDReportObject* findFirstSelectedObject() const;
     // The condition formulas of the section's options, then every object.
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) const;
+    // The formula walk: every condition formula of the design options,
+    // then every object's formula fields (collectFormulaFields), all with
+    // the same flags.
+    void visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const;
     // Every object in drawing order takes its first (second) refresh.
     void broadcastFirstObjectRefresh();
     void broadcastSecondObjectRefresh();

@@ -1,7 +1,9 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 #include "tests/report/HintListener.h"
+#include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <string>
@@ -199,6 +201,33 @@ TEST_F(SectionObjectListTest, ASectionAssignsVariablesWhenOneOfItsObjectsDoes)
     EXPECT_FALSE(m_detail->anyObjectAssignsPrintTimeVariables());
     m_detail->addObject(new ContentObject(m_detail, ContentObject::Kind::printTimeAssigner));
     EXPECT_TRUE(m_detail->anyObjectAssignsPrintTimeVariables());
+}
+
+TEST_F(SectionObjectListTest, TheFormulaWalkTakesTheOptionsFormulasThenTheObjectsWithTheCallersFlags)
+{
+    RDFormulaFieldDefinition* suppress = m_report.addFormula(u"suppress");
+    RDFormulaFieldDefinition* link = m_report.addFormula(u"link");
+    ASSERT_NE(suppress, nullptr);
+    ASSERT_NE(link, nullptr);
+    m_detail->getDesignOptions().setConditionFormula(suppress, RDSectionOptions::PrintedFormula);
+    auto* box = new BoxDouble(m_detail);
+    m_detail->addObject(box);
+    auto* format = static_cast<ObjectFormatDouble*>(box->getDesignObjectFormat());
+    ASSERT_NE(format, nullptr);
+    link->addUse();
+    format->setHyperlinkConditionFormula(link);
+
+    struct Collected : RDFieldReferenceVisitor {
+        std::vector<RDFieldDefinitionInterface*> fields;
+        void visitField(RDFieldDefinitionInterface* field) override { fields.push_back(field); }
+    };
+    Collected all;
+    m_detail->visitFieldDefinitions(all, false, true, true);
+    EXPECT_EQ(all.fields, (std::vector<RDFieldDefinitionInterface*>{suppress, link}));
+    // Neither formula is evaluated while printing.
+    Collected printTime;
+    m_detail->visitFieldDefinitions(printTime, true, true, true);
+    EXPECT_TRUE(printTime.fields.empty());
 }
 
 } // namespace
