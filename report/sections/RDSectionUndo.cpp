@@ -100,11 +100,11 @@ uint32_t RDSection::loadForUndo(CSArchive& archive, RDFieldManagerInterface* man
         RDReportObject* object = nullptr;
         if (uint32_t status = RDObjectClipboard::pasteObject(entry.data, this, object))
             return status;
-        object->setSection(this);
         object->setLeft(entry.bounds.left);
         object->setTop(entry.bounds.top);
         object->setWidth(entry.bounds.right - entry.bounds.left);
         object->setHeight(entry.bounds.bottom - entry.bounds.top);
+        // Adding hands the object the section.
         if (!addObject(object)) {
             delete object;
             return ReportError(Status::MemoryFull);
