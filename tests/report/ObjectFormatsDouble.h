@@ -30,7 +30,10 @@ public:
         auto found = formulas.find(id);
         return found == formulas.end() ? nullptr : found->second;
     }
-    void set(RDFieldDefinitionInterface* formula, int32_t id) { AssignFieldDefinitionRef(formulas[id], formula, nullptr, 0); }
+    void set(RDFieldDefinitionInterface* formula, int32_t id)
+    {
+        AssignFieldDefinitionRef(formulas[id], formula, nullptr, 0);
+    }
     void assign(const ConditionFormulasDouble& other)
     {
         if (&other == this)
@@ -156,7 +159,10 @@ public:
     }
 
     RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
-    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override { conditionFormulas.set(value, id); }
+    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
+    {
+        conditionFormulas.set(value, id);
+    }
 
     uint32_t kind = 6;
     CString text;
@@ -256,7 +262,10 @@ public:
     void collectFormulaFields(RDFieldReferenceVisitor&, bool, bool, bool) const override {}
 
     RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
-    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override { conditionFormulas.set(value, id); }
+    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
+    {
+        conditionFormulas.set(value, id);
+    }
 
     uint32_t lines[4] = {0, 0, 0, 0};
     int32_t width = 0;

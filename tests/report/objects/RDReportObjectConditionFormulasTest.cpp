@@ -153,7 +153,8 @@ TEST_F(ReportObjectConditionFormulasTest, AFontSizeOrFaceFormulaWithATextChanges
         {81, true, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.id << (c.withText ? " with text" : " empty") << (c.textObject ? " text" : ""));
+        SCOPED_TRACE(testing::Message() << c.id << (c.withText ? " with text" : " empty")
+                                        << (c.textObject ? " in a text object" : ""));
         m_object->text = c.textObject;
         m_object->setConditionFormula(c.withText ? written : m_formula, c.id);
         EXPECT_EQ(m_object->hasGeometryConditionFormula(), c.changes);

@@ -139,8 +139,10 @@ TEST_F(SectionObjectListTest, ObjectsInsideGridsKeepTheirLeftEdgePlaceWhenReposi
         moved->setLeft(500);
         EXPECT_EQ(m_detail->repositionObject(moved), 1);
         std::string order;
-        for (int32_t i = 0; i < 2; ++i)
-            order += m_detail->getObjectByLeftOrder(i) == moved ? 'A' : (m_detail->getObjectByLeftOrder(i) == other ? 'B' : '?');
+        for (int32_t i = 0; i < 2; ++i) {
+            RDReportObject* object = m_detail->getObjectByLeftOrder(i);
+            order += object == moved ? 'A' : (object == other ? 'B' : '?');
+        }
         EXPECT_EQ(order, c.order);
     }
 }
