@@ -890,6 +890,16 @@ RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupHeaderSection)
 RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupFooterSection)
 #undef RD_IMPLEMENT_GROUP_SECTION_KIND
 
+uint32_t readSectionReferenceLegacy(CSArchive& archive, RDSection*& section)
+{
+    section = nullptr;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDSection), object))
+        return status;
+    section = static_cast<RDSection*>(object);
+    return 0;
+}
+
 RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area)
 {
     uint16_t number = code.getNumber();

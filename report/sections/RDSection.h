@@ -437,6 +437,10 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 };
 
+// Reads one legacy reference to a section (none allowed), for the legacy
+// readers of other classes; the archive refuses an object of another class
+// before making it, and its exception becomes the status.
+[[nodiscard]] uint32_t readSectionReferenceLegacy(CSArchive& archive, RDSection*& section);
 // A new section of the kind of `code` for `area`; none when it cannot be made.
 RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area);
 // Reads the next record header and makes the section kind it opens, which

@@ -8,6 +8,14 @@
 
 using namespace reporttest;
 
+// An archived class that is no section.
+class NotASection : public CObject {
+    DECLARE_SERIAL(NotASection)
+public:
+    NotASection() = default;
+};
+IMPLEMENT_SERIAL(NotASection, CObject, 1)
+
 namespace {
 
 class SectionUndoTest : public ReportTest {
@@ -194,6 +202,21 @@ TEST_F(SectionUndoTest, AnObjectWithoutAClipboardFormStopsKeepingTheSection)
     CSMemFile file;
     RDSectionUndoGeometry geometry;
     EXPECT_EQ(saveSectionForUndo(*m_section, file, geometry), Status::NotSupported);
+}
+
+TEST_F(SectionUndoTest, ALegacySectionReferenceIsASectionOrNone)
+{
+    LegacyBytes none([](CSArchive& archive) { return archive.writeObjectSafe(nullptr); });
+    RDSection* section = reinterpret_cast<RDSection*>(1);
+    EXPECT_EQ(none.read([&](CSArchive& archive) { return readSectionReferenceLegacy(archive, section); }), Status::Ok);
+    EXPECT_EQ(section, nullptr);
+
+    NotASection other;
+    LegacyBytes stored([&](CSArchive& archive) { return archive.writeObjectSafe(&other); });
+    section = reinterpret_cast<RDSection*>(1);
+    EXPECT_NE(stored.read([&](CSArchive& archive) { return readSectionReferenceLegacy(archive, section); }),
+        Status::Ok);
+    EXPECT_EQ(section, nullptr);
 }
 
 } // namespace
