@@ -528,6 +528,18 @@ void RDReportDefinition::rebuildSectionList()
     appendArea(getPageAreaPair(), false);
 }
 
+void RDReportDefinition::broadcastFirstObjectRefresh()
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        m_sections.section(i)->broadcastFirstObjectRefresh();
+}
+
+void RDReportDefinition::broadcastSecondObjectRefresh()
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        m_sections.section(i)->broadcastSecondObjectRefresh();
+}
+
 RDReportObject* RDReportDefinition::resolveObject(const RDObjectIdentity& identity) const
 {
     if (identity.words[0] >= m_sections.getSize())

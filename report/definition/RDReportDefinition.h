@@ -399,6 +399,10 @@ public:
     RDSection* getSection(uint32_t pairKind, int32_t groupNumber, int32_t index, bool header) const;
     // Lists every section in display order.
     void rebuildSectionList();
+    // Every section hands its objects their first (second) refresh, in
+    // display order.
+    void broadcastFirstObjectRefresh();
+    void broadcastSecondObjectRefresh();
     // The object an identity names, or none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
     // Sets a section's height: at least its minimum height unless forced;

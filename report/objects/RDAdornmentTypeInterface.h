@@ -4,13 +4,14 @@
 // form. The formats subsystem implements it and installs the makers
 // (setMakers); until then an object has no border format and the
 // operations that need one answer 14596 "Not supported.".
+#include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDFormatMakers.h"
 #include "report/objects/RDUseCountedFormat.h"
 #include "platform/base/WinTypes.h"
 
 class RDFieldReferenceVisitor;
 
-class RDAdornmentTypeInterface : public RDUseCountedFormat {
+class RDAdornmentTypeInterface : public RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
     enum Side { Left, Right, Top, Bottom };
     // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted, 6 open.

@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDConnection.h"
 #include "report/objects/RDContainerRef.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -91,6 +92,25 @@ CSProxy* RDReportObject::createProxy()
 {
     return nullptr;
 }
+
+bool RDReportObject::getClassId(CLSID&) const
+{
+    return false;
+}
+
+bool RDReportObject::assignsPrintTimeVariables() const
+{
+    RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;
+    return field && field->assignsSharedOrGlobalAtPrintTime();
+}
+
+bool RDReportObject::assignsSharedVariables() const
+{
+    RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;
+    return field && field->assignsSharedVariable();
+}
+
+void RDReportObject::adjustExtent(int32_t&, int32_t&) const {}
 
 void RDReportObject::setContainerRef(RDContainerRef* reference)
 {
@@ -364,7 +384,19 @@ bool RDReportObject::hasGeometryConditionFormula() const
     if (objectFormat && objectFormat->hasGeometryConditionFormula())
         return true;
     const RDAdornmentTypeInterface* border = getAdornmentType();
-    return border && border->hasGeometryConditionFormula();
+    if (border && border->hasGeometryConditionFormula())
+        return true;
+    // A text object measures its own fonts; for other objects a formula
+    // choosing the font's size or face changes the extent.
+    const RDConditionFormulaHolder* fontColour = isTextObject() ? nullptr : getFontColourConditionFormulas();
+    if (!fontColour)
+        return false;
+    for (int32_t id : {FontSizeFormula, FontNameFormula}) {
+        RDFieldDefinitionInterface* formula = fontColour->getConditionFormula(id);
+        if (formula && !formula->getFormulaText().IsEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool RDReportObject::getToolTipText(CString& text) const

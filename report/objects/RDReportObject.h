@@ -30,6 +30,7 @@ class RDXmlTag;
 class RDReportObjectFormatInterface;
 class RDAdornmentTypeInterface;
 class RDClipboardData;
+class RDConditionFormulaHolder;
 
 struct RDGuidelinePositions;
 
@@ -80,6 +81,9 @@ public:
     CSDoc* getDocument() const override;
     // Report objects have no automation object of their own yet.
     CSProxy* createProxy() override;
+    // The class id of the kind's coclass in the type library, and true;
+    // the base has none (false).
+    virtual bool getClassId(CLSID& classId) const;
 
     // ---- placement ----
     RDContainerRef* getContainerRef() const { return m_containerRef; }
@@ -143,9 +147,12 @@ public:
     // changes then.
     [[nodiscard]] uint32_t setObjectFormat(const RDReportObjectFormatInterface& format);
     [[nodiscard]] uint32_t setAdornmentType(const RDAdornmentTypeInterface& format);
-    // A keep-together or can-grow formula, or a border formula that can
-    // change the extent.
+    // A keep-together or can-grow formula, a border formula that can
+    // change the extent or, except for text objects, a font size or font
+    // name formula with a text.
     bool hasGeometryConditionFormula() const;
+    static constexpr int32_t FontSizeFormula = 81;
+    static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
     bool getToolTipText(CString& text) const;
 
@@ -213,11 +220,28 @@ public:
     virtual void afterStructureChange() {}
     // The report's printer was replaced; plain objects keep their layout.
     virtual void printerChanged() {}
+    // The two refreshes that the definition hands every object through its
+    // sections, first all the first ones, then all the second ones. The
+    // base holds nothing to refresh; text, field, grid and subreport kinds
+    // bring their content up to date.
+    virtual void firstRefresh() {}
+    virtual void secondRefresh() {}
     // Discards data kept outside the object (pictures, sub-documents).
     virtual bool deleteExternalData() { return true; }
     // Whether reading records depends on the object (subreports, analysis
     // objects and grids do).
     virtual bool isDataDependent() const { return false; }
+    // Whether the object's content assigns a shared or global variable
+    // while printing, respectively a shared variable: a field object
+    // answers for its field, other objects of the base do not (subreports
+    // answer for their sub-report).
+    virtual bool assignsPrintTimeVariables() const;
+    virtual bool assignsSharedVariables() const;
+    // Widens the caller's extent to what the content needs; field kinds do
+    // (by their string format's indents), the base leaves it.
+    virtual void adjustExtent(int32_t& width, int32_t& height) const;
+    // Readies a field object for formatting; the base has nothing to do.
+    [[nodiscard]] virtual uint32_t prepareFieldObject() { return 0; }
 
     // ---- drawing in the designer ----
     // Sets five pixels in an L at each corner of the outer bounds moved by
@@ -294,6 +318,44 @@ public:
     // Drops the bookmark's formulas that no longer compile.
     void validateReportPartBookmark();
     static bool hasReportPartTarget(uint32_t kind);
+
+    // ---- condition formulas ----
+    // The category of condition-formula id `id` (1 to 90): the class of the
+    // format holding its formula (values below); 0 for other ids.
+    enum ConditionCategory : int32_t {
+        NoCategory = 0,
+        SectionOptionsCategory = 1,
+        BorderCategory = 2,
+        FontColourCategory = 3,
+        ObjectFormatCategory = 4,
+        SubreportCategory = 5,
+        CommonFieldCategory = 6,
+        StringFieldCategory = 7,
+        NumericFieldCategory = 8,
+        BooleanFieldCategory = 9,
+        DateFieldCategory = 10,
+        TimeFieldCategory = 11,
+        DateTimeFieldCategory = 12,
+    };
+    static int32_t getConditionFormulaCategory(int32_t id);
+    // The format holding the formulas of `id`: the border, the font and
+    // colour format, the object format or (categories 6 to 12) a format of
+    // the field format holder; none for other categories and for kinds
+    // without that format. The instance format is answered when there is
+    // one, else the design format; the process-wide default is shared and
+    // never handed out to be changed.
+    RDConditionFormulaHolder* getFormatForConditionKind(int32_t id) const;
+    // Forwarded to that format; nothing (none) without it.
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id);
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const;
+    // The font and colour format's formulas; field and subreport kinds have
+    // one, the base none.
+    virtual RDConditionFormulaHolder* getFontColourConditionFormulas() const { return nullptr; }
+    // The formulas of the field format holder's format of `category` (6
+    // common, 7 string, 8 numeric, or currency for a currency field, 9
+    // boolean, 10 date, 11 time, 12 date-time); field kinds have them, the
+    // base none.
+    virtual RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t) const { return nullptr; }
 
     // ---- formulas ----
     // The condition formulas of both design formats, then the bookmark's.

@@ -4,6 +4,7 @@
 // record and its legacy form. The formats subsystem implements it and
 // installs the makers (setMakers); until then an object has no format and
 // the operations that need one answer 14596 "Not supported.".
+#include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDFormatMakers.h"
 #include "report/objects/RDUseCountedFormat.h"
 #include "platform/mfc/CString.h"
@@ -12,7 +13,7 @@ class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
 class RDReportObject;
 
-class RDReportObjectFormatInterface : public RDUseCountedFormat {
+class RDReportObjectFormatInterface : public RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
     using Makers = RDFormatMakers<RDReportObjectFormatInterface>;
     // Installs `makers` (kept, not owned; none: nothing installed) and

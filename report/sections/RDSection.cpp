@@ -251,9 +251,12 @@ int32_t RDSection::removeObject(RDReportObject* object)
 
 int32_t RDSection::deleteObject(RDReportObject* object)
 {
-    // The object's destructor tells its dependants that it goes.
-    if (removeObject(object))
-        delete object;
+    if (!removeObject(object))
+        return 0;
+    // Pictures and sub-documents kept outside the object go with it; its
+    // destructor tells the dependants (hint 2) that it goes.
+    static_cast<void>(object->deleteExternalData());
+    delete object;
     return 0;
 }
 
@@ -302,7 +305,8 @@ int32_t RDSection::repositionObject(RDReportObject* object)
         rebuildLeftOrder();
     if (!object)
         return 0;
-    if (object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab())
+    if (object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab() || object->isInGridSectionHeading()
+        || object->isOlapGridSectionHeadingObject())
         return 1;
     if (m_objectsByLeft.remove(object, false) < 0)
         return 0;
@@ -512,6 +516,34 @@ RDReportObject* RDSection::findTextObject(const CString& text) const
     return nullptr;
 }
 
+RDReportObject* RDSection::findTextObjectByName(const CString& name) const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        RDReportObject* object = m_objects.object(i);
+        if (object->isTextObject() && object->getName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+bool RDSection::anyObjectAssignsPrintTimeVariables() const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->assignsPrintTimeVariables())
+            return true;
+    }
+    return false;
+}
+
+bool RDSection::anyObjectAssignsSharedVariables() const
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        if (m_objects.object(i)->assignsSharedVariables())
+            return true;
+    }
+    return false;
+}
+
 bool RDSection::hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const
 {
     for (int32_t i = 0; i < m_objects.getSize(); ++i) {
@@ -541,6 +573,29 @@ void RDSection::visitFieldReferences(RDFieldReferenceVisitor& visitor) const
     }
     for (int32_t i = 0; i < m_objects.getSize(); ++i)
         m_objects.object(i)->visitFieldReferences(visitor);
+}
+
+void RDSection::visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    bool includeFormatFormulas) const
+{
+    for (int32_t slot = 0; slot < RDSectionOptions::FormulaCount; ++slot) {
+        if (RDFieldDefinitionInterface* formula = m_options.getFormulaAt(slot))
+            formula->visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+}
+
+void RDSection::broadcastFirstObjectRefresh()
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->firstRefresh();
+}
+
+void RDSection::broadcastSecondObjectRefresh()
+{
+    for (int32_t i = 0; i < m_objects.getSize(); ++i)
+        m_objects.object(i)->secondRefresh();
 }
 
 int32_t RDSection::getObjectBottom(const RDReportObject& object)
@@ -834,6 +889,16 @@ RD_IMPLEMENT_SECTION_KIND(RDDetailSection)
 RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupHeaderSection)
 RD_IMPLEMENT_GROUP_SECTION_KIND(RDGroupFooterSection)
 #undef RD_IMPLEMENT_GROUP_SECTION_KIND
+
+uint32_t readSectionReferenceLegacy(CSArchive& archive, RDSection*& section)
+{
+    section = nullptr;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDSection), object))
+        return status;
+    section = static_cast<RDSection*>(object);
+    return 0;
+}
 
 RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area)
 {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CSArchive;
+class FormattingContext;
 class RDArea;
 class RDFieldReferenceVisitor;
 struct RDSummaryKey;
@@ -27,6 +28,9 @@ class RDHorizontalGuideline;
 class RDReportDefinition;
 class RDVerticalRulerDefinition;
 class RDXmlTag;
+class RDFieldManagerInterface;
+struct RDSectionUndoObject;
+using RDSectionUndoGeometry = std::vector<RDSectionUndoObject>;
 
 class RDSection : public RDNamedObjectWithProxy {
     DECLARE_SERIAL(RDSection)
@@ -49,6 +53,14 @@ public:
     CSDoc* getDocument() const override;
     // Sections have no automation object of their own yet.
     CSProxy* createProxy() override;
+    // The class id of the type library's Section coclass; always true.
+    bool getClassId(CLSID& classId) const;
+    // The Format event of one instance of the section, fired through the
+    // installed event source (RDSectionEventSource.h) only when the
+    // section already has an automation object: the section enters
+    // instance mode, the event is fired, and its instance values are
+    // frozen. 0 when nothing is fired, else the source's status.
+    [[nodiscard]] uint32_t fireFormatEvent(FormattingContext* context);
     void getBaseName(CSString& baseName) const override;
 
     // ---- capabilities (the kinds answer) ----
@@ -133,7 +145,8 @@ public:
     int32_t insertObjectAt(RDReportObject* object, int32_t index);
     // Takes the object out without deleting it; 0 when it is not here.
     int32_t removeObject(RDReportObject* object);
-    // Takes the object out and deletes it.
+    // Takes the object out, lets it discard the data it keeps outside
+    // itself and deletes it; 0 (an object not held here is left alone).
     int32_t deleteObject(RDReportObject* object);
     int32_t getReportObjectIndex(const RDReportObject* object) const;
     // The i-th object by left edge (equal edges in insertion order); the
@@ -141,7 +154,8 @@ public:
     RDReportObject* getObjectByLeftOrder(int32_t index);
     void rebuildLeftOrder();
     // Puts a moved object back in its left-edge place; objects inside a
-    // cross-tab stay where they are (non-zero answer, nothing changed).
+    // cross-tab or a grid section heading, and the headings themselves,
+    // stay where they are (non-zero answer, nothing changed).
     int32_t repositionObject(RDReportObject* object);
     // Moves the object in drawing order: mode 0 past the next object of its
     // type, 1 to the front, 2 behind the previous one of its type, 3 to the
@@ -180,11 +194,28 @@ public:
     RDReportObject* findSummaryFieldObject(const RDSummaryKey& key) const;
     // The first text object whose plain text equals `text`.
     RDReportObject* findTextObject(const CString& text) const;
+    // The first text object named `name` (names compare exactly).
+    RDReportObject* findTextObjectByName(const CString& name) const;
+    // Whether some object assigns a shared or global variable while
+    // printing, respectively a shared variable; false for an empty section.
+    bool anyObjectAssignsPrintTimeVariables() const;
+    bool anyObjectAssignsSharedVariables() const;
+    // The area's check of the section's grid objects; the check of a grid
+    // object has nothing to find, so every section passes (0).
+    [[nodiscard]] uint32_t checkGridObjects() const { return 0; }
     // Whether a field object shows a field that passes `test`.
     bool hasFlaggedFormulaFields(bool (*test)(const RDFieldDefinitionInterface*)) const;
     RDReportObject* findFirstSelectedObject() const;
     // The condition formulas of the section's options, then every object.
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) const;
+    // The formula walk: every condition formula of the design options,
+    // then every object's formula fields (collectFormulaFields), all with
+    // the same flags.
+    void visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const;
+    // Every object in drawing order takes its first (second) refresh.
+    void broadcastFirstObjectRefresh();
+    void broadcastSecondObjectRefresh();
 
     // ---- geometry ----
     // Where an object ends for shifting and trimming: a line or a box at its
@@ -269,6 +300,17 @@ public:
     // The legacy form: the named base, version 0x500, the area, the code,
     // the height, the ruler, the options and the objects.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // The undo form (RDSectionUndo.h): the section's values into the
+    // archive, one rectangle and clipboard form per object into `geometry`
+    // (14594 when it cannot grow).
+    [[nodiscard]] uint32_t storeForUndo(CSArchive& archive, RDSectionUndoGeometry& geometry);
+    // Reads it back after its class: option formulas are found in
+    // `manager`; the objects are pasted from `geometry`, placed at their
+    // rectangles and appended. The first failing paste's status ends the
+    // read, the objects restored so far staying.
+    [[nodiscard]] uint32_t loadForUndo(CSArchive& archive, RDFieldManagerInterface* manager,
+        const RDSectionUndoGeometry& geometry);
 
     // The kind's opening tag (its closing tag is the next); 0 for a plain
     // section.
@@ -395,6 +437,10 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 };
 
+// Reads one legacy reference to a section (none allowed), for the legacy
+// readers of other classes; the archive refuses an object of another class
+// before making it, and its exception becomes the status.
+[[nodiscard]] uint32_t readSectionReferenceLegacy(CSArchive& archive, RDSection*& section);
 // A new section of the kind of `code` for `area`; none when it cannot be made.
 RDSection* CreateSectionOfKind(const RDSectionCode& code, RDArea* area);
 // Reads the next record header and makes the section kind it opens, which

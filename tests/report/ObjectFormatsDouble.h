@@ -12,9 +12,41 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 
+#include <map>
 #include <new>
 
 namespace reporttest {
+
+// Condition formulas under any id, one use held of each.
+class ConditionFormulasDouble {
+public:
+    ~ConditionFormulasDouble()
+    {
+        for (auto& [id, formula] : formulas)
+            AssignFieldDefinitionRef(formula, nullptr, nullptr, 0);
+    }
+    RDFieldDefinitionInterface* get(int32_t id) const
+    {
+        auto found = formulas.find(id);
+        return found == formulas.end() ? nullptr : found->second;
+    }
+    void set(RDFieldDefinitionInterface* formula, int32_t id)
+    {
+        AssignFieldDefinitionRef(formulas[id], formula, nullptr, 0);
+    }
+    void assign(const ConditionFormulasDouble& other)
+    {
+        if (&other == this)
+            return;
+        for (auto& [id, formula] : formulas)
+            AssignFieldDefinitionRef(formula, nullptr, nullptr, 0);
+        formulas.clear();
+        for (const auto& [id, formula] : other.formulas)
+            set(formula, id);
+    }
+
+    std::map<int32_t, RDFieldDefinitionInterface*> formulas;
+};
 
 class ObjectFormatDouble : public RDReportObjectFormatInterface {
 public:
@@ -44,6 +76,7 @@ public:
         toolTip = from.toolTip;
         geometryFormula = from.geometryFormula;
         AssignFieldDefinitionRef(formula, from.formula, nullptr, 0);
+        conditionFormulas.assign(from.conditionFormulas);
         return 0;
     }
     uint32_t store(CSRecordArchive& archive) override
@@ -125,6 +158,12 @@ public:
             formula->visitFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     }
 
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
+    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
+    {
+        conditionFormulas.set(value, id);
+    }
+
     uint32_t kind = 6;
     CString text;
     RDFieldDefinitionInterface* formula = nullptr;
@@ -135,6 +174,7 @@ public:
     bool geometryFormula = false;
     RDFieldDefinitionInterface* ownerField = nullptr;
     RDReportObject* ownerObject = nullptr;
+    ConditionFormulasDouble conditionFormulas;
 
 private:
     uint16_t flags() const
@@ -166,6 +206,7 @@ public:
         for (int i = 0; i < 4; ++i)
             lines[i] = from.lines[i];
         width = from.width;
+        conditionFormulas.assign(from.conditionFormulas);
         return 0;
     }
     uint32_t store(CSRecordArchive& archive) override
@@ -220,8 +261,15 @@ public:
     bool hasGeometryConditionFormula() const override { return false; }
     void collectFormulaFields(RDFieldReferenceVisitor&, bool, bool, bool) const override {}
 
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
+    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
+    {
+        conditionFormulas.set(value, id);
+    }
+
     uint32_t lines[4] = {0, 0, 0, 0};
     int32_t width = 0;
+    ConditionFormulasDouble conditionFormulas;
 };
 
 template <typename Format, typename Double> struct DoubleMakers {
