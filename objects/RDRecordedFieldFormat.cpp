@@ -48,7 +48,7 @@ RDRecordedFieldFormat::RDRecordedFieldFormat(const RecordedFormatKind& kind) : m
 }
 
 RDRecordedFieldFormat::RDRecordedFieldFormat(const RDRecordedFieldFormat& other)
-    : RDFormatOptionsBase(other), m_kind(other.m_kind), m_instanceBytes(other.m_instanceBytes)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other), m_kind(other.m_kind), m_instanceBytes(other.m_instanceBytes)
 {
     setDeleteWhenUnused(false);
     holdFormulas(other.m_formulas);

@@ -10,7 +10,7 @@
 
 class RDFieldReferenceVisitor;
 
-class RDAdornmentTypeInterface : public RDUseCountedFormat {
+class RDAdornmentTypeInterface : public virtual RDUseCountedFormat {
 public:
     enum Side { Left, Right, Top, Bottom };
     // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted, 6 open.

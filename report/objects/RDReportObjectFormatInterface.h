@@ -12,7 +12,7 @@ class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
 class RDReportObject;
 
-class RDReportObjectFormatInterface : public RDUseCountedFormat {
+class RDReportObjectFormatInterface : public virtual RDUseCountedFormat {
 public:
     using Makers = RDFormatMakers<RDReportObjectFormatInterface>;
     // Installs `makers` (kept, not owned; none: nothing installed) and
