@@ -19,18 +19,18 @@ IMPLEMENT_DYNCREATE(RDReportObjectFormat, RDReportObjectFormatInstance)
 
 namespace {
 
-using Instance = RDReportObjectFormatInstance;
-using Format = RDReportObjectFormat;
+using ObjectInstance = RDReportObjectFormatInstance;
+using ObjectOuter = RDReportObjectFormat;
 
 constexpr uint16_t LegacyVersionWithToolTip = 0x501;
 constexpr uint32_t FormulaBitsOfOuter = 0x7FF0000;
 constexpr uint32_t HyperlinkMixed = 9;
 constexpr uint32_t HyperlinkUndefined = 6;
 
-constexpr uint32_t ObjectOptionMasks[] = {Instance::VisibleBit, Instance::HorAlignmentBit, Instance::KeepTogetherBit,
-    Instance::CloseAtPageBreakBit, Instance::CanGrowBit, Instance::HyperlinkBit, Instance::RotationBit,
-    Instance::CssClassBit, Instance::SizeLockedBit, Instance::RepositoryLockedBit, Instance::ToolTipTextBit,
-    Instance::SpareFlagCBit};
+constexpr uint32_t ObjectOptionMasks[] = {ObjectInstance::VisibleBit, ObjectInstance::HorAlignmentBit, ObjectInstance::KeepTogetherBit,
+    ObjectInstance::CloseAtPageBreakBit, ObjectInstance::CanGrowBit, ObjectInstance::HyperlinkBit, ObjectInstance::RotationBit,
+    ObjectInstance::CssClassBit, ObjectInstance::SizeLockedBit, ObjectInstance::RepositoryLockedBit, ObjectInstance::ToolTipTextBit,
+    ObjectInstance::SpareFlagCBit};
 
 // How a slot's formula is evaluated (and its default bound).
 enum class SlotKind : uint8_t { Flag, Alignment, None, Text, Number };
@@ -44,7 +44,7 @@ struct ObjectFormulaRow {
 };
 
 // In storage order.
-constexpr ObjectFormulaRow ObjectFormulaRows[Format::SlotCount] = {
+constexpr ObjectFormulaRow ObjectFormulaRows[ObjectOuter::SlotCount] = {
     {0x10000, 52, 52, SlotKind::Flag},
     {0x20000, 53, 53, SlotKind::Alignment},
     {0x40000, 0, 0, SlotKind::None},
@@ -64,22 +64,22 @@ constexpr uint32_t ObjectFormulaMasks[] = {0x10000, 0x20000, 0x80000, 0x100000, 
 // Horizontal alignment has 9 values a formula may answer.
 constexpr uint16_t AlignmentFormulaValues = 9;
 // The slots read only while record 253 holds more.
-constexpr int32_t FirstOptionalRecordSlot = Format::HyperlinkSlot;
+constexpr int32_t FirstOptionalRecordSlot = ObjectOuter::HyperlinkSlot;
 
-int32_t slotOfMask(uint32_t mask)
+int32_t objectSlotOfMask(uint32_t mask)
 {
-    for (int32_t slot = 0; slot < Format::SlotCount; ++slot) {
+    for (int32_t slot = 0; slot < ObjectOuter::SlotCount; ++slot) {
         if (ObjectFormulaRows[slot].mask == mask)
             return slot;
     }
     return -1;
 }
 
-int32_t slotOfAttachId(int32_t id)
+int32_t objectSlotOfAttachId(int32_t id)
 {
     if (id == 0)
         return -1;
-    for (int32_t slot = 0; slot < Format::SlotCount; ++slot) {
+    for (int32_t slot = 0; slot < ObjectOuter::SlotCount; ++slot) {
         if (ObjectFormulaRows[slot].attachId == id)
             return slot;
     }
@@ -88,21 +88,21 @@ int32_t slotOfAttachId(int32_t id)
 
 // A number of degrees cut to 16 bits; 0 for one no 32-bit whole number
 // can hold.
-int16_t truncateDegrees(double degrees)
+int16_t truncateRotationDegrees(double degrees)
 {
     if (!(degrees > -2147483648.0 && degrees < 2147483648.0))
         return 0;
     return static_cast<int16_t>(static_cast<int32_t>(degrees));
 }
 
-int32_t alignmentRead(int32_t value)
+int32_t alignmentAsRead(int32_t value)
 {
     return value >= 0 && value <= 4 ? value : 0;
 }
 
 // A formula read for the vertical-alignment slot is not kept: one use
 // taken and released lets it go when nothing else holds it.
-void letGo(RDFormulaFieldDefinition* formula)
+void letVerticalFormulaGo(RDFormulaFieldDefinition* formula)
 {
     if (!formula)
         return;
@@ -114,7 +114,7 @@ void letGo(RDFormulaFieldDefinition* formula)
 
 int32_t AlignmentFromFormatModel(int32_t value)
 {
-    return alignmentRead(value);
+    return alignmentAsRead(value);
 }
 
 int32_t AlignmentToFormatModel(int32_t value)
@@ -296,7 +296,7 @@ uint32_t RDReportObjectFormatInstance::readInstanceRecord(CSRecordArchive& archi
         m_objectVisible = static_cast<uint16_t>(word);
     status = status ? status : archive.readPackedWord(packed);
     if (!status)
-        m_horAlignment = alignmentRead(static_cast<int32_t>(packed));
+        m_horAlignment = alignmentAsRead(static_cast<int32_t>(packed));
     status = status ? status : archive.readPackedWord(packed);
     m_reservedKind = ReservedKind;
     status = status ? status : archive.readShort(word);
@@ -385,7 +385,7 @@ uint32_t RDReportObjectFormatInstance::serialize(CSArchive& archive)
     uint32_t status = archive.readWordSafe(m_objectVisible);
     status = status ? status : archive.readShortSafe(value);
     if (!status)
-        m_horAlignment = alignmentRead(value);
+        m_horAlignment = alignmentAsRead(value);
     status = status ? status : archive.readShortSafe(value);
     m_reservedKind = ReservedKind;
     status = status ? status : archive.readWordSafe(m_keepObjectTogether);
@@ -531,7 +531,7 @@ void RDReportObjectFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition*
 void RDReportObjectFormat::attachReadFormula(int32_t slot, RDFormulaFieldDefinition* formula)
 {
     if (slot == VerticalAlignmentSlot) {
-        letGo(formula);
+        letVerticalFormulaGo(formula);
         return;
     }
     attachFormula(slot, formula);
@@ -561,7 +561,7 @@ void RDReportObjectFormat::setRotation(int16_t degrees)
 
 void RDReportObjectFormat::setRotationAngle(double degrees)
 {
-    setRotation(truncateDegrees(degrees));
+    setRotation(truncateRotationDegrees(degrees));
 }
 
 int32_t RDReportObjectFormat::getConditionCategory() const
@@ -573,7 +573,7 @@ void RDReportObjectFormat::setConditionFormula(RDFormulaFieldDefinition* formula
 {
     if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::ObjectFormat)
         return;
-    if (const int32_t slot = slotOfAttachId(id); slot >= 0)
+    if (const int32_t slot = objectSlotOfAttachId(id); slot >= 0)
         attachFormula(slot, formula);
 }
 
@@ -581,7 +581,7 @@ RDFormulaFieldDefinition* RDReportObjectFormat::getConditionFormula(int32_t id) 
 {
     if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::ObjectFormat)
         return nullptr;
-    const int32_t slot = slotOfAttachId(id);
+    const int32_t slot = objectSlotOfAttachId(id);
     return slot >= 0 ? m_formulas[slot].formula : nullptr;
 }
 
@@ -589,14 +589,14 @@ bool RDReportObjectFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOp
 {
     if (!RDReportObjectFormatInstance::dropOptionIfDifferent(mask, other))
         return false;
-    if (const int32_t slot = slotOfMask(mask); slot >= 0)
+    if (const int32_t slot = objectSlotOfMask(mask); slot >= 0)
         attachFormula(slot, nullptr);
     return true;
 }
 
 bool RDReportObjectFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
 {
-    const int32_t slot = slotOfMask(mask);
+    const int32_t slot = objectSlotOfMask(mask);
     if (slot < 0)
         return RDReportObjectFormatInstance::isOptionDifferent(mask, other);
     const auto* that = dynamic_cast<const RDReportObjectFormat*>(&other);
@@ -621,7 +621,7 @@ void RDReportObjectFormat::mergeFrom(const RDReportObjectFormat& other)
     for (uint32_t mask : ObjectFormulaMasks) {
         if (!other.carries(mask))
             continue;
-        const int32_t slot = slotOfMask(mask);
+        const int32_t slot = objectSlotOfMask(mask);
         attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
         if (slot == HyperlinkSlot && other.m_hyperlinkKind != HyperlinkMixed)
             RDReportObjectFormatInstance::setHyperlinkKindValue(other.m_hyperlinkKind);
@@ -741,7 +741,7 @@ uint32_t RDReportObjectFormat::computeEffectiveFormat(FormulaDataSource* context
     instance->setCanGrowFlag(flags[CanGrowSlot]);
     instance->setToolTipValue(texts[ToolTipSlot]);
     instance->setHyperlinkTextValue(texts[HyperlinkSlot]);
-    instance->setRotation(truncateDegrees(rotation / 100.0));
+    instance->setRotation(truncateRotationDegrees(rotation / 100.0));
     instance->setCssClass(texts[CssClassSlot]);
     instance->setDisplayString(texts[DisplayStringSlot]);
     // A rotated object never grows.

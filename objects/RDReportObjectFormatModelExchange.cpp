@@ -21,7 +21,7 @@ enum ObjectProperty : uint32_t {
     TextRotationProperty = 12,
 };
 
-ExternalModelValue numberValue(int32_t number)
+ExternalModelValue objectNumberValue(int32_t number)
 {
     ExternalModelValue value;
     value.kind = ExternalModelValue::Kind::Number;
@@ -29,7 +29,7 @@ ExternalModelValue numberValue(int32_t number)
     return value;
 }
 
-ExternalModelValue flagValue(uint16_t flag)
+ExternalModelValue objectFlagValue(uint16_t flag)
 {
     ExternalModelValue value;
     value.kind = ExternalModelValue::Kind::Boolean;
@@ -37,7 +37,7 @@ ExternalModelValue flagValue(uint16_t flag)
     return value;
 }
 
-ExternalModelValue textValue(const CString& text)
+ExternalModelValue objectTextValue(const CString& text)
 {
     ExternalModelValue value;
     value.kind = ExternalModelValue::Kind::Text;
@@ -46,17 +46,17 @@ ExternalModelValue textValue(const CString& text)
 }
 
 // Rotation travels as 0, 1 or 2 for 0, 90 and 270 degrees.
-int32_t rotationToModel(int16_t degrees)
+int32_t objectRotationToModel(int16_t degrees)
 {
     return degrees == 90 ? 1 : degrees == 270 ? 2 : 0;
 }
 
-int16_t rotationFromModel(int32_t value)
+int16_t objectRotationFromModel(int32_t value)
 {
     return value == 1 ? 90 : value == 2 ? 270 : 0;
 }
 
-uint16_t flagFrom(const ExternalModelValue& value)
+uint16_t objectFlagFrom(const ExternalModelValue& value)
 {
     return value.boolean == -1 ? 1 : 0;
 }
@@ -67,22 +67,22 @@ HRESULT RDReportObjectFormatInstance::exportToFormatModel(ExternalModelObject* o
 {
     if (!object)
         return S_OK;
-    HRESULT result = object->putProperty(HorAlignmentProperty, numberValue(AlignmentToFormatModel(m_horAlignment)));
+    HRESULT result = object->putProperty(HorAlignmentProperty, objectNumberValue(AlignmentToFormatModel(m_horAlignment)));
     if (result < 0) {
-        result = object->putProperty(HorAlignmentProperty, numberValue(0));
+        result = object->putProperty(HorAlignmentProperty, objectNumberValue(0));
         if (result < 0)
             return result;
     }
     const std::pair<uint32_t, ExternalModelValue> values[] = {
-        {ToolTipTextProperty, textValue(m_toolTipText)},
-        {SuppressProperty, flagValue(m_objectVisible ? 0 : 1)},
-        {KeepTogetherProperty, flagValue(m_keepObjectTogether)},
-        {CloseAtPageBreakProperty, flagValue(m_closeAtPageBreak)},
-        {CanGrowProperty, flagValue(m_canGrow)},
-        {CssClassProperty, textValue(m_cssClass)},
-        {HyperlinkTextProperty, textValue(m_hyperlinkText)},
-        {HyperlinkTypeProperty, numberValue(static_cast<int32_t>(m_hyperlinkKind))},
-        {TextRotationProperty, numberValue(rotationToModel(m_rotation))},
+        {ToolTipTextProperty, objectTextValue(m_toolTipText)},
+        {SuppressProperty, objectFlagValue(m_objectVisible ? 0 : 1)},
+        {KeepTogetherProperty, objectFlagValue(m_keepObjectTogether)},
+        {CloseAtPageBreakProperty, objectFlagValue(m_closeAtPageBreak)},
+        {CanGrowProperty, objectFlagValue(m_canGrow)},
+        {CssClassProperty, objectTextValue(m_cssClass)},
+        {HyperlinkTextProperty, objectTextValue(m_hyperlinkText)},
+        {HyperlinkTypeProperty, objectNumberValue(static_cast<int32_t>(m_hyperlinkKind))},
+        {TextRotationProperty, objectNumberValue(objectRotationToModel(m_rotation))},
     };
     for (const auto& [property, value] : values) {
         if ((result = object->putProperty(property, value)) < 0)
@@ -105,16 +105,16 @@ HRESULT RDReportObjectFormatInstance::importFromFormatModel(ExternalModelObject*
     m_toolTipText = value.text;
     if ((result = object->getProperty(CanGrowProperty, value)) < 0)
         return result;
-    m_canGrow = flagFrom(value);
+    m_canGrow = objectFlagFrom(value);
     if ((result = object->getProperty(KeepTogetherProperty, value)) < 0)
         return result;
-    m_keepObjectTogether = flagFrom(value);
+    m_keepObjectTogether = objectFlagFrom(value);
     if ((result = object->getProperty(SuppressProperty, value)) < 0)
         return result;
     m_objectVisible = value.boolean == 0 ? 1 : 0;
     if ((result = object->getProperty(CloseAtPageBreakProperty, value)) < 0)
         return result;
-    m_closeAtPageBreak = flagFrom(value);
+    m_closeAtPageBreak = objectFlagFrom(value);
     if ((result = object->getProperty(CssClassProperty, value)) < 0)
         return result;
     m_cssClass = value.text;
@@ -130,6 +130,6 @@ HRESULT RDReportObjectFormatInstance::importFromFormatModel(ExternalModelObject*
         return result;
     if ((result = object->getProperty(TextRotationProperty, value)) < 0)
         return result;
-    m_rotation = rotationFromModel(value.number);
+    m_rotation = objectRotationFromModel(value.number);
     return result;
 }
