@@ -1,6 +1,7 @@
 #include "objects/RDFontColour.h"
 
 #include "fields/ConditionFormulas.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -43,6 +44,8 @@ constexpr uint32_t HighlightStyleValueKind = 34;
 constexpr int32_t SmallestHeight = 20;
 constexpr int32_t LargestHeight = 32760;
 constexpr uint32_t PageMaskMarker = 0x8000000;
+constexpr uint16_t LegacyVersionWithWeight = 0x501;
+constexpr uint32_t LegacyEffectBold = 0x1;
 
 int32_t fontSlotOfId(int32_t id)
 {
@@ -217,6 +220,49 @@ uint32_t RDFontColourInstance::writeOptionValues(CSArchive& archive)
     status = status ? status : archive.writeDwordSafe(description.effects);
     status = status ? status : archive.writeDwordSafe(static_cast<uint32_t>(description.weight));
     return status ? status : archive.writeDwordSafe(m_colour);
+}
+
+uint32_t RDFontColourInstance::readLegacyValues(CSArchive& archive, bool withWeight, FontManager* manager)
+{
+    CSFontDescription description;
+    CString ignoredText;
+    uint8_t ignoredByte = 0;
+    uint8_t pitchAndFamily = 0;
+    uint32_t status = archive.readStringSafe(description.faceName);
+    status = status ? status : archive.readStringSafe(ignoredText);
+    status = status ? status : archive.readByteSafe(ignoredByte);
+    status = status ? status : archive.readByteSafe(pitchAndFamily);
+    status = status ? status : archive.readDwordSafe(description.faceValue);
+    status = status ? status : archive.readLongSafe(description.size);
+    status = status ? status : archive.readDwordSafe(description.mask);
+    status = status ? status : archive.readDwordSafe(description.effects);
+    uint32_t weight = 0;
+    if (!status && withWeight)
+        status = archive.readDwordSafe(weight);
+    if (status)
+        return status;
+    description.pitchAndFamily = pitchAndFamily;
+    if (!withWeight && description.has(CSFontDescription::Weight))
+        weight = (description.effects & LegacyEffectBold) ? 700 : 400;
+    description.weight = static_cast<int32_t>(weight);
+    // A description that makes no font leaves the format without one.
+    setFont(manager ? manager->CreateFontFromDescription(description) : nullptr);
+    uint32_t colour = 0;
+    if ((status = archive.readDwordSafe(colour)))
+        return status;
+    setColour(colour);
+    return 0;
+}
+
+uint32_t RDFontColourInstance::serialize(CSArchive& archive)
+{
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return RDFormatOptionsBase::serialize(archive); }, LegacyVersionWithWeight, version))
+        return status;
+    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
+    return readLegacyValues(archive, version == LegacyVersionWithWeight,
+        definition ? definition->getFontManager() : nullptr);
 }
 
 // ---- highlighting texts ----
@@ -604,6 +650,56 @@ uint32_t RDFontColour::writeOptionValues(CSArchive& archive)
     if (uint32_t status = RDFontColourInstance::writeOptionValues(archive))
         return status;
     return WriteFormulaValues(archive, m_formulas, FormulaCount);
+}
+
+uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fields)
+{
+    RDReportDefinition* definition = fields ? fields->getReportDefinition() : nullptr;
+    if (uint32_t status = readLegacyValues(archive, true, definition ? definition->getFontManager() : nullptr))
+        return status;
+    return ReadFormulaValues(archive, fields, FormulaCount,
+        [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
+}
+
+uint32_t RDFontColour::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RDFontColourInstance::serialize(archive))
+        return status;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    RDFormulaFieldDefinition* formula = nullptr;
+    if (uint32_t status = ReadArchivedFormula(archive, formula))
+        return status;
+    attachFormula(ColourSlot, formula);
+    NameConditionFormula(formula, FontFormulaRows[ColourSlot].internalId);
+    return 0;
+}
+
+uint32_t RDFontColour::bindConditionFormulasToOwner(RDReportObject* owner)
+{
+    for (int32_t slot : {SizeSlot, StrikeOutSlot, UnderlineSlot, StyleSlot, NameSlot, ColourSlot}) {
+        if (uint32_t status = AttachConditionFormula(m_formulas[slot].formula, owner))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDFontColour::setConditionFormulaCurrentField(RDFieldDefinition* field)
+{
+    for (int32_t slot : {SizeSlot, StrikeOutSlot, UnderlineSlot, StyleSlot, NameSlot, ColourSlot}) {
+        if (uint32_t status = AttachConditionFormulaToField(m_formulas[slot].formula, field))
+            return status;
+    }
+    return 0;
+}
+
+void RDFontColour::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    bool includeFormatFormulas)
+{
+    VisitFormulas(&m_formulas[ColourSlot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    VisitFormulas(&m_highlightColour, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    VisitFormulas(&m_formulas[SizeSlot], NameSlot, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    VisitFormulas(&m_highlightStyle, 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 void RDFontColour::update(CSObject* sender, int32_t hint, void* data)

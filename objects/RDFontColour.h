@@ -64,8 +64,16 @@ public:
     [[nodiscard]] uint32_t writePageRecord(CSRecordArchive& archive) const;
     // The plain value copy in the 0x501 legacy layout.
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
+    // The legacy form (read only): the base's, a version word 0x500 or
+    // 0x501, the font's description (made into a font by the report's font
+    // manager) and the colour.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 protected:
+    // The font description and colour of the legacy layout (`withWeight`:
+    // 0x501), the font made through `manager` (none: no font).
+    [[nodiscard]] uint32_t readLegacyValues(CSArchive& archive, bool withWeight, FontManager* manager);
+
     friend class RDFontColour;
     LogicalFont* m_font = nullptr;
     uint32_t m_colour = 0;
@@ -156,6 +164,20 @@ public:
     // read through the report's font manager, record 258.
     [[nodiscard]] uint32_t readFontColour(CSRecordArchive& archive);
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
+    // The values in the 0x501 layout, the font made by the font manager of
+    // `fields`' report, then the six formulas.
+    [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
+    // The instance's legacy form, a version word 0x500 and the colour
+    // formula (the legacy form has no other).
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // The two bindings of the six formulas (size, strike-out, underline,
+    // style, name, colour), stopping at the first failure; the traversal
+    // of the formulas' fields (highlighting formulas included).
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
+    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas);
 
     void update(CSObject* sender, int32_t hint, void* data) override;
 

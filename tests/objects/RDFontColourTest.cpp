@@ -283,4 +283,73 @@ TEST_F(FontColourTest, ThePageRecordMarksVerticalFaces)
     }
 }
 
+TEST_F(FontColourTest, TheLegacyFormMakesTheFontFromItsDescription)
+{
+    struct Case {
+        uint16_t version;
+        uint32_t mask;
+        uint32_t effects;
+        uint16_t weight;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {0x500, 0xA000000F, 0x0, 400, 0},
+        {0x500, 0xA000000F, 0x1, 700, 0},
+        {0x501, 0xA000000F, 0x0, 600, 0},
+        {0x500, 0xA0000000, 0x0, 0, 0}, // no font without the whole description
+        {0x502, 0xA000000F, 0x0, 0, 14598},
+    };
+    fonts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.effects);
+        reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+            uint32_t status = archive.writeWordSafe(uint16_t(0x500));
+            status = status ? status : archive.writeWordSafe(c.version);
+            status = status ? status : archive.writeStringSafe(CString(u"Arial"));
+            status = status ? status : archive.writeStringSafe(CString());
+            status = status ? status : archive.writeByteSafe(1);
+            status = status ? status : archive.writeByteSafe(0x22);
+            status = status ? status : archive.writeDwordSafe(0);
+            status = status ? status : archive.writeLongSafe(180);
+            status = status ? status : archive.writeDwordSafe(c.mask);
+            status = status ? status : archive.writeDwordSafe(c.effects);
+            if (c.version == 0x501)
+                status = status ? status : archive.writeDwordSafe(600);
+            status = status ? status : archive.writeDwordSafe(0xABCDEF);
+            status = status ? status : archive.writeWordSafe(uint16_t(0x500));
+            return status ? status : archive.writeObjectSafe(nullptr);
+        });
+        RDFontColour read;
+        EXPECT_EQ(
+            bytes.read([&](CSArchive& archive) { return read.serialize(archive); }, m_report.document), c.status);
+        if (c.status)
+            continue;
+        EXPECT_EQ(read.getColour(), 0xABCDEFu);
+        if (c.weight == 0) {
+            EXPECT_EQ(read.getFont(), nullptr);
+            continue;
+        }
+        ASSERT_NE(read.getFont(), nullptr);
+        EXPECT_EQ(read.getFont()->getWeight(), c.weight);
+        EXPECT_EQ(read.getFont()->getSize(), 180);
+    }
+}
+
+TEST_F(FontColourTest, OptionValuesCarryTheFontColourAndFormulas)
+{
+    RDFontColour format(font(u"Arial", 300, 700, 1), 0x77, false);
+    format.setConditionFormula(conditionFormula(u"size", 81, 3), 81);
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) { return format.writeOptionValues(archive); });
+    RDFontColour restored;
+    restored.setConditionFormula(conditionFormula(u"colour", 69, 3), 69);
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return restored.readOptionValues(archive, m_report.fields); }),
+        Status::Ok);
+    EXPECT_EQ(restored.getColour(), 0x77u);
+    EXPECT_EQ(restored.getFont(), format.getFont()) << "the manager shares the one font";
+    EXPECT_EQ(restored.getConditionFormula(69), nullptr);
+    ASSERT_NE(restored.getConditionFormula(81), nullptr);
+    EXPECT_EQ(text(restored.getConditionFormula(81)->getFormulaText()), u"size");
+}
+
 } // namespace
