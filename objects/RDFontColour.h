@@ -19,7 +19,9 @@
 class CSRecordArchive;
 class FontManager;
 class FormulaDataSource;
+class ExternalModelObject;
 class LogicalFont;
+class RDReportDefinition;
 
 class RDFontColourInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDFontColourInstance)
@@ -68,6 +70,16 @@ public:
     // 0x501, the font's description (made into a font by the report's font
     // manager) and the colour.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    // The exchange with the external object model: a font object as the
+    // object's property 3 and the colour as its property 4. E_INVALIDARG
+    // for a null object (or report); S_FALSE with no model installed.
+    HRESULT exportToFormatModel(ExternalModelObject* object) const;
+    // Takes the font the model describes (the fields of `keepMask`, a font
+    // description mask, from this format's font) made by `report`'s font
+    // manager, and unless `keepColour` the colour.
+    HRESULT importFromFormatModel(ExternalModelObject* object, RDReportDefinition* report, uint32_t keepMask,
+        bool keepColour);
 
 protected:
     // The font description and colour of the legacy layout (`withWeight`:
