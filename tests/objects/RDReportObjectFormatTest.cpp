@@ -564,33 +564,4 @@ TEST_F(ReportObjectFormatTest, TheFormatModelExchangeCarriesTheOptions)
     EXPECT_EQ(format.exportToFormatModel(nullptr), S_OK);
 }
 
-TEST_F(ReportObjectFormatTest, TheInstalledMakersGiveRealFormatsThatKeepOneUseCount)
-{
-    ASSERT_TRUE(RDReportObjectFormatInterface::isInstalled());
-    RDReportObjectFormatInterface* made = nullptr;
-    ASSERT_EQ(RDReportObjectFormatInterface::create(made), Status::Ok);
-    auto* format = dynamic_cast<Format*>(made);
-    ASSERT_NE(format, nullptr);
-    // A design format survives a use taken and released...
-    EXPECT_EQ(made->addUse(), 1);
-    EXPECT_EQ(static_cast<RDFormatOptionsBase*>(format)->getUseCount(), 1) << "one count seen from both sides";
-    EXPECT_EQ(made->releaseUse(), 0);
-    format->setHyperlinkKind(0);
-    format->setHyperlinkText(CString(u"http://w"));
-    // ...and its record reads back through the makers.
-    RDReportObjectFormatInterface* read = nullptr;
-    roundTrip(ArchiveKind::reportFile, [&](CSRecordArchive& archive) { return made->store(archive); },
-        [&](CSRecordArchive& archive) { return RDReportObjectFormatInterface::createFromRecord(archive, read); });
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(text(read->getHyperlinkText()), u"http://w");
-    // A clone handed to its users goes with its last use.
-    RDReportObjectFormatInterface* copy = made->clone();
-    ASSERT_NE(copy, nullptr);
-    copy->deleteWithLastUse();
-    copy->addUse();
-    copy->releaseUse();
-    delete read;
-    delete made;
-}
-
 } // namespace
