@@ -152,7 +152,9 @@ TEST_F(ReportObjectFormatTest, OlderInstanceRecordsKeepTheValuesTheyLack)
 TEST_F(ReportObjectFormatTest, ReadersMendAlignmentAndReservedKind)
 {
     const std::pair<uint32_t, int32_t> alignments[] = {{0, 0}, {4, 4}, {5, 0}, {7, 0}, {300, 0}};
-    for (const auto& [stored, kept] : alignments) {
+    for (const auto& [storedAlignment, keptAlignment] : alignments) {
+        const uint32_t stored = storedAlignment;
+        const int32_t kept = keptAlignment;
         SCOPED_TRACE(stored);
         Instance read;
         roundTrip(ArchiveKind::plain, [&](CSRecordArchive& archive) { return writeShortRecord(archive, 7, stored, 3); },
