@@ -4,7 +4,8 @@
 // page break, can grow, tool tip, hyperlink, rotation, CSS class, display
 // string and two locks. `RDReportObjectFormat` adds eleven condition
 // formula slots and is what the report structure holds through
-// RDReportObjectFormatInterface.
+// RDReportObjectFormatInterface; both bases reach the one use count of
+// their shared virtual base RDUseCountedFormat.
 //
 // Records: 252 the instance (4-byte length), 253 record 252 and the eleven
 // formulas by name (4-byte length); page record 14.
@@ -183,11 +184,6 @@ public:
     RDReportObjectFormat(const RDReportObjectFormat& other) : RDReportObjectFormat(other, false) {}
     RDReportObjectFormat& operator=(const RDReportObjectFormat& other);
     ~RDReportObjectFormat() override;
-
-    // The one count of RDUseCountedFormat, reached through both bases.
-    using RDUseCountedFormat::addUse;
-    using RDUseCountedFormat::getUseCount;
-    using RDUseCountedFormat::releaseUse;
 
     void setHorAlignment(int32_t value) override;
     // Kind 6 (undefined) also empties the hyperlink text and detaches the
