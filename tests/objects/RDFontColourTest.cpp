@@ -239,6 +239,30 @@ TEST_F(FontColourTest, HighlightingFormulasAreMadeFromTheItemsAndNeverCopied)
     EXPECT_EQ(format.getHighlightStyleFormula(), nullptr);
 }
 
+TEST_F(FontColourTest, HighlightingFormulasStartFromTheWorkingValues)
+{
+    RDFontColour format(font(u"Arial", 200), 0x10, false);
+    std::vector<FontHighlightingItem> items(1);
+    items[0].condition = above(1);
+    items[0].fontStyleKind = 3;
+    items[0].fontColour = 0x20;
+    format.buildHighlightFormulas(m_report.fields, items, nullptr);
+    ASSERT_NE(format.getHighlightColourFormula(), nullptr);
+    ASSERT_NE(format.getHighlightStyleFormula(), nullptr);
+    // The colour formula changes the colour first; the highlighting colour
+    // formula answers its default, which is that working colour.
+    m_services.yieldsNumber(u"colour", 0x30 * 100);
+    format.setConditionFormula(conditionFormula(u"colour", 69, 3), 69);
+    format.getHighlightColourFormula()->setFormulaText(CString(u"DefaultAttribute"), 0);
+    m_services.yieldsNumber(std::u16string(text(format.getHighlightStyleFormula()->getFormulaText())), 100);
+    RDFontColourInstance* out = nullptr;
+    ASSERT_EQ(format.computeEffectiveFontColour(&m_context, out, 0, 0, reportFonts()), Status::Ok);
+    EXPECT_EQ(out->getColour(), 0x30u);
+    EXPECT_EQ(out->getFont()->getWeight(), 700) << "the highlighting style is bold";
+    EXPECT_EQ(out->getChangedByFormulas(), 0x3u);
+    DropUnusedFormat(out);
+}
+
 TEST_F(FontColourTest, ThePageRecordMarksVerticalFaces)
 {
     for (const char16_t* face : {u"@Gothic", u"Arial"}) {
