@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 
 #include "fields/RDFieldManager.h"
+#include "objects/RDObjectFormatsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -19,6 +20,7 @@ public:
     {
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
+        installObjectFormatMakers();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

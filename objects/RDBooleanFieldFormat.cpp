@@ -27,7 +27,7 @@ RDBooleanFieldFormatInstance::RDBooleanFieldFormatInstance()
 }
 
 RDBooleanFieldFormatInstance::RDBooleanFieldFormatInstance(const RDBooleanFieldFormatInstance& other)
-    : RDFormatOptionsBase(other), m_outputType(other.m_outputType)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other), m_outputType(other.m_outputType)
 {
 }
 
@@ -128,7 +128,8 @@ uint32_t RDBooleanFieldFormatInstance::readOptionValues(CSArchive& archive, RDFi
     return 0;
 }
 
-RDBooleanFieldFormat::RDBooleanFieldFormat(const RDBooleanFieldFormat& other) : RDSingleFormulaFormat(other)
+RDBooleanFieldFormat::RDBooleanFieldFormat(const RDBooleanFieldFormat& other)
+    : RDUseCountedFormat(), RDSingleFormulaFormat(other)
 {
     setFormula(DuplicateConditionFormula(other.getFormula()));
     m_setMask = other.getSetMask();

@@ -31,7 +31,7 @@ RDCommonFieldFormatInstance::RDCommonFieldFormatInstance()
 }
 
 RDCommonFieldFormatInstance::RDCommonFieldFormatInstance(const RDCommonFieldFormatInstance& other)
-    : RDFormatOptionsBase(other), m_suppressIfDuplicated(other.m_suppressIfDuplicated),
+    : RDUseCountedFormat(), RDFormatOptionsBase(other), m_suppressIfDuplicated(other.m_suppressIfDuplicated),
       m_useSystemDefaults(other.m_useSystemDefaults)
 {
 }
@@ -136,7 +136,8 @@ uint32_t RDCommonFieldFormatInstance::readOptionValues(CSArchive& archive, RDFie
     return walkCommonValues(io, m_suppressIfDuplicated, m_useSystemDefaults);
 }
 
-RDCommonFieldFormat::RDCommonFieldFormat(const RDCommonFieldFormat& other) : RDSingleFormulaFormat(other)
+RDCommonFieldFormat::RDCommonFieldFormat(const RDCommonFieldFormat& other)
+    : RDUseCountedFormat(), RDSingleFormulaFormat(other)
 {
     m_setMask = 7 | FormulaBit | other.getSetMask();
     setFormula(DuplicateConditionFormula(other.getFormula()));

@@ -101,7 +101,7 @@ RDDateFieldFormatInstance::RDDateFieldFormatInstance()
 }
 
 RDDateFieldFormatInstance::RDDateFieldFormatInstance(const RDDateFieldFormatInstance& other)
-    : RDFormatOptionsBase(other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other)
 {
     *this = other;
 }
@@ -361,7 +361,7 @@ uint32_t RDDateFieldFormatInstance::readOptionValues(CSArchive& archive, RDField
     return walkValues(io, ValuesForm::OptionCopy);
 }
 
-RDDateFieldFormat::RDDateFieldFormat(const RDDateFieldFormat& other) : RDFormulaListFormat(other)
+RDDateFieldFormat::RDDateFieldFormat(const RDDateFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
     attachDuplicatesOf(other);
 }

@@ -28,7 +28,7 @@ RDDateTimeFieldFormatInstance::RDDateTimeFieldFormatInstance()
 }
 
 RDDateTimeFieldFormatInstance::RDDateTimeFieldFormatInstance(const RDDateTimeFieldFormatInstance& other)
-    : RDFormatOptionsBase(other), m_dateTimeOrder(other.m_dateTimeOrder), m_dateTimeSeparator(other.m_dateTimeSeparator)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other), m_dateTimeOrder(other.m_dateTimeOrder), m_dateTimeSeparator(other.m_dateTimeSeparator)
 {
 }
 
@@ -144,7 +144,7 @@ uint32_t RDDateTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDF
     return walkValues(io);
 }
 
-RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other) : RDFormulaListFormat(other)
+RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
     attachDuplicatesOf(other);
 }

@@ -319,7 +319,8 @@ RDFieldFormat::RDFieldFormat()
     fillDefaults();
 }
 
-RDFieldFormat::RDFieldFormat(const RDFieldFormat& other, bool deleteWhenUnused) : RDFieldFormatInstance()
+RDFieldFormat::RDFieldFormat(const RDFieldFormat& other, bool deleteWhenUnused)
+    : RDUseCountedFormat(), RDFieldFormatInstance()
 {
     setDeleteWhenUnused(deleteWhenUnused);
     for (int32_t slot = 0; slot < SlotCount; ++slot)

@@ -10,7 +10,7 @@
 IMPLEMENT_DYNCREATE(RDFormatOptionsBase, CSObject)
 
 RDFormatOptionsBase::RDFormatOptionsBase(const RDFormatOptionsBase& other)
-    : CSObject(), m_setMask(other.m_setMask)
+    : RDUseCountedFormat(), m_setMask(other.m_setMask)
 {
 }
 
@@ -18,19 +18,6 @@ RDFormatOptionsBase& RDFormatOptionsBase::operator=(const RDFormatOptionsBase& o
 {
     m_setMask = other.m_setMask;
     return *this;
-}
-
-int32_t RDFormatOptionsBase::addUse()
-{
-    return m_useCount.fetch_add(1) + 1;
-}
-
-int32_t RDFormatOptionsBase::releaseUse()
-{
-    const int32_t count = m_useCount.fetch_sub(1) - 1;
-    if (count == 0 && m_deleteWhenUnused != 0)
-        delete this;
-    return count;
 }
 
 uint32_t RDFormatOptionsBase::serialize(CSArchive& archive)
@@ -114,7 +101,7 @@ uint32_t DeleteOwnedFormat(RDFormatOptionsBase* format)
         return 0;
     }
     // Deleting it would leave its users with a dangling pointer.
-    format->m_deleteWhenUnused = 1;
+    format->deleteWithLastUse();
     const std::string reason = "The format given up is still held by " + std::to_string(uses)
         + (uses == 1 ? " user" : " users") + "; the last of them deletes it.";
     return ReportError(Status::NotSupported, 0, CString::FromUtf8(reason));

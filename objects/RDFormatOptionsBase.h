@@ -10,22 +10,20 @@
 // The mask is never stored: constructors set every bit, intersection clears
 // bits and merging sets them again.
 //
-// Sharing: every holder of a format takes a use (addUse) and drops it
-// (releaseUse). Instances made while evaluating delete themselves with
-// their last use; design formats (deleteWhenUnused 0) are deleted by their
-// owner, through ReplaceObjectPointer or DeleteOwnedFormat, which never
-// delete a format somebody still uses (see there). Only the use count is
-// safe across threads.
-#include "foundation/object/CSObject.h"
+// Sharing: the use count is RDUseCountedFormat's. Instances made while
+// evaluating delete themselves with their last use; design formats
+// (deleteWhenUnused 0) are deleted by their owner, through
+// ReplaceObjectPointer or DeleteOwnedFormat, which never delete a format
+// somebody still uses (see there).
+#include "report/objects/RDUseCountedFormat.h"
 
-#include <atomic>
 #include <cstdint>
 
 class CSArchive;
 class RDFieldManager;
 class RDFormulaFieldDefinition;
 
-class RDFormatOptionsBase : public CSObject {
+class RDFormatOptionsBase : public virtual RDUseCountedFormat {
     DECLARE_DYNCREATE(RDFormatOptionsBase)
 public:
     RDFormatOptionsBase() = default;
@@ -34,14 +32,6 @@ public:
     uint32_t getSetMask() const { return m_setMask; }
     void setSetMask(uint32_t mask) { m_setMask = mask; }
     bool carries(uint32_t mask) const { return (m_setMask & mask) != 0; }
-    int32_t getUseCount() const { return m_useCount.load(); }
-    bool deletesWhenUnused() const { return m_deleteWhenUnused != 0; }
-
-    // The new count.
-    virtual int32_t addUse();
-    // The new count; at 0 an object that deletes itself when unused is
-    // deleted (the caller must not touch it afterwards).
-    virtual int32_t releaseUse();
 
     // The legacy form (read only): 14596 unless the archive is loading,
     // then a version word that must be 0x500 (else 14598). Each class
@@ -85,14 +75,8 @@ public:
 protected:
     RDFormatOptionsBase(const RDFormatOptionsBase& other);
     RDFormatOptionsBase& operator=(const RDFormatOptionsBase& other);
-    void setDeleteWhenUnused(bool deletes) { m_deleteWhenUnused = deletes ? 1 : 0; }
 
     uint32_t m_setMask = 0;
-
-private:
-    friend uint32_t DeleteOwnedFormat(RDFormatOptionsBase* format);
-    std::atomic<int32_t> m_useCount{0};
-    uint16_t m_deleteWhenUnused = 1;
 };
 
 // Deletes a format its caller owns. A format that still has uses is not

@@ -152,7 +152,7 @@ protected:
     }
     // The instance part alone; the copy attaches the duplicates itself
     // (attachDuplicatesOf), once its default values can be bound.
-    RDFormulaListFormat(const RDFormulaListFormat& other) : Instance(other) { this->setDeleteWhenUnused(false); }
+    RDFormulaListFormat(const RDFormulaListFormat& other) : RDUseCountedFormat(), Instance(other) { this->setDeleteWhenUnused(false); }
     RDFormulaListFormat& operator=(const RDFormulaListFormat& other)
     {
         if (this != &other) {

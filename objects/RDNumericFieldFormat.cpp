@@ -126,7 +126,7 @@ RDNumericFieldFormatInstance::RDNumericFieldFormatInstance()
 }
 
 RDNumericFieldFormatInstance::RDNumericFieldFormatInstance(const RDNumericFieldFormatInstance& other)
-    : RDFormatOptionsBase(other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other)
 {
     *this = other;
 }
@@ -490,7 +490,8 @@ RDNumericFieldFormat::RDNumericFieldFormat()
     setDeleteWhenUnused(false);
 }
 
-RDNumericFieldFormat::RDNumericFieldFormat(const RDNumericFieldFormat& other) : RDNumericFieldFormatInstance(other)
+RDNumericFieldFormat::RDNumericFieldFormat(const RDNumericFieldFormat& other)
+    : RDUseCountedFormat(), RDNumericFieldFormatInstance(other)
 {
     setDeleteWhenUnused(false);
     for (int32_t slot = 0; slot < FormulaCount; ++slot)

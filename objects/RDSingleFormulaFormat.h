@@ -165,7 +165,11 @@ protected:
         this->setDeleteWhenUnused(false);
     }
     // The instance part alone; the copy attaches its formula itself.
-    RDSingleFormulaFormat(const RDSingleFormulaFormat& other) : Instance(other) { this->setDeleteWhenUnused(false); }
+    RDSingleFormulaFormat(const RDSingleFormulaFormat& other)
+        : RDUseCountedFormat(), Instance(other)
+    {
+        this->setDeleteWhenUnused(false);
+    }
     RDSingleFormulaFormat& operator=(const RDSingleFormulaFormat& other)
     {
         Instance::operator=(other);

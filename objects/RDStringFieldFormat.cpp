@@ -26,7 +26,7 @@ RDStringFieldFormatInstance::RDStringFieldFormatInstance()
 }
 
 RDStringFieldFormatInstance::RDStringFieldFormatInstance(const RDStringFieldFormatInstance& other)
-    : RDFormatOptionsBase(other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other)
 {
     *this = other;
 }
@@ -237,7 +237,7 @@ uint32_t RDStringFieldFormatInstance::readOptionValues(CSArchive& archive, RDFie
     return walkValues(io, ValuesForm::OptionCopy);
 }
 
-RDStringFieldFormat::RDStringFieldFormat(const RDStringFieldFormat& other) : RDFormulaListFormat(other)
+RDStringFieldFormat::RDStringFieldFormat(const RDStringFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
     attachDuplicatesOf(other);
 }

@@ -61,7 +61,7 @@ RDTimeFieldFormatInstance::RDTimeFieldFormatInstance()
 }
 
 RDTimeFieldFormatInstance::RDTimeFieldFormatInstance(const RDTimeFieldFormatInstance& other)
-    : RDFormatOptionsBase(other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other)
 {
     *this = other;
 }
@@ -309,7 +309,7 @@ uint32_t RDTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDField
     return walkValues(io);
 }
 
-RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDFormulaListFormat(other)
+RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
     attachDuplicatesOf(other);
 }

@@ -11,7 +11,7 @@
 
 class RDFieldReferenceVisitor;
 
-class RDAdornmentTypeInterface : public RDUseCountedFormat, public RDConditionFormulaHolder {
+class RDAdornmentTypeInterface : public virtual RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
     enum Side { Left, Right, Top, Bottom };
     // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted, 6 open.

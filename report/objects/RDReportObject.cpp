@@ -350,6 +350,8 @@ uint32_t RDReportObject::setFormat(const Format& format, Format*& design, Format
             instance = format.clone();
             if (!instance)
                 return ReportError(Status::MemoryFull);
+            // The instance copy goes with its last use.
+            instance->deleteWithLastUse();
             instance->addUse();
         }
         changed = instance;

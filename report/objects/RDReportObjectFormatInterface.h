@@ -13,7 +13,7 @@ class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
 class RDReportObject;
 
-class RDReportObjectFormatInterface : public RDUseCountedFormat, public RDConditionFormulaHolder {
+class RDReportObjectFormatInterface : public virtual RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
     using Makers = RDFormatMakers<RDReportObjectFormatInterface>;
     // Installs `makers` (kept, not owned; none: nothing installed) and

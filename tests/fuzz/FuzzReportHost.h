@@ -6,6 +6,7 @@
 #include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
 #include "fields/RDFieldManager.h"
+#include "objects/RDObjectFormatsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -26,6 +27,7 @@ inline void startHost()
     static SilentMessageSink sink;
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
+    installObjectFormatMakers();
 }
 
 // A main report's document holding an empty compound file in memory as its

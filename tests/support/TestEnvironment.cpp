@@ -2,10 +2,13 @@
 // the whole run uses a registry of its own, so no test reads or writes the
 // machine's settings. Programs built with LUMORA_TEST_FIELDS build reports:
 // the field definitions are installed for them, as the module installs
-// them at start-up.
+// them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats too.
 #include "tests/support/TemporaryFolder.h"
 #ifdef LUMORA_TEST_FIELDS
 #include "fields/RDFieldManager.h"
+#endif
+#ifdef LUMORA_TEST_OBJECT_FORMATS
+#include "objects/RDObjectFormatsInstallation.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -44,6 +47,15 @@ public:
 };
 
 const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledFieldDefinitions);
+#endif
+
+#ifdef LUMORA_TEST_OBJECT_FORMATS
+class InstalledObjectFormats : public ::testing::Environment {
+public:
+    void SetUp() override { installObjectFormatMakers(); }
+};
+
+const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);
 #endif
 
 } // namespace

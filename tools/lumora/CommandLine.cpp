@@ -2,6 +2,7 @@
 
 #include "fields/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -63,6 +64,7 @@ int runCommand(int argc, char** argv)
         return 0;
     }
     RDFieldManager::installMakers();
+    installObjectFormatMakers();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
