@@ -98,6 +98,16 @@ public:
     // Holds `formula` in the slot (none: detaches) and binds its default
     // value from the current option; the tight-vertical slot stays empty.
     void setFormula(Slot slot, RDFormulaFieldDefinition* formula);
+    void setLeftLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(LeftSlot, formula); }
+    void setRightLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(RightSlot, formula); }
+    void setTopLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(TopSlot, formula); }
+    void setBottomLineStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(BottomSlot, formula); }
+    void setTightHorizontalFormula(RDFormulaFieldDefinition* formula) { setFormula(TightHorizontalSlot, formula); }
+    void setHasDropShadowFormula(RDFormulaFieldDefinition* formula) { setFormula(DropShadowSlot, formula); }
+    void setBorderColorFormula(RDFormulaFieldDefinition* formula) { setFormula(BorderColorSlot, formula); }
+    void setBackColorFormula(RDFormulaFieldDefinition* formula) { setFormula(BackColorSlot, formula); }
+    void setLineWidthFormula(RDFormulaFieldDefinition* formula) { setFormula(LineWidthSlot, formula); }
+    void setFillStyleFormula(RDFormulaFieldDefinition* formula) { setFormula(FillStyleSlot, formula); }
     RDFormulaFieldDefinition* getHighlightFormula(int32_t slot) const { return m_highlights[slot].formula; }
 
     int32_t getConditionCategory() const override;
@@ -147,6 +157,8 @@ public:
     // The report structure's view.
     RDAdornmentTypeInterface* clone() const override;
     [[nodiscard]] uint32_t assign(const RDAdornmentTypeInterface& other) override;
+    // The legacy form as the clipboard writes it: the values, and no
+    // formulas (their legacy form is read only).
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const override;
     RECT getOuterBounds(const RECT& bounds) const override { return getOuterRect(bounds); }
     uint32_t getLineStyle(Side side) const override;

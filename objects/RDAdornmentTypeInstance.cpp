@@ -124,11 +124,10 @@ void RDAdornmentTypeInstance::assignValues(const RDAdornmentTypeInstance& other)
 
 void RDAdornmentTypeInstance::resetToDefaults()
 {
-    const uint32_t reserved = m_reservedValue;
+    const uint32_t mask = m_setMask;
     const RDAdornmentTypeInstance defaults;
     assignValues(defaults);
-    m_reservedValue = reserved;
-    m_setMask |= AllOptionBits;
+    m_setMask = mask | AllOptionBits;
 }
 
 void RDAdornmentTypeInstance::toBorderAttributes(BorderAttributes& record) const
@@ -419,8 +418,10 @@ uint32_t RDAdornmentTypeInstance::serialize(CSArchive& archive)
 
 uint32_t RDAdornmentTypeInstance::writeLegacyValues(CSArchive& archive) const
 {
-    if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
-        return status;
+    // The base's version word, then this class's.
+    for (int32_t level = 0; level < 2; ++level)
+        if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
+            return status;
     for (int32_t style : {m_leftLineStyle, m_rightLineStyle, m_topLineStyle, m_bottomLineStyle})
         if (uint32_t status = archive.writeWordSafe(style))
             return status;

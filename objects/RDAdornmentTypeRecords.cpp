@@ -80,8 +80,10 @@ uint32_t RDAdornmentType::storeLegacy(CSArchive& archive) const
         return status;
     if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
         return status;
-    for (const RDConditionFormula& held : m_formulas)
-        if (uint32_t status = archive.writeObjectSafe(held.formula))
+    // A formula's legacy object form can only be read, so the clipboard
+    // form carries the values and an empty place for each formula.
+    for (int32_t slot = 0; slot < FormulaCount; ++slot)
+        if (uint32_t status = archive.writeObjectSafe(nullptr))
             return status;
     return 0;
 }
