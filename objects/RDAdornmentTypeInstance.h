@@ -9,9 +9,11 @@
 // Records: 236 the values (1-byte length); page record 15 the values with
 // the derived widths and the options the formulas changed.
 #include "objects/RDFormatOptionsBase.h"
+#include "platform/base/HResult.h"
 #include "platform/base/WinTypes.h"
 
 class CSPort;
+class ExternalModelObject;
 class CSRecordArchive;
 
 // The border values that editing commands and object creation fill and
@@ -197,6 +199,14 @@ public:
     [[nodiscard]] uint32_t writeLegacyValues(CSArchive& archive) const;
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
+
+    // The line styles (0 to 4; any other as 0), the two flags and the two
+    // colours into a border object of the external object model, stopping
+    // at the first failing put; E_INVALIDARG for none.
+    virtual HRESULT exportToFormatModel(ExternalModelObject* object) const;
+    // The same values read back through the setters (a style outside 0 to
+    // 4 as 0), stopping at the first failing get.
+    virtual HRESULT importFromFormatModel(ExternalModelObject* object);
 
 protected:
     void updateDerivedWidths(int32_t width);

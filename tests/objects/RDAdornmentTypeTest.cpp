@@ -1,7 +1,10 @@
 #include "objects/RDAdornmentType.h"
 
+#include "objects/ExternalObjectModel.h"
 #include "report/records/RecordFormat.h"
 #include "tests/objects/FormatTestSupport.h"
+
+#include <map>
 
 using namespace objectstest;
 using reporttest::LegacyBytes;
@@ -555,6 +558,74 @@ TEST_F(AdornmentTypeTest, InstalledItIsTheReportObjectsBorder)
     delete read;
     delete made;
     RDAdornmentTypeInterface::setMakers(previous);
+}
+
+// A border object of the model: its properties, and a put that fails.
+class BorderModelObject final : public ExternalModelObject {
+public:
+    void addRef() override {}
+    void release() override {}
+    HRESULT getProperty(uint32_t number, ExternalModelValue& value) override
+    {
+        auto found = properties.find(number);
+        if (found == properties.end())
+            return E_FAIL;
+        value = found->second;
+        return S_OK;
+    }
+    HRESULT putProperty(uint32_t number, const ExternalModelValue& value) override
+    {
+        if (number == failingPut)
+            return E_ACCESSDENIED;
+        properties[number] = value;
+        return S_OK;
+    }
+
+    std::map<uint32_t, ExternalModelValue> properties;
+    uint32_t failingPut = 0;
+};
+
+TEST_F(AdornmentTypeTest, TheModelExchangeCarriesStylesFlagsAndColours)
+{
+    RDAdornmentTypeInstance border;
+    border.setLeftLineStyle(4);
+    border.setRightLineStyle(2);
+    border.setTopLineStyle(RDAdornmentTypeInstance::OpenSide);
+    border.setBottomLineStyle(1);
+    border.setHasDropShadow(1);
+    border.setBorderColor(0x00FF8040);
+    EXPECT_EQ(border.exportToFormatModel(nullptr), E_INVALIDARG);
+    BorderModelObject object;
+    ASSERT_EQ(border.exportToFormatModel(&object), S_OK);
+    EXPECT_EQ(object.properties[3].number, 4);
+    EXPECT_EQ(object.properties[4].number, 2);
+    EXPECT_EQ(object.properties[5].number, 0) << "the open side goes out as no line";
+    EXPECT_EQ(object.properties[6].number, 1);
+    EXPECT_EQ(object.properties[7].boolean, -1);
+    EXPECT_EQ(object.properties[8].number, -1) << "no background";
+    EXPECT_EQ(object.properties[9].number, 0x00FF8040);
+    EXPECT_EQ(object.properties[10].boolean, 0);
+
+    object.properties[6].number = 9;
+    object.properties[10].boolean = -1;
+    RDAdornmentTypeInstance imported;
+    ASSERT_EQ(imported.importFromFormatModel(&object), S_OK);
+    EXPECT_EQ(imported.getLeftLineStyle(), 4);
+    EXPECT_EQ(imported.getBottomLineStyle(), 0) << "a style the model does not know";
+    EXPECT_EQ(imported.getTightHorizontal(), 1);
+    EXPECT_EQ(imported.getHasDropShadow(), 1);
+    EXPECT_EQ(imported.getBorderColor(), 0x00FF8040u);
+    EXPECT_EQ(imported.getBackColor(), 0xFFFFFFFFu);
+
+    BorderModelObject refusing;
+    refusing.failingPut = 10;
+    EXPECT_EQ(border.exportToFormatModel(&refusing), E_ACCESSDENIED);
+    EXPECT_EQ(refusing.properties.count(7), 0u) << "stops at the first failing put";
+    object.properties.erase(7);
+    RDAdornmentTypeInstance partly;
+    EXPECT_EQ(partly.importFromFormatModel(&object), E_FAIL);
+    EXPECT_EQ(partly.getTightHorizontal(), 1) << "read before the failing get";
+    EXPECT_EQ(partly.getBorderColor(), 0u) << "not read after it";
 }
 
 } // namespace
