@@ -560,6 +560,46 @@ TEST_F(AdornmentTypeTest, InstalledItIsTheReportObjectsBorder)
     RDAdornmentTypeInterface::setMakers(previous);
 }
 
+TEST_F(AdornmentTypeTest, HighlightingFormulasApplyAfterTheConditionFormulas)
+{
+    RDAdornmentType border;
+    border.setTopLineStyle(1);
+    border.setTopLineStyleFormula(conditionFormula(u"top", 43, 5));
+    m_services.yieldsNumber(u"top", 300);
+    BorderHighlightingItem overline;
+    overline.condition.expression = CString(u"{@E}");
+    overline.borderKind = 7;
+    border.buildHighlightFormulas(m_report.fields, {overline}, nullptr);
+    ASSERT_NE(border.getHighlightFormula(2), nullptr);
+    const std::u16string topText = text(border.getHighlightFormula(2)->getFormulaText());
+    m_services.yieldsNumber(topText, 200);
+    m_services.yieldsNothing(text(border.getHighlightFormula(0)->getFormulaText()));
+    RDAdornmentTypeInstance* out = nullptr;
+    ASSERT_EQ(border.computeEffective(&m_context, out, 0, 0), Status::Ok);
+    ASSERT_NE(out, &border);
+    EXPECT_EQ(out->getTopLineStyle(), 2) << "the highlighting has the last word";
+    EXPECT_EQ(out->getLeftLineStyle(), 0) << "no value: the working value, the default";
+    EXPECT_EQ(out->getChangedByFormulas(), RDAdornmentTypeInstance::ChangedTop);
+    DropUnusedFormat(out);
+}
+
+TEST_F(AdornmentTypeTest, OnlyFormulasThatMoveTheEdgesCountAsGeometry)
+{
+    const std::pair<RDAdornmentType::Slot, bool> cases[] = {{RDAdornmentType::LeftSlot, false},
+        {RDAdornmentType::RightSlot, false}, {RDAdornmentType::TopSlot, true}, {RDAdornmentType::BottomSlot, true},
+        {RDAdornmentType::TightHorizontalSlot, false}, {RDAdornmentType::DropShadowSlot, true},
+        {RDAdornmentType::BorderColorSlot, false}, {RDAdornmentType::BackColorSlot, false},
+        {RDAdornmentType::LineWidthSlot, true}, {RDAdornmentType::FillStyleSlot, false}};
+    for (const auto& [slot, geometry] : cases) {
+        SCOPED_TRACE(slot);
+        RDAdornmentType border;
+        border.setFormula(slot, conditionFormula(u"1", RDAdornmentType::FirstFormulaId + slot, 5));
+        EXPECT_EQ(border.hasGeometryConditionFormula(), geometry);
+        border.setFormula(slot, nullptr);
+        releaseCreationUses();
+    }
+}
+
 // A border object of the model: its properties, and a put that fails.
 class BorderModelObject final : public ExternalModelObject {
 public:
