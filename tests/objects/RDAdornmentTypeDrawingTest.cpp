@@ -215,6 +215,32 @@ TEST_F(AdornmentTypeDrawingTest, TheDropShadowRunsAlongTheRightAndBottomAndThrou
     compareWithReference("shadow-open-top");
 }
 
+TEST_F(AdornmentTypeDrawingTest, InsideTheObjectTheLinesLieWithinTheGap)
+{
+    RDAdornmentTypeInstance border;
+    setAllSides(border, RDAdornmentTypeInstance::SingleLine);
+    border.setLineWidth(30);
+    border.setBorderMode(RDAdornmentTypeInstance::InsideMode);
+    border.drawBorder(Object, port);
+    // The gap moves the lines 2 pixels into the object.
+    const RECT ink = canvas.inkBounds({0, 0, 100, 80});
+    EXPECT_EQ(ink.left, 22);
+    EXPECT_EQ(ink.top, 22);
+    EXPECT_EQ(ink.right, 78);
+    EXPECT_EQ(ink.bottom, 58);
+    EXPECT_TRUE(allInk({22, 22, 78, 24}, Black));
+    EXPECT_TRUE(allInk({24, 24, 76, 56}, White));
+
+    // An object smaller than the line is filled with the line colour.
+    canvas.clear();
+    border.setLineWidth(60);
+    border.setGapEnabled(0);
+    border.drawBorder({300, 300, 345, 345}, port);
+    EXPECT_EQ(canvas.inkBounds({0, 0, 100, 80}).right, 23);
+    EXPECT_TRUE(allInk({20, 20, 23, 23}, Black));
+    EXPECT_EQ(canvas.inkCount({0, 0, 100, 80}), 9);
+}
+
 TEST_F(AdornmentTypeDrawingTest, APortWithoutAContextDrawsNothing)
 {
     RDAdornmentTypeInstance border;
