@@ -583,6 +583,29 @@ TEST_F(AdornmentTypeTest, HighlightingFormulasApplyAfterTheConditionFormulas)
     DropUnusedFormat(out);
 }
 
+TEST_F(AdornmentTypeTest, HighlightingFormulasAreCompiledAndTheirCodeCanBeDropped)
+{
+    RDAdornmentType border;
+    BorderHighlightingItem box;
+    box.condition.expression = CString(u"{@F}");
+    box.borderKind = 3;
+    const int compilesBefore = m_services.compileCalls;
+    border.buildHighlightFormulas(m_report.fields, {box}, nullptr);
+    EXPECT_EQ(m_services.compileCalls - compilesBefore, 4) << "each side's formula, none for the background";
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        RDFormulaFieldDefinition* formula = border.getHighlightFormula(slot);
+        ASSERT_NE(formula, nullptr);
+        m_services.compilesTo(text(formula->getFormulaText()), FormulaCompilation{});
+        ASSERT_EQ(formula->compile(), Status::Ok);
+        EXPECT_TRUE(formula->isCompiled()) << slot;
+    }
+    border.discardHighlightCode();
+    for (int32_t slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(border.getHighlightFormula(slot)->isCompiled()) << slot;
+    border.clearHighlightFormulas();
+    EXPECT_EQ(border.getHighlightFormula(0), nullptr);
+}
+
 TEST_F(AdornmentTypeTest, OnlyFormulasThatMoveTheEdgesCountAsGeometry)
 {
     const std::pair<RDAdornmentType::Slot, bool> cases[] = {{RDAdornmentType::LeftSlot, false},
