@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/RDAdornmentType.h"
 #include "objects/RDReportObjectFormat.h"
 
 #include <new>
@@ -43,4 +44,5 @@ const RDReportObjectFormatInterface::Makers objectFormatMakers{makeObjectFormat,
 void installObjectFormatMakers()
 {
     RDReportObjectFormatInterface::setMakers(&objectFormatMakers);
+    RDAdornmentType::installMakers();
 }
