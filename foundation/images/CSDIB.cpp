@@ -208,9 +208,10 @@ bool FitsBlock(const uint8_t* bytes, size_t size)
     const bool compressed = info.biCompression == BI_RLE8 || info.biCompression == BI_RLE4;
     if (compressed && (info.biSizeImage == 0 || info.biHeight < 0))
         return false;
-    const uint64_t image = compressed ? info.biSizeImage : rowsBytes;
     if (!compressed && info.biSizeImage != 0 && info.biSizeImage < rowsBytes)
         return false;
+    // The image size is what saving and copying take, so it must fit too.
+    const uint64_t image = compressed || info.biSizeImage > rowsBytes ? info.biSizeImage : rowsBytes;
     return InfoHeaderBytes + entries * 4 + image <= size;
 }
 

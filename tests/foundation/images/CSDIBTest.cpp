@@ -138,8 +138,12 @@ TEST(CSDIBTest, DamagedBlocksAreNotTaken)
     sizeImageShort.width = 4;
     sizeImageShort.height = 4;
     sizeImageShort.sizeImage = 3;
+    Header sizeImageBeyond;
+    sizeImageBeyond.bitCount = 24;
+    sizeImageBeyond.sizeImage = 1000;
     const Case cases[] = {
         {"a palette larger than the depth allows", tooManyColours, 300 * 4 + 4},
+        {"an image size beyond the block", sizeImageBeyond, 64},
         {"rows beyond the block", shortRows, 256 * 4 + 16 * 10},
         {"sizes whose product passes 32 bits", overflow, 64},
         {"compressed bits beyond the block", rleBeyond, 256 * 4 + 16},
