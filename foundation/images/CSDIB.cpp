@@ -109,6 +109,26 @@ uint64_t RowBytes(uint64_t width, uint32_t bitCount)
 
 } // namespace
 
+namespace {
+
+images::DecodeLimits& PictureLimits()
+{
+    static images::DecodeLimits limits;
+    return limits;
+}
+
+} // namespace
+
+const images::DecodeLimits& CSDIB::pictureLimits()
+{
+    return PictureLimits();
+}
+
+void CSDIB::setPictureLimits(const images::DecodeLimits& limits)
+{
+    PictureLimits() = limits;
+}
+
 CSDIB::~CSDIB()
 {
     if (m_block)
@@ -194,6 +214,10 @@ bool FitsBlock(const uint8_t* bytes, size_t size)
     const uint32_t headerSize = HeaderSize(bytes);
     if (headerSize == CoreHeaderBytes) {
         const CoreHeader core = ReadCoreHeader(bytes);
+        const images::DecodeLimits& limits = CSDIB::pictureLimits();
+        if (core.width > limits.maxWidth || core.height > limits.maxHeight ||
+            uint64_t{core.width} * core.height * 4 > limits.maxBitmapBytes)
+            return false;
         const uint64_t entries = core.bitCount <= 8 ? uint64_t{1} << core.bitCount : 0;
         return CoreHeaderBytes + entries * 3 + RowBytes(core.width, core.bitCount) * core.height <= size;
     }
@@ -204,6 +228,10 @@ bool FitsBlock(const uint8_t* bytes, size_t size)
     if (entries > 256)
         return false;
     const uint64_t rows = info.biHeight < 0 ? -static_cast<int64_t>(info.biHeight) : info.biHeight;
+    const images::DecodeLimits& limits = CSDIB::pictureLimits();
+    if (static_cast<uint64_t>(info.biWidth) > limits.maxWidth || rows > limits.maxHeight ||
+        static_cast<uint64_t>(info.biWidth) * rows * 4 > limits.maxBitmapBytes)
+        return false;
     const uint64_t rowsBytes = RowBytes(static_cast<uint32_t>(info.biWidth), info.biBitCount) * rows;
     const bool compressed = info.biCompression == BI_RLE8 || info.biCompression == BI_RLE4;
     if (compressed && (info.biSizeImage == 0 || info.biHeight < 0))

@@ -27,10 +27,16 @@ public:
     // one this class takes; `bytes` is what the block holds from it on.
     static bool isValidDIB(const void* header, size_t bytes);
 
-    // Takes the block when isValidDIB accepts its header and its colour
-    // table and rows (sizes reckoned in 64 bits) fit in it; the old block is
-    // freed and the resolution fixed. False leaves the object as it was and
-    // the block with the caller.
+    // The sizes a bitmap may have, for the whole process: drawing expands a
+    // bitmap to 32 bits a pixel, so a few bytes of RLE data could otherwise
+    // ask for gigabytes. The kit's defaults unless set.
+    static const images::DecodeLimits& pictureLimits();
+    static void setPictureLimits(const images::DecodeLimits& limits);
+
+    // Takes the block when isValidDIB accepts its header, its colour table
+    // and rows (sizes reckoned in 64 bits) fit in it and its size is within
+    // the picture limits; the old block is freed and the resolution fixed.
+    // False leaves the object as it was and the block with the caller.
     bool attachGlobal(HGLOBAL block);
     // The block, now the caller's; the object is left empty.
     HGLOBAL detach();
@@ -58,7 +64,7 @@ public:
     [[nodiscard]] uint32_t fromDIBSection(HBITMAP bitmap);
     // Decodes a picture file (BMP, PNG, JPEG, TIFF) within the limits.
     [[nodiscard]] uint32_t loadFromFile(const CString& fileName,
-                                        const images::DecodeLimits& limits = images::DecodeLimits());
+                                        const images::DecodeLimits& limits = pictureLimits());
 
 private:
     HGLOBAL m_block = nullptr;

@@ -200,7 +200,8 @@ CSImage* createKitImage(HGLOBAL block)
     {
         LockedImageBlock locked(block);
         if (!locked.bytes() ||
-            images::DecodePicture(locked.bytes(), locked.size(), dib) != images::DecodeError::None)
+            images::DecodePicture(locked.bytes(), locked.size(), dib, CSDIB::pictureLimits()) !=
+                images::DecodeError::None)
             return nullptr;
     }
     return new (std::nothrow) CSPaintlibImage(std::move(dib));

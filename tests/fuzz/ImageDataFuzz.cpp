@@ -30,10 +30,20 @@ HGLOBAL BlockOf(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Small limits, so that each input is drawn quickly.
+    static const bool limited = [] {
+        images::DecodeLimits limits;
+        limits.maxWidth = 2048;
+        limits.maxHeight = 2048;
+        limits.maxBitmapBytes = 8u * 1024 * 1024;
+        CSDIB::setPictureLimits(limits);
+        return true;
+    }();
+    (void)limited;
     BITMAPINFO target{};
     target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     target.bmiHeader.biWidth = 16;
-    target.bmiHeader.biHeight = 16;
+    target.bmiHeader.biHeight = -16;
     target.bmiHeader.biPlanes = 1;
     target.bmiHeader.biBitCount = 32;
     void* bits = nullptr;

@@ -141,6 +141,14 @@ TEST(CSDIBTest, DamagedBlocksAreNotTaken)
     Header sizeImageBeyond;
     sizeImageBeyond.bitCount = 24;
     sizeImageBeyond.sizeImage = 1000;
+    Header rleHuge;
+    rleHuge.compression = BI_RLE8;
+    rleHuge.width = 30000;
+    rleHuge.height = 30000;
+    rleHuge.sizeImage = 2;
+    Header tooWide;
+    tooWide.bitCount = 1;
+    tooWide.width = 40000;
     const Case cases[] = {
         {"a palette larger than the depth allows", tooManyColours, 300 * 4 + 4},
         {"an image size beyond the block", sizeImageBeyond, 64},
@@ -149,6 +157,8 @@ TEST(CSDIBTest, DamagedBlocksAreNotTaken)
         {"compressed bits beyond the block", rleBeyond, 256 * 4 + 16},
         {"compressed bits of no size", rleWithoutSize, 256 * 4 + 16},
         {"an image size smaller than the rows", sizeImageShort, 64},
+        {"a few RLE bytes for a picture beyond the limits", rleHuge, 256 * 4 + 2},
+        {"a width beyond the limits", tooWide, 2 * 4 + 5000},
     };
     for (const Case& c : cases) {
         CSDIB dib;
