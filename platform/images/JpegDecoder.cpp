@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace images {
 
@@ -19,11 +20,12 @@ void FailJpeg(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
 }
 
-// Corrupt-data warnings are left to the end: libjpeg fills what it cannot
-// decode, and the picture is then refused as damaged.
+// A picture cut short is decoded to the end with grey filled in; it is
+// counted here and refused as damaged afterwards. Other warnings (stray
+// bytes between markers, as some cameras write) leave the picture whole.
 void CountJpegWarning(j_common_ptr info, int level)
 {
-    if (level < 0)
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         ++info->err->num_warnings;
 }
 

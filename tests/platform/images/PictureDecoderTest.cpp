@@ -111,8 +111,8 @@ TEST_P(DecodesLikePillow, PixelForPixel)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DecodesLikePillow,
                          ::testing::Values("rgb.png", "rgba.png", "palette.png", "grey.png", "interlaced.png",
-                                           "photo.jpg", "grey.jpg", "progressive.jpg", "rgb.tif", "lzw.tif",
-                                           "rgb24.bmp", "palette8.bmp", "mono.bmp"));
+                                           "photo.jpg", "grey.jpg", "progressive.jpg", "stray-bytes.jpg",
+                                           "rgb.tif", "lzw.tif", "rgb24.bmp", "palette8.bmp", "mono.bmp"));
 
 TEST(PictureDecoderTest, KeepsTheResolutionInPixelsPerMetre)
 {
