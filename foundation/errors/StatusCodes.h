@@ -57,6 +57,9 @@ constexpr uint32_t DllUnusable = 14721;
 constexpr uint32_t DllNotLoaded = 14722;
 constexpr uint32_t DllFailedBefore = 14723;
 
+constexpr uint32_t DibErrorGroup = 14848;
+constexpr uint32_t UnrecognizedBitmapFormat = 14849;
+
 constexpr uint32_t Not4xReport = 29833;
 
 // The caption string of a status's group.
