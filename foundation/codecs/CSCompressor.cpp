@@ -182,12 +182,20 @@ void CSCompressor::fillInput()
     uint8_t* input = CSCompressorBufferGroup::instance().input.get();
     if (m_inputAvailable != 0 || !input || !m_source)
         return;
+    m_inputCursor = 0;
+    m_inputAvailable = 0;
+    // Reading at the end is a status of the file; the end is not a failure.
+    uint32_t position = m_source->getPosition();
+    uint32_t length = m_source->getLength();
+    if (position >= length)
+        return;
+    uint32_t wanted = length - position < CSCompressorBufferGroup::IOBufferSize ? length - position
+                                                                                : CSCompressorBufferGroup::IOBufferSize;
     uint32_t countRead = 0;
-    if (m_source->read(input, CSCompressorBufferGroup::IOBufferSize, countRead) != Status::Ok) {
+    if (m_source->read(input, wanted, countRead) != Status::Ok) {
         m_fileFailed = true;
         countRead = 0;
     }
-    m_inputCursor = 0;
     m_inputAvailable = countRead;
 }
 
