@@ -12,8 +12,6 @@
 
 IMPLEMENT_DYNAMIC(ImplodeDLL, CSDLL)
 
-ImplodeDLL::ImplodeDLL(const CString& path) : CSDLL(path) {}
-
 namespace {
 
 ImplodeLimits g_limits;
@@ -37,6 +35,18 @@ Function resolve(Function& cached, const char* name)
 }
 
 } // namespace
+
+ImplodeDLL::ImplodeDLL(const CString& path) : CSDLL(path) {}
+
+ImplodeDLL::~ImplodeDLL()
+{
+    if (g_library != this)
+        return;
+    g_library = nullptr;
+    g_module = nullptr;
+    g_implode = nullptr;
+    g_explode = nullptr;
+}
 
 const ImplodeLimits& GetImplodeLimits()
 {
@@ -85,11 +95,8 @@ bool LoadImplodeLibrary()
 
 void UnloadImplodeLibrary()
 {
-    g_implode = nullptr;
-    g_explode = nullptr;
-    g_module = nullptr;
+    // The library object forgets itself and the entry points as it goes.
     delete g_library;
-    g_library = nullptr;
 }
 
 int32_t CallImplode(ImplodeReadFunction read, ImplodeWriteFunction write, char* work, void* parameter,

@@ -26,6 +26,9 @@ class ImplodeDLL : public CSDLL {
 public:
     // Resolves no entry points on load; they are found on first call.
     explicit ImplodeDLL(const CString& path);
+    // The module deletes the libraries still loaded when it exits; the one
+    // in use is forgotten then, as UnloadImplodeLibrary forgets it.
+    ~ImplodeDLL() override;
 };
 
 // Loads the library once: searched in the engine's own folder (or the
