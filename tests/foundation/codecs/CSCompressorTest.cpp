@@ -1,6 +1,7 @@
 #include "foundation/codecs/CSCompressor.h"
 
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "tests/foundation/codecs/DeflateTestSupport.h"
 #include "tests/foundation/codecs/ImplodeTestSupport.h"
@@ -99,6 +100,16 @@ TEST_F(CSCompressorTest, AMissingLibraryFailsEveryOperationAndIsSearchedAgain)
 
     std::filesystem::copy_file(builtLibrary(), folder.path() / "implode.so");
     EXPECT_TRUE(LoadImplodeLibrary());
+}
+
+TEST_F(CSCompressorTest, EngineShutDownUnloadsTheLibrary)
+{
+    ASSERT_TRUE(LoadImplodeLibrary());
+    runRegisteredShutdownSteps();
+    // Loaded still, the library would answer true without a search.
+    TemporaryFolder folder;
+    SetImplodeSearchFolders(CString::FromUtf8(folder.path().string()));
+    EXPECT_FALSE(LoadImplodeLibrary());
 }
 
 TEST_F(CSCompressorTest, ALibraryThatCannotBeLoadedIsAFailureWithItsStatus)
