@@ -53,7 +53,8 @@ extern "C" {
 // ImplodeWorkSize bytes.
 int32_t implode(ImplodeReadFunction read, ImplodeWriteFunction write, char* work, void* parameter, uint32_t* type,
     uint32_t* dictionarySize);
-// Expands one compressed stream; reads no further than its end token.
+// Expands one compressed stream up to its end token (input read past it in
+// the same piece is dropped).
 // `work` must hold ExplodeWorkSize bytes.
 int32_t explode(ImplodeReadFunction read, ImplodeWriteFunction write, char* work, void* parameter);
 }
