@@ -1,6 +1,7 @@
 #include "foundation/codecs/CSZCompressor.h"
 
 #include "foundation/codecs/CFBCipherStream.h"
+#include "foundation/codecs/ProgressTicks.h"
 #include "foundation/files/CSFastStreamOutput.h"
 #include "foundation/files/CSFileBase.h"
 #include "foundation/utilities/CSStatusSink.h"
@@ -9,7 +10,6 @@
 #include "foundation/codecs/ZlibStream.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
@@ -26,13 +26,6 @@ constexpr uint32_t WriterGrowthStep = 0x20000;
 constexpr uint16_t WriterGeometricGrowth = 1;
 constexpr uint32_t WriterMaximumStep = 0xA00000;
 
-// Milliseconds since system start, cut to 32 bits like the system's tick
-// count; differences stay right across the wrap.
-uint32_t tickCount()
-{
-    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
-}
 
 std::unique_ptr<uint8_t[]> allocateBuffer()
 {
@@ -260,7 +253,7 @@ void CSZCompressor::noteChunk(uint32_t count)
     m_done += count;
     if (!m_statusSink)
         return;
-    m_currentTime = tickCount();
+    m_currentTime = ProgressTickCount();
     if (m_currentTime - m_lastReportTime < ProgressInterval)
         return;
     m_lastReportTime = m_currentTime;

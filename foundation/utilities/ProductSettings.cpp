@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char16_t* ProductKey = u"Software\\Orvanta\\10.5\\Lumora Reports";
+constexpr const char16_t* ProductKey = ProductSettingsKey;
 
 } // namespace
 

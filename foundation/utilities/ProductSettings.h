@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The product's key under HKEY_LOCAL_MACHINE.
+constexpr const char16_t* ProductSettingsKey = u"Software\\Orvanta\\10.5\\Lumora Reports";
+
 // Reads the string value `valueName` of the product's key into `text`.
 // 14596 when the key is missing or the value cannot be read; a value that is
 // not a REG_SZ leaves `text` unchanged and gives 0.
