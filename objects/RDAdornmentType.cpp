@@ -328,6 +328,8 @@ void RDAdornmentType::mergeFrom(const RDAdornmentType& other)
         if (!other.carries(mask))
             continue;
         const int32_t slot = slotOfFormulaBit(mask);
+        if (slot < 0)
+            continue;
         m_setMask |= mask;
         setFormula(static_cast<Slot>(slot), DuplicateConditionFormula(other.m_formulas[slot].formula));
     }
