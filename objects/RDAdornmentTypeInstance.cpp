@@ -389,10 +389,8 @@ uint32_t RDAdornmentTypeInstance::writePageRecord(CSRecordArchive& archive) cons
     return archive.endRecord();
 }
 
-uint32_t RDAdornmentTypeInstance::serialize(CSArchive& archive)
+uint32_t RDAdornmentTypeInstance::readLineValues(CSArchive& archive)
 {
-    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFormatOptionsBase::serialize(archive); }))
-        return status;
     for (int32_t* style : {&m_leftLineStyle, &m_rightLineStyle, &m_topLineStyle, &m_bottomLineStyle})
         if (uint32_t status = archive.readShortAsLongSafe(*style))
             return status;
@@ -413,16 +411,11 @@ uint32_t RDAdornmentTypeInstance::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readShortAsLongSafe(m_borderMode))
         return status;
-    updateDerivedWidths(m_lineWidth);
     return 0;
 }
 
-uint32_t RDAdornmentTypeInstance::writeLegacyValues(CSArchive& archive) const
+uint32_t RDAdornmentTypeInstance::writeLineValues(CSArchive& archive) const
 {
-    // The base's version word, then this class's.
-    for (int32_t level = 0; level < 2; ++level)
-        if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
-            return status;
     for (int32_t style : {m_leftLineStyle, m_rightLineStyle, m_topLineStyle, m_bottomLineStyle})
         if (uint32_t status = archive.writeWordSafe(style))
             return status;
@@ -442,23 +435,29 @@ uint32_t RDAdornmentTypeInstance::writeLegacyValues(CSArchive& archive) const
     return archive.writeWordSafe(m_borderMode);
 }
 
+uint32_t RDAdornmentTypeInstance::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFormatOptionsBase::serialize(archive); }))
+        return status;
+    if (uint32_t status = readLineValues(archive))
+        return status;
+    updateDerivedWidths(m_lineWidth);
+    return 0;
+}
+
+uint32_t RDAdornmentTypeInstance::writeLegacyValues(CSArchive& archive) const
+{
+    // The base's version word, then this class's.
+    for (int32_t level = 0; level < 2; ++level)
+        if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
+            return status;
+    return writeLineValues(archive);
+}
+
 uint32_t RDAdornmentTypeInstance::writeOptionValues(CSArchive& archive)
 {
-    for (int32_t style : {m_leftLineStyle, m_rightLineStyle, m_topLineStyle, m_bottomLineStyle})
-        if (uint32_t status = archive.writeWordSafe(style))
-            return status;
-    for (uint16_t flag : {m_tightHorizontal, m_tightVertical, m_hasDropShadow})
-        if (uint32_t status = archive.writeWordSafe(flag))
-            return status;
-    if (uint32_t status = archive.writeDwordSafe(m_borderColor))
+    if (uint32_t status = writeLineValues(archive))
         return status;
-    if (uint32_t status = archive.writeDwordSafe(m_backColor))
-        return status;
-    if (uint32_t status = archive.writeLongSafe(m_lineWidth))
-        return status;
-    for (int32_t value : {m_fillStyle, static_cast<int32_t>(m_gapEnabled), m_borderMode})
-        if (uint32_t status = archive.writeWordSafe(value))
-            return status;
     if (uint32_t status = archive.writeLongSafe(m_cornerWidth))
         return status;
     if (uint32_t status = archive.writeLongSafe(m_cornerHeight))
@@ -468,25 +467,7 @@ uint32_t RDAdornmentTypeInstance::writeOptionValues(CSArchive& archive)
 
 uint32_t RDAdornmentTypeInstance::readOptionValues(CSArchive& archive, RDFieldManager*)
 {
-    for (int32_t* style : {&m_leftLineStyle, &m_rightLineStyle, &m_topLineStyle, &m_bottomLineStyle})
-        if (uint32_t status = archive.readShortAsLongSafe(*style))
-            return status;
-    for (uint16_t* flag : {&m_tightHorizontal, &m_tightVertical, &m_hasDropShadow})
-        if (uint32_t status = archive.readWordSafe(*flag))
-            return status;
-    if (uint32_t status = archive.readDwordSafe(m_borderColor))
-        return status;
-    uint32_t back = 0;
-    if (uint32_t status = archive.readDwordSafe(back))
-        return status;
-    m_backColor = readBackColor(back);
-    if (uint32_t status = archive.readLongSafe(m_lineWidth))
-        return status;
-    if (uint32_t status = archive.readShortAsLongSafe(m_fillStyle))
-        return status;
-    if (uint32_t status = archive.readWordSafe(m_gapEnabled))
-        return status;
-    if (uint32_t status = archive.readShortAsLongSafe(m_borderMode))
+    if (uint32_t status = readLineValues(archive))
         return status;
     if (uint32_t status = archive.readLongSafe(m_cornerWidth))
         return status;

@@ -234,4 +234,10 @@ protected:
     int32_t m_cornerHeight = 0;
     uint32_t m_reservedValue = 0;
     uint32_t m_changedByFormulas = 0;
+
+private:
+    // The line, colour, fill and mode values in the unpacked form that the
+    // legacy record and the option values share.
+    [[nodiscard]] uint32_t readLineValues(CSArchive& archive);
+    [[nodiscard]] uint32_t writeLineValues(CSArchive& archive) const;
 };

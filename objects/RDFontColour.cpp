@@ -13,6 +13,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/RDFormulaTable.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 
@@ -49,20 +50,13 @@ constexpr uint32_t LegacyEffectBold = 0x1;
 
 int32_t fontSlotOfId(int32_t id)
 {
-    for (int32_t slot = 0; slot < FontOuter::FormulaCount; ++slot) {
-        if (FontFormulaRows[slot].internalId == id)
-            return slot;
-    }
-    return -1;
+    return FormulaSlotOfId(FontFormulaRows, FontOuter::FormulaCount, id);
 }
 
+// No row has a 0 mask, so the lookup's 0-mask answer (none) changes nothing.
 int32_t fontSlotOfMask(uint32_t mask)
 {
-    for (int32_t slot = 0; slot < FontOuter::FormulaCount; ++slot) {
-        if (FontFormulaRows[slot].mask == mask)
-            return slot;
-    }
-    return -1;
+    return FormulaSlotOfBit(FontFormulaRows, FontOuter::FormulaCount, mask);
 }
 
 // Binds a default holding `bytes` as they stand (a formula result's form).

@@ -6,6 +6,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/RDFormulaTable.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
@@ -76,11 +77,7 @@ constexpr uint32_t formulaBitOf(int32_t slot)
 
 int32_t slotOfId(int32_t id)
 {
-    for (int32_t slot = 0; slot < RDNumericFieldFormat::FormulaCount; ++slot) {
-        if (NumericFormulaRows[slot].internalId == id)
-            return slot;
-    }
-    return -1;
+    return FormulaSlotOfId(NumericFormulaRows, RDNumericFieldFormat::FormulaCount, id);
 }
 
 int32_t slotOfBit(uint32_t mask)

@@ -9,6 +9,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/RDFormulaTable.h"
 #include "report/records/RecordFormat.h"
 
 #include <algorithm>
@@ -66,13 +67,10 @@ constexpr uint16_t AlignmentFormulaValues = 9;
 // The slots read only while record 253 holds more.
 constexpr int32_t FirstOptionalRecordSlot = ObjectOuter::HyperlinkSlot;
 
+// No row has a 0 mask, so the lookup's 0-mask answer (none) changes nothing.
 int32_t objectSlotOfMask(uint32_t mask)
 {
-    for (int32_t slot = 0; slot < ObjectOuter::SlotCount; ++slot) {
-        if (ObjectFormulaRows[slot].mask == mask)
-            return slot;
-    }
-    return -1;
+    return FormulaSlotOfBit(ObjectFormulaRows, ObjectOuter::SlotCount, mask);
 }
 
 int32_t objectSlotOfAttachId(int32_t id)
