@@ -3,7 +3,7 @@
 // loaded on first use, its entry points "implode" and "explode" looked up
 // by name on their first call, kept until engine shut-down. Only one
 // implode or explode runs at a time: the callers hold the automation lock.
-#include "engines/implode/ImplodeApi.h"
+#include "foundation/codecs/ImplodeInterface.h"
 #include "foundation/module/CSDLL.h"
 
 #include <cstdint>
