@@ -9,6 +9,7 @@
 #include "objects/RDFieldFormat.h"
 #include "objects/RDFormatDefaultValue.h"
 #include "objects/VDefaultFieldFormatSettings.h"
+#include "objects/WalkedRecords.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
@@ -310,35 +311,21 @@ template <typename Io> uint32_t RDDateFieldFormatInstance::walkValues(Io& io, Va
 
 uint32_t RDDateFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
-        return status;
-    RecordFieldWriter io{archive};
     // The writer only reads the fields.
-    if (uint32_t status = const_cast<RDDateFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record))
-        return status;
-    return archive.endRecord();
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 2,
+        [&](auto& io) { return const_cast<RDDateFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record); });
 }
 
 uint32_t RDDateFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    RecordFieldReader io{archive};
-    if (uint32_t status = walkValues(io, ValuesForm::Record))
-        return status;
-    return archive.endRecordRead();
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io, ValuesForm::Record); });
 }
 
 uint32_t RDDateFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(PageRecordTag, FormatRecords::PageVersion, 2))
-        return status;
-    RecordFieldWriter io{archive};
-    if (uint32_t status = const_cast<RDDateFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record))
-        return status;
-    return archive.endRecord();
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, PageRecordTag, FormatRecords::PageVersion, 2,
+        [&](auto& io) { return const_cast<RDDateFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record); });
 }
 
 uint32_t RDDateFieldFormatInstance::serialize(CSArchive& archive)

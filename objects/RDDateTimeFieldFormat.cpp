@@ -7,6 +7,7 @@
 #include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/WalkedRecords.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
@@ -93,35 +94,21 @@ template <typename Io> uint32_t RDDateTimeFieldFormatInstance::walkValues(Io& io
 
 uint32_t RDDateTimeFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
-        return status;
-    RecordFieldWriter io{archive};
     // The writer only reads the fields.
-    if (uint32_t status = const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io))
-        return status;
-    return archive.endRecord();
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 1,
+        [&](auto& io) { return const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io); });
 }
 
 uint32_t RDDateTimeFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    RecordFieldReader io{archive};
-    if (uint32_t status = walkValues(io))
-        return status;
-    return archive.endRecordRead();
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io); });
 }
 
 uint32_t RDDateTimeFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(PageRecordTag, FormatRecords::PageVersion, 2))
-        return status;
-    RecordFieldWriter io{archive};
-    if (uint32_t status = const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io))
-        return status;
-    return archive.endRecord();
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, PageRecordTag, FormatRecords::PageVersion, 2,
+        [&](auto& io) { return const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io); });
 }
 
 uint32_t RDDateTimeFieldFormatInstance::serialize(CSArchive& archive)

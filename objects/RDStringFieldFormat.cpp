@@ -7,6 +7,7 @@
 #include "objects/FormatNumberWalk.h"
 #include "objects/FormatRecords.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/WalkedRecords.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/records/RecordFormat.h"
@@ -181,25 +182,14 @@ template <typename Io> uint32_t RDStringFieldFormatInstance::walkValues(Io& io, 
 
 uint32_t RDStringFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
-        return status;
-    RecordFieldWriter io{archive};
     // The writer only reads the fields.
-    if (uint32_t status = const_cast<RDStringFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record))
-        return status;
-    return archive.endRecord();
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 1,
+        [&](auto& io) { return const_cast<RDStringFieldFormatInstance*>(this)->walkValues(io, ValuesForm::Record); });
 }
 
 uint32_t RDStringFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    RecordFieldReader io{archive};
-    if (uint32_t status = walkValues(io, ValuesForm::Record))
-        return status;
-    return archive.endRecordRead();
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io, ValuesForm::Record); });
 }
 
 uint32_t RDStringFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const

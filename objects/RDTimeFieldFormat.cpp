@@ -8,6 +8,7 @@
 #include "objects/FormatRecords.h"
 #include "objects/PictureText.h"
 #include "objects/RDFormatDefaultValue.h"
+#include "objects/WalkedRecords.h"
 #include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
@@ -258,35 +259,21 @@ template <typename Io> uint32_t RDTimeFieldFormatInstance::walkValues(Io& io)
 
 uint32_t RDTimeFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1))
-        return status;
-    RecordFieldWriter io{archive};
     // The writer only reads the fields.
-    if (uint32_t status = const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io))
-        return status;
-    return archive.endRecord();
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 1,
+        [&](auto& io) { return const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io); });
 }
 
 uint32_t RDTimeFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
 {
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    RecordFieldReader io{archive};
-    if (uint32_t status = walkValues(io))
-        return status;
-    return archive.endRecordRead();
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io); });
 }
 
 uint32_t RDTimeFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const
 {
-    if (uint32_t status = archive.beginRecord(PageRecordTag, FormatRecords::PageVersion, 2))
-        return status;
-    RecordFieldWriter io{archive};
-    if (uint32_t status = const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io))
-        return status;
-    return archive.endRecord();
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, PageRecordTag, FormatRecords::PageVersion, 2,
+        [&](auto& io) { return const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io); });
 }
 
 uint32_t RDTimeFieldFormatInstance::serialize(CSArchive& archive)
