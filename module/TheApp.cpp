@@ -4,8 +4,8 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
-#include "fields/RDFieldManager.h"
-#include "objects/RDObjectFormatsInstallation.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"

@@ -5,7 +5,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
-#include "objects/RDFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
-#include "fields/RDFieldManager.h"
+#include "fields/definitions/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

@@ -5,8 +5,8 @@
 // storage is a compound file in memory.
 #include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
-#include "fields/RDFieldManager.h"
-#include "objects/RDObjectFormatsInstallation.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"

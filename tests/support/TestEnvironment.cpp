@@ -5,10 +5,10 @@
 // them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats too.
 #include "tests/support/TemporaryFolder.h"
 #ifdef LUMORA_TEST_FIELDS
-#include "fields/RDFieldManager.h"
+#include "fields/definitions/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
-#include "objects/RDObjectFormatsInstallation.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #endif
 
 #include <gtest/gtest.h>

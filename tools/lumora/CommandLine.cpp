@@ -1,8 +1,8 @@
 #include "tools/lumora/CommandLine.h"
 
-#include "fields/RDFieldManager.h"
+#include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/RDObjectFormatsInstallation.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"

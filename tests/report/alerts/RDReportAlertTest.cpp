@@ -1,11 +1,11 @@
 #include "report/alerts/RDReportAlert.h"
 
 #include "report/sections/RDAreaPair.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "report/alerts/RDReportAlertInstances.h"
 #include "report/alerts/RDReportAlertProxy.h"
 #include "report/alerts/RDReportAlertSet.h"
-#include "fields/RDSummaryFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,10 +1,10 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/printers/UnPrinter.h"
 #include "report/sections/RDAreaPair.h"
-#include "fields/RDGroupNameFieldDefinition.h"
-#include "fields/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "report/alerts/RDReportAlert.h"
-#include "fields/RDSummaryFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>

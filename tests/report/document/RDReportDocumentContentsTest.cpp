@@ -604,9 +604,9 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 
 } // namespace
 
-#include "fields/RDDatabaseFieldDefinition.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDSubreportObject.h"
 

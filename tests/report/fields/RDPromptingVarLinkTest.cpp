@@ -1,6 +1,6 @@
-#include "fields/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
-#include "fields/RDSummaryFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 

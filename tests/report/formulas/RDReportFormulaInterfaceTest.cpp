@@ -6,10 +6,10 @@
 #include "report/formulas/FormulaDataSource.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/definition/RDBusinessCalendar.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/alerts/RDReportAlertSet.h"
-#include "fields/RDSpecialVarFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "tests/report/FormulaServicesDouble.h"
 #include "tests/report/ReportTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "report/sections/RDAreaPair.h"
-#include "fields/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/fields/RDValueRange.h"
 #include "report/document/ReportStatus.h"

@@ -1,6 +1,6 @@
 #include "report/sections/RDSectionOptions.h"
-#include "fields/RDFieldManager.h"
-#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
 using namespace reporttest;

@@ -2,7 +2,7 @@
 // save again, with an independent reader of the file's "Contents" looking
 // for the section records where they belong.
 #include "foundation/calendar/EngineClock.h"
-#include "fields/RDFieldDefinition.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/records/DocumentKey.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -1,4 +1,0 @@
-#include "fields/RDInsertFieldData.h"
-
-IMPLEMENT_DYNAMIC(RDInsertFieldData, CSChangeData)
-IMPLEMENT_DYNAMIC(RDClearFieldData, CSChangeData)

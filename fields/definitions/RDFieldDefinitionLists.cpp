@@ -1,0 +1,13 @@
+#include "fields/definitions/RDFieldDefinitionLists.h"
+
+IMPLEMENT_DYNAMIC(RDDatabaseFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDFormulaFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDSummaryFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDSpecialVarFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDGroupNameFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDPromptingVarFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDOlapDimensionFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDOlapGenerationFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDRunningTotalFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDSQLExpressionFieldDefinitionList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDCustomFunctionFieldDefinitionList, CSObjectArray)

@@ -1,0 +1,107 @@
+// The stored forms of a designed border: record 237, the legacy form and
+// the option copies, each with the condition formulas after the values.
+#include "objects/formats/RDAdornmentType.h"
+
+#include "fields/definitions/ConditionFormulas.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "report/records/RecordFormat.h"
+
+#include <new>
+
+uint32_t RDAdornmentType::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = storeInstanceRecord(archive))
+        return status;
+    for (const RDConditionFormula& held : m_formulas)
+        if (uint32_t status = StoreFormulaReference(archive, held.formula))
+            return status;
+    return archive.endRecord();
+}
+
+uint32_t RDAdornmentType::readAdornmentType(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = readInstanceRecord(archive))
+        return status;
+    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        if (uint32_t status = LoadFormulaReference(archive, formula))
+            return status;
+        setFormula(static_cast<Slot>(slot), formula);
+        if (slot != TightVerticalSlot)
+            NameConditionFormula(formula, FirstFormulaId + slot);
+    }
+    return archive.endRecordRead();
+}
+
+uint32_t RDAdornmentType::loadAdornmentType(CSRecordArchive& archive, RDAdornmentType*& format)
+{
+    format = nullptr;
+    auto* made = new (std::nothrow) RDAdornmentType;
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->readAdornmentType(archive)) {
+        delete made;
+        return status;
+    }
+    format = made;
+    return 0;
+}
+
+uint32_t RDAdornmentType::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RDAdornmentTypeInstance::serialize(archive))
+        return status;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+        return status;
+    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        if (uint32_t status = ReadArchivedFormula(archive, formula))
+            return status;
+        setFormula(static_cast<Slot>(slot), formula);
+        if (slot != TightVerticalSlot)
+            NameConditionFormula(formula, FirstFormulaId + slot);
+    }
+    return 0;
+}
+
+uint32_t RDAdornmentType::storeLegacy(CSArchive& archive) const
+{
+    if (uint32_t status = writeLegacyValues(archive))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(RecordFormat::LegacyVersion))
+        return status;
+    // A formula's legacy object form can only be read, so the clipboard
+    // form carries the values and an empty place for each formula.
+    for (int32_t slot = 0; slot < FormulaCount; ++slot)
+        if (uint32_t status = archive.writeObjectSafe(nullptr))
+            return status;
+    return 0;
+}
+
+uint32_t RDAdornmentType::writeOptionValues(CSArchive& archive)
+{
+    if (uint32_t status = RDAdornmentTypeInstance::writeOptionValues(archive))
+        return status;
+    return WriteFormulaValues(archive, m_formulas, FormulaCount);
+}
+
+uint32_t RDAdornmentType::readOptionValues(CSArchive& archive, RDFieldManager* fields)
+{
+    if (uint32_t status = RDAdornmentTypeInstance::readOptionValues(archive, fields))
+        return status;
+    // Defaults are bound when the formulas are evaluated.
+    return ReadFormulaValues(archive, fields, FormulaCount, [&](int32_t slot, RDFormulaFieldDefinition* formula) {
+        if (slot != TightVerticalSlot)
+            attachFormula(slot, formula);
+    });
+}

@@ -1,0 +1,233 @@
+#include "objects/formats/RDDateTimeFieldFormat.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/ConditionFormulas.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "objects/formats/FormatNumberWalk.h"
+#include "objects/formats/FormatRecords.h"
+#include "objects/formats/RDFormatDefaultValue.h"
+#include "objects/formats/WalkedRecords.h"
+#include "report/fields/ArchiveFieldIo.h"
+#include "report/records/RecordFormat.h"
+
+#include <new>
+
+IMPLEMENT_DYNCREATE(RDDateTimeFieldFormatInstance, RDFormatOptionsBase)
+IMPLEMENT_DYNCREATE(RDDateTimeFieldFormat, RDDateTimeFieldFormatInstance)
+
+namespace {
+
+// The slots of RDDateTimeFormulaList.
+enum DateTimeFormulaSlot : int32_t { OrderSlot, SeparatorSlot };
+
+} // namespace
+
+RDDateTimeFieldFormatInstance::RDDateTimeFieldFormatInstance()
+{
+    m_setMask |= 0x3;
+}
+
+RDDateTimeFieldFormatInstance::RDDateTimeFieldFormatInstance(const RDDateTimeFieldFormatInstance& other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other), m_dateTimeOrder(other.m_dateTimeOrder), m_dateTimeSeparator(other.m_dateTimeSeparator)
+{
+}
+
+RDDateTimeFieldFormatInstance& RDDateTimeFieldFormatInstance::operator=(const RDDateTimeFieldFormatInstance& other)
+{
+    RDFormatOptionsBase::operator=(other);
+    m_dateTimeOrder = other.m_dateTimeOrder;
+    m_dateTimeSeparator = other.m_dateTimeSeparator;
+    return *this;
+}
+
+void RDDateTimeFieldFormatInstance::setDateTimeOrder(int32_t value)
+{
+    m_dateTimeOrder = value;
+}
+
+void RDDateTimeFieldFormatInstance::setDateTimeSeparator(const CString& text)
+{
+    m_dateTimeSeparator = text;
+}
+
+bool RDDateTimeFieldFormatInstance::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
+{
+    const auto* that = dynamic_cast<const RDDateTimeFieldFormatInstance*>(&other);
+    if (!that)
+        return false;
+    if (mask == DateTimeOrderBit)
+        return m_dateTimeOrder != that->m_dateTimeOrder;
+    if (mask == DateTimeSeparatorBit)
+        return m_dateTimeSeparator != that->m_dateTimeSeparator;
+    return false;
+}
+
+void RDDateTimeFieldFormatInstance::intersectWith(const RDDateTimeFieldFormatInstance& other)
+{
+    dropDifferentOptions(OptionMasks, 2, other);
+}
+
+bool RDDateTimeFieldFormatInstance::wouldChange(const RDDateTimeFieldFormatInstance& other) const
+{
+    return wouldChangeAnyOption(OptionMasks, 2, other);
+}
+
+void RDDateTimeFieldFormatInstance::mergeFrom(const RDDateTimeFieldFormatInstance& other)
+{
+    if (other.carries(DateTimeOrderBit)) {
+        m_setMask |= DateTimeOrderBit;
+        setDateTimeOrder(other.m_dateTimeOrder);
+    }
+    if (other.carries(DateTimeSeparatorBit)) {
+        m_setMask |= DateTimeSeparatorBit;
+        setDateTimeSeparator(other.m_dateTimeSeparator);
+    }
+}
+
+template <typename Io> uint32_t RDDateTimeFieldFormatInstance::walkValues(Io& io)
+{
+    if (uint32_t status = WalkFormatNumber(io, m_dateTimeOrder))
+        return status;
+    return io.field(m_dateTimeSeparator);
+}
+
+uint32_t RDDateTimeFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
+{
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 1,
+        [&](auto& io) { return const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io); });
+}
+
+uint32_t RDDateTimeFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
+{
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io); });
+}
+
+uint32_t RDDateTimeFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const
+{
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, PageRecordTag, FormatRecords::PageVersion, 2,
+        [&](auto& io) { return const_cast<RDDateTimeFieldFormatInstance*>(this)->walkValues(io); });
+}
+
+uint32_t RDDateTimeFieldFormatInstance::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFormatOptionsBase::serialize(archive); }))
+        return status;
+    LegacyFieldReader io{archive};
+    return walkValues(io);
+}
+
+uint32_t RDDateTimeFieldFormatInstance::writeOptionValues(CSArchive& archive)
+{
+    LegacyFieldWriter io{archive};
+    return walkValues(io);
+}
+
+uint32_t RDDateTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDFieldManager*)
+{
+    LegacyFieldReader io{archive};
+    return walkValues(io);
+}
+
+RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
+{
+    attachDuplicatesOf(other);
+}
+
+void RDDateTimeFieldFormat::setDateTimeOrder(int32_t value)
+{
+    RDDateTimeFieldFormatInstance::setDateTimeOrder(value);
+    SetDefaultNumber(value, m_formulas[OrderSlot].defaultValue);
+}
+
+void RDDateTimeFieldFormat::setDateTimeSeparator(const CString& text)
+{
+    RDDateTimeFieldFormatInstance::setDateTimeSeparator(text);
+    SetDefaultReference(&m_dateTimeSeparator, m_formulas[SeparatorSlot].defaultValue);
+}
+
+bool RDDateTimeFieldFormat::bindDefault(int32_t slot)
+{
+    RDConditionFormula& formula = m_formulas[slot];
+    if (slot == OrderSlot)
+        return BindDefaultNumber(formula.formula, m_dateTimeOrder, formula.defaultValue);
+    return BindDefaultReference(formula.formula, &m_dateTimeSeparator, formula.defaultValue);
+}
+
+uint32_t RDDateTimeFieldFormat::computeEffective(FormulaDataSource* context, RDDateTimeFieldFormatInstance*& out,
+    uint32_t a, uint32_t b)
+{
+    out = this;
+    if (!context || !anyFormulaPresent())
+        return 0;
+    out = nullptr;
+    auto* instance = new (std::nothrow) RDDateTimeFieldFormatInstance(*this);
+    if (!instance || !bindPresentDefaults()) {
+        delete instance;
+        return ReportError(Status::MemoryFull);
+    }
+    int32_t order = m_dateTimeOrder;
+    CString separator = m_dateTimeSeparator;
+    uint32_t status = 0;
+    if (RDConditionFormula& formula = m_formulas[OrderSlot]; !IsNullOrEmptyFormula(formula.formula))
+        status = evaluateAsIndex(*formula.formula, context, 4, order, formula.defaultValue, a, b);
+    if (RDConditionFormula& formula = m_formulas[SeparatorSlot]; !status && !IsNullOrEmptyFormula(formula.formula))
+        status = evaluateAsString(*formula.formula, context, separator, formula.defaultValue, a, b);
+    if (status) {
+        DropUnusedFormat(instance);
+        return status;
+    }
+    instance->setDateTimeOrder(order);
+    instance->setDateTimeSeparator(separator);
+    out = instance;
+    return 0;
+}
+
+uint32_t RDDateTimeFieldFormat::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = storeInstanceRecord(archive))
+        return status;
+    if (uint32_t status = storeFormulaReferences(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDDateTimeFieldFormat::readRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = readInstanceRecord(archive))
+        return status;
+    for (int32_t slot : RDDateTimeFormulaList::StorageOrder) {
+        if (uint32_t status = readFormulaReference(archive, slot))
+            return status;
+    }
+    return archive.endRecordRead();
+}
+
+uint32_t RDDateTimeFieldFormat::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RDDateTimeFieldFormatInstance::serialize(archive))
+        return status;
+    return readArchivedFormulas(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount);
+}
+
+uint32_t RDDateTimeFieldFormat::writeOptionValues(CSArchive& archive)
+{
+    if (uint32_t status = RDDateTimeFieldFormatInstance::writeOptionValues(archive))
+        return status;
+    return writeFormulaValues(archive, RDDateTimeFormulaList::StorageOrder, FormulaCount);
+}
+
+uint32_t RDDateTimeFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
+{
+    if (uint32_t status = RDDateTimeFieldFormatInstance::readOptionValues(archive, fields))
+        return status;
+    return readFormulaValues(archive, fields, RDDateTimeFormulaList::StorageOrder, FormulaCount);
+}

@@ -1,0 +1,259 @@
+#pragma once
+// The outer class of a format family whose instance has many conditional
+// options (the date, time, date-time and string field formats): a list of
+// condition formulas with their bound default values, and what the outer
+// class does with them: attaching by internal id, comparing, merging and
+// intersecting by formula bit, binding to the owner and field, the
+// references in the records, the legacy form and the option copies.
+//
+// `List` describes the list: `Count` formulas; `Rows`, per slot, the
+// formula bit (0 for a formula without one, which comparing, merging and
+// intersecting pass over) and the internal id; `Category`, the category of
+// the ids; `StorageOrder`, the order of copying, destruction and the field
+// traversal; `BindOrder`, the order of binding to the owner and field. The
+// concrete class binds each slot's default value (bindDefault), attaches
+// the duplicates of other's formulas in its copy constructor, evaluates the
+// formulas and says which references its records hold in which order.
+#include "fields/definitions/ConditionFormulas.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "objects/formats/RDConditionFormula.h"
+#include "objects/formats/RDFormulaTable.h"
+#include "report/records/RecordFormat.h"
+
+class RDFieldDefinition;
+class RDFieldReferenceVisitor;
+class RDReportObject;
+
+template <typename Instance, typename List> class RDFormulaListFormat : public Instance {
+public:
+    static constexpr int32_t FormulaCount = List::Count;
+
+    static constexpr uint32_t formulaBits()
+    {
+        uint32_t bits = 0;
+        for (const RDConditionFormulaRow& row : List::Rows)
+            bits |= row.mask;
+        return bits;
+    }
+
+    ~RDFormulaListFormat() override
+    {
+        for (int32_t slot : List::StorageOrder)
+            HoldConditionFormula(m_formulas[slot], nullptr, this);
+    }
+
+    int32_t getConditionCategory() const override { return List::Category; }
+    // Ids of the list's category; others are ignored.
+    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override
+    {
+        if (GetFormatFormulaCategory(id) != List::Category)
+            return;
+        if (const int32_t slot = FormulaSlotOfId(List::Rows, FormulaCount, id); slot >= 0)
+            attachFormula(slot, formula);
+    }
+    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override
+    {
+        if (GetFormatFormulaCategory(id) != List::Category)
+            return nullptr;
+        const int32_t slot = FormulaSlotOfId(List::Rows, FormulaCount, id);
+        return slot >= 0 ? m_formulas[slot].formula : nullptr;
+    }
+    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override
+    {
+        if (!Instance::dropOptionIfDifferent(mask, other))
+            return false;
+        if (const int32_t slot = FormulaSlotOfBit(List::Rows, FormulaCount, mask); slot >= 0)
+            attachFormula(slot, nullptr);
+        return true;
+    }
+    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override
+    {
+        const int32_t slot = FormulaSlotOfBit(List::Rows, FormulaCount, mask);
+        if (slot < 0)
+            return Instance::isOptionDifferent(mask, other);
+        const auto* that = dynamic_cast<const RDFormulaListFormat*>(&other);
+        return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
+    }
+    // The options, then the formula bits.
+    void intersectWith(const RDFormulaListFormat& other)
+    {
+        Instance::intersectWith(other);
+        for (const RDConditionFormulaRow& row : List::Rows) {
+            if (row.mask)
+                this->dropDifferentOptions(&row.mask, 1, other);
+        }
+    }
+    bool wouldChange(const RDFormulaListFormat& other) const
+    {
+        if (Instance::wouldChange(other))
+            return true;
+        for (const RDConditionFormulaRow& row : List::Rows) {
+            if (row.mask && this->wouldChangeAnyOption(&row.mask, 1, other))
+                return true;
+        }
+        return false;
+    }
+    // The options through their setters, then a duplicate of each formula
+    // whose bit other carries.
+    void mergeFrom(const RDFormulaListFormat& other)
+    {
+        Instance::mergeFrom(other);
+        for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+            const uint32_t bit = List::Rows[slot].mask;
+            if (!bit || !other.carries(bit))
+                continue;
+            this->m_setMask |= bit;
+            attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
+        }
+    }
+
+    // In the bind order; the status of the last that failed.
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field)
+    {
+        uint32_t last = 0;
+        for (int32_t slot : List::BindOrder) {
+            if (uint32_t status = SetFormulasCurrentField(&m_formulas[slot], 1, field))
+                last = status;
+        }
+        return last;
+    }
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner)
+    {
+        uint32_t last = 0;
+        for (int32_t slot : List::BindOrder) {
+            if (uint32_t status = BindFormulasToOwner(&m_formulas[slot], 1, owner))
+                last = status;
+        }
+        return last;
+    }
+    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas)
+    {
+        for (int32_t slot : List::StorageOrder)
+            VisitFormulas(&m_formulas[slot], 1, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
+
+    // Hint 2 from a formula: it is forgotten.
+    void update(CSObject* sender, int32_t hint, void* data) override
+    {
+        if (hint == RDFormulaFieldDefinition::DestroyedHint)
+            ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
+        Instance::update(sender, hint, data);
+    }
+
+protected:
+    // The formula bits added to the instance's options; owned by its holder.
+    RDFormulaListFormat()
+    {
+        this->m_setMask |= formulaBits();
+        this->setDeleteWhenUnused(false);
+    }
+    // The instance part alone; the copy attaches the duplicates itself
+    // (attachDuplicatesOf), once its default values can be bound.
+    RDFormulaListFormat(const RDFormulaListFormat& other) : RDUseCountedFormat(), Instance(other) { this->setDeleteWhenUnused(false); }
+    RDFormulaListFormat& operator=(const RDFormulaListFormat& other)
+    {
+        if (this != &other) {
+            Instance::operator=(other);
+            attachDuplicatesOf(other);
+        }
+        return *this;
+    }
+
+    // A duplicate of each of other's formulas, in storage order, and
+    // other's set mask.
+    void attachDuplicatesOf(const RDFormulaListFormat& other)
+    {
+        for (int32_t slot : List::StorageOrder)
+            attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
+        this->m_setMask = other.getSetMask();
+    }
+    // Holds the formula of a slot (none: detaches) and binds its default.
+    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
+    {
+        HoldConditionFormula(m_formulas[slot], formula, this);
+        (void)bindDefault(slot);
+    }
+    // Binds the default value of every formula that is there; false when
+    // one cannot be made.
+    [[nodiscard]] bool bindPresentDefaults()
+    {
+        for (int32_t slot = 0; slot < FormulaCount; ++slot) {
+            if (m_formulas[slot].formula && !bindDefault(slot))
+                return false;
+        }
+        return true;
+    }
+    bool anyFormulaPresent() const { return AnyConditionFormulaPresent(m_formulas, FormulaCount); }
+
+    // The references of the slots, in that order.
+    [[nodiscard]] uint32_t storeFormulaReferences(CSRecordArchive& archive, const int32_t* slots, int32_t count) const
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            if (uint32_t status = StoreFormulaReference(archive, m_formulas[slots[i]].formula))
+                return status;
+        }
+        return 0;
+    }
+    // Reads the reference of a slot; `accept` may refuse the formula read
+    // (none leaves the slot without formula). The one attached is named
+    // after its id unless `keepName`.
+    template <typename Accept>
+    [[nodiscard]] uint32_t readFormulaReference(CSRecordArchive& archive, int32_t slot, Accept&& accept,
+        bool keepName = false)
+    {
+        RDFormulaFieldDefinition* formula = nullptr;
+        if (uint32_t status = LoadFormulaReference(archive, formula))
+            return status;
+        if (formula && !accept(*formula))
+            formula = nullptr;
+        attachFormula(slot, formula);
+        if (!keepName)
+            NameConditionFormula(formula, List::Rows[slot].internalId);
+        return 0;
+    }
+    [[nodiscard]] uint32_t readFormulaReference(CSRecordArchive& archive, int32_t slot)
+    {
+        return readFormulaReference(archive, slot, [](const RDFormulaFieldDefinition&) { return true; });
+    }
+    // The legacy form: a version word 0x500 and the slots' formulas as
+    // archived objects.
+    [[nodiscard]] uint32_t readArchivedFormulas(CSArchive& archive, const int32_t* slots, int32_t count)
+    {
+        if (uint32_t status = RecordFormat::readLegacyVersion(archive))
+            return status;
+        for (int32_t i = 0; i < count; ++i) {
+            RDFormulaFieldDefinition* formula = nullptr;
+            if (uint32_t status = ReadArchivedFormula(archive, formula))
+                return status;
+            attachFormula(slots[i], formula);
+            NameConditionFormula(formula, List::Rows[slots[i]].internalId);
+        }
+        return 0;
+    }
+    // The option copies of the slots' formulas, in that order.
+    [[nodiscard]] uint32_t writeFormulaValues(CSArchive& archive, const int32_t* slots, int32_t count) const
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            if (uint32_t status = WriteFormulaValues(archive, &m_formulas[slots[i]], 1))
+                return status;
+        }
+        return 0;
+    }
+    [[nodiscard]] uint32_t readFormulaValues(CSArchive& archive, RDFieldManager* fields, const int32_t* slots,
+        int32_t count)
+    {
+        return ReadFormulaValues(
+            archive, fields, count, [&](int32_t index, RDFormulaFieldDefinition* formula) {
+                attachFormula(slots[index], formula);
+            });
+    }
+
+    // Binds the default value of a slot's formula to its option; false when
+    // it cannot be made. Never called while constructing.
+    [[nodiscard]] virtual bool bindDefault(int32_t slot) = 0;
+
+    RDConditionFormula m_formulas[FormulaCount];
+};

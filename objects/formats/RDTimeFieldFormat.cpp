@@ -1,0 +1,478 @@
+#include "objects/formats/RDTimeFieldFormat.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/ConditionFormulas.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "objects/formats/FormatNumberWalk.h"
+#include "objects/formats/FormatRecords.h"
+#include "objects/formats/PictureText.h"
+#include "objects/formats/RDFormatDefaultValue.h"
+#include "objects/formats/WalkedRecords.h"
+#include "report/fields/ArchiveFieldIo.h"
+#include "report/records/RecordFormat.h"
+
+#include <new>
+#include <string>
+
+IMPLEMENT_DYNCREATE(RDTimeFieldFormatInstance, RDFormatOptionsBase)
+IMPLEMENT_DYNCREATE(RDTimeFieldFormat, RDTimeFieldFormatInstance)
+
+namespace {
+
+// The slots of RDTimeFormulaList.
+enum TimeFormulaSlot : int32_t {
+    TimeBaseSlot,
+    AmPmSlot,
+    HourSlot,
+    MinuteSlot,
+    SecondSlot,
+    PmStringSlot,
+    AmStringSlot,
+    MinuteSecondSlot,
+    HourMinuteSlot,
+};
+
+// How many whole numbers from 0 a number slot's formula accepts; 0 for texts.
+uint16_t timeAcceptedCount(int32_t slot)
+{
+    switch (slot) {
+    case TimeBaseSlot:
+    case AmPmSlot:
+        return 2;
+    case HourSlot:
+    case MinuteSlot:
+    case SecondSlot:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool isTimePictureLetter(char16_t c)
+{
+    return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u't';
+}
+
+} // namespace
+
+RDTimeFieldFormatInstance::RDTimeFieldFormatInstance()
+{
+    m_setMask = 0x1FF;
+}
+
+RDTimeFieldFormatInstance::RDTimeFieldFormatInstance(const RDTimeFieldFormatInstance& other)
+    : RDUseCountedFormat(), RDFormatOptionsBase(other)
+{
+    *this = other;
+}
+
+RDTimeFieldFormatInstance& RDTimeFieldFormatInstance::operator=(const RDTimeFieldFormatInstance& other)
+{
+    RDFormatOptionsBase::operator=(other);
+    m_timeBase = other.m_timeBase;
+    m_amPmType = other.m_amPmType;
+    m_hourType = other.m_hourType;
+    m_minuteType = other.m_minuteType;
+    m_secondType = other.m_secondType;
+    m_pmString = other.m_pmString;
+    m_amString = other.m_amString;
+    m_minuteSecondSeparator = other.m_minuteSecondSeparator;
+    m_hourMinuteSeparator = other.m_hourMinuteSeparator;
+    return *this;
+}
+
+void RDTimeFieldFormatInstance::setTimeBase(int32_t value)
+{
+    m_timeBase = value;
+}
+
+void RDTimeFieldFormatInstance::setAmPmType(int32_t value)
+{
+    m_amPmType = value;
+}
+
+void RDTimeFieldFormatInstance::setHourType(int32_t value)
+{
+    m_hourType = value;
+}
+
+void RDTimeFieldFormatInstance::setMinuteType(int32_t value)
+{
+    m_minuteType = value;
+}
+
+void RDTimeFieldFormatInstance::setSecondType(int32_t value)
+{
+    m_secondType = value;
+}
+
+void RDTimeFieldFormatInstance::setHourMinuteSeparator(const CString& text)
+{
+    m_hourMinuteSeparator = text;
+}
+
+void RDTimeFieldFormatInstance::setMinuteSecondSeparator(const CString& text)
+{
+    m_minuteSecondSeparator = text;
+}
+
+void RDTimeFieldFormatInstance::setAmString(const CString& text)
+{
+    m_amString = text;
+}
+
+void RDTimeFieldFormatInstance::setPmString(const CString& text)
+{
+    m_pmString = text;
+}
+
+uint16_t RDTimeFieldFormatInstance::setFromTimePicture(std::u16string_view picture)
+{
+    if (CheckPicture(picture))
+        return 0;
+    setSecondType(NoPart);
+    if (picture.empty() || !isTimePictureLetter(picture[0]))
+        return 0;
+    size_t position = 0;
+    bool amPmSeen = false;
+    const auto skipDesignator = [&] {
+        position += position + 1 < picture.size() && picture[position + 1] == u't' ? 2 : 1;
+    };
+    if (picture[0] == u't') {
+        setAmPmType(AmPmBefore);
+        skipDesignator();
+        amPmSeen = true;
+    }
+    const auto doubled = [&](bool alsoCapital) {
+        const bool twice = position + 1 < picture.size()
+            && (picture[position + 1] == picture[position] || (alsoCapital && picture[position + 1] == u'H')
+                || (alsoCapital && picture[position + 1] == u'h'));
+        position += twice ? 2 : 1;
+        return twice;
+    };
+    while (position < picture.size()) {
+        const char16_t c = picture[position];
+        std::u16string literal;
+        switch (c) {
+        case u'h':
+        case u'H':
+            setTimeBase(c == u'h' ? TwelveHour : TwentyFourHour);
+            setHourType(doubled(true) ? Numeric : NumericNoLeadingZero);
+            position = ReadPictureLiteral(picture, position, u"hHmst", literal);
+            setHourMinuteSeparator(CString(literal));
+            break;
+        case u'm':
+            setMinuteType(doubled(false) ? Numeric : NumericNoLeadingZero);
+            position = ReadPictureLiteral(picture, position, u"smthH", literal);
+            setMinuteSecondSeparator(CString(literal));
+            break;
+        case u's':
+            setSecondType(doubled(false) ? Numeric : NumericNoLeadingZero);
+            break;
+        case u't':
+            if (amPmSeen)
+                return 0;
+            setAmPmType(AmPmAfter);
+            skipDesignator();
+            return position == picture.size() ? 1 : 0;
+        case u' ':
+            ++position;
+            break;
+        default:
+            return 0;
+        }
+    }
+    return 1;
+}
+
+bool RDTimeFieldFormatInstance::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
+{
+    const auto* that = dynamic_cast<const RDTimeFieldFormatInstance*>(&other);
+    if (!that)
+        return false;
+    switch (mask) {
+    case TimeBaseBit:
+        return m_timeBase != that->m_timeBase;
+    case AmPmTypeBit:
+        return m_amPmType != that->m_amPmType;
+    case HourTypeBit:
+        return m_hourType != that->m_hourType;
+    case MinuteTypeBit:
+        return m_minuteType != that->m_minuteType;
+    case SecondTypeBit:
+        return m_secondType != that->m_secondType;
+    case PmStringBit:
+        return m_pmString != that->m_pmString;
+    case AmStringBit:
+        return m_amString != that->m_amString;
+    case MinuteSecondSeparatorBit:
+        return m_minuteSecondSeparator != that->m_minuteSecondSeparator;
+    case HourMinuteSeparatorBit:
+        return m_hourMinuteSeparator != that->m_hourMinuteSeparator;
+    default:
+        return false;
+    }
+}
+
+void RDTimeFieldFormatInstance::intersectWith(const RDTimeFieldFormatInstance& other)
+{
+    dropDifferentOptions(OptionMasks, 9, other);
+}
+
+bool RDTimeFieldFormatInstance::wouldChange(const RDTimeFieldFormatInstance& other) const
+{
+    return wouldChangeAnyOption(OptionMasks, 9, other);
+}
+
+void RDTimeFieldFormatInstance::mergeFrom(const RDTimeFieldFormatInstance& other)
+{
+    const auto take = [&](uint32_t mask, auto&& copy) {
+        if (other.carries(mask)) {
+            m_setMask |= mask;
+            copy();
+        }
+    };
+    take(TimeBaseBit, [&] { setTimeBase(other.m_timeBase); });
+    take(AmPmTypeBit, [&] { setAmPmType(other.m_amPmType); });
+    take(HourTypeBit, [&] { setHourType(other.m_hourType); });
+    take(MinuteTypeBit, [&] { setMinuteType(other.m_minuteType); });
+    take(SecondTypeBit, [&] { setSecondType(other.m_secondType); });
+    take(PmStringBit, [&] { setPmString(other.m_pmString); });
+    take(AmStringBit, [&] { setAmString(other.m_amString); });
+    take(MinuteSecondSeparatorBit, [&] { setMinuteSecondSeparator(other.m_minuteSecondSeparator); });
+    take(HourMinuteSeparatorBit, [&] { setHourMinuteSeparator(other.m_hourMinuteSeparator); });
+}
+
+template <typename Io> uint32_t RDTimeFieldFormatInstance::walkValues(Io& io)
+{
+    for (int32_t* number : {&m_timeBase, &m_amPmType, &m_hourType, &m_minuteType, &m_secondType}) {
+        if (uint32_t status = WalkFormatNumber(io, *number))
+            return status;
+    }
+    for (CString* text : {&m_amString, &m_pmString, &m_hourMinuteSeparator, &m_minuteSecondSeparator}) {
+        if (uint32_t status = io.field(*text))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDTimeFieldFormatInstance::storeInstanceRecord(CSRecordArchive& archive) const
+{
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, RecordTag, RecordFormat::Version, 1,
+        [&](auto& io) { return const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io); });
+}
+
+uint32_t RDTimeFieldFormatInstance::readInstanceRecord(CSRecordArchive& archive)
+{
+    return ReadWalkedRecord(archive, RecordTag, [&](auto& io) { return walkValues(io); });
+}
+
+uint32_t RDTimeFieldFormatInstance::writePageRecord(CSRecordArchive& archive) const
+{
+    // The writer only reads the fields.
+    return StoreWalkedRecord(archive, PageRecordTag, FormatRecords::PageVersion, 2,
+        [&](auto& io) { return const_cast<RDTimeFieldFormatInstance*>(this)->walkValues(io); });
+}
+
+uint32_t RDTimeFieldFormatInstance::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFormatOptionsBase::serialize(archive); }))
+        return status;
+    LegacyFieldReader io{archive};
+    return walkValues(io);
+}
+
+uint32_t RDTimeFieldFormatInstance::writeOptionValues(CSArchive& archive)
+{
+    LegacyFieldWriter io{archive};
+    return walkValues(io);
+}
+
+uint32_t RDTimeFieldFormatInstance::readOptionValues(CSArchive& archive, RDFieldManager*)
+{
+    LegacyFieldReader io{archive};
+    return walkValues(io);
+}
+
+RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDUseCountedFormat(), RDFormulaListFormat(other)
+{
+    attachDuplicatesOf(other);
+}
+
+void RDTimeFieldFormat::setTimeBase(int32_t value)
+{
+    RDTimeFieldFormatInstance::setTimeBase(value);
+    SetDefaultNumber(value, m_formulas[TimeBaseSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setAmPmType(int32_t value)
+{
+    RDTimeFieldFormatInstance::setAmPmType(value);
+    SetDefaultNumber(value, m_formulas[AmPmSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setHourType(int32_t value)
+{
+    RDTimeFieldFormatInstance::setHourType(value);
+    SetDefaultNumber(value, m_formulas[HourSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setMinuteType(int32_t value)
+{
+    RDTimeFieldFormatInstance::setMinuteType(value);
+    SetDefaultNumber(value, m_formulas[MinuteSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setSecondType(int32_t value)
+{
+    RDTimeFieldFormatInstance::setSecondType(value);
+    SetDefaultNumber(value, m_formulas[SecondSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setHourMinuteSeparator(const CString& text)
+{
+    RDTimeFieldFormatInstance::setHourMinuteSeparator(text);
+    SetDefaultReference(&m_hourMinuteSeparator, m_formulas[HourMinuteSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setMinuteSecondSeparator(const CString& text)
+{
+    RDTimeFieldFormatInstance::setMinuteSecondSeparator(text);
+    SetDefaultReference(&m_minuteSecondSeparator, m_formulas[MinuteSecondSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setAmString(const CString& text)
+{
+    RDTimeFieldFormatInstance::setAmString(text);
+    SetDefaultReference(&m_amString, m_formulas[AmStringSlot].defaultValue);
+}
+
+void RDTimeFieldFormat::setPmString(const CString& text)
+{
+    RDTimeFieldFormatInstance::setPmString(text);
+    SetDefaultReference(&m_pmString, m_formulas[PmStringSlot].defaultValue);
+}
+
+bool RDTimeFieldFormat::bindDefault(int32_t slot)
+{
+    RDConditionFormula& formula = m_formulas[slot];
+    const auto number = [&](int32_t value) { return BindDefaultNumber(formula.formula, value, formula.defaultValue); };
+    const auto text = [&](const CString& value) {
+        return BindDefaultReference(formula.formula, &value, formula.defaultValue);
+    };
+    switch (slot) {
+    case TimeBaseSlot:
+        return number(m_timeBase);
+    case AmPmSlot:
+        return number(m_amPmType);
+    case HourSlot:
+        return number(m_hourType);
+    case MinuteSlot:
+        return number(m_minuteType);
+    case SecondSlot:
+        return number(m_secondType);
+    case PmStringSlot:
+        return text(m_pmString);
+    case AmStringSlot:
+        return text(m_amString);
+    case MinuteSecondSlot:
+        return text(m_minuteSecondSeparator);
+    case HourMinuteSlot:
+        return text(m_hourMinuteSeparator);
+    default:
+        return false;
+    }
+}
+
+uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeFieldFormatInstance*& out, uint32_t a,
+    uint32_t b)
+{
+    out = this;
+    if (!context || !anyFormulaPresent())
+        return 0;
+    out = nullptr;
+    auto* instance = new (std::nothrow) RDTimeFieldFormatInstance(*this);
+    if (!instance || !bindPresentDefaults()) {
+        delete instance;
+        return ReportError(Status::MemoryFull);
+    }
+    int32_t numbers[FormulaCount] = {m_timeBase, m_amPmType, m_hourType, m_minuteType, m_secondType};
+    CString texts[FormulaCount];
+    texts[PmStringSlot] = m_pmString;
+    texts[AmStringSlot] = m_amString;
+    texts[MinuteSecondSlot] = m_minuteSecondSeparator;
+    texts[HourMinuteSlot] = m_hourMinuteSeparator;
+    for (int32_t slot : RDTimeFormulaList::StorageOrder) {
+        RDConditionFormula& formula = m_formulas[slot];
+        if (IsNullOrEmptyFormula(formula.formula))
+            continue;
+        const uint16_t count = timeAcceptedCount(slot);
+        const uint32_t status = count
+            ? evaluateAsIndex(*formula.formula, context, count, numbers[slot], formula.defaultValue, a, b)
+            : evaluateAsString(*formula.formula, context, texts[slot], formula.defaultValue, a, b);
+        if (status) {
+            DropUnusedFormat(instance);
+            return status;
+        }
+    }
+    instance->setTimeBase(numbers[TimeBaseSlot]);
+    instance->setAmPmType(numbers[AmPmSlot]);
+    instance->setHourType(numbers[HourSlot]);
+    instance->setMinuteType(numbers[MinuteSlot]);
+    instance->setSecondType(numbers[SecondSlot]);
+    instance->setHourMinuteSeparator(texts[HourMinuteSlot]);
+    instance->setMinuteSecondSeparator(texts[MinuteSecondSlot]);
+    instance->setAmString(texts[AmStringSlot]);
+    instance->setPmString(texts[PmStringSlot]);
+    out = instance;
+    return 0;
+}
+
+uint32_t RDTimeFieldFormat::store(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 2))
+        return status;
+    if (uint32_t status = storeInstanceRecord(archive))
+        return status;
+    if (uint32_t status = storeFormulaReferences(archive, RDTimeFormulaList::StorageOrder, FormulaCount))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDTimeFieldFormat::readRecord(CSRecordArchive& archive)
+{
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
+        return status;
+    if (uint32_t status = readInstanceRecord(archive))
+        return status;
+    for (int32_t slot : RDTimeFormulaList::StorageOrder) {
+        if (uint32_t status = readFormulaReference(archive, slot))
+            return status;
+    }
+    return archive.endRecordRead();
+}
+
+uint32_t RDTimeFieldFormat::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RDTimeFieldFormatInstance::serialize(archive))
+        return status;
+    return readArchivedFormulas(archive, RDTimeFormulaList::StorageOrder, FormulaCount);
+}
+
+uint32_t RDTimeFieldFormat::writeOptionValues(CSArchive& archive)
+{
+    if (uint32_t status = RDTimeFieldFormatInstance::writeOptionValues(archive))
+        return status;
+    return writeFormulaValues(archive, RDTimeFormulaList::StorageOrder, FormulaCount);
+}
+
+uint32_t RDTimeFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
+{
+    if (uint32_t status = RDTimeFieldFormatInstance::readOptionValues(archive, fields))
+        return status;
+    return readFormulaValues(archive, fields, RDTimeFormulaList::StorageOrder, FormulaCount);
+}
