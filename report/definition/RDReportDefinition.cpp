@@ -1155,6 +1155,16 @@ uint32_t RDReportDefinition::forEachXmlTag(const std::function<uint32_t(RDXmlTag
     return 0;
 }
 
+RDReportObject* RDReportDefinition::findFieldHeadingFor(const CString& fieldObjectName) const
+{
+    for (int32_t i = 0; i < m_allObjects.getSize(); ++i) {
+        RDReportObject* object = m_allObjects.object(i);
+        if (object->isFieldHeadingObject() && object->getFieldObjectName().CompareNoCase(fieldObjectName) == 0)
+            return object;
+    }
+    return nullptr;
+}
+
 RDReportObject* RDReportDefinition::findFirstSelectedObject() const
 {
     for (int32_t i = 0; i < m_areaPairs.getSize(); ++i) {

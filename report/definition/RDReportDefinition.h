@@ -454,6 +454,9 @@ public:
     void resolveLinkObjects();
     // The first selected object, asking every pair in order.
     RDReportObject* findFirstSelectedObject() const;
+    // The field heading that labels the field object of that name; none.
+    // Object names are unique ignoring case, so the match ignores it too.
+    RDReportObject* findFieldHeadingFor(const CString& fieldObjectName) const;
 
     // ---- formulas ----
     // The formula of a use kind 1, 2, 3, 4 or 10, or none.

@@ -194,6 +194,9 @@ public:
     virtual bool isTextObjectInCrossTab() const { return false; }
     virtual bool supportsCanGrow() const { return false; }
     virtual bool isFieldHeadingObject() const { return false; }
+    // The name of the field object a field heading labels; empty for
+    // every other object.
+    virtual CString getFieldObjectName() const { return CString(); }
     virtual bool isFreeStanding() const { return true; }
     virtual bool usesFormatPainter() const { return false; }
     // The field a field object shows; none in the base.
