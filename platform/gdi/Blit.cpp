@@ -28,14 +28,14 @@ uint32_t rop3Of(DWORD rop)
 uint32_t sampleBlock(const SourcePixels& source, LONG x0, LONG x1, LONG y0, LONG y1, int32_t mode)
 {
     if (x1 - x0 <= 1 && y1 - y0 <= 1)
-        return source.pixels[static_cast<size_t>(y0) * source.stride + x0];
+        return source.pixels[static_cast<ptrdiff_t>(y0) * source.stride + x0];
     if (mode == COLORONCOLOR)
-        return source.pixels[static_cast<size_t>(y0) * source.stride + x0];
+        return source.pixels[static_cast<ptrdiff_t>(y0) * source.stride + x0];
     uint32_t combined = mode == BLACKONWHITE ? 0x00FFFFFF : 0;
     uint64_t r = 0, g = 0, b = 0, count = 0;
     for (LONG y = y0; y < y1; ++y)
         for (LONG x = x0; x < x1; ++x) {
-            uint32_t pixel = source.pixels[static_cast<size_t>(y) * source.stride + x];
+            uint32_t pixel = source.pixels[static_cast<ptrdiff_t>(y) * source.stride + x];
             if (mode == BLACKONWHITE)
                 combined &= pixel;
             else if (mode == WHITEONBLACK)
@@ -104,7 +104,7 @@ bool exactBlit(Canvas& canvas, LONG x, LONG y, LONG width, LONG height, const So
                 uint32_t p = RopUsesPattern(rop) ? canvas.brushPixel(state.brush, px - canvas.offsetX(),
                                                                        py - canvas.offsetY())
                                                  : 0;
-                uint32_t& d = pixels[static_cast<size_t>(py) * canvas.stride() + px];
+                uint32_t& d = pixels[static_cast<ptrdiff_t>(py) * canvas.stride() + px];
                 d = ApplyRop3(rop3, p, s, d);
             }
         }
@@ -126,7 +126,7 @@ cairo_surface_t* sourceSurface(const DeviceContext& dc, const SourcePixels& sour
         for (LONG x = 0; x < columns; ++x) {
             LONG sx = std::clamp<LONG>(left + x, 0, source.width - 1);
             LONG sy = std::clamp<LONG>(top + y, 0, source.height - 1);
-            uint32_t pixel = source.pixels[static_cast<size_t>(sy) * source.stride + sx] & 0x00FFFFFF;
+            uint32_t pixel = source.pixels[static_cast<ptrdiff_t>(sy) * source.stride + sx] & 0x00FFFFFF;
             if (source.monochrome)
                 pixel = pixel ? background : text;
             data[y * stride + x] = invert ? (~pixel & 0x00FFFFFF) : pixel;

@@ -563,7 +563,7 @@ BOOL DrawFocusRect(HDC handle, const RECT* rect)
         auto invertAt = [&](LONG x, LONG y) {
             if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height() || !canvas.drawable().contains(x, y))
                 return;
-            uint32_t& pixel = canvas.pixels()[static_cast<size_t>(y) * canvas.stride() + x];
+            uint32_t& pixel = canvas.pixels()[static_cast<ptrdiff_t>(y) * canvas.stride() + x];
             pixel = ~pixel & 0x00FFFFFF;
         };
         for (LONG x = box.left; x < box.right; x += 2) {
@@ -601,7 +601,7 @@ COLORREF SetPixel(HDC handle, int32_t x, int32_t y, COLORREF color)
         if (px < 0 || py < 0 || px >= canvas.width() || py >= canvas.height() || !canvas.drawable().contains(px, py))
             return CLR_INVALID;
         canvas.flush();
-        canvas.pixels()[static_cast<size_t>(py) * canvas.stride() + px] =
+        canvas.pixels()[static_cast<ptrdiff_t>(py) * canvas.stride() + px] =
             (uint32_t{GetRValue(resolved)} << 16) | (uint32_t{GetGValue(resolved)} << 8) | GetBValue(resolved);
         canvas.markDirty();
         return resolved;

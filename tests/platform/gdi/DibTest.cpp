@@ -133,6 +133,40 @@ TEST(DibSectionTest, BadHeadersAreRefused)
     DeleteDC(dc);
 }
 
+// A bottom-up 32-bit section is drawn in place with rows running backwards
+// in memory; stretching into it (and out of it) must index those rows as
+// signed offsets.
+TEST(DibSectionTest, StretchingIntoAndOutOfABottomUpSectionReachesItsRows)
+{
+    DibInfo dib = dibInfo(4, 4, 32);
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* memory = nullptr;
+    HBITMAP section = CreateDIBSection(dc, dib.info(), DIB_RGB_COLORS, &memory, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    DibInfo source = dibInfo(2, 2, 24);
+    // Bottom row: red, green; top row: blue, white (rows padded to 8 bytes).
+    const uint8_t bits[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+    ASSERT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, source.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+    const auto* pixels = static_cast<const uint32_t*>(memory);
+    // Memory row 0 is the bottom image row.
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);         // red at (0, 3)
+    EXPECT_EQ(pixels[3] & 0xFFFFFF, 0x00FF00u);         // green at (3, 3)
+    EXPECT_EQ(pixels[3 * 4 + 0] & 0xFFFFFF, 0x0000FFu); // blue at (0, 0)
+    HDC target = CreateCompatibleDC(nullptr);
+    HBITMAP copy = CreateCompatibleBitmap(dc, 2, 2);
+    HGDIOBJ oldCopy = SelectObject(target, copy);
+    ASSERT_TRUE(StretchBlt(target, 0, 0, 2, 2, dc, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_EQ(GetPixel(target, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(target, 1, 1), RGB(0, 255, 0));
+    SelectObject(target, oldCopy);
+    DeleteObject(copy);
+    DeleteDC(target);
+    SelectObject(dc, old);
+    DeleteObject(section);
+    DeleteDC(dc);
+}
+
 class DibTransferTest : public CanvasFixture {};
 
 TEST_F(DibTransferTest, StretchedDibsCountSourceRowsFromTheBottom)
