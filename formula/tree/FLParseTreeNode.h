@@ -12,12 +12,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class RDFieldDefinitionInterface;
 class RDReportAlert;
 class FLParseTreeNode;
 
 using FLNodePtr = std::unique_ptr<FLParseTreeNode>;
+// Nodes pointed to, not owned: the lexer's declared variables, for one,
+// belong to the tree they were put in.
+using FLParseTreeNodeList = std::vector<FLParseTreeNode*>;
 
 // Scopes of declared variables.
 namespace FLScope {
