@@ -162,6 +162,47 @@ bool foldTimeOfParts(FLParseTreeNode& call, const Arguments& arguments)
     return true;
 }
 
+// What Date and Time differ in: their three-argument form, the value
+// that a number of days gives (false when it is out of range), which word
+// of a date-time constant they take, the value of a text, and the constant
+// they become.
+struct OneValueFold {
+    bool (*ofParts)(FLParseTreeNode& call, const Arguments& arguments);
+    bool (*ofDays)(double days, uint32_t& value);
+    int dateTimeWord;
+    uint32_t (*ofText)(const FLParseTreeNode& text, const SYSTEMTIME& parts);
+    void (*become)(FLParseTreeNode& call, uint32_t value);
+};
+
+bool foldOneValue(FLParseTreeNode& call, const OneValueFold& fold)
+{
+    Arguments arguments;
+    if (!readArguments(call, arguments))
+        return false;
+    if (arguments.count == 3)
+        return fold.ofParts(call, arguments);
+    if (arguments.count != 1)
+        return false;
+    // Each value is read before the call becomes a constant, which frees
+    // the argument.
+    const FLParseTreeNode* argument = arguments.items[0];
+    uint32_t value = 0;
+    double days = 0;
+    SYSTEMTIME parts;
+    if (readDays(argument, days)) {
+        if (!fold.ofDays(days, value))
+            return false;
+    } else if (isKind(argument, NK_DateTimeConst)) {
+        value = argument->getWord(fold.dateTimeWord);
+    } else if (readText(argument, parts)) {
+        value = fold.ofText(*argument, parts);
+    } else {
+        return false;
+    }
+    fold.become(call, value);
+    return true;
+}
+
 } // namespace
 
 bool FoldConstantDateCallOfParts(FLParseTreeNode& call)
@@ -178,59 +219,33 @@ bool FoldConstantTimeCallOfParts(FLParseTreeNode& call)
 
 bool FoldConstantDateCall(FLParseTreeNode& call)
 {
-    Arguments arguments;
-    if (!readArguments(call, arguments))
-        return false;
-    if (arguments.count == 3)
-        return foldDateOfParts(call, arguments);
-    if (arguments.count != 1)
-        return false;
-    const FLParseTreeNode* argument = arguments.items[0];
-    double days = 0;
-    SYSTEMTIME parts;
-    if (readDays(argument, days)) {
-        const DateTimePair moment = afterDayZero(days);
-        if (!validYear(moment.date))
-            return false;
-        becomeDate(call, static_cast<uint32_t>(moment.date));
-        return true;
-    }
-    if (isKind(argument, NK_DateTimeConst)) {
-        becomeDate(call, argument->getWord(0));
-        return true;
-    }
-    if (readText(argument, parts)) {
-        becomeDate(call, dateOfText(*argument, parts));
-        return true;
-    }
-    return false;
+    const OneValueFold date = {
+        foldDateOfParts,
+        [](double days, uint32_t& value) {
+            const DateTimePair moment = afterDayZero(days);
+            value = static_cast<uint32_t>(moment.date);
+            return validYear(moment.date);
+        },
+        0,
+        dateOfText,
+        becomeDate,
+    };
+    return foldOneValue(call, date);
 }
 
 bool FoldConstantTimeCall(FLParseTreeNode& call)
 {
-    Arguments arguments;
-    if (!readArguments(call, arguments))
-        return false;
-    if (arguments.count == 3)
-        return foldTimeOfParts(call, arguments);
-    if (arguments.count != 1)
-        return false;
-    const FLParseTreeNode* argument = arguments.items[0];
-    double days = 0;
-    SYSTEMTIME parts;
-    if (readDays(argument, days)) {
-        becomeTime(call, static_cast<uint32_t>(afterDayZero(days).time));
-        return true;
-    }
-    if (isKind(argument, NK_DateTimeConst)) {
-        becomeTime(call, argument->getWord(1));
-        return true;
-    }
-    if (readText(argument, parts)) {
-        becomeTime(call, timeOfText(parts));
-        return true;
-    }
-    return false;
+    const OneValueFold time = {
+        foldTimeOfParts,
+        [](double days, uint32_t& value) {
+            value = static_cast<uint32_t>(afterDayZero(days).time);
+            return true;
+        },
+        1,
+        [](const FLParseTreeNode&, const SYSTEMTIME& parts) { return timeOfText(parts); },
+        becomeTime,
+    };
+    return foldOneValue(call, time);
 }
 
 bool FoldConstantDateTimeCall(FLParseTreeNode& call)
