@@ -43,7 +43,8 @@ public:
     bool hasCode(uint32_t code) const;
     // The text shown for this record: the code's string with the detail as
     // %1s, and a "Details:" line when the string does not hold the detail.
-    CString getMessage() const;
+    // Records that keep typed message arguments format their own.
+    virtual CString getMessage() const;
 
     void addRef();
     // Drops one reference; deletes the record at zero.

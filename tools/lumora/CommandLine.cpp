@@ -5,6 +5,7 @@
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
+#include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -34,10 +35,11 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, RegistrationCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, RegistrationCommandsHelp, FormulaCommandsHelp);
 }
 
 int printVersion()
@@ -75,6 +77,8 @@ int runCommand(int argc, char** argv)
     if (RunReportCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRegistrationCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunFormulaCommand(argc, argv, exitCode))
         return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;

@@ -17,6 +17,7 @@
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
 #include "resources/ModuleResources.h"
+#include "tools/lumora/EngineHost.h"
 #include "tools/lumora/StorageCommands.h"
 
 #include <cerrno>
@@ -43,24 +44,6 @@ const char* const ReportCommandsHelp =
     "                  one is whole)\n";
 
 namespace {
-
-// The engine's module object for the documents this process opens itself:
-// its thread state carries the current error and its string table the
-// message texts.
-class ReportHost {
-public:
-    ReportHost()
-    {
-        AfxSetInstanceHandle(ModuleInstanceHandle());
-        m_module.m_hInstance = AfxGetInstanceHandle();
-        m_module.attachThread(nullptr);
-    }
-    ReportHost(const ReportHost&) = delete;
-    ReportHost& operator=(const ReportHost&) = delete;
-
-private:
-    PEApp m_module;
-};
 
 std::unique_ptr<RDReportDocument> makeDocument()
 {
@@ -166,7 +149,7 @@ int newReport(const std::string& file)
         std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(error));
         return 1;
     }
-    ReportHost host;
+    EngineHost host;
     const std::unique_ptr<RDReportDocument> document = makeDocument();
     bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.path);
     if (!saved) {
@@ -314,7 +297,7 @@ void printReport(RDReportDocument& document)
 
 int info(const std::string& file)
 {
-    ReportHost host;
+    EngineHost host;
     const std::unique_ptr<RDReportDocument> document = makeDocument();
     const uint32_t status =
         document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
@@ -336,7 +319,7 @@ int info(const std::string& file)
 // own save, which writes beside the file it replaces and renames over it.
 int save(const std::string& file, const std::string& target)
 {
-    ReportHost host;
+    EngineHost host;
     const std::unique_ptr<RDReportDocument> document = makeDocument();
     const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
     if (opened != 0) {

@@ -1,0 +1,84 @@
+#pragma once
+// Making, copying and freeing evaluator values, and reading them as the
+// operators need them. Freed records go on a free list and are handed out
+// again before new ones are made; the list is released with the pool.
+// Every value made carries the current span; every failure is recorded as
+// a formula error of the current formula at that span.
+#include "formula/values/FLEvalValue.h"
+
+#include <cstdint>
+
+class RDFieldDefinitionInterface;
+
+class FLEvalValuePool {
+public:
+    FLEvalValuePool() = default;
+    // Releases the free list. Values still handed out must have been freed.
+    ~FLEvalValuePool();
+    FLEvalValuePool(const FLEvalValuePool&) = delete;
+    FLEvalValuePool& operator=(const FLEvalValuePool&) = delete;
+
+    // The span of the instruction that runs, stamped on every new value.
+    void setCurrentSpan(uint32_t start, uint32_t end);
+    uint32_t getSpanStart() const { return m_start; }
+    uint32_t getSpanEnd() const { return m_end; }
+    // The formula that errors are recorded for; none for errors without one.
+    void setCurrentFormula(const RDFieldDefinitionInterface* formula) { m_formula = formula; }
+    // Records `id` for the current formula at the current span; returns it.
+    uint32_t raise(uint32_t id) const;
+
+    // A cleared record of `kind` (1 to 10), from the free list when one is
+    // there: flags 3 for a range, `count` empty element slots for an
+    // array. 29331 for another kind, 14594 "Memory full." without memory.
+    [[nodiscard]] uint32_t allocValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
+    // Frees what the value owns and puts the record on the free list; null
+    // is allowed.
+    void freeValue(FLEvalValue* value);
+    // A deep copy with the same kind and span. 29331 for a value whose
+    // bounds or elements break the shapes above (an array inside an array,
+    // a range inside a range), 14594 without memory; nothing is left over.
+    [[nodiscard]] uint32_t copyValue(const FLEvalValue& value, FLEvalValue*& copy);
+    // The default value of a formula value type: 0, false, an empty text,
+    // a null date, time or date-time, a range of two defaults (flags 3) or
+    // an array without elements. 29331 for a type without values.
+    [[nodiscard]] uint32_t makeDefaultValue(FLValueType type, FLEvalValue*& value);
+
+    // Readers: 29331 (recorded) for a value of a kind they do not take.
+    // A number: an integer n gives n x 100, numbers and currency their amount.
+    [[nodiscard]] uint32_t readNumber(const FLEvalValue& value, double& amount) const;
+    // An integer as it is, a number or currency amount only when it is a
+    // whole number within 32 bits; false otherwise, nothing recorded: the
+    // caller raises its own error.
+    bool readWholeNumber(const FLEvalValue& value, int32_t& number) const;
+    // The amount / 100 rounded half away from zero; integers as they are.
+    [[nodiscard]] uint32_t readRoundedInteger(const FLEvalValue& value, int32_t& number) const;
+    [[nodiscard]] uint32_t readBoolean(const FLEvalValue& value, bool& boolean) const;
+    // A date, or the date part of a date-time.
+    [[nodiscard]] uint32_t readDate(const FLEvalValue& value, uint32_t& date) const;
+    // A time, or the time part of a date-time.
+    [[nodiscard]] uint32_t readTime(const FLEvalValue& value, uint32_t& time) const;
+    // A date-time, or a date at midnight (a null date giving a null date-time).
+    [[nodiscard]] uint32_t readDateTime(const FLEvalValue& value, uint32_t& date, uint32_t& time) const;
+    [[nodiscard]] uint32_t readString(const FLEvalValue& value, CString& text) const;
+
+    // How many freed records wait to be handed out again.
+    size_t getFreeCount() const { return m_freeCount; }
+
+private:
+    FLEvalValue* takeRecord();
+    [[nodiscard]] uint32_t copyInto(const FLEvalValue& value, FLEvalValue& copy);
+
+    // Freed records, linked through their `lower` pointer.
+    FLEvalValue* m_free = nullptr;
+    size_t m_freeCount = 0;
+    uint32_t m_start = 0;
+    uint32_t m_end = 0;
+    const RDFieldDefinitionInterface* m_formula = nullptr;
+};
+
+// Rounds a number or currency amount once to 15 significant digits for
+// comparison and sets its rounded flag; other kinds are left alone.
+void RoundForComparison(FLEvalValue& value);
+// Before a range is compared: when both bounds are present and the lower
+// one is greater, exchanges the bounds and their included bits.
+void NormalizeRange(FLEvalValue& range);
