@@ -5,6 +5,7 @@
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
+#include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -34,10 +35,11 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, RegistrationCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp);
 }
 
 int printVersion()
@@ -73,6 +75,8 @@ int runCommand(int argc, char** argv)
     if (RunRecordCommand(argc, argv, exitCode))
         return exitCode;
     if (RunReportCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunFieldCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;
