@@ -11,6 +11,7 @@
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/PerformanceStatsPrinter.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/StorageCommands.h"
 
@@ -31,7 +32,8 @@ const char* const ReportCommandsHelp =
     "  info FILE       list the compound file, then the report in it: version,\n"
     "                  kind, subreports, area pairs and sections with their\n"
     "                  objects (kind, name, place and size in twips,\n"
-    "                  hyperlink kind), options\n"
+    "                  hyperlink kind), options, and the performance\n"
+    "                  statistics of opening it\n"
     "  save FILE [TARGET]\n"
     "                  open the report FILE and save it again, in place or as\n"
     "                  TARGET (a file at TARGET is replaced only once the new\n"
@@ -220,6 +222,7 @@ void printReport(RDReportDocument& document)
             std::printf("    %s = %d\n", field.name, field.value(definition->getReportOptions()));
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+    PrintPerformanceStatistics(document);
 }
 
 int info(const std::string& file)
