@@ -6,6 +6,8 @@
 #include "fields/lists/VDatabaseItem.h"
 #include "fields/lists/VSortedFieldItemList.h"
 #include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/ReportHost.h"
@@ -109,7 +111,9 @@ int fields(const std::string& file, const FieldCollectOptions& options)
     if (status == 0)
         status = RDFieldItemLists(fieldManager, &tables).fillFieldItemList(list, options);
     if (status != 0) {
-        ReportHostFailure(file, status);
+        // Which list could not be had matters less than that memory ran out.
+        const bool memoryFull = GetRootCauseCode(GetCurrentError()) == Status::MemoryFull;
+        ReportHostFailure(file, memoryFull ? Status::MemoryFull : status);
         return 1;
     }
     printItems(list);

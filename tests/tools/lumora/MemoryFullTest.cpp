@@ -260,6 +260,11 @@ TEST_F(MemoryFullTest, InfoWithArrayBlocksFailing)
     expectEngineMemoryFullOrDone({"info", report()});
 }
 
+TEST_F(MemoryFullTest, Fields)
+{
+    expectMemoryFullOrDone({"fields", report(), "includeParameters", "includeGroupNames"}, {}, true);
+}
+
 TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
 {
     RecordArchiveLimits limits;
