@@ -4,6 +4,7 @@
 #include "fields/lists/FieldItemListStatus.h"
 #include "fields/lists/FieldListTables.h"
 #include "fields/lists/VDatabaseItem.h"
+#include "foundation/containers/CSObArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
