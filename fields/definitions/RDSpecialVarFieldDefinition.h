@@ -55,6 +55,7 @@ public:
 
     bool isSpecialVarField() const override { return true; }
     uint32_t getSpecialKind() const { return m_specialKind; }
+    uint32_t getSpecialVarKind() const override { return m_specialKind; }
     // Same class and same kind.
     BOOL isEqual(const CSObject* other) const override;
     // Page numbers, the total page count, the record and group numbers and

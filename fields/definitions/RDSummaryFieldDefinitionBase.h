@@ -49,6 +49,7 @@ public:
     virtual void setSummaryOperation(int32_t operation, bool refresh);
 
     int32_t getOperation() const { return m_operation; }
+    int32_t getSummaryOperationCode() const override { return m_operation; }
     int32_t getOperationParameter() const { return m_operationParameter; }
     void setOperationParameter(int32_t parameter) { m_operationParameter = parameter; }
     int32_t getPercentageGroupNumber() const { return m_percentageGroupNumber; }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CSRecordArchive;
+class RDPerformanceStatsCategoryList;
 class RDReportDocument;
 class ReportParameterSet;
 struct IStorage;
@@ -62,6 +63,15 @@ public:
     // set; may clear `allValid`; 14597 when the user cancels.
     [[nodiscard]] virtual uint32_t checkParameterSet(ReportParameterSet& set, bool& allValid, bool& hasData,
         bool refresh);
+    // Whether there is data to describe, and the data layer's performance
+    // statistics ("Saved Data", then those of its first data source)
+    // appended to `list` for the caller to delete; none without data.
+    virtual bool isDataAvailable() const { return false; }
+    [[nodiscard]] virtual uint32_t collectPerformanceStats(RDPerformanceStatsCategoryList& list)
+    {
+        (void)list;
+        return 0;
+    }
     [[nodiscard]] virtual uint32_t commitSavedData() { return 0; }
     [[nodiscard]] virtual uint32_t keepSavedData() { return 0; }
     // The data sources of fields whose values depend on the report's file

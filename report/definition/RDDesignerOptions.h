@@ -18,6 +18,10 @@ struct RDDesignerOptions {
     uint16_t showAllHeadersOnDrillDown = 0;
     uint16_t alwaysSortLocally = 0;
     uint16_t suppressPrintingIfNoRecords = 0;
+    // "SortFieldNames" and "SortTableNames": the field lists show database
+    // fields and tables alphabetically.
+    uint16_t sortFieldNames = 0;
+    uint16_t sortTableNames = 1;
     // The two default flags of a new report's saved data: save data with
     // the report, and its companion flag.
     uint16_t saveDataWithReport = 1;

@@ -32,6 +32,7 @@ class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
 class RDHorizontalRulerDefinition;
+class RDPerformanceStatsCategoryList;
 class RDReportDocument;
 class RDSection;
 class RDSubreportObject;
@@ -442,6 +443,11 @@ public:
     // A cross-tab object takes part in the report's grouping.
     bool hasCrossTabForOrderFormula() const { return !m_crossTabObjects.isEmpty(); }
     bool hasOlapGrids() const { return !m_olapGridObjects.isEmpty(); }
+    int32_t getOlapGridObjectCount() const { return m_olapGridObjects.getSize(); }
+    int32_t getChartObjectCount() const { return m_chartObjects.getSize(); }
+    // Appends a collected "Report Definition" category of the document
+    // (report/statistics); nothing when it cannot be made.
+    void collectPerformanceStats(RDPerformanceStatsCategoryList& list) const;
     bool hasCrossTabs() const { return !m_crossTabObjects.isEmpty(); }
 
     // ---- subreports ----

@@ -22,6 +22,7 @@
 #include "report/definition/RDReportReimportInfo.h"
 #include "report/datasources/DSReportParametersList.h"
 #include "report/document/ReportParameterSet.h"
+#include "report/statistics/RDPerformanceCollector.h"
 #include "report/views/VSViewStateController.h"
 #include "report/objects/RDNamedObjectWithProxy.h"
 #include "platform/com/IDispatch.h"
@@ -116,6 +117,7 @@ void RDReportDocument::construct()
     getArchiveState().owner = this;
     m_reimportInfo = std::make_unique<RDReportReimportInfo>();
     m_dataSourceManager = DSDataSourceManager::create(this);
+    m_performanceCollector = std::make_unique<RDPerformanceCollector>(this);
     m_olapGridManager = DSOlapGridManager::create(this);
 }
 

@@ -35,6 +35,9 @@ class DSMapInterfaceBase;
 class DSOlapGridManager;
 class FLFormulaState;
 class PFFormatInfo;
+class RDPerformanceCollector;
+class RDPerformanceStatsCategory;
+class RDPerformanceStatsCategoryList;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportFormulaInterface;
@@ -203,6 +206,17 @@ public:
     DSOlapGridManager* getOlapGridManager() const { return m_olapGridManager.get(); }
     DSChartInterface* getChartInterface();
     RDReportReimportInfo& getReimportInfo() { return *m_reimportInfo; }
+
+    // Performance statistics (report/statistics): the collector that times
+    // the document's expensive steps, and the categories that describe the
+    // document, built on each request. The caller deletes the categories.
+    RDPerformanceCollector* getPerformanceCollector() const { return m_performanceCollector.get(); }
+    // Appends this document's categories, then those of its sub-documents;
+    // one left out for want of memory leaves 14594 in the error chain.
+    void collectPerformanceStats(RDPerformanceStatsCategoryList& list);
+    // A new category of this document (not its sub-documents) with the
+    // name, compared with case; none when there is none.
+    RDPerformanceStatsCategory* findPerformanceStatsCategory(const CString& name);
     RDReportDocument* getSubDocument(int32_t index) const;
     RDReportDocument* getTopLevelReportDocument();
     const RDReportDocument* getTopLevelReportDocument() const;
@@ -468,6 +482,7 @@ private:
     RDReportDefinition* m_definitionBeingRead = nullptr;
     std::unique_ptr<RDReportFormulaInterface> m_formulaInterface;
     std::unique_ptr<DSDataSourceManager> m_dataSourceManager;
+    std::unique_ptr<RDPerformanceCollector> m_performanceCollector;
     std::vector<std::unique_ptr<PFFormatInfo>> m_formatInfos;
     uint16_t m_saveDataFlags = 0;
     uint16_t m_rememberedSaveDataFlag = 0;

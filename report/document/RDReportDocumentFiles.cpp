@@ -20,6 +20,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/ReportParameterSet.h"
+#include "report/statistics/RDPerformanceCollector.h"
 #include "report/views/VSViewState.h"
 #include "report/views/VSViewStateController.h"
 
@@ -204,7 +205,8 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
     trace.start(u"Load document", 0);
     trace.writeEntry(u"Document name", CString(path));
     trace.writeNumberEntry(u"Access mode will discard saved data", discard ? 1 : 0);
-    // The document keeps no statistics collector yet to time the open with.
+    // Times the whole open; each open starts the figures again.
+    const RDPerformanceTimer openTimer(m_performanceCollector.get(), RDPerformanceCollector::OpenDocument, true, true);
 
     // Without a path the document base loads the storage it holds and lets
     // it go when that fails; the look for a 4.x report needs it afterwards.

@@ -208,6 +208,12 @@ public:
     // Parameter fields: their 16-bit number within the field manager.
     virtual uint16_t getParameterNumber() const { return 0; }
 
+    // Special-variable fields: their kind; NoSpecialVarKind for the others.
+    static constexpr uint32_t NoSpecialVarKind = 0xFFFFFFFF;
+    virtual uint32_t getSpecialVarKind() const { return NoSpecialVarKind; }
+    // Summaries and running totals: their summary operation; -1 for the others.
+    virtual int32_t getSummaryOperationCode() const { return -1; }
+
     // The special variable kind of the total page count.
     static constexpr uint32_t TotalPageCountSpecialKind = 9;
 

@@ -6,6 +6,7 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -36,10 +37,12 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, RegistrationCommandsHelp, FormulaCommandsHelp);
+        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp,
+        FormulaCommandsHelp);
 }
 
 int printVersion()
@@ -75,6 +78,8 @@ int runCommand(int argc, char** argv)
     if (RunRecordCommand(argc, argv, exitCode))
         return exitCode;
     if (RunReportCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunFieldCommand(argc, argv, exitCode))
         return exitCode;
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;

@@ -4,7 +4,7 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "tools/lumora/EngineHost.h"
+#include "tools/lumora/ReportHost.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +63,7 @@ bool RunFormulaCommand(int argc, char** argv, int& exitCode)
         exitCode = usage();
         return true;
     }
-    const EngineHost host;
+    const ReportHost host;
     // The digits may come as several arguments.
     std::string hex;
     for (int i = 3; i < argc; ++i) {

@@ -1,13 +1,8 @@
 #include "tools/lumora/ReportCommands.h"
 
-#include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TemporaryFiles.h"
-#include "foundation/module/PEApp.h"
 #include "platform/mfc/AfxReplaceFile.h"
-#include "platform/mfc/AfxState.h"
-#include "platform/mfc/CException.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/definition/RDReportDefinition.h"
@@ -16,8 +11,8 @@
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"
-#include "resources/ModuleResources.h"
-#include "tools/lumora/EngineHost.h"
+#include "tools/lumora/PerformanceStatsPrinter.h"
+#include "tools/lumora/ReportHost.h"
 #include "tools/lumora/StorageCommands.h"
 
 #include <cerrno>
@@ -37,80 +32,14 @@ const char* const ReportCommandsHelp =
     "  info FILE       list the compound file, then the report in it: version,\n"
     "                  kind, subreports, area pairs and sections with their\n"
     "                  objects (kind, name, place and size in twips,\n"
-    "                  hyperlink kind), options\n"
+    "                  hyperlink kind), options, and the performance\n"
+    "                  statistics of opening it\n"
     "  save FILE [TARGET]\n"
     "                  open the report FILE and save it again, in place or as\n"
     "                  TARGET (a file at TARGET is replaced only once the new\n"
     "                  one is whole)\n";
 
 namespace {
-
-std::unique_ptr<RDReportDocument> makeDocument()
-{
-    auto document = std::make_unique<RDReportDocument>();
-    // The command line reports failures itself, once, with their status.
-    document->setReportErrors(false);
-    return document;
-}
-
-// The first storage failure in the chain, when there is one.
-const CSOleErrorInfo* storageCause(const CSErrorInfoRef& chain)
-{
-    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause()) {
-        if (record->IsKindOf(RUNTIME_CLASS(CSOleErrorInfo)))
-            return static_cast<const CSOleErrorInfo*>(record);
-    }
-    return nullptr;
-}
-
-// The message of the current error or the status's own text, and the code
-// it is shown with; empty when neither has a text.
-std::string failureMessage(uint32_t status, uint32_t& code)
-{
-    const CSErrorInfoRef chain = GetCurrentError();
-    CString text;
-    code = chain.get() ? GetErrorMessage(chain, text) : 0;
-    if (text.IsEmpty()) {
-        code = status;
-        text = FormatErrorMessage(status, CString());
-    }
-    std::string message = text.ToUtf8();
-    if (message.empty()) {
-        const CSOleErrorInfo* cause = storageCause(chain);
-        char result[16];
-        std::snprintf(result, sizeof(result), "0x%08X", cause ? static_cast<unsigned>(cause->getOleStatus()) : 0u);
-        message = cause ? std::string(StorageResultText(cause->getOleStatus())) + " (" + result + ")" : "";
-    }
-    // A message of several lines stays one line of the standard error.
-    for (char& c : message) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return message;
-}
-
-// "lumora: FILE: <message> (<status>)". Making the message takes memory,
-// which a failure for want of it may have left none of: then the message
-// is the fixed one, written without allocating.
-void reportFailure(const std::string& file, uint32_t status)
-{
-    uint32_t code = 0;
-    std::string message;
-    try {
-        message = failureMessage(status, code);
-    } catch (const std::bad_alloc&) {
-        message.clear();
-    } catch (const CMemoryException&) {
-        message.clear();
-    }
-    if (!code)
-        code = status;
-    if (message.empty() && code == Status::MemoryFull) {
-        std::fprintf(stderr, "lumora: %s: Memory full. (%u)\n", file.c_str(), static_cast<unsigned>(code));
-        return;
-    }
-    std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.empty() ? "failed" : message.c_str(), code);
-}
 
 // Gives the whole file `staged` the name `file` unless that name is taken:
 // 0, or the errno value (EEXIST when a file appeared at the name).
@@ -149,12 +78,12 @@ int newReport(const std::string& file)
         std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(error));
         return 1;
     }
-    EngineHost host;
-    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.path);
     if (!saved) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
-        reportFailure(file, status ? status : GetCurrentError().getCode());
+        ReportHostFailure(file, status ? status : GetCurrentError().getCode());
         return 1;
     }
     if (const int published = publishWithoutReplacing(staging.path.ToUtf8(), file)) {
@@ -293,16 +222,17 @@ void printReport(RDReportDocument& document)
             std::printf("    %s = %d\n", field.name, field.value(definition->getReportOptions()));
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+    PrintPerformanceStatistics(document);
 }
 
 int info(const std::string& file)
 {
-    EngineHost host;
-    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t status =
         document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
     if (status != 0) {
-        reportFailure(file, status);
+        ReportHostFailure(file, status);
         return 1;
     }
     if (!document->getReportDefinition()) {
@@ -319,16 +249,16 @@ int info(const std::string& file)
 // own save, which writes beside the file it replaces and renames over it.
 int save(const std::string& file, const std::string& target)
 {
-    EngineHost host;
-    const std::unique_ptr<RDReportDocument> document = makeDocument();
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
     if (opened != 0) {
-        reportFailure(file, opened);
+        ReportHostFailure(file, opened);
         return 1;
     }
     if (!document->OnSaveDocument(CString::FromUtf8(target))) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
-        reportFailure(target, status ? status : GetCurrentError().getCode());
+        ReportHostFailure(target, status ? status : GetCurrentError().getCode());
         return 1;
     }
     std::printf("saved %s\n", target.c_str());

@@ -8,6 +8,7 @@
 // sanitizer build checks for leaks).
 #include "tests/support/TemporaryFolder.h"
 #include "foundation/records/RecordArchiveLimits.h"
+#include "foundation/utilities/CSHiResTimer.h"
 #include "platform/mfc/AfxBlockAllocator.h"
 #include "tests/tools/lumora/FailingAllocations.h"
 #include "tools/lumora/CommandLine.h"
@@ -90,10 +91,17 @@ std::vector<int64_t> failurePoints(int64_t total, int64_t first = 48)
     return points;
 }
 
+// A clock that stands still, so that the timings `info` prints are the same
+// in every run.
+int64_t stoppedClockFrequency() { return 1000; }
+int64_t stoppedClockReading() { return 0; }
+const HiResCounterSource stoppedClock = {&stoppedClockFrequency, &stoppedClockReading, &stoppedClockReading};
+
 class MemoryFullTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_previousClock = SetHiResCounterSource(&stoppedClock);
         ASSERT_FALSE(m_folder.path().empty());
         std::filesystem::create_directories(folder() / "Sub");
         std::ofstream(folder() / "Sub" / "Inner") << "inner bytes";
@@ -101,6 +109,8 @@ protected:
         const CommandRun made = runCommand({"new", report()}, -1);
         ASSERT_EQ(made.exitCode, 0) << made.errors;
     }
+
+    void TearDown() override { SetHiResCounterSource(m_previousClock); }
 
     std::filesystem::path folder() const { return m_folder.path() / "packed"; }
     std::string report() const { return (m_folder.path() / "report.lum").string(); }
@@ -176,6 +186,7 @@ protected:
     }
 
     TemporaryFolder m_folder;
+    const HiResCounterSource* m_previousClock = nullptr;
 };
 
 TEST_F(MemoryFullTest, List)
@@ -247,6 +258,11 @@ TEST_F(MemoryFullTest, NewReport)
 TEST_F(MemoryFullTest, InfoWithArrayBlocksFailing)
 {
     expectEngineMemoryFullOrDone({"info", report()});
+}
+
+TEST_F(MemoryFullTest, Fields)
+{
+    expectMemoryFullOrDone({"fields", report(), "includeParameters", "includeGroupNames"}, {}, true);
 }
 
 TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)

@@ -17,6 +17,7 @@
 #include "tools/lumora/CommandLine.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -243,15 +244,7 @@ protected:
         const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + command + " '" +
                                  target.string() + "' 2>'" + errors.string() + "'";
         ReportCommandRun result;
-        FILE* pipe = popen(line.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            result.output.append(buffer, got);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.status = RunForOutput(line, result.output);
         const Bytes written = readFile(errors);
         result.errors.assign(written.begin(), written.end());
         return result;

@@ -1,0 +1,110 @@
+#include "fields/lists/VDatabaseItem.h"
+
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/lists/FieldListTables.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(VDatabaseItem, VFieldListItem)
+IMPLEMENT_DYNAMIC(VDBSourceItem, VDatabaseItem)
+IMPLEMENT_DYNAMIC(VDBTableItem, VDatabaseItem)
+IMPLEMENT_DYNAMIC(VDBOlapTableItem, VDBTableItem)
+IMPLEMENT_DYNAMIC(VDBFieldItem, VDatabaseItem)
+
+namespace {
+
+constexpr int32_t UnknownValueType = 255;
+// Bitmap, icon, picture and OLE object: the graphic value types.
+constexpr int32_t OleObjectValueType = 23;
+
+// Deletes the `count` items after `index`.
+void deleteAfter(CSObArray& list, int32_t index, int32_t count)
+{
+    for (int32_t i = 0; i < count && index + 1 < list.getSize(); ++i)
+        list.deleteAt(index + 1);
+}
+
+} // namespace
+
+VDBTableItem::VDBTableItem(RDFieldManager* owner, const CString& text, const FieldListTable* table,
+    bool includeMemoAndBlob, int32_t flag)
+    : VDatabaseItem(owner, text, flag, 1), m_table(table), m_includeMemoAndBlob(includeMemoAndBlob)
+{
+}
+
+bool VDBTableItem::isListedValueType(int32_t valueType, bool includeMemoAndBlob)
+{
+    if (valueType == UnknownValueType)
+        return false;
+    const bool memoOrBlob =
+        (valueType >= RDFieldDefinition::TransientMemoType && valueType <= RDFieldDefinition::BlobType)
+        || (valueType >= RDFieldDefinition::BitmapType && valueType <= OleObjectValueType);
+    return includeMemoAndBlob || !memoOrBlob;
+}
+
+uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, uint32_t)
+{
+    count = 0;
+    if (m_expanded) {
+        deleteAfter(list, index, m_insertedCount);
+        count = m_insertedCount;
+        m_insertedCount = 0;
+        m_expanded = false;
+        return 0;
+    }
+    if (!m_table)
+        return 0;
+    std::vector<FieldListTable::Field> fields;
+    uint32_t status = 0;
+    try {
+        status = m_table->getFields(fields);
+    } catch (const std::bad_alloc&) {
+        status = Status::MemoryFull;
+    }
+    if (status != 0)
+        return status;
+    const CString alias = m_table->getAlias();
+    int32_t inserted = 0;
+    for (const FieldListTable::Field& field : fields) {
+        if (!isListedValueType(field.valueType, m_includeMemoAndBlob))
+            continue;
+        auto* item = new (std::nothrow)
+            VDBFieldItem(getOwner(), alias, field.name, field.valueType, getIndentLevel() + 1);
+        if (!item || !list.insertAt(item, index + 1 + inserted)) {
+            delete item;
+            deleteAfter(list, index, inserted);
+            return Status::MemoryFull;
+        }
+        ++inserted;
+    }
+    m_insertedCount = inserted;
+    m_expanded = true;
+    count = inserted;
+    return 0;
+}
+
+VDBFieldItem::VDBFieldItem(RDFieldManager* owner, const CString& tableAlias, const CString& fieldName,
+    int32_t valueType, int32_t indentLevel)
+    : VDatabaseItem(owner, fieldName, 0, indentLevel), m_tableAlias(tableAlias), m_valueType(valueType)
+{
+}
+
+VDBFieldItem::~VDBFieldItem()
+{
+    if (m_definition)
+        m_definition->releaseHold();
+}
+
+RDFieldDefinition* VDBFieldItem::getFieldDefinition(bool create)
+{
+    if (m_definition || !create || !getOwner())
+        return m_definition;
+    RDFieldDefinition* found = nullptr;
+    if (getOwner()->findOrCreateDatabaseField(m_tableAlias, getText(), m_valueType, found) != 0 || !found)
+        return nullptr;
+    found->addHold();
+    m_definition = found;
+    return m_definition;
+}

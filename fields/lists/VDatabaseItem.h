@@ -1,0 +1,110 @@
+#pragma once
+// The items of the database tree: connection headings, tables (which open
+// to show their fields) and the fields of a table.
+#include "fields/lists/VFieldListItem.h"
+
+class FieldListTable;
+class RDFieldManager;
+
+class VDatabaseItem : public VFieldListItem {
+    DECLARE_DYNAMIC(VDatabaseItem)
+public:
+    VDatabaseItem(RDFieldManager* owner, const CString& text, int32_t flag, int32_t indentLevel)
+        : VFieldListItem(text, flag), m_owner(owner), m_indentLevel(indentLevel)
+    {
+    }
+
+    RDFieldManager* getOwner() const { return m_owner; }
+    bool isDatabaseItem() const override { return true; }
+    virtual int32_t getIndentLevel() const { return m_indentLevel; }
+    virtual void setIndentLevel(int32_t level) { m_indentLevel = level; }
+
+private:
+    RDFieldManager* m_owner;
+    int32_t m_indentLevel;
+};
+
+// The heading of one connection, at indent level 0.
+class VDBSourceItem : public VDatabaseItem {
+    DECLARE_DYNAMIC(VDBSourceItem)
+public:
+    VDBSourceItem(RDFieldManager* owner, const CString& text) : VDatabaseItem(owner, text, 0, 0) {}
+
+    bool isSourceItem() const override { return true; }
+};
+
+// One table, at indent level 1 until the tree nests it deeper. The table
+// must outlive the item.
+class VDBTableItem : public VDatabaseItem {
+    DECLARE_DYNAMIC(VDBTableItem)
+public:
+    VDBTableItem(RDFieldManager* owner, const CString& text, const FieldListTable* table,
+        bool includeMemoAndBlob, int32_t flag);
+
+    const FieldListTable* getTable() const { return m_table; }
+    bool getIncludeMemoAndBlob() const { return m_includeMemoAndBlob; }
+    bool isExpanded() const { return m_expanded; }
+    bool isTableItem() const override { return true; }
+
+    // Closed: inserts a field item per listed field of the table at
+    // `index` + 1 onwards, one level deeper; fields of value type 255 are
+    // never listed, memo, blob and picture fields (12 to 14, 20 to 23) only
+    // when the item admits them. Open: deletes those items again. `count`
+    // is the number of items inserted or taken out. The table's failure, or
+    // 14594 when an item cannot be made, after the items inserted so far
+    // are deleted again.
+    [[nodiscard]] uint32_t expand(CSObArray& list, int32_t& count, int32_t index, uint32_t value) override;
+
+    // Whether a table item lists a field of the value type.
+    static bool isListedValueType(int32_t valueType, bool includeMemoAndBlob);
+
+private:
+    const FieldListTable* m_table;
+    bool m_includeMemoAndBlob;
+    bool m_expanded = false;
+    int32_t m_insertedCount = 0;
+};
+
+// A table item the caller marked, carrying the caller's value.
+class VDBOlapTableItem : public VDBTableItem {
+    DECLARE_DYNAMIC(VDBOlapTableItem)
+public:
+    VDBOlapTableItem(RDFieldManager* owner, const CString& text, const FieldListTable* table,
+        bool includeMemoAndBlob, uint32_t value)
+        : VDBTableItem(owner, text, table, includeMemoAndBlob, 1), m_value(value)
+    {
+    }
+
+    uint32_t getValue() const { return m_value; }
+    bool isMarked() const { return m_marked; }
+    void setMarked(bool marked) { m_marked = marked; }
+
+private:
+    uint32_t m_value;
+    bool m_marked = false;
+};
+
+// One field of a table. Its definition is found or made only when asked
+// for; the item then holds it until the item goes.
+class VDBFieldItem : public VDatabaseItem {
+    DECLARE_DYNAMIC(VDBFieldItem)
+public:
+    VDBFieldItem(RDFieldManager* owner, const CString& tableAlias, const CString& fieldName, int32_t valueType,
+        int32_t indentLevel);
+    ~VDBFieldItem() override;
+    VDBFieldItem(const VDBFieldItem&) = delete;
+    VDBFieldItem& operator=(const VDBFieldItem&) = delete;
+
+    const CString& getTableAlias() const { return m_tableAlias; }
+    int32_t getValueType() const { return m_valueType; }
+
+    // The held definition; without one, none unless `create`, in which
+    // case the owner finds or makes the database field (none when it
+    // cannot) and the item holds it.
+    RDFieldDefinition* getFieldDefinition(bool create) override;
+
+private:
+    CString m_tableAlias;
+    int32_t m_valueType;
+    RDFieldDefinition* m_definition = nullptr;
+};

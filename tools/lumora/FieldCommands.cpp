@@ -1,0 +1,144 @@
+#include "tools/lumora/FieldCommands.h"
+
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/ReportFieldListTables.h"
+#include "fields/lists/VDatabaseItem.h"
+#include "fields/lists/VSortedFieldItemList.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/ReportHost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+const char* const FieldCommandsHelp =
+    "  fields FILE [SWITCH[=0|1]...]\n"
+    "                  print the designer's field list of the report FILE as an\n"
+    "                  indented tree; a switch alone turns it on. Switches and\n"
+    "                  their defaults: includeMemoAndBlob=0\n"
+    "                  includeUnusedFormulas=1 includeSQLExpressions=1\n"
+    "                  includeBeforeReadingFormulas=0 includeGroupNames=0\n"
+    "                  includeParameters=0 recordTimeOnly=0\n"
+    "                  whileReadingFormulasOnly=0 excludeRunningTotals=0\n"
+    "                  excludeWhilePrinting=0 plainNames=1\n";
+
+namespace {
+
+struct Switch {
+    const char* name;
+    uint16_t FieldCollectOptions::*value;
+};
+
+const Switch switches[] = {
+    {"includeMemoAndBlob", &FieldCollectOptions::includeMemoAndBlob},
+    {"includeUnusedFormulas", &FieldCollectOptions::includeUnusedFormulas},
+    {"includeSQLExpressions", &FieldCollectOptions::includeSQLExpressions},
+    {"includeBeforeReadingFormulas", &FieldCollectOptions::includeBeforeReadingFormulas},
+    {"includeGroupNames", &FieldCollectOptions::includeGroupNames},
+    {"includeParameters", &FieldCollectOptions::includeParameters},
+    {"recordTimeOnly", &FieldCollectOptions::recordTimeOnly},
+    {"whileReadingFormulasOnly", &FieldCollectOptions::whileReadingFormulasOnly},
+    {"excludeRunningTotals", &FieldCollectOptions::excludeRunningTotals},
+    {"excludeWhilePrinting", &FieldCollectOptions::excludeWhilePrinting},
+    {"plainNames", &FieldCollectOptions::plainNames},
+};
+
+// "NAME", "NAME=1" or "NAME=0"; false for anything else.
+bool applySwitch(const std::string& argument, FieldCollectOptions& options)
+{
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "1" : argument.substr(equals + 1);
+    if (value != "0" && value != "1")
+        return false;
+    for (const Switch& entry : switches) {
+        if (name == entry.name) {
+            options.*entry.value = value == "1" ? 1 : 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Headings stand at the margin and what they head one step in; the
+// database tree steps in once more per level. A blank item is an empty line.
+void printItems(const CSObArray& list)
+{
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        const auto* item = static_cast<const VFieldListItem*>(list.getAt(i));
+        if (item->getText() == VFieldListItem::BlankText) {
+            std::printf("\n");
+            continue;
+        }
+        int indent = 0;
+        if (item->isDatabaseItem())
+            indent = 2 + 2 * static_cast<const VDatabaseItem*>(item)->getIndentLevel();
+        else if (item->IsKindOf(RUNTIME_CLASS(VReportFieldListItem)))
+            indent = 2;
+        std::printf("%*s%s\n", indent, "", item->getText().ToUtf8().c_str());
+    }
+}
+
+// The list's items go with it.
+struct OwningItemList : VFieldItemList {
+    ~OwningItemList() override { deleteAll(); }
+};
+
+int fields(const std::string& file, const FieldCollectOptions& options)
+{
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
+    if (opened != 0) {
+        ReportHostFailure(file, opened);
+        return 1;
+    }
+    const RDReportDefinition* definition = document->getReportDefinition();
+    RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
+    if (!manager || !manager->IsKindOf(RUNTIME_CLASS(RDFieldManager))) {
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", file.c_str());
+        return 1;
+    }
+    RDFieldManager& fieldManager = *static_cast<RDFieldManager*>(manager);
+    ReportFieldListTables tables;
+    uint32_t status = tables.collect(fieldManager);
+    OwningItemList list;
+    if (status == 0)
+        status = RDFieldItemLists(fieldManager, &tables).fillFieldItemList(list, options);
+    if (status != 0) {
+        // Which list could not be had matters less than that memory ran out.
+        const bool memoryFull = GetRootCauseCode(GetCurrentError()) == Status::MemoryFull;
+        ReportHostFailure(file, memoryFull ? Status::MemoryFull : status);
+        return 1;
+    }
+    printItems(list);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+bool RunFieldCommand(int argc, char** argv, int& exitCode)
+{
+    if (argc < 2 || std::strcmp(argv[1], "fields") != 0)
+        return false;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: lumora fields FILE [SWITCH[=0|1]...]; see 'lumora help'\n");
+        exitCode = 2;
+        return true;
+    }
+    FieldCollectOptions options;
+    for (int i = 3; i < argc; ++i) {
+        if (!applySwitch(argv[i], options)) {
+            std::fprintf(stderr, "lumora: fields: unknown switch '%s'; see 'lumora help'\n", argv[i]);
+            exitCode = 2;
+            return true;
+        }
+    }
+    exitCode = fields(argv[2], options);
+    return true;
+}

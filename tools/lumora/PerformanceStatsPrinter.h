@@ -1,0 +1,9 @@
+#pragma once
+// The performance statistics block of `lumora info`.
+
+class RDReportDocument;
+
+// Prints the document's categories (and those of its subreports), one row a
+// line: "item: value units (note)", empty parts left out. Throws
+// std::bad_alloc when a category or row could not be had for want of memory.
+void PrintPerformanceStatistics(RDReportDocument& document);
