@@ -141,7 +141,9 @@ HRESULT MemoryConnection::connect(LONG mode)
         if (who.user != m_requiredUser || who.credential != m_requiredPassword)
             return QE_E_LOGON_REQUIRED;
     }
-    bool partly = false;
+    // The connection's own state tells its own logon; a sub-connection that
+    // fails fails a normal connect, and leaves a partial one partly done.
+    m_state = QEConnectionConnected;
     for (const QERef<IDispatch>& item : m_subConnections->items()) {
         MemoryConnection* sub = AsMemoryConnection(item.get());
         LONG state = QEConnectionNotConnected;
@@ -152,10 +154,9 @@ HRESULT MemoryConnection::connect(LONG mode)
         if (FAILED(result)) {
             if (mode != QEConnectPartial)
                 return result;
-            partly = true;
+            m_state = QEConnectionPartlyConnected;
         }
     }
-    m_state = partly ? QEConnectionPartlyConnected : QEConnectionConnected;
     return S_OK;
 }
 
