@@ -7,6 +7,7 @@
 #include "database/connections/DBLogonHost.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/QEEngineComponent.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 #include "engines/queryengine/memory/MemoryTable.h"
