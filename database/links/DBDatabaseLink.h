@@ -65,6 +65,8 @@ LMLinkJoinType LinkKindToJoinType(int32_t comparison, int32_t linkType);
 class DBDatabaseJoin : public CSObject {
     DECLARE_DYNAMIC(DBDatabaseJoin)
 public:
+    // A join without links, to which links are added.
+    DBDatabaseJoin() = default;
     // A join of a copy of `link` (none when the copy cannot be made).
     explicit DBDatabaseJoin(const DBDatabaseLink& link);
 

@@ -30,7 +30,7 @@ bool ListContains(const CSObArray& list, const void* pointer)
     return false;
 }
 
-int16_t VariantToShort(const VARIANT& value)
+int16_t DBVariantToShort(const VARIANT& value)
 {
     if (value.vt == VT_I2)
         return value.iVal;

@@ -15,9 +15,10 @@ void* CountedArrayGetAt(const void* countedArray, uint16_t index);
 // Whether `pointer` is among the first entries of `list` (its count taken
 // as 16 bits).
 bool ListContains(const CSObArray& list, const void* pointer);
-// The value as a 16-bit integer: itself for VT_I2, else converted (0 when
+// The value as a 16-bit integer (the foundation's VariantToShort reads
+// booleans only): itself for VT_I2, else converted (0 when
 // it does not convert).
-int16_t VariantToShort(const VARIANT& value);
+int16_t DBVariantToShort(const VARIANT& value);
 // A VT_UI1 array of the text's UTF-16 units and its terminator, (length +
 // 1) × 2 bytes; 14594 and no array when memory runs out.
 [[nodiscard]] uint32_t TextToByteArray(const CString& text, SAFEARRAY*& array);
