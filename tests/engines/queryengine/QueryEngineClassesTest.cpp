@@ -2,7 +2,9 @@
 
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/IQEQueryFile.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
+#include "engines/queryengine/memory/MemoryQueryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,27 @@ TEST(QueryEngineClassesTest, TheEngineIsMadeThroughItsRegisteredClassObject)
 
     InstallMemoryQueryEngine(nullptr);
     EXPECT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(&engine)),
+        QE_E_CLASS_NOT_REGISTERED);
+}
+
+TEST(QueryEngineClassesTest, QueryFilesAndDefinitionsAreNewObjectsOfTheirClasses)
+{
+    InstallMemoryQueryObjects(true);
+    QERef<IQEQueryFile> first;
+    QERef<IQEQueryFile> second;
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(first.out())), S_OK);
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(second.out())), S_OK);
+    EXPECT_NE(first.get(), second.get());
+
+    QERef<IQEQueryDefinition> definition;
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryDefinition, IID_IQEQueryDefinition,
+                  reinterpret_cast<void**>(definition.out())),
+        S_OK);
+    EXPECT_EQ(definition->setQuery(nullptr), E_INVALIDARG);
+    EXPECT_EQ(definition->setQuery(first.get()), S_OK);
+
+    InstallMemoryQueryObjects(false);
+    EXPECT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(first.out())),
         QE_E_CLASS_NOT_REGISTERED);
 }
 
