@@ -193,6 +193,12 @@ HRESULT MemoryQuery::setOption(LONG option, const VARIANT& value)
     return S_OK;
 }
 
+LONG MemoryQuery::option(LONG option) const
+{
+    const auto found = m_queryOptions.find(option);
+    return found == m_queryOptions.end() ? 0 : found->second;
+}
+
 HRESULT MemoryQuery::getLinks(IQECollection** links)
 {
     return handOutList(Links, links);

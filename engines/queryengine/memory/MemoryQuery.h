@@ -74,6 +74,11 @@ public:
     HRESULT setSecondFlag(LONG flag) override;
     HRESULT setThirdFlag(LONG flag) override;
 
+    IDispatch* field(size_t index) const { return m_fields[index].get(); }
+    // The flags in order: first, second, third.
+    LONG flag(size_t index) const { return m_flags[index]; }
+    LONG number() const { return m_number; }
+
 private:
     MemoryCondition() = default;
     ~MemoryCondition() override = default;
@@ -88,6 +93,8 @@ public:
     HRESULT setValueType(LONG type) override;
     LONG valueType() const { return m_type; }
     const std::u16string& name() const { return m_name; }
+    void* buffer() const { return m_buffer; }
+    LONG length() const { return m_length; }
 
 private:
     MemoryBoundValue(void* buffer, LONG length, const std::u16string& name);
@@ -131,6 +138,8 @@ public:
     HRESULT getConditions(IQECollection** conditions) override;
 
     bool isDistinct() const { return m_distinct; }
+    // The option's value as a 32-bit number; 0 when it was never set.
+    LONG option(LONG option) const;
 
 private:
     MemoryQuery();
