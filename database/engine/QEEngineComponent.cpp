@@ -1,11 +1,13 @@
 #include "database/engine/QEEngineComponent.h"
 
+#include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/module/ShutdownSteps.h"
 
 namespace {
 
@@ -15,6 +17,18 @@ QERef<IQEEngine>& keptEngine()
     static QERef<IQEEngine> engine;
     return engine;
 }
+
+// The engine's tear-down empties the open-connection registry (without
+// logging anything off: the engine goes with the process) and lets go of
+// the component.
+void clearDatabaseGlobals()
+{
+    DBConnectionRegistry::instance().clear();
+    keptEngine().reset();
+}
+
+const bool databaseGlobalsStepRegistered =
+    (registerShutdownStep(ShutdownStep::ClearDatabaseGlobals, &clearDatabaseGlobals), true);
 
 } // namespace
 

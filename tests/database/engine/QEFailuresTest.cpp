@@ -4,7 +4,11 @@
 #include "database/engine/QEEngineComponent.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/DBDatabaseConnection.h"
+#include "engines/queryengine/memory/MemoryConnection.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/module/ShutdownSteps.h"
 #include "platform/com/ErrorInfo.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -73,6 +77,26 @@ TEST(QEEngineComponentTest, TheComponentIsMadeOnceAndIsMissingWithoutAnEngine)
     InstallMemoryQueryEngine(nullptr);
     ASSERT_EQ(GetEngineComponent(again), 0u) << "kept for the process once made";
     ReleaseEngineComponent();
+    ClearCurrentError();
+}
+
+TEST(QEEngineComponentTest, TheEnginesTearDownEmptiesTheRegistryAndLetsGoOfTheComponent)
+{
+    TestModule module;
+    auto memory = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    memory->installDriver(u"lmdb_odbc");
+    InstallMemoryQueryEngine(memory.get());
+    QERef<IQEEngine> engine;
+    ASSERT_EQ(GetEngineComponent(engine), 0u);
+    ASSERT_EQ(DBDatabaseConnection(nullptr, memory->addConnection(u"lmdb_odbc.dll")).registerOpenConnection(), 0u);
+    InstallMemoryQueryEngine(nullptr);
+
+    const ShutdownFunction step = registerShutdownStep(ShutdownStep::ClearDatabaseGlobals, nullptr);
+    ASSERT_NE(step, nullptr);
+    step();
+    registerShutdownStep(ShutdownStep::ClearDatabaseGlobals, step);
+    EXPECT_EQ(DBConnectionRegistry::instance().getRegisteredCount(), 0);
+    EXPECT_EQ(GetEngineComponent(engine), Status::FailedToCreateQueryEngine);
     ClearCurrentError();
 }
 
