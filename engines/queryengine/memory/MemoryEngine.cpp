@@ -7,6 +7,7 @@
 #include "engines/queryengine/memory/MemoryLink.h"
 #include "engines/queryengine/memory/MemoryProperty.h"
 #include "engines/queryengine/memory/MemoryQuery.h"
+#include "engines/queryengine/memory/MemorySession.h"
 
 namespace {
 
@@ -132,16 +133,31 @@ HRESULT MemoryEngine::newLink(IQELink** link)
 
 HRESULT MemoryEngine::newSessionWriter(IQESessionWriter** writer)
 {
-    if (writer)
-        *writer = nullptr;
-    return E_NOTIMPL;
+    if (!writer)
+        return E_POINTER;
+    *writer = MemorySessionWriter::create(this);
+    return S_OK;
 }
 
 HRESULT MemoryEngine::newSessionReader(IQESessionReader** reader)
 {
-    if (reader)
-        *reader = nullptr;
-    return E_NOTIMPL;
+    if (!reader)
+        return E_POINTER;
+    *reader = MemorySessionReader::create(this);
+    return S_OK;
+}
+
+uint32_t MemoryEngine::keepSession(const std::vector<QERef<IDispatch>>& objects)
+{
+    m_sessions.push_back(objects);
+    return static_cast<uint32_t>(m_sessions.size());
+}
+
+const std::vector<QERef<IDispatch>>* MemoryEngine::findSession(uint32_t session) const
+{
+    if (session < 1 || session > m_sessions.size())
+        return nullptr;
+    return &m_sessions[session - 1];
 }
 
 HRESULT MemoryEngine::refreshDrivers()

@@ -29,7 +29,7 @@ public:
     HRESULT newProperty(IQEProperty** property) override;
     HRESULT newQuery(IQEQuery** query) override;
     HRESULT newLink(IQELink** link) override;
-    // The in-memory engine keeps no session: both answer E_NOTIMPL.
+    // Sessions stay in the engine (MemorySession.h).
     HRESULT newSessionWriter(IQESessionWriter** writer) override;
     HRESULT newSessionReader(IQESessionReader** reader) override;
     HRESULT refreshDrivers() override;
@@ -46,6 +46,10 @@ public:
     // Makes findMatchingConnection fail with `failure` (S_OK: answers again).
     void failMatching(HRESULT failure) { m_matchingFailure = failure; }
     int matchingCalls() const { return m_matchingCalls; }
+    // Keeps the objects of a written session; the session's number.
+    uint32_t keepSession(const std::vector<QERef<IDispatch>>& objects);
+    // The objects of a kept session, null for a number that names none.
+    const std::vector<QERef<IDispatch>>* findSession(uint32_t session) const;
 
 private:
     explicit MemoryEngine(std::vector<std::u16string> allowedDrivers);
@@ -55,6 +59,7 @@ private:
     std::set<std::u16string> m_presentDrivers;
     QERef<MemoryCollection> m_connections;
     QERef<MemoryCollection> m_globalProperties;
+    std::vector<std::vector<QERef<IDispatch>>> m_sessions;
     int m_refreshCount = 0;
     int m_matchingCalls = 0;
     HRESULT m_matchingFailure = S_OK;
