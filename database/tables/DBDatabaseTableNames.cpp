@@ -90,32 +90,51 @@ uint32_t DBDatabaseTable::getChildTables(DBDatabaseTableList& children, bool dir
     return Status::Ok;
 }
 
-bool DBDatabaseTable::isValidAliasChar(char16_t character)
+namespace {
+
+// The registry's list of invalid alias characters; empty when there is none
+// and the built-in rule applies.
+CString invalidAliasCharList()
+{
+    CString invalid;
+    if (!ReadRegistryString(DBProductKey, u"Database", u"InvalidAliasCharList", invalid, InvalidAliasCharListLength))
+        invalid.Empty();
+    return invalid;
+}
+
+bool isValidAliasCharBy(const CString& invalid, char16_t character)
 {
     if (character == u'\t' || character == u'\n' || character == u'\r')
         return false;
-    CString invalid;
-    if (ReadRegistryString(DBProductKey, u"Database", u"InvalidAliasCharList", invalid, InvalidAliasCharListLength)
-        && !invalid.IsEmpty())
+    if (!invalid.IsEmpty())
         return invalid.Find(character) < 0;
     return !isBuiltInInvalidAliasChar(character);
+}
+
+} // namespace
+
+bool DBDatabaseTable::isValidAliasChar(char16_t character)
+{
+    return isValidAliasCharBy(invalidAliasCharList(), character);
 }
 
 bool DBDatabaseTable::isValidAlias(const CString& alias)
 {
     if (alias.IsEmpty())
         return false;
+    const CString invalid = invalidAliasCharList();
     for (int index = 0; index < alias.GetLength(); ++index)
-        if (!isValidAliasChar(alias[index]))
+        if (!isValidAliasCharBy(invalid, alias[index]))
             return false;
     return true;
 }
 
 CString DBDatabaseTable::makeValidAlias(const CString& alias)
 {
+    const CString invalid = invalidAliasCharList();
     CString valid = alias;
     for (int index = 0; index < valid.GetLength(); ++index)
-        if (!isValidAliasChar(valid[index]))
+        if (!isValidAliasCharBy(invalid, valid[index]))
             valid.SetAt(index, u'_');
     return valid;
 }
