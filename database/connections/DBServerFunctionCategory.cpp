@@ -1,0 +1,3 @@
+#include "database/connections/DBServerFunctionCategory.h"
+
+IMPLEMENT_DYNAMIC(DBServerFunctionCategory, CSObject)

@@ -1,0 +1,67 @@
+#include "database/engine/DBDatabaseOptions.h"
+
+namespace {
+
+// Used only on the library's apartment thread.
+struct Settings {
+    int32_t matchLogOnInfo = 1;
+    bool sortFieldNames = false;
+    int32_t tableDisplayMode = 0;
+    CString databaseFolder;
+};
+
+Settings& settings()
+{
+    static Settings values;
+    return values;
+}
+
+} // namespace
+
+namespace DBDatabaseOptions {
+
+int32_t getMatchLogOnInfo()
+{
+    return settings().matchLogOnInfo;
+}
+
+void setMatchLogOnInfo(int32_t match)
+{
+    settings().matchLogOnInfo = match ? 1 : 0;
+}
+
+bool getSortFieldNames()
+{
+    return settings().sortFieldNames;
+}
+
+void setSortFieldNames(bool sort)
+{
+    settings().sortFieldNames = sort;
+}
+
+int32_t getTableDisplayMode()
+{
+    return settings().tableDisplayMode;
+}
+
+void setTableDisplayMode(int32_t mode)
+{
+    settings().tableDisplayMode = mode;
+}
+
+CString getRememberedDatabaseFolder()
+{
+    return settings().databaseFolder;
+}
+
+void rememberDatabaseFolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind(u'/');
+    const int backslash = path.ReverseFind(u'\\');
+    const int last = slash > backslash ? slash : backslash;
+    if (last >= 0)
+        settings().databaseFolder = path.Left(last + 1);
+}
+
+} // namespace DBDatabaseOptions

@@ -1,0 +1,26 @@
+#pragma once
+// The settings of the database layer that the application and the
+// designer's database options give it. Each has its default until the
+// owner of the setting installs its value.
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+namespace DBDatabaseOptions {
+// Whether connections are matched by their logon information when the
+// engine is asked for a shared one (1, the default) or not (0).
+int32_t getMatchLogOnInfo();
+void setMatchLogOnInfo(int32_t match);
+// Whether a table's fields come back sorted by name (default off).
+bool getSortFieldNames();
+void setSortFieldNames(bool sort);
+// How a table with a second name is shown: 0 its alias (default), 1 its
+// second name, 2 alias [second name].
+int32_t getTableDisplayMode();
+void setTableDisplayMode(int32_t mode);
+// The folder the logon dialog starts in: the last folder a database file
+// was chosen from.
+CString getRememberedDatabaseFolder();
+// Keeps the folder part of `path` (up to its last separator).
+void rememberDatabaseFolderOf(const CString& path);
+} // namespace DBDatabaseOptions

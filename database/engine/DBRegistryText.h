@@ -1,0 +1,13 @@
+#pragma once
+// Text settings of the product read from the registry: the user's value
+// first, else the machine's.
+#include "platform/mfc/CString.h"
+
+// The product's key, under which the database settings lie.
+constexpr const char16_t* DBProductKey = u"Software\\Orvanta\\10.5\\Lumora Reports";
+
+// The REG_SZ value `valueName` of `baseKey` + "\" + `subKey` under
+// HKEY_CURRENT_USER, else HKEY_LOCAL_MACHINE, cut to `maximumLength`
+// characters; false when neither has it.
+bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, CString& text,
+    int maximumLength);

@@ -1,0 +1,22 @@
+#pragma once
+// Status codes of the database layer; each is the string-table id of its
+// message.
+#include <cstdint>
+
+namespace Status {
+constexpr uint32_t DatabaseErrorGroup = 31808;
+constexpr uint32_t UnknownQueryEngineError = 31809;
+constexpr uint32_t QueryEngineError = 31810;
+constexpr uint32_t FieldNotFound = 31811;
+constexpr uint32_t TableNotFound = 31812;
+constexpr uint32_t ParameterNotFound = 31813;
+constexpr uint32_t LogonFailed = 31816;
+constexpr uint32_t FailedToLoadDatabaseInformation = 31820;
+constexpr uint32_t FailedToOpenRowset = 31826;
+constexpr uint32_t MatchingConnectionNotFound = 31827;
+constexpr uint32_t FailedToCreateQueryEngine = 31832;
+constexpr uint32_t DataObjectUnavailable = 31833;
+constexpr uint32_t FailedToOpenConnection = 31837;
+constexpr uint32_t QueryEnginePropertyNotFound = 31840;
+constexpr uint32_t InvalidArgument = 31853;
+} // namespace Status

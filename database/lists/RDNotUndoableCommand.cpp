@@ -1,0 +1,3 @@
+#include "database/lists/RDNotUndoableCommand.h"
+
+IMPLEMENT_DYNAMIC(RDNotUndoableCommand, CSCommand)

@@ -1,0 +1,38 @@
+#pragma once
+// The engine component, one per process: it makes connections, properties,
+// queries, links, session readers and writers, bound values and conditions.
+#include "platform/com/IDispatch.h"
+
+struct IQECollection;
+struct IQECondition;
+struct IQEConnection;
+struct IQELink;
+struct IQEProperty;
+struct IQEQuery;
+struct IQESessionReader;
+struct IQESessionWriter;
+struct IQEValue;
+
+struct IQEEngine : IDispatch {
+    // Every connection the engine has made.
+    virtual HRESULT getConnections(IQECollection** connections) = 0;
+    virtual HRESULT getGlobalProperties(IQECollection** properties) = 0;
+    // The connection to use in place of `connection`: another one of the
+    // engine that reaches the same server and database as the same user with
+    // the same credential when `match` is 1; `connection` itself otherwise.
+    virtual HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) = 0;
+    virtual HRESULT newConnection(IQEConnection** connection) = 0;
+    virtual HRESULT newProperty(IQEProperty** property) = 0;
+    virtual HRESULT newQuery(IQEQuery** query) = 0;
+    virtual HRESULT newLink(IQELink** link) = 0;
+    virtual HRESULT newSessionWriter(IQESessionWriter** writer) = 0;
+    virtual HRESULT newSessionReader(IQESessionReader** reader) = 0;
+    // Looks at the driver folder again.
+    virtual HRESULT refreshDrivers() = 0;
+    // A value bound to the caller's buffer, which must outlive it.
+    virtual HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) = 0;
+    virtual HRESULT newCondition(IQECondition** condition) = 0;
+
+protected:
+    ~IQEEngine() = default;
+};

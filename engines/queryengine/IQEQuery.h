@@ -1,0 +1,81 @@
+#pragma once
+// A query over the engine's tables, its options and logon override, its
+// conditions and bound values, and the rowset it opens.
+#include "platform/com/IDispatch.h"
+
+struct IQECollection;
+
+struct IQELogonOverride : IDispatch {
+    virtual HRESULT setEntry1FirstText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry1SecondText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry1Flag(LONG flag) = 0;
+    virtual HRESULT setEntry2FirstText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry2SecondText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry2Flag(LONG flag) = 0;
+    virtual HRESULT setEntry3FirstText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry3SecondText(LPCOLESTR text) = 0;
+    virtual HRESULT setEntry3Flag(LONG flag) = 0;
+
+protected:
+    ~IQELogonOverride() = default;
+};
+
+struct IQEQueryOptions : IDispatch {
+    virtual HRESULT getLogonOverride(IQELogonOverride** override) = 0;
+    virtual HRESULT setFirstReportSwitch(VARIANT_BOOL value) = 0;
+    virtual HRESULT setProcessingOption(LONG option, const VARIANT& value) = 0;
+    virtual HRESULT setSecondReportSwitch(VARIANT_BOOL value) = 0;
+    virtual HRESULT setLegacySwitch(VARIANT_BOOL value) = 0;
+
+protected:
+    ~IQEQueryOptions() = default;
+};
+
+struct IQECondition : IDispatch {
+    virtual HRESULT setFirstField(IDispatch* field) = 0;
+    virtual HRESULT setSecondField(IDispatch* field) = 0;
+    virtual HRESULT setFirstFlag(LONG flag) = 0;
+    virtual HRESULT setNumber(LONG number) = 0;
+    virtual HRESULT setSecondFlag(LONG flag) = 0;
+    virtual HRESULT setThirdFlag(LONG flag) = 0;
+
+protected:
+    ~IQECondition() = default;
+};
+
+// A value bound to a caller's buffer.
+struct IQEValue : IDispatch {
+    virtual HRESULT setValueType(LONG type) = 0;
+
+protected:
+    ~IQEValue() = default;
+};
+
+struct IQERowset : IDispatch {
+    virtual HRESULT cancel() = 0;
+    virtual HRESULT isReady(VARIANT_BOOL* ready) = 0;
+    virtual HRESULT rewind() = 0;
+    virtual HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) = 0;
+
+protected:
+    ~IQERowset() = default;
+};
+
+struct IQEQuery : IDispatch {
+    virtual HRESULT getResultFields(IQECollection** fields) = 0;
+    virtual HRESULT getSortFields(IQECollection** fields) = 0;
+    virtual HRESULT getGroupFields(IQECollection** fields) = 0;
+    virtual HRESULT getParameters(IQECollection** parameters) = 0;
+    virtual HRESULT setOption(LONG option, const VARIANT& value) = 0;
+    virtual HRESULT getLinks(IQECollection** links) = 0;
+    virtual HRESULT setDistinct(VARIANT_BOOL distinct) = 0;
+    virtual HRESULT open(LONG options, IQERowset** rowset) = 0;
+    virtual HRESULT getSqlText(LONG which, BSTR* text) = 0;
+    virtual HRESULT getRestrictions(IQECollection** restrictions) = 0;
+    virtual HRESULT getOptions(IQEQueryOptions** options) = 0;
+    virtual HRESULT openWithValues(const VARIANT& values, LONG options, IQERowset** rowset) = 0;
+    virtual HRESULT getConditions(IQECollection** conditions) = 0;
+
+protected:
+    ~IQEQuery() = default;
+};

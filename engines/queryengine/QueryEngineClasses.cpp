@@ -1,0 +1,61 @@
+#include "engines/queryengine/QueryEngineClasses.h"
+
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineResults.h"
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct RegisteredClass {
+    CLSID clsid;
+    QERef<IClassFactory> factory;
+};
+
+struct ClassTable {
+    std::mutex lock;
+    std::vector<RegisteredClass> classes;
+};
+
+ClassTable& classTable()
+{
+    static ClassTable table;
+    return table;
+}
+
+} // namespace
+
+void RegisterQueryEngineClass(REFCLSID clsid, IClassFactory* factory)
+{
+    ClassTable& table = classTable();
+    QERef<IClassFactory> released;
+    std::lock_guard guard(table.lock);
+    for (auto entry = table.classes.begin(); entry != table.classes.end(); ++entry) {
+        if (entry->clsid == clsid) {
+            released = std::move(entry->factory);
+            table.classes.erase(entry);
+            break;
+        }
+    }
+    if (factory)
+        table.classes.push_back({clsid, QERef<IClassFactory>(factory)});
+}
+
+HRESULT CreateQueryEngineObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    QERef<IClassFactory> factory;
+    {
+        ClassTable& table = classTable();
+        std::lock_guard guard(table.lock);
+        for (const RegisteredClass& entry : table.classes)
+            if (entry.clsid == clsid)
+                factory = entry.factory;
+    }
+    if (!factory)
+        return QE_E_CLASS_NOT_REGISTERED;
+    return factory->CreateInstance(nullptr, iid, object);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// An in-memory connection. It lets a logon in when its logon properties
+// give the user and password it was told to want (any, unless told), and
+// its driver is present; a test may script the results of its connects.
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/memory/MemoryObject.h"
+
+#include <deque>
+#include <string>
+
+class MemoryCollection;
+class MemoryEngine;
+class MemoryTable;
+
+// Who a connection reaches: the parts that must all match for two
+// connections to be shared.
+struct MemoryConnectionIdentity {
+    std::u16string driver;
+    std::u16string server;
+    std::u16string database;
+    std::u16string user;
+    std::u16string credential;
+    bool operator==(const MemoryConnectionIdentity&) const = default;
+};
+
+class MemoryConnection final
+    : public MemoryObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+public:
+    static MemoryConnection* create(MemoryEngine* engine);
+
+    HRESULT getEngine(IQEEngine** engine) override;
+    HRESULT getDriverName(BSTR* name) override;
+    HRESULT setDriverName(LPCOLESTR name) override;
+    HRESULT getServerType(BSTR* text) override;
+    HRESULT getServerText(BSTR* text) override;
+    HRESULT getLogonProperties(IQECollection** properties) override;
+    HRESULT getConnectionText(BSTR* text) override;
+    HRESULT putConnectionText(LPCOLESTR text) override;
+    HRESULT connect(LONG mode) override;
+    HRESULT disconnect() override;
+    HRESULT getState(LONG* state) override;
+    HRESULT getSqlQueryInfo(LONG* first, LONG* second) override;
+    HRESULT getTables(IQECollection** tables) override;
+    HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
+    HRESULT getCapabilities(IQECollection** capabilities) override;
+    HRESULT addDataObjectTable(const VARIANT& object, LONG kind, const VARIANT& options,
+        IQEDataObjectTable** table) override;
+    HRESULT rebuildTables(LONG* first, LONG* second) override;
+    HRESULT addTable(LPCOLESTR location, LPCOLESTR subLocation, LPCOLESTR name, LPCOLESTR alias, LONG kind,
+        SHORT value, IQETable** table) override;
+    HRESULT setReportLocation(LPCOLESTR path) override;
+    HRESULT isSameConnection(IQEConnection* other, LONG flag, VARIANT_BOOL* same) override;
+    HRESULT getQueryObject(VARIANT* object) override;
+    HRESULT setQueryObject(const VARIANT& object) override;
+    HRESULT getParameters(IQECollection** parameters) override;
+    HRESULT getChangedParameters(IDispatch** changed) override;
+    HRESULT setParameterValues(const VARIANT& values) override;
+    HRESULT getSubConnections(IQECollection** connections) override;
+
+    // The engine forgets the connection's engine when it goes first.
+    void detachEngine() { m_engine = nullptr; }
+
+    // Set-up and inspection by tests.
+    void setServerType(const std::u16string& text) { m_serverType = text; }
+    void setServerText(const std::u16string& text) { m_serverText = text; }
+    // The user and password a connect wants in the logon properties.
+    void requireLogon(const std::u16string& user, const std::u16string& password);
+    // The next connects answer these results in turn, before any check.
+    void scriptConnectResults(std::deque<HRESULT> results) { m_scriptedResults = std::move(results); }
+    // Connected as if by a connect, without one.
+    void setState(LONG state) { m_state = state; }
+    int connectCalls() const { return m_connectCalls; }
+    int disconnectCalls() const { return m_disconnectCalls; }
+    LONG lastConnectMode() const { return m_lastConnectMode; }
+    void setSqlQueryInfo(LONG first, LONG second);
+    void setCapability(const std::u16string& name, const VARIANT& value);
+    // A logon property as the engine sees it (secret values included).
+    void setLogonProperty(const std::u16string& name, const VARIANT& value, LONG attributes);
+    std::u16string logonText(const std::u16string& name) const;
+    bool hasLogonValue(const std::u16string& name) const;
+    const std::u16string& reportLocation() const { return m_reportLocation; }
+    void addSubConnection(MemoryConnection* connection);
+    // A table of kind 1 named `name` (alias the same).
+    MemoryTable* addTableNamed(const std::u16string& name);
+    MemoryConnectionIdentity identity() const;
+    // Makes getTables fail with `failure` (S_OK: answers again).
+    void failTables(HRESULT failure) { m_tablesFailure = failure; }
+
+private:
+    explicit MemoryConnection(MemoryEngine* engine);
+    ~MemoryConnection() override;
+
+    MemoryEngine* m_engine;
+    std::u16string m_driver;
+    std::u16string m_serverType;
+    std::u16string m_serverText;
+    std::u16string m_connectionText;
+    std::u16string m_reportLocation;
+    bool m_logonRequired = false;
+    std::u16string m_requiredUser;
+    std::u16string m_requiredPassword;
+    std::deque<HRESULT> m_scriptedResults;
+    LONG m_state = 1;
+    LONG m_lastConnectMode = -1;
+    int m_connectCalls = 0;
+    int m_disconnectCalls = 0;
+    LONG m_sqlQueryInfo[2] = {0, 0};
+    HRESULT m_tablesFailure = S_OK;
+    VARIANT m_queryObject;
+    QERef<MemoryCollection> m_logonProperties;
+    QERef<MemoryCollection> m_capabilities;
+    QERef<MemoryCollection> m_tables;
+    QERef<MemoryCollection> m_parameters;
+    QERef<MemoryCollection> m_subConnections;
+};
+
+// The in-memory connection behind `connection`, or null for another kind.
+MemoryConnection* AsMemoryConnection(IUnknown* connection);

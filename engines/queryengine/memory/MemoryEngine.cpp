@@ -1,0 +1,214 @@
+#include "engines/queryengine/memory/MemoryEngine.h"
+
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/memory/MemoryCollection.h"
+#include "engines/queryengine/memory/MemoryConnection.h"
+#include "engines/queryengine/memory/MemoryLink.h"
+#include "engines/queryengine/memory/MemoryProperty.h"
+#include "engines/queryengine/memory/MemoryQuery.h"
+#include "engines/queryengine/memory/MemorySession.h"
+
+namespace {
+
+class MemoryEngineFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {
+public:
+    explicit MemoryEngineFactory(MemoryEngine* engine) : m_engine(engine) {}
+
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
+    {
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        return m_engine->QueryInterface(iid, object);
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+
+private:
+    ~MemoryEngineFactory() override = default;
+    QERef<MemoryEngine> m_engine;
+};
+
+std::u16string baseNameLowered(const std::u16string& name)
+{
+    std::u16string base = QEDriverCatalog::baseName(name);
+    for (char16_t& c : base)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    return base;
+}
+
+} // namespace
+
+MemoryEngine* MemoryEngine::create(std::vector<std::u16string> allowedDrivers)
+{
+    return new MemoryEngine(std::move(allowedDrivers));
+}
+
+MemoryEngine::MemoryEngine(std::vector<std::u16string> allowedDrivers)
+    : m_catalog(std::filesystem::path(), std::move(allowedDrivers)),
+      m_connections(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_globalProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+{
+}
+
+MemoryEngine::~MemoryEngine()
+{
+    for (const QERef<IDispatch>& item : m_connections->items())
+        if (MemoryConnection* connection = AsMemoryConnection(item.get()))
+            connection->detachEngine();
+}
+
+HRESULT MemoryEngine::getConnections(IQECollection** connections)
+{
+    return HandOutObject<IQECollection>(m_connections.get(), connections);
+}
+
+HRESULT MemoryEngine::getGlobalProperties(IQECollection** properties)
+{
+    return HandOutObject<IQECollection>(m_globalProperties.get(), properties);
+}
+
+HRESULT MemoryEngine::findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared)
+{
+    ++m_matchingCalls;
+    if (!shared)
+        return E_POINTER;
+    *shared = nullptr;
+    if (FAILED(m_matchingFailure))
+        return m_matchingFailure;
+    MemoryConnection* own = AsMemoryConnection(connection);
+    if (!own)
+        return E_INVALIDARG;
+    // Sharing needs every part of the identity to match; a connection that
+    // is already connected is preferred.
+    IQEConnection* found = nullptr;
+    if (match == 1) {
+        const MemoryConnectionIdentity wanted = own->identity();
+        for (const QERef<IDispatch>& item : m_connections->items()) {
+            MemoryConnection* candidate = AsMemoryConnection(item.get());
+            if (!candidate || candidate == own || wanted.server.empty() || !(candidate->identity() == wanted))
+                continue;
+            LONG state = 1;
+            candidate->getState(&state);
+            if (!found || state == QEConnectionConnected)
+                found = candidate;
+        }
+    }
+    return HandOutObject<IQEConnection>(found ? found : connection, shared);
+}
+
+HRESULT MemoryEngine::newConnection(IQEConnection** connection)
+{
+    if (!connection)
+        return E_POINTER;
+    auto made = QERef<MemoryConnection>::adopt(MemoryConnection::create(this));
+    m_connections->add(made.get());
+    *connection = made.handOut();
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newProperty(IQEProperty** property)
+{
+    if (!property)
+        return E_POINTER;
+    *property = MemoryProperty::create();
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newQuery(IQEQuery** query)
+{
+    if (!query)
+        return E_POINTER;
+    *query = MemoryQuery::create();
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newLink(IQELink** link)
+{
+    if (!link)
+        return E_POINTER;
+    *link = MemoryLink::create();
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newSessionWriter(IQESessionWriter** writer)
+{
+    if (!writer)
+        return E_POINTER;
+    *writer = MemorySessionWriter::create(this);
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newSessionReader(IQESessionReader** reader)
+{
+    if (!reader)
+        return E_POINTER;
+    *reader = MemorySessionReader::create(this);
+    return S_OK;
+}
+
+uint32_t MemoryEngine::keepSession(const std::vector<QERef<IDispatch>>& objects)
+{
+    m_sessions.push_back(objects);
+    return static_cast<uint32_t>(m_sessions.size());
+}
+
+const std::vector<QERef<IDispatch>>* MemoryEngine::findSession(uint32_t session) const
+{
+    if (session < 1 || session > m_sessions.size())
+        return nullptr;
+    return &m_sessions[session - 1];
+}
+
+HRESULT MemoryEngine::refreshDrivers()
+{
+    ++m_refreshCount;
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value)
+{
+    if (!value)
+        return E_POINTER;
+    if (!buffer || length < 0)
+        return E_INVALIDARG;
+    *value = MemoryBoundValue::create(buffer, length, TextOf(name));
+    return S_OK;
+}
+
+HRESULT MemoryEngine::newCondition(IQECondition** condition)
+{
+    if (!condition)
+        return E_POINTER;
+    *condition = MemoryCondition::create();
+    return S_OK;
+}
+
+void MemoryEngine::installDriver(const std::u16string& name)
+{
+    m_presentDrivers.insert(baseNameLowered(name));
+}
+
+bool MemoryEngine::isDriverPresent(const std::u16string& name) const
+{
+    return m_catalog.isAllowed(name) && m_presentDrivers.count(baseNameLowered(name)) != 0;
+}
+
+MemoryConnection* MemoryEngine::addConnection(const std::u16string& driver)
+{
+    QERef<IQEConnection> connection;
+    newConnection(connection.out());
+    connection->setDriverName(driver.c_str());
+    // The engine's collection keeps the connection alive.
+    return AsMemoryConnection(connection.get());
+}
+
+void InstallMemoryQueryEngine(MemoryEngine* engine)
+{
+    if (!engine) {
+        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+        return;
+    }
+    auto factory = QERef<IClassFactory>::adopt(new MemoryEngineFactory(engine));
+    RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The in-memory query engine of the tests: connections, tables, fields,
+// links and parameters held in memory, with drivers that are only names.
+// A test builds the engine's content through the C++ operations below and
+// lets the code under test reach it through the engine interfaces.
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/QEDriverCatalog.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/memory/MemoryObject.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class MemoryCollection;
+class MemoryConnection;
+
+class MemoryEngine final : public MemoryObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+public:
+    // An engine that may name `allowedDrivers` (base names); none of them
+    // is present until installDriver.
+    static MemoryEngine* create(std::vector<std::u16string> allowedDrivers = QEDriverCatalog::defaultDrivers());
+
+    HRESULT getConnections(IQECollection** connections) override;
+    HRESULT getGlobalProperties(IQECollection** properties) override;
+    HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) override;
+    HRESULT newConnection(IQEConnection** connection) override;
+    HRESULT newProperty(IQEProperty** property) override;
+    HRESULT newQuery(IQEQuery** query) override;
+    HRESULT newLink(IQELink** link) override;
+    // Sessions stay in the engine (MemorySession.h).
+    HRESULT newSessionWriter(IQESessionWriter** writer) override;
+    HRESULT newSessionReader(IQESessionReader** reader) override;
+    HRESULT refreshDrivers() override;
+    HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
+    HRESULT newCondition(IQECondition** condition) override;
+
+    // Puts the driver's module "in the driver folder".
+    void installDriver(const std::u16string& name);
+    bool isDriverPresent(const std::u16string& name) const;
+    bool isDriverAllowed(const std::u16string& name) const { return m_catalog.isAllowed(name); }
+    int refreshCount() const { return m_refreshCount; }
+    // A new connection of the engine on `driver` (which must be allowed).
+    MemoryConnection* addConnection(const std::u16string& driver);
+    // Makes findMatchingConnection fail with `failure` (S_OK: answers again).
+    void failMatching(HRESULT failure) { m_matchingFailure = failure; }
+    int matchingCalls() const { return m_matchingCalls; }
+    // Keeps the objects of a written session; the session's number.
+    uint32_t keepSession(const std::vector<QERef<IDispatch>>& objects);
+    // The objects of a kept session, null for a number that names none.
+    const std::vector<QERef<IDispatch>>* findSession(uint32_t session) const;
+
+private:
+    explicit MemoryEngine(std::vector<std::u16string> allowedDrivers);
+    ~MemoryEngine() override;
+
+    QEDriverCatalog m_catalog;
+    std::set<std::u16string> m_presentDrivers;
+    QERef<MemoryCollection> m_connections;
+    QERef<MemoryCollection> m_globalProperties;
+    std::vector<std::vector<QERef<IDispatch>>> m_sessions;
+    int m_refreshCount = 0;
+    int m_matchingCalls = 0;
+    HRESULT m_matchingFailure = S_OK;
+};
+
+// Registers `engine` as the engine component of the process (class
+// CLSID_QEEngine); null revokes it.
+void InstallMemoryQueryEngine(MemoryEngine* engine);

@@ -1,0 +1,193 @@
+#include "engines/queryengine/memory/MemoryField.h"
+
+#include "engines/queryengine/memory/MemoryTable.h"
+
+MemoryField* MemoryField::create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length)
+{
+    return new MemoryField(table, name, valueType, length);
+}
+
+MemoryField::MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length)
+    : m_table(table), m_name(name), m_valueType(valueType), m_length(length)
+{
+}
+
+HRESULT MemoryField::getName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT MemoryField::getFlag(VARIANT_BOOL* flag)
+{
+    return HandOutFlag(m_flag, flag);
+}
+
+HRESULT MemoryField::getValueType(LONG* type)
+{
+    if (!type)
+        return E_POINTER;
+    *type = m_valueType;
+    return S_OK;
+}
+
+HRESULT MemoryField::getLength(LONG* length)
+{
+    if (!length)
+        return E_POINTER;
+    *length = m_length;
+    return S_OK;
+}
+
+HRESULT MemoryField::getDescription(BSTR* text)
+{
+    return HandOutText(m_description, text);
+}
+
+HRESULT MemoryField::getColumnFlag(VARIANT_BOOL* flag)
+{
+    return HandOutFlag(m_columnFlag, flag);
+}
+
+HRESULT MemoryField::getTable(IQETable** table)
+{
+    if (!m_table) {
+        if (table)
+            *table = nullptr;
+        return E_UNEXPECTED;
+    }
+    return HandOutObject<IQETable>(m_table, table);
+}
+
+MemoryParameter* MemoryParameter::create(MemoryTable* table, const std::u16string& name, LONG valueType,
+    LONG direction)
+{
+    return new MemoryParameter(table, name, valueType, direction);
+}
+
+MemoryParameter::MemoryParameter(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction)
+    : m_table(table), m_name(name), m_valueType(valueType), m_direction(direction)
+{
+    VariantInit(&m_defaultValue);
+}
+
+MemoryParameter::~MemoryParameter()
+{
+    VariantClear(&m_defaultValue);
+}
+
+HRESULT MemoryParameter::getName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT MemoryParameter::getFlag(VARIANT_BOOL* flag)
+{
+    return HandOutFlag(false, flag);
+}
+
+HRESULT MemoryParameter::getValueType(LONG* type)
+{
+    if (!type)
+        return E_POINTER;
+    *type = m_valueType;
+    return S_OK;
+}
+
+HRESULT MemoryParameter::getLength(LONG* length)
+{
+    if (!length)
+        return E_POINTER;
+    *length = m_options.length;
+    return S_OK;
+}
+
+HRESULT MemoryParameter::getDescription(BSTR* text)
+{
+    return HandOutText(m_prompt, text);
+}
+
+HRESULT MemoryParameter::getParameterText(BSTR* text)
+{
+    return HandOutText(m_parameterText, text);
+}
+
+HRESULT MemoryParameter::getTable(IQETable** table)
+{
+    if (!m_table) {
+        if (table)
+            *table = nullptr;
+        return E_UNEXPECTED;
+    }
+    return HandOutObject<IQETable>(m_table, table);
+}
+
+HRESULT MemoryParameter::getDirection(LONG* direction)
+{
+    if (!direction)
+        return E_POINTER;
+    if (m_direction == 0)
+        return E_FAIL;
+    *direction = m_direction;
+    return S_OK;
+}
+
+HRESULT MemoryParameter::allowsNull(VARIANT_BOOL* allowed)
+{
+    return HandOutFlag(m_options.allowsNull, allowed);
+}
+
+HRESULT MemoryParameter::allowsMultipleValues(VARIANT_BOOL* allowed)
+{
+    return HandOutFlag(m_options.allowsMultipleValues, allowed);
+}
+
+HRESULT MemoryParameter::allowsRange(VARIANT_BOOL* allowed)
+{
+    return HandOutFlag(m_options.allowsRange, allowed);
+}
+
+HRESULT MemoryParameter::getDefaultValue(VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return VariantCopy(value, &m_defaultValue);
+}
+
+HRESULT MemoryParameter::allowsDiscrete(VARIANT_BOOL* allowed)
+{
+    return HandOutFlag(m_options.allowsDiscrete, allowed);
+}
+
+HRESULT MemoryParameter::isInGroup(VARIANT_BOOL* inGroup)
+{
+    return HandOutFlag(m_options.inGroup, inGroup);
+}
+
+HRESULT MemoryParameter::getGroupNumber(LONG* number)
+{
+    if (!number)
+        return E_POINTER;
+    *number = m_options.groupNumber;
+    return S_OK;
+}
+
+HRESULT MemoryParameter::isExclusiveGroup(VARIANT_BOOL* exclusive)
+{
+    return HandOutFlag(m_options.exclusiveGroup, exclusive);
+}
+
+HRESULT MemoryParameter::getExtraFlag(VARIANT_BOOL* flag)
+{
+    return HandOutFlag(false, flag);
+}
+
+HRESULT MemoryParameter::getSecondExtraFlag(VARIANT_BOOL* flag)
+{
+    return HandOutFlag(false, flag);
+}
+
+void MemoryParameter::setDefaultValue(const VARIANT& value)
+{
+    VariantCopy(&m_defaultValue, &value);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// In-memory columns and parameters.
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQEParameter.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/memory/MemoryObject.h"
+
+#include <string>
+
+class MemoryTable;
+
+class MemoryField final
+    : public MemoryObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
+public:
+    static MemoryField* create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
+
+    HRESULT getName(BSTR* name) override;
+    HRESULT getFlag(VARIANT_BOOL* flag) override;
+    HRESULT getValueType(LONG* type) override;
+    HRESULT getLength(LONG* length) override;
+    HRESULT getDescription(BSTR* text) override;
+    HRESULT getColumnFlag(VARIANT_BOOL* flag) override;
+    HRESULT getTable(IQETable** table) override;
+
+    void detachTable() { m_table = nullptr; }
+    void setFlag(bool flag) { m_flag = flag; }
+    void setColumnFlag(bool flag) { m_columnFlag = flag; }
+    void setDescription(const std::u16string& text) { m_description = text; }
+
+private:
+    MemoryField(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
+    ~MemoryField() override = default;
+
+    MemoryTable* m_table;
+    std::u16string m_name;
+    std::u16string m_description;
+    LONG m_valueType;
+    LONG m_length;
+    bool m_flag = false;
+    bool m_columnFlag = false;
+};
+
+// Direction 0 makes getDirection fail, as an engine that cannot tell.
+class MemoryParameter final : public MemoryObject<ComInterface<IQEParameter, IID_IQEParameter, IID_IDispatch>,
+                                  ComInterface<IQEFieldBase, IID_IQEFieldBase>> {
+public:
+    static MemoryParameter* create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);
+
+    // IQEFieldBase
+    HRESULT getName(BSTR* name) override;
+    HRESULT getFlag(VARIANT_BOOL* flag) override;
+    HRESULT getValueType(LONG* type) override;
+    HRESULT getLength(LONG* length) override;
+    HRESULT getDescription(BSTR* text) override;
+    // IQEParameter
+    HRESULT getParameterText(BSTR* text) override;
+    HRESULT getTable(IQETable** table) override;
+    HRESULT getDirection(LONG* direction) override;
+    HRESULT allowsNull(VARIANT_BOOL* allowed) override;
+    HRESULT allowsMultipleValues(VARIANT_BOOL* allowed) override;
+    HRESULT allowsRange(VARIANT_BOOL* allowed) override;
+    HRESULT getDefaultValue(VARIANT* value) override;
+    HRESULT allowsDiscrete(VARIANT_BOOL* allowed) override;
+    HRESULT isInGroup(VARIANT_BOOL* inGroup) override;
+    HRESULT getGroupNumber(LONG* number) override;
+    HRESULT isExclusiveGroup(VARIANT_BOOL* exclusive) override;
+    HRESULT getExtraFlag(VARIANT_BOOL* flag) override;
+    HRESULT getSecondExtraFlag(VARIANT_BOOL* flag) override;
+
+    void detachTable() { m_table = nullptr; }
+    struct Options {
+        bool allowsNull = false;
+        bool allowsMultipleValues = false;
+        bool allowsRange = false;
+        bool allowsDiscrete = true;
+        bool inGroup = false;
+        bool exclusiveGroup = false;
+        LONG groupNumber = 0;
+        LONG length = 0;
+    };
+    void setOptions(const Options& options) { m_options = options; }
+    void setPrompt(const std::u16string& text) { m_prompt = text; }
+    void setParameterText(const std::u16string& text) { m_parameterText = text; }
+    // Takes a copy of `value`.
+    void setDefaultValue(const VARIANT& value);
+
+private:
+    MemoryParameter(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);
+    ~MemoryParameter() override;
+
+    MemoryTable* m_table;
+    std::u16string m_name;
+    std::u16string m_prompt;
+    std::u16string m_parameterText;
+    LONG m_valueType;
+    LONG m_direction;
+    Options m_options;
+    VARIANT m_defaultValue;
+};

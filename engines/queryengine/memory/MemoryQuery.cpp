@@ -1,0 +1,244 @@
+#include "engines/queryengine/memory/MemoryQuery.h"
+
+#include "engines/queryengine/memory/MemoryCollection.h"
+
+namespace {
+
+LONG numberOf(const VARIANT& value)
+{
+    switch (value.vt) {
+    case VT_I2:
+        return value.iVal;
+    case VT_I4:
+        return value.lVal;
+    case VT_BOOL:
+        return value.boolVal ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+HRESULT MemoryLogonOverride::setText(size_t entry, size_t which, LPCOLESTR text)
+{
+    m_entries[entry].texts[which] = TextOf(text);
+    return S_OK;
+}
+
+HRESULT MemoryLogonOverride::setFlag(size_t entry, LONG flag)
+{
+    m_entries[entry].flag = flag;
+    return S_OK;
+}
+
+MemoryQueryOptions* MemoryQueryOptions::create()
+{
+    return new MemoryQueryOptions;
+}
+
+MemoryQueryOptions::MemoryQueryOptions() : m_override(QERef<MemoryLogonOverride>::adopt(MemoryLogonOverride::create()))
+{
+}
+
+HRESULT MemoryQueryOptions::getLogonOverride(IQELogonOverride** override)
+{
+    return HandOutObject<IQELogonOverride>(m_override.get(), override);
+}
+
+HRESULT MemoryQueryOptions::setFirstReportSwitch(VARIANT_BOOL value)
+{
+    m_switches[0] = value != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT MemoryQueryOptions::setProcessingOption(LONG option, const VARIANT& value)
+{
+    m_processingOptions[option] = numberOf(value);
+    return S_OK;
+}
+
+HRESULT MemoryQueryOptions::setSecondReportSwitch(VARIANT_BOOL value)
+{
+    m_switches[1] = value != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT MemoryQueryOptions::setLegacySwitch(VARIANT_BOOL value)
+{
+    m_switches[2] = value != VARIANT_FALSE;
+    return S_OK;
+}
+
+LONG MemoryQueryOptions::processingOption(LONG option) const
+{
+    const auto found = m_processingOptions.find(option);
+    return found == m_processingOptions.end() ? 0 : found->second;
+}
+
+HRESULT MemoryCondition::setFirstField(IDispatch* field)
+{
+    m_fields[0] = QERef<IDispatch>(field);
+    return S_OK;
+}
+
+HRESULT MemoryCondition::setSecondField(IDispatch* field)
+{
+    m_fields[1] = QERef<IDispatch>(field);
+    return S_OK;
+}
+
+HRESULT MemoryCondition::setFirstFlag(LONG flag)
+{
+    m_flags[0] = flag;
+    return S_OK;
+}
+
+HRESULT MemoryCondition::setNumber(LONG number)
+{
+    m_number = number;
+    return S_OK;
+}
+
+HRESULT MemoryCondition::setSecondFlag(LONG flag)
+{
+    m_flags[1] = flag;
+    return S_OK;
+}
+
+HRESULT MemoryCondition::setThirdFlag(LONG flag)
+{
+    m_flags[2] = flag;
+    return S_OK;
+}
+
+MemoryBoundValue* MemoryBoundValue::create(void* buffer, LONG length, const std::u16string& name)
+{
+    return new MemoryBoundValue(buffer, length, name);
+}
+
+MemoryBoundValue::MemoryBoundValue(void* buffer, LONG length, const std::u16string& name)
+    : m_buffer(buffer), m_length(length), m_name(name)
+{
+}
+
+HRESULT MemoryBoundValue::setValueType(LONG type)
+{
+    if (type < 0 || (type > 15 && type != 255))
+        return E_INVALIDARG;
+    m_type = type;
+    return S_OK;
+}
+
+HRESULT MemoryRowset::cancel()
+{
+    m_cancelled = true;
+    return S_OK;
+}
+
+HRESULT MemoryRowset::isReady(VARIANT_BOOL* ready)
+{
+    return HandOutFlag(!m_cancelled, ready);
+}
+
+HRESULT MemoryRowset::rewind()
+{
+    return m_cancelled ? E_UNEXPECTED : S_OK;
+}
+
+HRESULT MemoryRowset::saveAsXml(LPCOLESTR, LONG, LONG, LONG)
+{
+    return E_NOTIMPL;
+}
+
+MemoryQuery* MemoryQuery::create()
+{
+    return new MemoryQuery;
+}
+
+MemoryQuery::MemoryQuery() : m_options(QERef<MemoryQueryOptions>::adopt(MemoryQueryOptions::create()))
+{
+    for (QERef<MemoryCollection>& list : m_lists)
+        list = QERef<MemoryCollection>::adopt(MemoryCollection::create());
+}
+
+HRESULT MemoryQuery::handOutList(Lists which, IQECollection** list)
+{
+    return HandOutObject<IQECollection>(m_lists[which].get(), list);
+}
+
+HRESULT MemoryQuery::getResultFields(IQECollection** fields)
+{
+    return handOutList(ResultFields, fields);
+}
+
+HRESULT MemoryQuery::getSortFields(IQECollection** fields)
+{
+    return handOutList(SortFields, fields);
+}
+
+HRESULT MemoryQuery::getGroupFields(IQECollection** fields)
+{
+    return handOutList(GroupFields, fields);
+}
+
+HRESULT MemoryQuery::getParameters(IQECollection** parameters)
+{
+    return handOutList(Parameters, parameters);
+}
+
+HRESULT MemoryQuery::setOption(LONG option, const VARIANT& value)
+{
+    m_queryOptions[option] = numberOf(value);
+    return S_OK;
+}
+
+LONG MemoryQuery::option(LONG option) const
+{
+    const auto found = m_queryOptions.find(option);
+    return found == m_queryOptions.end() ? 0 : found->second;
+}
+
+HRESULT MemoryQuery::getLinks(IQECollection** links)
+{
+    return handOutList(Links, links);
+}
+
+HRESULT MemoryQuery::setDistinct(VARIANT_BOOL distinct)
+{
+    m_distinct = distinct != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT MemoryQuery::open(LONG, IQERowset** rowset)
+{
+    if (!rowset)
+        return E_POINTER;
+    *rowset = MemoryRowset::create();
+    return S_OK;
+}
+
+HRESULT MemoryQuery::getSqlText(LONG, BSTR* text)
+{
+    return HandOutText(std::u16string(), text);
+}
+
+HRESULT MemoryQuery::getRestrictions(IQECollection** restrictions)
+{
+    return handOutList(Restrictions, restrictions);
+}
+
+HRESULT MemoryQuery::getOptions(IQEQueryOptions** options)
+{
+    return HandOutObject<IQEQueryOptions>(m_options.get(), options);
+}
+
+HRESULT MemoryQuery::openWithValues(const VARIANT&, LONG options, IQERowset** rowset)
+{
+    return open(options, rowset);
+}
+
+HRESULT MemoryQuery::getConditions(IQECollection** conditions)
+{
+    return handOutList(Conditions, conditions);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The in-memory query: it keeps what its caller gives it (fields, links,
+// conditions, options) and opens a rowset that holds no rows; reading rows
+// is the real engine's work.
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/memory/MemoryObject.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+class MemoryCollection;
+
+class MemoryLogonOverride final
+    : public MemoryObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
+public:
+    static MemoryLogonOverride* create() { return new MemoryLogonOverride; }
+    HRESULT setEntry1FirstText(LPCOLESTR text) override { return setText(0, 0, text); }
+    HRESULT setEntry1SecondText(LPCOLESTR text) override { return setText(0, 1, text); }
+    HRESULT setEntry1Flag(LONG flag) override { return setFlag(0, flag); }
+    HRESULT setEntry2FirstText(LPCOLESTR text) override { return setText(1, 0, text); }
+    HRESULT setEntry2SecondText(LPCOLESTR text) override { return setText(1, 1, text); }
+    HRESULT setEntry2Flag(LONG flag) override { return setFlag(1, flag); }
+    HRESULT setEntry3FirstText(LPCOLESTR text) override { return setText(2, 0, text); }
+    HRESULT setEntry3SecondText(LPCOLESTR text) override { return setText(2, 1, text); }
+    HRESULT setEntry3Flag(LONG flag) override { return setFlag(2, flag); }
+
+    struct Entry {
+        std::u16string texts[2];
+        LONG flag = 0;
+    };
+    const Entry& entry(size_t index) const { return m_entries[index]; }
+
+private:
+    MemoryLogonOverride() = default;
+    ~MemoryLogonOverride() override = default;
+    HRESULT setText(size_t entry, size_t which, LPCOLESTR text);
+    HRESULT setFlag(size_t entry, LONG flag);
+    std::array<Entry, 3> m_entries;
+};
+
+class MemoryQueryOptions final
+    : public MemoryObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
+public:
+    static MemoryQueryOptions* create();
+    HRESULT getLogonOverride(IQELogonOverride** override) override;
+    HRESULT setFirstReportSwitch(VARIANT_BOOL value) override;
+    HRESULT setProcessingOption(LONG option, const VARIANT& value) override;
+    HRESULT setSecondReportSwitch(VARIANT_BOOL value) override;
+    HRESULT setLegacySwitch(VARIANT_BOOL value) override;
+
+    // The switches in order: first report switch, second, legacy.
+    bool reportSwitch(size_t index) const { return m_switches[index]; }
+    // The option's value as a 32-bit number; 0 when it was never set.
+    LONG processingOption(LONG option) const;
+
+private:
+    MemoryQueryOptions();
+    ~MemoryQueryOptions() override = default;
+    QERef<MemoryLogonOverride> m_override;
+    std::array<bool, 3> m_switches{};
+    std::map<LONG, LONG> m_processingOptions;
+};
+
+class MemoryCondition final : public MemoryObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
+public:
+    static MemoryCondition* create() { return new MemoryCondition; }
+    HRESULT setFirstField(IDispatch* field) override;
+    HRESULT setSecondField(IDispatch* field) override;
+    HRESULT setFirstFlag(LONG flag) override;
+    HRESULT setNumber(LONG number) override;
+    HRESULT setSecondFlag(LONG flag) override;
+    HRESULT setThirdFlag(LONG flag) override;
+
+    IDispatch* field(size_t index) const { return m_fields[index].get(); }
+    // The flags in order: first, second, third.
+    LONG flag(size_t index) const { return m_flags[index]; }
+    LONG number() const { return m_number; }
+
+private:
+    MemoryCondition() = default;
+    ~MemoryCondition() override = default;
+    QERef<IDispatch> m_fields[2];
+    LONG m_flags[3] = {0, 0, 0};
+    LONG m_number = 0;
+};
+
+class MemoryBoundValue final : public MemoryObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
+public:
+    static MemoryBoundValue* create(void* buffer, LONG length, const std::u16string& name);
+    HRESULT setValueType(LONG type) override;
+    LONG valueType() const { return m_type; }
+    const std::u16string& name() const { return m_name; }
+    void* buffer() const { return m_buffer; }
+    LONG length() const { return m_length; }
+
+private:
+    MemoryBoundValue(void* buffer, LONG length, const std::u16string& name);
+    ~MemoryBoundValue() override = default;
+    void* m_buffer;
+    LONG m_length;
+    std::u16string m_name;
+    LONG m_type = 255;
+};
+
+class MemoryRowset final : public MemoryObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {
+public:
+    static MemoryRowset* create() { return new MemoryRowset; }
+    HRESULT cancel() override;
+    HRESULT isReady(VARIANT_BOOL* ready) override;
+    HRESULT rewind() override;
+    // Nothing to write: E_NOTIMPL.
+    HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
+
+private:
+    MemoryRowset() = default;
+    ~MemoryRowset() override = default;
+    bool m_cancelled = false;
+};
+
+class MemoryQuery final : public MemoryObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+public:
+    static MemoryQuery* create();
+    HRESULT getResultFields(IQECollection** fields) override;
+    HRESULT getSortFields(IQECollection** fields) override;
+    HRESULT getGroupFields(IQECollection** fields) override;
+    HRESULT getParameters(IQECollection** parameters) override;
+    HRESULT setOption(LONG option, const VARIANT& value) override;
+    HRESULT getLinks(IQECollection** links) override;
+    HRESULT setDistinct(VARIANT_BOOL distinct) override;
+    HRESULT open(LONG options, IQERowset** rowset) override;
+    HRESULT getSqlText(LONG which, BSTR* text) override;
+    HRESULT getRestrictions(IQECollection** restrictions) override;
+    HRESULT getOptions(IQEQueryOptions** options) override;
+    HRESULT openWithValues(const VARIANT& values, LONG options, IQERowset** rowset) override;
+    HRESULT getConditions(IQECollection** conditions) override;
+
+    bool isDistinct() const { return m_distinct; }
+    // The option's value as a 32-bit number; 0 when it was never set.
+    LONG option(LONG option) const;
+
+private:
+    MemoryQuery();
+    ~MemoryQuery() override = default;
+
+    enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
+    HRESULT handOutList(Lists which, IQECollection** list);
+    std::array<QERef<MemoryCollection>, ListCount> m_lists;
+    QERef<MemoryQueryOptions> m_options;
+    std::map<LONG, LONG> m_queryOptions;
+    bool m_distinct = false;
+};

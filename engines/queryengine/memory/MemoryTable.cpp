@@ -1,0 +1,326 @@
+#include "engines/queryengine/memory/MemoryTable.h"
+
+#include "engines/queryengine/memory/MemoryCollection.h"
+#include "engines/queryengine/memory/MemoryConnection.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "platform/com/SafeArray.h"
+
+MemoryTable* AsMemoryTable(IUnknown* table)
+{
+    auto asked = QERef<IQETable>::query(table, IID_IQETable);
+    return dynamic_cast<MemoryTable*>(asked.get());
+}
+
+MemoryTable* MemoryTable::create(MemoryConnection* connection, const std::u16string& name, LONG kind)
+{
+    return new MemoryTable(connection, name, kind);
+}
+
+MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& name, LONG kind)
+    : m_connection(connection),
+      m_name(name),
+      m_alias(name),
+      m_kind(kind),
+      m_fields(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+{
+}
+
+MemoryTable::~MemoryTable()
+{
+    for (const QERef<IDispatch>& item : m_fields->items())
+        if (auto* field = dynamic_cast<MemoryField*>(item.get()))
+            field->detachTable();
+    for (const QERef<IDispatch>& item : m_parameters->items())
+        if (auto* parameter = dynamic_cast<MemoryParameter*>(item.get()))
+            parameter->detachTable();
+}
+
+HRESULT MemoryTable::getConnection(IQEConnection** connection)
+{
+    if (!m_connection) {
+        if (connection)
+            *connection = nullptr;
+        return E_UNEXPECTED;
+    }
+    return HandOutObject<IQEConnection>(m_connection, connection);
+}
+
+HRESULT MemoryTable::getName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT MemoryTable::getQualifiedName(BSTR* name)
+{
+    return HandOutText(m_subLocation.empty() ? m_name : m_subLocation + u"." + m_name, name);
+}
+
+HRESULT MemoryTable::getInfoCode(LONG* code)
+{
+    if (!code)
+        return E_POINTER;
+    *code = 0;
+    return S_OK;
+}
+
+HRESULT MemoryTable::getIndexedText(LONG index, BSTR* text)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_indexTexts.size())
+        return HandOutText(std::u16string(), text);
+    return HandOutText(m_indexTexts[static_cast<size_t>(index)], text);
+}
+
+HRESULT MemoryTable::getSecondName(BSTR* name)
+{
+    return HandOutText(m_secondName, name);
+}
+
+HRESULT MemoryTable::getAlias(BSTR* alias)
+{
+    return HandOutText(m_alias, alias);
+}
+
+HRESULT MemoryTable::setAlias(LPCOLESTR alias)
+{
+    const std::u16string text = TextOf(alias);
+    if (text.empty())
+        return E_INVALIDARG;
+    m_alias = text;
+    return S_OK;
+}
+
+HRESULT MemoryTable::getKind(LONG* kind)
+{
+    if (!kind)
+        return E_POINTER;
+    *kind = m_kind;
+    return S_OK;
+}
+
+HRESULT MemoryTable::getFields(IQECollection** fields)
+{
+    if (FAILED(m_fieldsFailure)) {
+        if (fields)
+            *fields = nullptr;
+        return m_fieldsFailure;
+    }
+    return HandOutObject<IQECollection>(m_fields.get(), fields);
+}
+
+HRESULT MemoryTable::getParameters(IQECollection** parameters)
+{
+    return HandOutObject<IQECollection>(m_parameters.get(), parameters);
+}
+
+HRESULT MemoryTable::setParameterValues(const VARIANT&, LONG* first, LONG* second, LONG* third, LONG* fourth)
+{
+    for (LONG* answer : {first, second, third, fourth})
+        if (answer)
+            *answer = 0;
+    return S_OK;
+}
+
+HRESULT MemoryTable::getSourceText(BSTR* text)
+{
+    return HandOutText(m_kind == 7 ? m_commandText : m_name, text);
+}
+
+HRESULT MemoryTable::getCommandState(const VARIANT&, IQECommandState** state)
+{
+    if (!state)
+        return E_POINTER;
+    *state = nullptr;
+    if (!m_commandStateAvailable)
+        return E_FAIL;
+    *state = MemoryCommandState::create(m_commandState);
+    return S_OK;
+}
+
+HRESULT MemoryTable::copy(IQETable** copy)
+{
+    if (!copy)
+        return E_POINTER;
+    MemoryTable* made = create(m_connection, m_name, m_kind);
+    made->m_alias = m_alias;
+    made->m_secondName = m_secondName;
+    made->m_commandText = m_commandText;
+    for (const QERef<IDispatch>& item : m_fields->items()) {
+        if (auto* field = dynamic_cast<MemoryField*>(item.get())) {
+            LONG type = 0;
+            LONG length = 0;
+            BSTR name = nullptr;
+            field->getValueType(&type);
+            field->getLength(&length);
+            field->getName(&name);
+            made->addField(TextOf(name), type, length);
+            SysFreeString(name);
+        }
+    }
+    *copy = made;
+    return S_OK;
+}
+
+HRESULT MemoryTable::addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field)
+{
+    if (!field)
+        return E_POINTER;
+    if (TextOf(name).empty())
+        return E_INVALIDARG;
+    return HandOutObject<IQEField>(addField(TextOf(name), valueType, length), field);
+}
+
+HRESULT MemoryTable::addValueColumn(LPCOLESTR name, const VARIANT& value, IQEField** field)
+{
+    const LONG type = value.vt == VT_BSTR ? 11 : 6;
+    const LONG length = value.vt == VT_BSTR ? static_cast<LONG>(SysStringByteLen(value.bstrVal) + 2) : 8;
+    return addColumn(name, type, length, field);
+}
+
+HRESULT MemoryTable::getCommandText(BSTR* text)
+{
+    return HandOutText(m_commandText, text);
+}
+
+HRESULT MemoryTable::setCommandText(LPCOLESTR text)
+{
+    m_commandText = TextOf(text);
+    return S_OK;
+}
+
+HRESULT MemoryTable::setIndexText(LONG index, LPCOLESTR text)
+{
+    if (index < 0 || index > 1024)
+        return E_INVALIDARG;
+    if (m_indexTexts.size() <= static_cast<size_t>(index))
+        m_indexTexts.resize(static_cast<size_t>(index) + 1);
+    m_indexTexts[static_cast<size_t>(index)] = TextOf(text);
+    return S_OK;
+}
+
+HRESULT MemoryTable::setReportSetting(const VARIANT& setting)
+{
+    return setting.vt == VT_I2 ? S_OK : E_INVALIDARG;
+}
+
+HRESULT MemoryTable::getProcedureChanges(LONG* state, VARIANT_BOOL* changed)
+{
+    if (!state)
+        return E_POINTER;
+    *state = 0;
+    return HandOutFlag(false, changed);
+}
+
+HRESULT MemoryTable::getTableText(BSTR* text)
+{
+    return HandOutText(m_tableText, text);
+}
+
+HRESULT MemoryTable::setTableText(LPCOLESTR text)
+{
+    m_tableText = TextOf(text);
+    return S_OK;
+}
+
+HRESULT MemoryTable::getExtraText(BSTR* text)
+{
+    return HandOutText(std::u16string(), text);
+}
+
+HRESULT MemoryTable::setTableProperty(LPCOLESTR text)
+{
+    m_tableProperty = TextOf(text);
+    return S_OK;
+}
+
+HRESULT MemoryTable::setCommandBytes(const VARIANT& bytes)
+{
+    if (bytes.vt != (VT_ARRAY | VT_UI1) || !bytes.parray || SafeArrayGetDim(bytes.parray) != 1)
+        return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(bytes.parray, 1, &lower);
+    SafeArrayGetUBound(bytes.parray, 1, &upper);
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(bytes.parray, &data)))
+        return E_INVALIDARG;
+    const auto* first = static_cast<const uint8_t*>(data);
+    m_commandBytes.assign(first, first + (upper - lower + 1));
+    SafeArrayUnaccessData(bytes.parray);
+    return S_OK;
+}
+
+HRESULT MemoryTable::verify(const VARIANT&, LONG, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
+    VARIANT* fifth)
+{
+    for (LONG* answer : {tableChange, fieldChange, parameterChange})
+        if (answer)
+            *answer = 0;
+    if (fifth)
+        VariantInit(fifth);
+    return S_OK;
+}
+
+HRESULT MemoryTable::getRelatedTables(IQECollection** tables)
+{
+    if (!tables)
+        return E_POINTER;
+    *tables = MemoryCollection::create();
+    return S_OK;
+}
+
+HRESULT MemoryTable::getOptionProperties(IQECollection** properties)
+{
+    if (!properties)
+        return E_POINTER;
+    *properties = MemoryCollection::create();
+    return S_OK;
+}
+
+MemoryField* MemoryTable::addField(const std::u16string& name, LONG valueType, LONG length)
+{
+    auto field = QERef<MemoryField>::adopt(MemoryField::create(this, name, valueType, length));
+    m_fields->add(field.get());
+    return field.get();
+}
+
+MemoryParameter* MemoryTable::addParameter(const std::u16string& name, LONG valueType, LONG direction)
+{
+    auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(this, name, valueType, direction));
+    m_parameters->add(static_cast<IQEParameter*>(parameter.get()));
+    return parameter.get();
+}
+
+void MemoryTable::setCommandState(bool available, bool state)
+{
+    m_commandStateAvailable = available;
+    m_commandState = state;
+}
+
+MemoryDataObjectTable* MemoryDataObjectTable::create(MemoryConnection* connection, IUnknown* object)
+{
+    return new MemoryDataObjectTable(connection, object);
+}
+
+MemoryDataObjectTable::MemoryDataObjectTable(MemoryConnection* connection, IUnknown* object)
+    : m_connection(connection), m_object(object)
+{
+}
+
+HRESULT MemoryDataObjectTable::setName(LPCOLESTR name)
+{
+    const std::u16string text = TextOf(name);
+    if (text.empty())
+        return E_INVALIDARG;
+    return m_connection->addTable(name, u"", name, name, 7, 0, m_table.out());
+}
+
+HRESULT MemoryDataObjectTable::getTable(IQETable** table)
+{
+    if (!m_table) {
+        if (table)
+            *table = nullptr;
+        return E_UNEXPECTED;
+    }
+    return HandOutObject<IQETable>(m_table.get(), table);
+}

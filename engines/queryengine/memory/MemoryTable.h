@@ -1,0 +1,124 @@
+#pragma once
+// An in-memory table with its columns and parameters, the state object of
+// its command and the data-object table that builds one.
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/memory/MemoryObject.h"
+
+#include <string>
+#include <vector>
+
+class MemoryCollection;
+class MemoryConnection;
+class MemoryField;
+class MemoryParameter;
+
+class MemoryTable final : public MemoryObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+public:
+    static MemoryTable* create(MemoryConnection* connection, const std::u16string& name, LONG kind);
+
+    HRESULT getConnection(IQEConnection** connection) override;
+    HRESULT getName(BSTR* name) override;
+    HRESULT getQualifiedName(BSTR* name) override;
+    HRESULT getInfoCode(LONG* code) override;
+    HRESULT getIndexedText(LONG index, BSTR* text) override;
+    HRESULT getSecondName(BSTR* name) override;
+    HRESULT getAlias(BSTR* alias) override;
+    HRESULT setAlias(LPCOLESTR alias) override;
+    HRESULT getKind(LONG* kind) override;
+    HRESULT getFields(IQECollection** fields) override;
+    HRESULT getParameters(IQECollection** parameters) override;
+    HRESULT setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth) override;
+    HRESULT getSourceText(BSTR* text) override;
+    HRESULT getCommandState(const VARIANT& options, IQECommandState** state) override;
+    HRESULT copy(IQETable** copy) override;
+    HRESULT addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field) override;
+    HRESULT addValueColumn(LPCOLESTR name, const VARIANT& value, IQEField** field) override;
+    HRESULT getCommandText(BSTR* text) override;
+    HRESULT setCommandText(LPCOLESTR text) override;
+    HRESULT setIndexText(LONG index, LPCOLESTR text) override;
+    HRESULT setReportSetting(const VARIANT& setting) override;
+    HRESULT getProcedureChanges(LONG* state, VARIANT_BOOL* changed) override;
+    HRESULT getTableText(BSTR* text) override;
+    HRESULT setTableText(LPCOLESTR text) override;
+    HRESULT getExtraText(BSTR* text) override;
+    HRESULT setTableProperty(LPCOLESTR text) override;
+    HRESULT setCommandBytes(const VARIANT& bytes) override;
+    HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
+        VARIANT* fifth) override;
+    HRESULT getRelatedTables(IQECollection** tables) override;
+    HRESULT getOptionProperties(IQECollection** properties) override;
+
+    // The connection forgets its tables' connection when it goes first.
+    void detachConnection() { m_connection = nullptr; }
+
+    // Set-up and inspection by tests.
+    MemoryField* addField(const std::u16string& name, LONG valueType, LONG length);
+    MemoryParameter* addParameter(const std::u16string& name, LONG valueType, LONG direction);
+    void setName(const std::u16string& name) { m_name = name; }
+    void setSecondName(const std::u16string& name) { m_secondName = name; }
+    void setKind(LONG kind) { m_kind = kind; }
+    // Whether getCommandState gives a state object, and the state it tells.
+    void setCommandState(bool available, bool state);
+    // Makes getFields fail with `failure` (S_OK: answers again).
+    void failFields(HRESULT failure) { m_fieldsFailure = failure; }
+    const std::u16string& commandText() const { return m_commandText; }
+    const std::vector<uint8_t>& commandBytes() const { return m_commandBytes; }
+    const std::u16string& tableProperty() const { return m_tableProperty; }
+    const std::u16string& subLocation() const { return m_subLocation; }
+    void setSubLocation(const std::u16string& text) { m_subLocation = text; }
+
+private:
+    MemoryTable(MemoryConnection* connection, const std::u16string& name, LONG kind);
+    ~MemoryTable() override;
+
+    MemoryConnection* m_connection;
+    std::u16string m_name;
+    std::u16string m_alias;
+    std::u16string m_secondName;
+    std::u16string m_subLocation;
+    std::u16string m_commandText;
+    std::u16string m_tableText;
+    std::u16string m_tableProperty;
+    std::vector<uint8_t> m_commandBytes;
+    std::vector<std::u16string> m_indexTexts;
+    LONG m_kind;
+    bool m_commandStateAvailable = true;
+    bool m_commandState = true;
+    HRESULT m_fieldsFailure = S_OK;
+    QERef<MemoryCollection> m_fields;
+    QERef<MemoryCollection> m_parameters;
+};
+
+class MemoryCommandState final
+    : public MemoryObject<ComInterface<IQECommandState, IID_IQECommandState, IID_IDispatch>> {
+public:
+    static MemoryCommandState* create(bool state) { return new MemoryCommandState(state); }
+    HRESULT getState(VARIANT_BOOL* state) override { return HandOutFlag(m_state, state); }
+
+private:
+    explicit MemoryCommandState(bool state) : m_state(state) {}
+    ~MemoryCommandState() override = default;
+    bool m_state;
+};
+
+// A data-object table: its table is made (kind 7) when its name is set.
+class MemoryDataObjectTable final
+    : public MemoryObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
+public:
+    static MemoryDataObjectTable* create(MemoryConnection* connection, IUnknown* object);
+    HRESULT setName(LPCOLESTR name) override;
+    HRESULT getTable(IQETable** table) override;
+
+private:
+    MemoryDataObjectTable(MemoryConnection* connection, IUnknown* object);
+    ~MemoryDataObjectTable() override = default;
+
+    QERef<IQEConnection> m_connection;
+    QERef<IUnknown> m_object;
+    QERef<IQETable> m_table;
+};
+
+MemoryTable* AsMemoryTable(IUnknown* table);

@@ -1,0 +1,137 @@
+#include "engines/queryengine/memory/MemorySession.h"
+
+#include "engines/queryengine/memory/MemoryConnection.h"
+#include "engines/queryengine/memory/MemoryEngine.h"
+#include "platform/com/SafeArray.h"
+#include "platform/storage/IStream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A stream over a vector of bytes: what the session writes, the reader
+// reads back from its start.
+class VectorStream final : public ComObject<ComInterface<IStream, IID_ISequentialStream, IID_IStream>> {
+public:
+    HRESULT Read(void* buffer, ULONG count, ULONG* read) override
+    {
+        const size_t available = m_bytes.size() - m_position;
+        const size_t taken = count < available ? count : available;
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), taken, static_cast<uint8_t*>(buffer));
+        m_position += taken;
+        if (read)
+            *read = static_cast<ULONG>(taken);
+        return S_OK;
+    }
+    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+        if (written)
+            *written = count;
+        return S_OK;
+    }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return E_NOTIMPL; }
+    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+    std::vector<uint8_t>& bytes() { return m_bytes; }
+    void rewind() { m_position = 0; }
+
+private:
+    ~VectorStream() override = default;
+    std::vector<uint8_t> m_bytes;
+    size_t m_position = 0;
+};
+
+class MemorySessionTest : public ::testing::Test {
+protected:
+    QERef<MemoryEngine> m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    QERef<VectorStream> m_stream = QERef<VectorStream>::adopt(new VectorStream);
+};
+
+TEST_F(MemorySessionTest, ASessionIsReadBackByTheNumbersItsObjectsWereWrittenUnder)
+{
+    MemoryConnection* first = m_engine->addConnection(u"lmdb_odbc.dll");
+    MemoryConnection* second = m_engine->addConnection(u"lmdb_sqlite.dll");
+    SAFEARRAY* objects = SafeArrayCreateVector(VT_DISPATCH, 0, 2);
+    LONG index = 0;
+    SafeArrayPutElement(objects, &index, static_cast<IDispatch*>(first));
+    index = 1;
+    SafeArrayPutElement(objects, &index, static_cast<IDispatch*>(second));
+    VARIANT array;
+    VariantInit(&array);
+    array.vt = VT_ARRAY | VT_DISPATCH;
+    array.parray = objects;
+
+    QERef<IQESessionWriter> writer;
+    ASSERT_EQ(m_engine->newSessionWriter(writer.out()), S_OK);
+    EXPECT_EQ(writer->close(), E_UNEXPECTED) << "no stream yet";
+    writer->setStream(m_stream.get());
+    ASSERT_EQ(writer->writeObjects(array, 0x30001, 1), S_OK);
+    VariantClear(&array);
+    LONG id = 0;
+    ASSERT_EQ(writer->getObjectId(second, &id), S_OK);
+    EXPECT_EQ(id, 2);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    m_stream->rewind();
+    QERef<IQESessionReader> reader;
+    ASSERT_EQ(m_engine->newSessionReader(reader.out()), S_OK);
+    reader->setStream(m_stream.get());
+    ASSERT_EQ(reader->read(1), S_OK);
+    QERef<IDispatch> read;
+    ASSERT_EQ(reader->getObject(2, read.out()), S_OK);
+    EXPECT_EQ(AsMemoryConnection(read.get()), second);
+    EXPECT_EQ(reader->getObject(3, read.out()), DISP_E_BADINDEX);
+}
+
+TEST_F(MemorySessionTest, ADamagedOrForeignRecordIsRefused)
+{
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    writer->setStream(m_stream.get());
+    VARIANT one;
+    VariantInit(&one);
+    one.vt = VT_DISPATCH;
+    one.pdispVal = m_engine->addConnection(u"lmdb_odbc.dll");
+    ASSERT_EQ(writer->writeObjects(one, 0x30001, 1), S_OK);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    std::vector<uint8_t> record = m_stream->bytes();
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {},
+        {record.begin(), record.begin() + 6},
+        [&] { auto bytes = record; bytes[0] = 'X'; return bytes; }(),
+        [&] { auto bytes = record; bytes[4] = 9; return bytes; }(),
+        [&] { auto bytes = record; bytes[8] = 2; return bytes; }(),
+    };
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        m_stream->bytes() = bytes;
+        m_stream->rewind();
+        QERef<IQESessionReader> reader;
+        m_engine->newSessionReader(reader.out());
+        reader->setStream(m_stream.get());
+        EXPECT_EQ(reader->read(1), E_FAIL) << bytes.size();
+        QERef<IDispatch> object;
+        EXPECT_EQ(reader->getObject(1, object.out()), E_UNEXPECTED);
+    }
+
+    QERef<MemoryEngine> other = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    m_stream->bytes() = record;
+    m_stream->rewind();
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    reader->setStream(m_stream.get());
+    EXPECT_EQ(reader->read(1), E_FAIL) << "another engine holds no such session";
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "engines/queryengine/QueryEngineClasses.h"
+
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/IQEQueryFile.h"
+#include "engines/queryengine/memory/MemoryEngine.h"
+#include "engines/queryengine/memory/MemoryQueryFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QueryEngineClassesTest, TheEngineIsMadeThroughItsRegisteredClassObject)
+{
+    IQEEngine* engine = nullptr;
+    EXPECT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(&engine)),
+        QE_E_CLASS_NOT_REGISTERED);
+    EXPECT_EQ(engine, nullptr);
+
+    auto memory = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    InstallMemoryQueryEngine(memory.get());
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(&engine)), S_OK);
+    EXPECT_EQ(engine, static_cast<IQEEngine*>(memory.get()));
+    engine->Release();
+
+    IQEConnection* notAnEngine = nullptr;
+    EXPECT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEConnection, reinterpret_cast<void**>(&notAnEngine)),
+        E_NOINTERFACE);
+
+    InstallMemoryQueryEngine(nullptr);
+    EXPECT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(&engine)),
+        QE_E_CLASS_NOT_REGISTERED);
+}
+
+TEST(QueryEngineClassesTest, QueryFilesAndDefinitionsAreNewObjectsOfTheirClasses)
+{
+    InstallMemoryQueryObjects(true);
+    QERef<IQEQueryFile> first;
+    QERef<IQEQueryFile> second;
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(first.out())), S_OK);
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(second.out())), S_OK);
+    EXPECT_NE(first.get(), second.get());
+
+    QERef<IQEQueryDefinition> definition;
+    ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryDefinition, IID_IQEQueryDefinition,
+                  reinterpret_cast<void**>(definition.out())),
+        S_OK);
+    EXPECT_EQ(definition->setQuery(nullptr), E_INVALIDARG);
+    EXPECT_EQ(definition->setQuery(first.get()), S_OK);
+
+    InstallMemoryQueryObjects(false);
+    EXPECT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(first.out())),
+        QE_E_CLASS_NOT_REGISTERED);
+}
+
+} // namespace
