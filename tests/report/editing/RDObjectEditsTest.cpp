@@ -1,0 +1,131 @@
+// Objects placed, moved and removed through the definition.
+#include "report/editing/RDEditHints.h"
+#include "tests/report/editing/EditingTestSupport.h"
+
+using namespace reporttest;
+
+namespace {
+
+// A cross-tab as far as placing it is concerned.
+class CrossTabDouble : public TestObject {
+public:
+    using TestObject::TestObject;
+    bool isCrossTabObject() const override { return true; }
+    bool isGridObject() const override { return true; }
+};
+
+class ObjectEditsTest : public ReportTest {};
+
+TEST_F(ObjectEditsTest, ObjectsPastTheColumnAreClippedAndGridsMovedLeft)
+{
+    struct Case {
+        const char* name;
+        int32_t reportKind;
+        bool crossTab;
+        RECT expected;
+    };
+    for (const Case& entry : {Case{"multi-column text", 2, false, RECT{1950, 0, 2000, 200}},
+             Case{"multi-column cross-tab", 2, true, RECT{1900, 0, 2000, 200}},
+             Case{"mailing-label text", 1, false, RECT{1950, 0, 2000, 200}},
+             Case{"columnar text", 0, false, RECT{1950, 0, 2050, 200}},
+             Case{"columnar cross-tab", 0, true, RECT{1950, 0, 2050, 200}}}) {
+        SCOPED_TRACE(entry.name);
+        EditedReport report;
+        report.definition().setReportKind(entry.reportKind);
+        report.definition().getMultiColumnInfo().detailWidth = 2000;
+        RDSection* detail = report.detail();
+        if (entry.reportKind != 0) {
+            ASSERT_EQ(detail->getWidth(), 2000);
+        }
+        TestObject* object = entry.crossTab ? new CrossTabDouble(detail, RECT{0, 0, 100, 200})
+                                            : new TestObject(detail, RECT{0, 0, 100, 200}, TestObject::Kind::text);
+        detail->addObject(object);
+        ASSERT_EQ(report.definition().changeObjectBounds(object, RECT{1950, 0, 2050, 200}, 0), 0u);
+        RECT bounds = object->getBounds();
+        EXPECT_EQ(bounds.left, entry.expected.left);
+        EXPECT_EQ(bounds.right, entry.expected.right);
+    }
+}
+
+TEST_F(ObjectEditsTest, ANarrowRemainderKeepsTwoTwipsAndAGridThatWouldLeaveTheColumnStays)
+{
+    EditedReport report;
+    report.definition().setReportKind(2);
+    report.definition().getMultiColumnInfo().detailWidth = 2000;
+    RDSection* detail = report.detail();
+    TestObject* text = place(detail, RECT{0, 0, 100, 100}, TestObject::Kind::text);
+    ASSERT_EQ(report.definition().changeObjectBounds(text, RECT{1999, 0, 2100, 100}, 0), 0u);
+    EXPECT_EQ(text->getBounds().left, 1998);
+    EXPECT_EQ(text->getBounds().right, 2000);
+
+    auto* grid = new CrossTabDouble(detail, RECT{0, 0, 100, 100});
+    detail->addObject(grid);
+    EXPECT_EQ(report.definition().changeObjectBounds(grid, RECT{0, 0, 2500, 100}, 0), Status::NotSupported);
+}
+
+TEST_F(ObjectEditsTest, AMoveGrowsTheTargetSectionExceptForDrawings)
+{
+    EditedReport report;
+    RDSection* header = report.section(RDAreaPairCode::ReportKind, true);
+    report.definition().changeSectionHeight(header, 200, true);
+    TestObject* text = place(report.detail(), RECT{0, 0, 100, 100}, TestObject::Kind::text);
+    ASSERT_EQ(report.definition().moveReportObject(text, header, 10, 600, 0xFFFF, 0), 0u);
+    EXPECT_EQ(text->getSection(), header);
+    EXPECT_EQ(header->getHeight(), 700);
+    EXPECT_EQ(report.detail()->getReportObjectIndex(text), -1);
+
+    TestObject* line = place(report.detail(), RECT{0, 0, 100, 0}, TestObject::Kind::line);
+    ASSERT_EQ(report.definition().changeObjectBoundsAndSection(line, header, RECT{0, 900, 100, 900}, 0), 0u);
+    EXPECT_EQ(header->getHeight(), 700);
+}
+
+TEST_F(ObjectEditsTest, InsertingAtTheLastIndexAppends)
+{
+    EditedReport report;
+    RDSection* detail = report.detail();
+    place(detail, RECT{0, 0, 100, 100});
+    place(detail, RECT{200, 0, 300, 100});
+    auto* appended = new TestObject(nullptr, RECT{});
+    ASSERT_EQ(report.definition().insertReportObject(appended, detail, RECT{400, 0, 500, 100}, 0xFFFF), 0u);
+    EXPECT_EQ(detail->getReportObjectIndex(appended), 2);
+    auto* first = new TestObject(nullptr, RECT{});
+    ASSERT_EQ(report.definition().insertReportObject(first, detail, RECT{600, 0, 700, 100}, 0), 0u);
+    EXPECT_EQ(detail->getReportObjectIndex(first), 0);
+    EXPECT_EQ(first->getBounds().left, 600);
+}
+
+TEST_F(ObjectEditsTest, IdentityNamesTheSectionAndTheObject)
+{
+    EditedReport report;
+    RDSection* detail = report.detail();
+    place(detail, RECT{0, 0, 100, 100});
+    TestObject* second = place(detail, RECT{200, 0, 300, 100});
+    RDObjectIdentity identity;
+    ASSERT_EQ(report.definition().getObjectIdentity(second, identity), 1);
+    EXPECT_EQ(identity.words[0], report.definition().getSectionIndex(detail));
+    EXPECT_EQ(identity.words[1], 1);
+    EXPECT_EQ(report.definition().getObjectByIdentity(identity), second);
+    identity.words[0] = 0x7FFF;
+    EXPECT_EQ(report.definition().getObjectByIdentity(identity), nullptr);
+
+    TestObject loose(nullptr, RECT{});
+    RDObjectIdentity untouched;
+    EXPECT_EQ(report.definition().getObjectIdentity(&loose, untouched), 0);
+    EXPECT_TRUE(untouched.isEmpty());
+}
+
+TEST_F(ObjectEditsTest, WalksVisitEveryObjectAndFindTheWidest)
+{
+    EditedReport report;
+    EXPECT_EQ(report.definition().getWidestExtent(), 0);
+    place(report.detail(), RECT{0, 0, 100, 100});
+    TestObject* wide = place(report.section(RDAreaPairCode::ReportKind, true), RECT{500, 0, 3000, 100});
+    wide->setBorder(40);
+    EXPECT_EQ(report.definition().getWidestExtent(), 3040);
+    int32_t seen = 0;
+    EXPECT_EQ(report.definition().forEveryObject([&seen](RDReportObject&) { return ++seen > 0; }), 1);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(report.definition().forEveryObject([](RDReportObject& object) { return object.getWidth() < 1000; }), 0);
+}
+
+} // namespace
