@@ -472,6 +472,16 @@ public:
     [[nodiscard]] uint32_t removeReportObject(RDReportObject* object, bool withSection, bool keep = false);
     // The object takes the format; hint 1021.
     [[nodiscard]] uint32_t changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format);
+    // The changes of an object's own content that its kind makes (`change`,
+    // whose status is returned): the field kinds' format (hint 1018; none
+    // while the section is in instance mode; `oldFormat` is recorded) and
+    // font colour (1020), a text's alignment (1026), a picture's format
+    // (1004, only when the change succeeded).
+    [[nodiscard]] uint32_t changeFieldFormat(RDReportObject* object, const CSObject* oldFormat,
+        const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change);
     // The largest right edge of any object's outer bounds; 0 without any.
     int32_t getWidestExtent() const;
 
@@ -498,6 +508,13 @@ public:
     bool removeVerticalGuideline(RDGuideline* guideline);
     int32_t getVerticalGuidelineIndex(const RDGuideline* guideline) const;
     RDGuideline* getVerticalGuidelineAt(int32_t index) const;
+
+    // The guideline positions a rectangle of `section` snaps to, 0x80000000
+    // where none matches: of the vertical guidelines the first of 0 at
+    // `left`, 3 at `right`, 1 at the middle; of the section's guidelines the
+    // first of 6 at top + `baseline` (0x80000000: none), 4 at `top`, 7 at
+    // `bottom`, 5 at the middle. Entry 2 is never filled here.
+    std::array<int32_t, 8> getSnapPoints(const RECT& rectangle, int32_t baseline, const RDSection* section) const;
 
     // Word 0 the section's index, word 1 on from the section; 1 when the
     // object was found. A section missing from the list sets word 1 to -1.

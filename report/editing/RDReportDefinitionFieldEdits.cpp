@@ -9,6 +9,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
+#include "report/sections/RDSection.h"
 
 #include <memory>
 
@@ -129,4 +130,46 @@ RDGuideline* RDReportDefinition::getVerticalGuidelineAt(int32_t index) const
     if (!m_horizontalRuler || index < 0 || index >= m_horizontalRuler->getGuidelineCount())
         return nullptr;
     return m_horizontalRuler->getGuidelineAt(index);
+}
+
+namespace {
+
+bool rulerHasGuidelineAt(const RDRulerDefinition* ruler, int32_t position)
+{
+    for (int32_t i = 0; ruler && i < ruler->getGuidelineCount(); ++i) {
+        if (ruler->getGuidelineAt(i)->getPosition() == position)
+            return true;
+    }
+    return false;
+}
+
+// The first candidate (entry, position) a guideline of the ruler lies on.
+void snapFirst(const RDRulerDefinition* ruler, std::array<int32_t, 8>& points,
+    std::initializer_list<std::pair<int32_t, int32_t>> candidates)
+{
+    for (const auto& [entry, position] : candidates) {
+        if (rulerHasGuidelineAt(ruler, position)) {
+            points[static_cast<size_t>(entry)] = position;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::array<int32_t, 8> RDReportDefinition::getSnapPoints(const RECT& rectangle, int32_t baseline,
+    const RDSection* section) const
+{
+    std::array<int32_t, 8> points;
+    points.fill(NotSet);
+    snapFirst(m_horizontalRuler.get(), points,
+        {{0, rectangle.left}, {3, rectangle.right}, {1, (rectangle.left + rectangle.right) / 2}});
+    const RDRulerDefinition* sectionRuler = section ? section->getVerticalRuler() : nullptr;
+    if (baseline != NotSet && rulerHasGuidelineAt(sectionRuler, rectangle.top + baseline)) {
+        points[6] = rectangle.top + baseline;
+        return points;
+    }
+    snapFirst(sectionRuler, points,
+        {{4, rectangle.top}, {7, rectangle.bottom}, {5, (rectangle.top + rectangle.bottom) / 2}});
+    return points;
 }

@@ -196,6 +196,54 @@ uint32_t RDReportDefinition::changeObjectFormat(RDReportObject* object, const RD
     return 0;
 }
 
+uint32_t RDReportDefinition::changeFieldFormat(RDReportObject* object, const CSObject* oldFormat,
+    const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    RDChangeFieldFormatData record(object, oldFormat);
+    uint32_t status = change();
+    if (!object->isInInstanceMode()) {
+        updateViews(RDEditHints::FieldFormat, &record);
+        markModified();
+    }
+    return status;
+}
+
+uint32_t RDReportDefinition::changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    uint32_t status = change();
+    RDChangeObjectData record(object);
+    updateViews(RDEditHints::FieldFontColour, &record);
+    markModified();
+    return status;
+}
+
+uint32_t RDReportDefinition::changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    RDChangeObjectData record(object);
+    uint32_t status = change();
+    updateViews(RDEditHints::TextAlignment, &record);
+    markModified();
+    return status;
+}
+
+uint32_t RDReportDefinition::changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = change())
+        return status;
+    RDChangeObjectContentsData record(object);
+    updateViews(RDEditHints::PictureFormat, &record);
+    markModified();
+    return 0;
+}
+
 int32_t RDReportDefinition::getWidestExtent() const
 {
     int32_t widest = 0;

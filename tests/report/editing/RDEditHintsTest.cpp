@@ -134,6 +134,24 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 ASSERT_EQ(r.definition().changeObjectFormat(object, format), 0u);
             },
             {{ObjectFormat, RUNTIME_CLASS(RDChangeObjectFormatData)}}},
+        {"object content changes of the kinds",
+            [](EditedReport& r) {
+                TestObject* object = placedObject(r);
+                int32_t changes = 0;
+                auto change = [&changes]() -> uint32_t { return ++changes > 0 ? 0u : 1u; };
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().changeFieldFormat(object, nullptr, change), 0u);
+                ASSERT_EQ(r.definition().changeFieldFontColour(object, change), 0u);
+                ASSERT_EQ(r.definition().changeTextAlignment(object, change), 0u);
+                ASSERT_EQ(r.definition().changePictureFormat(object, change), 0u);
+                EXPECT_EQ(changes, 4);
+                // A picture format the object refuses tells nobody.
+                EXPECT_EQ(r.definition().changePictureFormat(object, [] { return Status::NotSupported; }),
+                    Status::NotSupported);
+            },
+            {{FieldFormat, RUNTIME_CLASS(RDChangeFieldFormatData)}, {FieldFontColour, RUNTIME_CLASS(RDChangeObjectData)},
+                {TextAlignment, RUNTIME_CLASS(RDChangeObjectData)},
+                {PictureFormat, RUNTIME_CLASS(RDChangeObjectContentsData)}}},
         {"formula text",
             [](EditedReport& r) {
                 RDFieldDefinitionInterface* formula = formulaNamed(r, u"Total");

@@ -2,6 +2,9 @@
 #include "report/editing/RDEditHints.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
+#include <array>
+#include <vector>
+
 using namespace reporttest;
 
 namespace {
@@ -126,6 +129,38 @@ TEST_F(ObjectEditsTest, WalksVisitEveryObjectAndFindTheWidest)
     EXPECT_EQ(report.definition().forEveryObject([&seen](RDReportObject&) { return ++seen > 0; }), 1);
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(report.definition().forEveryObject([](RDReportObject& object) { return object.getWidth() < 1000; }), 0);
+}
+
+TEST_F(ObjectEditsTest, SnapPointsTakeTheFirstGuidelineThatMatches)
+{
+    constexpr int32_t none = RDReportDefinition::NotSet;
+    struct Case {
+        const char* name;
+        std::vector<int32_t> vertical;
+        std::vector<int32_t> horizontal;
+        int32_t baseline;
+        std::array<int32_t, 8> expected;
+    };
+    // The rectangle runs from (100, 200) to (500, 400).
+    for (const Case& entry : {
+             Case{"no guidelines", {}, {}, none, {none, none, none, none, none, none, none, none}},
+             Case{"left before right", {500, 100}, {}, none, {100, none, none, none, none, none, none, none}},
+             Case{"right, then the middle", {300, 500}, {}, none, {none, none, none, 500, none, none, none, none}},
+             Case{"middle", {300}, {}, none, {none, 300, none, none, none, none, none, none}},
+             Case{"baseline first", {}, {200, 350}, 150, {none, none, none, none, none, none, 350, none}},
+             Case{"top without a baseline", {}, {400, 200}, none, {none, none, none, none, 200, none, none, none}},
+             Case{"bottom, then the middle", {}, {300, 400}, 60, {none, none, none, none, none, none, none, 400}},
+             Case{"vertical middle", {}, {300}, none, {none, none, none, none, none, 300, none, none}},
+         }) {
+        SCOPED_TRACE(entry.name);
+        EditedReport report;
+        RDSection* detail = report.detail();
+        for (int32_t x : entry.vertical)
+            ASSERT_NE(report.definition().addVerticalGuideline(x), nullptr);
+        for (int32_t y : entry.horizontal)
+            ASSERT_NE(detail->addGuideline(y), nullptr);
+        EXPECT_EQ(report.definition().getSnapPoints(RECT{100, 200, 500, 400}, entry.baseline, detail), entry.expected);
+    }
 }
 
 } // namespace
