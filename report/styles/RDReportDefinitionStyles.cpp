@@ -26,6 +26,11 @@ RDSection* lastSection(RDArea* area)
     return area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
 }
 
+RDSection* firstSection(RDArea* area)
+{
+    return area && area->getSectionCount() > 0 ? area->getSection(0) : nullptr;
+}
+
 bool isSummaryObject(const RDReportObject& object)
 {
     const RDFieldDefinitionInterface* field = object.isFieldObject() ? object.getFieldDefinition() : nullptr;
@@ -41,6 +46,43 @@ std::vector<RDReportObject*> connectedObjects(const RDGuideline* guideline)
             objects.push_back(object);
     }
     return objects;
+}
+
+bool isTextLike(const RDReportObject& object)
+{
+    return object.isTextObject() || object.isFieldHeadingObject();
+}
+
+// The guideline holding the most text objects, the lower of two with as
+// many; none when no guideline holds one.
+RDGuideline* guidelineWithMostTexts(const RDSection* section)
+{
+    RDGuideline* best = nullptr;
+    size_t most = 0;
+    for (int32_t i = 0; i < section->getGuidelineCount(); ++i) {
+        RDGuideline* guideline = section->getGuidelineAt(i);
+        std::vector<RDReportObject*> objects = connectedObjects(guideline);
+        size_t texts = static_cast<size_t>(std::count_if(
+            objects.begin(), objects.end(), [](const RDReportObject* object) { return isTextLike(*object); }));
+        if (texts > 0
+            && (texts > most || (texts == most && guideline->getPosition() > best->getPosition()))) {
+            best = guideline;
+            most = texts;
+        }
+    }
+    return best;
+}
+
+// How far the guideline's tallest text reaches above it: its baseline's
+// distance from its top, or its height without a baseline.
+int32_t tallestReach(const RDGuideline* guideline)
+{
+    int32_t reach = 0;
+    for (RDReportObject* object : connectedObjects(guideline)) {
+        if (isTextLike(*object))
+            reach = std::max(reach, object->getLineOffset());
+    }
+    return reach;
 }
 
 class StyleBuilder {
@@ -142,6 +184,65 @@ public:
         return 0;
     }
 
+    // The separator lines of the styles that break between their parts;
+    // each spans the section's printable width.
+    uint32_t drawSeparators(int32_t style)
+    {
+        if (style == Standard || style == Table || style == DropTable)
+            return 0;
+        int32_t lineHeight = defaultLineHeight();
+        if (RDAreaPair* page = m_definition.getPageAreaPair()) {
+            if (RDSection* header = lastSection(page->getHeaderArea())) {
+                if (RDGuideline* text = guidelineWithMostTexts(header)) {
+                    int32_t reach = tallestReach(text);
+                    if (reach > 0) {
+                        int32_t y = std::max(0, text->getPosition() - lineHeight / 2 - reach);
+                        if (uint32_t status = addSeparator(header, y))
+                            return status;
+                        if (uint32_t status = addSeparator(header, text->getPosition()))
+                            return status;
+                    }
+                }
+            }
+        }
+        if (RDAreaPair* report = m_definition.getReportAreaPair()) {
+            if (RDSection* footer = firstSection(report->getFooterArea())) {
+                if (uint32_t status = separateSummaries(footer))
+                    return status;
+            }
+        }
+        if (RDAreaPair* page = m_definition.getPageAreaPair()) {
+            RDSection* footer = firstSection(page->getFooterArea());
+            if (RDGuideline* first = footer ? footer->getMinGuideline() : nullptr) {
+                if (uint32_t status = addSeparator(footer, first->getPosition()))
+                    return status;
+            }
+        }
+        RDGroupAreaPair* group = m_definition.getGroupAreaPair(0);
+        if (!group)
+            return 0;
+        bool breaks = style == LeadingBreak || style == TrailingBreak || style == RedBlueBorder;
+        RDSection* header = lastSection(group->getHeaderArea());
+        RDGuideline* headerLast = header ? header->getMaxGuideline() : nullptr;
+        if (breaks && headerLast) {
+            if (uint32_t status = addSeparator(header, headerLast->getPosition()))
+                return status;
+        }
+        RDSection* footer = firstSection(group->getFooterArea());
+        if (!footer)
+            return 0;
+        if (breaks) {
+            RDGuideline* first = footer->getMinGuideline();
+            if (!first)
+                return 0;
+            RDGuideline* previous = first->getPreviousGuideline();
+            int32_t spacing = first->getPosition() - (previous ? previous->getPosition() : 0);
+            return addSeparator(footer, first->getPosition() - spacing);
+        }
+        RDGuideline* last = footer->getMaxGuideline();
+        return last ? addSeparator(footer, last->getPosition()) : 0;
+    }
+
     // An area of one section prints exactly when the section holds objects.
     uint32_t printWhenFilled(RDArea* area)
     {
@@ -157,6 +258,38 @@ public:
     }
 
 private:
+    int32_t defaultLineHeight() const
+    {
+        int32_t ascent = 0;
+        int32_t descent = 0;
+        return m_definition.getNewTextFontMetrics(ascent, descent) ? ascent + descent : DefaultLineHeight;
+    }
+
+    uint32_t addSeparator(RDSection* section, int32_t y)
+    {
+        return addDrawingObject(RDReportObjectKinds::LineRecord, section, RECT{0, y, section->getWidth(), y});
+    }
+
+    // The report footer's line goes under its summaries: at the guideline
+    // after theirs, made at the section's bottom when there is none.
+    uint32_t separateSummaries(RDSection* footer)
+    {
+        RDGuideline* summaries = nullptr;
+        for (int32_t i = 0; i < footer->getGuidelineCount() && !summaries; ++i) {
+            for (RDReportObject* object : connectedObjects(footer->getGuidelineAt(i))) {
+                if (isSummaryObject(*object))
+                    summaries = footer->getGuidelineAt(i);
+            }
+        }
+        if (!summaries)
+            return 0;
+        RDGuideline* next = summaries->getNextGuideline();
+        if (!next && !footer->addGuideline(footer->getHeight()))
+            return ReportError(Status::MemoryFull);
+        next = next ? next : footer->getMaxGuideline();
+        return addSeparator(footer, next->getPosition());
+    }
+
     RDReportDefinition& m_definition;
 };
 
@@ -187,6 +320,8 @@ uint32_t RDReportDefinition::applyReportStyle()
         if (uint32_t status = builder.decorateTable(m_reportStyle))
             return status;
     }
+    if (uint32_t status = builder.drawSeparators(m_reportStyle))
+        return status;
     if (RDAreaPair* report = getReportAreaPair()) {
         for (bool header : {true, false}) {
             if (uint32_t status = builder.printWhenFilled(report->getArea(header)))

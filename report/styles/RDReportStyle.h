@@ -27,5 +27,7 @@ constexpr int32_t OlapWizardKind = 13;
 // column but the first, and a box this far outside the outer columns.
 constexpr int32_t ColumnLineOffset = 60;
 constexpr int32_t BoxMargin = 120;
+// The line height of a guideline whose text has no font to measure.
+constexpr int32_t DefaultLineHeight = 220;
 
 } // namespace RDReportStyle

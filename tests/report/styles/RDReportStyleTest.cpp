@@ -76,11 +76,18 @@ TEST_F(ReportStyleTest, StylesWithoutTablesRemoveEveryLineAndBox)
         SCOPED_TRACE(style);
         EditedReport report;
         addColumns(report.detail());
-        place(report.detail(), RECT{0, 0, 9000, 0}, TestObject::Kind::line);
-        place(report.section(RDAreaPairCode::ReportKind, false), RECT{0, 0, 900, 300}, TestObject::Kind::box);
+        struct Gone : CSObject {
+            void update(CSObject*, int32_t hint, void*) override { count += hint == 2 ? 1 : 0; }
+            int32_t count = 0;
+        } gone;
+        for (TestObject* drawing : {place(report.detail(), RECT{0, 0, 9000, 0}, TestObject::Kind::line),
+                 place(report.section(RDAreaPairCode::ReportKind, false), RECT{0, 0, 900, 300}, TestObject::Kind::box)})
+            ASSERT_TRUE(drawing->addDependent(&gone));
         report.definition().setReportStyle(style);
         ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
-        EXPECT_EQ(countDrawings(report.definition()), (Drawings{0, 0}));
+        // Both told their dependants that they went (hint 2).
+        EXPECT_EQ(gone.count, 2);
+        EXPECT_EQ(countDrawings(report.definition()).boxes, 0);
         EXPECT_EQ(report.detail()->getObjectCount(), 3);
     }
 }
@@ -99,6 +106,57 @@ TEST_F(ReportStyleTest, TheDropTableBoxesTheColumnsDownToTheLastGuideline)
             EXPECT_EQ(object->getBounds().right, 4320);
             EXPECT_EQ(object->getBounds().bottom, 100);
         }
+    }
+}
+
+// Lines across the page header under its text, above the page footer's
+// first line, and around the first group, by style.
+TEST_F(ReportStyleTest, BreakingStylesDrawTheirSeparatorLines)
+{
+    struct Case {
+        int32_t style;
+        std::vector<int32_t> pageHeader;
+        std::vector<int32_t> groupHeader;
+        std::vector<int32_t> groupFooter;
+    };
+    for (const Case& entry : {Case{RDReportStyle::Standard, {}, {}, {}},
+             Case{RDReportStyle::LeadingBreak, {0, 300}, {150}, {0}},
+             Case{RDReportStyle::RedBlueBorder, {0, 300}, {150}, {0}},
+             Case{RDReportStyle::ExecutiveLeadingBreak, {0, 300}, {}, {240}},
+             Case{RDReportStyle::MaroonTealBox, {0, 300}, {}, {240}}}) {
+        SCOPED_TRACE(entry.style);
+        EditedReport report;
+        RDSection* pageHeader = report.section(RDAreaPairCode::PageKind, true);
+        report.definition().changeSectionHeight(pageHeader, 600, true);
+        RDGuideline* title = pageHeader->addGuideline(300);
+        ASSERT_TRUE(place(pageHeader, RECT{0, 100, 2000, 300}, TestObject::Kind::text)->attachToGuideline(title));
+        RDSection* pageFooter = report.section(RDAreaPairCode::PageKind, false);
+        ASSERT_NE(pageFooter->addGuideline(100), nullptr);
+        RDSection* groupHeader = report.section(RDAreaPairCode::GroupKind, true, 0);
+        ASSERT_NE(groupHeader->addGuideline(150), nullptr);
+        RDSection* groupFooter = report.section(RDAreaPairCode::GroupKind, false, 0);
+        ASSERT_NE(groupFooter->addGuideline(80), nullptr);
+        ASSERT_NE(groupFooter->addGuideline(240), nullptr);
+
+        report.definition().setReportStyle(entry.style);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        auto linesAt = [](RDSection* section) {
+            std::vector<int32_t> tops;
+            for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+                RDReportObject* object = section->getObject(i);
+                if (object->isLineObject()) {
+                    tops.push_back(object->getBounds().top);
+                    EXPECT_EQ(object->getBounds().left, 0);
+                    EXPECT_EQ(object->getBounds().right, section->getWidth());
+                }
+            }
+            return tops;
+        };
+        EXPECT_EQ(linesAt(pageHeader), entry.pageHeader);
+        EXPECT_EQ(linesAt(pageFooter), entry.style == RDReportStyle::Standard ? std::vector<int32_t>{}
+                                                                              : std::vector<int32_t>{100});
+        EXPECT_EQ(linesAt(groupHeader), entry.groupHeader);
+        EXPECT_EQ(linesAt(groupFooter), entry.groupFooter);
     }
 }
 
