@@ -251,3 +251,55 @@ uint32_t RDReportDefinition::reorderGroups(const std::vector<RDGroupAreaPair*>& 
     markModified();
     return 0;
 }
+
+uint32_t RDReportDefinition::foldPageAreaIntoReportArea()
+{
+    RDAreaPair* page = getPageAreaPair();
+    RDAreaPair* report = getReportAreaPair();
+    if (!page || !report)
+        return ReportError(Status::NotSupported);
+    for (bool header : {true, false}) {
+        RDArea* from = page->getArea(header);
+        RDArea* to = report->getArea(header);
+        for (int32_t i = 0; from && to && i < from->getSectionCount(); ++i) {
+            RDSection* pageSection = from->getSection(i);
+            RDSection* made = report->createSection(header, static_cast<uint16_t>(to->getSectionCount()));
+            if (!made)
+                return ReportError(Status::MemoryFull);
+            if (uint32_t status = insertSection(made)) {
+                delete made;
+                return status;
+            }
+            changeSectionHeight(made, pageSection->getHeight(), true);
+            // The objects keep their drawing order: each goes in front of the
+            // ones moved before it.
+            for (int32_t j = pageSection->getObjectCount() - 1; j >= 0; --j) {
+                RDReportObject* object = pageSection->getObject(j);
+                POINT at = object->getTopLeft();
+                if (uint32_t status = moveReportObject(object, made, at.x, at.y, 0, 0))
+                    return status;
+            }
+            // The options keep saying which kind of section they belong to.
+            RDSectionOptions options = pageSection->getDesignOptions();
+            const RDSectionOptions& own = made->getDesignOptions();
+            options.areaPairKind = own.areaPairKind;
+            options.isHeader = own.isHeader;
+            options.isSectionOptions = own.isSectionOptions;
+            if (uint32_t status = made->setSectionOptions(options))
+                return status;
+        }
+    }
+    for (bool header : {true, false}) {
+        RDArea* area = page->getArea(header);
+        while (area && area->getSectionCount() > 0) {
+            if (uint32_t status = removeSection(area->getSection(area->getSectionCount() - 1), true))
+                return status;
+        }
+    }
+    m_areaPairs.remove(page, false);
+    page->notifyDependents(2, nullptr);
+    delete page;
+    updateViews(RDEditHints::GroupAreaPairs);
+    markModified();
+    return 0;
+}

@@ -190,6 +190,46 @@ TEST_F(SectionEditsTest, ReorderedGroupsListTheirSectionsAsTheReadReportDoes)
     EXPECT_EQ(rebuilt(definition), order);
 }
 
+TEST_F(SectionEditsTest, ThePageAreaFoldsIntoTheReportArea)
+{
+    EditedReport report;
+    RDReportDefinition& definition = report.definition();
+    RDAreaPair* page = definition.getPageAreaPair();
+    ASSERT_EQ(definition.insertSection(page->createSection(true, 1)), Status::Ok);
+    std::vector<std::pair<TestObject*, int32_t>> moved;
+    for (bool header : {true, false}) {
+        RDArea* area = page->getArea(header);
+        for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+            RDSection* section = area->getSection(i);
+            definition.changeSectionHeight(section, 400 + 100 * i, true);
+            for (int32_t left : {0, 900})
+                moved.emplace_back(place(section, RECT{left, 10 * i, left + 500, 10 * i + 200}), 400 + 100 * i);
+        }
+    }
+    RDArea* reportHeader = definition.getReportAreaPair()->getHeaderArea();
+    RDArea* reportFooter = definition.getReportAreaPair()->getFooterArea();
+    int32_t headers = reportHeader->getSectionCount();
+    int32_t footers = reportFooter->getSectionCount();
+
+    ASSERT_EQ(definition.foldPageAreaIntoReportArea(), Status::Ok);
+    EXPECT_EQ(definition.getPageAreaPair(), nullptr);
+    EXPECT_EQ(reportHeader->getSectionCount(), headers + 2);
+    EXPECT_EQ(reportFooter->getSectionCount(), footers + 1);
+    for (size_t k = 0; k < moved.size(); ++k) {
+        auto [object, height] = moved[k];
+        ASSERT_NE(object->getSection(), nullptr);
+        EXPECT_EQ(object->getSection()->getAreaPair(), definition.getReportAreaPair());
+        EXPECT_EQ(object->getSection()->getHeight(), height);
+        // Drawing order kept: the left object stays in front of the right one.
+        EXPECT_EQ(object->getSection()->getReportObjectIndex(object), static_cast<int32_t>(k % 2));
+    }
+    EXPECT_EQ(moved[0].first->getSection(), reportHeader->getSection(headers));
+    EXPECT_EQ(moved[2].first->getSection(), reportHeader->getSection(headers + 1));
+    EXPECT_EQ(moved[4].first->getSection(), reportFooter->getSection(footers));
+    rebuilt(definition);
+    EXPECT_EQ(definition.foldPageAreaIntoReportArea(), Status::NotSupported);
+}
+
 TEST_F(SectionEditsTest, ReorderingRefusesAnotherSetOfGroups)
 {
     EditedReport report(2);
