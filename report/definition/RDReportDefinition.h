@@ -526,7 +526,22 @@ public:
     int32_t getObjectIdentity(const RDReportObject* object, RDObjectIdentity& identity) const;
     RDReportObject* getObjectByIdentity(const RDObjectIdentity& identity) const;
 
+    // Links the subreport's parameter field to a main-report field (`add`;
+    // an existing link of that parameter field takes the new fields) or
+    // removes its link; hint 1033. 14596 when the object has no document.
+    [[nodiscard]] uint32_t changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
+        RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add);
+
     // ---- report-wide walks ----
+    // Whether a group area pair sorts its groups hierarchically.
+    bool hasHierarchicalGroupSorting() const;
+    // Whether the detail value grid may take the groups in their natural
+    // order: no group sort fields and no hierarchical grouping.
+    bool mayUseNaturalGroupOrder() const;
+    // With `withSubreports`, every subreport object must have a loaded
+    // definition, whose own subreports are checked in turn: 14596 when one
+    // has none. 0 otherwise.
+    [[nodiscard]] uint32_t checkSubreportsLoaded(bool withSubreports);
     // 1 when `test` accepts every object in section order.
     int32_t forEveryObject(const std::function<bool(RDReportObject&)>& test) const;
     // Removes every cross-tab using `field` and every object showing it.

@@ -6,6 +6,8 @@
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/objects/RDContainerRef.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDSubreportObject.h"
@@ -300,6 +302,65 @@ uint32_t RDReportDefinition::removeObjectsUsingField(const RDFieldDefinitionInte
             if (uint32_t status = removeReportObject(object, true))
                 return status;
         }
+    }
+    return 0;
+}
+
+uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add)
+{
+    if (!object || !object->getSubreportDocument())
+        return ReportError(Status::NotSupported);
+    if (!object->getLinkObject()) {
+        auto* made = new (std::nothrow) RDSubreportPromptingVarLinkObject;
+        if (!made)
+            return ReportError(Status::MemoryFull);
+        object->setLinkObject(made);
+    }
+    RDSubreportPromptingVarLinkObject* links = object->getLinkObject();
+    RDPromptingVarLinkItem* existing = nullptr;
+    for (int32_t i = 0; i < links->getLinks().getSize() && !existing; ++i) {
+        if (links->getLinks().item(i)->getParameterField() == parameterField)
+            existing = links->getLinks().item(i);
+    }
+    if (add && existing) {
+        existing->setMainField(mainField);
+        existing->setSubreportField(subreportField);
+    } else if (add) {
+        if (!links->addLink(parameterField, mainField, subreportField, -1))
+            return ReportError(Status::MemoryFull);
+    } else if (existing) {
+        links->removeLink(existing);
+    }
+    updateViews(RDEditHints::SubreportLink);
+    markModified();
+    return 0;
+}
+
+bool RDReportDefinition::hasHierarchicalGroupSorting() const
+{
+    for (int32_t n = 0; n < getNGroups(); ++n) {
+        if (getGroupAreaPair(n)->getGroupOptions().getHierarchicalSorting())
+            return true;
+    }
+    return false;
+}
+
+bool RDReportDefinition::mayUseNaturalGroupOrder() const
+{
+    return m_groupSortFields.getSize() == 0 && !hasHierarchicalGroupSorting();
+}
+
+uint32_t RDReportDefinition::checkSubreportsLoaded(bool withSubreports)
+{
+    if (!withSubreports)
+        return 0;
+    for (int32_t i = 0; i < m_subreportObjects.getSize(); ++i) {
+        RDReportDefinition* subreport = static_cast<RDSubreportObject*>(m_subreportObjects.getAt(i))->getSubreportDefinition();
+        if (!subreport)
+            return ReportError(Status::NotSupported);
+        if (uint32_t status = subreport->checkSubreportsLoaded(true))
+            return status;
     }
     return 0;
 }

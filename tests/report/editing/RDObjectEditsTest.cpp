@@ -1,7 +1,10 @@
 // Objects placed, moved and removed through the definition.
 #include "report/editing/RDEditHints.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -161,6 +164,58 @@ TEST_F(ObjectEditsTest, SnapPointsTakeTheFirstGuidelineThatMatches)
             ASSERT_NE(detail->addGuideline(y), nullptr);
         EXPECT_EQ(report.definition().getSnapPoints(RECT{100, 200, 500, 400}, entry.baseline, detail), entry.expected);
     }
+}
+
+TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
+{
+    EditedReport report;
+    RDReportDefinition& definition = report.definition();
+    auto* child = new RDReportDocument(report.report.document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    RDSection* detail = report.detail();
+    auto* subreport = new RDSubreportObject(detail, child->getNumber());
+    detail->addObject(subreport);
+    definition.addSubreportObject(subreport);
+    RDFieldDefinitionInterface* parameter = report.report.addFormula(u"Wanted", u"1");
+    RDFieldDefinitionInterface* first = report.report.addFormula(u"First", u"2");
+    RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
+
+    report.view.heard.clear();
+    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, first, nullptr, true), Status::Ok);
+    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, second, nullptr, true), Status::Ok);
+    ASSERT_NE(subreport->getLinkObject(), nullptr);
+    ASSERT_EQ(subreport->getLinkObject()->getLinks().getSize(), 1);
+    EXPECT_EQ(subreport->getLinkObject()->getLinks().item(0)->getMainField(), second);
+    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, nullptr, nullptr, false), Status::Ok);
+    EXPECT_EQ(subreport->getLinkObject()->getLinks().getSize(), 0);
+    // The fields linked and unlinked tell of their uses on their own.
+    std::vector<int32_t> hints = report.view.hints();
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), RDEditHints::SubreportLink), 3);
+    EXPECT_EQ(hints.back(), RDEditHints::SubreportLink);
+
+    auto* orphan = new RDSubreportObject(detail, 999);
+    detail->addObject(orphan);
+    EXPECT_EQ(definition.changeSubreportLink(orphan, parameter, first, nullptr, true), Status::NotSupported);
+
+    EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::Ok);
+    definition.addSubreportObject(orphan);
+    EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::NotSupported);
+    EXPECT_EQ(definition.checkSubreportsLoaded(false), Status::Ok);
+    definition.removeSubreportObject(orphan);
+    definition.removeSubreportObject(subreport);
+}
+
+TEST_F(ObjectEditsTest, NaturalGroupOrderNeedsNoGroupSortingAndNoHierarchy)
+{
+    EditedReport report;
+    RDReportDefinition& definition = report.definition();
+    EXPECT_FALSE(definition.hasHierarchicalGroupSorting());
+    EXPECT_TRUE(definition.mayUseNaturalGroupOrder());
+    RDGroupOptions options = definition.getGroupAreaPair(1)->getGroupOptions();
+    options.setHierarchicalSorting(1);
+    definition.getGroupAreaPair(1)->setGroupOptions(options);
+    EXPECT_TRUE(definition.hasHierarchicalGroupSorting());
+    EXPECT_FALSE(definition.mayUseNaturalGroupOrder());
 }
 
 } // namespace
