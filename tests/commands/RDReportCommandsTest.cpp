@@ -7,6 +7,9 @@
 #include "commands/RDGuidelineCommands.h"
 #include "commands/RDObjectCommands.h"
 #include "commands/RDSectionCommands.h"
+#include "commands/RDSubreportLinkCommand.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/editing/EditingTestSupport.h"
@@ -239,6 +242,47 @@ TEST_F(ReportCommandsTest, ACommandOnAnObjectOfNoSectionFailsAndLeavesTheHistory
     delete loose;
     EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
     EXPECT_EQ(report.records(), before);
+}
+
+// Subreports are not saved yet, so their links are compared directly.
+TEST_F(ReportCommandsTest, SubreportLinkChangesAreUndoneAndRedone)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
+    report.detail()->addObject(subreport);
+    RDFieldDefinitionInterface* parameter = report.report.addFormula(u"Wanted", u"1");
+    RDFieldDefinitionInterface* first = report.report.addFormula(u"First", u"2");
+    RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
+    auto mainFields = [subreport]() {
+        std::vector<RDFieldDefinitionInterface*> fields;
+        for (int32_t i = 0; subreport->getLinkObject() && i < subreport->getLinkObject()->getLinks().getSize(); ++i)
+            fields.push_back(subreport->getLinkObject()->getLinks().item(i)->getMainField());
+        return fields;
+    };
+    using Fields = std::vector<RDFieldDefinitionInterface*>;
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, first, nullptr, true)),
+        Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, second, nullptr, true)),
+        Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, nullptr, nullptr, false)),
+        Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{second});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{first});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{});
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{first});
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{second});
 }
 
 } // namespace
