@@ -2,6 +2,7 @@
 // the change record of its kind, and marks the document modified.
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSQLExpressionFieldDefinition.h"
 #include "report/editing/RDEditHints.h"
 #include "tests/report/ObjectFormatsDouble.h"
@@ -175,6 +176,17 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 ASSERT_EQ(r.definition().renameNamedField(parameter, u"Area"), 0u);
             },
             {{ParameterFieldName, RUNTIME_CLASS(RDChangePromptVarNameData)}}},
+        {"running total name",
+            [](EditedReport& r) {
+                RDRunningTotalFieldDefinition* total = nullptr;
+                ASSERT_EQ(r.report.fields->createRunningTotalField(r.report.addDatabaseField(u"Orders", u"Amount", 7), 0,
+                              nullptr, 0, u"Running", nullptr, nullptr, 0, total),
+                    Status::Ok);
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().renameNamedField(total, u"Cumulative"), 0u);
+                EXPECT_EQ(total->getName(), CString(u"Cumulative"));
+            },
+            {{RunningTotalName, RUNTIME_CLASS(RDChangeRunningTotalNameData)}}},
         {"SQL expression text and name",
             [](EditedReport& r) {
                 RDSQLExpressionFieldDefinition* expression = nullptr;

@@ -205,6 +205,27 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
     definition.removeSubreportObject(subreport);
 }
 
+TEST_F(ObjectEditsTest, AResizedSubreportTellsItsOwnDocument)
+{
+    EditedReport report;
+    auto* child = new RDReportDocument(report.report.document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    child->getReportDefinition()->setChangingStructure(false);
+    child->SetModifiedFlag(FALSE);
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
+    report.detail()->addObject(subreport);
+    std::vector<int32_t> childHints;
+    report.view.inspect = [&childHints](int32_t, CObject* record) {
+        if (auto* change = dynamic_cast<CSChildDocumentChangedData*>(record))
+            childHints.push_back(change->getHint());
+    };
+    ASSERT_EQ(report.definition().changeObjectBounds(subreport, RECT{0, 0, 3000, 100}, 0), Status::Ok);
+    EXPECT_EQ(childHints, std::vector<int32_t>{RDEditHints::SubreportResized});
+    // The main report hears of the move, then of its subreport's change.
+    EXPECT_EQ(report.view.hints(), (std::vector<int32_t>{RDEditHints::ObjectBounds, 3}));
+    EXPECT_TRUE(child->IsModified());
+}
+
 TEST_F(ObjectEditsTest, NaturalGroupOrderNeedsNoGroupSortingAndNoHierarchy)
 {
     EditedReport report;
