@@ -4,7 +4,6 @@
 #include "platform/base/WinTypes.h"
 #include "report/sections/RDGuideline.h"
 
-#include <memory>
 #include <utility>
 #include <vector>
 

@@ -160,6 +160,16 @@ public:
                         addDrawingObject(RDReportObjectKinds::LineRecord, body, RECT{box.left, y, box.right, y}))
                     return status;
             }
+            // A table shows its group headers only when drilled into.
+            if (m_definition.getCreationWizardKind() == GroupLayoutWizardKind)
+                return 0;
+            for (int32_t n = 0; n < m_definition.getNGroups(); ++n) {
+                RDArea* header = m_definition.getGroupAreaPair(n)->getHeaderArea();
+                if (header && header->getAreaOptions().showArea) {
+                    if (uint32_t status = m_definition.showHideArea(header))
+                        return status;
+                }
+            }
             return 0;
         }
         RDGuideline* last = body->getMaxGuideline();

@@ -22,6 +22,8 @@ constexpr int32_t LastStyle = MaroonTealBox;
 // Creation wizard kinds for which a style changes nothing but guidelines.
 constexpr int32_t CrossTabWizardKind = 12;
 constexpr int32_t OlapWizardKind = 13;
+// The wizard kind whose group sections keep their own layout.
+constexpr int32_t GroupLayoutWizardKind = 16;
 
 // The column geometry of the table styles: a line this far left of each
 // column but the first, and a box this far outside the outer columns.

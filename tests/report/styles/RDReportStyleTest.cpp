@@ -70,6 +70,21 @@ TEST_F(ReportStyleTest, TheTableStyleTwiceLeavesOneSetOfLines)
     EXPECT_EQ(report.view.hints().back(), RDEditHints::ReportStyle);
 }
 
+TEST_F(ReportStyleTest, TheTableStyleHidesTheGroupHeadersUntilDrilledInto)
+{
+    for (int32_t wizardKind : {0, RDReportStyle::GroupLayoutWizardKind}) {
+        SCOPED_TRACE(wizardKind);
+        EditedReport report;
+        report.definition().setCreationWizardKind(wizardKind);
+        report.definition().setReportStyle(RDReportStyle::Table);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        for (int32_t n = 0; n < report.definition().getNGroups(); ++n) {
+            EXPECT_EQ(report.definition().getGroupAreaPair(n)->getHeaderArea()->getAreaOptions().showArea,
+                wizardKind == 0 ? 0 : 1);
+        }
+    }
+}
+
 TEST_F(ReportStyleTest, StylesWithoutTablesRemoveEveryLineAndBox)
 {
     for (int32_t style : {0, 1, 2, 5, 6, 7, 8, 9}) {
