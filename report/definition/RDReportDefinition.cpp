@@ -216,10 +216,10 @@ void RDReportDefinition::markModified()
         m_document->setModified(TRUE, FALSE);
 }
 
-void RDReportDefinition::updateViews(int32_t hint)
+void RDReportDefinition::updateViews(int32_t hint, CSChangeData* record)
 {
     if (m_document)
-        m_document->fireChange(nullptr, hint, nullptr);
+        m_document->fireChange(nullptr, hint, record);
 }
 
 // ---- switches ----
@@ -442,10 +442,6 @@ void RDReportDefinition::renumberGroups(int32_t fromGroup, int32_t delta)
     }
 }
 
-bool RDReportDefinition::insertGroupAreaPair(RDGroupAreaPair* pair)
-{
-    return restoreGroupAreaPair(pair, getNGroups());
-}
 
 bool RDReportDefinition::restoreGroupAreaPair(RDGroupAreaPair* pair, int32_t groupIndex)
 {
@@ -547,39 +543,7 @@ RDReportObject* RDReportDefinition::resolveObject(const RDObjectIdentity& identi
     return m_sections.section(identity.words[0])->resolveObject(identity);
 }
 
-void RDReportDefinition::changeSectionHeight(RDSection* section, int32_t height, bool force)
-{
-    if (!section)
-        return;
-    if (!force)
-        height = std::max(height, section->getMinimumHeight(false));
-    if (height == section->getHeight())
-        return;
-    section->setHeight(height);
-    if (!m_changingStructure) {
-        updateViews(SectionHeightHint);
-        markModified();
-    }
-}
 
-uint32_t RDReportDefinition::changeObjectBoundsAndSection(RDReportObject* object, RDSection* section,
-    const RECT& bounds, bool notify)
-{
-    if (!object || !section)
-        return ReportError(Status::NotSupported);
-    RDSection* old = object->getSection();
-    if (old != section) {
-        if (old)
-            old->removeObject(object);
-        section->addObject(object);
-    }
-    object->setBounds(bounds);
-    // The section keeps its objects by left edge too.
-    section->repositionObject(object);
-    if (notify && !m_changingStructure)
-        markModified();
-    return 0;
-}
 
 // ---- documents ----
 

@@ -20,7 +20,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CSChangeData;
 class CSMapStringToString;
 class CSRecordArchive;
 class FontManager;
@@ -31,6 +33,8 @@ class RDFieldDefinitionSet;
 class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
+class RDGuideline;
+class RDReportObjectFormatInterface;
 class RDHorizontalRulerDefinition;
 class RDPerformanceStatsCategoryList;
 class RDReportDocument;
@@ -380,15 +384,6 @@ public:
     RDGroupAreaPair* getGroupAreaPair(int32_t n) const;
     // 0 the report pair, 1 to N a group pair, above N the detail pair.
     RDAreaPair* getAreaPairByLevel(int32_t level) const;
-    // A new group pair placed last among the groups; it joins the section
-    // list. False when it cannot be placed.
-    bool insertGroupAreaPair(RDGroupAreaPair* pair);
-    // A group pair put (back) at group index `groupIndex`; the following
-    // groups are renumbered up.
-    bool restoreGroupAreaPair(RDGroupAreaPair* pair, int32_t groupIndex);
-    // Takes a group pair out (not deleted); the following groups are
-    // renumbered down.
-    bool removeGroupAreaPair(RDGroupAreaPair* pair);
     // Empties the section list, tells each pair's dependants it goes (hint 2)
     // and deletes every pair.
     void clearAreaPairs();
@@ -406,12 +401,157 @@ public:
     void broadcastSecondObjectRefresh();
     // The object an identity names, or none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
+
+    // ---- editing operations (report/editing) ----
+    // Each changes the model, hands the views its hint with a change record
+    // built from the state before the change (RDChangeData.h, hints in
+    // RDEditHints.h) and marks the document modified. Nothing is undone on
+    // failure: undoing is the commands' (commands/).
+    //
     // Sets a section's height: at least its minimum height unless forced;
-    // views hear hint 1000 and the document is marked modified.
+    // an unchanged height does nothing.
     void changeSectionHeight(RDSection* section, int32_t height, bool force);
-    // Moves an object to `section` and `bounds`; a status.
+    // Adds the section to its area (at its number) and to the section list
+    // (placeSectionInList); hint 1028.
+    [[nodiscard]] uint32_t insertSection(RDSection* section);
+    // Puts a section already in its area into the section list: at `index`
+    // unless it is -1, else by the area's place in the report and the
+    // section's `positionInArea` (-1: after the area's last section).
+    void placeSectionInList(RDSection* section, int32_t index, int32_t positionInArea);
+    // Takes a section out of the section list (not out of its area).
+    void unlistSection(RDSection* section);
+    // Takes the section out of its area and the section list; hint 1029.
+    // With `withObjects` its objects are removed first (last first) and the
+    // section is deleted; without, the caller owns the section with its
+    // objects.
+    [[nodiscard]] uint32_t removeSection(RDSection* section, bool withObjects);
+    // Inverts the section's printed flag; hints 1049 then 1028.
+    [[nodiscard]] uint32_t showHideSection(RDSection* section);
+    // Inverts the area's drill-down visibility where its options allow it;
+    // hint 1031 always, 1027 when it changed.
+    [[nodiscard]] uint32_t showHideArea(RDArea* area);
+    // A new group pair placed last among the groups (before the detail
+    // area); it joins the section list. With `notify`, hint 1027. False when
+    // it cannot be placed.
+    bool insertGroupAreaPair(RDGroupAreaPair* pair, bool notify = false);
+    // A group pair put (back) at group index `groupIndex`; the following
+    // groups are renumbered up.
+    bool restoreGroupAreaPair(RDGroupAreaPair* pair, int32_t groupIndex);
+    // Takes a group pair out (not deleted); the following groups are
+    // renumbered down and tell their dependants (hint 11, the old number).
+    bool removeGroupAreaPair(RDGroupAreaPair* pair);
+    // The editing form: hint 1030 with its record, the pair leaves the
+    // report, its dependants hear hint 2, the later groups are renumbered,
+    // hint 1027. The pair is deleted, or with `keep` handed to the caller.
+    [[nodiscard]] uint32_t deleteGroupAreaPair(RDGroupAreaPair* pair, bool keep = false);
+    // Moves every page header (footer) section into a new report header
+    // (footer) section appended to its area, with its height, options and
+    // objects, then removes the page area pair. The first failure ends it
+    // (14594 when a section cannot be made).
+    [[nodiscard]] uint32_t foldPageAreaIntoReportArea();
+    // Puts the group pairs in `newOrder` (every group pair once) and
+    // rebuilds the section list; hint 1027. 14596 for another set of pairs.
+    [[nodiscard]] uint32_t reorderGroups(const std::vector<RDGroupAreaPair*>& newOrder);
+
+    // The object takes the bounds and joins the section, appended or at
+    // `index` (0xFFFF appends); hint 1001. The section owns it.
+    [[nodiscard]] uint32_t insertReportObject(RDReportObject* object, RDSection* section, const RECT& bounds,
+        uint32_t index);
+    // The object moves to (x, y) of `section` keeping its size, and to
+    // `index` in its section unless that is 0xFFFF; hint 1001.
+    [[nodiscard]] uint32_t moveReportObject(RDReportObject* object, RDSection* section, int32_t x, int32_t y,
+        uint32_t index, uint16_t flag);
+    // Moves the object in its section's drawing order (RDSection::
+    // moveObjectInZOrder's modes); hint 1001. The new index, -1 when it
+    // cannot move.
+    int32_t moveObjectOrder(RDReportObject* object, int32_t mode);
+    [[nodiscard]] uint32_t changeObjectBounds(RDReportObject* object, const RECT& bounds, uint16_t flag);
+    // Moves an object to `section` and `bounds`: the section grows to hold
+    // it (not for lines and boxes), an object past the right edge of a
+    // mailing-label or multi-column section is clipped (a grid is moved
+    // left instead); hint 1003 with the old section and bounds.
     [[nodiscard]] uint32_t changeObjectBoundsAndSection(RDReportObject* object, RDSection* section,
-        const RECT& bounds, bool notify);
+        const RECT& bounds, uint16_t flag);
+    // Detaches the object's guideline connections, hint 1002, and takes it
+    // out of its section; it is destroyed, or with `keep` handed to the
+    // caller. `withSection` flags the record (the section goes too).
+    [[nodiscard]] uint32_t removeReportObject(RDReportObject* object, bool withSection, bool keep = false);
+    // The object takes the format; hint 1021.
+    [[nodiscard]] uint32_t changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format);
+    // The changes of an object's own content that its kind makes (`change`,
+    // whose status is returned): the field kinds' format (hint 1018; none
+    // while the section is in instance mode; `oldFormat` is recorded) and
+    // font colour (1020), a text's alignment (1026), a picture's format
+    // (1004, only when the change succeeded).
+    [[nodiscard]] uint32_t changeFieldFormat(RDReportObject* object, const CSObject* oldFormat,
+        const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change);
+    [[nodiscard]] uint32_t changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change);
+    // The largest right edge of any object's outer bounds; 0 without any.
+    int32_t getWidestExtent() const;
+
+    // A formula's text, compiled; hint 1012. A formula of use kind 10 or 2
+    // in a subreport flags the record (the subreport's parameters change).
+    [[nodiscard]] uint32_t changeFormulaText(RDFieldDefinitionInterface* formula, const CString& text,
+        uint32_t syntax);
+    // A custom function's text and syntax, compiled; nothing when both are
+    // unchanged; hint 1075.
+    [[nodiscard]] uint32_t changeCustomFunctionText(RDFieldDefinitionInterface* function, const CString& text,
+        uint32_t syntax);
+    // An SQL expression's text; hint 1062.
+    [[nodiscard]] uint32_t changeSQLExpressionText(RDFieldDefinitionInterface* expression, const CString& text);
+    // Renames a formula (1013), custom function (1076), running total
+    // (1059), parameter field (1017) or SQL expression (1063) by the
+    // field's kind; 14596 for another kind.
+    [[nodiscard]] uint32_t renameNamedField(RDFieldDefinitionInterface* field, const CString& name);
+
+    // A new vertical guideline of the report's ruler at `position`; hint
+    // 1019. None when it cannot be made.
+    RDGuideline* addVerticalGuideline(int32_t position);
+    // Deletes a vertical guideline (and the ruler when it is left empty);
+    // hint 1019. False when it is not one of the ruler's.
+    bool removeVerticalGuideline(RDGuideline* guideline);
+    int32_t getVerticalGuidelineIndex(const RDGuideline* guideline) const;
+    RDGuideline* getVerticalGuidelineAt(int32_t index) const;
+
+    // The guideline positions a rectangle of `section` snaps to, 0x80000000
+    // where none matches: of the vertical guidelines the first of 0 at
+    // `left`, 3 at `right`, 1 at the middle; of the section's guidelines the
+    // first of 6 at top + `baseline` (0x80000000: none), 4 at `top`, 7 at
+    // `bottom`, 5 at the middle. Entry 2 is never filled here.
+    std::array<int32_t, 8> getSnapPoints(const RECT& rectangle, int32_t baseline, const RDSection* section) const;
+
+    // Word 0 the section's index, word 1 on from the section; 1 when the
+    // object was found. A section missing from the list sets word 1 to -1.
+    int32_t getObjectIdentity(const RDReportObject* object, RDObjectIdentity& identity) const;
+    RDReportObject* getObjectByIdentity(const RDObjectIdentity& identity) const;
+
+    // Links the subreport's parameter field to a main-report field (`add`;
+    // an existing link of that parameter field takes the new fields) or
+    // removes its link; hint 1033. 14596 when the object has no document.
+    [[nodiscard]] uint32_t changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
+        RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add);
+
+    // ---- report-wide walks ----
+    // Whether a group area pair sorts its groups hierarchically.
+    bool hasHierarchicalGroupSorting() const;
+    // Whether the detail value grid may take the groups in their natural
+    // order: no group sort fields and no hierarchical grouping.
+    bool mayUseNaturalGroupOrder() const;
+    // With `withSubreports`, every subreport object must have a loaded
+    // definition, whose own subreports are checked in turn: 14596 when one
+    // has none. 0 otherwise.
+    [[nodiscard]] uint32_t checkSubreportsLoaded(bool withSubreports);
+    // 1 when `test` accepts every object in section order.
+    int32_t forEveryObject(const std::function<bool(RDReportObject&)>& test) const;
+    // Removes every cross-tab using `field` and every object showing it.
+    [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
+
+    // ---- report format styles (report/styles) ----
+    // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint
+    // 1040. 0, or the first failure of an edit.
+    [[nodiscard]] uint32_t applyReportStyle();
 
     // ---- the report's documents ----
     RDReportDefinition* getTopLevelDefinition();
@@ -556,7 +696,7 @@ private:
     // Deletes every guideline of the report's and the sections' rulers.
     void removeAllGuidelines();
     void markModified();
-    void updateViews(int32_t hint);
+    void updateViews(int32_t hint, CSChangeData* record = nullptr);
     void deleteSortFields(RDSortFieldList& list);
     // The index in the pair list of group index `groupIndex` (the place
     // after the last group for the group count).

@@ -167,6 +167,11 @@ bool RDArea::insertSection(RDSection* section)
     section->setArea(this);
     for (int32_t i = 0; i < m_sections.getSize(); ++i)
         m_sections.section(i)->setNumber(static_cast<uint16_t>(i));
+    // A section of a pair the report holds is listed at once; a pair that
+    // joins later lists its sections then.
+    RDReportDefinition* definition = getReportDefinition();
+    if (definition && m_owner->getArea(isHeader()) == this && definition->getAreaPairIndex(m_owner) >= 0)
+        definition->placeSectionInList(section, -1, at);
     return true;
 }
 
@@ -180,6 +185,8 @@ bool RDArea::removeSection(RDSection* section)
         after->setNumber(static_cast<uint16_t>(after->getNumber() - 1));
     }
     m_sections.removeAt(index);
+    if (RDReportDefinition* definition = getReportDefinition())
+        definition->unlistSection(section);
     RDSection* remaining = m_sections.getSize() == 1 ? m_sections.section(0) : nullptr;
     if (remaining && remaining->getArea()) {
         RDSectionOptions& sectionOptions = remaining->getDesignOptions();

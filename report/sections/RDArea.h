@@ -74,10 +74,13 @@ public:
     int32_t findSectionIndex(const RDSection* section) const;
     // Appends; false when the list cannot grow.
     bool addSection(RDSection* section);
-    // Inserts at the section's number, renumbering the sections from there.
+    // Inserts at the section's number, renumbering the sections from there;
+    // when the report holds the area's pair, the section joins the
+    // report's section list (RDReportDefinition::placeSectionInList).
     bool insertSection(RDSection* section);
-    // Takes the section out (not deleted), renumbering the ones after it;
-    // with one section left, its page-control options move to the area.
+    // Takes the section out (not deleted) of the area and of the report's
+    // section list, renumbering the ones after it; with one section left,
+    // its page-control options move to the area.
     bool removeSection(RDSection* section);
     // The n-th section whose effective options have underlay off.
     RDSection* getNonUnderlaySection(int32_t n) const;

@@ -1,0 +1,75 @@
+#include "commands/RDGuidelineCommands.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDConnection.h"
+#include "report/sections/RDGuideline.h"
+#include "report/sections/RDRulerDefinition.h"
+
+IMPLEMENT_DYNAMIC(RDAddVerticalGuidelineCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDRemoveVerticalGuidelineCommand, RDReportCommand)
+
+RDAddVerticalGuidelineCommand::RDAddVerticalGuidelineCommand(RDReportDocument* document, int32_t position)
+    : RDReportCommand(document), m_position(position)
+{
+}
+
+uint32_t RDAddVerticalGuidelineCommand::perform()
+{
+    RDReportDefinition* definition = getDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    RDGuideline* guideline = definition->addVerticalGuideline(m_position);
+    if (!guideline)
+        return ReportError(Status::MemoryFull);
+    m_index = definition->getVerticalGuidelineIndex(guideline);
+    return 0;
+}
+
+uint32_t RDAddVerticalGuidelineCommand::undo()
+{
+    RDReportDefinition* definition = getDefinition();
+    if (!definition->removeVerticalGuideline(definition->getVerticalGuidelineAt(m_index)))
+        return ReportError(Status::NotSupported);
+    return 0;
+}
+
+RDRemoveVerticalGuidelineCommand::RDRemoveVerticalGuidelineCommand(RDReportDocument* document, int32_t index)
+    : RDReportCommand(document), m_index(index)
+{
+}
+
+uint32_t RDRemoveVerticalGuidelineCommand::perform()
+{
+    RDReportDefinition* definition = getDefinition();
+    RDGuideline* guideline = definition ? definition->getVerticalGuidelineAt(m_index) : nullptr;
+    if (!guideline)
+        return ReportError(Status::NotSupported);
+    m_position = guideline->getPosition();
+    m_attached.clear();
+    for (int32_t i = 0; i < guideline->getConnectionCount(); ++i) {
+        if (RDReportObject* object = guideline->getConnections().connection(i)->getObject())
+            m_attached.push_back(object);
+    }
+    for (RDReportObject* object : m_attached)
+        (void)object->detachFromGuideline(guideline);
+    (void)definition->removeVerticalGuideline(guideline);
+    return 0;
+}
+
+uint32_t RDRemoveVerticalGuidelineCommand::undo()
+{
+    RDReportDefinition* definition = getDefinition();
+    RDGuideline* guideline = definition->addVerticalGuideline(m_position);
+    if (!guideline)
+        return ReportError(Status::MemoryFull);
+    RDHorizontalRulerDefinition* ruler = definition->getHorizontalRuler();
+    if (ruler->getGuidelineIndex(guideline) != m_index) {
+        ruler->removeGuideline(guideline);
+        ruler->placeGuideline(guideline, m_index);
+    }
+    for (RDReportObject* object : m_attached)
+        (void)object->attachToGuideline(guideline);
+    return 0;
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The change records the definition's editing operations hand to the
+// document's views (and, through them, to designer hosts) with a hint.
+// Each is built on the stack from the state before the change and lives
+// only for the broadcast: the pointers it holds are not owned.
+#include "foundation/object/CSChangeData.h"
+#include "foundation/object/CSObject.h"
+#include "platform/base/WinTypes.h"
+#include "platform/mfc/CString.h"
+
+class RDAreaPair;
+class RDArea;
+class RDFieldDefinitionInterface;
+class RDReportDefinition;
+class RDReportObject;
+class RDSection;
+
+class RDChangeData : public CSChangeData {
+    DECLARE_DYNAMIC(RDChangeData)
+public:
+    RDChangeData() = default;
+};
+
+// A change that involves a subreport and its main report: the definition
+// changed and the top-level one (the same for a main report).
+class RDChangeSubAndMainReport : public RDChangeData {
+    DECLARE_DYNAMIC(RDChangeSubAndMainReport)
+public:
+    explicit RDChangeSubAndMainReport(RDReportDefinition* definition);
+    RDReportDefinition* getSubreport() const { return m_subreport; }
+    RDReportDefinition* getMainReport() const { return m_mainReport; }
+
+private:
+    RDReportDefinition* m_subreport;
+    RDReportDefinition* m_mainReport;
+};
+
+class RDInsertObjectData : public RDChangeSubAndMainReport {
+    DECLARE_DYNAMIC(RDInsertObjectData)
+public:
+    RDInsertObjectData(RDReportDefinition* definition, RDReportObject* object, RDSection* section,
+        const RECT& bounds, uint16_t flag);
+    RDReportObject* getObject() const { return m_object; }
+    RDSection* getSection() const { return m_section; }
+    const RECT& getBounds() const { return m_bounds; }
+
+private:
+    RDReportObject* m_object;
+    RDSection* m_section;
+    RECT m_bounds;
+};
+
+class RDRemoveGroupAreaData : public RDChangeSubAndMainReport {
+    DECLARE_DYNAMIC(RDRemoveGroupAreaData)
+public:
+    RDRemoveGroupAreaData(RDReportDefinition* definition, RDAreaPair* pair, uint16_t flag);
+    RDAreaPair* getGroupAreaPair() const { return m_pair; }
+
+private:
+    RDAreaPair* m_pair;
+};
+
+// A named field's old text, with the syntax for custom functions.
+class RDChangeFieldTextData : public RDChangeSubAndMainReport {
+    DECLARE_DYNAMIC(RDChangeFieldTextData)
+public:
+    RDChangeFieldTextData(RDReportDefinition* definition, RDFieldDefinitionInterface* field, const CString& oldText,
+        uint32_t oldSyntax = 0);
+    RDFieldDefinitionInterface* getField() const { return m_field; }
+    const CString& getOldText() const { return m_oldText; }
+    uint32_t getOldSyntax() const { return m_oldSyntax; }
+
+private:
+    RDFieldDefinitionInterface* m_field;
+    CString m_oldText;
+    uint32_t m_oldSyntax;
+};
+
+class RDChangeFormulaTextData : public RDChangeFieldTextData {
+    DECLARE_DYNAMIC(RDChangeFormulaTextData)
+public:
+    using RDChangeFieldTextData::RDChangeFieldTextData;
+};
+
+class RDChangeCustomFunctionTextData : public RDChangeFieldTextData {
+    DECLARE_DYNAMIC(RDChangeCustomFunctionTextData)
+public:
+    using RDChangeFieldTextData::RDChangeFieldTextData;
+};
+
+class RDChangeSQLExpressionTextData : public RDChangeFieldTextData {
+    DECLARE_DYNAMIC(RDChangeSQLExpressionTextData)
+public:
+    using RDChangeFieldTextData::RDChangeFieldTextData;
+};
+
+// A named field's old name.
+class RDChangeFieldNameData : public RDChangeData {
+    DECLARE_DYNAMIC(RDChangeFieldNameData)
+public:
+    RDChangeFieldNameData(RDFieldDefinitionInterface* field, const CString& oldName);
+    RDFieldDefinitionInterface* getField() const { return m_field; }
+    const CString& getOldName() const { return m_oldName; }
+
+private:
+    RDFieldDefinitionInterface* m_field;
+    CString m_oldName;
+};
+
+class RDChangeFormulaNameData : public RDChangeFieldNameData {
+    DECLARE_DYNAMIC(RDChangeFormulaNameData)
+public:
+    using RDChangeFieldNameData::RDChangeFieldNameData;
+};
+
+class RDChangeCustomFunctionNameData : public RDChangeFieldNameData {
+    DECLARE_DYNAMIC(RDChangeCustomFunctionNameData)
+public:
+    using RDChangeFieldNameData::RDChangeFieldNameData;
+};
+
+class RDChangeRunningTotalNameData : public RDChangeFieldNameData {
+    DECLARE_DYNAMIC(RDChangeRunningTotalNameData)
+public:
+    using RDChangeFieldNameData::RDChangeFieldNameData;
+};
+
+class RDChangePromptVarNameData : public RDChangeFieldNameData {
+    DECLARE_DYNAMIC(RDChangePromptVarNameData)
+public:
+    using RDChangeFieldNameData::RDChangeFieldNameData;
+};
+
+class RDChangeSQLExpressionNameData : public RDChangeFieldNameData {
+    DECLARE_DYNAMIC(RDChangeSQLExpressionNameData)
+public:
+    using RDChangeFieldNameData::RDChangeFieldNameData;
+};
+
+class RDChangeSectionHeightData : public RDChangeData {
+    DECLARE_DYNAMIC(RDChangeSectionHeightData)
+public:
+    RDChangeSectionHeightData(RDSection* section, int32_t oldHeight) : m_section(section), m_oldHeight(oldHeight) {}
+    RDSection* getSection() const { return m_section; }
+    int32_t getOldHeight() const { return m_oldHeight; }
+
+private:
+    RDSection* m_section;
+    int32_t m_oldHeight;
+};
+
+// An object whose content, format, colour or alignment changed.
+class RDChangeObjectData : public RDChangeData {
+    DECLARE_DYNAMIC(RDChangeObjectData)
+public:
+    explicit RDChangeObjectData(RDReportObject* object, uint16_t flag = 0);
+    RDReportObject* getObject() const { return m_object; }
+
+private:
+    RDReportObject* m_object;
+};
+
+class RDChangeObjectContentsData : public RDChangeObjectData {
+    DECLARE_DYNAMIC(RDChangeObjectContentsData)
+public:
+    using RDChangeObjectData::RDChangeObjectData;
+};
+
+class RDChangeObjectFormatData : public RDChangeObjectData {
+    DECLARE_DYNAMIC(RDChangeObjectFormatData)
+public:
+    using RDChangeObjectData::RDChangeObjectData;
+};
+
+// The flag is set when the object goes with its section.
+class RDClearObjectData : public RDChangeObjectData {
+    DECLARE_DYNAMIC(RDClearObjectData)
+public:
+    using RDChangeObjectData::RDChangeObjectData;
+};
+
+// A field object's format before the change (not owned).
+class RDChangeFieldFormatData : public RDChangeObjectData {
+    DECLARE_DYNAMIC(RDChangeFieldFormatData)
+public:
+    RDChangeFieldFormatData(RDReportObject* object, const CSObject* oldFormat)
+        : RDChangeObjectData(object), m_oldFormat(oldFormat)
+    {
+    }
+    const CSObject* getOldFormat() const { return m_oldFormat; }
+
+private:
+    const CSObject* m_oldFormat;
+};
+
+class RDChangeObjectBoundsData : public RDChangeObjectData {
+    DECLARE_DYNAMIC(RDChangeObjectBoundsData)
+public:
+    RDChangeObjectBoundsData(RDReportObject* object, RDSection* oldSection, const RECT& oldBounds,
+        int32_t oldSectionIndex, uint16_t flag);
+    RDSection* getOldSection() const { return m_oldSection; }
+    const RECT& getOldBounds() const { return m_oldBounds; }
+    int32_t getOldSectionIndex() const { return m_oldSectionIndex; }
+
+private:
+    RDSection* m_oldSection;
+    RECT m_oldBounds;
+    int32_t m_oldSectionIndex;
+};
+
+// The flag tells whether the section's objects go with it (hint 1029) or,
+// for a section shown or hidden (hint 1049), is 1.
+class RDRemoveSectionData : public RDChangeData {
+    DECLARE_DYNAMIC(RDRemoveSectionData)
+public:
+    RDRemoveSectionData(RDSection* section, uint16_t flag);
+    RDSection* getSection() const { return m_section; }
+
+private:
+    RDSection* m_section;
+};
+
+class RDHideAreaData : public RDChangeData {
+    DECLARE_DYNAMIC(RDHideAreaData)
+public:
+    explicit RDHideAreaData(RDArea* area) : m_area(area) {}
+    RDArea* getArea() const { return m_area; }
+
+private:
+    RDArea* m_area;
+};

@@ -1,0 +1,366 @@
+// The definition's edits of report objects.
+#include "report/definition/RDReportDefinition.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/document/RDReportDocument.h"
+#include "report/editing/RDChangeData.h"
+#include "report/editing/RDEditHints.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/objects/RDContainerRef.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDConnection.h"
+#include "report/sections/RDSection.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr uint32_t AppendIndex = 0xFFFF;
+
+bool isGrid(const RDReportObject& object)
+{
+    return object.isCrossTabObject() || object.isOlapGridObject();
+}
+
+// Objects whose geometry is their grid's: fields and texts in cross-tab
+// cells or held by a grid, and OLAP grid section headings.
+bool isHeldByGrid(const RDReportObject& object)
+{
+    return object.isFieldObjectInCrossTab() || object.isTextObjectInCrossTab()
+        || object.isOlapGridSectionHeadingObject() || object.getContainingGrid() != nullptr;
+}
+
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+uint32_t RDReportDefinition::insertReportObject(RDReportObject* object, RDSection* section, const RECT& bounds,
+    uint32_t index)
+{
+    if (!object || !section)
+        return ReportError(Status::NotSupported);
+    RDInsertObjectData record(this, object, section, bounds, 1);
+    // A newly made object has no container reference yet: it is what holds
+    // the object's section and position.
+    if (!object->getContainerRef()) {
+        auto* reference = new (std::nothrow) RDSectionContainerRef(section, POINT{0, 0});
+        if (!reference)
+            return ReportError(Status::MemoryFull);
+        object->setContainerRef(reference);
+    }
+    int32_t placed = index == AppendIndex || index >= static_cast<uint32_t>(section->getObjectCount())
+        ? section->addObject(object)
+        : section->insertObjectAt(object, static_cast<int32_t>(index));
+    if (placed == 0)
+        return ReportError(Status::MemoryFull);
+    object->setBounds(bounds);
+    section->repositionObject(object);
+    updateViews(RDEditHints::ObjectInserted, &record);
+    markModified();
+    return 0;
+}
+
+uint32_t RDReportDefinition::moveReportObject(RDReportObject* object, RDSection* section, int32_t x, int32_t y,
+    uint32_t index, uint16_t flag)
+{
+    if (!object || !section)
+        return ReportError(Status::NotSupported);
+    SIZE size = object->getSize();
+    RECT bounds{x, y, x + size.cx, y + size.cy};
+    RDInsertObjectData record(this, object, section, bounds, flag);
+    uint32_t status = changeObjectBoundsAndSection(object, section, bounds, flag);
+    if (status == 0 && index != AppendIndex) {
+        RDSection* now = object->getSection();
+        int32_t target = std::min<int32_t>(static_cast<int32_t>(index), now->getObjectCount() - 1);
+        if (now->getReportObjectIndex(object) != target) {
+            (void)now->removeObject(object);
+            (void)now->insertObjectAt(object, target);
+        }
+    }
+    updateViews(RDEditHints::ObjectInserted, &record);
+    markModified();
+    return status;
+}
+
+int32_t RDReportDefinition::moveObjectOrder(RDReportObject* object, int32_t mode)
+{
+    RDSection* section = object ? object->getSection() : nullptr;
+    if (!section)
+        return -1;
+    RDInsertObjectData record(this, object, section, object->getBounds(), 0);
+    // The section's modes: 0 past the next of the type, 1 to the end (the
+    // front of the drawing), 2 behind the previous of the type, 3 to the start.
+    int32_t moved = section->moveObjectInZOrder(object, mode);
+    updateViews(RDEditHints::ObjectInserted, &record);
+    markModified();
+    return moved;
+}
+
+uint32_t RDReportDefinition::changeObjectBounds(RDReportObject* object, const RECT& bounds, uint16_t flag)
+{
+    if (!object)
+        return ReportError(Status::NotSupported);
+    return changeObjectBoundsAndSection(object, object->getSection(), bounds, flag);
+}
+
+uint32_t RDReportDefinition::changeObjectBoundsAndSection(RDReportObject* object, RDSection* section,
+    const RECT& requested, uint16_t flag)
+{
+    if (!object || !section)
+        return ReportError(Status::NotSupported);
+    RDSection* oldSection = object->getSection();
+    RECT oldBounds = object->getBounds();
+    RECT bounds = requested;
+    if (oldSection == section && sameRect(oldBounds, bounds))
+        return 0;
+    if (!object->isDrawingObject() && section->getHeight() < bounds.bottom)
+        changeSectionHeight(section, bounds.bottom, true);
+    int32_t oldSectionIndex = oldSection ? oldSection->getReportObjectIndex(object) : -1;
+    if (oldSection != section) {
+        if (oldSection)
+            (void)oldSection->removeObject(object);
+        if (section->addObject(object) == 0)
+            return ReportError(Status::MemoryFull);
+    }
+    bool clipped = m_reportKind == 1 || m_reportKind == 2;
+    int32_t width = section->getWidth();
+    RDReportObject* grid = isHeldByGrid(*object) ? object->getContainingGrid() : nullptr;
+    RECT recordBounds = grid ? grid->getBounds() : oldBounds;
+    RDChangeObjectBoundsData record(grid ? grid : object, oldSection, recordBounds, oldSectionIndex, flag);
+    if (clipped && grid && grid->getBounds().right > width)
+        return ReportError(Status::NotSupported);
+    if (clipped && !grid && bounds.right > width) {
+        if (isGrid(*object)) {
+            int32_t excess = bounds.right - width;
+            bounds.left -= excess;
+            bounds.right -= excess;
+            if (bounds.left < 0)
+                return ReportError(Status::NotSupported);
+        } else {
+            bounds.right = width;
+            if (bounds.right - bounds.left < 2)
+                bounds.left = width - 2;
+        }
+    }
+    object->setBounds(bounds);
+    section->repositionObject(object);
+    if (section->isInInstanceMode() || m_changingStructure)
+        return 0;
+    updateViews(RDEditHints::ObjectBounds, &record);
+    if (object->isSubreportObject()) {
+        RDReportDocument* subreport = static_cast<RDSubreportObject*>(object)->getSubreportDocument();
+        if (!subreport)
+            return 0;
+        subreport->fireChange(nullptr, RDEditHints::SubreportResized, nullptr);
+        subreport->setModified(TRUE, FALSE);
+    }
+    markModified();
+    return 0;
+}
+
+uint32_t RDReportDefinition::removeReportObject(RDReportObject* object, bool withSection, bool keep)
+{
+    RDSection* section = object ? object->getSection() : nullptr;
+    if (!section)
+        return ReportError(Status::NotSupported);
+    while (object->getConnections().getSize() > 0) {
+        RDGuidelineConnection* connection = object->getConnections().connection(object->getConnections().getSize() - 1);
+        RDGuideline* guideline = connection->getGuideline();
+        if (!guideline || !object->detachFromGuideline(guideline))
+            object->removeConnection(connection);
+    }
+    RDClearObjectData record(object, withSection ? 1 : 0);
+    updateViews(RDEditHints::ObjectRemoved, &record);
+    if (keep)
+        (void)section->removeObject(object);
+    else
+        (void)section->deleteObject(object);
+    markModified();
+    return 0;
+}
+
+uint32_t RDReportDefinition::changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format)
+{
+    if (!object)
+        return ReportError(Status::NotSupported);
+    RDChangeObjectFormatData record(object);
+    if (uint32_t status = object->setObjectFormat(format))
+        return status;
+    updateViews(RDEditHints::ObjectFormat, &record);
+    markModified();
+    return 0;
+}
+
+uint32_t RDReportDefinition::changeFieldFormat(RDReportObject* object, const CSObject* oldFormat,
+    const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    RDChangeFieldFormatData record(object, oldFormat);
+    uint32_t status = change();
+    if (!object->isInInstanceMode()) {
+        updateViews(RDEditHints::FieldFormat, &record);
+        markModified();
+    }
+    return status;
+}
+
+uint32_t RDReportDefinition::changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    uint32_t status = change();
+    RDChangeObjectData record(object);
+    updateViews(RDEditHints::FieldFontColour, &record);
+    markModified();
+    return status;
+}
+
+uint32_t RDReportDefinition::changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    RDChangeObjectData record(object);
+    uint32_t status = change();
+    updateViews(RDEditHints::TextAlignment, &record);
+    markModified();
+    return status;
+}
+
+uint32_t RDReportDefinition::changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change)
+{
+    if (!object || !change)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = change())
+        return status;
+    RDChangeObjectContentsData record(object);
+    updateViews(RDEditHints::PictureFormat, &record);
+    markModified();
+    return 0;
+}
+
+int32_t RDReportDefinition::getWidestExtent() const
+{
+    int32_t widest = 0;
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j)
+            widest = std::max<int32_t>(widest, section->getObject(j)->getOuterBounds().right);
+    }
+    return widest;
+}
+
+int32_t RDReportDefinition::getObjectIdentity(const RDReportObject* object, RDObjectIdentity& identity) const
+{
+    RDSection* section = object ? object->getSection() : nullptr;
+    if (!section)
+        return 0;
+    int32_t index = m_sections.find(section);
+    if (index < 0) {
+        identity.words[1] = 0xFFFF;
+        return 0;
+    }
+    identity.words[0] = static_cast<uint16_t>(index);
+    return section->findObjectPath(object, identity) ? 1 : 0;
+}
+
+RDReportObject* RDReportDefinition::getObjectByIdentity(const RDObjectIdentity& identity) const
+{
+    if (identity.words[0] >= m_sections.getSize() || static_cast<int16_t>(identity.words[1]) < 0)
+        return nullptr;
+    return resolveObject(identity);
+}
+
+int32_t RDReportDefinition::forEveryObject(const std::function<bool(RDReportObject&)>& test) const
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            if (!object || !test(*object))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+uint32_t RDReportDefinition::removeObjectsUsingField(const RDFieldDefinitionInterface* field)
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = section->getObjectCount() - 1; j >= 0; --j) {
+            RDReportObject* object = section->getObject(j);
+            if (object->getFieldDefinition() != field)
+                continue;
+            if (uint32_t status = removeReportObject(object, true))
+                return status;
+        }
+    }
+    return 0;
+}
+
+uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add)
+{
+    if (!object || !object->getSubreportDocument())
+        return ReportError(Status::NotSupported);
+    if (!object->getLinkObject()) {
+        auto* made = new (std::nothrow) RDSubreportPromptingVarLinkObject;
+        if (!made)
+            return ReportError(Status::MemoryFull);
+        object->setLinkObject(made);
+    }
+    RDSubreportPromptingVarLinkObject* links = object->getLinkObject();
+    RDPromptingVarLinkItem* existing = nullptr;
+    for (int32_t i = 0; i < links->getLinks().getSize() && !existing; ++i) {
+        if (links->getLinks().item(i)->getParameterField() == parameterField)
+            existing = links->getLinks().item(i);
+    }
+    if (add && existing) {
+        existing->setMainField(mainField);
+        existing->setSubreportField(subreportField);
+    } else if (add) {
+        if (!links->addLink(parameterField, mainField, subreportField, -1))
+            return ReportError(Status::MemoryFull);
+    } else if (existing) {
+        links->removeLink(existing);
+    }
+    updateViews(RDEditHints::SubreportLink);
+    markModified();
+    return 0;
+}
+
+bool RDReportDefinition::hasHierarchicalGroupSorting() const
+{
+    for (int32_t n = 0; n < getNGroups(); ++n) {
+        if (getGroupAreaPair(n)->getGroupOptions().getHierarchicalSorting())
+            return true;
+    }
+    return false;
+}
+
+bool RDReportDefinition::mayUseNaturalGroupOrder() const
+{
+    return m_groupSortFields.getSize() == 0 && !hasHierarchicalGroupSorting();
+}
+
+uint32_t RDReportDefinition::checkSubreportsLoaded(bool withSubreports)
+{
+    if (!withSubreports)
+        return 0;
+    for (int32_t i = 0; i < m_subreportObjects.getSize(); ++i) {
+        RDReportDefinition* subreport = static_cast<RDSubreportObject*>(m_subreportObjects.getAt(i))->getSubreportDefinition();
+        if (!subreport)
+            return ReportError(Status::NotSupported);
+        if (uint32_t status = subreport->checkSubreportsLoaded(true))
+            return status;
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The ten report format styles a columnar report can be given, and the
+// numbers the style steps use.
+#include <cstdint>
+
+namespace RDReportStyle {
+
+enum Style : int32_t {
+    Standard = 0,
+    LeadingBreak = 1,
+    TrailingBreak = 2,
+    Table = 3,
+    DropTable = 4,
+    ExecutiveLeadingBreak = 5,
+    ExecutiveTrailingBreak = 6,
+    Shading = 7,
+    RedBlueBorder = 8,
+    MaroonTealBox = 9,
+};
+constexpr int32_t LastStyle = MaroonTealBox;
+
+// Creation wizard kinds for which a style changes nothing but guidelines.
+constexpr int32_t CrossTabWizardKind = 12;
+constexpr int32_t OlapWizardKind = 13;
+// The wizard kind whose group sections keep their own layout.
+constexpr int32_t GroupLayoutWizardKind = 16;
+
+// The column geometry of the table styles: a line this far left of each
+// column but the first, and a box this far outside the outer columns.
+constexpr int32_t ColumnLineOffset = 60;
+constexpr int32_t BoxMargin = 120;
+// The line height of a guideline whose text has no font to measure.
+constexpr int32_t DefaultLineHeight = 220;
+
+} // namespace RDReportStyle

@@ -1,0 +1,288 @@
+// Every report command runs through the document's command history: undo
+// gives back the definition's records as they were before it, redo those
+// after it.
+#include "commands/RDApplyReportStyleCommand.h"
+#include "commands/RDFieldCommands.h"
+#include "commands/RDGroupCommands.h"
+#include "commands/RDGuidelineCommands.h"
+#include "commands/RDObjectCommands.h"
+#include "commands/RDSectionCommands.h"
+#include "commands/RDSubreportLinkCommand.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDGuideline.h"
+#include "tests/report/ObjectFormatsDouble.h"
+#include "tests/report/editing/EditingTestSupport.h"
+
+#include <functional>
+
+using namespace reporttest;
+
+namespace {
+
+struct CommandCase {
+    const char* name;
+    // Prepares the report and makes the command.
+    std::function<CSCommand*(EditedReport&)> make;
+};
+
+RDSection* addDetailSection(EditedReport& report)
+{
+    RDSection* section = report.definition().getDetailArea()->createSection(true, 1);
+    EXPECT_EQ(report.definition().insertSection(section), Status::Ok);
+    return section;
+}
+
+RDGroupAreaPair* newGroup(EditedReport& report)
+{
+    RDFormulaFieldDefinition* field = report.report.addFormula(u"Extra", u"7");
+    auto* group = new RDGroupAreaPair(static_cast<uint16_t>(report.definition().getNGroups()), &report.definition());
+    group->setGroupOptions(RDGroupOptions(field, 0, 1));
+    return group;
+}
+
+const std::vector<CommandCase>& commandCases()
+{
+    static const std::vector<CommandCase> cases = {
+        {"section height",
+            [](EditedReport& r) -> CSCommand* {
+                return new RDChangeSectionHeightCommand(r.report.document, r.detail(), 2400, false);
+            }},
+        {"insert section",
+            [](EditedReport& r) -> CSCommand* {
+                return new RDInsertSectionCommand(r.report.document,
+                    r.definition().getDetailArea()->createSection(true, 0));
+            }},
+        {"delete section with objects",
+            [](EditedReport& r) -> CSCommand* {
+                RDSection* section = addDetailSection(r);
+                place(section, RECT{0, 0, 500, 200}, TestObject::Kind::text);
+                return new RDDeleteSectionCommand(r.report.document, r.detail());
+            }},
+        {"show or hide section",
+            [](EditedReport& r) -> CSCommand* { return new RDShowHideSectionCommand(r.report.document, r.detail()); }},
+        {"show or hide area",
+            [](EditedReport& r) -> CSCommand* {
+                return new RDShowHideAreaCommand(r.report.document,
+                    r.definition().getGroupAreaPair(1)->getFooterArea());
+            }},
+        {"insert group",
+            [](EditedReport& r) -> CSCommand* { return new RDInsertGroupCommand(r.report.document, newGroup(r)); }},
+        {"delete the outer group",
+            [](EditedReport& r) -> CSCommand* {
+                place(r.section(RDAreaPairCode::GroupKind, false, 0), RECT{0, 0, 900, 200});
+                return new RDDeleteGroupCommand(r.report.document, r.definition().getGroupAreaPair(0));
+            }},
+        {"reorder groups",
+            [](EditedReport& r) -> CSCommand* {
+                RDReportDefinition& d = r.definition();
+                return new RDReorderGroupsCommand(r.report.document,
+                    {d.getGroupAreaPair(1), d.getGroupAreaPair(0)});
+            }},
+        {"insert object",
+            [](EditedReport& r) -> CSCommand* {
+                place(r.detail(), RECT{0, 0, 100, 100});
+                return new RDInsertObjectCommand(r.report.document, new TestObject(nullptr, RECT{}), r.detail(),
+                    RECT{300, 0, 900, 200}, 0);
+            }},
+        {"delete object on a guideline",
+            [](EditedReport& r) -> CSCommand* {
+                RDGuideline* guideline = r.detail()->addGuideline(100);
+                place(r.detail(), RECT{2000, 100, 2500, 300}, TestObject::Kind::text);
+                TestObject* object = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text);
+                EXPECT_TRUE(object->attachToGuideline(guideline));
+                place(r.detail(), RECT{900, 0, 1200, 50});
+                return new RDDeleteObjectCommand(r.report.document, object);
+            }},
+        {"move object into a lower section",
+            [](EditedReport& r) -> CSCommand* {
+                TestObject* object = place(r.detail(), RECT{0, 0, 500, 200}, TestObject::Kind::text);
+                return RDMoveObjectCommand::toPoint(r.report.document, object,
+                    r.section(RDAreaPairCode::ReportKind, false), 100, 3000);
+            }},
+        {"move object to an index",
+            [](EditedReport& r) -> CSCommand* {
+                place(r.detail(), RECT{0, 0, 100, 100});
+                TestObject* object = place(r.detail(), RECT{200, 0, 300, 100});
+                return RDMoveObjectCommand::toPoint(r.report.document, object, r.detail(), 250, 10, 0);
+            }},
+        {"clipped to the column",
+            [](EditedReport& r) -> CSCommand* {
+                r.definition().setReportKind(2);
+                r.definition().getMultiColumnInfo().detailWidth = 2000;
+                TestObject* object = place(r.detail(), RECT{0, 0, 100, 200}, TestObject::Kind::text);
+                return RDMoveObjectCommand::toBounds(r.report.document, object, r.detail(), RECT{1950, 0, 2050, 200});
+            }},
+        {"object order",
+            [](EditedReport& r) -> CSCommand* {
+                TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});
+                place(r.detail(), RECT{200, 0, 300, 100});
+                place(r.detail(), RECT{400, 0, 500, 100});
+                return new RDChangeObjectOrderCommand(r.report.document, object, 1);
+            }},
+        {"object format",
+            [](EditedReport& r) -> CSCommand* {
+                TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});
+                ObjectFormatDouble format;
+                format.toolTip = u"new tip";
+                format.growing = 1;
+                return new RDChangeObjectFormatCommand(r.report.document, object, format);
+            }},
+        {"formula text",
+            [](EditedReport& r) -> CSCommand* {
+                return new RDChangeFieldTextCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"0.25", 1);
+            }},
+        {"rename formula",
+            [](EditedReport& r) -> CSCommand* {
+                return new RDRenameFieldCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"Duty");
+            }},
+        {"add vertical guideline",
+            [](EditedReport& r) -> CSCommand* {
+                (void)r.definition().addVerticalGuideline(100);
+                return new RDAddVerticalGuidelineCommand(r.report.document, 1440);
+            }},
+        {"remove vertical guideline with an object",
+            [](EditedReport& r) -> CSCommand* {
+                (void)r.definition().addVerticalGuideline(100);
+                RDGuideline* guideline = r.definition().addVerticalGuideline(1440);
+                TestObject* object = place(r.detail(), RECT{1440, 0, 2000, 200}, TestObject::Kind::text);
+                EXPECT_TRUE(object->attachToGuideline(guideline));
+                (void)r.definition().addVerticalGuideline(3000);
+                return new RDRemoveVerticalGuidelineCommand(r.report.document, 1);
+            }},
+    };
+    return cases;
+}
+
+class ReportCommandsTest : public ReportTest {};
+
+TEST_F(ReportCommandsTest, UndoGivesBackTheRecordsBeforeAndRedoThoseAfter)
+{
+    for (const CommandCase& entry : commandCases()) {
+        SCOPED_TRACE(entry.name);
+        EditedReport report;
+        CSCommand* command = entry.make(report);
+        ASSERT_NE(command, nullptr);
+        Bytes before = report.records();
+        ASSERT_FALSE(before.empty());
+        ASSERT_EQ(report.report.document->executeCommand(command), Status::Ok);
+        Bytes after = report.records();
+        EXPECT_NE(after, before);
+        ASSERT_EQ(report.report.document->getCommandHistory().getCurrentIndex(), 0);
+        ASSERT_EQ(report.report.document->undoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), before);
+        ASSERT_EQ(report.report.document->redoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), after);
+        ASSERT_EQ(report.report.document->undoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), before);
+        // The section list is in the report's order again.
+        std::vector<RDSection*> listed;
+        for (int32_t i = 0; i < report.definition().getSections().getSize(); ++i)
+            listed.push_back(report.definition().getSections().section(i));
+        report.definition().rebuildSectionList();
+        ASSERT_EQ(report.definition().getSections().getSize(), static_cast<int32_t>(listed.size()));
+        for (int32_t i = 0; i < report.definition().getSections().getSize(); ++i)
+            EXPECT_EQ(report.definition().getSections().section(i), listed[i]);
+    }
+}
+
+TEST_F(ReportCommandsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    Bytes start = report.records();
+    TestObject* object = place(report.detail(), RECT{0, 0, 400, 200}, TestObject::Kind::text);
+    // Made before the first state is taken: its field belongs to the report from now on.
+    RDGroupAreaPair* group = newGroup(report);
+    Bytes withObject = report.records();
+    std::vector<Bytes> states{withObject};
+    auto run = [&](CSCommand* command) {
+        ASSERT_EQ(document->executeCommand(command), Status::Ok);
+        states.push_back(report.records());
+    };
+    RDReportDefinition& d = report.definition();
+    run(new RDChangeSectionHeightCommand(document, report.detail(), 3000, true));
+    run(RDMoveObjectCommand::toPoint(document, object, report.section(RDAreaPairCode::ReportKind, true), 0, 500));
+    run(new RDInsertGroupCommand(document, group));
+    run(new RDReorderGroupsCommand(document, {d.getGroupAreaPair(2), d.getGroupAreaPair(0), d.getGroupAreaPair(1)}));
+    run(new RDDeleteObjectCommand(document, object));
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), states[i - 1]) << "after undoing command " << i;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), states[i]) << "after redoing command " << i;
+    }
+    EXPECT_NE(start, states.back());
+}
+
+TEST_F(ReportCommandsTest, AStyleCannotBeUndoneAndClearsTheHistory)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    ASSERT_EQ(document->executeCommand(new RDChangeSectionHeightCommand(document, report.detail(), 900, true)),
+        Status::Ok);
+    ASSERT_EQ(document->getCommandHistory().getCommandCount(), 1);
+    ASSERT_EQ(document->executeCommand(new RDApplyReportStyleCommand(document, 2)), Status::Ok);
+    EXPECT_EQ(report.definition().getReportStyle(), 2);
+    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
+    EXPECT_EQ(document->executeCommand(new RDApplyReportStyleCommand(document, 10)), Status::NotSupported);
+    EXPECT_EQ(report.definition().getReportStyle(), 2);
+}
+
+TEST_F(ReportCommandsTest, ACommandOnAnObjectOfNoSectionFailsAndLeavesTheHistory)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    Bytes before = report.records();
+    auto* loose = new TestObject(nullptr, RECT{});
+    EXPECT_EQ(document->executeCommand(new RDDeleteObjectCommand(document, loose)), Status::NotSupported);
+    delete loose;
+    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
+    EXPECT_EQ(report.records(), before);
+}
+
+// Subreports are not saved yet, so their links are compared directly.
+TEST_F(ReportCommandsTest, SubreportLinkChangesAreUndoneAndRedone)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
+    report.detail()->addObject(subreport);
+    RDFieldDefinitionInterface* parameter = report.report.addFormula(u"Wanted", u"1");
+    RDFieldDefinitionInterface* first = report.report.addFormula(u"First", u"2");
+    RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
+    auto mainFields = [subreport]() {
+        std::vector<RDFieldDefinitionInterface*> fields;
+        for (int32_t i = 0; subreport->getLinkObject() && i < subreport->getLinkObject()->getLinks().getSize(); ++i)
+            fields.push_back(subreport->getLinkObject()->getLinks().item(i)->getMainField());
+        return fields;
+    };
+    using Fields = std::vector<RDFieldDefinitionInterface*>;
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, first, nullptr, true)),
+        Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, second, nullptr, true)),
+        Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeSubreportLinkCommand(document, subreport, parameter, nullptr, nullptr, false)),
+        Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{second});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{first});
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{});
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{first});
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(mainFields(), Fields{second});
+}
+
+} // namespace
