@@ -326,7 +326,9 @@ public:
     static RDReportObject* make() { return new (std::nothrow) BoxDouble; }
 };
 
-// Installs both format doubles and the box kind for its life.
+// Installs both format doubles for its life, and the box kind unless a
+// real box is installed already (programs that link the objects install
+// theirs, which the double never replaces nor removes).
 class ObjectFormatsInstalled {
 public:
     ObjectFormatsInstalled()
@@ -334,11 +336,13 @@ public:
               &DoubleMakers<RDReportObjectFormatInterface, ObjectFormatDouble>::makers)),
           m_borders(RDAdornmentTypeInterface::setMakers(&DoubleMakers<RDAdornmentTypeInterface, BorderDouble>::makers))
     {
-        RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, BoxDouble::make, RUNTIME_CLASS(BoxDouble));
+        if (!RDReportObjectKinds::makerForRecord(RDReportObjectKinds::BoxRecord))
+            RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, BoxDouble::make, RUNTIME_CLASS(BoxDouble));
     }
     ~ObjectFormatsInstalled()
     {
-        RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, nullptr, nullptr);
+        if (RDReportObjectKinds::makerForRecord(RDReportObjectKinds::BoxRecord) == BoxDouble::make)
+            RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, nullptr, nullptr);
         RDAdornmentTypeInterface::setMakers(m_borders);
         RDReportObjectFormatInterface::setMakers(m_objectFormats);
     }
