@@ -7,6 +7,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -23,6 +24,7 @@ public:
         RDFieldManager::installMakers();
         installObjectFormatMakers();
         installDrawingObjectKinds();
+        installSubreportObjectKind();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

@@ -323,6 +323,14 @@ RDFontColour::RDFontColour(const RDFontColour& other, bool owned)
         attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
 }
 
+void RDFontColour::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    auto* conditionFormula = dynamic_cast<RDFormulaFieldDefinition*>(formula);
+    if (formula && !conditionFormula)
+        return;
+    setConditionFormula(conditionFormula, id);
+}
+
 RDFontColour& RDFontColour::operator=(const RDFontColour& other)
 {
     if (this == &other)

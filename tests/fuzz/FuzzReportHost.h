@@ -8,6 +8,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -30,6 +31,7 @@ inline void startHost()
     RDFieldManager::installMakers();
     installObjectFormatMakers();
     installDrawingObjectKinds();
+    installSubreportObjectKind();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -10,6 +10,7 @@
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ public:
     {
         installObjectFormatMakers();
         installDrawingObjectKinds();
+        installSubreportObjectKind();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -67,6 +68,7 @@ int runCommand(int argc, char** argv)
     RDFieldManager::installMakers();
     installObjectFormatMakers();
     installDrawingObjectKinds();
+    installSubreportObjectKind();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
