@@ -7,6 +7,7 @@
 
 #include "foundation/utilities/ProfileSettings.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -330,6 +331,44 @@ TEST_F(DrawingObjectTest, TheLayoutRecordCarriesTheFlagAsAByteAndTheName)
         ASSERT_EQ(reader->readString(name), Status::Ok);
         EXPECT_EQ(name, line->getName());
         m_detail->deleteObject(line);
+    }
+}
+
+// Pasting takes the end section by its index in the target's list of all
+// sections; an index past that list takes the object's own section.
+TEST_F(DrawingObjectTest, APastedLineFindsItsEndSectionByIndexInTheTargetReport)
+{
+    struct Case {
+        const char* what;
+        int32_t extraDetailSections;
+        int32_t expectedEndIndex;
+    };
+    for (const Case& c : {Case{"the index is there", 0, 4}, Case{"the index is past the list", 2, -1}}) {
+        SCOPED_TRACE(c.what);
+        reporttest::TestReport source;
+        ASSERT_EQ(source.definition->createDefaultAreaPairs(), Status::Ok);
+        RDArea* detailArea = source.definition->getDetailArea()->getArea(true);
+        for (int32_t i = 0; i < c.extraDetailSections; ++i)
+            ASSERT_TRUE(detailArea->addSection(detailArea->getOwner()->createSection(true, static_cast<uint16_t>(i + 1))));
+        source.definition->rebuildSectionList();
+        const RDSectionList& sections = source.definition->getSections();
+        RDSection* start = sections.section(0);
+        RDSection* pageFooter = sections.section(sections.getSize() - 1);
+        auto* line = new RDLineObject(start, 300, 100, pageFooter, 300, 200, 2, 20, 0, false);
+        start->addObject(line);
+        RDClipboardData copied;
+        ASSERT_EQ(RDObjectClipboard::copyToDataSource(*line, copied, nullptr), Status::Ok);
+
+        RDSection* target = section(2);
+        RDReportObject* object = nullptr;
+        ASSERT_EQ(RDObjectClipboard::pasteObject(copied, target, object), Status::Ok);
+        std::unique_ptr<RDReportObject> owned(object);
+        auto* pasted = dynamic_cast<RDLineObject*>(object);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_FALSE(pasted->isHorizontal());
+        EXPECT_EQ(pasted->getEndPoint().y, 200);
+        EXPECT_EQ(pasted->getEndSection(), c.expectedEndIndex < 0 ? target : section(c.expectedEndIndex));
+        EXPECT_EQ(pasted->getLineStyle(), 2);
     }
 }
 

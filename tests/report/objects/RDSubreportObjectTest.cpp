@@ -7,6 +7,7 @@
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/sections/RDSection.h"
 #include "tests/report/ObjectFormatsDouble.h"
@@ -133,6 +134,50 @@ TEST_F(SubreportObjectTest, ItsRecordsReadBackWithTheLinksAndTheOptions)
     EXPECT_EQ(link->getParameterField(), parameter);
     EXPECT_TRUE(readSubreport->hasLinkedFields());
     EXPECT_EQ(m_report.definition->getSubreportObjects().getSize(), 2) << "the read object joins the list";
+}
+
+// Record 163 as files written before the second option existed hold it.
+class OlderSubreport : public RDSubreportObject {
+public:
+    using RDSubreportObject::RDSubreportObject;
+    uint32_t storeRecord(CSRecordArchive& archive) override
+    {
+        if (uint32_t status = archive.beginRecord(RecordTag, 0x700, 4))
+            return status;
+        if (uint32_t status = RDReportObject::storeRecord(archive))
+            return status;
+        if (uint32_t status = archive.writeDword(getSubreportId()))
+            return status;
+        for (int16_t word : {int16_t{0}, int16_t{1}})
+            if (uint32_t status = archive.writeShort(word))
+                return status;
+        for (int i = 0; i < 2; ++i)
+            if (uint32_t status = RDFieldManagerInterface::storeReference(nullptr, archive))
+                return status;
+        return archive.endRecord();
+    }
+};
+
+TEST_F(SubreportObjectTest, ARecordWithoutTheSecondOptionReadsItAsZero)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    auto* older = new OlderSubreport(m_detail, child->getNumber());
+    m_detail->addObject(older);
+    older->setSubreportOption2(9);
+    Bytes bytes = writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+        uint32_t status = older->store(archive);
+        return status ? status : writeSentinel(archive);
+    });
+    auto reader = readerOf(ArchiveKind::reportFile, &m_report, bytes);
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(createObjectFromRecord(*reader, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> read(made);
+    expectSentinel(*reader);
+    auto* subreport = dynamic_cast<RDSubreportObject*>(read.get());
+    ASSERT_NE(subreport, nullptr);
+    EXPECT_EQ(subreport->getSubreportOption2(), 0u);
+    EXPECT_TRUE(subreport->isOnDemand());
+    EXPECT_EQ(subreport->getLinkObject(), nullptr);
 }
 
 TEST_F(SubreportObjectTest, TwoObjectsShowingOneSubDocumentKeepItUntilTheLastGoes)
