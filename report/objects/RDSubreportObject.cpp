@@ -13,6 +13,7 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
+#include "report/sections/RDSection.h"
 
 #include <new>
 
@@ -217,6 +218,26 @@ uint32_t RDSubreportObject::removeInvalidLinks()
         }
     }
     return 0;
+}
+
+// ---- reading records depends on it ----
+
+bool RDSubreportObject::isConditionallySuppressed() const
+{
+    const RDSection* section = getSection();
+    const RDReportObjectFormatInterface* format = getDesignObjectFormat();
+    if (!section || !format)
+        return false;
+    if (section->hasSuppressFormula())
+        return true;
+    const RDFieldDefinitionInterface* visibility = format->getConditionFormula(VisibilityFormulaId);
+    return visibility && !visibility->getFormulaText().IsEmpty();
+}
+
+bool RDSubreportObject::isDataDependent() const
+{
+    const RDReportDefinition* subreport = getSubreportDefinition();
+    return (subreport && subreport->hasOlapGrids()) || hasLinkedFields() || isConditionallySuppressed();
 }
 
 // ---- records ----

@@ -33,6 +33,7 @@ public:
     static constexpr int32_t PreviewCaptionFormulaId = 86;
     static constexpr uint32_t SubreportTextId = 21464;
     static constexpr uint32_t OnDemandSubreportTextId = 18026;
+    static constexpr int32_t VisibilityFormulaId = 52;
 
     // For reading: no caption format, id 0.
     RDSubreportObject();
@@ -101,6 +102,14 @@ public:
     // Keeps, last to first, only the links that have both fields with the
     // same value type or two numeric ones (value types below 8).
     [[nodiscard]] uint32_t removeInvalidLinks();
+
+    // ---- reading records depends on it ----
+    // In a section with an object format, and the section's suppression or
+    // the object's visibility has a formula with a text.
+    bool isConditionallySuppressed() const;
+    // The subreport holds OLAP grids, or has linked fields, or is
+    // conditionally suppressed.
+    bool isDataDependent() const override;
 
     // ---- records ----
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;

@@ -205,6 +205,29 @@ TEST_F(SubreportObjectTest, AnIdNamingNoSubDocumentFindsNothing)
     EXPECT_TRUE(subreport->deleteExternalData());
 }
 
+TEST_F(SubreportObjectTest, ReadingRecordsDependsOnLinkedFieldsAndConditionalSuppression)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    EXPECT_FALSE(subreport->isDataDependent());
+    auto& format = static_cast<ObjectFormatDouble&>(*subreport->getDesignObjectFormat());
+    RDFormulaFieldDefinition* hidden = m_report.addFormula(u"Hidden", u"");
+    format.setConditionFormula(hidden, RDSubreportObject::VisibilityFormulaId);
+    EXPECT_FALSE(subreport->isConditionallySuppressed()) << "an empty visibility formula";
+    hidden->setFormulaText(u"PageNumber > 1", 0);
+    EXPECT_TRUE(subreport->isConditionallySuppressed());
+    EXPECT_TRUE(subreport->isDataDependent());
+    format.setConditionFormula(nullptr, RDSubreportObject::VisibilityFormulaId);
+
+    RDDatabaseFieldDefinition* region = m_report.addDatabaseField(u"Customer", u"Region", 11);
+    RDSubreportPromptingVarLinkObject* links = newLinks();
+    ASSERT_NE(links->addLink(addParameter(child, u"Pm-Customer.Region", 1, 11, true), region, nullptr, -1), nullptr);
+    subreport->setLinks(links);
+    EXPECT_TRUE(subreport->hasLinkedFields());
+    EXPECT_TRUE(subreport->hasRecordLevelLink()) << "a database field is read with the records";
+    EXPECT_TRUE(subreport->isDataDependent());
+}
+
 TEST_F(SubreportObjectTest, InvalidLinksGoAndValidOnesStay)
 {
     RDReportDocument* child = addSubDocument(u"Orders");
