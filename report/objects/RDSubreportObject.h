@@ -73,6 +73,14 @@ public:
     // view refused.
     bool deleteExternalData() override;
 
+    // Draws the subreport's name at the top of its bounds moved by (dx,
+    // dy): from the left edge when aligned left or justified, against the
+    // right edge when aligned right, centred otherwise; in `colour`, or the
+    // caption's colour for NoColour. Nothing when the font cannot be
+    // selected.
+    static constexpr uint32_t NoColour = 0xFFFFFFFF;
+    void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) const;
+
     // ---- options ----
     RDFontColourInterface* getCaptionFontColour() const { return m_captionFontColour; }
     void setOnDemand(bool onDemand) { m_onDemand = onDemand ? 1 : 0; }

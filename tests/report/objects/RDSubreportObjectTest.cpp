@@ -12,6 +12,7 @@
 #include "report/sections/RDSection.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 
 #include <memory>
@@ -226,6 +227,42 @@ TEST_F(SubreportObjectTest, ReadingRecordsDependsOnLinkedFieldsAndConditionalSup
     EXPECT_TRUE(subreport->hasLinkedFields());
     EXPECT_TRUE(subreport->hasRecordLevelLink()) << "a database field is read with the records";
     EXPECT_TRUE(subreport->isDataDependent());
+}
+
+TEST_F(SubreportObjectTest, ItsNameIsDrawnWhereTheAlignmentPutsIt)
+{
+    RDSubreportObject* subreport = placeSubreport(addSubDocument(u"Orders"));
+    // Pixels 10 to 110 across, 10 to 30 down.
+    subreport->setBounds(RECT{150, 150, 1650, 450});
+    auto& format = static_cast<ObjectFormatDouble&>(*subreport->getDesignObjectFormat());
+    struct Inked {
+        int32_t alignment;
+        RECT ink;
+    };
+    std::vector<Inked> drawn;
+    for (int32_t alignment : {1, 4, 3, 2}) {
+        porttest::Canvas canvas(120, 40);
+        ASSERT_TRUE(canvas.ready());
+        CSPort port(&canvas.dc());
+        format.setHorizontalAlignment(alignment);
+        subreport->drawContent(port, 0, 0, RDSubreportObject::NoColour);
+        const RECT ink = canvas.inkBounds({0, 0, 120, 40});
+        ASSERT_GT(canvas.inkCount({0, 0, 120, 40}), 0) << alignment;
+        EXPECT_GE(ink.top, 10) << "from the top of the bounds, " << alignment;
+        int32_t inCaptionColour = 0;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 120; ++x)
+                inCaptionColour += canvas.pixel(x, y) == 0x00112233 ? 1 : 0;
+        EXPECT_GT(inCaptionColour, 0) << "in the caption's colour, " << alignment;
+        drawn.push_back({alignment, ink});
+    }
+    const RECT left = drawn[0].ink;
+    EXPECT_LE(left.left, 12) << "left aligned from the left edge";
+    EXPECT_EQ(drawn[1].ink.left, left.left) << "justified draws from the left edge too";
+    EXPECT_GE(drawn[2].ink.right, 107) << "right aligned against the right edge";
+    EXPECT_EQ(drawn[2].ink.right - drawn[2].ink.left, left.right - left.left);
+    const int32_t centre = (drawn[3].ink.left + drawn[3].ink.right) / 2;
+    EXPECT_NEAR(centre, 60, 2) << "centred otherwise";
 }
 
 TEST_F(SubreportObjectTest, InvalidLinksGoAndValidOnesStay)
