@@ -33,11 +33,10 @@ RDSubreportObject::RDSubreportObject() = default;
 RDSubreportObject::RDSubreportObject(RDSection* section, uint32_t subreportId, LogicalFont* font, uint32_t colour)
     : RDReportObject(section), m_subreportId(subreportId)
 {
-    if (RDFontColourInterface::create(m_captionFontColour) == 0) {
+    // Without installed font and colour formats the caption stays missing.
+    if (RDFontColourInterface::isInstalled() && RDFontColourInterface::create(m_captionFontColour) == 0) {
         m_captionFontColour->setFont(font);
         m_captionFontColour->setColour(colour);
-    } else {
-        ClearCurrentError();
     }
     if (RDReportObjectFormatInterface* format = getDesignObjectFormat()) {
         format->setCanGrow(true);
