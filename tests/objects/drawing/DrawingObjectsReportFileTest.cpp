@@ -1,8 +1,10 @@
-// A report with a line from the report header into the page header and a
-// box in the detail: it saves, reopens with both in place and the line's
-// end section found again, saves again to the same records (read by an
-// independent reader), and draws both onto a 96-dpi memory canvas (15
-// twips a pixel), every pixel compared with the picture worked out by hand.
+// A report with a line from the report header into the page header, a box
+// in the detail and a subreport in the report footer: it saves, reopens
+// with all three in place, the line's end section and the subreport's
+// sub-document found again, saves again to the same records (read by an
+// independent reader), and draws the line and the box onto a 96-dpi memory
+// canvas (15 twips a pixel), every pixel compared with the picture worked
+// out by hand.
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 
@@ -10,6 +12,7 @@
 #include "foundation/records/DocumentKey.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
@@ -41,6 +44,7 @@ constexpr COLORREF Yellow = RGB(255, 240, 120);
 constexpr int32_t ReportHeader = 0;
 constexpr int32_t PageHeader = 1;
 constexpr int32_t Detail = 2;
+constexpr int32_t ReportFooter = 3;
 
 class DrawingObjectsReportFileTest : public ::testing::Test {
 protected:
@@ -78,6 +82,13 @@ protected:
         auto* box = new RDBoxObject(detail, 600, 30, detail, 1500, 180, 1, 30, Black, false, Yellow, true, false);
         box->updateExtent(detail, 600, 30);
         detail->addObject(box);
+        auto* child = new RDReportDocument(&document, 0);
+        ASSERT_TRUE(child->OnNewDocument());
+        child->setSubreportName(u"Orders");
+        RDSection* reportFooter = section(document, ReportFooter);
+        auto* subreport = new RDSubreportObject(reportFooter, child->getNumber(), nullptr, Red);
+        subreport->setBounds(RECT{150, 30, 3000, 300});
+        reportFooter->addObject(subreport);
     }
 
     TestModule module;
@@ -85,7 +96,7 @@ protected:
     drawingtest::RealFormatsInstalled formats;
 };
 
-TEST_F(DrawingObjectsReportFileTest, ALineAcrossTwoSectionsAndABoxSaveReopenAndSaveAgainToTheSameRecords)
+TEST_F(DrawingObjectsReportFileTest, ALineAcrossTwoSectionsABoxAndASubreportSaveReopenAndSaveAgainToTheSameRecords)
 {
     if (!independentbody::available())
         GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
@@ -111,6 +122,12 @@ TEST_F(DrawingObjectsReportFileTest, ALineAcrossTwoSectionsAndABoxSaveReopenAndS
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getEndPoint().x, 1500);
     EXPECT_EQ(box->getEndSection(), section(*reopened, Detail));
+    ASSERT_EQ(section(*reopened, ReportFooter)->getObjectCount(), 1);
+    auto* subreport = dynamic_cast<RDSubreportObject*>(section(*reopened, ReportFooter)->getObject(0));
+    ASSERT_NE(subreport, nullptr);
+    EXPECT_EQ(subreport->getSubreportName(), CString(u"Orders"));
+    ASSERT_NE(subreport->getCaptionFontColour(), nullptr);
+    EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), static_cast<uint32_t>(Red));
     ASSERT_TRUE(reopened->OnSaveDocument(text(second)));
 
     const Bytes saved = inflatedContents(first);
@@ -143,6 +160,7 @@ TEST_F(DrawingObjectsReportFileTest, AReopenedLineAndBoxDrawThroughTheirBorders)
         }
         sectionTop += drawn->getHeight();
     }
+    ASSERT_EQ(sectionTop, 1420) << "the canvas shows the three sections";
 
     // The line: its left side, 2 pixels wide, from pixel 20 across, rows
     // 10 (150 twips) down to 60 (600 + 300). The box, lines inside: 2-pixel
