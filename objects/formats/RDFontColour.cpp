@@ -663,6 +663,11 @@ uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fiel
         [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
 }
 
+uint32_t RDFontColour::loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields)
+{
+    return readOptionValues(archive, dynamic_cast<RDFieldManager*>(fields));
+}
+
 uint32_t RDFontColour::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDFontColourInstance::serialize(archive))

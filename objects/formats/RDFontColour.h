@@ -139,6 +139,10 @@ public:
     LogicalFont* getFont() const override { return RDFontColourInstance::getFont(); }
     void setFont(LogicalFont* font) override { RDFontColourInstance::setFont(font); }
     uint32_t getColour() const override { return RDFontColourInstance::getColour(); }
+    // writeOptionValues and readOptionValues (the fields must be a field
+    // manager of the definitions subsystem).
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override { return writeOptionValues(archive); }
+    [[nodiscard]] uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields) override;
 
     RDFormulaFieldDefinition* getSlotFormula(int32_t slot) const { return m_formulas[slot].formula; }
     // Holds the formula (none: detaches) and binds its default; the five

@@ -9,6 +9,7 @@
 #include "report/objects/RDUseCountedFormat.h"
 
 class LogicalFont;
+class RDFieldManagerInterface;
 
 class RDFontColourInterface : public virtual RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
@@ -25,4 +26,9 @@ public:
     // 0x00BBGGRR.
     virtual uint32_t getColour() const = 0;
     virtual void setColour(uint32_t colour) = 0;
+    // The clipboard form: the font's description, the colour and the
+    // condition formulas; read back into this format with the formulas
+    // found through `fields`.
+    [[nodiscard]] virtual uint32_t storeLegacy(CSArchive& archive) = 0;
+    [[nodiscard]] virtual uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -319,6 +320,74 @@ uint32_t RDSubreportObject::readClosingRecord(CSRecordArchive& archive)
     if (uint32_t status = archive.findRecord(ClosingTag, version, RecordFormat::StopTag, length))
         return status;
     if (uint32_t status = archive.endRecordRead())
+        return status;
+    joinDefinitionList();
+    return 0;
+}
+
+uint32_t RDSubreportObject::storeLegacy(CSArchive& archive)
+{
+    if (!m_captionFontColour)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDReportObject::storeLegacy(archive))
+        return status;
+    if (uint32_t status = archive.writeDwordSafe(m_subreportId))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(m_linkObject ? 1 : 0))
+        return status;
+    if (uint32_t status = archive.writeShortSafe(m_onDemand))
+        return status;
+    RDReportDefinition* definition = getReportDefinition();
+    const RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    for (const RDFieldDefinitionInterface* formula : {m_onDemandCaption, m_previewCaption}) {
+        if (uint32_t status = RDFieldManagerInterface::storeFieldDefinitionRef2(fields, formula, archive))
+            return status;
+    }
+    if (uint32_t status = m_captionFontColour->storeLegacy(archive))
+        return status;
+    if (m_linkObject) {
+        if (uint32_t status = m_linkObject->storeSnapshot(archive))
+            return status;
+    }
+    return archive.writeWordSafe(m_option2);
+}
+
+uint32_t RDSubreportObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source, RDSection* section)
+{
+    if (uint32_t status = RDReportObject::loadLegacyForPaste(archive, source, section))
+        return status;
+    if (uint32_t status = archive.readDwordSafe(m_subreportId))
+        return status;
+    uint16_t hasLinks = 0;
+    if (uint32_t status = archive.readWordSafe(hasLinks))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_onDemand))
+        return status;
+    RDReportDefinition* definition = getReportDefinition();
+    RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    RDFieldDefinitionInterface* formula = nullptr;
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, formula, archive))
+        return status;
+    setOnDemandCaptionFormula(formula);
+    if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, formula, archive))
+        return status;
+    setPreviewCaptionFormula(formula);
+    RDFontColourInterface* caption = nullptr;
+    if (uint32_t status = RDFontColourInterface::create(caption))
+        return status;
+    delete m_captionFontColour;
+    m_captionFontColour = caption;
+    if (uint32_t status = caption->loadLegacyValues(archive, fields))
+        return status;
+    if (hasLinks != 0) {
+        auto* links = new (std::nothrow) RDSubreportPromptingVarLinkObject;
+        if (!links)
+            return ReportError(Status::MemoryFull);
+        setLinkObject(links);
+        if (uint32_t status = links->loadSnapshot(archive, fields))
+            return status;
+    }
+    if (uint32_t status = archive.readWordSafe(m_option2))
         return status;
     joinDefinitionList();
     return 0;

@@ -125,6 +125,14 @@ public:
     // The caption's record, the links' records and record 164.
     [[nodiscard]] uint32_t storeClosingRecord(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readClosingRecord(CSRecordArchive& archive) override;
+    // The clipboard form: the base's items, the id, the has-links and
+    // on-demand words, the two caption formulas as references (kind and
+    // index, a word 1 for none), the caption's clipboard form, the links'
+    // when there are any, and the second option. Pasting reads it into the
+    // report of `section` and joins its list of subreport objects.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
     // Record 42: the base's layout values, the subreport's name, the tool
     // tip and the object's name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;

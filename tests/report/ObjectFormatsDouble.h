@@ -308,6 +308,8 @@ public:
         return archive.endRecordRead();
     }
     uint32_t loadLegacy(CSArchive& archive) { return archive.readDwordSafe(colour); }
+    uint32_t storeLegacy(CSArchive& archive) override { return archive.writeDwordSafe(colour); }
+    uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface*) override { return loadLegacy(archive); }
 
     RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
     void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override

@@ -9,6 +9,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "report/sections/RDSection.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/ReportTestSupport.h"
@@ -179,6 +180,41 @@ TEST_F(SubreportObjectTest, ARecordWithoutTheSecondOptionReadsItAsZero)
     EXPECT_EQ(subreport->getSubreportOption2(), 0u);
     EXPECT_TRUE(subreport->isOnDemand());
     EXPECT_EQ(subreport->getLinkObject(), nullptr);
+}
+
+TEST_F(SubreportObjectTest, APastedSubreportKeepsItsSubDocumentCaptionOptionsAndLinks)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    subreport->setOnDemand(true);
+    subreport->setSubreportOption2(5);
+    RDFormulaFieldDefinition* caption = m_report.addFormula(u"Caption", u"'Orders'");
+    subreport->setPreviewCaptionFormula(caption);
+    RDDatabaseFieldDefinition* region = m_report.addDatabaseField(u"Customer", u"Region", 11);
+    RDSubreportPromptingVarLinkObject* links = newLinks();
+    ASSERT_NE(links->addLink(addParameter(child, u"Pm-Customer.Region", 4, 11, true), region, nullptr, -1), nullptr);
+    subreport->setLinks(links);
+    RDClipboardData copied;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*subreport, copied, nullptr), Status::Ok);
+
+    RDSection* pageHeader = m_report.definition->getSection(1, 0, 0, true);
+    RDReportObject* object = nullptr;
+    ASSERT_EQ(RDObjectClipboard::pasteObject(copied, pageHeader, object), Status::Ok);
+    pageHeader->addObject(object);
+    auto* pasted = dynamic_cast<RDSubreportObject*>(object);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getSubreportDocument(), child);
+    EXPECT_TRUE(pasted->isOnDemand());
+    EXPECT_EQ(pasted->getSubreportOption2(), 5u);
+    EXPECT_EQ(pasted->getPreviewCaptionFormula(), caption);
+    EXPECT_EQ(pasted->getOnDemandCaptionFormula(), nullptr);
+    ASSERT_NE(pasted->getCaptionFontColour(), nullptr);
+    EXPECT_EQ(pasted->getCaptionFontColour()->getColour(), 0x00112233u);
+    ASSERT_EQ(pasted->getLinkCount(), 1);
+    EXPECT_EQ(pasted->getLinkObject()->getLinks().item(0)->getMainField(), region);
+    EXPECT_EQ(pasted->getLinkObject()->getLinks().item(0)->getParameterNumber(), 4);
+    EXPECT_EQ(m_report.definition->findSubreportObject(child), subreport);
+    EXPECT_EQ(m_report.definition->getSubreportObjects().getSize(), 2);
 }
 
 TEST_F(SubreportObjectTest, TwoObjectsShowingOneSubDocumentKeepItUntilTheLastGoes)
