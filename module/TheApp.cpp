@@ -5,7 +5,9 @@
 #include "module/TheApp.h"
 
 #include "fields/definitions/RDFieldManager.h"
+#include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -21,6 +23,8 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installObjectFormatMakers();
+        installDrawingObjectKinds();
+        installSubreportObjectKind();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

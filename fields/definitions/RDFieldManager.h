@@ -61,6 +61,7 @@ public:
     // answers what the operation of the same name answers for the field
     // definition behind the interface.
     bool addField(RDFieldDefinitionInterface* field) override;
+    bool deleteField(RDFieldDefinitionInterface* field) override;
     RDFieldDefinitionInterface* makeFormulaField(const CString& name, uint32_t useKind) override;
     [[nodiscard]] uint32_t readFormulaField(CSRecordArchive& archive, RDFieldDefinitionInterface*& field) override;
     uint16_t getFieldIndex(const RDFieldDefinitionInterface* field) const override;

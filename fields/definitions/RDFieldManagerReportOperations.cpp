@@ -38,6 +38,15 @@ bool RDFieldManager::addField(RDFieldDefinitionInterface* field)
     return addField(definitionOf(field));
 }
 
+bool RDFieldManager::deleteField(RDFieldDefinitionInterface* field)
+{
+    RDFieldDefinition* definition = definitionOf(field);
+    if (!definition || !removeField(definition))
+        return false;
+    delete definition;
+    return true;
+}
+
 RDFieldDefinitionInterface* RDFieldManager::makeFormulaField(const CString& name, uint32_t useKind)
 {
     return new (std::nothrow) RDFormulaFieldDefinition(this, name, useKind);

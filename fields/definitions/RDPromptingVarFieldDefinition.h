@@ -137,6 +137,7 @@ public:
     int16_t getEnableNullValue() const { return m_nullValueEnabled; }
     void setEnableNullValue(int16_t on) { m_nullValueEnabled = on; }
     int16_t getLinkCreated() const { return m_linkCreated; }
+    bool isCreatedForLink() const override { return m_linkCreated != 0; }
     void setLinkCreated(int16_t on) { m_linkCreated = on; }
     const CString& getBrowseFieldName() const { return m_browseFieldName; }
     void setBrowseFieldName(const CString& name) { m_browseFieldName = name; }

@@ -323,6 +323,14 @@ RDFontColour::RDFontColour(const RDFontColour& other, bool owned)
         attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
 }
 
+void RDFontColour::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    auto* conditionFormula = dynamic_cast<RDFormulaFieldDefinition*>(formula);
+    if (formula && !conditionFormula)
+        return;
+    setConditionFormula(conditionFormula, id);
+}
+
 RDFontColour& RDFontColour::operator=(const RDFontColour& other)
 {
     if (this == &other)
@@ -653,6 +661,11 @@ uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fiel
         return status;
     return ReadFormulaValues(archive, fields, FormulaCount,
         [&](int32_t slot, RDFormulaFieldDefinition* formula) { attachFormula(slot, formula); });
+}
+
+uint32_t RDFontColour::loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields)
+{
+    return readOptionValues(archive, dynamic_cast<RDFieldManager*>(fields));
 }
 
 uint32_t RDFontColour::serialize(CSArchive& archive)

@@ -11,6 +11,8 @@
 // empty record 258 closing the group; page record 13.
 #include "objects/formats/HighlightingConditions.h"
 #include "objects/formats/RDConditionFormula.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "report/objects/RDFontColourInterface.h"
 #include "objects/formats/RDFormatOptionsBase.h"
 
 #include <functional>
@@ -110,7 +112,7 @@ const char16_t* GetHighlightFontStyleName(int32_t kind);
 void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, CString& colourText,
     CString& styleText);
 
-class RDFontColour : public RDFontColourInstance {
+class RDFontColour : public RDFontColourInstance, public RDFontColourInterface {
     DECLARE_DYNCREATE(RDFontColour)
 public:
     static constexpr uint16_t RecordTag = 257;
@@ -133,6 +135,14 @@ public:
 
     // Also the colour formula's default.
     void setColour(uint32_t colour) override;
+    // The report structure's view of the font and colour.
+    LogicalFont* getFont() const override { return RDFontColourInstance::getFont(); }
+    void setFont(LogicalFont* font) override { RDFontColourInstance::setFont(font); }
+    uint32_t getColour() const override { return RDFontColourInstance::getColour(); }
+    // writeOptionValues and readOptionValues (the fields must be a field
+    // manager of the definitions subsystem).
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override { return writeOptionValues(archive); }
+    [[nodiscard]] uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields) override;
 
     RDFormulaFieldDefinition* getSlotFormula(int32_t slot) const { return m_formulas[slot].formula; }
     // Holds the formula (none: detaches) and binds its default; the five
@@ -144,6 +154,9 @@ public:
     int32_t getConditionCategory() const override;
     // Ids 69 and 81 to 85; others are ignored.
     void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
+    // The report structure's access by id: the same ids; a field that is
+    // not a formula is ignored.
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
     RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
     bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
     bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;

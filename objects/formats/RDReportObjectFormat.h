@@ -253,6 +253,9 @@ public:
     void setRepositoryLocked(bool locked) override { setRepositoryLockedFlag(locked ? 1 : 0); }
     bool isResizeLocked() const override { return m_sizeLocked != 0; }
     bool canGrow() const override { return m_canGrow != 0; }
+    void setCanGrow(bool grow) override { setCanGrowFlag(grow ? 1 : 0); }
+    int32_t getHorizontalAlignment() const override { return getHorAlignment(); }
+    void setHorizontalAlignment(int32_t alignment) override { setHorAlignment(alignment); }
     CString getToolTipText() const override { return m_toolTipText; }
     bool hasGeometryConditionFormula() const override;
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

@@ -582,7 +582,8 @@ void RDReportDefinition::removeHyperlinkedObject(RDReportObject* object)
 
 void RDReportDefinition::addSubreportObject(RDSubreportObject* object)
 {
-    m_subreportObjects.add(object);
+    if (m_subreportObjects.find(object) < 0)
+        m_subreportObjects.add(object);
 }
 
 void RDReportDefinition::removeSubreportObject(RDSubreportObject* object)
@@ -684,9 +685,8 @@ void RDReportDefinition::resolveLinkObjects()
         RDSubreportObject* object = subreportAt(m_subreportObjects, i);
         RDSubreportPromptingVarLinkObject* links = object->getLinkObject();
         RDReportDocument* document = object->getSubreportDocument();
-        if (!links || !document)
-            return;
-        links->resolveLinks(document);
+        if (links && document)
+            links->resolveLinks(document);
     }
 }
 

@@ -209,7 +209,7 @@ public:
     // read yet.
     [[nodiscard]] uint32_t readRecords(CSRecordArchive& archive);
     // 14596 when the definition holds something the file cannot keep yet:
-    // OLAP grids, subreport objects.
+    // OLAP grids, fields without records of their own.
     [[nodiscard]] uint32_t checkStorable();
     // Whether the field manager holds a field that only its own records
     // could keep (any field but the formulas without text every report
@@ -568,6 +568,7 @@ public:
     bool isReportLocked() const { return m_lockOption != 0; }
     void setReportLocked(bool locked) { m_lockOption = locked ? 1 : 0; }
     const RDReportObjectList& getLinkedObjects() const { return m_linkedObjects; }
+    // Enters the object once.
     void addSubreportObject(RDSubreportObject* object);
     void removeSubreportObject(RDSubreportObject* object);
     const RDSubreportObjectList& getSubreportObjects() const { return m_subreportObjects; }

@@ -364,9 +364,9 @@ bool RDReportDefinition::holdsFieldsWithoutRecords() const
 
 uint32_t RDReportDefinition::checkStorable()
 {
-    // Subreport objects have no record form of their own yet: stored as
-    // plain objects, their subreports would be dropped at the next load.
-    if (!m_olapGridObjects.isEmpty() || !m_subreportObjects.isEmpty() || holdsFieldsWithoutRecords())
+    // OLAP grids have no record form of their own yet: stored as plain
+    // objects, they would be dropped at the next load.
+    if (!m_olapGridObjects.isEmpty() || holdsFieldsWithoutRecords())
         return ReportError(Status::NotSupported);
     return 0;
 }

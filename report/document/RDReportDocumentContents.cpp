@@ -280,6 +280,8 @@ uint32_t RDReportDocument::LoadReportDocument(CSRecordArchive& archive, bool dis
 
     if (const uint32_t status = loadSubDocuments(discard ? 1 : 0))
         return status;
+    // The links' parameters are the sub-documents' fields.
+    definition->resolveLinkObjects();
     if (main)
         definition->setMorePrintEngineErrorMessages(definition->getReportOptions().getMorePrintEngineErrorMessages() != 0);
 

@@ -114,6 +114,8 @@ public:
     // for the whole report), while they are read (recurring) or while pages
     // are printed.
     virtual bool isBeforeReadingRecords() const { return false; }
+    // A parameter made for a subreport link; no other field is.
+    virtual bool isCreatedForLink() const { return false; }
     virtual bool isWhileReadingRecords() const { return false; }
     virtual bool isWhilePrintingRecords() const { return false; }
     // 0, 1 or 2 for the first of the three tests that holds, in that order;

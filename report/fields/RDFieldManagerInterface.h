@@ -45,6 +45,10 @@ public:
     // Takes ownership of the field, which goes to the end of its kind's
     // list; false for a field without a kind or when the list cannot grow.
     virtual bool addField(RDFieldDefinitionInterface* field) = 0;
+    // Takes one of its fields out of its list and deletes it (its
+    // dependants hear hint 2); false, and nothing deleted, for a field it
+    // does not hold.
+    virtual bool deleteField(RDFieldDefinitionInterface* field) = 0;
     virtual int32_t getNFields(int32_t kind) const = 0;
     // The field at `index` of the kind's list, or none.
     virtual RDFieldDefinitionInterface* getField(int32_t kind, int32_t index) const = 0;

@@ -134,6 +134,15 @@ public:
     [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
         const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
         = 0;
+    // Rewrites a selection formula without the top-level "and" terms that
+    // compare `first` with `second` (formula forms, such as "{?Region}"
+    // and "{Orders.Region}") by "=", in either order; the other terms are
+    // joined again with " and\r\n". A text without such a term comes back
+    // unchanged. By default the terms are cut at the word "and" outside
+    // literals, comments, braces, brackets and parentheses, and a term
+    // matches when it reads "first = second" apart from blanks and case.
+    [[nodiscard]] virtual uint32_t removeComparisonTerms(const CString& text, uint32_t syntax, const CString& first,
+        const CString& second, CString& rewritten);
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,

@@ -1,6 +1,8 @@
-// The installed makers of the two object formats and their process-wide
-// defaults, made with the makers installed when first asked for.
+// The installed makers of the object formats and the process-wide
+// defaults of the two that every object has, made with the makers
+// installed when first asked for.
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDFontColourInterface.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 
 #include <memory>
@@ -35,6 +37,12 @@ Installation<RDAdornmentTypeInterface>& borderFormats()
 {
     static Installation<RDAdornmentTypeInterface> installation;
     return installation;
+}
+
+RDInstalledFormatMakers<RDFontColourInterface>& fontColourMakers()
+{
+    static RDInstalledFormatMakers<RDFontColourInterface> makers;
+    return makers;
 }
 
 } // namespace
@@ -97,4 +105,29 @@ uint32_t RDAdornmentTypeInterface::createFromLegacy(CSArchive& archive, RDAdornm
 const RDAdornmentTypeInterface* RDAdornmentTypeInterface::getProcessDefault()
 {
     return borderFormats().getDefault();
+}
+
+const RDFontColourInterface::Makers* RDFontColourInterface::setMakers(const Makers* makers)
+{
+    return fontColourMakers().exchange(makers);
+}
+
+bool RDFontColourInterface::isInstalled()
+{
+    return fontColourMakers().get() != nullptr;
+}
+
+uint32_t RDFontColourInterface::create(RDFontColourInterface*& format)
+{
+    return fontColourMakers().make(format);
+}
+
+uint32_t RDFontColourInterface::createFromRecord(CSRecordArchive& archive, RDFontColourInterface*& format)
+{
+    return fontColourMakers().read(archive, format);
+}
+
+uint32_t RDFontColourInterface::createFromLegacy(CSArchive& archive, RDFontColourInterface*& format)
+{
+    return fontColourMakers().loadLegacy(archive, format);
 }

@@ -154,7 +154,8 @@ public:
     static constexpr int32_t FontSizeFormula = 81;
     static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
-    bool getToolTipText(CString& text) const;
+    // Kinds with a text of their own answer it instead.
+    virtual bool getToolTipText(CString& text) const;
 
     // ---- kinds ----
     // The internal type code (not the automation's object kind).
@@ -404,9 +405,14 @@ public:
 
     // ---- records ----
     // The object as a section's list holds it: the kind's record
-    // (storeRecord), then the placement records. 14596 for an object
-    // whose kind has no record or no maker to read it back.
+    // (storeRecord), the placement records, then the kind's closing record
+    // (storeClosingRecord). 14596 for an object whose kind has no record
+    // or no maker to read it back.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // The empty record that ends a kind's group after its placement; the
+    // base has none (0). readClosingRecord finds and leaves it.
+    [[nodiscard]] virtual uint32_t storeClosingRecord(CSRecordArchive&) { return 0; }
+    [[nodiscard]] virtual uint32_t readClosingRecord(CSRecordArchive&) { return 0; }
     // The kind's record; the base writes record 158 (4-byte length).
     [[nodiscard]] virtual uint32_t storeRecord(CSRecordArchive& archive);
     // Finds record 158 (stop tag 101) and reads it; kinds read their own
@@ -488,7 +494,7 @@ private:
 
 // Reads the next record header and makes the object kind its code names
 // (RDReportObjectKinds.h), which reads the rest of its record; then its
-// placement, and it classifies its hyperlink. 14596 for another code or a
+// placement and its closing record, and it classifies its hyperlink. 14596 for another code or a
 // kind whose class is not installed; an object whose reading fails is
 // deleted and the reader's status returned.
 [[nodiscard]] uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RDReportObject*& object);

@@ -52,6 +52,11 @@ public:
     virtual void setRepositoryLocked(bool locked) = 0;
     virtual bool isResizeLocked() const = 0;
     virtual bool canGrow() const = 0;
+    virtual void setCanGrow(bool grow) = 0;
+    // Horizontal alignments: 1 left, 2 centred, 3 right, 4 justified.
+    static constexpr int32_t LeftAlignment = 1;
+    virtual int32_t getHorizontalAlignment() const = 0;
+    virtual void setHorizontalAlignment(int32_t alignment) = 0;
     virtual CString getToolTipText() const = 0;
     // A keep-together or can-grow formula that is not empty.
     virtual bool hasGeometryConditionFormula() const = 0;

@@ -6,7 +6,9 @@
 #include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -28,6 +30,8 @@ inline void startHost()
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installDrawingObjectKinds();
+    installSubreportObjectKind();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -8,6 +8,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDFontColourInterface.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
@@ -73,6 +75,7 @@ public:
         repositoryLocked = from.repositoryLocked;
         resizeLocked = from.resizeLocked;
         growing = from.growing;
+        alignment = from.alignment;
         toolTip = from.toolTip;
         geometryFormula = from.geometryFormula;
         AssignFieldDefinitionRef(formula, from.formula, nullptr, 0);
@@ -149,6 +152,9 @@ public:
     void setRepositoryLocked(bool locked) override { repositoryLocked = locked; }
     bool isResizeLocked() const override { return resizeLocked; }
     bool canGrow() const override { return growing; }
+    void setCanGrow(bool grow) override { growing = grow; }
+    int32_t getHorizontalAlignment() const override { return alignment; }
+    void setHorizontalAlignment(int32_t value) override { alignment = value; }
     CString getToolTipText() const override { return toolTip; }
     bool hasGeometryConditionFormula() const override { return geometryFormula; }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
@@ -170,6 +176,7 @@ public:
     bool repositoryLocked = false;
     bool resizeLocked = false;
     bool growing = false;
+    int32_t alignment = 0;
     CString toolTip;
     bool geometryFormula = false;
     RDFieldDefinitionInterface* ownerField = nullptr;
@@ -272,6 +279,49 @@ public:
     ConditionFormulasDouble conditionFormulas;
 };
 
+// A font and colour format that keeps its colour (and a font it is given,
+// which it neither stores nor counts) in a record under the format's code.
+class FontColourDouble : public RDFontColourInterface {
+public:
+    static constexpr uint16_t RecordTag = 257;
+
+    LogicalFont* getFont() const override { return font; }
+    void setFont(LogicalFont* value) override { font = value; }
+    uint32_t getColour() const override { return colour; }
+    void setColour(uint32_t value) override { colour = value; }
+    uint32_t store(CSRecordArchive& archive) override
+    {
+        if (uint32_t status = archive.beginRecord(RecordTag, 0x700, 2))
+            return status;
+        if (uint32_t status = archive.writeDword(colour))
+            return status;
+        return archive.endRecord();
+    }
+    uint32_t read(CSRecordArchive& archive)
+    {
+        uint16_t version = 0x700;
+        uint32_t length = 0;
+        if (uint32_t status = archive.findRecord(RecordTag, version, 101, length))
+            return status;
+        if (uint32_t status = archive.readDword(colour))
+            return status;
+        return archive.endRecordRead();
+    }
+    uint32_t loadLegacy(CSArchive& archive) { return archive.readDwordSafe(colour); }
+    uint32_t storeLegacy(CSArchive& archive) override { return archive.writeDwordSafe(colour); }
+    uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface*) override { return loadLegacy(archive); }
+
+    RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
+    void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
+    {
+        conditionFormulas.set(value, id);
+    }
+
+    LogicalFont* font = nullptr;
+    uint32_t colour = 0;
+    ConditionFormulasDouble conditionFormulas;
+};
+
 template <typename Format, typename Double> struct DoubleMakers {
     static Format* make() { return new (std::nothrow) Double; }
     static uint32_t read(CSRecordArchive& archive, Format*& format)
@@ -326,19 +376,27 @@ public:
     static RDReportObject* make() { return new (std::nothrow) BoxDouble; }
 };
 
-// Installs both format doubles and the box kind for its life.
+// Installs the format doubles for its life, the box kind unless a real box
+// is installed already (programs that link the objects install theirs,
+// which the double never replaces nor removes), and the subreport kind.
 class ObjectFormatsInstalled {
 public:
     ObjectFormatsInstalled()
         : m_objectFormats(RDReportObjectFormatInterface::setMakers(
               &DoubleMakers<RDReportObjectFormatInterface, ObjectFormatDouble>::makers)),
-          m_borders(RDAdornmentTypeInterface::setMakers(&DoubleMakers<RDAdornmentTypeInterface, BorderDouble>::makers))
+          m_borders(RDAdornmentTypeInterface::setMakers(&DoubleMakers<RDAdornmentTypeInterface, BorderDouble>::makers)),
+          m_fontColours(
+              RDFontColourInterface::setMakers(&DoubleMakers<RDFontColourInterface, FontColourDouble>::makers))
     {
-        RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, BoxDouble::make, RUNTIME_CLASS(BoxDouble));
+        installSubreportObjectKind();
+        if (!RDReportObjectKinds::makerForRecord(RDReportObjectKinds::BoxRecord))
+            RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, BoxDouble::make, RUNTIME_CLASS(BoxDouble));
     }
     ~ObjectFormatsInstalled()
     {
-        RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, nullptr, nullptr);
+        if (RDReportObjectKinds::makerForRecord(RDReportObjectKinds::BoxRecord) == BoxDouble::make)
+            RDReportObjectKinds::installMaker(RDReportObjectKinds::BoxRecord, nullptr, nullptr);
+        RDFontColourInterface::setMakers(m_fontColours);
         RDAdornmentTypeInterface::setMakers(m_borders);
         RDReportObjectFormatInterface::setMakers(m_objectFormats);
     }
@@ -348,6 +406,7 @@ public:
 private:
     const RDFormatMakers<RDReportObjectFormatInterface>* m_objectFormats;
     const RDFormatMakers<RDAdornmentTypeInterface>* m_borders;
+    const RDFormatMakers<RDFontColourInterface>* m_fontColours;
 };
 
 } // namespace reporttest

@@ -8,7 +8,9 @@
 #include "fields/definitions/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
+#include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -52,7 +54,12 @@ const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new Inst
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 class InstalledObjectFormats : public ::testing::Environment {
 public:
-    void SetUp() override { installObjectFormatMakers(); }
+    void SetUp() override
+    {
+        installObjectFormatMakers();
+        installDrawingObjectKinds();
+        installSubreportObjectKind();
+    }
 };
 
 const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);

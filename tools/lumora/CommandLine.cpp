@@ -2,7 +2,9 @@
 
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "report/objects/RDSubreportObject.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/FormulaCommands.h"
@@ -70,6 +72,8 @@ int runCommand(int argc, char** argv)
     }
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installDrawingObjectKinds();
+    installSubreportObjectKind();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -1,6 +1,7 @@
-// The border format installed as the report objects' border: a box of the
-// report's test kind saves its border in record 237 inside the object's
-// records and reads it back, and its outer bounds follow the border.
+// The border format installed as the report objects' border: a box saves
+// its border in record 237 inside the object's records and reads it back,
+// and its outer bounds follow the border.
+#include "objects/drawing/RDBoxObject.h"
 #include "objects/formats/RDAdornmentType.h"
 
 #include "report/objects/RDReportObject.h"
@@ -15,7 +16,7 @@ using namespace reporttest;
 namespace {
 
 // The real border with the report's object-format double, for the life of
-// the object; the box kind is the test program's (ObjectFormatsDouble.cpp).
+// the object.
 class RealBorderInstalled {
 public:
     RealBorderInstalled()
@@ -55,11 +56,14 @@ protected:
 
 TEST_F(AdornmentTypeInReportTest, ABoxSavesItsRealBorderAndReadsItBack)
 {
-    auto* box = new BoxDouble(m_detail);
+    auto* box = new RDBoxObject(m_detail, 1000, 500, m_detail, 2000, 900, 0, 20, 0, false, 0xFFFFFFFF, true, false);
     box->setBounds(RECT{1000, 500, 2000, 900});
     m_detail->addObject(box);
     auto* border = dynamic_cast<RDAdornmentType*>(box->getDesignAdornmentType());
     ASSERT_NE(border, nullptr) << "a new object gets the installed border";
+    // Lines outside the object, off it by the gap.
+    border->setBorderMode(RDAdornmentTypeInstance::OutsideMode);
+    border->setGapEnabled(1);
     border->setLeftLineStyle(RDAdornmentTypeInstance::DoubleLine);
     border->setBottomLineStyle(RDAdornmentTypeInstance::SingleLine);
     border->setHasDropShadow(1);
@@ -87,7 +91,7 @@ TEST_F(AdornmentTypeInReportTest, ABoxSavesItsRealBorderAndReadsItBack)
 
 TEST_F(AdornmentTypeInReportTest, AnInstanceBorderIsACountedCopyTheDesignKeepsItsValues)
 {
-    auto* box = new BoxDouble(m_detail);
+    auto* box = new RDBoxObject(m_detail, 0, 0, m_detail, 600, 300, 0, 20, 0, false, 0xFFFFFFFF, true, false);
     box->setBounds(RECT{0, 0, 600, 300});
     m_detail->addObject(box);
     RDAdornmentType changed;

@@ -1,6 +1,7 @@
-// Report objects with the real object format installed (the border and the
-// object kind are the report tests' doubles): saving and reading an object
-// keeps its format, and an instance copy goes with its last use.
+// Report objects with the real object format installed (the border is the
+// report tests' double), on a box: saving and reading an object keeps its
+// format, and an instance copy goes with its last use.
+#include "objects/drawing/RDBoxObject.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/formats/RDReportObjectFormat.h"
 
@@ -34,9 +35,9 @@ protected:
         FormatTest::TearDown();
     }
 
-    reporttest::BoxDouble* placeBox()
+    RDBoxObject* placeBox()
     {
-        auto* box = new reporttest::BoxDouble(m_detail);
+        auto* box = new RDBoxObject(m_detail, 100, 200, m_detail, 900, 400, 1, 20, 0, false, 0xFFFFFFFF, true, false);
         box->setBounds(RECT{100, 200, 900, 400});
         m_detail->addObject(box);
         return box;
@@ -50,7 +51,7 @@ private:
 
 TEST_F(InstalledObjectFormatTest, AnObjectSavesAndReadsBackItsRealFormat)
 {
-    reporttest::BoxDouble* box = placeBox();
+    RDBoxObject* box = placeBox();
     auto* format = dynamic_cast<RDReportObjectFormat*>(box->getDesignObjectFormat());
     ASSERT_NE(format, nullptr);
     format->setHyperlinkKind(0);
@@ -83,7 +84,7 @@ TEST_F(InstalledObjectFormatTest, AnObjectSavesAndReadsBackItsRealFormat)
 
 TEST_F(InstalledObjectFormatTest, AnInstanceCopyGoesWithItsLastUseAndTheDesignStays)
 {
-    reporttest::BoxDouble* box = placeBox();
+    RDBoxObject* box = placeBox();
     RDReportObjectFormat changed;
     changed.setHyperlinkKind(2);
     m_detail->enterInstanceMode();

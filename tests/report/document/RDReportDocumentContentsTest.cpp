@@ -609,6 +609,8 @@ TEST_F(ReportFileTest, SubreportsOfOneNameAreNumberedWhenLoaded)
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDSubreportObject.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 
 #include <functional>
 
@@ -616,23 +618,13 @@ namespace {
 
 TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
 {
-    // Neither subreport objects nor database fields have records yet, so a
-    // report holding either must not be saved without them.
+    // Database fields have no records yet, so a report holding one must not
+    // be saved without them.
     struct Case {
         const char* what;
         std::function<void(RDReportDocument&)> change;
     };
     const Case cases[] = {
-        {"a subreport object",
-            [](RDReportDocument& document) {
-                auto* sub = new RDReportDocument(&document, 0);
-                ASSERT_TRUE(sub->OnNewDocument());
-                RDSection* detail = document.getReportDefinition()->getSection(4, 0, 0, true);
-                ASSERT_NE(detail, nullptr);
-                auto* subreport = new RDSubreportObject(detail, sub->getNumber());
-                detail->addObject(subreport);
-                document.getReportDefinition()->addSubreportObject(subreport);
-            }},
         {"a database field in use",
             [](RDReportDocument& document) {
                 auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
@@ -651,10 +643,53 @@ TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
         c.change(*document);
         EXPECT_FALSE(document->OnSaveDocument(text(path)));
         EXPECT_EQ(readFile(path), before);
-        RDReportDefinition* definition = document->getReportDefinition();
-        while (definition->getSubreportObjects().getSize() > 0)
-            definition->removeSubreportObject(static_cast<RDSubreportObject*>(definition->getSubreportObjects().getAt(0)));
     }
+}
+
+TEST_F(ReportFileTest, AReportWithASubreportSavesAndReopensWithItsSubDocumentAndLinks)
+{
+    if (!independentbody::available())
+        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+    const fs::path path = file("subreport.rpt");
+    const fs::path again = file("subreport-again.rpt");
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        auto* sub = new RDReportDocument(document.get(), 0);
+        ASSERT_TRUE(sub->OnNewDocument());
+        sub->setSubreportName(u"Orders");
+        auto* subFields = static_cast<RDFieldManager*>(sub->getReportDefinition()->getFieldManager());
+        auto* parameter = new RDPromptingVarFieldDefinition(subFields, u"Pm-Total", 1, 6);
+        ASSERT_TRUE(subFields->addField(parameter));
+        auto* fields = static_cast<RDFieldManager*>(document->getReportDefinition()->getFieldManager());
+        RDFormulaFieldDefinition* total = nullptr;
+        ASSERT_EQ(fields->createFormulaField(u"Total", total, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+        total->setFormulaText(u"1 + 1", 0);
+        RDSection* detail = document->getReportDefinition()->getSection(4, 0, 0, true);
+        ASSERT_NE(detail, nullptr);
+        auto* subreport = new RDSubreportObject(detail, sub->getNumber());
+        detail->addObject(subreport);
+        auto* links = new RDSubreportPromptingVarLinkObject;
+        ASSERT_NE(links->addLink(parameter, total, nullptr, -1), nullptr);
+        subreport->setLinks(links);
+        ASSERT_TRUE(document->OnSaveDocument(text(path)));
+    }
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(text(path)));
+    RDSection* detail = reopened->getReportDefinition()->getSection(4, 0, 0, true);
+    ASSERT_EQ(detail->getObjectCount(), 1);
+    auto* subreport = dynamic_cast<RDSubreportObject*>(detail->getObject(0));
+    ASSERT_NE(subreport, nullptr);
+    ASSERT_NE(subreport->getSubreportDocument(), nullptr) << "the sub-document is found by its number";
+    EXPECT_EQ(subreport->getSubreportName(), CString(u"Orders"));
+    ASSERT_EQ(subreport->getLinkCount(), 1);
+    const RDPromptingVarLinkItem* link = subreport->getLinkObject()->getLinks().item(0);
+    ASSERT_NE(link->getMainField(), nullptr);
+    EXPECT_EQ(link->getMainField()->getFormulaName(), CString(u"@Total"));
+    ASSERT_NE(link->getParameterField(), nullptr) << "resolved in the subreport";
+    EXPECT_EQ(link->getParameterField()->getFormulaName(), CString(u"?Pm-Total"));
+    ASSERT_TRUE(reopened->OnSaveDocument(text(again)));
+    EXPECT_TRUE(inflatedContents(path) == inflatedContents(again));
 }
 
 } // namespace

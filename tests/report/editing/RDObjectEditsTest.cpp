@@ -193,12 +193,11 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
     EXPECT_EQ(std::count(hints.begin(), hints.end(), RDEditHints::SubreportLink), 3);
     EXPECT_EQ(hints.back(), RDEditHints::SubreportLink);
 
+    EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::Ok);
+    // A subreport object joins the definition's list when it is made.
     auto* orphan = new RDSubreportObject(detail, 999);
     detail->addObject(orphan);
     EXPECT_EQ(definition.changeSubreportLink(orphan, parameter, first, nullptr, true), Status::NotSupported);
-
-    EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::Ok);
-    definition.addSubreportObject(orphan);
     EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::NotSupported);
     EXPECT_EQ(definition.checkSubreportsLoaded(false), Status::Ok);
     definition.removeSubreportObject(orphan);

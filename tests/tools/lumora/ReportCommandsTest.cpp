@@ -13,7 +13,7 @@
 #include "report/definition/RDReportOptions.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
-#include "tests/report/ObjectFormatsDouble.h"
+#include "objects/drawing/RDBoxObject.h"
 #include "tools/lumora/CommandLine.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
@@ -335,10 +335,9 @@ TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSec
 }
 
 // The listing shows the kind, name, place and size of each object in
-// drawing order, and the hyperlink kind where one is set. Names are made
-// when the report is saved, in report order. The object kinds
-// of this program are the test's own (their classes come with later
-// work), so the command runs in this process, where they are installed.
+// drawing order, and the hyperlink kind where one is set. A box is named
+// when it is made, so the detail's boxes come first. The command runs in
+// this process, where the drawing objects are installed.
 TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
 {
     const fs::path report = file("objects.lum");
@@ -347,13 +346,14 @@ TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
         RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
         detail->setHeight(900);
         for (const RECT& bounds : {RECT{1440, 100, 2880, 340}, RECT{0, 400, 720, 800}}) {
-            auto* object = new reporttest::BoxDouble(detail);
+            auto* object = new RDBoxObject(
+                detail, bounds.left, bounds.top, detail, bounds.right, bounds.bottom, 1, 20, 0, false, 0, true, false);
             object->setBounds(bounds);
             detail->addObject(object);
         }
         ASSERT_EQ(detail->getObject(1)->setHyperlinkKind(1), 0u);
         RDSection* pageHeader = definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
-        auto* object = new reporttest::BoxDouble(pageHeader);
+        auto* object = new RDBoxObject(pageHeader, 100, 50, pageHeader, 1100, 250, 1, 20, 0, false, 0, true, false);
         object->setBounds(RECT{100, 50, 1100, 250});
         pageHeader->addObject(object);
     });
@@ -361,10 +361,10 @@ TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_TRUE(linesInOrder(info.output,
         {"    page, group index 0: Page Area", "        section 0: height 600 twips, name PageHeaderSection1, 1 object",
-            "          object 0: Box Box1, at 100, 50, size 1000 x 200 twips",
+            "          object 0: Box Box3, at 100, 50, size 1000 x 200 twips",
             "    detail, group index 0: Detail", "        section 0: height 900 twips, name DetailSection1, 2 objects",
-            "          object 0: Box Box2, at 1440, 100, size 1440 x 240 twips",
-            "          object 1: Box Box3, at 0, 400, size 720 x 400 twips, hyperlink kind 1"}))
+            "          object 0: Box Box1, at 1440, 100, size 1440 x 240 twips",
+            "          object 1: Box Box2, at 0, 400, size 720 x 400 twips, hyperlink kind 1"}))
         << info.output;
 }
 
