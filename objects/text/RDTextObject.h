@@ -191,6 +191,8 @@ public:
     // paragraphs, a reserved word, suppress if duplicated, and with 0x501
     // the blank-line option and the line limit.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The text object's own part of the legacy form, after the base's.
+    [[nodiscard]] uint32_t loadLegacyText(CSArchive& archive);
     // The clipboard form: the base's, the options, the paragraphs' copy
     // forms, the reserved word.
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;

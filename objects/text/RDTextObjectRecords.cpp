@@ -186,6 +186,11 @@ uint32_t RDTextObject::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDReportObject::serialize(archive))
         return status;
+    return loadLegacyText(archive);
+}
+
+uint32_t RDTextObject::loadLegacyText(CSArchive& archive)
+{
     uint16_t version = 0;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive, LegacyVersionWithOptions, version))
         return status;
