@@ -157,6 +157,21 @@ void RDTextObject::firstRefresh()
     static_cast<void>(updateLayout(true));
 }
 
+void RDTextObject::secondRefresh()
+{
+    bool changed = false;
+    forEachElement([&](RDParagraph& paragraph, int32_t e) {
+        RDParagraphElement* element = paragraph.getElement(e);
+        if (element->isFieldElement())
+            changed = static_cast<RDFieldElement*>(element)->applyDefaultFieldFormat() || changed;
+        return true;
+    });
+    if (!changed)
+        return;
+    static_cast<void>(updateLayout(true));
+    contentsChanged(false);
+}
+
 void RDTextObject::printerChanged()
 {
     static_cast<void>(updateLayout(true));

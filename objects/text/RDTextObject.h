@@ -89,6 +89,10 @@ public:
     void visitFieldReferences(RDFieldReferenceVisitor& visitor) override;
     void update(CSObject* sender, int32_t hint, void* data) override;
     void firstRefresh() override;
+    // The designer's default field formats changed: every embedded field
+    // whose format uses the system defaults takes them again; when any did,
+    // the text is laid out again and the contents change is told.
+    void secondRefresh() override;
     void printerChanged() override;
     // Lays the text out again when it holds a field element; 0.
     [[nodiscard]] virtual uint32_t refreshAfterFieldChange();
@@ -217,6 +221,10 @@ private:
     // Every element, in order; stops when `visit` answers false.
     template <typename Visit> void forEachElement(Visit&& visit) const;
     [[nodiscard]] uint32_t readParagraphs(CSRecordArchive& archive, uint16_t count);
+    static bool holdsTotalPageCount(const RDParagraph& paragraph);
+    // A growable object whose paragraph shows the total page count stops
+    // growing (read from files of version 8.0 or older).
+    void stopGrowingForTotalPageCount(const RDParagraph& paragraph);
 
     uint16_t m_suppressIfDuplicated = 0;
     uint16_t m_suppressBlankLines = 0;

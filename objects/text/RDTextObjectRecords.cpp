@@ -8,9 +8,13 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextLayout.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
@@ -135,8 +139,34 @@ uint32_t RDTextObject::loadTextRecord(CSRecordArchive& archive)
     return archive.endRecordRead();
 }
 
+bool RDTextObject::holdsTotalPageCount(const RDParagraph& paragraph)
+{
+    for (int32_t e = 0; e < paragraph.getElementCount(); ++e) {
+        const RDParagraphElement* element = paragraph.getElement(e);
+        if (!element->isFieldElement())
+            continue;
+        const RDFieldDefinition* field = static_cast<const RDFieldElement*>(element)->getFieldDefinition();
+        if (field && field->isSpecialVarField()
+            && static_cast<const RDSpecialVarFieldDefinition*>(field)->getSpecialKind()
+                == RDSpecialVarFieldDefinition::TotalPageCount)
+            return true;
+    }
+    return false;
+}
+
+void RDTextObject::stopGrowingForTotalPageCount(const RDParagraph& paragraph)
+{
+    // Older files could not grow a text that waits for the page count.
+    auto* format = dynamic_cast<RDReportObjectFormat*>(getDesignObjectFormat());
+    if (format && isGrowable() && holdsTotalPageCount(paragraph))
+        format->setCanGrowFlag(0);
+}
+
 uint32_t RDTextObject::readParagraphs(CSRecordArchive& archive, uint16_t count)
 {
+    const RDReportDocument* document = RecordFormat::reportDocument(archive);
+    const bool upToVersion8 = document
+        && (document->getVersionMajor() < 8 || (document->getVersionMajor() == 8 && document->getVersionMinor() == 0));
     return readNewDefinition(*this, [&](RDTextDefinition& definition) {
         for (uint16_t i = 0; i < count; ++i) {
             auto* paragraph = new (std::nothrow) RDParagraph;
@@ -150,6 +180,8 @@ uint32_t RDTextObject::readParagraphs(CSRecordArchive& archive, uint16_t count)
                 delete paragraph;
                 return ReportError(Status::MemoryFull);
             }
+            if (upToVersion8)
+                stopGrowingForTotalPageCount(*paragraph);
         }
         return uint32_t{0};
     });
@@ -198,6 +230,8 @@ uint32_t RDTextObject::loadLegacyText(CSArchive& archive)
             return definition.serialize(archive);
         }))
         return status;
+    for (int32_t p = 0; p < getParagraphCount(); ++p)
+        stopGrowingForTotalPageCount(*getParagraph(p));
     int16_t reserved = 0;
     int16_t suppress = 0;
     if (uint32_t status = archive.readShortSafe(reserved))
