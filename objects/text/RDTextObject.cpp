@@ -9,6 +9,7 @@
 #include "foundation/printers/Printer.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextElement.h"
@@ -486,4 +487,11 @@ uint32_t CreateTextObject(RDTextObject*& out, RDSection* section, const CString&
         return status;
     out = made.release();
     return 0;
+}
+
+uint32_t CreateDefaultTextObject(RDTextObject*& out, RDSection* section)
+{
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    return CreateTextObject(out, section, CString(), NewObjectFonts::getFont(definition, NewObjectFonts::TextKind),
+        NewObjectFonts::getColour(NewObjectFonts::TextKind));
 }

@@ -162,6 +162,18 @@ public:
     // The font description, colour and spacing every element shares; a
     // differing colour is 0xFF000000, a differing spacing 0x80000000.
     bool getCommonFontAndColour(CSFontDescription& description, uint32_t& colour, int32_t& spacing) const;
+    // Every element's font becomes the manager's font of its present
+    // description with the attributes `description` sets; the colour
+    // unless it is 0xFF000000, the spacing unless it is 0x80000000.
+    // Nothing without a report definition.
+    void setFontColour(const CSFontDescription& description, uint32_t colour, int32_t spacing, bool relayout);
+    // A partial description over getFontDescription: the face when not
+    // empty (the flag bytes or-ed into its pitch and family), the size when
+    // not 0, strike-out when `strikeOut` is not 0, and bold, italic and
+    // underline each when not -1 (set when above 0); applied through
+    // setFontFromDescription. True.
+    bool setFontAttributes(const CString& faceName, uint8_t firstFlags, uint8_t secondFlags, int32_t size,
+        int32_t bold, int32_t italic, int32_t underline, int32_t strikeOut);
     uint32_t getReserved() const { return m_reserved; }
     uint32_t getInstanceFlags() const { return m_instanceFlags; }
 
@@ -248,6 +260,9 @@ private:
 // 14594 when it cannot be made, else initialiseText's failure.
 [[nodiscard]] uint32_t CreateTextObject(RDTextObject*& out, RDSection* section, const CString& text, LogicalFont* font,
     uint32_t colour);
+// CreateTextObject with an empty text in the designer's font and colour
+// for new text objects.
+[[nodiscard]] uint32_t CreateDefaultTextObject(RDTextObject*& out, RDSection* section);
 // The section's object reader for record 165, whose header it has read: a
 // text object, or a field heading when the record says so.
 [[nodiscard]] uint32_t CreateTextObjectFromRecord(CSRecordArchive& archive, RDSection* section, RDReportObject*& out);

@@ -252,3 +252,69 @@ bool RDTextObject::getCommonFontAndColour(CSFontDescription& description, uint32
         complete = false;
     return complete;
 }
+
+void RDTextObject::setFontColour(const CSFontDescription& description, uint32_t colour, int32_t spacing, bool relayout)
+{
+    RDReportDefinition* definition = getReportDefinition();
+    FontManager* manager = definition ? definition->getFontManager() : nullptr;
+    if (!manager)
+        return;
+    forEachElement([&](RDParagraph& paragraph, int32_t e) {
+        RDParagraphElement* element = paragraph.getElement(e);
+        RDFontColour format(element->getFontColour(), false);
+        LogicalFont* font = format.getFont();
+        LogicalFont* changed = font ? manager->getFontWithOverrides(description, *font)
+                                    : manager->CreateFontFromDescription(description);
+        if (changed)
+            format.setFont(changed);
+        if (colour != MixedColour)
+            format.setColour(colour);
+        if (element->setFontColour(format))
+            return false;
+        if (spacing != MixedSpacing)
+            element->setCharacterSpacing(spacing);
+        return true;
+    });
+    if (relayout)
+        static_cast<void>(updateLayout(true));
+}
+
+bool RDTextObject::setFontAttributes(const CString& faceName, uint8_t firstFlags, uint8_t secondFlags, int32_t size,
+    int32_t bold, int32_t italic, int32_t underline, int32_t strikeOut)
+{
+    CSFontDescription description;
+    static_cast<void>(getFontDescription(description));
+    if (!faceName.IsEmpty()) {
+        description.faceName = faceName;
+        description.pitchAndFamily |= static_cast<uint32_t>(firstFlags | secondFlags);
+        description.mask |= CSFontDescription::Face;
+    }
+    if (size != 0) {
+        description.size = size;
+        description.mask |= CSFontDescription::Size;
+    }
+    if (bold != -1) {
+        description.weight = bold > 0 ? 700 : 400;
+        description.mask |= CSFontDescription::Weight;
+    }
+    const struct {
+        int32_t value;
+        uint32_t property;
+        uint32_t effect;
+    } effects[] = {
+        {italic, CSFontDescription::Italic, CSFontDescription::EffectItalic},
+        {underline, CSFontDescription::Underline, CSFontDescription::EffectUnderline},
+        {strikeOut == 0 ? -1 : strikeOut, CSFontDescription::StrikeOut, CSFontDescription::EffectStrikeOut},
+    };
+    for (const auto& effect : effects) {
+        if (effect.value == -1)
+            continue;
+        description.mask |= effect.property;
+        if (effect.value > 0)
+            description.effects |= effect.effect;
+        else
+            description.effects &= ~effect.effect;
+    }
+    static_cast<void>(setFontFromDescription(description));
+    return true;
+}

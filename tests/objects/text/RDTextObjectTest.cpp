@@ -2,6 +2,7 @@
 
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "foundation/fonts/CSFontDescription.h"
+#include "foundation/fonts/TypeFace.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextLayout.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
@@ -166,6 +167,61 @@ TEST_F(TextObjectTest, ADescriptionChangeLaysTheTextOutAgain)
     field->setValueType(RDFieldDefinition::NumberType);
     EXPECT_NE(object->getCachedLayout(), nullptr);
     EXPECT_EQ(object->countFieldElements(), 1) << "only a going field takes its element along";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, FontColourChangesOnlyWhatTheDescriptionSets)
+{
+    RDTextObject* object = textObject(u"a", font(u"Liberation Sans", 200), 0x10);
+    ASSERT_EQ(object->getTextDefinition()->appendTextWithFont(CString(u"b"), font(u"Liberation Serif", 240), 0x20, 5,
+                  true),
+        0u);
+    CSFontDescription bold;
+    bold.mask = CSFontDescription::Weight;
+    bold.weight = 700;
+    object->setFontColour(bold, RDTextObject::MixedColour, RDTextObject::MixedSpacing, true);
+    const RDParagraph* paragraph = object->getParagraph(0);
+    ASSERT_EQ(paragraph->getElementCount(), 2);
+    const LogicalFont* first = paragraph->getElement(0)->getFontColour().getFont();
+    const LogicalFont* second = paragraph->getElement(1)->getFontColour().getFont();
+    EXPECT_EQ(first->getWeight(), 700);
+    EXPECT_EQ(first->getSize(), 200) << "the size stays";
+    EXPECT_EQ(text(second->getFace()->getName()), u"Liberation Serif") << "the face stays";
+    EXPECT_EQ(second->getWeight(), 700);
+    EXPECT_EQ(paragraph->getElement(0)->getFontColour().getColour(), 0x10u) << "a mixed colour changes none";
+    EXPECT_EQ(paragraph->getElement(1)->getCharacterSpacing(), 5) << "a mixed spacing changes none";
+    object->setFontColour(CSFontDescription(), 0xFF, 3, false);
+    EXPECT_EQ(paragraph->getElement(1)->getFontColour().getColour(), 0xFFu);
+    EXPECT_EQ(paragraph->getElement(0)->getCharacterSpacing(), 3);
+}
+
+TEST_F(TextObjectTest, FontAttributesBuildOnTheCurrentFont)
+{
+    RDTextObject* object = textObject(u"a", font(u"Liberation Sans", 200));
+    EXPECT_TRUE(object->setFontAttributes(CString(), 0, 0, 320, 1, -1, -1, 0));
+    const LogicalFont* changed = object->getFont();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getSize(), 320);
+    EXPECT_EQ(changed->getWeight(), 700);
+    EXPECT_EQ(changed->getItalic(), 0);
+    EXPECT_EQ(text(changed->getFace()->getName()), u"Liberation Sans");
+    EXPECT_TRUE(object->setFontAttributes(CString(u"Liberation Mono"), 0, 0, 0, -1, 1, -1, 0));
+    EXPECT_EQ(text(object->getFont()->getFace()->getName()), u"Liberation Mono");
+    EXPECT_EQ(object->getFont()->getItalic(), 1);
+    EXPECT_EQ(object->getFont()->getSize(), 320);
+}
+
+TEST_F(TextObjectTest, ANewDefaultTextObjectIsEmptyInTheDefaultFont)
+{
+    RDTextObject* object = nullptr;
+    ASSERT_EQ(CreateDefaultTextObject(object, m_section), 0u);
+    std::unique_ptr<RDTextObject> owned(object);
+    EXPECT_EQ(paragraphTexts(*object), std::vector<std::u16string>{u""});
+    ASSERT_NE(object->getFont(), nullptr);
+    EXPECT_EQ(object->getFont()->getSize(), 200);
 }
 
 } // namespace
