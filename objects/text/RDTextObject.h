@@ -224,6 +224,11 @@ protected:
     // What a kind writes after the paragraphs and before record 166.
     [[nodiscard]] virtual uint32_t storeTrailingRecords(CSRecordArchive&) { return 0; }
     virtual bool isFieldHeadingRecord() const { return false; }
+    // The placement records, the paragraphs and the trailing records.
+    [[nodiscard]] uint32_t storeContent(CSRecordArchive& archive);
+    // The placement records for `section` and as many paragraphs as the
+    // text record said.
+    [[nodiscard]] uint32_t loadContent(CSRecordArchive& archive, RDSection* section);
 
 private:
     // The document marked modified and told that the contents changed.

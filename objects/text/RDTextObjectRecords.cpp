@@ -62,16 +62,28 @@ uint32_t RDTextObject::store(CSRecordArchive& archive)
         return ReportError(Status::NotSupported);
     if (uint32_t status = storeRecord(archive))
         return status;
+    if (uint32_t status = storeContent(archive))
+        return status;
+    if (uint32_t status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDTextObject::storeContent(CSRecordArchive& archive)
+{
     if (uint32_t status = storePlacement(archive))
         return status;
     for (int32_t p = 0; p < getParagraphCount(); ++p)
         if (uint32_t status = getParagraph(p)->store(archive))
             return status;
-    if (uint32_t status = storeTrailingRecords(archive))
+    return storeTrailingRecords(archive);
+}
+
+uint32_t RDTextObject::loadContent(CSRecordArchive& archive, RDSection* section)
+{
+    if (uint32_t status = loadPlacement(archive, section))
         return status;
-    if (uint32_t status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0))
-        return status;
-    return archive.endRecord();
+    return readParagraphs(archive, m_pendingParagraphs);
 }
 
 uint32_t RDTextObject::storeRecord(CSRecordArchive& archive)
@@ -194,9 +206,7 @@ uint32_t RDTextObject::loadRecord(CSRecordArchive& archive, RDSection* section, 
         return status;
     if (uint32_t status = archive.endRecordRead())
         return status;
-    if (uint32_t status = loadPlacement(archive, section))
-        return status;
-    if (uint32_t status = readParagraphs(archive, m_pendingParagraphs))
+    if (uint32_t status = loadContent(archive, section))
         return status;
     if (m_headingFlag) {
         std::unique_ptr<RDFieldHeadingObject> made(new (std::nothrow) RDFieldHeadingObject);

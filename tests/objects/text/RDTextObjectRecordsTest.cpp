@@ -4,6 +4,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextLayout.h"
+#include "objects/text/RDTextObjectInCrossTab.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
 
@@ -265,6 +266,35 @@ TEST_F(TextObjectRecordsTest, AHeadingAnswersForItsKind)
     RDSection* none = nullptr;
     EXPECT_EQ(CreateFieldHeadingObject(unplaced, CString(u"x"), none, CString(u"x")), Status::NotSupported);
     EXPECT_EQ(unplaced, nullptr);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(TextObjectRecordsTest, ATextInACrossTabReadsBackInsideItsOwnRecords)
+{
+    RDTextObject* grid = textObject(u"the grid");
+    RDTextObjectInCrossTab written(m_section, grid);
+    ASSERT_EQ(written.initialiseText(m_section, CString(u"cell"), font(), 0x0000AA), 0u);
+    written.setMaxNumberOfLines(1);
+    const Bytes bytes = reporttest::writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+        uint32_t status = written.store(archive);
+        return status ? status : reporttest::writeSentinel(archive);
+    });
+    auto reader = reporttest::readerOf(ArchiveKind::reportFile, &m_report, bytes);
+    RDTextObjectInCrossTab read;
+    read.setGridObject(grid);
+    ASSERT_EQ(read.loadCrossTabRecord(*reader, m_section), 0u);
+    reporttest::expectSentinel(*reader);
+    EXPECT_EQ(paragraphTexts(read), std::vector<std::u16string>{u"cell"});
+    EXPECT_EQ(read.getMaxNumberOfLines(), 1);
+    EXPECT_EQ(read.getObjectTypeCode(), 13);
+    EXPECT_EQ(read.getContainingGrid(), grid);
+    EXPECT_FALSE(read.canMove());
+    EXPECT_FALSE(read.supportsCanGrow());
+    EXPECT_FALSE(read.usesFormatPainter());
 }
 
 } // namespace
