@@ -298,3 +298,49 @@ TEST_F(TextObjectRecordsTest, ATextInACrossTabReadsBackInsideItsOwnRecords)
 }
 
 } // namespace
+
+namespace {
+
+// Each damaged copy of a stored text object is refused with a status.
+TEST_F(TextObjectRecordsTest, DamagedRecordsAreRefused)
+{
+    RDFormulaFieldDefinition* field = m_report.addFormula(u"Amount", u"1");
+    RDTextObject* object = textObject(u"Amount: ");
+    ASSERT_EQ(object->insertFieldElement(field, font(), 0, 8), 0u);
+    ASSERT_EQ(object->getTextDefinition()->appendTextInLastFont(CString(u"\nmore"), true), 0u);
+    const Bytes whole = reporttest::writeRecords(ArchiveKind::reportFile, &m_report,
+        [&](CSRecordArchive& archive) { return object->store(archive); });
+    struct Case {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (size_t cut : {size_t{3}, whole.size() / 4, whole.size() / 2, whole.size() * 3 / 4, whole.size() - 3})
+        cases.push_back({"cut at " + std::to_string(cut), Bytes(whole.begin(), whole.begin() + cut)});
+    cases.push_back({"more paragraphs than written", reporttest::writeRecords(ArchiveKind::reportFile, &m_report,
+                                                          [&](CSRecordArchive& archive) {
+                                                              uint32_t status = writeTextRecord(archive, *object, 2,
+                                                                  [](CSRecordArchive&) { return uint32_t{0}; });
+                                                              return status;
+                                                          })});
+    for (const Case& c : cases) {
+        auto reader = reporttest::readerOf(ArchiveKind::reportFile, &m_report, c.bytes);
+        RDReportObject* read = nullptr;
+        EXPECT_NE(createObjectFromRecord(*reader, m_section, read), 0u) << c.name;
+        EXPECT_EQ(read, nullptr) << c.name;
+        delete read;
+    }
+    // A field the report no longer has.
+    ASSERT_TRUE(object->removeFieldElementAt(0));
+    auto* foreign = new RDFieldElement;
+    foreign->addReference();
+    object->getParagraph(0)->appendElement(foreign);
+    auto reader = reporttest::readerOf(ArchiveKind::reportFile, &m_report, stored(*object));
+    RDReportObject* read = nullptr;
+    EXPECT_EQ(createObjectFromRecord(*reader, m_section, read), 0u) << "a field element without a field is stored empty";
+    std::unique_ptr<RDReportObject> owned(read);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(static_cast<RDTextObject&>(*owned).countFieldElements(), 1);
+}
+
+} // namespace
