@@ -45,6 +45,26 @@ template <typename Read> uint32_t readNewDefinition(RDTextObject& object, Read&&
     return 0;
 }
 
+// A new definition of `count` paragraphs, each read by `readOne` and
+// handed to `afterEach` once it is in.
+template <typename ReadOne, typename AfterEach>
+uint32_t readNewParagraphs(RDTextObject& object, uint16_t count, ReadOne&& readOne, AfterEach&& afterEach)
+{
+    return readNewDefinition(object, [&](RDTextDefinition& definition) {
+        for (uint16_t i = 0; i < count; ++i) {
+            std::unique_ptr<RDParagraph> paragraph(new (std::nothrow) RDParagraph);
+            if (!paragraph)
+                return ReportError(Status::MemoryFull);
+            if (uint32_t status = readOne(*paragraph))
+                return status;
+            if (!definition.insertParagraph(paragraph.get(), -1))
+                return ReportError(Status::MemoryFull);
+            afterEach(*paragraph.release());
+        }
+        return uint32_t{0};
+    });
+}
+
 uint32_t findAndClose(CSRecordArchive& archive, uint16_t tag, uint16_t stopTag)
 {
     uint16_t version = RecordFormat::Version;
@@ -179,24 +199,12 @@ uint32_t RDTextObject::readParagraphs(CSRecordArchive& archive, uint16_t count)
     const RDReportDocument* document = RecordFormat::reportDocument(archive);
     const bool upToVersion8 = document
         && (document->getVersionMajor() < 8 || (document->getVersionMajor() == 8 && document->getVersionMinor() == 0));
-    return readNewDefinition(*this, [&](RDTextDefinition& definition) {
-        for (uint16_t i = 0; i < count; ++i) {
-            auto* paragraph = new (std::nothrow) RDParagraph;
-            if (!paragraph)
-                return ReportError(Status::MemoryFull);
-            if (uint32_t status = paragraph->loadRecord(archive)) {
-                delete paragraph;
-                return status;
-            }
-            if (!definition.insertParagraph(paragraph, -1)) {
-                delete paragraph;
-                return ReportError(Status::MemoryFull);
-            }
+    return readNewParagraphs(
+        *this, count, [&](RDParagraph& paragraph) { return paragraph.loadRecord(archive); },
+        [&](RDParagraph& paragraph) {
             if (upToVersion8)
-                stopGrowingForTotalPageCount(*paragraph);
-        }
-        return uint32_t{0};
-    });
+                stopGrowingForTotalPageCount(paragraph);
+        });
 }
 
 uint32_t RDTextObject::loadRecord(CSRecordArchive& archive, RDSection* section, RDFieldHeadingObject*& heading)
@@ -285,22 +293,9 @@ uint32_t RDTextObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardD
     m_suppressIfDuplicated = words[0] ? 1 : 0;
     m_suppressBlankLines = words[1] ? 1 : 0;
     m_maxNumberOfLines = words[2];
-    if (uint32_t status = readNewDefinition(*this, [&](RDTextDefinition& definition) {
-            for (uint16_t i = 0; i < words[3]; ++i) {
-                auto* paragraph = new (std::nothrow) RDParagraph;
-                if (!paragraph)
-                    return ReportError(Status::MemoryFull);
-                if (uint32_t status = paragraph->loadCopy(archive, section)) {
-                    delete paragraph;
-                    return status;
-                }
-                if (!definition.insertParagraph(paragraph, -1)) {
-                    delete paragraph;
-                    return ReportError(Status::MemoryFull);
-                }
-            }
-            return uint32_t{0};
-        }))
+    if (uint32_t status = readNewParagraphs(
+            *this, words[3], [&](RDParagraph& paragraph) { return paragraph.loadCopy(archive, section); },
+            [](RDParagraph&) {}))
         return status;
     return archive.readDwordSafe(m_reserved);
 }
