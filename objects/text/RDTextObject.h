@@ -21,6 +21,7 @@ class RDFieldHeadingObject;
 class RDFontColour;
 class RDParagraph;
 class RDParagraphElement;
+struct RDParagraphFormat;
 class RDTextDefinition;
 class RDTextLayout;
 struct CSFontDescription;
@@ -174,6 +175,15 @@ public:
     // setFontFromDescription. True.
     bool setFontAttributes(const CString& faceName, uint8_t firstFlags, uint8_t secondFlags, int32_t size,
         int32_t bold, int32_t italic, int32_t underline, int32_t strikeOut);
+    // The paragraph formats (RDParagraphFormat.h). The getter writes every
+    // part; the common format keeps the parts all paragraphs share and is
+    // false without a paragraph. The setters apply the masked parts where
+    // they change something and say whether they did; the one for all
+    // paragraphs lays out once at the end when asked.
+    bool getParagraphFormat(RDParagraphFormat& format, int32_t index) const;
+    bool getCommonParagraphFormat(RDParagraphFormat& format) const;
+    bool setParagraphFormat(const RDParagraphFormat& format, int32_t index, bool relayout);
+    bool setParagraphFormatAll(const RDParagraphFormat& format, bool relayout);
     uint32_t getReserved() const { return m_reserved; }
     uint32_t getInstanceFlags() const { return m_instanceFlags; }
 

@@ -7,6 +7,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/formats/RDFontColour.h"
+#include "objects/text/RDParagraphFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 
@@ -317,4 +318,44 @@ bool RDTextObject::setFontAttributes(const CString& faceName, uint8_t firstFlags
     }
     static_cast<void>(setFontFromDescription(description));
     return true;
+}
+
+bool RDTextObject::getParagraphFormat(RDParagraphFormat& format, int32_t index) const
+{
+    const RDParagraph* paragraph = getParagraph(index);
+    if (!paragraph)
+        return false;
+    format = RDParagraphFormat::of(*paragraph);
+    return true;
+}
+
+bool RDTextObject::getCommonParagraphFormat(RDParagraphFormat& format) const
+{
+    if (!getParagraph(0))
+        return false;
+    format = RDParagraphFormat::of(*getParagraph(0));
+    for (int32_t p = 1; p < getParagraphCount() && format.mask != 0; ++p)
+        format.intersectWith(RDParagraphFormat::of(*getParagraph(p)));
+    return true;
+}
+
+bool RDTextObject::setParagraphFormat(const RDParagraphFormat& format, int32_t index, bool relayout)
+{
+    RDParagraph* paragraph = getParagraph(index);
+    if (!paragraph || !format.differsFrom(*paragraph))
+        return false;
+    static_cast<void>(format.applyTo(*paragraph));
+    if (relayout)
+        static_cast<void>(updateLayout(true));
+    return true;
+}
+
+bool RDTextObject::setParagraphFormatAll(const RDParagraphFormat& format, bool relayout)
+{
+    bool changed = false;
+    for (int32_t p = 0; p < getParagraphCount(); ++p)
+        changed = setParagraphFormat(format, p, false) || changed;
+    if (changed && relayout)
+        static_cast<void>(updateLayout(true));
+    return changed;
 }

@@ -4,6 +4,7 @@
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/TypeFace.h"
 #include "objects/text/RDFieldElement.h"
+#include "objects/text/RDParagraphFormat.h"
 #include "objects/text/RDTextLayout.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
 
@@ -222,6 +223,44 @@ TEST_F(TextObjectTest, ANewDefaultTextObjectIsEmptyInTheDefaultFont)
     EXPECT_EQ(paragraphTexts(*object), std::vector<std::u16string>{u""});
     ASSERT_NE(object->getFont(), nullptr);
     EXPECT_EQ(object->getFont()->getSize(), 200);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(TextObjectTest, ParagraphFormatsAreReadSharedAndAppliedByPart)
+{
+    RDTextObject* object = textObject(u"x");
+    ASSERT_EQ(object->setPlainText(CString(u"one\ntwo\nthree")), 0u);
+    ASSERT_EQ(object->getParagraphCount(), 3);
+    object->getParagraph(1)->setHorAlignment(RDParagraph::AlignRight);
+    ASSERT_TRUE(object->getParagraph(2)->insertTabStop(2, 720));
+
+    RDParagraphFormat common;
+    ASSERT_TRUE(object->getCommonParagraphFormat(common));
+    EXPECT_EQ(common.mask, RDParagraphFormat::LineSpacingPart | RDParagraphFormat::IndentsPart)
+        << "alignment and tab stops differ";
+
+    RDParagraphFormat indents;
+    indents.mask = RDParagraphFormat::IndentsPart;
+    indents.leftIndent = 144;
+    EXPECT_TRUE(object->setParagraphFormatAll(indents, true));
+    EXPECT_FALSE(object->setParagraphFormatAll(indents, true)) << "nothing changes a second time";
+    for (int32_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(object->getParagraph(p)->getLeftIndent(), 144) << p;
+        EXPECT_EQ(object->getParagraph(p)->getHorAlignment(), p == 1 ? RDParagraph::AlignRight : RDParagraph::AlignLeft)
+            << p << ": an unmasked part stays";
+    }
+    RDParagraphFormat read;
+    ASSERT_TRUE(object->getParagraphFormat(read, 2));
+    EXPECT_EQ(read.mask, RDParagraphFormat::AllParts);
+    EXPECT_EQ(read.tabStops, (std::vector<std::pair<int32_t, int32_t>>{{2, 720}}));
+    read.tabStops.clear();
+    EXPECT_TRUE(object->setParagraphFormat(read, 2, false));
+    EXPECT_EQ(object->getParagraph(2)->getTabStopCount(), 0);
+    EXPECT_FALSE(object->getParagraphFormat(read, 7));
 }
 
 } // namespace
