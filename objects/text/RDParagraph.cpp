@@ -235,8 +235,7 @@ void RDParagraph::update(CSObject* sender, int32_t hint, void* data)
     auto* element = dynamic_cast<RDParagraphElement*>(sender);
     if (!element || m_elements.find(element) < 0)
         return;
-    RDParagraphElementChangedData change(element, static_cast<uint16_t>(hint),
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data)));
+    RDParagraphElementChangedData change(element, static_cast<uint16_t>(hint), data);
     notifyDependents(ElementChangedHint, &change);
 }
 

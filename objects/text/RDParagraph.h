@@ -20,19 +20,20 @@ class RDReportDefinition;
 class RDParagraphElementChangedData : public CSChangeData {
     DECLARE_DYNAMIC(RDParagraphElementChangedData)
 public:
-    RDParagraphElementChangedData(RDParagraphElement* element, uint16_t code, uint32_t data)
+    RDParagraphElementChangedData(RDParagraphElement* element, uint16_t code, void* data)
         : m_element(element), m_code(code), m_data(data)
     {
     }
     RDParagraphElement* getElement() const { return m_element; }
-    // The hint the element received.
+    // The hint the element received, and its data as received (valid only
+    // while the change is told).
     uint16_t getCode() const { return m_code; }
-    uint32_t getData() const { return m_data; }
+    void* getData() const { return m_data; }
 
 private:
     RDParagraphElement* m_element;
     uint16_t m_code;
-    uint32_t m_data;
+    void* m_data;
 };
 
 class RDParagraph : public CSObjectWithDependencies {

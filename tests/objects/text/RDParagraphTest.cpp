@@ -207,11 +207,16 @@ TEST_F(ParagraphTest, ChangesOfAnEmbeddedFieldReachTheParagraphsDependants)
         void update(CSObject*, int32_t hint, void* data) override
         {
             hints.push_back(hint);
-            if (hint == RDParagraph::ElementChangedHint)
-                codes.push_back(static_cast<RDParagraphElementChangedData*>(data)->getCode());
+            if (hint != RDParagraph::ElementChangedHint)
+                return;
+            const auto* change = static_cast<RDParagraphElementChangedData*>(data);
+            codes.push_back(change->getCode());
+            if (change->getCode() == RDFieldDefinition::ValueTypeChangedHint)
+                oldType = *static_cast<const int32_t*>(change->getData());
         }
         std::vector<int32_t> hints;
         std::vector<uint16_t> codes;
+        int32_t oldType = -1;
     } listener;
     RDParagraph paragraph(m_report.definition);
     paragraph.addDependent(&listener);
@@ -220,6 +225,7 @@ TEST_F(ParagraphTest, ChangesOfAnEmbeddedFieldReachTheParagraphsDependants)
     field->setValueType(RDFieldDefinition::NumberType);
     EXPECT_EQ(listener.hints, (std::vector<int32_t>{1081, 1081}));
     EXPECT_EQ(listener.codes, (std::vector<uint16_t>{4, 1066}));
+    EXPECT_EQ(listener.oldType, RDFieldDefinition::StringType) << "the data travels as the field gave it";
     paragraph.removeDependent(&listener);
 }
 
