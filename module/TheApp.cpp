@@ -7,9 +7,10 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "report/objects/RDSubreportObject.h"
+#include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
+#include "report/objects/RDSubreportObject.h"
 #include "resources/ModuleResources.h"
 
 namespace {
@@ -25,6 +26,7 @@ public:
         installObjectFormatMakers();
         installDrawingObjectKinds();
         installSubreportObjectKind();
+        installTextObjectKinds();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

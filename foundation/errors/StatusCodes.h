@@ -62,6 +62,9 @@ constexpr uint32_t UnrecognizedBitmapFormat = 14849;
 
 constexpr uint32_t Not4xReport = 29833;
 
+// A text that has to be laid out (for the definition export) has no layout.
+constexpr uint32_t NoTextLayout = 31570;
+
 // The caption string of a status's group.
 constexpr uint32_t groupOf(uint32_t code) { return code & ~0x3Fu; }
 } // namespace Status

@@ -28,6 +28,9 @@ struct RDDesignerOptions {
     uint16_t saveDataCompanion = 1;
     // Report-view options.
     uint16_t displayAlertsOnRefresh = 1;
+    // "Show Field Names": embedded fields show their names instead of
+    // sample values.
+    uint16_t showFieldNames = 0;
     // "SaveThumbnail": new reports save a preview picture.
     uint16_t saveThumbnail = 0;
     // Saved-data option "DiscardDataSavedWithReport".

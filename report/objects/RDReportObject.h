@@ -90,8 +90,9 @@ public:
     // Takes ownership; the old reference is deleted unless it is the same.
     void setContainerRef(RDContainerRef* reference);
     RDSection* getSection() const;
-    // Hands the section to the container reference, which keeps the position.
-    void setSection(RDSection* section);
+    // Hands the section to the container reference, which keeps the
+    // position; kinds that hold section-bound content follow.
+    virtual void setSection(RDSection* section);
     RDReportDefinition* getReportDefinition() const;
     // The section holding the object is in instance mode.
     bool isInInstanceMode() const;
@@ -130,8 +131,9 @@ public:
     void setBounds(const RECT& bounds);
     // Moves the object by a delta (design or instance values).
     void moveBy(int32_t dx, int32_t dy);
-    // Releases the instance formats and unsets the four instance values.
-    void clearInstanceValues();
+    // Releases the instance formats and unsets the four instance values;
+    // kinds with instance values of their own clear them too.
+    virtual void clearInstanceValues();
     bool hasInstanceValues() const;
 
     // ---- formats ----

@@ -10,6 +10,7 @@ struct Installed {
     uint16_t tag;
     Maker maker;
     const CRuntimeClass* runtimeClass;
+    RecordReader reader = nullptr;
 };
 
 std::array<Installed, 13>& installed()
@@ -84,6 +85,21 @@ Maker makerForRecord(uint16_t tag)
 {
     Installed* kind = find(tag);
     return kind ? kind->maker : nullptr;
+}
+
+bool installRecordReader(uint16_t tag, RecordReader reader)
+{
+    Installed* kind = find(tag);
+    if (!kind)
+        return false;
+    kind->reader = reader;
+    return true;
+}
+
+RecordReader readerForRecord(uint16_t tag)
+{
+    Installed* kind = find(tag);
+    return kind ? kind->reader : nullptr;
 }
 
 Maker makerForClass(const CRuntimeClass* runtimeClass)

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+class CSRecordArchive;
 class RDReportObject;
+class RDSection;
 
 namespace RDReportObjectKinds {
 
@@ -31,6 +33,11 @@ constexpr uint16_t OlapGridRecord3 = 353;
 
 // A new default-constructed object of the kind; none when memory is short.
 using Maker = RDReportObject* (*)();
+// Reads a whole object of the kind, placement and trailing records
+// included, once the header of its record has been read; for kinds whose
+// objects are more than their record and placement, or become another
+// object as they are read. A status; the object only on success.
+using RecordReader = uint32_t (*)(CSRecordArchive& archive, RDSection* section, RDReportObject*& object);
 
 // Whether createObjectFromRecord names the code.
 bool isObjectRecord(uint16_t tag);
@@ -40,6 +47,11 @@ bool isObjectRecord(uint16_t tag);
 bool installMaker(uint16_t tag, Maker maker, const CRuntimeClass* runtimeClass);
 // The maker installed for the code; none.
 Maker makerForRecord(uint16_t tag);
+// Installs the reader of the kind read from record `tag` (none: the
+// maker's object reads its record and placement); false for a code that
+// is not in the list.
+bool installRecordReader(uint16_t tag, RecordReader reader);
+RecordReader readerForRecord(uint16_t tag);
 // The maker of the installed kind whose class is `runtimeClass`; none for
 // any other class.
 Maker makerForClass(const CRuntimeClass* runtimeClass);

@@ -319,6 +319,14 @@ uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RD
     }
     if (version > RecordFormat::Version)
         return ReportError(Status::BadVersion);
+    if (RDReportObjectKinds::RecordReader reader = RDReportObjectKinds::readerForRecord(tag)) {
+        RDReportObject* read = nullptr;
+        if (uint32_t status = reader(archive, section, read))
+            return status;
+        read->classifyHyperlink();
+        object = read;
+        return 0;
+    }
     std::unique_ptr<RDReportObject> made(maker());
     if (!made)
         return ReportError(Status::MemoryFull);

@@ -9,6 +9,7 @@
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "report/objects/RDSubreportObject.h"
+#include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -32,6 +33,7 @@ inline void startHost()
     installObjectFormatMakers();
     installDrawingObjectKinds();
     installSubreportObjectKind();
+    installTextObjectKinds();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -10,6 +10,7 @@
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDSubreportObject.h"
 #endif
 
@@ -59,6 +60,7 @@ public:
         installObjectFormatMakers();
         installDrawingObjectKinds();
         installSubreportObjectKind();
+        installTextObjectKinds();
     }
 };
 

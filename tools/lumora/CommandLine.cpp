@@ -4,11 +4,12 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "report/objects/RDSubreportObject.h"
+#include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/CException.h"
+#include "report/objects/RDSubreportObject.h"
 #include "tools/lumora/CommandLineMessageSink.h"
-#include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/FieldCommands.h"
+#include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -74,6 +75,7 @@ int runCommand(int argc, char** argv)
     installObjectFormatMakers();
     installDrawingObjectKinds();
     installSubreportObjectKind();
+    installTextObjectKinds();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

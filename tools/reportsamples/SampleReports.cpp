@@ -1,4 +1,5 @@
 #include "tools/reportsamples/SampleReports.h"
+#include "tools/reportsamples/TextObjectSamples.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -207,13 +208,15 @@ uint32_t buildEveryKind(RDReportDocument& document)
     }
     if (uint32_t status = addLinesBoxAndSubreport(*definition))
         return status;
+    if (uint32_t status = AddTextObjectSamples(*definition))
+        return status;
     return 0;
 }
 
 constexpr SampleReport kSamples[] = {
     {"blank.rpt", "a new report as the engine makes it", buildBlank},
     {"every-kind.rpt",
-        "two sections in every area of all seven kinds, with options, condition formulas, XML tags and guidelines",
+        "two sections in every area of all seven kinds, with options, condition formulas, XML tags, guidelines and text objects",
         buildEveryKind},
 };
 

@@ -5,6 +5,7 @@
 #include "foundation/module/PEApp.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "report/objects/RDSubreportObject.h"
 #include "resources/ModuleResources.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     installObjectFormatMakers();
     installDrawingObjectKinds();
     installSubreportObjectKind();
+    installTextObjectKinds();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {

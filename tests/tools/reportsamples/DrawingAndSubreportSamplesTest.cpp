@@ -19,10 +19,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The section's objects of one kind, in order: the sample's other kinds
+// share its sections.
+std::vector<RDReportObject*> objectsOf(const RDSection& section, bool (RDReportObject::*isKind)() const)
+{
+    std::vector<RDReportObject*> objects;
+    for (int32_t i = 0; i < section.getObjectCount(); ++i) {
+        if ((section.getObject(i)->*isKind)())
+            objects.push_back(section.getObject(i));
+    }
+    return objects;
+}
 
 TEST(DrawingAndSubreportSamplesTest, TheEveryKindSampleHoldsItsLinesBoxAndLinkedSubreport)
 {
@@ -40,26 +53,29 @@ TEST(DrawingAndSubreportSamplesTest, TheEveryKindSampleHoldsItsLinesBoxAndLinked
     RDSection* groupHeader = definition->getSection(RDSectionOptions::GroupKind, 0, 0, true);
     RDSection* groupFooter = definition->getSection(RDSectionOptions::GroupKind, 0, 0, false);
     ASSERT_TRUE(groupHeader && groupFooter);
-    ASSERT_EQ(groupHeader->getObjectCount(), 1);
-    auto* margin = dynamic_cast<RDLineObject*>(groupHeader->getObject(0));
+    const std::vector<RDReportObject*> margins = objectsOf(*groupHeader, &RDReportObject::isDrawingObject);
+    ASSERT_EQ(margins.size(), 1u);
+    auto* margin = dynamic_cast<RDLineObject*>(margins[0]);
     ASSERT_NE(margin, nullptr);
     EXPECT_FALSE(margin->isHorizontal());
     EXPECT_EQ(margin->getEndSection(), groupFooter);
     EXPECT_EQ(groupFooter->getDrawingObjectRefs().getSize(), 1);
 
     RDSection* detail = definition->getSection(RDSectionOptions::DetailKind, 0, 0, true);
-    ASSERT_EQ(detail->getObjectCount(), 2);
-    auto* rule = dynamic_cast<RDLineObject*>(detail->getObject(0));
+    const std::vector<RDReportObject*> drawings = objectsOf(*detail, &RDReportObject::isDrawingObject);
+    ASSERT_EQ(drawings.size(), 2u);
+    auto* rule = dynamic_cast<RDLineObject*>(drawings[0]);
     ASSERT_NE(rule, nullptr);
     EXPECT_TRUE(rule->isHorizontal());
     EXPECT_EQ(rule->getLineStyle(), 3);
-    auto* shade = dynamic_cast<RDBoxObject*>(detail->getObject(1));
+    auto* shade = dynamic_cast<RDBoxObject*>(drawings[1]);
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getLineStyle(), 2);
 
     RDSection* summary = definition->getSection(RDSectionOptions::ReportKind, 0, 0, false);
-    ASSERT_EQ(summary->getObjectCount(), 1);
-    auto* subreport = dynamic_cast<RDSubreportObject*>(summary->getObject(0));
+    const std::vector<RDReportObject*> subreports = objectsOf(*summary, &RDReportObject::isSubreportObject);
+    ASSERT_EQ(subreports.size(), 1u);
+    auto* subreport = dynamic_cast<RDSubreportObject*>(subreports[0]);
     ASSERT_NE(subreport, nullptr);
     EXPECT_EQ(subreport->getSubreportName(), CString(u"Orders"));
     ASSERT_EQ(subreport->getLinkCount(), 1);

@@ -1,0 +1,3 @@
+#include "objects/text/RDTagElement.h"
+
+IMPLEMENT_DYNAMIC(RDTagElement, RDParagraphElement)

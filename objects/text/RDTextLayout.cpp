@@ -1,0 +1,43 @@
+#include "objects/text/RDTextLayout.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/text/RDTextDefinition.h"
+
+IMPLEMENT_DYNAMIC(RDTextLayout, CSObject)
+IMPLEMENT_DYNAMIC(RDTextRenderer, CSObject)
+
+RDTextLayout::RDTextLayout(RDTextDefinition* definition) : m_definition(definition)
+{
+    if (m_definition)
+        m_definition->addUse();
+}
+
+RDTextLayout::~RDTextLayout()
+{
+    if (m_definition)
+        m_definition->release();
+}
+
+void RDTextLayout::release()
+{
+    if (--m_referenceCount <= 0)
+        delete this;
+}
+
+uint32_t RDTextLayout::getParagraphLine(int32_t, int32_t&, int32_t&) const
+{
+    return ReportError(Status::NotImplemented);
+}
+
+RDTextRenderer::RDTextRenderer(RDTextDefinition* definition) : m_definition(definition)
+{
+    if (m_definition)
+        m_definition->addUse();
+}
+
+RDTextRenderer::~RDTextRenderer()
+{
+    if (m_definition)
+        m_definition->release();
+}

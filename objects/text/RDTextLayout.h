@@ -1,0 +1,86 @@
+#pragma once
+// A laid-out text and its renderer, as page formatting makes them: the
+// text object keeps a layout as a cache, asks it how many lines fit a
+// height and where the first baseline lies, and draws or exports it
+// through a renderer. Both hold a use of the text definition they were
+// made for.
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+
+class CSPort;
+class CSRecordArchive;
+class RDTextDefinition;
+
+class RDTextLayout : public CSObject {
+    DECLARE_DYNAMIC(RDTextLayout)
+public:
+    // Takes a use of `definition` (none allowed).
+    explicit RDTextLayout(RDTextDefinition* definition);
+    // Releases the definition.
+    ~RDTextLayout() override;
+    RDTextLayout(const RDTextLayout&) = delete;
+    RDTextLayout& operator=(const RDTextLayout&) = delete;
+
+    void addReference() { ++m_referenceCount; }
+    // Deletes the layout at its last use.
+    void release();
+
+    RDTextDefinition* getTextDefinition() const { return m_definition; }
+    // A new layout with the same content; none when memory runs short.
+    virtual RDTextLayout* clone() const = 0;
+    // The lines of all paragraphs together.
+    virtual int32_t getLineCount() const = 0;
+    // How many lines to keep so that the text fits `height` twips; 0 when
+    // all fit.
+    virtual int32_t getLinesInHeight(int32_t height) const = 0;
+    // The first line's baseline from the top; false without a line.
+    virtual bool getFirstBaseline(int32_t& baseline) const = 0;
+    // The paragraph and the line within it of a line; 14593 in the base.
+    [[nodiscard]] virtual uint32_t getParagraphLine(int32_t line, int32_t& paragraph, int32_t& lineInParagraph) const;
+
+    // The line limit the layout was made with, 0 when it was not cut.
+    uint16_t getFittedLines() const { return m_fittedLines; }
+    void setFittedLines(uint16_t lines) { m_fittedLines = lines; }
+
+private:
+    int32_t m_referenceCount = 0;
+    uint16_t m_fittedLines = 0;
+    RDTextDefinition* m_definition;
+};
+
+class RDTextRenderer : public CSObject {
+    DECLARE_DYNAMIC(RDTextRenderer)
+public:
+    // Takes a use of `definition` (none allowed).
+    explicit RDTextRenderer(RDTextDefinition* definition);
+    ~RDTextRenderer() override;
+    RDTextRenderer(const RDTextRenderer&) = delete;
+    RDTextRenderer& operator=(const RDTextRenderer&) = delete;
+
+    // Draws into the rectangle; `option` is the object format's word.
+    virtual void draw(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t option) = 0;
+    // Writes the laid-out text for the definition export.
+    [[nodiscard]] virtual uint32_t writeForExport(CSRecordArchive& archive) = 0;
+
+private:
+    RDTextDefinition* m_definition;
+};
+
+// Makes layouts of a text definition: page formatting's text formatter.
+class RDTextFormatter {
+public:
+    virtual ~RDTextFormatter() = default;
+    // Lays the text out for the port's device in `width` twips; a status.
+    [[nodiscard]] virtual uint32_t format(CSPort& port, int32_t width) = 0;
+    // The layout of the last format, with a use for the caller; none
+    // before.
+    virtual RDTextLayout* takeLayout() = 0;
+};
+
+// The formatter of `definition` keeping at most `lineLimit` lines (0: all);
+// `layoutWord` is the report definition's text layout word. None when
+// memory runs short.
+RDTextFormatter* CreateTextFormatter(RDTextDefinition* definition, uint16_t lineLimit, uint16_t layoutWord);
+// A renderer of `layout`; none when memory runs short.
+RDTextRenderer* CreateTextRenderer(RDTextLayout* layout, int32_t first, int32_t second, uint32_t option);
