@@ -251,7 +251,6 @@ TEST_F(TextObjectRecordsTest, AHeadingAnswersForItsKind)
     RDFieldHeadingObject* heading = nullptr;
     ASSERT_EQ(CreateFieldHeadingObject(heading, CString(u"Name1"), m_section, CString(u"Name")), 0u);
     m_section->addObject(heading);
-    m_report.definition->addToAllObjects(heading);
     RDTextObject* plain = textObject(u"plain");
     EXPECT_FALSE(heading->supportsCanGrow());
     EXPECT_TRUE(plain->supportsCanGrow());
