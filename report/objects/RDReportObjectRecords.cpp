@@ -38,7 +38,9 @@ uint32_t RDReportObject::store(CSRecordArchive& archive)
         return ReportError(Status::NotSupported);
     if (uint32_t status = storeRecord(archive))
         return status;
-    return storePlacement(archive);
+    if (uint32_t status = storePlacement(archive))
+        return status;
+    return storeAfterPlacement(archive);
 }
 
 uint32_t RDReportObject::storeRecord(CSRecordArchive& archive)
@@ -325,6 +327,8 @@ uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RD
     if (uint32_t status = archive.endRecordRead())
         return status;
     if (uint32_t status = made->loadPlacement(archive, section))
+        return status;
+    if (uint32_t status = made->loadAfterPlacement(archive))
         return status;
     made->classifyHyperlink();
     object = made.release();
