@@ -6,6 +6,7 @@
 
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -21,6 +22,7 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installObjectFormatMakers();
+        installPictureObjectKinds();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

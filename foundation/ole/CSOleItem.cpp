@@ -31,6 +31,34 @@ constexpr uint32_t PlaceableSignature = 0x9AC6CDD7;
 // 9 words.
 constexpr uint16_t MetafileHeaderWords = 9;
 
+// The class ids that mark an item's storage as a static picture.
+constexpr CLSID StaticMetafileClass{0x00000315, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr CLSID StaticDibClass{0x00000316, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+constexpr CLSID EnhancedMetafileClass{0x00000319, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+// The OLE stream of an item's storage: a version and flags word, whose
+// lowest bit marks a linked object.
+constexpr const char16_t* OleStreamName = u"\x01Ole";
+constexpr uint32_t LinkedObjectFlag = 1;
+
+// What kind of item a storage holds, by its class and its OLE stream.
+OLE_OBJTYPE typeOfStorage(IStorage* storage)
+{
+    STATSTG stat{};
+    if (SUCCEEDED(storage->Stat(&stat, STATFLAG_NONAME))
+        && (stat.clsid == StaticDibClass || stat.clsid == StaticMetafileClass || stat.clsid == EnhancedMetafileClass))
+        return OT_STATIC;
+    IStream* stream = nullptr;
+    if (FAILED(storage->OpenStream(OleStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
+        return OT_EMBEDDED;
+    uint8_t header[8] = {};
+    ULONG read = 0;
+    const bool complete = SUCCEEDED(stream->Read(header, sizeof header, &read)) && read == sizeof header;
+    stream->Release();
+    const uint32_t flags = static_cast<uint32_t>(header[4]) | (static_cast<uint32_t>(header[5]) << 8)
+        | (static_cast<uint32_t>(header[6]) << 16) | (static_cast<uint32_t>(header[7]) << 24);
+    return complete && (flags & LinkedObjectFlag) ? OT_LINK : OT_EMBEDDED;
+}
+
 int32_t himetricFromTwips(int32_t twips)
 {
     return static_cast<int32_t>(static_cast<int64_t>(twips) * 1000 / 567);
@@ -131,6 +159,7 @@ uint32_t CSOleItem::openStorageIn(IStorage* parent)
     if (m_lpStorage)
         m_lpStorage->Release();
     m_lpStorage = storage;
+    m_nItemType = typeOfStorage(storage);
     m_presentation.reset();
     return Status::Ok;
 }
@@ -269,7 +298,9 @@ uint32_t CSOleItem::createStatic(OlePresentation::Picture picture)
         storage->Release();
         return status;
     }
-    result = storage->Commit(STGC_DEFAULT);
+    result = storage->SetClass(picture.format == OlePresentation::FormatDIB ? StaticDibClass : EnhancedMetafileClass);
+    if (SUCCEEDED(result))
+        result = storage->Commit(STGC_DEFAULT);
     if (FAILED(result)) {
         storage->Release();
         return StatusFromOleResult(result);

@@ -39,6 +39,8 @@ public:
 
     // Opens the item's storage in the document's root storage (transacted,
     // exclusive, read-write); a failure is the status of its OLE result.
+    // The storage tells the item's type: a static picture by its class, a
+    // link by the flags of its "\1Ole" stream, else an embedded object.
     [[nodiscard]] uint32_t loadObject();
     // The same from `parentStorage`.
     [[nodiscard]] uint32_t loadObjectFrom(IStorage* parentStorage);

@@ -7,6 +7,7 @@
 #include "platform/storage/StorageApi.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -28,6 +29,7 @@ inline void startHost()
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installPictureObjectKinds();
 }
 
 // A main report's document holding an empty compound file in memory as its

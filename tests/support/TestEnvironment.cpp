@@ -9,6 +9,7 @@
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new Inst
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 class InstalledObjectFormats : public ::testing::Environment {
 public:
-    void SetUp() override { installObjectFormatMakers(); }
+    void SetUp() override
+    {
+        installObjectFormatMakers();
+        installPictureObjectKinds();
+    }
 };
 
 const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);

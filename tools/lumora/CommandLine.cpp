@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -65,6 +66,7 @@ int runCommand(int argc, char** argv)
     }
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installPictureObjectKinds();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -1,0 +1,210 @@
+#include "objects/pictures/RDOleObject.h"
+
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/images/CSDIB.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "objects/pictures/RDOleItem.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/mfc/CDC.h"
+#include "platform/user/ClipboardFormats.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "report/records/RecordFormat.h"
+#include "report/sections/RDSection.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+IMPLEMENT_SERIAL(RDOleObject, RDGraphicObject, 0)
+
+namespace {
+
+int32_t twipsFromHimetric(int32_t himetric)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(himetric) * 567 + 500) / 1000);
+}
+
+// A static picture item of the document made of the data's bitmap or
+// enhanced metafile; none when neither makes a picture.
+RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* document)
+{
+    auto item = std::unique_ptr<RDOleItem>(new (std::nothrow) RDOleItem(document));
+    if (!item)
+        return nullptr;
+    if (const RDClipboardBlock* bits = data.getBlock(CF_DIB)) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bits->size());
+        if (void* to = block ? GlobalLock(block) : nullptr) {
+            std::memcpy(to, bits->data(), bits->size());
+            GlobalUnlock(block);
+        }
+        CSDIB dib;
+        if (block && !dib.attachGlobal(block))
+            GlobalFree(block);
+        else if (block && item->createStaticFromDIB(dib) == Status::Ok)
+            return item.release();
+    }
+    if (const RDClipboardBlock* bits = data.getBlock(CF_ENHMETAFILE)) {
+        if (HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bits->size()), bits->data())) {
+            const uint32_t status = item->createStaticFromEMF(emf);
+            DeleteEnhMetaFile(emf);
+            if (status == Status::Ok)
+                return item.release();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RDOleObject::RDOleObject(RDSection* section, RDOleItem* item) : RDGraphicObject(section)
+{
+    setItem(item);
+}
+
+RDOleObject::~RDOleObject()
+{
+    if (m_item)
+        m_item->setOwner(nullptr);
+}
+
+RDReportObject* RDOleObject::make()
+{
+    return new (std::nothrow) RDOleObject;
+}
+
+void RDOleObject::setItem(RDOleItem* item)
+{
+    if (m_item)
+        m_item->setOwner(nullptr);
+    m_item = item;
+    if (m_item)
+        m_item->setOwner(this);
+}
+
+void RDOleObject::forgetItem(const RDOleItem* item)
+{
+    if (m_item == item)
+        m_item = nullptr;
+}
+
+bool RDOleObject::getNaturalSize(SIZE& size) const
+{
+    SIZE extent{};
+    if (m_item && m_item->getExtent(extent)) {
+        size = SIZE{twipsFromHimetric(extent.cx), twipsFromHimetric(extent.cy)};
+        return true;
+    }
+    size = SIZE{NoExtentSize, NoExtentSize};
+    return false;
+}
+
+bool RDOleObject::deleteExternalData()
+{
+    if (!m_item)
+        return false;
+    RDOleItem* item = m_item;
+    item->setOwner(nullptr);
+    m_item = nullptr;
+    item->deleteWithStorage();
+    return true;
+}
+
+void RDOleObject::drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t)
+{
+    const RECT bounds = getBounds();
+    (void)drawInRect(port, bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy);
+}
+
+bool RDOleObject::drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    CDC* dc = port.getDC();
+    if (!dc || !m_item)
+        return false;
+    SIZE full{0, 0};
+    if (!getNaturalSize(full)) {
+        full = SIZE{0, 0};
+        computeNaturalSize(right - left, bottom - top, getCropScale(), full);
+    }
+    const RECT objectRect{left, top, right, bottom};
+    const RECT device = port.mapRect(pictureRect(objectRect, full), true);
+    const int saved = dc->SaveDC();
+    port.intersectClipRect(objectRect);
+    const bool drawn = m_item->drawItem(dc, device);
+    dc->RestoreDC(saved);
+    return drawn;
+}
+
+uint32_t RDOleObject::storeRecord(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(OleRecord, RecordFormat::Version, 1))
+        return status;
+    if (uint32_t status = RDGraphicObject::storeRecord(archive))
+        return status;
+    if (uint32_t status = archive.writeDword(m_oleValue))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDOleObject::readRecord(CSRecordArchive& archive)
+{
+    if (uint32_t status = RDGraphicObject::readRecord(archive))
+        return status;
+    if (archive.bytesLeftInRecord() > 0)
+        return archive.readDword(m_oleValue);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::storeAfterPlacement(CSRecordArchive& archive)
+{
+    if (!m_item)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = m_item->storeRecord(archive))
+        return status;
+    if (uint32_t status = archive.beginRecord(ClosingRecord, RecordFormat::Version, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDOleObject::loadAfterPlacement(CSRecordArchive& archive)
+{
+    auto* item = new (std::nothrow) RDOleItem(RecordFormat::reportDocument(archive));
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = LoadOleItemRecord(archive, *item)) {
+        delete item;
+        return status;
+    }
+    setItem(item);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(ClosingRecord, version, RecordFormat::StopTag, length))
+        return status;
+    return archive.endRecordRead();
+}
+
+bool CanCreateOleObjectFromData(const RDClipboardData& data)
+{
+    return data.offers(CF_DIB) || data.offers(CF_ENHMETAFILE);
+}
+
+uint32_t CreateOleObjectFromData(const RDClipboardData& data, RDSection* section, RDOleObject*& object)
+{
+    object = nullptr;
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    if (!document)
+        return ReportError(Status::NotSupported);
+    RDOleItem* item = staticItemFromData(data, document);
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    object = new (std::nothrow) RDOleObject(section, item);
+    if (!object) {
+        item->deleteWithStorage();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}

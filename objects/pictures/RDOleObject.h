@@ -1,0 +1,80 @@
+#pragma once
+// A report object that holds an OLE item (RDOleItem): an embedded object,
+// a link to a file or a static picture, drawn from the picture the item
+// caches. The object fills its rectangle with the visible part of the
+// item's picture; the cropped-away margins fall outside its clip.
+//
+// Record 175 (version 0x700, 1-byte length) holds record 174 and the OLE
+// value (32-bit, read only while bytes remain); the placement follows,
+// then the item's record 189, then an empty record 176 closes the object.
+#include "objects/pictures/RDGraphicObject.h"
+
+class RDClipboardData;
+class RDOleItem;
+
+class RDOleObject : public RDGraphicObject {
+    DECLARE_SERIAL(RDOleObject)
+public:
+    static constexpr uint16_t OleRecord = 175;
+    static constexpr uint16_t ClosingRecord = 176;
+    static constexpr uint16_t TypeCode = 10;
+    // The size of an item that reports no extent.
+    static constexpr int32_t NoExtentSize = 360;
+
+    // No item.
+    RDOleObject() = default;
+    // Placed in `section` holding `item`, whose owner it becomes.
+    RDOleObject(RDSection* section, RDOleItem* item);
+    // The item stays in its document's list; it only forgets this object.
+    ~RDOleObject() override;
+
+    static RDReportObject* make();
+
+    uint16_t getObjectTypeCode() const override { return TypeCode; }
+    uint16_t getRecordTag() const override { return OleRecord; }
+    bool isOleObject() const override { return true; }
+    bool usesFormatPainter() const override { return true; }
+
+    RDOleItem* getItem() const { return m_item; }
+    // Takes `item` (which must have no owner) as the object's item.
+    void setItem(RDOleItem* item);
+    // Called by an item being deleted.
+    void forgetItem(const RDOleItem* item);
+    // Kept in record 175; nothing here interprets it.
+    uint32_t getOleValue() const { return m_oleValue; }
+
+    // The item's extent in twips (HIMETRIC x 567 / 1000, rounded), true;
+    // without an extent 360 x 360 and false.
+    bool getNaturalSize(SIZE& size) const override;
+    // Detaches from the item, deletes it with its storage and forgets it;
+    // false without an item.
+    bool deleteExternalData() override;
+
+    // The object's bounds moved by (dx, dy) to drawInRect.
+    void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+    // Draws the item's picture, cropped and scaled, so that its visible
+    // part fills the rectangle (twips); false when the item drew nothing.
+    bool drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+    [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
+    // Record 189 and the closing record; 14596 without an item.
+    [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
+    // A new item for the archive's document reads record 189; then the
+    // closing record.
+    [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
+
+private:
+    RDOleItem* m_item = nullptr;
+    uint32_t m_oleValue = 0;
+};
+
+// Whether pasted or dropped data holds a picture an OLE object can show:
+// a device-independent bitmap or an enhanced metafile.
+bool CanCreateOleObjectFromData(const RDClipboardData& data);
+// A new OLE object in `section` showing the data as a static picture.
+// Pasted data never makes a link to an outside file, so that a paste
+// cannot reach into the file system: only the picture is taken. 14596
+// when the section has no report document, 14594 when nothing could be
+// made of the data.
+[[nodiscard]] uint32_t CreateOleObjectFromData(const RDClipboardData& data, RDSection* section, RDOleObject*& object);
