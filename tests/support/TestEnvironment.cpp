@@ -2,13 +2,17 @@
 // the whole run uses a registry of its own, so no test reads or writes the
 // machine's settings. Programs built with LUMORA_TEST_FIELDS build reports:
 // the field definitions are installed for them, as the module installs
-// them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats too.
+// them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats too,
+// and with LUMORA_TEST_PICTURE_OBJECTS alone the picture kinds of object
+// (for programs that keep format doubles of their own).
 #include "tests/support/TemporaryFolder.h"
 #ifdef LUMORA_TEST_FIELDS
 #include "fields/definitions/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
+#elif defined(LUMORA_TEST_PICTURE_OBJECTS)
 #include "objects/pictures/RDPictureObjectsInstallation.h"
 #endif
 
@@ -61,6 +65,13 @@ public:
 };
 
 const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);
+#elif defined(LUMORA_TEST_PICTURE_OBJECTS)
+class InstalledPictureObjects : public ::testing::Environment {
+public:
+    void SetUp() override { installPictureObjectKinds(); }
+};
+
+const auto* const pictureObjectsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledPictureObjects);
 #endif
 
 } // namespace

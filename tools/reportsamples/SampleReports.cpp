@@ -1,4 +1,5 @@
 #include "tools/reportsamples/SampleReports.h"
+#include "tools/reportsamples/PictureSamples.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -204,6 +205,7 @@ uint32_t buildEveryKind(RDReportDocument& document)
         if (uint32_t status = step(*definition))
             return status;
     }
+    if (uint32_t status = addPictureObjects(*definition)) return status;
     return 0;
 }
 

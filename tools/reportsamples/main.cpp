@@ -3,6 +3,8 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     module.m_hInstance = AfxGetInstanceHandle();
     module.attachThread(nullptr);
     RDFieldManager::installMakers();
+    installObjectFormatMakers();
+    installPictureObjectKinds();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {
