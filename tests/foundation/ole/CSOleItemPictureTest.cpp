@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -129,6 +130,22 @@ TEST_F(CSOleItemPictureTest, ABitmapFileBecomesAStaticPicture)
     ASSERT_TRUE(item->drawItem(&canvas.dc(), RECT{0, 0, 6, 3}));
     EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(canvas.pixel(5, 2), RGB(0, 0, 255));
+}
+
+TEST_F(CSOleItemPictureTest, DamagedPictureFilesGiveAStatusAndMakeNoPicture)
+{
+    const std::filesystem::path fixtures = LUMORA_IMAGE_FIXTURES;
+    for (const char* name : {"damaged-huge.bmp", "damaged-huge.png", "damaged-overflow.bmp", "damaged-palette.bmp",
+             "damaged-truncated.bmp", "damaged-truncated.jpg", "damaged-truncated.png", "damaged-truncated.tif"}) {
+        SCOPED_TRACE(name);
+        ClearCurrentError();
+        auto* item = new CSOleItem(&m_document);
+        const uint32_t status = item->createFromPictureFile(CString::FromUtf8((fixtures / name).string()));
+        EXPECT_NE(status, Status::Ok);
+        EXPECT_EQ(GetCurrentError().getCode(), status);
+        EXPECT_NE(item->GetType(), OT_STATIC);
+        delete item;
+    }
 }
 
 TEST_F(CSOleItemPictureTest, AnItemWithoutACachedPictureDrawsNothing)

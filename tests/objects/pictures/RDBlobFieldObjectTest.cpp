@@ -8,6 +8,8 @@
 #include "platform/user/MessageBox.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"
+#include "foundation/drawing/CSPort.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/objects/pictures/PictureObjectTestSupport.h"
 
 #include <memory>
@@ -299,6 +301,44 @@ TEST_F(RDBlobFieldObjectTest, AFieldThatChangesItsValueTypeTakesTheObjectOutOfIt
     EXPECT_EQ(field->getUseCount(), uses - 1);
     EXPECT_EQ(m_detail->getReportObjectIndex(blob), -1);
     delete blob;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RDBlobFieldObjectTest, ADamagedPictureIsDrawnAsThePlaceholderNotAsPixels)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> picture;
+        bool pixels;
+    };
+    std::vector<uint8_t> cut = oletest::twoColourDIB(8, 8, 0xFF, 0xFF);
+    cut.resize(60);
+    std::vector<uint8_t> huge = oletest::twoColourDIB(8, 8, 0xFF, 0xFF);
+    huge[4] = 0xFF;
+    huge[5] = 0xFF;
+    huge[6] = 0xFF;
+    huge[7] = 0x7F;
+    const Case cases[] = {
+        {"a whole bitmap", oletest::twoColourDIB(8, 8, 0xFF, 0xFF), true},
+        {"a bitmap cut short", cut, false},
+        {"a bitmap of huge width", huge, false},
+        {"no picture at all", std::vector<uint8_t>(100, 0x5A), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto blob = std::make_unique<RDBlobFieldObject>(m_detail, pictureField(u"Photo"));
+        blob->setPicture(oletest::globalOf(c.picture));
+        blob->setPictureGeometry(SIZE{120, 120}, PictureCropScale{}, RECT{0, 0, 120, 120});
+        porttest::Canvas canvas(8, 8);
+        ASSERT_TRUE(canvas.ready());
+        CSPort port(&canvas.dc());
+        blob->drawContent(port, 0, 0, 0);
+        EXPECT_EQ(canvas.pixel(4, 4) == RGB(255, 0, 0), c.pixels);
+        ClearCurrentError();
+    }
 }
 
 } // namespace
