@@ -5,19 +5,24 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
+#include "foundation/images/CSDIB.h"
 #include "foundation/images/CSImage.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "objects/pictures/BlobPictureStreams.h"
 #include "objects/pictures/PictureLoadWarning.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/CDC.h"
 #include "platform/nls/CharacterTypes.h"
+#include "platform/user/ClipboardFormats.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
 
@@ -232,6 +237,77 @@ void RDBlobFieldObject::drawPlaceholder(CSPort& port, const RECT& objectRect)
     port.drawText((objectRect.left + objectRect.right) / 2, objectRect.top, ETO_CLIPPED, &objectRect, name,
         static_cast<uint32_t>(name.GetLength()), nullptr, TA_CENTER | TA_TOP, nullptr);
     dc->SetTextColor(previous);
+}
+
+uint32_t RDBlobFieldObject::storeLegacy(CSArchive& archive)
+{
+    RDFieldDefinition* field = m_field ? m_field->asFieldDefinition() : nullptr;
+    if (!field)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDGraphicObject::storeLegacy(archive))
+        return status;
+    if (uint32_t status = field->writeIdentity(archive))
+        return status;
+    if (uint32_t status = archive.writeLongSafe(m_naturalSize.cx))
+        return status;
+    return archive.writeLongSafe(m_naturalSize.cy);
+}
+
+uint32_t RDBlobFieldObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+    RDSection* section)
+{
+    uint32_t status = RDGraphicObject::loadLegacyForPaste(archive, source, section);
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!status && !fields)
+        status = ReportError(Status::NotSupported);
+    if (!status) {
+        RDFieldDefinitionInterface* field = nullptr;
+        status = fields->loadFieldDefinitionRef(archive, section, field);
+        if (!status)
+            setFieldDefinition(field);
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!status)
+        status = archive.readLongSafe(width);
+    if (!status)
+        status = archive.readLongSafe(height);
+    if (!status)
+        m_naturalSize = SIZE{width, height};
+    // Whatever the status, the pasted bitmap is taken.
+    const RDClipboardBlock* bits = source ? source->getBlock(CF_DIB) : nullptr;
+    if (bits && CSDIB::isValidDIB(bits->data(), bits->size())) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bits->size());
+        if (void* to = block ? GlobalLock(block) : nullptr) {
+            std::memcpy(to, bits->data(), bits->size());
+            GlobalUnlock(block);
+            setPicture(block);
+        } else if (block) {
+            GlobalFree(block);
+        }
+    }
+    return status;
+}
+
+uint32_t RDBlobFieldObject::copyToClipboardArchive(RDClipboardData& data)
+{
+    if (uint32_t status = RDGraphicObject::copyToClipboardArchive(data))
+        return status;
+    const RDClipboardBlock bytes = pictureBytes();
+    if (!bytes.empty() && CSDIB::isValidDIB(bytes.data(), bytes.size()))
+        data.setBlock(CF_DIB, bytes);
+    return Status::Ok;
+}
+
+std::vector<uint8_t> RDBlobFieldObject::pictureBytes() const
+{
+    std::vector<uint8_t> bytes;
+    if (const auto* first = static_cast<const uint8_t*>(m_picture ? GlobalLock(m_picture) : nullptr)) {
+        bytes.assign(first, first + GlobalSize(m_picture));
+        GlobalUnlock(m_picture);
+    }
+    return bytes;
 }
 
 uint32_t RDBlobFieldObject::storeRecord(CSRecordArchive& archive)

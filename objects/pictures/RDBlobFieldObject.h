@@ -17,6 +17,7 @@
 #include "platform/kernel/GlobalMemory.h"
 
 #include <memory>
+#include <vector>
 
 class CSImage;
 class RDFieldDefinitionInterface;
@@ -80,6 +81,17 @@ public:
     // field's name centred at the top.
     void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
 
+    // ---- clipboard ----
+    // The copy form: the graphic copy form, the field's identity and the
+    // natural size (32-bit each); 14596 without a field.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    // Reads the copy form, finding or making the field in the report of
+    // `section`; the picture is the data's CF_DIB when it offers one.
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+    // The copy form, then the picture as CF_DIB when it is a valid bitmap.
+    [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
+
     // ---- records ----
     // 14596 without a report definition.
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
@@ -88,6 +100,8 @@ public:
     [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
 
 private:
+    // A copy of the picture's bytes; empty without a picture.
+    std::vector<uint8_t> pictureBytes() const;
     void drawPlaceholder(CSPort& port, const RECT& objectRect);
     bool drawPicture(CSPort& port, const RECT& objectRect);
     bool makeDrawer();

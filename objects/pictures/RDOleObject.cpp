@@ -4,7 +4,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/RDOleItem.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
@@ -56,6 +58,16 @@ RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* documen
         }
     }
     return nullptr;
+}
+
+bool isItemType(uint16_t type)
+{
+    return type == OT_LINK || type == OT_EMBEDDED || type == OT_STATIC;
+}
+
+bool isDrawAspect(uint16_t aspect)
+{
+    return aspect == 1 || aspect == 2 || aspect == 4 || aspect == 8;
 }
 
 } // namespace
@@ -136,6 +148,53 @@ bool RDOleObject::drawInRect(CSPort& port, int32_t left, int32_t top, int32_t ri
     const bool drawn = m_item->drawItem(dc, device);
     dc->RestoreDC(saved);
     return drawn;
+}
+
+uint32_t RDOleObject::storeLegacy(CSArchive& archive)
+{
+    if (!m_item)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDGraphicObject::storeLegacy(archive))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_item->GetType())))
+        return status;
+    return archive.writeWordSafe(static_cast<uint16_t>(m_item->getDrawAspect()));
+}
+
+uint32_t RDOleObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source, RDSection* section)
+{
+    if (uint32_t status = RDGraphicObject::loadLegacyForPaste(archive, source, section))
+        return status;
+    uint16_t type = 0;
+    uint16_t aspect = 0;
+    if (uint32_t status = archive.readWordSafe(type))
+        return status;
+    if (uint32_t status = archive.readWordSafe(aspect))
+        return status;
+    if (!isItemType(type) || !isDrawAspect(aspect))
+        return ReportError(Status::NotSupported);
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    RDOleItem* item = source && document ? staticItemFromData(*source, document) : nullptr;
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    item->setDrawAspect(aspect);
+    setItem(item);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::copyToClipboardArchive(RDClipboardData& data)
+{
+    if (uint32_t status = RDGraphicObject::copyToClipboardArchive(data))
+        return status;
+    const OlePresentation::Picture* picture = m_item->getPresentation();
+    if (!picture)
+        return Status::Ok;
+    if (picture->format == OlePresentation::FormatDIB)
+        data.setBlock(CF_DIB, picture->bytes);
+    else if (picture->format == OlePresentation::FormatEnhancedMetafile)
+        data.setBlock(CF_ENHMETAFILE, picture->bytes);
+    return Status::Ok;
 }
 
 uint32_t RDOleObject::storeRecord(CSRecordArchive& archive)

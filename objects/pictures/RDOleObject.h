@@ -56,6 +56,20 @@ public:
     // part fills the rectangle (twips); false when the item drew nothing.
     bool drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+    // The copy form: the graphic copy form, then the item type and the draw
+    // aspect (16-bit each); 14596 without an item. The item's picture goes
+    // beside it on the data source (copyToClipboardArchive).
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    // Reads the copy form (an item type of 1 to 3 and an aspect of 1, 2, 4
+    // or 8, else 14596) and makes the item a static picture of the pasted
+    // data, whatever its type was: a paste never makes a link to an outside
+    // file. 14594 when the data holds no picture.
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+    // The copy form, then the item's cached picture as CF_DIB or
+    // CF_ENHMETAFILE.
+    [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
+
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
     // Record 189 and the closing record; 14596 without an item.

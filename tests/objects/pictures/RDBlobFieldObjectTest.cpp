@@ -5,6 +5,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/pictures/BlobPictureStreams.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/user/ClipboardFormats.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "platform/user/MessageBox.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"
@@ -339,6 +341,37 @@ TEST_F(RDBlobFieldObjectTest, ADamagedPictureIsDrawnAsThePlaceholderNotAsPixels)
         EXPECT_EQ(canvas.pixel(4, 4) == RGB(255, 0, 0), c.pixels);
         ClearCurrentError();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RDBlobFieldObjectTest, ACopyIsPastedWithItsFieldItsSizeAndItsBitmap)
+{
+    const std::vector<uint8_t> picture = oletest::twoColourDIB(8, 8, 0xFF, 0xFF00);
+    RDBlobFieldObject* blob = placeBlob(picture);
+    blob->setPictureGeometry(SIZE{300, 200}, PictureCropScale{}, RECT{0, 0, 600, 400});
+    RDClipboardData data;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*blob, data, nullptr), Status::Ok);
+    ASSERT_TRUE(data.offers(CF_DIB));
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(RDObjectClipboard::pasteObject(data, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> pasted(made);
+    auto* back = dynamic_cast<RDBlobFieldObject*>(made);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getFieldDefinition(), blob->getFieldDefinition());
+    SIZE natural{};
+    ASSERT_TRUE(back->getNaturalSize(natural));
+    EXPECT_EQ(natural.cx, 300);
+    EXPECT_EQ(natural.cy, 200);
+    EXPECT_EQ(back->getCropScale().xScaling, 2000u);
+    EXPECT_EQ(bytesOf(back->getPicture()), picture);
+    // A picture that is no bitmap does not go to the clipboard.
+    blob->setPicture(oletest::globalOf(std::vector<uint8_t>(64, 1)));
+    RDClipboardData other;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*blob, other, nullptr), Status::Ok);
+    EXPECT_FALSE(other.offers(CF_DIB));
 }
 
 } // namespace

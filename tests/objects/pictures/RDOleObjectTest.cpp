@@ -154,3 +154,51 @@ TEST_F(RDOleObjectTest, PastedDataBecomesAStaticPictureAndNeverALink)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RDOleObjectTest, ACopiedLinkIsPastedAsAStaticPictureOfItsCachedImage)
+{
+    RDOleObject* object = placeOle(staticItem(0xFF, 0xFF0000), RECT{0, 0, 120, 60});
+    object->getItem()->setItemType(OT_LINK);
+    RDClipboardData data;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*object, data, nullptr), Status::Ok);
+    ASSERT_TRUE(data.offers(CF_DIB));
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(RDObjectClipboard::pasteObject(data, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> pasted(made);
+    auto* back = dynamic_cast<RDOleObject*>(made);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getItem(), nullptr);
+    EXPECT_EQ(back->getItem()->GetType(), OT_STATIC) << "a paste never makes a link";
+    EXPECT_NE(back->getItem()->m_dwItemNumber, object->getItem()->m_dwItemNumber);
+    porttest::Canvas canvas(8, 4);
+    CSPort port(&canvas.dc());
+    back->drawContent(port, 0, 0, 0);
+    EXPECT_EQ(canvas.pixel(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 2), RGB(0, 0, 255));
+}
+
+TEST_F(RDOleObjectTest, ACopyFormWithAnUnknownAspectIsRefused)
+{
+    RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 120, 60});
+    for (uint32_t aspect : {3u, 16u}) {
+        object->getItem()->setDrawAspect(aspect);
+        RDClipboardData data;
+        ASSERT_EQ(RDObjectClipboard::copyToDataSource(*object, data, nullptr), Status::Ok);
+        RDReportObject* made = nullptr;
+        EXPECT_EQ(RDObjectClipboard::pasteObject(data, m_detail, made), Status::NotSupported) << aspect;
+        EXPECT_EQ(made, nullptr);
+    }
+    // Without the picture beside it nothing can be made.
+    object->getItem()->setDrawAspect(1);
+    RDClipboardData data;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*object, data, nullptr), Status::Ok);
+    RDClipboardData formOnly;
+    formOnly.setBlock(RDObjectClipboard::objectFormat(), *data.getBlock(RDObjectClipboard::objectFormat()));
+    RDReportObject* made = nullptr;
+    EXPECT_EQ(RDObjectClipboard::pasteObject(formOnly, m_detail, made), Status::MemoryFull);
+    EXPECT_EQ(made, nullptr);
+}
+
+} // namespace
