@@ -310,6 +310,38 @@ std::vector<uint8_t> RDBlobFieldObject::pictureBytes() const
     return bytes;
 }
 
+uint32_t RDBlobFieldObject::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDGraphicObject::serialize(archive); }))
+        return status;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+        return status;
+    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(read);
+    if (read && !field) {
+        delete read;
+        return ReportError(Status::BadVersion);
+    }
+    setFieldDefinition(field);
+    int32_t width = 0;
+    int32_t height = 0;
+    if (uint32_t status = archive.readLongSafe(width))
+        return status;
+    if (uint32_t status = archive.readLongSafe(height))
+        return status;
+    m_naturalSize = SIZE{width, height};
+    if (uint32_t status = archive.readDwordSafe(m_blobStreamNumber))
+        return status;
+    m_zlibFlag = 0;
+    m_zlibStreamNumber = m_blobStreamNumber;
+    auto* document = dynamic_cast<CSDoc*>(archive.m_pDocument);
+    if (document) {
+        if (uint32_t status = loadStreams(*document))
+            PictureLoadWarning::pictureNotLoaded(status);
+    }
+    return Status::Ok;
+}
+
 uint32_t RDBlobFieldObject::storeRecord(CSRecordArchive& archive)
 {
     if (!getReportDefinition())

@@ -92,6 +92,12 @@ public:
     // The copy form, then the picture as CF_DIB when it is a valid bitmap.
     [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
 
+    // The legacy form of older files: the graphic legacy form, a version
+    // word, the field as an archived object, the natural size and the BLOB
+    // stream number (32-bit each); then the picture from the "BLOB" stream
+    // of the archive's document.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
     // ---- records ----
     // 14596 without a report definition.
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;

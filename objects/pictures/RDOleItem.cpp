@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(RDOleItem, CSOleItem)
+IMPLEMENT_SERIAL(RDOleItem, CSOleItem, 0)
 
 namespace {
 

@@ -12,10 +12,13 @@
 class RDOleObject;
 
 class RDOleItem : public CSOleItem {
-    DECLARE_DYNAMIC(RDOleItem)
+    DECLARE_SERIAL(RDOleItem)
 public:
     static constexpr uint16_t ItemRecord = 189;
 
+    // Of no document yet: the legacy archive makes items this way and its
+    // reading adds them to the archive's document.
+    RDOleItem() : RDOleItem(nullptr) {}
     explicit RDOleItem(COleDocument* document);
     // Forgets its owner; the owner keeps no pointer to a deleted item.
     ~RDOleItem() override;

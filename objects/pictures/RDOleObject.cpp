@@ -7,6 +7,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/ole/OlePresentation.h"
+#include "objects/pictures/PictureLoadWarning.h"
 #include "objects/pictures/RDOleItem.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
@@ -194,6 +195,30 @@ uint32_t RDOleObject::copyToClipboardArchive(RDClipboardData& data)
         data.setBlock(CF_DIB, picture->bytes);
     else if (picture->format == OlePresentation::FormatEnhancedMetafile)
         data.setBlock(CF_ENHMETAFILE, picture->bytes);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDGraphicObject::serialize(archive); }))
+        return status;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOleItem), read))
+        return status;
+    auto* item = dynamic_cast<RDOleItem*>(read);
+    if (!item) {
+        delete read;
+        return ReportError(Status::BadVersion);
+    }
+    // The archived type stands; the storage only has to open.
+    const OLE_OBJTYPE type = item->GetType();
+    if (uint32_t status = item->loadObject()) {
+        PictureLoadWarning::oleObjectNotLoaded(status);
+        (void)item->makeBlank();
+    } else {
+        item->setItemType(type);
+    }
+    setItem(item);
     return Status::Ok;
 }
 

@@ -70,6 +70,11 @@ public:
     // CF_ENHMETAFILE.
     [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
 
+    // The legacy form of older files: the graphic legacy form, a version
+    // word, then the item as an archived object, whose storage is opened
+    // (an item that cannot be read becomes a blank picture with a warning).
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
     // Record 189 and the closing record; 14596 without an item.

@@ -375,3 +375,43 @@ TEST_F(RDBlobFieldObjectTest, ACopyIsPastedWithItsFieldItsSizeAndItsBitmap)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RDBlobFieldObjectTest, TheLegacyFormReadsItsPictureFromTheBlobStream)
+{
+    const std::vector<uint8_t> picture = oletest::twoColourDIB(4, 4, 0xFF, 0);
+    HGLOBAL block = oletest::globalOf(picture);
+    ASSERT_EQ(BlobPictureStreams::saveImplodedStream(*m_report.document, block, 21, nullptr), Status::Ok);
+    GlobalFree(block);
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        uint32_t status = archive.writeStringSafe(u"OldBlob");
+        status = status ? status : archive.writeLongSafe(7);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        status = status ? status : archive.writeLongSafe(0);
+        status = status ? status : archive.writeLongSafe(0);
+        status = status ? status : archive.writePairSafe(720, 720);
+        status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+        status = status ? status : PictureCropScale{}.storeLegacy(archive);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        status = status ? status : archive.writeLongSafe(1440);
+        status = status ? status : archive.writeLongSafe(2880);
+        return status ? status : archive.writeDwordSafe(21);
+    });
+    RDBlobFieldObject object;
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return object.serialize(archive); }, m_report.document), Status::Ok);
+    EXPECT_FALSE(object.isStoredWithZlib());
+    EXPECT_EQ(object.getBlobStreamNumber(), 21u);
+    EXPECT_EQ(object.getZlibStreamNumber(), 21u);
+    SIZE natural{};
+    ASSERT_TRUE(object.getNaturalSize(natural));
+    EXPECT_EQ(natural.cy, 2880);
+    EXPECT_EQ(bytesOf(object.getPicture()), picture);
+}
+
+} // namespace

@@ -202,3 +202,62 @@ TEST_F(RDOleObjectTest, ACopyFormWithAnUnknownAspectIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The legacy form of a report object as older files hold it (no container
+// reference, no connections, no formats), then a graphic object's version
+// word and crop and scale.
+uint32_t writeLegacyGraphic(CSArchive& archive, const PictureCropScale& values)
+{
+    uint32_t status = archive.writeStringSafe(u"OldPicture");
+    status = status ? status : archive.writeLongSafe(7);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writePairSafe(1200, 600);
+    status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    return status ? status : values.storeLegacy(archive);
+}
+
+TEST_F(RDOleObjectTest, TheLegacyFormReadsCropScaleAndTheArchivedItem)
+{
+    RDOleItem* stored = staticItem(0xFF, 0xFF0000);
+    const uint32_t number = stored->m_dwItemNumber;
+    PictureCropScale values;
+    values.topCropping = 30;
+    values.yScaling = 1500;
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        uint32_t status = writeLegacyGraphic(archive, values);
+        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+        return status ? status : archive.writeObjectSafe(stored);
+    });
+    stored->ReleaseStorage();
+    m_report.document->RemoveItem(stored);
+    delete stored;
+    RDOleObject object;
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return object.serialize(archive); }, m_report.document), Status::Ok);
+    EXPECT_EQ(object.getCropScale(), values);
+    ASSERT_NE(object.getItem(), nullptr);
+    EXPECT_EQ(object.getItem()->m_dwItemNumber, number);
+    EXPECT_EQ(object.getItem()->GetDocument(), m_report.document);
+    EXPECT_EQ(object.getItem()->getOwner(), &object);
+    SIZE extent{};
+    EXPECT_TRUE(object.getItem()->getExtent(extent)) << "the item's storage was opened";
+
+    // Another version word is refused.
+    reporttest::LegacyBytes newer([&](CSArchive& archive) {
+        uint32_t status = writeLegacyGraphic(archive, values);
+        return status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x600));
+    });
+    RDOleObject refused;
+    EXPECT_EQ(newer.read([&](CSArchive& archive) { return refused.serialize(archive); }, m_report.document),
+        Status::BadVersion);
+    EXPECT_EQ(refused.getItem(), nullptr);
+}
+
+} // namespace
