@@ -103,12 +103,12 @@ uint32_t saveZlibStream(CSDoc& document, HGLOBAL picture, uint32_t zlibNumber)
 {
     if (!document.getRootStorage())
         return ReportError(Status::NotSupported);
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(zlibNumber, CreateMode, ZlibPrefix, nullptr);
-    if (!stream)
-        return ReportError(Status::NoSystemResources);
     LockedPicture source(picture);
     if (!source.ready())
         return ReportError(Status::MemoryFull);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(zlibNumber, CreateMode, ZlibPrefix, nullptr);
+    if (!stream)
+        return ReportError(Status::NoSystemResources);
     const PictureCipherSettings cipher = GetPictureCipherSettings();
     CSZCompressor compressor(nullptr, 0);
     uint32_t compressedSize = 0;
@@ -122,11 +122,11 @@ uint32_t saveImplodedStream(CSDoc& document, HGLOBAL picture, uint32_t number, I
         ClearCurrentError();
         return copyPreviousStream(document, previous, number);
     }
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, CreateMode, ImplodedPrefix, nullptr);
-    if (!stream)
-        return ReportError(Status::MemoryFull);
     LockedPicture source(picture);
     if (!source.ready())
+        return ReportError(Status::MemoryFull);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, CreateMode, ImplodedPrefix, nullptr);
+    if (!stream)
         return ReportError(Status::MemoryFull);
     CSCompressor compressor(&source.file(), stream.get(), nullptr, 0);
     if (compressor.compress(&source.file(), stream.get()))

@@ -33,6 +33,9 @@ IMPLEMENT_SERIAL(RDBlobFieldObject, RDGraphicObject, 0)
 
 namespace {
 
+// The kind's tool tip when the object format has none.
+constexpr UINT BlobToolTipId = 17074;
+
 constexpr int32_t FieldDestroyedHint = 2;
 constexpr int32_t ValueTypeChangedHint = 4;
 constexpr int32_t UseMode = 0;
@@ -108,6 +111,17 @@ void RDBlobFieldObject::update(CSObject* sender, int32_t hint, void* data)
         setFieldDefinition(nullptr);
     if (RDSection* section = getSection())
         section->removeObject(this);
+}
+
+bool RDBlobFieldObject::getToolTipText(CString& text) const
+{
+    if (RDGraphicObject::getToolTipText(text))
+        return true;
+    CSString kindText;
+    if (!kindText.loadStringSafe(BlobToolTipId))
+        return false;
+    text = kindText;
+    return true;
 }
 
 bool RDBlobFieldObject::getNaturalSize(SIZE& size) const

@@ -46,6 +46,8 @@ public:
     bool isBlobFieldObject() const override { return true; }
     bool supportsCanGrow() const override { return true; }
     bool usesFormatPainter() const override { return true; }
+    // The object format's tool tip, else the kind's own ("Blob Field").
+    bool getToolTipText(CString& text) const override;
     RDFieldDefinitionInterface* getFieldDefinition() const override { return m_field; }
     // "Field" under the 8.0 naming convention; otherwise from the field's
     // short name as field objects name themselves (pictureFieldBaseName).

@@ -6,6 +6,7 @@
 #include "foundation/images/CSDIB.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/strings/CSString.h"
 #include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/PictureLoadWarning.h"
 #include "objects/pictures/RDOleItem.h"
@@ -25,6 +26,9 @@
 IMPLEMENT_SERIAL(RDOleObject, RDGraphicObject, 0)
 
 namespace {
+
+// The kind's tool tip when the object format has none.
+constexpr UINT OleToolTipId = 17071;
 
 int32_t twipsFromHimetric(int32_t himetric)
 {
@@ -102,6 +106,17 @@ void RDOleObject::forgetItem(const RDOleItem* item)
 {
     if (m_item == item)
         m_item = nullptr;
+}
+
+bool RDOleObject::getToolTipText(CString& text) const
+{
+    if (RDGraphicObject::getToolTipText(text))
+        return true;
+    CSString kindText;
+    if (!kindText.loadStringSafe(OleToolTipId))
+        return false;
+    text = kindText;
+    return true;
 }
 
 bool RDOleObject::getNaturalSize(SIZE& size) const

@@ -34,6 +34,8 @@ public:
     uint16_t getRecordTag() const override { return OleRecord; }
     bool isOleObject() const override { return true; }
     bool usesFormatPainter() const override { return true; }
+    // The object format's tool tip, else the kind's own ("OLE Object").
+    bool getToolTipText(CString& text) const override;
 
     RDOleItem* getItem() const { return m_item; }
     // Takes `item` (which must have no owner) as the object's item.

@@ -154,7 +154,8 @@ public:
     static constexpr int32_t FontSizeFormula = 81;
     static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
-    bool getToolTipText(CString& text) const;
+    // Kinds with a text of their own answer it when the format has none.
+    virtual bool getToolTipText(CString& text) const;
 
     // ---- kinds ----
     // The internal type code (not the automation's object kind).

@@ -11,6 +11,7 @@
 #include "report/objects/RDObjectClipboard.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/objects/pictures/PictureObjectTestSupport.h"
+#include "tests/report/ObjectFormatsDouble.h"
 
 #include <memory>
 
@@ -258,6 +259,26 @@ TEST_F(RDOleObjectTest, TheLegacyFormReadsCropScaleAndTheArchivedItem)
     EXPECT_EQ(newer.read([&](CSArchive& archive) { return refused.serialize(archive); }, m_report.document),
         Status::BadVersion);
     EXPECT_EQ(refused.getItem(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RDOleObjectTest, TheToolTipIsTheFormatsElseTheKindsOwn)
+{
+    RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 100, 100});
+    auto blob = std::make_unique<RDBlobFieldObject>(m_detail, pictureField(u"Photo"));
+    CString text;
+    ASSERT_TRUE(object->getToolTipText(text));
+    EXPECT_EQ(text, CString(u"OLE Object"));
+    ASSERT_TRUE(blob->getToolTipText(text));
+    EXPECT_EQ(text, CString(u"Blob Field"));
+    auto* format = dynamic_cast<reporttest::ObjectFormatDouble*>(object->getDesignObjectFormat());
+    ASSERT_NE(format, nullptr);
+    format->toolTip = CString(u"the logo");
+    ASSERT_TRUE(object->getToolTipText(text));
+    EXPECT_EQ(text, CString(u"the logo"));
 }
 
 } // namespace
