@@ -38,6 +38,8 @@ constexpr UINT BlobToolTipId = 17074;
 
 constexpr int32_t FieldDestroyedHint = 2;
 constexpr int32_t ValueTypeChangedHint = 4;
+// The views' hint that an object left its section.
+constexpr int32_t ObjectRemovedHint = 1002;
 constexpr int32_t UseMode = 0;
 // The placeholder's font: the designer's face for new objects, 10 points.
 constexpr const char16_t* PlaceholderFace = u"Arial";
@@ -109,8 +111,14 @@ void RDBlobFieldObject::update(CSObject* sender, int32_t hint, void* data)
         m_field = nullptr;
     else
         setFieldDefinition(nullptr);
-    if (RDSection* section = getSection())
-        section->removeObject(this);
+    RDSection* section = getSection();
+    CSDoc* document = getDocument();
+    if (!section || !section->removeObject(this))
+        return;
+    if (document) {
+        document->fireChange(nullptr, ObjectRemovedHint, nullptr);
+        document->SetModifiedFlag(TRUE);
+    }
 }
 
 bool RDBlobFieldObject::getToolTipText(CString& text) const

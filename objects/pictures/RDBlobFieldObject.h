@@ -55,7 +55,8 @@ public:
     // Holds a use of `field` (none lets go) with the object as its dependant.
     void setFieldDefinition(RDFieldDefinitionInterface* field);
     // When the field is destroyed or changes its value type the object
-    // lets go of it and leaves its section.
+    // lets go of it and leaves its section, which the views are told (hint
+    // 1002); the section no longer owns it then.
     void update(CSObject* sender, int32_t hint, void* data) override;
 
     // ---- picture ----

@@ -296,12 +296,14 @@ TEST_F(RDBlobFieldObjectTest, AFieldThatChangesItsValueTypeTakesTheObjectOutOfIt
     RDFieldDefinitionInterface* field = blob->getFieldDefinition();
     ASSERT_NE(field, nullptr);
     const uint16_t uses = field->getUseCount();
+    m_report.document->SetModifiedFlag(FALSE);
     blob->update(dynamic_cast<CSObject*>(field), 10, nullptr);
     EXPECT_EQ(blob->getFieldDefinition(), field) << "other hints are ignored";
     blob->update(dynamic_cast<CSObject*>(field), 4, nullptr);
     EXPECT_EQ(blob->getFieldDefinition(), nullptr);
     EXPECT_EQ(field->getUseCount(), uses - 1);
     EXPECT_EQ(m_detail->getReportObjectIndex(blob), -1);
+    EXPECT_TRUE(m_report.document->IsModified());
     delete blob;
 }
 
