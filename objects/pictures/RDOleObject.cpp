@@ -158,7 +158,8 @@ bool RDOleObject::drawInRect(CSPort& port, int32_t left, int32_t top, int32_t ri
         computeNaturalSize(right - left, bottom - top, getCropScale(), full);
     }
     const RECT objectRect{left, top, right, bottom};
-    const RECT device = port.mapRect(pictureRect(objectRect, full), true);
+    // In the context's own units: the item draws through its GDI calls.
+    const RECT device = port.mapRect(pictureRect(objectRect, full), false);
     const int saved = dc->SaveDC();
     port.intersectClipRect(objectRect);
     const bool drawn = m_item->drawItem(dc, device);
