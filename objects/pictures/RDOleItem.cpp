@@ -38,6 +38,19 @@ void RDOleItem::setOwner(RDOleObject* object)
         m_owner = object;
 }
 
+void RDOleItem::OnChange(uint32_t notification, uint32_t parameter)
+{
+    COleDocument* document = GetDocument();
+    if (document && (notification == OLE_CHANGED || notification == OLE_SAVED))
+        document->SetModifiedFlag(TRUE);
+    if (!m_owner)
+        return;
+    if (notification == OLE_CHANGED || notification == OLE_CHANGED_STATE)
+        m_owner->onItemChanged(RDOleObject::CurrentAspect);
+    else if (notification == OLE_CHANGED_ASPECT)
+        m_owner->onItemChanged(static_cast<int32_t>(parameter));
+}
+
 uint32_t RDOleItem::storeRecord(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(ItemRecord, RecordFormat::Version, 1))

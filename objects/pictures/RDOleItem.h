@@ -29,6 +29,21 @@ public:
     // an item without owner.
     void setOwner(RDOleObject* object);
 
+    // What an object's server tells its container.
+    enum Notification : uint32_t {
+        OLE_CHANGED = 0,
+        OLE_SAVED = 1,
+        OLE_CLOSED = 2,
+        OLE_RENAMED = 3,
+        OLE_CHANGED_STATE = 4,
+        OLE_CHANGED_ASPECT = 5,
+    };
+    // A change of the object: a change or a save marks the document
+    // modified; then a change of the object or its state resizes the owner
+    // for the current aspect, and a change of aspect for the new one
+    // (`parameter`). Other notifications do nothing more.
+    void OnChange(uint32_t notification, uint32_t parameter);
+
     // Writes record 189 and commits the object into its storage.
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive);
     // Removes the item's storage from the document's root storage and

@@ -1,5 +1,6 @@
 #include "objects/pictures/RDOleObject.h"
 
+#include "foundation/document/CSDoc.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -10,6 +11,7 @@
 #include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/PictureLoadWarning.h"
 #include "objects/pictures/RDOleItem.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
 #include "platform/user/ClipboardFormats.h"
@@ -27,6 +29,8 @@ IMPLEMENT_SERIAL(RDOleObject, RDGraphicObject, 0)
 
 namespace {
 
+// The views' hint that an object's picture changed, not its bounds.
+constexpr int32_t ContentsChangedHint = 1004;
 // The kind's tool tip when the object format has none.
 constexpr UINT OleToolTipId = 17071;
 
@@ -139,6 +143,43 @@ bool RDOleObject::deleteExternalData()
     m_item = nullptr;
     item->deleteWithStorage();
     return true;
+}
+
+void RDOleObject::onItemChanged(int32_t)
+{
+    SIZE extent{NoExtentSize, NoExtentSize};
+    static_cast<void>(getNaturalSize(extent));
+    PictureCropScale values = getCropScale();
+    values.clampCrops(extent.cx, extent.cy);
+    assignCropScale(values);
+    const SIZE size = values.applyToSize(extent);
+    const RECT bounds = getBounds();
+    CSDoc* document = getDocument();
+    if (size.cx == bounds.right - bounds.left && size.cy == bounds.bottom - bounds.top) {
+        if (document) {
+            CSChangeData record;
+            document->fireChange(nullptr, ContentsChangedHint, &record);
+        }
+        return;
+    }
+    if (document)
+        document->clearCommandHistory();
+    const RECT moved{bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy};
+    const RDAdornmentTypeInterface* border = getAdornmentType();
+    const RECT outer = border ? border->getOuterBounds(moved) : moved;
+    RDSection* section = getSection();
+    RDReportDefinition* definition = getReportDefinition();
+    if (!section || !definition) {
+        setBounds(moved);
+        assignCropScale(values);
+        return;
+    }
+    if (section->getHeight() < outer.bottom)
+        definition->changeSectionHeight(section, outer.bottom, false);
+    // The size change must keep the scalings: the resize would fit them.
+    if (definition->changeObjectBoundsAndSection(this, section, moved, true) != Status::Ok)
+        ClearCurrentError();
+    assignCropScale(values);
 }
 
 void RDOleObject::drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t)

@@ -40,6 +40,16 @@ public:
     RDOleItem* getItem() const { return m_item; }
     // Takes `item` (which must have no owner) as the object's item.
     void setItem(RDOleItem* item);
+    // The aspect the item draws in now, for onItemChanged.
+    static constexpr int32_t CurrentAspect = -1;
+    // The item's picture changed (in `aspect`): with the croppings clamped
+    // to the new extent (360 x 360 twips without one), an object whose size
+    // stays gets a contents-change record (hint 1004); otherwise the
+    // command history is cleared, the section grows to hold the object's
+    // new outer bounds and the object takes its new size at the same
+    // top-left, keeping its scalings. The cached picture has one extent for
+    // every aspect.
+    void onItemChanged(int32_t aspect);
     // Called by an item being deleted.
     void forgetItem(const RDOleItem* item);
     // Kept in record 175; nothing here interprets it.

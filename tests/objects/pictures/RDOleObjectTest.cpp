@@ -13,6 +13,7 @@
 #include "tests/objects/pictures/PictureObjectTestSupport.h"
 #include "tests/report/ObjectFormatsDouble.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -279,6 +280,62 @@ TEST_F(RDOleObjectTest, TheToolTipIsTheFormatsElseTheKindsOwn)
     format->toolTip = CString(u"the logo");
     ASSERT_TRUE(object->getToolTipText(text));
     EXPECT_EQ(text, CString(u"the logo"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RDOleObjectTest, ItemChangesResizeTheObjectOrReportNewContents)
+{
+    RDOleObject* object = placeOle(staticItem(), RECT{100, 0, 220, 60});
+    RDOleItem* item = object->getItem();
+    picturetest::HintView view;
+    m_report.document->m_bAutoDelete = FALSE;
+    m_report.document->AddView(&view);
+    m_report.document->SetModifiedFlag(FALSE);
+
+    // A save only marks the document modified.
+    item->OnChange(RDOleItem::OLE_SAVED, 0);
+    EXPECT_TRUE(m_report.document->IsModified());
+    EXPECT_TRUE(view.hints.empty());
+    // A change that keeps the size tells the views of new contents.
+    item->OnChange(RDOleItem::OLE_CHANGED, 0);
+    ASSERT_EQ(view.hints.size(), 1u);
+    EXPECT_EQ(view.hints[0], 1004);
+    EXPECT_EQ(object->getBounds().right, 220);
+
+    // A bigger picture: 16 x 8 pixels are 240 x 120 twips.
+    CSDIB dib;
+    ASSERT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(16, 8, 0xFF, 0xFF)));
+    item->ReleaseStorage();
+    ASSERT_EQ(item->createStaticFromDIB(dib), Status::Ok);
+    m_detail->setHeight(90);
+    PictureCropScale half = object->getCropScale();
+    half.yScaling = 500;
+    object->assignCropScale(half);
+    view.hints.clear();
+    item->OnChange(RDOleItem::OLE_CHANGED_ASPECT, 1);
+    const RECT bounds = object->getBounds();
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.right - bounds.left, 240);
+    EXPECT_EQ(bounds.bottom - bounds.top, 60) << "the scalings are kept";
+    EXPECT_EQ(object->getCropScale().yScaling, 500u);
+    EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), 1004), 0) << "a resize is no contents change";
+    m_report.document->RemoveView(&view);
+}
+
+TEST_F(RDOleObjectTest, ASectionTooLowForTheNewPictureGrows)
+{
+    RDOleObject* object = placeOle(staticItem(), RECT{0, 40, 120, 100});
+    m_detail->setHeight(100);
+    CSDIB dib;
+    ASSERT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(16, 16, 0xFF, 0xFF)));
+    object->getItem()->ReleaseStorage();
+    ASSERT_EQ(object->getItem()->createStaticFromDIB(dib), Status::Ok);
+    object->getItem()->OnChange(RDOleItem::OLE_CHANGED, 0);
+    EXPECT_EQ(object->getBounds().bottom, 280);
+    EXPECT_GE(m_detail->getHeight(), 280);
 }
 
 } // namespace
