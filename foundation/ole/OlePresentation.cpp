@@ -3,6 +3,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -65,13 +66,9 @@ uint32_t damaged()
 
 bool drawDIB(HDC dc, const RECT& rect, const Picture& picture)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, picture.bytes.size());
+    HGLOBAL block = GlobalBlockOf(picture.bytes.data(), picture.bytes.size());
     if (!block)
         return false;
-    if (void* to = GlobalLock(block)) {
-        std::memcpy(to, picture.bytes.data(), picture.bytes.size());
-        GlobalUnlock(block);
-    }
     CSDIB dib;
     if (!dib.attachGlobal(block)) {
         GlobalFree(block);

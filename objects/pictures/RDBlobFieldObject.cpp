@@ -7,6 +7,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/CSImage.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
@@ -224,20 +225,12 @@ bool RDBlobFieldObject::makeDrawer()
 {
     // A DIB image takes its block as its own, so it is handed a copy;
     // other kinds copy what they need and leave the block to be freed.
-    const size_t bytes = GlobalSize(m_picture);
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    const std::vector<uint8_t> bytes = BytesOfGlobalBlock(m_picture);
+    HGLOBAL copy = bytes.empty() ? nullptr : GlobalBlockOf(bytes.data(), bytes.size());
     if (!copy)
         return false;
-    void* to = GlobalLock(copy);
-    const void* from = GlobalLock(m_picture);
-    const bool copied = to && from;
-    if (copied)
-        std::memcpy(to, from, bytes);
-    GlobalUnlock(m_picture);
-    GlobalUnlock(copy);
-    const bool taken = copied && isDIBData(copy);
-    if (copied)
-        m_drawer.reset(createImage(copy));
+    const bool taken = isDIBData(copy);
+    m_drawer.reset(createImage(copy));
     if (!m_drawer || !taken)
         GlobalFree(copy);
     return m_drawer != nullptr;
@@ -300,14 +293,8 @@ uint32_t RDBlobFieldObject::loadLegacyForPaste(CSArchive& archive, const RDClipb
     // Whatever the status, the pasted bitmap is taken.
     const RDClipboardBlock* bits = source ? source->getBlock(CF_DIB) : nullptr;
     if (bits && CSDIB::isValidDIB(bits->data(), bits->size())) {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bits->size());
-        if (void* to = block ? GlobalLock(block) : nullptr) {
-            std::memcpy(to, bits->data(), bits->size());
-            GlobalUnlock(block);
+        if (HGLOBAL block = GlobalBlockOf(bits->data(), bits->size()))
             setPicture(block);
-        } else if (block) {
-            GlobalFree(block);
-        }
     }
     return status;
 }
@@ -316,20 +303,10 @@ uint32_t RDBlobFieldObject::copyToClipboardArchive(RDClipboardData& data)
 {
     if (uint32_t status = RDGraphicObject::copyToClipboardArchive(data))
         return status;
-    const RDClipboardBlock bytes = pictureBytes();
+    const std::vector<uint8_t> bytes = BytesOfGlobalBlock(m_picture);
     if (!bytes.empty() && CSDIB::isValidDIB(bytes.data(), bytes.size()))
         data.setBlock(CF_DIB, bytes);
     return Status::Ok;
-}
-
-std::vector<uint8_t> RDBlobFieldObject::pictureBytes() const
-{
-    std::vector<uint8_t> bytes;
-    if (const auto* first = static_cast<const uint8_t*>(m_picture ? GlobalLock(m_picture) : nullptr)) {
-        bytes.assign(first, first + GlobalSize(m_picture));
-        GlobalUnlock(m_picture);
-    }
-    return bytes;
 }
 
 uint32_t RDBlobFieldObject::serialize(CSArchive& archive)

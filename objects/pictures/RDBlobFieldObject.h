@@ -109,8 +109,6 @@ public:
     [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
 
 private:
-    // A copy of the picture's bytes; empty without a picture.
-    std::vector<uint8_t> pictureBytes() const;
     void drawPlaceholder(CSPort& port, const RECT& objectRect);
     bool drawPicture(CSPort& port, const RECT& objectRect);
     bool makeDrawer();

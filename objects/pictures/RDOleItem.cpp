@@ -3,6 +3,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/pictures/PictureLoadWarning.h"
 #include "objects/pictures/RDOleObject.h"
@@ -76,13 +77,9 @@ void RDOleItem::deleteWithStorage()
 
 uint32_t RDOleItem::makeBlank()
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof BlankBitmap);
+    HGLOBAL block = GlobalBlockOf(BlankBitmap, sizeof BlankBitmap);
     if (!block)
         return ReportError(Status::MemoryFull);
-    if (void* to = GlobalLock(block)) {
-        std::memcpy(to, BlankBitmap, sizeof BlankBitmap);
-        GlobalUnlock(block);
-    }
     CSDIB dib;
     if (!dib.attachGlobal(block)) {
         GlobalFree(block);

@@ -5,6 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
@@ -47,11 +48,7 @@ RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* documen
     if (!item)
         return nullptr;
     if (const RDClipboardBlock* bits = data.getBlock(CF_DIB)) {
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bits->size());
-        if (void* to = block ? GlobalLock(block) : nullptr) {
-            std::memcpy(to, bits->data(), bits->size());
-            GlobalUnlock(block);
-        }
+        HGLOBAL block = GlobalBlockOf(bits->data(), bits->size());
         CSDIB dib;
         if (block && !dib.attachGlobal(block))
             GlobalFree(block);

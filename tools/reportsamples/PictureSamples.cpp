@@ -3,6 +3,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
@@ -55,12 +56,9 @@ std::vector<uint8_t> bandedBitmap(const uint32_t (&colours)[3])
 
 uint32_t staticPicture(RDOleItem& item, const std::vector<uint8_t>& bytes)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    void* to = block ? GlobalLock(block) : nullptr;
-    if (!to)
+    HGLOBAL block = GlobalBlockOf(bytes.data(), bytes.size());
+    if (!block)
         return ReportError(Status::MemoryFull);
-    std::memcpy(to, bytes.data(), bytes.size());
-    GlobalUnlock(block);
     CSDIB dib;
     if (!dib.attachGlobal(block)) {
         GlobalFree(block);

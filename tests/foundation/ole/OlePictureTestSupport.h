@@ -3,6 +3,7 @@
 // DIB whose left half is one colour and right half another, and a
 // document standing on a new compound file.
 #include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/COleDocument.h"
 #include "platform/storage/StorageApi.h"
@@ -54,12 +55,7 @@ inline std::vector<uint8_t> twoColourDIB(int32_t width, int32_t height, uint32_t
 
 inline HGLOBAL globalOf(const std::vector<uint8_t>& bytes)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (void* to = block ? GlobalLock(block) : nullptr) {
-        std::memcpy(to, bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
-    return block;
+    return GlobalBlockOf(bytes.data(), bytes.size());
 }
 
 // A CSDIB holding the bytes.

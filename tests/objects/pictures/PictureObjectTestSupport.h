@@ -4,6 +4,7 @@
 // there), with a detail section, the build's implode library and a view
 // that records the hints the document sends.
 #include "foundation/codecs/ImplodeLibrary.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
@@ -32,12 +33,26 @@ public:
 
 inline Bytes bytesOf(HGLOBAL block)
 {
-    Bytes bytes;
-    if (const auto* first = static_cast<const uint8_t*>(block ? GlobalLock(block) : nullptr)) {
-        bytes.assign(first, first + GlobalSize(block));
-        GlobalUnlock(block);
-    }
-    return bytes;
+    return BytesOfGlobalBlock(block);
+}
+
+// The legacy form of a report object as older files hold it (no container
+// reference, no connections, no formats), then a graphic object's version
+// word and crop and scale.
+inline uint32_t writeLegacyGraphic(CSArchive& archive, SIZE size, const PictureCropScale& values)
+{
+    uint32_t status = archive.writeStringSafe(u"OldPicture");
+    status = status ? status : archive.writeLongSafe(7);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writePairSafe(size.cx, size.cy);
+    status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    return status ? status : values.storeLegacy(archive);
 }
 
 class PictureObjectTest : public reporttest::ReportTest {

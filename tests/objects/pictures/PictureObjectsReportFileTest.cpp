@@ -10,6 +10,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/records/DocumentKey.h"
 #include "foundation/utilities/RunProgram.h"
 #include "objects/pictures/RDBlobFieldObject.h"
@@ -61,16 +62,6 @@ constexpr const char* InflateScript =
     "z=zlib.decompressobj();b=z.decompress(x.update(d)+x.finalize())\n"
     "if not z.eof or z.unused_data:sys.exit(3)\n"
     "open(a[5],'wb').write(b)\n";
-
-Bytes bytesOf(HGLOBAL block)
-{
-    Bytes bytes;
-    if (const auto* first = static_cast<const uint8_t*>(block ? GlobalLock(block) : nullptr)) {
-        bytes.assign(first, first + GlobalSize(block));
-        GlobalUnlock(block);
-    }
-    return bytes;
-}
 
 Bytes fileBytes(const fs::path& path)
 {
@@ -219,7 +210,7 @@ TEST_F(PictureObjectsReportFileTest, PicturesSaveReopenAndDrawOnABitmapPort)
     EXPECT_EQ(picture->getItem()->GetType(), OT_STATIC);
     EXPECT_EQ(embedded->getItem()->GetType(), OT_EMBEDDED);
     EXPECT_EQ(picture->getItem()->getOwner(), picture);
-    EXPECT_EQ(bytesOf(blob->getPicture()), m_picture);
+    EXPECT_EQ(BytesOfGlobalBlock(blob->getPicture()), m_picture);
     EXPECT_TRUE(blob->isStoredWithZlib());
     EXPECT_EQ(blob->getBlobStreamNumber(), m_blobNumber);
     ASSERT_NE(blob->getFieldDefinition(), nullptr);

@@ -387,18 +387,7 @@ TEST_F(RDBlobFieldObjectTest, TheLegacyFormReadsItsPictureFromTheBlobStream)
     ASSERT_EQ(BlobPictureStreams::saveImplodedStream(*m_report.document, block, 21, nullptr), Status::Ok);
     GlobalFree(block);
     reporttest::LegacyBytes bytes([&](CSArchive& archive) {
-        uint32_t status = archive.writeStringSafe(u"OldBlob");
-        status = status ? status : archive.writeLongSafe(7);
-        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
-        status = status ? status : archive.writeObjectSafe(nullptr);
-        status = status ? status : archive.writeLongSafe(0);
-        status = status ? status : archive.writeLongSafe(0);
-        status = status ? status : archive.writePairSafe(720, 720);
-        status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
-        status = status ? status : archive.writeObjectSafe(nullptr);
-        status = status ? status : archive.writeObjectSafe(nullptr);
-        status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
-        status = status ? status : PictureCropScale{}.storeLegacy(archive);
+        uint32_t status = picturetest::writeLegacyGraphic(archive, SIZE{720, 720}, PictureCropScale{});
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
         status = status ? status : archive.writeObjectSafe(nullptr);
         status = status ? status : archive.writeLongSafe(1440);

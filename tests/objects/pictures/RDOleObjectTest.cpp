@@ -207,25 +207,6 @@ TEST_F(RDOleObjectTest, ACopyFormWithAnUnknownAspectIsRefused)
 
 namespace {
 
-// The legacy form of a report object as older files hold it (no container
-// reference, no connections, no formats), then a graphic object's version
-// word and crop and scale.
-uint32_t writeLegacyGraphic(CSArchive& archive, const PictureCropScale& values)
-{
-    uint32_t status = archive.writeStringSafe(u"OldPicture");
-    status = status ? status : archive.writeLongSafe(7);
-    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeLongSafe(0);
-    status = status ? status : archive.writeLongSafe(0);
-    status = status ? status : archive.writePairSafe(1200, 600);
-    status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeObjectSafe(nullptr);
-    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
-    return status ? status : values.storeLegacy(archive);
-}
-
 TEST_F(RDOleObjectTest, TheLegacyFormReadsCropScaleAndTheArchivedItem)
 {
     RDOleItem* stored = staticItem(0xFF, 0xFF0000);
@@ -234,7 +215,7 @@ TEST_F(RDOleObjectTest, TheLegacyFormReadsCropScaleAndTheArchivedItem)
     values.topCropping = 30;
     values.yScaling = 1500;
     reporttest::LegacyBytes bytes([&](CSArchive& archive) {
-        uint32_t status = writeLegacyGraphic(archive, values);
+        uint32_t status = picturetest::writeLegacyGraphic(archive, SIZE{1200, 600}, values);
         status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
         return status ? status : archive.writeObjectSafe(stored);
     });
@@ -253,7 +234,7 @@ TEST_F(RDOleObjectTest, TheLegacyFormReadsCropScaleAndTheArchivedItem)
 
     // Another version word is refused.
     reporttest::LegacyBytes newer([&](CSArchive& archive) {
-        uint32_t status = writeLegacyGraphic(archive, values);
+        uint32_t status = picturetest::writeLegacyGraphic(archive, SIZE{1200, 600}, values);
         return status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x600));
     });
     RDOleObject refused;
