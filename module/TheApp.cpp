@@ -7,6 +7,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
@@ -27,6 +28,7 @@ public:
         installDrawingObjectKinds();
         installSubreportObjectKind();
         installTextObjectKinds();
+        installPictureObjectKinds();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

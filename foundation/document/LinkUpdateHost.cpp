@@ -1,5 +1,7 @@
 #include "foundation/document/LinkUpdateHost.h"
 
+#include "foundation/document/CSDoc.h"
+#include "foundation/ole/CSOleUpdateDialog.h"
 #include "platform/user/MessageBox.h"
 
 #include <atomic>
@@ -8,10 +10,11 @@ namespace {
 std::atomic<ILinkUpdateHost*> installedHost{nullptr};
 }
 
-int HeadlessLinkUpdateHost::runUpdateLinksDialog(CSDoc&)
+int HeadlessLinkUpdateHost::runUpdateLinksDialog(CSDoc& document)
 {
     m_asked.push_back(Asked::UpdateLinks);
-    return IDOK;
+    CSOleUpdateDialog dialog(&document, false, true, false);
+    return dialog.DoModal();
 }
 
 int HeadlessLinkUpdateHost::promptLinkNotUpdated(const CString&)

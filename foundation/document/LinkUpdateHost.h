@@ -28,8 +28,10 @@ public:
     virtual void runEditLinksDialog(CSDoc& document) = 0;
 };
 
-// The host used when none is installed: it records what it was asked and
-// ends every dialog with its default button (OK; for the prompt, OK too).
+// The host used when none is installed: it records what it was asked, runs
+// the Update Links dialog without a screen (CSOleUpdateDialog: OK when
+// every link was updated) and ends the other dialogs with their default
+// button (OK).
 class HeadlessLinkUpdateHost : public ILinkUpdateHost {
 public:
     enum class Asked { UpdateLinks, LinkNotUpdated, EditLinks };

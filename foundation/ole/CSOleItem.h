@@ -3,12 +3,20 @@
 // item with the engine's record fields, its storage "Embedding <item
 // number>" in the document's root storage, and the save steps around it.
 // There is no object server on this platform: the item's storage is kept
-// and carried from file to file as it is, and activating the object or
-// running a verb reports that no server is available.
+// and carried from file to file as it is, the item is drawn from the
+// picture cached in that storage (OlePresentation.h), and activating the
+// object, running a verb or updating a link reports that no server is
+// available.
+#include "foundation/ole/OlePresentation.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/COleDocument.h"
 
 #include <cstdint>
+#include <memory>
 
+class CDC;
+class CSDIB;
 class CSRecordArchive;
 
 class CSOleItem : public COleClientItem {
@@ -31,6 +39,8 @@ public:
 
     // Opens the item's storage in the document's root storage (transacted,
     // exclusive, read-write); a failure is the status of its OLE result.
+    // The storage tells the item's type: a static picture by its class, a
+    // link by the flags of its "\1Ole" stream, else an embedded object.
     [[nodiscard]] uint32_t loadObject();
     // The same from `parentStorage`.
     [[nodiscard]] uint32_t loadObjectFrom(IStorage* parentStorage);
@@ -55,7 +65,39 @@ public:
     // A link update needs the link source's server: false, as doVerb.
     bool updateItem();
 
+    // ---- the cached picture ----
+    // Draws the cached picture stretched into `rect` (device units) of
+    // `dc`, with halftoning for bitmaps. An item asked to draw again while
+    // it draws answers true without drawing. False when the item caches no
+    // picture that can be drawn.
+    bool drawItem(CDC* dc, const RECT& rect);
+    // The cached picture's extent in HIMETRIC; false without one.
+    bool getExtent(SIZE& extent);
+    // The cached picture, read from the item's storage on first need; none
+    // when the storage holds none that can be read (the reason is the
+    // current error).
+    const OlePresentation::Picture* getPresentation();
+
+    // ---- static pictures ----
+    // Each makes the item a static picture of its own: its storage is
+    // created in the document's root storage and holds the picture as the
+    // cached presentation. 14596 without a root storage, 14594 when a copy
+    // of the picture cannot be had, the storage's status otherwise.
+    // The DIB's block stays with `dib`.
+    [[nodiscard]] uint32_t createStaticFromDIB(const CSDIB& dib);
+    [[nodiscard]] uint32_t createStaticFromEMF(HENHMETAFILE emf);
+    // The Windows metafile is played into an enhanced one, then deleted.
+    [[nodiscard]] uint32_t createStaticFromWMF(HMETAFILE wmf);
+    // An enhanced metafile, a Windows metafile, a placeable metafile or a
+    // picture the decoders read (BMP, PNG, JPEG, TIFF). A file that is
+    // none of them gives the decoder's status (14849 for an unknown kind),
+    // which is the current error.
+    [[nodiscard]] uint32_t createFromPictureFile(const CString& fileName);
+    // A link's source names no file this platform can bind: false.
+    bool getLinkSourceName(CString& name) const;
+
     uint32_t getDrawAspect() const { return m_drawAspect; }
+    void setDrawAspect(uint32_t aspect) { m_drawAspect = aspect; }
     uint8_t isMonikerAssigned() const { return m_monikerAssigned; }
     uint32_t getAdviseConnection() const { return m_adviseConnection; }
     void setAdviseConnection(uint32_t connection) { m_adviseConnection = connection; }
@@ -63,6 +105,11 @@ public:
 
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
+    [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
+
+    // Set while the item draws itself.
+    uint16_t m_drawing = 0;
+    std::unique_ptr<OlePresentation::Picture> m_presentation;
 
     uint32_t m_drawAspect = DVASPECT_CONTENT;
     uint8_t m_monikerAssigned = 0;

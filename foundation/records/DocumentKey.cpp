@@ -6,6 +6,20 @@ namespace {
 
 constexpr const char16_t* kKeyPath = u"Software\\Orvanta\\10.5\\Lumora Reports";
 constexpr const char16_t* kValueName = u"DocumentKey";
+constexpr const char16_t* kPictureKeyName = u"PictureKey";
+constexpr const char16_t* kPictureRegisterName = u"PictureInitialRegister";
+
+// Replaces `value` with the 16-byte binary value `name` of the open key
+// when it is there with exactly that size.
+void readSixteenBytes(HKEY handle, const char16_t* name, DocumentKeyBytes& value)
+{
+    DocumentKeyBytes stored{};
+    DWORD type = 0;
+    DWORD size = static_cast<DWORD>(stored.size());
+    const LONG result = RegQueryValueExW(handle, name, nullptr, &type, stored.data(), &size);
+    if (result == ERROR_SUCCESS && type == REG_BINARY && size == stored.size())
+        value = stored;
+}
 
 } // namespace
 
@@ -22,12 +36,27 @@ DocumentKeyBytes GetDocumentKey()
     HKEY handle = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &handle) != ERROR_SUCCESS)
         return key;
-    DocumentKeyBytes stored{};
-    DWORD type = 0;
-    DWORD size = static_cast<DWORD>(stored.size());
-    const LONG result = RegQueryValueExW(handle, kValueName, nullptr, &type, stored.data(), &size);
+    readSixteenBytes(handle, kValueName, key);
     RegCloseKey(handle);
-    if (result == ERROR_SUCCESS && type == REG_BINARY && size == stored.size())
-        key = stored;
     return key;
+}
+
+const PictureCipherSettings& DefaultPictureCipherSettings()
+{
+    static const PictureCipherSettings settings{
+        {0x50, 0x69, 0x63, 0x74, 0x4C, 0x75, 0x6D, 0x6F, 0x3B, 0xA1, 0x07, 0xE4, 0x92, 0x5D, 0xC8, 0x16},
+        {0x7E, 0x02, 0xB9, 0x44, 0xD1, 0x68, 0x3F, 0xA5, 0x0C, 0x97, 0x21, 0xEE, 0x5A, 0x83, 0x36, 0xF0}};
+    return settings;
+}
+
+PictureCipherSettings GetPictureCipherSettings()
+{
+    PictureCipherSettings settings = DefaultPictureCipherSettings();
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return settings;
+    readSixteenBytes(handle, kPictureKeyName, settings.key);
+    readSixteenBytes(handle, kPictureRegisterName, settings.initialRegister);
+    RegCloseKey(handle);
+    return settings;
 }

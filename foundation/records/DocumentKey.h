@@ -1,7 +1,9 @@
 #pragma once
-// The key with which the compressed bodies of record archives are
-// enciphered: the same 16 bytes for every document, so a file can only be
-// read with the key it was written with.
+// The engine's cipher settings, kept together: the key with which the
+// compressed bodies of record archives are enciphered, and the key and
+// initial register of the saved pictures' "zlibBLOB" streams. Each is the
+// same for every document, so a file can only be read with the settings it
+// was written with.
 #include <array>
 #include <cstdint>
 
@@ -13,3 +15,16 @@ using DocumentKeyBytes = std::array<uint8_t, 16>;
 DocumentKeyBytes GetDocumentKey();
 // The built-in key alone.
 const DocumentKeyBytes& DefaultDocumentKey();
+
+// The key and initial feedback register of the "zlibBLOB" picture streams.
+struct PictureCipherSettings {
+    DocumentKeyBytes key{};
+    DocumentKeyBytes initialRegister{};
+};
+
+// The binary values "PictureKey" and "PictureInitialRegister" under the
+// document key's registry key, each where it is there with exactly 16
+// bytes; otherwise the engine's built-in value.
+PictureCipherSettings GetPictureCipherSettings();
+// The built-in pair alone.
+const PictureCipherSettings& DefaultPictureCipherSettings();

@@ -234,14 +234,14 @@ uint32_t RDDrawingObject::readRecord(CSRecordArchive& archive)
     return 0;
 }
 
-uint32_t RDDrawingObject::storeClosingRecord(CSRecordArchive& archive)
+uint32_t RDDrawingObject::storeAfterPlacement(CSRecordArchive& archive)
 {
     if (uint32_t status = archive.beginRecord(getClosingTag(), RecordFormat::Version, 0))
         return status;
     return archive.endRecord();
 }
 
-uint32_t RDDrawingObject::readClosingRecord(CSRecordArchive& archive)
+uint32_t RDDrawingObject::loadAfterPlacement(CSRecordArchive& archive)
 {
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;

@@ -80,8 +80,8 @@ public:
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     // Record 169 and the kind's flag; the caller has read the kind's header.
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
-    [[nodiscard]] uint32_t storeClosingRecord(CSRecordArchive& archive) override;
-    [[nodiscard]] uint32_t readClosingRecord(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
     // Record 43 or 44: the base's layout values, the flag as a byte, the name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
     // The legacy form: the base's, version 0x500, the end section as an

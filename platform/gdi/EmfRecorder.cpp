@@ -14,6 +14,18 @@ namespace {
 
 constexpr uint32_t kStockFlag = 0x80000000;
 
+// A metafile's coordinates are outside input: bounds saturate at the
+// limits of 32 bits instead of overflowing.
+LONG widened(LONG value, LONG by)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{value} + by, INT32_MIN, INT32_MAX));
+}
+
+LONG rounded(double value)
+{
+    return static_cast<LONG>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+}
+
 std::vector<EmfRecorder*>& recorders()
 {
     static auto* live = new std::vector<EmfRecorder*>;
@@ -130,12 +142,12 @@ RECT EmfRecorder::boundsOf(DeviceContext& dc, const POINT* points, size_t count)
         return {};
     // The pen's half width on every side, and the last pixel itself.
     LONG half = dc.state.pen ? std::max<LONG>(1, dc.deviceLengthX(dc.state.pen->width)) / 2 + 1 : 1;
-    box = {box.left - half, box.top - half, box.right + half, box.bottom + half};
+    box = {widened(box.left, -half), widened(box.top, -half), widened(box.right, half), widened(box.bottom, half)};
     if (dc.state.transformed) {
         double x0 = box.left * dc.state.sx + dc.state.tx, x1 = box.right * dc.state.sx + dc.state.tx;
         double y0 = box.top * dc.state.sy + dc.state.ty, y1 = box.bottom * dc.state.sy + dc.state.ty;
-        box = {static_cast<LONG>(std::floor(std::min(x0, x1))), static_cast<LONG>(std::floor(std::min(y0, y1))),
-               static_cast<LONG>(std::ceil(std::max(x0, x1))), static_cast<LONG>(std::ceil(std::max(y0, y1)))};
+        box = {rounded(std::floor(std::min(x0, x1))), rounded(std::floor(std::min(y0, y1))),
+               rounded(std::ceil(std::max(x0, x1))), rounded(std::ceil(std::max(y0, y1)))};
     }
     return box;
 }
@@ -427,7 +439,7 @@ void EmfRecorder::lineTo(DeviceContext& dc, int32_t x, int32_t y)
 void EmfRecorder::setPixel(DeviceContext& dc, int32_t x, int32_t y, COLORREF color)
 {
     POINT device = dc.toDevice(x, y);
-    addBounds({device.x, device.y, device.x + 1, device.y + 1});
+    addBounds({device.x, device.y, widened(device.x, 1), widened(device.y, 1)});
     size_t start = begin(EMR_SETPIXELV);
     put32(static_cast<uint32_t>(x));
     put32(static_cast<uint32_t>(y));

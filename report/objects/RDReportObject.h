@@ -156,7 +156,7 @@ public:
     static constexpr int32_t FontSizeFormula = 81;
     static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
-    // Kinds with a text of their own answer it instead.
+    // Kinds with a text of their own answer it when the format has none.
     virtual bool getToolTipText(CString& text) const;
 
     // ---- kinds ----
@@ -407,14 +407,10 @@ public:
 
     // ---- records ----
     // The object as a section's list holds it: the kind's record
-    // (storeRecord), the placement records, then the kind's closing record
-    // (storeClosingRecord). 14596 for an object whose kind has no record
-    // or no maker to read it back.
+    // (storeRecord), the placement records, then what the kind keeps after
+    // them (storeAfterPlacement). 14596 for an object
+    // whose kind has no record or no maker to read it back.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
-    // The empty record that ends a kind's group after its placement; the
-    // base has none (0). readClosingRecord finds and leaves it.
-    [[nodiscard]] virtual uint32_t storeClosingRecord(CSRecordArchive&) { return 0; }
-    [[nodiscard]] virtual uint32_t readClosingRecord(CSRecordArchive&) { return 0; }
     // The kind's record; the base writes record 158 (4-byte length).
     [[nodiscard]] virtual uint32_t storeRecord(CSRecordArchive& archive);
     // Finds record 158 (stop tag 101) and reads it; kinds read their own
@@ -426,10 +422,14 @@ public:
     // rectangle, all packed. Kinds with a layout of their own override it.
     [[nodiscard]] virtual uint32_t writeLayout(CSRecordArchive& archive) const;
     // The container reference's record, the object format's and the
-    // border's.
-    [[nodiscard]] uint32_t storePlacement(CSRecordArchive& archive);
+    // border's; kinds append placement records of their own.
+    [[nodiscard]] virtual uint32_t storePlacement(CSRecordArchive& archive);
     // Reads the container reference (giving it `section`), then both formats.
-    [[nodiscard]] uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
+    [[nodiscard]] virtual uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
+    // What a kind writes after its placement (an OLE item's record, picture
+    // streams, a closing record) and reads back there; the base has nothing.
+    [[nodiscard]] virtual uint32_t storeAfterPlacement(CSRecordArchive&) { return 0; }
+    [[nodiscard]] virtual uint32_t loadAfterPlacement(CSRecordArchive&) { return 0; }
     // The legacy form: the named base, version 0x500, the container
     // reference, the connections, a dropped long, width and height, the
     // layout rectangle, then the object format and the border as archived
@@ -496,7 +496,7 @@ private:
 
 // Reads the next record header and makes the object kind its code names
 // (RDReportObjectKinds.h), which reads the rest of its record; then its
-// placement and its closing record, and it classifies its hyperlink. 14596 for another code or a
+// placement and what follows it, and it classifies its hyperlink. 14596 for another code or a
 // kind whose class is not installed; an object whose reading fails is
 // deleted and the reader's status returned.
 [[nodiscard]] uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RDReportObject*& object);

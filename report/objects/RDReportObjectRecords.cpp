@@ -40,7 +40,7 @@ uint32_t RDReportObject::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storePlacement(archive))
         return status;
-    return storeClosingRecord(archive);
+    return storeAfterPlacement(archive);
 }
 
 uint32_t RDReportObject::storeRecord(CSRecordArchive& archive)
@@ -336,7 +336,7 @@ uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RD
         return status;
     if (uint32_t status = made->loadPlacement(archive, section))
         return status;
-    if (uint32_t status = made->readClosingRecord(archive))
+    if (uint32_t status = made->loadAfterPlacement(archive))
         return status;
     made->classifyHyperlink();
     object = made.release();

@@ -289,7 +289,7 @@ uint32_t RDSubreportObject::readRecord(CSRecordArchive& archive)
     return 0;
 }
 
-uint32_t RDSubreportObject::storeClosingRecord(CSRecordArchive& archive)
+uint32_t RDSubreportObject::storeAfterPlacement(CSRecordArchive& archive)
 {
     if (uint32_t status = m_captionFontColour->store(archive))
         return status;
@@ -302,7 +302,7 @@ uint32_t RDSubreportObject::storeClosingRecord(CSRecordArchive& archive)
     return archive.endRecord();
 }
 
-uint32_t RDSubreportObject::readClosingRecord(CSRecordArchive& archive)
+uint32_t RDSubreportObject::loadAfterPlacement(CSRecordArchive& archive)
 {
     RDFontColourInterface* caption = nullptr;
     if (uint32_t status = RDFontColourInterface::createFromRecord(archive, caption))

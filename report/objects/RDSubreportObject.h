@@ -123,8 +123,8 @@ public:
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
     // The caption's record, the links' records and record 164.
-    [[nodiscard]] uint32_t storeClosingRecord(CSRecordArchive& archive) override;
-    [[nodiscard]] uint32_t readClosingRecord(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
     // The clipboard form: the base's items, the id, the has-links and
     // on-demand words, the two caption formulas as references (kind and
     // index, a word 1 for none), the caption's clipboard form, the links'

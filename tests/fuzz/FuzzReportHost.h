@@ -10,6 +10,7 @@
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "report/objects/RDSubreportObject.h"
 #include "objects/text/RDTextObjectsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -34,6 +35,7 @@ inline void startHost()
     installDrawingObjectKinds();
     installSubreportObjectKind();
     installTextObjectKinds();
+    installPictureObjectKinds();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -2,7 +2,8 @@
 // the whole run uses a registry of its own, so no test reads or writes the
 // machine's settings. Programs built with LUMORA_TEST_FIELDS build reports:
 // the field definitions are installed for them, as the module installs
-// them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats too.
+// them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats and
+// the kinds of object too.
 #include "tests/support/TemporaryFolder.h"
 #ifdef LUMORA_TEST_FIELDS
 #include "fields/definitions/RDFieldManager.h"
@@ -10,6 +11,7 @@
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDSubreportObject.h"
 #endif
@@ -61,6 +63,7 @@ public:
         installDrawingObjectKinds();
         installSubreportObjectKind();
         installTextObjectKinds();
+        installPictureObjectKinds();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "report/objects/RDSubreportObject.h"
@@ -76,6 +77,7 @@ int runCommand(int argc, char** argv)
     installDrawingObjectKinds();
     installSubreportObjectKind();
     installTextObjectKinds();
+    installPictureObjectKinds();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -1,5 +1,6 @@
 #include "tools/reportsamples/SampleReports.h"
 #include "tools/reportsamples/TextObjectSamples.h"
+#include "tools/reportsamples/PictureSamples.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -209,6 +210,8 @@ uint32_t buildEveryKind(RDReportDocument& document)
     if (uint32_t status = addLinesBoxAndSubreport(*definition))
         return status;
     if (uint32_t status = AddTextObjectSamples(*definition))
+        return status;
+    if (uint32_t status = addPictureObjects(*definition))
         return status;
     return 0;
 }

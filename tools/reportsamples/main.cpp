@@ -5,6 +5,7 @@
 #include "foundation/module/PEApp.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "report/objects/RDSubreportObject.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     installDrawingObjectKinds();
     installSubreportObjectKind();
     installTextObjectKinds();
+    installPictureObjectKinds();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {

@@ -3,6 +3,7 @@
 // cut into pieces of a chosen size, and runs Debian's independent expander
 // (the `dynamite` tool) over a stream.
 #include "engines/implode/ImplodeApi.h"
+#include "tests/support/DynamiteProgram.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace implodetest {
+
+using dynamite::dynamiteProgram;
+using dynamite::explodeWithDynamite;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -73,46 +77,6 @@ inline int32_t explodeBytes(const Bytes& stream, Bytes& plain, uint32_t readPiec
     int32_t result = explode(Transfer::read, Transfer::write, work.data(), &transfer);
     plain = std::move(transfer.output);
     return result;
-}
-
-// The path of the `dynamite` program on PATH, when it is installed.
-inline std::optional<std::filesystem::path> dynamiteProgram()
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "dynamite";
-        if (std::filesystem::exists(candidate))
-            return candidate;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// The bytes the independent expander makes of `stream`, or nothing when it
-// fails or does not finish.
-inline std::optional<Bytes> explodeWithDynamite(const std::filesystem::path& program,
-    const std::filesystem::path& folder, const Bytes& stream)
-{
-    const auto in = folder / "stream.imploded";
-    const auto out = folder / "stream.plain";
-    std::filesystem::remove(out);
-    {
-        std::ofstream file(in, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
-    }
-    // The tool loops on some damaged streams; a stream of ours it cannot
-    // finish in time is a failure, not a hang.
-    const std::string command = "timeout 60 '" + program.string() + "' '" + in.string() + "' '" + out.string()
-        + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out))
-        return std::nullopt;
-    std::ifstream file(out, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 } // namespace implodetest

@@ -12,14 +12,19 @@ namespace {
 
 constexpr const char16_t* kKeyPath = u"Software\\Orvanta\\10.5\\Lumora Reports";
 
-void setKeyValue(const Bytes& value)
+void setBinaryValue(const char16_t* name, const Bytes& value)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
         ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, u"DocumentKey", 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
         ERROR_SUCCESS);
     RegCloseKey(key);
+}
+
+void setKeyValue(const Bytes& value)
+{
+    setBinaryValue(u"DocumentKey", value);
 }
 
 // A report file with the header record and two records with fields.
@@ -142,6 +147,26 @@ TEST_F(RecordArchiveTest, DocumentKeyComesFromTheRegistry)
     EXPECT_EQ(Bytes(read.begin(), read.end()), key);
     setKeyValue(Bytes(15, 0x11));
     EXPECT_EQ(GetDocumentKey(), DefaultDocumentKey());
+}
+
+TEST_F(RecordArchiveTest, PictureCipherSettingsComeFromTheRegistryEachOnItsOwn)
+{
+    const PictureCipherSettings defaults = DefaultPictureCipherSettings();
+    EXPECT_EQ(GetPictureCipherSettings().key, defaults.key);
+    EXPECT_EQ(GetPictureCipherSettings().initialRegister, defaults.initialRegister);
+    EXPECT_NE(defaults.key, DefaultDocumentKey()) << "pictures have a key of their own";
+    EXPECT_NE(defaults.key, defaults.initialRegister);
+    const Bytes key(16, 0x42);
+    setBinaryValue(u"PictureKey", key);
+    setBinaryValue(u"PictureInitialRegister", Bytes(15, 0x43));
+    const PictureCipherSettings read = GetPictureCipherSettings();
+    EXPECT_EQ(Bytes(read.key.begin(), read.key.end()), key);
+    EXPECT_EQ(read.initialRegister, defaults.initialRegister) << "a value of another size is not taken";
+    EXPECT_EQ(GetDocumentKey(), DefaultDocumentKey()) << "the document key is a setting apart";
+    const Bytes initialRegister(16, 0x44);
+    setBinaryValue(u"PictureInitialRegister", initialRegister);
+    const PictureCipherSettings both = GetPictureCipherSettings();
+    EXPECT_EQ(Bytes(both.initialRegister.begin(), both.initialRegister.end()), initialRegister);
 }
 
 TEST_F(RecordArchiveTest, BodyNeedsTheKeyItWasWrittenWith)

@@ -1,5 +1,8 @@
 // The sample reports: each is written and reopens, and the one with every
 // kind reads back with what it was built with.
+#include "foundation/drawing/CSPort.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "platform/mfc/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -7,8 +10,10 @@
 #include "report/objects/RDXmlTag.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -17,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,6 +109,48 @@ TEST_F(SampleReportsTest, TheSampleOfEveryKindReadsBackWithWhatItWasBuiltWith)
     EXPECT_EQ(pageFooter->getAreaOptions().reserveMinimumPageFooter, 1);
     EXPECT_EQ(groupHeader->getAreaOptions().newPageBefore, 1);
     EXPECT_NE(groupHeader->getAreaOptions().getConditionFormula(RDSectionOptions::NewPageBeforeFormula), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SampleReportsTest, TheSampleOfEveryKindHoldsAStaticPictureAndAnEmbeddedObjectThatDraw)
+{
+    const SampleReport* sample = FindSampleReport("every-kind.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path path = folder.path() / sample->fileName;
+    ASSERT_EQ(WriteSampleReport(*sample, text(path)), 0u);
+    std::unique_ptr<RDReportDocument> document = open(path);
+    RDSection* detail = document->getReportDefinition()->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    // The section holds other kinds of the sample too.
+    std::vector<RDOleObject*> oleObjects;
+    for (int32_t i = 0; i < detail->getObjectCount(); ++i) {
+        if (auto* object = dynamic_cast<RDOleObject*>(detail->getObject(i)))
+            oleObjects.push_back(object);
+    }
+    ASSERT_EQ(oleObjects.size(), 2u);
+    RDOleObject* picture = oleObjects[0];
+    RDOleObject* embedded = oleObjects[1];
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(embedded, nullptr);
+    ASSERT_NE(picture->getItem(), nullptr);
+    ASSERT_NE(embedded->getItem(), nullptr);
+    EXPECT_EQ(picture->getItem()->GetType(), OT_STATIC);
+    EXPECT_EQ(embedded->getItem()->GetType(), OT_EMBEDDED);
+    // Both fill their 720 x 360 twips with their bands: 48 x 24 pixels.
+    porttest::Canvas canvas(130, 30);
+    ASSERT_TRUE(canvas.ready());
+    CSPort port(&canvas.dc());
+    picture->drawContent(port, -4320, 0, 0);
+    embedded->drawContent(port, -4320, 0, 0);
+    EXPECT_EQ(canvas.pixel(4, 10), RGB(0xC0, 0x40, 0x20));
+    EXPECT_EQ(canvas.pixel(44, 10), RGB(0x20, 0x80, 0xC0));
+    EXPECT_EQ(canvas.pixel(76, 10), RGB(0x30, 0x30, 0x30));
+    EXPECT_EQ(canvas.pixel(96, 10), RGB(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(canvas.pixel(112, 10), RGB(0xF0, 0x30, 0x30));
+    EXPECT_EQ(canvas.pixel(60, 10), RGB(255, 255, 255)) << "between the objects";
 }
 
 } // namespace

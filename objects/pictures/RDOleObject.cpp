@@ -1,0 +1,349 @@
+#include "objects/pictures/RDOleObject.h"
+
+#include "foundation/document/CSDoc.h"
+#include "foundation/drawing/CSPort.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/images/CSDIB.h"
+#include "foundation/images/GlobalBlockBytes.h"
+#include "foundation/object/CSArchive.h"
+#include "foundation/object/CSChangeData.h"
+#include "foundation/ole/OlePresentation.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/strings/CSString.h"
+#include "objects/pictures/PictureLoadWarning.h"
+#include "objects/pictures/RDOleItem.h"
+#include "platform/gdi/EnhMetaFile.h"
+#include "platform/mfc/CDC.h"
+#include "platform/user/ClipboardFormats.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "report/records/RecordFormat.h"
+#include "report/sections/RDSection.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+IMPLEMENT_SERIAL(RDOleObject, RDGraphicObject, 0)
+
+namespace {
+
+// The views' hint that an object's picture changed, not its bounds.
+constexpr int32_t ContentsChangedHint = 1004;
+// The kind's tool tip when the object format has none.
+constexpr UINT OleToolTipId = 17071;
+
+int32_t twipsFromHimetric(int32_t himetric)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(himetric) * 567 + 500) / 1000);
+}
+
+// A static picture item of the document made of the data's bitmap or
+// enhanced metafile; none when neither makes a picture.
+RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* document)
+{
+    auto item = std::unique_ptr<RDOleItem>(new (std::nothrow) RDOleItem(document));
+    if (!item)
+        return nullptr;
+    if (const RDClipboardBlock* bits = data.getBlock(CF_DIB)) {
+        HGLOBAL block = GlobalBlockOf(bits->data(), bits->size());
+        CSDIB dib;
+        if (block && !dib.attachGlobal(block))
+            GlobalFree(block);
+        else if (block && item->createStaticFromDIB(dib) == Status::Ok)
+            return item.release();
+    }
+    if (const RDClipboardBlock* bits = data.getBlock(CF_ENHMETAFILE)) {
+        if (HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bits->size()), bits->data())) {
+            const uint32_t status = item->createStaticFromEMF(emf);
+            DeleteEnhMetaFile(emf);
+            if (status == Status::Ok)
+                return item.release();
+        }
+    }
+    return nullptr;
+}
+
+bool isItemType(uint16_t type)
+{
+    return type == OT_LINK || type == OT_EMBEDDED || type == OT_STATIC;
+}
+
+bool isDrawAspect(uint16_t aspect)
+{
+    return aspect == 1 || aspect == 2 || aspect == 4 || aspect == 8;
+}
+
+} // namespace
+
+RDOleObject::RDOleObject(RDSection* section, RDOleItem* item) : RDGraphicObject(section)
+{
+    setItem(item);
+}
+
+RDOleObject::~RDOleObject()
+{
+    if (m_item)
+        m_item->setOwner(nullptr);
+}
+
+RDReportObject* RDOleObject::make()
+{
+    return new (std::nothrow) RDOleObject;
+}
+
+void RDOleObject::setItem(RDOleItem* item)
+{
+    if (m_item)
+        m_item->setOwner(nullptr);
+    m_item = item;
+    if (m_item)
+        m_item->setOwner(this);
+}
+
+void RDOleObject::forgetItem(const RDOleItem* item)
+{
+    if (m_item == item)
+        m_item = nullptr;
+}
+
+bool RDOleObject::getToolTipText(CString& text) const
+{
+    if (RDGraphicObject::getToolTipText(text))
+        return true;
+    CSString kindText;
+    if (!kindText.loadStringSafe(OleToolTipId))
+        return false;
+    text = kindText;
+    return true;
+}
+
+bool RDOleObject::getNaturalSize(SIZE& size) const
+{
+    SIZE extent{};
+    if (m_item && m_item->getExtent(extent)) {
+        size = SIZE{twipsFromHimetric(extent.cx), twipsFromHimetric(extent.cy)};
+        return true;
+    }
+    size = SIZE{NoExtentSize, NoExtentSize};
+    return false;
+}
+
+bool RDOleObject::deleteExternalData()
+{
+    if (!m_item)
+        return false;
+    RDOleItem* item = m_item;
+    item->setOwner(nullptr);
+    m_item = nullptr;
+    item->deleteWithStorage();
+    return true;
+}
+
+void RDOleObject::onItemChanged(int32_t)
+{
+    SIZE extent{NoExtentSize, NoExtentSize};
+    static_cast<void>(getNaturalSize(extent));
+    PictureCropScale values = getCropScale();
+    values.clampCrops(extent.cx, extent.cy);
+    assignCropScale(values);
+    const SIZE size = values.applyToSize(extent);
+    const RECT bounds = getBounds();
+    CSDoc* document = getDocument();
+    if (size.cx == bounds.right - bounds.left && size.cy == bounds.bottom - bounds.top) {
+        if (document) {
+            CSChangeData record;
+            document->fireChange(nullptr, ContentsChangedHint, &record);
+        }
+        return;
+    }
+    if (document)
+        document->clearCommandHistory();
+    const RECT moved{bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy};
+    const RDAdornmentTypeInterface* border = getAdornmentType();
+    const RECT outer = border ? border->getOuterBounds(moved) : moved;
+    RDSection* section = getSection();
+    RDReportDefinition* definition = getReportDefinition();
+    if (!section || !definition) {
+        setBounds(moved);
+        assignCropScale(values);
+        return;
+    }
+    if (section->getHeight() < outer.bottom)
+        definition->changeSectionHeight(section, outer.bottom, false);
+    // The size change must keep the scalings: the resize would fit them.
+    if (definition->changeObjectBoundsAndSection(this, section, moved, true) != Status::Ok)
+        ClearCurrentError();
+    assignCropScale(values);
+}
+
+void RDOleObject::drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t)
+{
+    const RECT bounds = getBounds();
+    (void)drawInRect(port, bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy);
+}
+
+bool RDOleObject::drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    CDC* dc = port.getDC();
+    if (!dc || !m_item)
+        return false;
+    SIZE full{0, 0};
+    if (!getNaturalSize(full)) {
+        full = SIZE{0, 0};
+        computeNaturalSize(right - left, bottom - top, getCropScale(), full);
+    }
+    const RECT objectRect{left, top, right, bottom};
+    // In the context's own units: the item draws through its GDI calls.
+    const RECT device = port.mapRect(pictureRect(objectRect, full), false);
+    const int saved = dc->SaveDC();
+    port.intersectClipRect(objectRect);
+    const bool drawn = m_item->drawItem(dc, device);
+    dc->RestoreDC(saved);
+    return drawn;
+}
+
+uint32_t RDOleObject::storeLegacy(CSArchive& archive)
+{
+    if (!m_item)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = RDGraphicObject::storeLegacy(archive))
+        return status;
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_item->GetType())))
+        return status;
+    return archive.writeWordSafe(static_cast<uint16_t>(m_item->getDrawAspect()));
+}
+
+uint32_t RDOleObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source, RDSection* section)
+{
+    if (uint32_t status = RDGraphicObject::loadLegacyForPaste(archive, source, section))
+        return status;
+    uint16_t type = 0;
+    uint16_t aspect = 0;
+    if (uint32_t status = archive.readWordSafe(type))
+        return status;
+    if (uint32_t status = archive.readWordSafe(aspect))
+        return status;
+    if (!isItemType(type) || !isDrawAspect(aspect))
+        return ReportError(Status::NotSupported);
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    RDOleItem* item = source && document ? staticItemFromData(*source, document) : nullptr;
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    item->setDrawAspect(aspect);
+    setItem(item);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::copyToClipboardArchive(RDClipboardData& data)
+{
+    if (uint32_t status = RDGraphicObject::copyToClipboardArchive(data))
+        return status;
+    const OlePresentation::Picture* picture = m_item->getPresentation();
+    if (!picture)
+        return Status::Ok;
+    if (picture->format == OlePresentation::FormatDIB)
+        data.setBlock(CF_DIB, picture->bytes);
+    else if (picture->format == OlePresentation::FormatEnhancedMetafile)
+        data.setBlock(CF_ENHMETAFILE, picture->bytes);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::serialize(CSArchive& archive)
+{
+    if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDGraphicObject::serialize(archive); }))
+        return status;
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOleItem), read))
+        return status;
+    auto* item = dynamic_cast<RDOleItem*>(read);
+    if (!item) {
+        delete read;
+        return ReportError(Status::BadVersion);
+    }
+    // The archived type stands; the storage only has to open.
+    const OLE_OBJTYPE type = item->GetType();
+    if (uint32_t status = item->loadObject()) {
+        PictureLoadWarning::oleObjectNotLoaded(status);
+        (void)item->makeBlank();
+    } else {
+        item->setItemType(type);
+    }
+    setItem(item);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::storeRecord(CSRecordArchive& archive)
+{
+    if (uint32_t status = archive.beginRecord(OleRecord, RecordFormat::Version, 1))
+        return status;
+    if (uint32_t status = RDGraphicObject::storeRecord(archive))
+        return status;
+    if (uint32_t status = archive.writeDword(m_oleValue))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDOleObject::readRecord(CSRecordArchive& archive)
+{
+    if (uint32_t status = RDGraphicObject::readRecord(archive))
+        return status;
+    if (archive.bytesLeftInRecord() > 0)
+        return archive.readDword(m_oleValue);
+    return Status::Ok;
+}
+
+uint32_t RDOleObject::storeAfterPlacement(CSRecordArchive& archive)
+{
+    if (!m_item)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = m_item->storeRecord(archive))
+        return status;
+    if (uint32_t status = archive.beginRecord(ClosingRecord, RecordFormat::Version, 0))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDOleObject::loadAfterPlacement(CSRecordArchive& archive)
+{
+    auto* item = new (std::nothrow) RDOleItem(RecordFormat::reportDocument(archive));
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = LoadOleItemRecord(archive, *item)) {
+        delete item;
+        return status;
+    }
+    setItem(item);
+    uint16_t version = RecordFormat::Version;
+    uint32_t length = 0;
+    if (uint32_t status = archive.findRecord(ClosingRecord, version, RecordFormat::StopTag, length))
+        return status;
+    return archive.endRecordRead();
+}
+
+bool CanCreateOleObjectFromData(const RDClipboardData& data)
+{
+    return data.offers(CF_DIB) || data.offers(CF_ENHMETAFILE);
+}
+
+uint32_t CreateOleObjectFromData(const RDClipboardData& data, RDSection* section, RDOleObject*& object)
+{
+    object = nullptr;
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    if (!document)
+        return ReportError(Status::NotSupported);
+    RDOleItem* item = staticItemFromData(data, document);
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    object = new (std::nothrow) RDOleObject(section, item);
+    if (!object) {
+        item->deleteWithStorage();
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// A report object that holds an OLE item (RDOleItem): an embedded object,
+// a link to a file or a static picture, drawn from the picture the item
+// caches. The object fills its rectangle with the visible part of the
+// item's picture; the cropped-away margins fall outside its clip.
+//
+// Record 175 (version 0x700, 1-byte length) holds record 174 and the OLE
+// value (32-bit, read only while bytes remain); the placement follows,
+// then the item's record 189, then an empty record 176 closes the object.
+#include "objects/pictures/RDGraphicObject.h"
+
+class RDClipboardData;
+class RDOleItem;
+
+class RDOleObject : public RDGraphicObject {
+    DECLARE_SERIAL(RDOleObject)
+public:
+    static constexpr uint16_t OleRecord = 175;
+    static constexpr uint16_t ClosingRecord = 176;
+    static constexpr uint16_t TypeCode = 10;
+    // The size of an item that reports no extent.
+    static constexpr int32_t NoExtentSize = 360;
+
+    // No item.
+    RDOleObject() = default;
+    // Placed in `section` holding `item`, whose owner it becomes.
+    RDOleObject(RDSection* section, RDOleItem* item);
+    // The item stays in its document's list; it only forgets this object.
+    ~RDOleObject() override;
+
+    static RDReportObject* make();
+
+    uint16_t getObjectTypeCode() const override { return TypeCode; }
+    uint16_t getRecordTag() const override { return OleRecord; }
+    bool isOleObject() const override { return true; }
+    bool usesFormatPainter() const override { return true; }
+    // The object format's tool tip, else the kind's own ("OLE Object").
+    bool getToolTipText(CString& text) const override;
+
+    RDOleItem* getItem() const { return m_item; }
+    // Takes `item` (which must have no owner) as the object's item.
+    void setItem(RDOleItem* item);
+    // The aspect the item draws in now, for onItemChanged.
+    static constexpr int32_t CurrentAspect = -1;
+    // The item's picture changed (in `aspect`): with the croppings clamped
+    // to the new extent (360 x 360 twips without one), an object whose size
+    // stays gets a contents-change record (hint 1004); otherwise the
+    // command history is cleared, the section grows to hold the object's
+    // new outer bounds and the object takes its new size at the same
+    // top-left, keeping its scalings. The cached picture has one extent for
+    // every aspect.
+    void onItemChanged(int32_t aspect);
+    // Called by an item being deleted.
+    void forgetItem(const RDOleItem* item);
+    // Kept in record 175; nothing here interprets it.
+    uint32_t getOleValue() const { return m_oleValue; }
+
+    // The item's extent in twips (HIMETRIC x 567 / 1000, rounded), true;
+    // without an extent 360 x 360 and false.
+    bool getNaturalSize(SIZE& size) const override;
+    // Detaches from the item, deletes it with its storage and forgets it;
+    // false without an item.
+    bool deleteExternalData() override;
+
+    // The object's bounds moved by (dx, dy) to drawInRect.
+    void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+    // Draws the item's picture, cropped and scaled, so that its visible
+    // part fills the rectangle (twips); false when the item drew nothing.
+    bool drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+    // The copy form: the graphic copy form, then the item type and the draw
+    // aspect (16-bit each); 14596 without an item. The item's picture goes
+    // beside it on the data source (copyToClipboardArchive).
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    // Reads the copy form (an item type of 1 to 3 and an aspect of 1, 2, 4
+    // or 8, else 14596) and makes the item a static picture of the pasted
+    // data, whatever its type was: a paste never makes a link to an outside
+    // file. 14594 when the data holds no picture.
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+    // The copy form, then the item's cached picture as CF_DIB or
+    // CF_ENHMETAFILE.
+    [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
+
+    // The legacy form of older files: the graphic legacy form, a version
+    // word, then the item as an archived object, whose storage is opened
+    // (an item that cannot be read becomes a blank picture with a warning).
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+
+    [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
+    [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
+    // Record 189 and the closing record; 14596 without an item.
+    [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
+    // A new item for the archive's document reads record 189; then the
+    // closing record.
+    [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
+
+private:
+    RDOleItem* m_item = nullptr;
+    uint32_t m_oleValue = 0;
+};
+
+// Whether pasted or dropped data holds a picture an OLE object can show:
+// a device-independent bitmap or an enhanced metafile.
+bool CanCreateOleObjectFromData(const RDClipboardData& data);
+// A new OLE object in `section` showing the data as a static picture.
+// Pasted data never makes a link to an outside file, so that a paste
+// cannot reach into the file system: only the picture is taken. 14596
+// when the section has no report document, 14594 when nothing could be
+// made of the data.
+[[nodiscard]] uint32_t CreateOleObjectFromData(const RDClipboardData& data, RDSection* section, RDOleObject*& object);

@@ -1,0 +1,44 @@
+// Takes arbitrary bytes as the cached picture of an OLE item, as a report
+// file's item storage hands it over: it is read through the bounded reader
+// and, when it reads, drawn into a small bitmap. A damaged stream must give
+// a status or draw nothing, never a crash.
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/images/CSDIB.h"
+#include "foundation/ole/OlePresentation.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/mfc/CDC.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Small limits, so that each input is drawn quickly.
+    static const bool limited = [] {
+        images::DecodeLimits limits;
+        limits.maxWidth = 2048;
+        limits.maxHeight = 2048;
+        limits.maxBitmapBytes = 8u * 1024 * 1024;
+        CSDIB::setPictureLimits(limits);
+        return true;
+    }();
+    (void)limited;
+    OlePresentation::Picture picture;
+    if (OlePresentation::decode(data, size, picture) == 0) {
+        BITMAPINFO target{};
+        target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        target.bmiHeader.biWidth = 16;
+        target.bmiHeader.biHeight = -16;
+        target.bmiHeader.biPlanes = 1;
+        target.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP surface = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc.GetSafeHdc(), surface);
+        (void)OlePresentation::draw(dc.GetSafeHdc(), RECT{0, 0, 16, 16}, picture);
+        SelectObject(dc.GetSafeHdc(), old);
+        DeleteObject(surface);
+    }
+    ClearCurrentError();
+    return 0;
+}
