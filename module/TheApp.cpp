@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
@@ -21,6 +22,7 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installObjectFormatMakers();
+        installFieldObjectKinds();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

@@ -12,6 +12,8 @@
 #include "objects/formats/HighlightingConditions.h"
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 
 #include <functional>
 #include <vector>
@@ -110,7 +112,8 @@ const char16_t* GetHighlightFontStyleName(int32_t kind);
 void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, CString& colourText,
     CString& styleText);
 
-class RDFontColour : public RDFontColourInstance {
+// A field object reaches it as its RDFieldFontColourInterface.
+class RDFontColour : public RDFontColourInstance, public RDFieldFontColourInterface {
     DECLARE_DYNCREATE(RDFontColour)
 public:
     static constexpr uint16_t RecordTag = 257;
@@ -133,6 +136,8 @@ public:
 
     // Also the colour formula's default.
     void setColour(uint32_t colour) override;
+    LogicalFont* getFont() const override { return m_font; }
+    uint32_t getColour() const override { return m_colour; }
 
     RDFormulaFieldDefinition* getSlotFormula(int32_t slot) const { return m_formulas[slot].formula; }
     // Holds the formula (none: detaches) and binds its default; the five
@@ -144,6 +149,9 @@ public:
     int32_t getConditionCategory() const override;
     // Ids 69 and 81 to 85; others are ignored.
     void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
+    // The report structure's access by id; a field that is not a formula
+    // is ignored.
+    void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
     RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
     bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
     bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
@@ -155,7 +163,11 @@ public:
     // `fields`, for `owner`); a formula that cannot be made stays absent.
     void buildHighlightFormulas(RDFieldManager* fields, const std::vector<FontHighlightingItem>& items,
         RDReportObject* owner);
+    // The same from a field object's items.
+    void buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
+        RDReportObject* owner) override;
     void clearHighlightFormulas();
+    void discardHighlightCode() override;
 
     // What an evaluation asks of the report: its font manager (none: the
     // font stays) and whether a face is installed (with its pitch and
@@ -186,10 +198,17 @@ public:
     // The two bindings of the six formulas (size, strike-out, underline,
     // style, name, colour), stopping at the first failure; the traversal
     // of the formulas' fields (highlighting formulas included).
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner) override;
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) override;
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+        bool includeFormatFormulas) override;
+
+    // The field object's view: a self-deleting copy, assignment, and the
+    // clipboard form (the option values).
+    RDFieldFontColourInterface* cloneInstance() const override;
+    void assignFrom(const RDFieldFontColourInterface& other) override;
+    [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) override;
 
     void update(CSObject* sender, int32_t hint, void* data) override;
 

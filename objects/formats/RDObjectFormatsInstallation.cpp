@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/FieldObjectFormatServices.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDReportObjectFormat.h"
 
@@ -45,4 +46,5 @@ void installObjectFormatMakers()
 {
     RDReportObjectFormatInterface::setMakers(&objectFormatMakers);
     RDAdornmentType::installMakers();
+    installFieldObjectFormatServices();
 }

@@ -454,6 +454,11 @@ public:
     void resolveLinkObjects();
     // The first selected object, asking every pair in order.
     RDReportObject* findFirstSelectedObject() const;
+    // Takes the object out of its section and deletes it; with `notify`
+    // the views hear of it first (hint 1002) and the document is marked
+    // modified. 14596 for an object in no section of this definition.
+    [[nodiscard]] uint32_t removeReportObject(RDReportObject* object, bool notify);
+    static constexpr int32_t ObjectRemovedHint = 1002;
     // The field heading that labels the field object of that name; none.
     // Object names are unique ignoring case, so the match ignores it too.
     RDReportObject* findFieldHeadingFor(const CString& fieldObjectName) const;

@@ -18,6 +18,8 @@
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObject.h"
 
 #include <cstdint>
 #include <functional>
@@ -439,4 +441,16 @@ void RDReportDefinition::removeAllGuidelines()
         }
         section->setGuidelinesNeedInit(true);
     }
+}
+
+uint32_t RDReportDefinition::removeReportObject(RDReportObject* object, bool notify)
+{
+    RDSection* section = object ? object->getSection() : nullptr;
+    if (!section || section->getReportDefinition() != this)
+        return ReportError(Status::NotSupported);
+    if (notify && m_document) {
+        m_document->UpdateAllViews(nullptr, ObjectRemovedHint, object);
+        m_document->setModified(1, 0);
+    }
+    return static_cast<uint32_t>(section->deleteObject(object));
 }

@@ -31,6 +31,8 @@ class RDReportObjectFormatInterface;
 class RDAdornmentTypeInterface;
 class RDClipboardData;
 class RDConditionFormulaHolder;
+class PFFormattedReportObject;
+class PFFormattingContext;
 
 struct RDGuidelinePositions;
 
@@ -130,9 +132,10 @@ public:
     void setBounds(const RECT& bounds);
     // Moves the object by a delta (design or instance values).
     void moveBy(int32_t dx, int32_t dy);
-    // Releases the instance formats and unsets the four instance values.
-    void clearInstanceValues();
-    bool hasInstanceValues() const;
+    // Releases the instance formats and unsets the four instance values;
+    // kinds with instance formats of their own release those first.
+    virtual void clearInstanceValues();
+    virtual bool hasInstanceValues() const;
 
     // ---- formats ----
     // Instance format, else design format, else the process-wide default;
@@ -154,7 +157,8 @@ public:
     static constexpr int32_t FontSizeFormula = 81;
     static constexpr int32_t FontNameFormula = 85;
     // The design object format's tool-tip text; false when it is empty.
-    bool getToolTipText(CString& text) const;
+    // Field kinds make one from their field when the format has none.
+    virtual bool getToolTipText(CString& text) const;
 
     // ---- kinds ----
     // The internal type code (not the automation's object kind).
@@ -245,6 +249,10 @@ public:
     virtual void adjustExtent(int32_t& width, int32_t& height) const;
     // Readies a field object for formatting; the base has nothing to do.
     [[nodiscard]] virtual uint32_t prepareFieldObject() { return 0; }
+    // The object page formatting lays out for this one in the record
+    // `context` formats (PFFormattingInterfaces.h); the base has none:
+    // null and 14596.
+    [[nodiscard]] virtual uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context);
 
     // ---- drawing in the designer ----
     // Sets five pixels in an L at each corner of the outer bounds moved by
@@ -361,8 +369,9 @@ public:
     virtual RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t) const { return nullptr; }
 
     // ---- formulas ----
-    // The condition formulas of both design formats, then the bookmark's.
-    void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    // The condition formulas of both design formats, then the bookmark's;
+    // field kinds add their font and field formats' and their field.
+    virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const;
     bool hasFormulaFields() const;
 
@@ -418,10 +427,14 @@ public:
     // rectangle, all packed. Kinds with a layout of their own override it.
     [[nodiscard]] virtual uint32_t writeLayout(CSRecordArchive& archive) const;
     // The container reference's record, the object format's and the
-    // border's.
-    [[nodiscard]] uint32_t storePlacement(CSRecordArchive& archive);
-    // Reads the container reference (giving it `section`), then both formats.
-    [[nodiscard]] uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
+    // border's; kinds with more formats write theirs after them.
+    [[nodiscard]] virtual uint32_t storePlacement(CSRecordArchive& archive);
+    // Reads the container reference (giving it `section`), then both
+    // formats, and what a kind's storePlacement adds.
+    [[nodiscard]] virtual uint32_t loadPlacement(CSRecordArchive& archive, RDSection* section);
+    // What a kind writes after its placement (a closing record), read
+    // after loadPlacement; the base writes nothing there.
+    [[nodiscard]] virtual uint32_t readTrailingRecords(CSRecordArchive&) { return 0; }
     // The legacy form: the named base, version 0x500, the container
     // reference, the connections, a dropped long, width and height, the
     // layout rectangle, then the object format and the border as archived

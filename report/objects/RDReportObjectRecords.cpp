@@ -326,6 +326,8 @@ uint32_t createObjectFromRecord(CSRecordArchive& archive, RDSection* section, RD
         return status;
     if (uint32_t status = made->loadPlacement(archive, section))
         return status;
+    if (uint32_t status = made->readTrailingRecords(archive))
+        return status;
     made->classifyHyperlink();
     object = made.release();
     return 0;

@@ -6,6 +6,7 @@
 #include "foundation/records/DocumentKey.h"
 #include "platform/storage/StorageApi.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
@@ -28,6 +29,7 @@ inline void startHost()
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installFieldObjectKinds();
 }
 
 // A main report's document holding an empty compound file in memory as its

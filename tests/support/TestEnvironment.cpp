@@ -8,6 +8,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #endif
 
@@ -52,7 +53,11 @@ const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new Inst
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 class InstalledObjectFormats : public ::testing::Environment {
 public:
-    void SetUp() override { installObjectFormatMakers(); }
+    void SetUp() override
+    {
+        installObjectFormatMakers();
+        installFieldObjectKinds();
+    }
 };
 
 const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);

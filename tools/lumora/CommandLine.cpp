@@ -1,6 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CException.h"
@@ -65,6 +66,7 @@ int runCommand(int argc, char** argv)
     }
     RDFieldManager::installMakers();
     installObjectFormatMakers();
+    installFieldObjectKinds();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
