@@ -20,7 +20,7 @@
 
 #include <vector>
 
-IMPLEMENT_DYNAMIC(RDFieldObject, RDReportObject)
+IMPLEMENT_SERIAL(RDFieldObject, RDReportObject, 0)
 IMPLEMENT_DYNAMIC(RDChangeObjectContentsData, CSChangeData)
 
 namespace {

@@ -29,7 +29,7 @@ class RDFieldFormatInterface;
 class RDFieldManager;
 
 class RDFieldObject : public RDReportObject {
-    DECLARE_DYNAMIC(RDFieldObject)
+    DECLARE_SERIAL(RDFieldObject)
 public:
     static constexpr uint16_t RecordTag = 159;
     static constexpr uint16_t ClosingRecordTag = 160;
