@@ -1157,10 +1157,15 @@ uint32_t RDReportDefinition::forEachXmlTag(const std::function<uint32_t(RDXmlTag
 
 RDReportObject* RDReportDefinition::findFieldHeadingFor(const CString& fieldObjectName) const
 {
-    for (int32_t i = 0; i < m_allObjects.getSize(); ++i) {
-        RDReportObject* object = m_allObjects.object(i);
-        if (object->isFieldHeadingObject() && object->getFieldObjectName().CompareNoCase(fieldObjectName) == 0)
-            return object;
+    // Every section's objects: the list of all objects holds only those
+    // that asked to be in it.
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        const RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            if (object->isFieldHeadingObject() && object->getFieldObjectName().CompareNoCase(fieldObjectName) == 0)
+                return object;
+        }
     }
     return nullptr;
 }
