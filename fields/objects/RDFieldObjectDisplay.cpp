@@ -166,6 +166,8 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
     if (!m_field || !fieldFormat)
         return ReportError(Status::NotSupported);
     const int32_t type = m_field->getValueType();
+    if (!hasFormattedClass(type))
+        return ReportError(Status::MemoryFull);
     PFFieldValueSource* source = nullptr;
     if (uint32_t status = context.getValueSource(m_field, context.getValueSourceSetting(), fieldFormat, source))
         return status;
@@ -185,9 +187,6 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
         const bool singleLine = !isGrowable() && !hasGeometryConditionFormula() && getHeight() <= line + line / 2
             && !(objectFormat && objectFormat->getRotationDegrees() != 0) && options.plainSingleLineString;
         kind = singleLine ? PFFormattedFieldObject::Kind::OtherField : PFFormattedFieldObject::Kind::StringField;
-    } else if (!hasFormattedClass(type)) {
-        effective->releaseUse();
-        return ReportError(Status::MemoryFull);
     }
     PFFormattedFieldObject* made = context.makeFormattedFieldObject(kind, *this);
     if (!made) {

@@ -307,6 +307,14 @@ bool RDFieldFormat::interpretsText() const
 uint32_t RDFieldFormat::computeEffectiveFieldFormat(FormulaDataSource* context, int32_t valueType,
     RDUseCountedFormat*& effective)
 {
+    // Blobs and pictures are shown without a sub-format of their own: the
+    // holder applies as it is.
+    const bool withoutSubFormat = valueType == RDFieldDefinitionInterface::BlobType
+        || (valueType >= RDFieldDefinitionInterface::BitmapType && valueType <= RDFieldDefinitionInterface::ChartType);
+    if (withoutSubFormat) {
+        effective = this;
+        return 0;
+    }
     RDFieldFormatInstance* out = nullptr;
     const uint32_t status = computeEffectiveFormat(context, valueType, out, 0, 0);
     effective = out;
