@@ -14,6 +14,7 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tools/reportsamples/FieldObjectSamples.h"
 
 #include <cstring>
 #include <memory>
@@ -204,6 +205,8 @@ uint32_t buildEveryKind(RDReportDocument& document)
         if (uint32_t status = step(*definition))
             return status;
     }
+    if (uint32_t status = addFieldObjects(*definition))
+        return status;
     return 0;
 }
 

@@ -1,8 +1,10 @@
 // lumora_reportsamples FOLDER [FILE...]: writes the sample reports (all of
 // them, or the named ones) into FOLDER, replacing files of the same names.
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     module.m_hInstance = AfxGetInstanceHandle();
     module.attachThread(nullptr);
     RDFieldManager::installMakers();
+    installObjectFormatMakers();
+    installFieldObjectKinds();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {

@@ -1,9 +1,14 @@
 // The sample reports: each is written and reopens, and the one with every
 // kind reads back with what it was built with.
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectKinds.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "platform/mfc/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -15,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,8 +40,27 @@ protected:
         return document;
     }
 
+    // The samples hold field objects, saved with the real formats in place
+    // of the report tests' doubles.
+    void SetUp() override
+    {
+        m_objectFormats = RDReportObjectFormatInterface::setMakers(nullptr);
+        m_borders = RDAdornmentTypeInterface::setMakers(nullptr);
+        installObjectFormatMakers();
+        installFieldObjectKinds();
+    }
+    void TearDown() override
+    {
+        RDReportObjectFormatInterface::setMakers(m_objectFormats);
+        RDAdornmentTypeInterface::setMakers(m_borders);
+    }
+
     TestModule module;
     TemporaryFolder folder;
+
+private:
+    const RDReportObjectFormatInterface::Makers* m_objectFormats = nullptr;
+    const RDAdornmentTypeInterface::Makers* m_borders = nullptr;
 };
 
 TEST_F(SampleReportsTest, EverySampleIsWrittenAndReopens)
@@ -103,6 +129,42 @@ TEST_F(SampleReportsTest, TheSampleOfEveryKindReadsBackWithWhatItWasBuiltWith)
     EXPECT_EQ(pageFooter->getAreaOptions().reserveMinimumPageFooter, 1);
     EXPECT_EQ(groupHeader->getAreaOptions().newPageBefore, 1);
     EXPECT_NE(groupHeader->getAreaOptions().getConditionFormula(RDSectionOptions::NewPageBeforeFormula), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SampleReportsTest, TheSampleOfEveryKindHoldsAFieldObjectOfEveryFieldKind)
+{
+    const SampleReport* sample = FindSampleReport("every-kind.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path path = folder.path() / sample->fileName;
+    ASSERT_EQ(WriteSampleReport(*sample, text(path)), 0u);
+    std::unique_ptr<RDReportDocument> document = open(path);
+    const RDReportDefinition* definition = document->getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    std::vector<int32_t> kinds;
+    int32_t highlighted = 0;
+    const RDSectionList& sections = definition->getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        const RDSection* section = sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            const auto* object = dynamic_cast<const RDFieldObject*>(section->getObject(j));
+            if (!object)
+                continue;
+            ASSERT_NE(object->getFieldDefinition(), nullptr);
+            kinds.push_back(object->getFieldDefinition()->getFieldKind());
+            highlighted += object->getHighlightingItemList().getSize();
+            EXPECT_NE(object->getDesignFontColour(), nullptr);
+            EXPECT_NE(object->getDesignFieldFormat(), nullptr);
+        }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    using Field = RDFieldDefinitionInterface;
+    EXPECT_EQ(kinds, (std::vector<int32_t>{Field::FormulaKind, Field::SummaryKind, Field::SpecialVarKind,
+                         Field::GroupNameKind, Field::ParameterKind, Field::RunningTotalKind}));
+    EXPECT_EQ(highlighted, 1);
 }
 
 } // namespace
