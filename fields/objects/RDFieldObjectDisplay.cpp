@@ -166,8 +166,10 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
     if (!m_field || !fieldFormat)
         return ReportError(Status::NotSupported);
     const int32_t type = m_field->getValueType();
+    // A value type page formatting has no class for is refused as what it
+    // is, not as a lack of memory.
     if (!hasFormattedClass(type))
-        return ReportError(Status::MemoryFull);
+        return ReportError(Status::NotSupported);
     PFFieldValueSource* source = nullptr;
     if (uint32_t status = context.getValueSource(m_field, context.getValueSourceSetting(), fieldFormat, source))
         return status;

@@ -168,14 +168,15 @@ TEST_F(FieldObjectDisplayTest, TheFormattedObjectClassFollowsTheValueTypeAndTheS
     }
 }
 
-TEST_F(FieldObjectDisplayTest, AValueTypeWithoutAFormattedClassIsRefused)
+TEST_F(FieldObjectDisplayTest, AValueTypeWithoutAFormattedClassIsNotSupported)
 {
     for (int32_t type : {16, 19, 25, -2}) {
         RDFieldObject* object = placeOfType(type);
         ContextDouble context;
         uint32_t status = 0;
         EXPECT_EQ(format(*object, context, status), nullptr);
-        EXPECT_EQ(status, Status::MemoryFull) << type;
+        EXPECT_EQ(status, Status::NotSupported) << type;
+        EXPECT_EQ(reporttest::currentErrorCode(), Status::NotSupported);
     }
 }
 
