@@ -17,6 +17,7 @@
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDContainerRef.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/sections/RDSection.h"
 
 #include <vector>
 
@@ -235,6 +236,25 @@ uint32_t RDFieldObject::setTextColour(uint32_t colour)
 RDConditionFormulaHolder* RDFieldObject::getFontColourConditionFormulas() const
 {
     return getFontColour();
+}
+
+void RDFieldObject::setSection(RDSection* section)
+{
+    if (section == getSection())
+        return;
+    RDReportObject::setSection(section);
+    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(m_field);
+    if (!summary || !summary->getAreaPair() || !section)
+        return;
+    RDReportDefinition* definition = getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields) {
+        static_cast<void>(ReportError(Status::NotSupported));
+        return;
+    }
+    RDSummaryFieldDefinition* moved = nullptr;
+    if (fields->moveSummaryField(summary, section->getAreaPair(), moved) == 0 && moved)
+        static_cast<void>(setFieldDefinition(moved));
 }
 
 void RDFieldObject::clearInstanceValues()

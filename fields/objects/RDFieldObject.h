@@ -120,6 +120,9 @@ public:
     // The ascent of the design font; false without one.
     bool getBaseline(int32_t& offset) const override;
     void adjustExtent(int32_t& width, int32_t& height) const override;
+    // A summary of an area pair moves with the object: the object takes
+    // the same summary of the new section's area pair.
+    void setSection(RDSection* section) override;
     void clearInstanceValues() override;
     bool hasInstanceValues() const override;
     [[nodiscard]] uint32_t prepareFieldObject() override;

@@ -92,8 +92,9 @@ public:
     // Takes ownership; the old reference is deleted unless it is the same.
     void setContainerRef(RDContainerRef* reference);
     RDSection* getSection() const;
-    // Hands the section to the container reference, which keeps the position.
-    void setSection(RDSection* section);
+    // Hands the section to the container reference, which keeps the
+    // position; kinds whose content depends on the section follow it.
+    virtual void setSection(RDSection* section);
     RDReportDefinition* getReportDefinition() const;
     // The section holding the object is in instance mode.
     bool isInInstanceMode() const;

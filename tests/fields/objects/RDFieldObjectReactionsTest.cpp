@@ -5,6 +5,7 @@
 // field.
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/definitions/RDInsertFieldData.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
@@ -12,6 +13,7 @@
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 #include "platform/mfc/CView.h"
+#include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
 #include <algorithm>
@@ -323,6 +325,33 @@ TEST_F(FieldObjectReactionsTest, InstanceModeChangesGoToUseCountedCopies)
 
     RDFieldObject loose;
     EXPECT_EQ(loose.setTextColour(1), Status::NotSupported) << "an object in no section has nothing to change";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldObjectReactionsTest, ASummaryMovesToTheAreaPairOfItsNewSection)
+{
+    RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", Field::NumberType);
+    RDAreaPair* page = m_report.definition->getAreaPair(0);
+    RDSection* reportFooter = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, false);
+    ASSERT_NE(reportFooter, nullptr);
+    ASSERT_NE(reportFooter->getAreaPair(), page);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(page, amount, 0, nullptr, 0, sum, 0, 0, 0), Status::Ok);
+    RDSection* pageFooter = m_report.definition->getSection(RDAreaPairCode::PageKind, 0, 0, false);
+    RDFieldObject* object = place(sum, pageFooter);
+    ASSERT_EQ(object->getField(), sum);
+
+    ASSERT_EQ(pageFooter->removeObject(object), 1);
+    reportFooter->addObject(object);
+    auto* moved = dynamic_cast<RDSummaryFieldDefinition*>(object->getField());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, sum);
+    EXPECT_EQ(moved->getAreaPair(), reportFooter->getAreaPair());
+    EXPECT_EQ(moved->getSummarizedField(), amount);
+    EXPECT_EQ(moved->getOperation(), 0);
 }
 
 } // namespace
