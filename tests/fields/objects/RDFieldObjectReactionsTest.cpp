@@ -355,3 +355,26 @@ TEST_F(FieldObjectReactionsTest, ASummaryMovesToTheAreaPairOfItsNewSection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldObjectReactionsTest, ANewLengthOrNewPromptingOptionsTellTheViewsTheContentsChanged)
+{
+    RDDatabaseFieldDefinition* name = m_report.addDatabaseField(u"Orders", u"Name", Field::StringType);
+    RDFieldObject* object = place(name);
+    RDFormulaFieldDefinition* other = m_report.addFormula(u"Other", u"1");
+    for (int32_t hint : {int32_t(Field::ValueLengthChangedHint), int32_t(RDFieldObject::PromptingOptionsChangedHint)}) {
+        m_view.heard.clear();
+        uint32_t oldLength = 10;
+        name->notifyDependents(hint, &oldLength);
+        ASSERT_EQ(m_view.count(RDFieldObject::ContentsChangedCode), 1) << hint;
+        EXPECT_EQ(m_view.heard.back().changedObject, object);
+        // Another field's hint is not the object's business.
+        m_view.heard.clear();
+        object->update(other, hint, &oldLength);
+        EXPECT_TRUE(m_view.heard.empty()) << hint;
+    }
+    EXPECT_TRUE(holds(object));
+}
+
+} // namespace
