@@ -8,8 +8,10 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"
 
+#include <charconv>
 #include <memory>
 #include <new>
+#include <string>
 
 IMPLEMENT_DYNAMIC(RDHighlightingItem, CSObject)
 IMPLEMENT_DYNAMIC(HighlightingItemList, CSObjectArray)
@@ -187,6 +189,25 @@ uint32_t loadValueLegacy(CSArchive& archive, RDHighlightingValue& value)
     }
 }
 
+// A stored number (times 100) as the decimal text of the older layout, in
+// its shortest form with "." as the separator.
+CString decimalText(double stored)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, stored / 100);
+    return CString::FromUtf8(std::string(buffer, written.ec == std::errc() ? written.ptr : buffer));
+}
+
+// The older layout's text back as a stored number; 0 for a text that is
+// no number.
+double storedNumber(const CString& text)
+{
+    const std::string narrow = text.ToUtf8();
+    double value = 0;
+    const auto read = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    return read.ec == std::errc() ? value * 100 : 0;
+}
+
 } // namespace
 
 RDHighlightingValue RDHighlightingValue::ofNumber(double value)
@@ -275,8 +296,68 @@ int32_t RDHighlightingItem::reactToFieldChange(const RDFieldDefinitionInterface*
     }
 }
 
+uint32_t RDHighlightingItem::storeOlderLayout(CSRecordArchive& archive) const
+{
+    if (uint32_t status = archive.beginRecord(BodyRecordTag, RecordFormat::Version, ItemRecordLength))
+        return status;
+    if (uint32_t status = archive.writePackedWord(operatorCode))
+        return status;
+    if (uint32_t status = archive.writeString(decimalText(firstValue.number)))
+        return status;
+    if (uint32_t status = archive.writeString(decimalText(secondValue.number)))
+        return status;
+    if (uint32_t status = archive.writePackedWord(borderKind))
+        return status;
+    if (uint32_t status = archive.writeDword(fontColour))
+        return status;
+    if (uint32_t status = archive.writeDword(backgroundColour))
+        return status;
+    if (uint32_t status = archive.writePackedWord(fontStyle))
+        return status;
+    return archive.endRecord();
+}
+
+uint32_t RDHighlightingItem::readOlderLayout(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField)
+{
+    uint16_t word = 0;
+    if (uint32_t status = archive.readPackedWord(word))
+        return status;
+    operatorCode = word;
+    const int32_t type = objectField ? objectField->getValueType() : RDFieldDefinitionInterface::NumberType;
+    for (RDHighlightingValue* value : {&firstValue, &secondValue}) {
+        CString text;
+        if (uint32_t status = archive.readString(text))
+            return status;
+        *value = RDHighlightingValue{};
+        value->number = storedNumber(text);
+        if (type == RDFieldDefinitionInterface::CurrencyType) {
+            value->kind = RDHighlightingValue::CurrencyTag;
+        } else {
+            value->kind = RDHighlightingValue::NumberTag;
+            value->integerFlag = type == RDFieldDefinitionInterface::NumberType ? 0 : 1;
+        }
+    }
+    if (uint32_t status = archive.readPackedWord(word))
+        return status;
+    borderKind = word;
+    if (uint32_t status = archive.readDword(fontColour))
+        return status;
+    if (uint32_t status = archive.readDword(backgroundColour))
+        return status;
+    // Older data ends before the font style.
+    fontStyle = 0;
+    if (archive.bytesLeftInRecord() > 0) {
+        if (uint32_t status = archive.readPackedWord(word))
+            return status;
+        fontStyle = word;
+    }
+    return 0;
+}
+
 uint32_t RDHighlightingItem::store(CSRecordArchive& archive)
 {
+    if (!m_subject && firstValue.isNumeric() && secondValue.isNumeric())
+        return storeOlderLayout(archive);
     const uint16_t tag = m_subject ? FieldRecordTag : CurrentFieldRecordTag;
     if (uint32_t status = archive.beginRecord(tag, RecordFormat::Version, ItemRecordLength))
         return status;
@@ -332,7 +413,8 @@ uint32_t RDHighlightingItem::readBody(CSRecordArchive& archive)
     return archive.endRecordRead();
 }
 
-uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, RDHighlightingItem*& item)
+uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField,
+    RDHighlightingItem*& item)
 {
     item = nullptr;
     uint16_t tag = 0;
@@ -343,7 +425,7 @@ uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, RDHighlighting
             return status;
         if (tag == RecordFormat::StopTag)
             return ReportError(Status::TslvRecordNotFound);
-        if (tag == CurrentFieldRecordTag || tag == FieldRecordTag)
+        if (tag == CurrentFieldRecordTag || tag == FieldRecordTag || tag == BodyRecordTag)
             break;
         if (uint32_t status = archive.skipRestOfRecord())
             return status;
@@ -353,8 +435,12 @@ uint32_t RDHighlightingItem::loadRecord(CSRecordArchive& archive, RDHighlighting
     std::unique_ptr<RDHighlightingItem> made(new (std::nothrow) RDHighlightingItem);
     if (!made)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->readBody(archive))
+    if (tag == BodyRecordTag) {
+        if (uint32_t status = made->readOlderLayout(archive, objectField))
+            return status;
+    } else if (uint32_t status = made->readBody(archive)) {
         return status;
+    }
     if (tag == FieldRecordTag) {
         RDFieldDefinitionInterface* subject = nullptr;
         if (uint32_t status = RDFieldManagerInterface::loadReference(archive, subject))

@@ -12,7 +12,10 @@
 // (packed), font colour (u32), background (u32), font style (packed) and
 // the two value records. A value record is 344 text, 345 currency, 346
 // number, 347 date, 348 date-time, 349 time or 350 boolean, opening with
-// an empty record 343.
+// an empty record 343. An item of the object's own value with two numeric
+// values is a top-level record 191 in the older layout instead: operator,
+// the two values as decimal texts, border, font colour, background, font
+// style.
 #include "foundation/object/CSObject.h"
 #include "foundation/containers/CSObArray.h"
 #include "platform/mfc/CString.h"
@@ -111,13 +114,18 @@ public:
 
     // Reads the next item record (records of other tags are skipped; stop
     // tag 101 ends the search with 14565); 14596 for a value kind outside
-    // the table; a new item or none with the status.
-    [[nodiscard]] static uint32_t loadRecord(CSRecordArchive& archive, RDHighlightingItem*& item);
+    // the table; a new item or none with the status. The older layout's
+    // numbers become currency amounts for a currency `objectField`, else
+    // numbers (whole ones unless the field is a number).
+    [[nodiscard]] static uint32_t loadRecord(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField,
+        RDHighlightingItem*& item);
     [[nodiscard]] static uint32_t loadLegacy(CSArchive& archive, const RDFieldManagerInterface* fields,
         RDHighlightingItem*& item);
 
 private:
     [[nodiscard]] uint32_t readBody(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t storeOlderLayout(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readOlderLayout(CSRecordArchive& archive, const RDFieldDefinitionInterface* objectField);
 
     RDFieldDefinitionInterface* m_subject = nullptr;
 };

@@ -199,7 +199,7 @@ uint32_t RDFieldObject::loadPlacement(CSRecordArchive& archive, RDSection* secti
     m_items.deleteAll();
     for (uint16_t i = 0; i < m_itemsToRead; ++i) {
         RDHighlightingItem* item = nullptr;
-        uint32_t status = RDHighlightingItem::loadRecord(archive, item);
+        uint32_t status = RDHighlightingItem::loadRecord(archive, m_field, item);
         if (status == 0 && !m_items.add(item)) {
             delete item;
             status = ReportError(Status::MemoryFull);

@@ -15,6 +15,7 @@
 
 using namespace fieldobjecttest;
 using reporttest::currentErrorCode;
+using Field = RDFieldDefinition;
 
 namespace {
 
@@ -100,7 +101,10 @@ TEST_F(FieldObjectRecordsTest, EveryFieldKindSavesAndReadsBackToTheSameRecords)
             const RDHighlightingItem& readFirst = *read.getHighlightingItemList().item(0);
             EXPECT_EQ(readFirst.getComparedField(), nullptr);
             EXPECT_EQ(readFirst.operatorCode, 4);
-            EXPECT_EQ(readFirst.firstValue, RDHighlightingValue::ofNumber(1000));
+            // An item of the object's own numbers keeps the older layout,
+            // which stores the numbers alone.
+            EXPECT_EQ(readFirst.firstValue.number, 100000);
+            EXPECT_TRUE(readFirst.firstValue.isNumeric());
             EXPECT_EQ(readFirst.fontStyle, 3);
             const RDHighlightingItem& readSecond = *read.getHighlightingItemList().item(1);
             EXPECT_EQ(readSecond.getComparedField(), m_amount);
@@ -140,7 +144,7 @@ TEST_F(FieldObjectRecordsTest, TheFieldFormatAndTheItemsOfEveryValueKindComeBack
         }(),
     };
     for (const RDHighlightingValue& value : values) {
-        auto* item = new RDHighlightingItem;
+        auto* item = new RDHighlightingItem(m_amount);
         item->firstValue = value;
         item->secondValue = value;
         ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
@@ -151,6 +155,49 @@ TEST_F(FieldObjectRecordsTest, TheFieldFormatAndTheItemsOfEveryValueKindComeBack
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_EQ(read.getHighlightingItemList().item(i)->firstValue, values[i]) << i;
     });
+}
+
+TEST_F(FieldObjectRecordsTest, AnItemOfTheObjectsOwnNumbersReadsBackByTheObjectsValueType)
+{
+    struct Case {
+        const char* what;
+        int32_t type;
+        uint16_t kind;
+        uint16_t integerFlag;
+    };
+    const Case cases[] = {
+        {"a currency field", Field::CurrencyType, RDHighlightingValue::CurrencyTag, 0},
+        {"a number field", Field::NumberType, RDHighlightingValue::NumberTag, 0},
+        {"an integer field", 4, RDHighlightingValue::NumberTag, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDDatabaseFieldDefinition* field = m_report.addDatabaseField(u"T", u"F", c.type);
+        RDHighlightingItem item;
+        item.operatorCode = 6;
+        item.firstValue = RDHighlightingValue::ofNumber(2.5);
+        item.secondValue = RDHighlightingValue::ofNumber(-1250);
+        item.fontStyle = 2;
+        Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+            uint32_t status = item.store(archive);
+            return status ? status : reporttest::writeSentinel(archive);
+        });
+        auto reader = reporttest::readerOf(ArchiveKind::plain, &m_report, bytes);
+        bool olderLayout = false;
+        ASSERT_EQ(reader->peekRecordTag(RDHighlightingItem::BodyRecordTag, olderLayout), Status::Ok);
+        EXPECT_TRUE(olderLayout) << "a top-level record 191";
+        RDHighlightingItem* read = nullptr;
+        ASSERT_EQ(RDHighlightingItem::loadRecord(*reader, field, read), Status::Ok);
+        std::unique_ptr<RDHighlightingItem> owned(read);
+        reporttest::expectSentinel(*reader);
+        EXPECT_EQ(read->operatorCode, 6);
+        EXPECT_EQ(read->firstValue.number, 250);
+        EXPECT_EQ(read->secondValue.number, -125000);
+        EXPECT_EQ(read->firstValue.kind, c.kind);
+        EXPECT_EQ(read->secondValue.integerFlag, c.integerFlag);
+        EXPECT_EQ(read->fontStyle, 2);
+        ASSERT_TRUE(m_report.fields->removeDatabaseField(field));
+    }
 }
 
 TEST_F(FieldObjectRecordsTest, ANewerSpecialVariableIsRestoredFromItsKindAndIndex)
