@@ -401,3 +401,36 @@ TEST_F(FieldObjectDisplayTest, TheDefinitionExportRecordNamesTheFieldAndItsSumma
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldObjectDisplayTest, ThePreferredSizeMakesRoomForAtMostFortyCharacters)
+{
+    const int32_t width = font()->getAverageCharWidth();
+    ASSERT_GT(width, 0);
+    struct Case {
+        const char* what;
+        int32_t type;
+        uint32_t bytes;
+        int32_t characters;
+    };
+    const Case cases[] = {
+        {"a string of 100 characters", Field::StringType, 200, 40},
+        {"a string of 10 characters", Field::StringType, 20, 10},
+        {"a memo of 5 characters", Field::PersistentMemoType, 10, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFieldObject* object = placeOfType(c.type);
+        object->getField()->setValueLength(c.bytes);
+        SIZE size{};
+        ASSERT_TRUE(object->getNaturalSize(size));
+        EXPECT_EQ(size.cx, c.characters * width);
+        EXPECT_EQ(size.cy, font()->getHeight());
+    }
+    RDFieldObject unplaced;
+    SIZE size{1, 1};
+    EXPECT_FALSE(unplaced.getNaturalSize(size)) << "no design font";
+}
+
+} // namespace
