@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDChangeObjectContentsData.h"
 #include "report/objects/RDContainerRef.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
@@ -22,7 +23,6 @@
 #include <vector>
 
 IMPLEMENT_SERIAL(RDFieldObject, RDReportObject, 0)
-IMPLEMENT_DYNAMIC(RDChangeObjectContentsData, CSChangeData)
 
 namespace {
 

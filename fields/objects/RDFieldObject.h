@@ -17,7 +17,6 @@
 // formats subsystem implements; the kind is installed with
 // installFieldObjectKinds (RDFieldObjectKinds.h).
 #include "fields/objects/HighlightingItemList.h"
-#include "foundation/object/CSChangeData.h"
 #include "report/objects/RDReportObject.h"
 
 #include <cstdint>
@@ -194,15 +193,4 @@ private:
     mutable CString m_toolTipCache;
     // The items record 159 announces, read with the placement.
     uint16_t m_itemsToRead = 0;
-};
-
-// A document change about one report object's contents.
-class RDChangeObjectContentsData : public CSChangeData {
-    DECLARE_DYNAMIC(RDChangeObjectContentsData)
-public:
-    explicit RDChangeObjectContentsData(RDReportObject* object) : m_object(object) {}
-    RDReportObject* getObject() const { return m_object; }
-
-private:
-    RDReportObject* m_object;
 };

@@ -13,6 +13,7 @@
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 #include "platform/mfc/CView.h"
+#include "report/objects/RDChangeObjectContentsData.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 

@@ -1,0 +1,3 @@
+#include "report/objects/RDChangeObjectContentsData.h"
+
+IMPLEMENT_DYNAMIC(RDChangeObjectContentsData, CSChangeData)
