@@ -147,7 +147,7 @@ public:
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) override;
 
-    // The field object's view (RDFieldFormatFieldObjectView.cpp).
+    // The field object's view (FieldObjectFormatServices.cpp).
     RDFieldFormatInterface* cloneInstance() const override;
     void assignFrom(const RDFieldFormatInterface& other) override;
     [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
