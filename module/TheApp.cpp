@@ -5,13 +5,9 @@
 #include "module/TheApp.h"
 
 #include "fields/definitions/RDFieldManager.h"
-#include "objects/drawing/DrawingObjectKinds.h"
-#include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/pictures/RDPictureObjectsInstallation.h"
-#include "objects/text/RDTextObjectsInstallation.h"
+#include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
-#include "report/objects/RDSubreportObject.h"
 #include "resources/ModuleResources.h"
 
 namespace {
@@ -24,11 +20,7 @@ public:
     {
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
-        installObjectFormatMakers();
-        installDrawingObjectKinds();
-        installSubreportObjectKind();
-        installTextObjectKinds();
-        installPictureObjectKinds();
+        installReportObjects();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

@@ -281,6 +281,8 @@ public:
     // referenced fields, and unused format formulas (use kind 6) go unless
     // the structure is being changed.
     void deleteOrphanedFields();
+    // The last step of deleteOrphanedFields alone.
+    void deleteUnusedFormatFormulas() override;
     // removeUnusedRecordSelectionFormulas, then from the last to the first:
     // unused summaries and group names are deleted, unused SQL expressions
     // drop their referenced fields, unused database fields get a use added

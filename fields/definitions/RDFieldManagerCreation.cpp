@@ -295,6 +295,11 @@ void RDFieldManager::deleteOrphanedFields()
         if (isUnused(expression) && expression->getNReferencedFields() > 0)
             expression->clearReferencedFields();
     });
+    deleteUnusedFormatFormulas();
+}
+
+void RDFieldManager::deleteUnusedFormatFormulas()
+{
     // A format formula lives only through its object; while the structure
     // changes, the object may take it up again.
     if (isCompilationSuspended())

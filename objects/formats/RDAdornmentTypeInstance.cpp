@@ -5,6 +5,9 @@
 #include "objects/formats/FormatRecords.h"
 #include "report/records/RecordFormat.h"
 
+#include <algorithm>
+#include <cstdint>
+
 IMPLEMENT_DYNCREATE(RDAdornmentTypeInstance, RDFormatOptionsBase)
 
 const uint32_t RDAdornmentTypeInstance::OptionMasks[OptionCount] = {LeftLineStyleBit, RightLineStyleBit,
@@ -89,11 +92,16 @@ void RDAdornmentTypeInstance::setCorners(int32_t width, int32_t height)
 
 void RDAdornmentTypeInstance::updateDerivedWidths(int32_t width)
 {
+    // A width read from a damaged file can be anything: the sums saturate
+    // instead of overflowing.
+    auto saturated = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
     m_gap = width >= 1 ? width : 20;
     m_lineThickness = width;
     m_singleLineExtent = width;
-    m_innerLineOffset = m_gap + width;
-    m_doubleLineExtent = m_gap + 2 * width;
+    m_innerLineOffset = saturated(int64_t{m_gap} + width);
+    m_doubleLineExtent = saturated(int64_t{m_gap} + 2 * int64_t{width});
 }
 
 uint32_t RDAdornmentTypeInstance::readBackColor(uint32_t stored)

@@ -21,6 +21,7 @@
 // string, and 235 (empty, no length) closes them. Page records: 16, the
 // sub-formats' page records, 17.
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "platform/base/HResult.h"
 
 class CSRecordArchive;
@@ -87,7 +88,8 @@ protected:
     RDFormatOptionsBase* m_slots[SlotCount] = {};
 };
 
-class RDFieldFormat : public RDFieldFormatInstance {
+// A field object reaches it as its RDFieldFormatInterface.
+class RDFieldFormat : public RDFieldFormatInstance, public RDFieldFormatInterface {
     DECLARE_DYNCREATE(RDFieldFormat)
 public:
     // Set mask 0xFF and a default sub-format of each kind in every slot;
@@ -140,10 +142,25 @@ public:
     void intersectWith(const RDFieldFormat& other);
 
     // Passed to every sub-format; the last failure.
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) override;
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner) override;
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+        bool includeFormatFormulas) override;
+
+    // The field object's view (FieldObjectFormatServices.cpp).
+    RDFieldFormatInterface* cloneInstance() const override;
+    void assignFrom(const RDFieldFormatInterface& other) override;
+    [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) override;
+    bool usesSystemDefaults() const override;
+    void makeCurrencySymbolsFloating() override;
+    int32_t getCurrencySymbolType(bool currency) const override;
+    void setCurrencySymbolType(bool currency, int32_t type) override;
+    int32_t getStringIndent() const override;
+    bool interpretsText() const override;
+    [[nodiscard]] uint32_t computeEffectiveFieldFormat(FormulaDataSource* context, int32_t valueType,
+        RDUseCountedFormat*& effective) override;
+    RDEffectiveFieldOptions describeEffective(const RDUseCountedFormat& effective) const override;
 
     // Records 234, the eight sub-formats, 235.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

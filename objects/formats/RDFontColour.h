@@ -14,6 +14,8 @@
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 
 #include <functional>
 #include <vector>
@@ -112,7 +114,9 @@ const char16_t* GetHighlightFontStyleName(int32_t kind);
 void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, CString& colourText,
     CString& styleText);
 
-class RDFontColour : public RDFontColourInstance, public RDFontColourInterface {
+// The report structure reaches it as its RDFontColourInterface, a field
+// object as the RDFieldFontColourInterface built on that.
+class RDFontColour : public RDFontColourInstance, public RDFieldFontColourInterface {
     DECLARE_DYNCREATE(RDFontColour)
 public:
     static constexpr uint16_t RecordTag = 257;
@@ -168,7 +172,11 @@ public:
     // `fields`, for `owner`); a formula that cannot be made stays absent.
     void buildHighlightFormulas(RDFieldManager* fields, const std::vector<FontHighlightingItem>& items,
         RDReportObject* owner);
+    // The same from a field object's items.
+    void buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
+        RDReportObject* owner) override;
     void clearHighlightFormulas();
+    void discardHighlightCode() override;
 
     // What an evaluation asks of the report: its font manager (none: the
     // font stays) and whether a face is installed (with its pitch and
@@ -199,10 +207,17 @@ public:
     // The two bindings of the six formulas (size, strike-out, underline,
     // style, name, colour), stopping at the first failure; the traversal
     // of the formulas' fields (highlighting formulas included).
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
+    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner) override;
+    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) override;
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
+        bool includeFormatFormulas) override;
+
+    // The field object's view: a self-deleting copy, assignment, and the
+    // clipboard form (the option values).
+    RDFieldFontColourInterface* cloneInstance() const override;
+    void assignFrom(const RDFieldFontColourInterface& other) override;
+    [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
+    [[nodiscard]] uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) override;
 
     void update(CSObject* sender, int32_t hint, void* data) override;
 

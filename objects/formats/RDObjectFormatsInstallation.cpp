@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/FieldObjectFormatServices.h"
 #include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDFontColour.h"
 #include "objects/formats/RDReportObjectFormat.h"
@@ -76,4 +77,5 @@ void installObjectFormatMakers()
     RDReportObjectFormatInterface::setMakers(&objectFormatMakers);
     RDAdornmentType::installMakers();
     RDFontColourInterface::setMakers(&fontColourMakers);
+    installFieldObjectFormatServices();
 }

@@ -211,6 +211,8 @@ public:
     bool wouldChange(const RDReportObjectFormat& other) const;
     void mergeFrom(const RDReportObjectFormat& other);
 
+    int16_t getRotationDegrees() const override { return getRotation(); }
+    bool hasDisplayStringFormula() const override { return getSlotFormula(DisplayStringSlot) != nullptr; }
     // Any formula of slots 1, 2 and 4 to 11 present.
     bool hasAnyConditionFormula() const;
     [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);

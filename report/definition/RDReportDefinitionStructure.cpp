@@ -18,6 +18,8 @@
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObject.h"
 
 #include <cstdint>
 #include <functional>
@@ -103,6 +105,11 @@ uint32_t RDReportDefinition::endChangingStructure(uint16_t noRefresh)
     uint32_t status = compileAllFormulas();
     if (status == 0)
         status = checkSqlExpressionFields();
+    // Format formulas that no format took up again during the change (such
+    // as the highlighting formulas read with a report, which their objects
+    // build anew) go now.
+    if (m_fieldManager)
+        m_fieldManager->deleteUnusedFormatFormulas();
 
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {
         RDSection* section = m_sections.section(i);

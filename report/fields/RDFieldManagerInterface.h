@@ -142,6 +142,10 @@ public:
     // After the definition's area pairs are read: the summaries find their
     // groups and the running totals attach their conditions.
     [[nodiscard]] virtual uint32_t finishLoading() = 0;
+    // Deletes the format formulas nothing uses any more, unless the
+    // structure is being changed; a manager that keeps none has nothing to
+    // do.
+    virtual void deleteUnusedFormatFormulas() {}
     // Set while the document writes its records.
     virtual void setStoring(bool storing) = 0;
 };

@@ -436,3 +436,9 @@ void RDReportObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
     if (field)
         visitor.visitField(field);
 }
+
+uint32_t RDReportObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext&)
+{
+    out = nullptr;
+    return ReportError(Status::NotSupported);
+}

@@ -31,6 +31,8 @@ class RDReportObjectFormatInterface;
 class RDAdornmentTypeInterface;
 class RDClipboardData;
 class RDConditionFormulaHolder;
+class PFFormattedReportObject;
+class PFFormattingContext;
 
 struct RDGuidelinePositions;
 
@@ -132,9 +134,9 @@ public:
     // Moves the object by a delta (design or instance values).
     void moveBy(int32_t dx, int32_t dy);
     // Releases the instance formats and unsets the four instance values;
-    // kinds with instance values of their own clear them too.
+    // kinds with instance formats of their own release those first.
     virtual void clearInstanceValues();
-    bool hasInstanceValues() const;
+    virtual bool hasInstanceValues() const;
 
     // ---- formats ----
     // Instance format, else design format, else the process-wide default;
@@ -248,6 +250,10 @@ public:
     virtual void adjustExtent(int32_t& width, int32_t& height) const;
     // Readies a field object for formatting; the base has nothing to do.
     [[nodiscard]] virtual uint32_t prepareFieldObject() { return 0; }
+    // The object page formatting lays out for this one in the record
+    // `context` formats (PFFormattingInterfaces.h); the base has none:
+    // null and 14596.
+    [[nodiscard]] virtual uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context);
 
     // ---- drawing in the designer ----
     // Sets five pixels in an L at each corner of the outer bounds moved by
@@ -364,8 +370,9 @@ public:
     virtual RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t) const { return nullptr; }
 
     // ---- formulas ----
-    // The condition formulas of both design formats, then the bookmark's.
-    void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+    // The condition formulas of both design formats, then the bookmark's;
+    // field kinds add their font and field formats' and their field.
+    virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const;
     bool hasFormulaFields() const;
 

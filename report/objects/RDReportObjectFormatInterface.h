@@ -60,6 +60,10 @@ public:
     virtual CString getToolTipText() const = 0;
     // A keep-together or can-grow formula that is not empty.
     virtual bool hasGeometryConditionFormula() const = 0;
+    // The rotation of the text in degrees and whether a display string
+    // formula is present; formats without these options answer 0 and false.
+    virtual int16_t getRotationDegrees() const { return 0; }
+    virtual bool hasDisplayStringFormula() const { return false; }
     // Each condition formula adds the fields it uses.
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const = 0;

@@ -3,14 +3,10 @@
 // thread's current error and the string table, a message sink that answers
 // every box at once without keeping it, and a report document whose root
 // storage is a compound file in memory.
-#include "foundation/records/DocumentKey.h"
-#include "platform/storage/StorageApi.h"
 #include "fields/definitions/RDFieldManager.h"
-#include "objects/drawing/DrawingObjectKinds.h"
-#include "objects/formats/RDObjectFormatsInstallation.h"
-#include "report/objects/RDSubreportObject.h"
-#include "objects/text/RDTextObjectsInstallation.h"
-#include "objects/pictures/RDPictureObjectsInstallation.h"
+#include "foundation/records/DocumentKey.h"
+#include "objects/RDReportObjectsInstallation.h"
+#include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -31,11 +27,7 @@ inline void startHost()
     static SilentMessageSink sink;
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
-    installObjectFormatMakers();
-    installDrawingObjectKinds();
-    installSubreportObjectKind();
-    installTextObjectKinds();
-    installPictureObjectKinds();
+    installReportObjects();
 }
 
 // A main report's document holding an empty compound file in memory as its

@@ -9,11 +9,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #endif
 #ifdef LUMORA_TEST_OBJECT_FORMATS
-#include "objects/drawing/DrawingObjectKinds.h"
-#include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/pictures/RDPictureObjectsInstallation.h"
-#include "objects/text/RDTextObjectsInstallation.h"
-#include "report/objects/RDSubreportObject.h"
+#include "objects/RDReportObjectsInstallation.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -57,14 +53,7 @@ const auto* const fieldsInstalled = ::testing::AddGlobalTestEnvironment(new Inst
 #ifdef LUMORA_TEST_OBJECT_FORMATS
 class InstalledObjectFormats : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        installObjectFormatMakers();
-        installDrawingObjectKinds();
-        installSubreportObjectKind();
-        installTextObjectKinds();
-        installPictureObjectKinds();
-    }
+    void SetUp() override { installReportObjects(); }
 };
 
 const auto* const objectFormatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);

@@ -2,12 +2,8 @@
 
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/drawing/DrawingObjectKinds.h"
-#include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/pictures/RDPictureObjectsInstallation.h"
-#include "objects/text/RDTextObjectsInstallation.h"
+#include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
-#include "report/objects/RDSubreportObject.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
@@ -73,11 +69,7 @@ int runCommand(int argc, char** argv)
         return 0;
     }
     RDFieldManager::installMakers();
-    installObjectFormatMakers();
-    installDrawingObjectKinds();
-    installSubreportObjectKind();
-    installTextObjectKinds();
-    installPictureObjectKinds();
+    installReportObjects();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -17,6 +17,7 @@
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
+#include "tools/reportsamples/FieldObjectSamples.h"
 
 #include <cstring>
 #include <memory>
@@ -212,6 +213,8 @@ uint32_t buildEveryKind(RDReportDocument& document)
     if (uint32_t status = AddTextObjectSamples(*definition))
         return status;
     if (uint32_t status = addPictureObjects(*definition))
+        return status;
+    if (uint32_t status = addFieldObjects(*definition))
         return status;
     return 0;
 }

@@ -3,12 +3,8 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
-#include "objects/drawing/DrawingObjectKinds.h"
-#include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/pictures/RDPictureObjectsInstallation.h"
-#include "objects/text/RDTextObjectsInstallation.h"
+#include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
-#include "report/objects/RDSubreportObject.h"
 #include "resources/ModuleResources.h"
 #include "tools/reportsamples/SampleReports.h"
 
@@ -44,11 +40,7 @@ int main(int argc, char** argv)
     module.m_hInstance = AfxGetInstanceHandle();
     module.attachThread(nullptr);
     RDFieldManager::installMakers();
-    installObjectFormatMakers();
-    installDrawingObjectKinds();
-    installSubreportObjectKind();
-    installTextObjectKinds();
-    installPictureObjectKinds();
+    installReportObjects();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {

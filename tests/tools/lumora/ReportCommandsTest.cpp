@@ -1,7 +1,12 @@
 // `lumora new` and `lumora info`: reports made and described by the built
 // program, files it must refuse, and damaged files it must turn into a
 // status, as the program prints them.
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectKinds.h"
 #include "foundation/files/CSOleStreamFile.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
@@ -561,6 +566,30 @@ TEST_F(ReportCommandsTest, SaveWritesTheReportAgainInPlaceOrOverTheTarget)
     }
     // Nothing was left beside the files saved.
     EXPECT_EQ(folderEntries(m_folder.path()), (std::vector<std::string>{"copy.lum", "notes.lum", "source.lum"}));
+}
+
+TEST_F(ReportCommandsTest, SaveWritesAReportWithFieldObjectsAgain)
+{
+    const fs::path report = file("fields.lum");
+    saveReport(report, [](RDReportDocument& document) {
+        RDReportDefinition* definition = document.getReportDefinition();
+        auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+        ASSERT_NE(fields, nullptr);
+        RDFormulaFieldDefinition* net = nullptr;
+        ASSERT_EQ(fields->createFormulaField(u"Net", net, RDFormulaFieldDefinition::ReportFormula), 0u);
+        net->setFormulaText(u"1", 0);
+        RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+        auto* object = new RDFieldObject(detail, net, 100, 50, nullptr, nullptr, 0, true);
+        object->setSize(SIZE{1440, 240});
+        detail->addObject(object);
+    });
+
+    const ReportCommandRun saved = run("save", report);
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    const ReportCommandRun info = run("info", report);
+    ASSERT_EQ(info.status, 0) << info.errors;
+    EXPECT_TRUE(hasLine(info.output, "          object 0: Field Net1, at 100, 50, size 1440 x 240 twips"))
+        << info.output;
 }
 
 TEST_F(ReportCommandsTest, SaveThatFailsNamesTheFileAndLeavesBothFilesAsTheyWere)

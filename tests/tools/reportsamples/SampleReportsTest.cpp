@@ -1,5 +1,6 @@
 // The sample reports: each is written and reopens, and the one with every
 // kind reads back with what it was built with.
+#include "fields/objects/RDFieldObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -151,6 +153,38 @@ TEST_F(SampleReportsTest, TheSampleOfEveryKindHoldsAStaticPictureAndAnEmbeddedOb
     EXPECT_EQ(canvas.pixel(96, 10), RGB(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(canvas.pixel(112, 10), RGB(0xF0, 0x30, 0x30));
     EXPECT_EQ(canvas.pixel(60, 10), RGB(255, 255, 255)) << "between the objects";
+}
+
+TEST_F(SampleReportsTest, TheSampleOfEveryKindHoldsAFieldObjectOfEveryFieldKind)
+{
+    const SampleReport* sample = FindSampleReport("every-kind.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path path = folder.path() / sample->fileName;
+    ASSERT_EQ(WriteSampleReport(*sample, text(path)), 0u);
+    std::unique_ptr<RDReportDocument> document = open(path);
+    const RDReportDefinition* definition = document->getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    std::vector<int32_t> kinds;
+    int32_t highlighted = 0;
+    const RDSectionList& sections = definition->getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        const RDSection* section = sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            const auto* object = dynamic_cast<const RDFieldObject*>(section->getObject(j));
+            if (!object)
+                continue;
+            ASSERT_NE(object->getFieldDefinition(), nullptr);
+            kinds.push_back(object->getFieldDefinition()->getFieldKind());
+            highlighted += object->getHighlightingItemList().getSize();
+            EXPECT_NE(object->getDesignFontColour(), nullptr);
+            EXPECT_NE(object->getDesignFieldFormat(), nullptr);
+        }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    using Field = RDFieldDefinitionInterface;
+    EXPECT_EQ(kinds, (std::vector<int32_t>{Field::FormulaKind, Field::SummaryKind, Field::SpecialVarKind,
+                         Field::GroupNameKind, Field::ParameterKind, Field::RunningTotalKind}));
+    EXPECT_EQ(highlighted, 1);
 }
 
 } // namespace

@@ -1,0 +1,334 @@
+// The formats as a field object sees them (fields/objects/
+// RDFieldObjectFormats.h): the font and colour format's and the field
+// format holder's interface operations, and the services that make and
+// read them and reach the border and the designer's default formats.
+#include "objects/formats/FieldObjectFormatServices.h"
+
+#include "fields/objects/HighlightingItemList.h"
+#include "fields/objects/RDFieldObjectFormats.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/RDCommonFieldFormat.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "report/objects/RDReportObject.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+using Field = RDFieldDefinitionInterface;
+
+HighlightingValue conditionValue(const RDHighlightingValue& value)
+{
+    HighlightingValue made;
+    switch (value.kind) {
+    case RDHighlightingValue::StringTag:
+        made.kind = HighlightingValue::Kind::Text;
+        made.text = value.text;
+        break;
+    case RDHighlightingValue::NumberTag:
+    case RDHighlightingValue::CurrencyTag:
+        made.number = value.number / 100;
+        break;
+    case RDHighlightingValue::BooleanTag:
+        made.number = value.truth != 0 ? 1 : 0;
+        break;
+    case RDHighlightingValue::TimeTag:
+        made.number = value.time;
+        break;
+    default:
+        made.number = value.date;
+        break;
+    }
+    return made;
+}
+
+HighlightingItem condition(const RDHighlightingItem& item, RDReportObject* owner)
+{
+    HighlightingItem made;
+    made.operatorCode = item.operatorCode;
+    made.field = item.getSubjectField(owner ? owner->getFieldDefinition() : nullptr);
+    made.firstValue = conditionValue(item.firstValue);
+    made.secondValue = conditionValue(item.secondValue);
+    return made;
+}
+
+RDFieldFontColourInterface* makeFontColour(LogicalFont* font, uint32_t colour)
+{
+    return new (std::nothrow) RDFontColour(font, colour, false);
+}
+
+uint32_t readFontColour(CSRecordArchive& archive, RDFieldFontColourInterface*& format)
+{
+    RDFontColour* read = nullptr;
+    const uint32_t status = loadFontColour(archive, read);
+    format = read;
+    return status;
+}
+
+RDFieldFormatInterface* makeFieldFormat()
+{
+    return new (std::nothrow) RDFieldFormat;
+}
+
+RDFieldFormatInterface* copyFieldFormat(const RDFieldFormatInterface& format)
+{
+    const auto* holder = dynamic_cast<const RDFieldFormat*>(&format);
+    return holder ? new (std::nothrow) RDFieldFormat(*holder, false) : new (std::nothrow) RDFieldFormat;
+}
+
+uint32_t readFieldFormat(CSRecordArchive& archive, RDFieldFormatInterface*& format)
+{
+    RDFieldFormat* read = nullptr;
+    const uint32_t status = RDFieldFormat::loadFieldFormat(archive, read);
+    format = read;
+    return status;
+}
+
+uint32_t bindBorderToField(RDAdornmentTypeInterface* border, RDFieldDefinition* field)
+{
+    auto* format = dynamic_cast<RDAdornmentType*>(border);
+    return format ? format->setConditionFormulaCurrentField(field) : 0;
+}
+
+uint32_t bindBorderToOwner(RDAdornmentTypeInterface* border, RDReportObject* owner)
+{
+    auto* format = dynamic_cast<RDAdornmentType*>(border);
+    return format ? format->bindConditionFormulasToOwner(owner) : 0;
+}
+
+uint32_t buildBorderHighlighting(RDAdornmentTypeInterface* border, RDFieldManager* fields,
+    const HighlightingItemList& items, RDReportObject* owner)
+{
+    auto* format = dynamic_cast<RDAdornmentType*>(border);
+    if (!format)
+        return 0;
+    std::vector<BorderHighlightingItem> conditions;
+    for (int32_t i = 0; i < items.getSize(); ++i) {
+        const RDHighlightingItem& item = *items.item(i);
+        conditions.push_back(BorderHighlightingItem{condition(item, owner), item.borderKind, item.backgroundColour});
+    }
+    format->buildHighlightFormulas(fields, conditions, owner);
+    return 0;
+}
+
+void discardBorderHighlightCode(RDAdornmentTypeInterface* border)
+{
+    if (auto* format = dynamic_cast<RDAdornmentType*>(border))
+        format->discardHighlightCode();
+}
+
+RDFieldFormat* holderOf(RDFieldFormatInterface& format)
+{
+    auto* holder = dynamic_cast<RDFieldFormat*>(&format);
+    return holder && holder->isComplete() ? holder : nullptr;
+}
+
+uint32_t applyDefaults(RDFieldFormatInterface& format, int32_t valueType)
+{
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    RDFieldFormat* holder = holderOf(format);
+    if (!settings || !holder)
+        return ReportError(Status::MemoryFull);
+    settings->applyDefaults(*holder, valueType);
+    return 0;
+}
+
+// Every holder carries the sub-format of every type, so there is nothing
+// to initialise once the defaults can be had.
+uint32_t getOrInitTypeFormat(RDFieldFormatInterface& format, int32_t)
+{
+    return GetDefaultFieldFormatSettings() && holderOf(format) ? 0 : ReportError(Status::MemoryFull);
+}
+
+// Numbers and currency amounts keep separate sub-formats, which a type
+// change between them carries across; the other compatible types share
+// theirs (strings and memos the string one, date-time the date and time
+// ones).
+uint32_t convertFormatForTypeChange(RDFieldFormatInterface& format, int32_t oldType, int32_t newType)
+{
+    RDFieldFormat* holder = holderOf(format);
+    if (!holder)
+        return ReportError(Status::MemoryFull);
+    const bool oldCurrency = oldType == Field::CurrencyType;
+    const bool newCurrency = newType == Field::CurrencyType;
+    const bool numeric = oldType >= 0 && oldType <= Field::CurrencyType;
+    if (numeric && oldCurrency != newCurrency) {
+        if (newCurrency)
+            holder->getCurrencyFormat() = holder->getNumericFormat();
+        else
+            holder->getNumericFormat() = holder->getCurrencyFormat();
+    }
+    return 0;
+}
+
+void setPercentFormat(RDFieldFormatInterface& format, bool on)
+{
+    if (RDFieldFormat* holder = holderOf(format))
+        SetPercentFormat(*holder, on ? 1 : 0);
+}
+
+const RDFieldObjectFormatServices services{makeFontColour, readFontColour, makeFieldFormat, copyFieldFormat,
+    readFieldFormat, bindBorderToField, bindBorderToOwner, buildBorderHighlighting, discardBorderHighlightCode,
+    applyDefaults, getOrInitTypeFormat, convertFormatForTypeChange, setPercentFormat};
+
+} // namespace
+
+void installFieldObjectFormatServices()
+{
+    RDFieldObjectFormatServices::install(&services);
+}
+
+// ---- the font and colour format ----
+
+void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
+    RDReportObject* owner)
+{
+    std::vector<FontHighlightingItem> conditions;
+    for (int32_t i = 0; i < items.getSize(); ++i) {
+        const RDHighlightingItem& item = *items.item(i);
+        conditions.push_back(FontHighlightingItem{condition(item, owner), item.fontColour, item.fontStyle});
+    }
+    buildHighlightFormulas(fields, conditions, owner);
+}
+
+void RDFontColour::discardHighlightCode()
+{
+    for (RDConditionFormula* held : {&m_highlightColour, &m_highlightStyle})
+        if (held->formula && held->formula->isCompiled())
+            held->formula->invalidateCode();
+}
+
+RDFieldFontColourInterface* RDFontColour::cloneInstance() const
+{
+    return new (std::nothrow) RDFontColour(*this, true);
+}
+
+void RDFontColour::assignFrom(const RDFieldFontColourInterface& other)
+{
+    if (const auto* format = dynamic_cast<const RDFontColour*>(&other))
+        *this = *format;
+}
+
+uint32_t RDFontColour::storeClipboardForm(CSArchive& archive)
+{
+    return writeOptionValues(archive);
+}
+
+uint32_t RDFontColour::loadClipboardForm(CSArchive& archive, RDFieldManager* fields)
+{
+    return readOptionValues(archive, fields);
+}
+
+// ---- the field format holder ----
+
+RDFieldFormatInterface* RDFieldFormat::cloneInstance() const
+{
+    return new (std::nothrow) RDFieldFormat(*this, true);
+}
+
+void RDFieldFormat::assignFrom(const RDFieldFormatInterface& other)
+{
+    if (const auto* format = dynamic_cast<const RDFieldFormat*>(&other))
+        *this = *format;
+}
+
+uint32_t RDFieldFormat::storeClipboardForm(CSArchive& archive)
+{
+    return writeOptionValues(archive);
+}
+
+uint32_t RDFieldFormat::loadClipboardForm(CSArchive& archive, RDFieldManager* fields)
+{
+    return readOptionValues(archive, fields);
+}
+
+bool RDFieldFormat::usesSystemDefaults() const
+{
+    return isComplete() && getCommonFormat().getUseSystemDefaults() != 0;
+}
+
+void RDFieldFormat::makeCurrencySymbolsFloating()
+{
+    for (bool currency : {false, true}) {
+        if (getCurrencySymbolType(currency) == FixedCurrencySymbol)
+            setCurrencySymbolType(currency, FloatingCurrencySymbol);
+    }
+}
+
+int32_t RDFieldFormat::getCurrencySymbolType(bool currency) const
+{
+    if (!isComplete())
+        return 0;
+    return (currency ? getCurrencyFormat() : getNumericFormat()).getCurrencySymbolType();
+}
+
+void RDFieldFormat::setCurrencySymbolType(bool currency, int32_t type)
+{
+    if (isComplete())
+        (currency ? getCurrencyFormat() : getNumericFormat()).setCurrencySymbolType(type);
+}
+
+int32_t RDFieldFormat::getStringIndent() const
+{
+    if (!isComplete())
+        return 0;
+    const RDStringFieldFormat& format = getStringFormat();
+    const int32_t firstLine = format.getFirstLineIndent();
+    return format.getLeftIndent() + format.getRightIndent() + (firstLine > 0 ? firstLine : 0);
+}
+
+bool RDFieldFormat::interpretsText() const
+{
+    if (!isComplete())
+        return false;
+    const RDStringFieldFormat& format = getStringFormat();
+    const int32_t interpretation = format.getTextInterpretation();
+    if (interpretation == 1 || interpretation == 2)
+        return true;
+    const RDFormulaFieldDefinition* formula = format.getFormula(RDStringFieldFormat::TextInterpretationFormula);
+    return formula && !formula->getFormulaText().IsEmpty();
+}
+
+uint32_t RDFieldFormat::computeEffectiveFieldFormat(FormulaDataSource* context, int32_t valueType,
+    RDUseCountedFormat*& effective)
+{
+    // Blobs and pictures are shown without a sub-format of their own: the
+    // holder applies as it is.
+    const bool withoutSubFormat = valueType == RDFieldDefinitionInterface::BlobType
+        || (valueType >= RDFieldDefinitionInterface::BitmapType && valueType <= RDFieldDefinitionInterface::ChartType);
+    if (withoutSubFormat) {
+        effective = this;
+        return 0;
+    }
+    RDFieldFormatInstance* out = nullptr;
+    const uint32_t status = computeEffectiveFormat(context, valueType, out, 0, 0);
+    effective = out;
+    return status;
+}
+
+RDEffectiveFieldOptions RDFieldFormat::describeEffective(const RDUseCountedFormat& effective) const
+{
+    RDEffectiveFieldOptions options;
+    const auto* holder = dynamic_cast<const RDFieldFormatInstance*>(&effective);
+    if (!holder)
+        return options;
+    if (const auto* common = dynamic_cast<const RDCommonFieldFormatInstance*>(holder->getSubFormat(CommonSlot)))
+        options.suppressIfDuplicated = common->getSuppressIfDuplicated() != 0;
+    if (const auto* numeric = dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(NumericSlot)))
+        options.numericSuppressIfZero = numeric->getSuppressIfZero() != 0;
+    if (const auto* currency = dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(CurrencySlot)))
+        options.currencySuppressIfZero = currency->getSuppressIfZero() != 0;
+    if (const auto* string = dynamic_cast<const RDStringFieldFormatInstance*>(holder->getSubFormat(StringSlot))) {
+        options.plainSingleLineString = string->getLineSpacing() == 0x10000 && string->getLineSpacingType() == 0
+            && string->getCharacterSpacing() == 0 && string->getTextInterpretation() == 0
+            && string->getReadingOrder() == 0;
+    }
+    return options;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What report objects rely on of page formatting, in the least form the
+// objects need: the formatting context of one record, the source of a
+// field's value, and the formatted objects that the objects make and fill.
+// Page formatting implements these interfaces; the report never includes
+// it.
+#include "foundation/object/CSObject.h"
+
+#include <cstdint>
+
+class FormulaDataSource;
+class RDFieldDefinitionInterface;
+class RDReportObject;
+class RDUseCountedFormat;
+
+// The current value of one field, read between lock and unlock.
+class PFFieldValueSource {
+public:
+    virtual ~PFFieldValueSource() = default;
+    [[nodiscard]] virtual uint32_t lock() = 0;
+    // The value in the layout of `valueType` (a double for number and
+    // currency, the integer of the type's width, a null-terminated UTF-16
+    // string, two 32-bit halves for a date-time); none when the record has
+    // no value. A status.
+    [[nodiscard]] virtual uint32_t read(int32_t valueType, const void*& value) = 0;
+    virtual void unlock() = 0;
+};
+
+// Something page formatting lays out.
+class PFFormattedReportObject {
+public:
+    virtual ~PFFormattedReportObject() = default;
+};
+
+// The formatted object of a field object: which class page formatting
+// makes for it, its effective field format and, when it is not empty, its
+// value.
+class PFFormattedFieldObject : public PFFormattedReportObject {
+public:
+    enum class Kind : uint8_t { StringField, OtherField, StringFieldInGrid, OtherFieldInGrid };
+
+    // Takes one use of the effective format for as long as it keeps it.
+    virtual void setEffectiveFormat(RDUseCountedFormat* format) = 0;
+    // The value to show, in the layout of PFFieldValueSource::read.
+    virtual void setValue(int32_t valueType, const void* value) = 0;
+};
+
+class PFFormattingContext {
+public:
+    virtual ~PFFormattingContext() = default;
+    // The formula context of the record being formatted.
+    virtual FormulaDataSource* getFormulaDataSource() = 0;
+    // The 16-bit setting that the value source request passes on.
+    virtual uint16_t getValueSourceSetting() const = 0;
+    // The source of the field's value (none when the record gives none,
+    // owned by the context); a status.
+    [[nodiscard]] virtual uint32_t getValueSource(RDFieldDefinitionInterface* field, uint16_t setting,
+        const RDUseCountedFormat* fieldFormat, PFFieldValueSource*& source) = 0;
+    // Whether the duplicate test is switched off for this pass.
+    virtual bool isDuplicateTestDisabled() const = 0;
+    // Whether the field's current value repeats the previous one.
+    [[nodiscard]] virtual uint32_t isDuplicate(RDFieldDefinitionInterface* field, bool& duplicate) = 0;
+    // A new formatted object of `kind` for `object`; none when memory is
+    // short. The caller owns it.
+    virtual PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind,
+        RDReportObject& object) = 0;
+};

@@ -1,0 +1,332 @@
+// Field objects of every field kind save, read back and save again to the
+// same records, with their formats and highlighting items; the shorter
+// forms of record 159 and the damaged ones are read as the format says.
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDRunningTotalFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "objects/formats/RDCommonFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "report/sections/RDAreaPair.h"
+#include "tests/fields/objects/FieldObjectTestSupport.h"
+
+#include <functional>
+
+using namespace fieldobjecttest;
+using reporttest::currentErrorCode;
+using Field = RDFieldDefinition;
+
+namespace {
+
+class FieldObjectRecordsTest : public FieldObjectTest {
+protected:
+    void SetUp() override
+    {
+        FieldObjectTest::SetUp();
+        ASSERT_EQ(m_report.fields->initSpecialVarFields(), Status::Ok);
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    }
+
+    // Saves the object, reads it back and saves the copy: the two saves
+    // must be the same bytes. The copy is handed to `check`.
+    void expectStableRecords(RDFieldObject& object, const std::function<void(RDFieldObject&)>& check)
+    {
+        const Bytes first = save(object);
+        std::unique_ptr<RDFieldObject> read = load(first);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->resolveAfterLoad(), Status::Ok);
+        EXPECT_EQ(read->getField(), object.getField());
+        check(*read);
+        EXPECT_EQ(save(*read), first);
+    }
+
+    RDFieldDefinition* m_amount = nullptr;
+};
+
+TEST_F(FieldObjectRecordsTest, EveryFieldKindSavesAndReadsBackToTheSameRecords)
+{
+    RDFieldManager& fields = *m_report.fields;
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_EQ(fields.getSpecialField(RDSpecialVarFieldDefinition::PageNumber, pageNumber), Status::Ok);
+    RDSpecialVarFieldDefinition* userName = nullptr;
+    ASSERT_EQ(fields.getSpecialField(RDSpecialVarFieldDefinition::CurrentUserName, userName), Status::Ok);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_EQ(fields.createSummaryField(m_report.definition->getAreaPair(0), m_amount, 0, nullptr, 0, sum, 0, 0, 0),
+        Status::Ok);
+    RDGroupNameFieldDefinition* groupName = nullptr;
+    ASSERT_EQ(fields.getGroupNameField(0, 0, groupName), Status::Ok);
+    auto* parameter = new RDPromptingVarFieldDefinition(&fields, u"Region", 1,
+        RDFieldDefinition::StringType);
+    ASSERT_TRUE(fields.addField(parameter));
+    RDRunningTotalFieldDefinition* balance = nullptr;
+    ASSERT_EQ(fields.createRunningTotalField(m_amount, 0, nullptr, 0, u"Balance", nullptr, nullptr, 0, balance),
+        Status::Ok);
+    struct Case {
+        const char* what;
+        RDFieldDefinition* field;
+    };
+    const Case cases[] = {
+        {"a database field", m_amount},
+        {"a formula", m_report.addFormula(u"Net", u"{Orders.Amount} * 0.8")},
+        {"an older special variable", pageNumber},
+        {"a newer special variable", userName},
+        {"a summary", sum},
+        {"a group name", groupName},
+        {"a parameter", parameter},
+        {"a running total", balance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.field, nullptr);
+        RDFieldObject* object = place(c.field);
+        fontColourOf(*object).setColour(0x00FF00);
+        auto* first = new RDHighlightingItem;
+        first->operatorCode = 4;
+        first->firstValue = RDHighlightingValue::ofNumber(1000);
+        first->secondValue = first->firstValue;
+        first->fontColour = 0x0000FF;
+        first->fontStyle = 3;
+        ASSERT_EQ(object->addHighlightingItem(first), Status::Ok);
+        auto* second = new RDHighlightingItem(m_amount);
+        second->operatorCode = 6;
+        second->firstValue = RDHighlightingValue::ofNumber(5);
+        second->secondValue = RDHighlightingValue::ofNumber(10);
+        second->borderKind = 2;
+        second->backgroundColour = 0xC0C0C0;
+        ASSERT_EQ(object->addHighlightingItem(second), Status::Ok);
+        expectStableRecords(*object, [&](RDFieldObject& read) {
+            EXPECT_EQ(read.getDesignFontColour()->getColour(), 0x00FF00u);
+            ASSERT_EQ(read.getHighlightingItemList().getSize(), 2);
+            const RDHighlightingItem& readFirst = *read.getHighlightingItemList().item(0);
+            EXPECT_EQ(readFirst.getComparedField(), nullptr);
+            EXPECT_EQ(readFirst.operatorCode, 4);
+            // An item of the object's own numbers keeps the older layout,
+            // which stores the numbers alone.
+            EXPECT_EQ(readFirst.firstValue.number, 100000);
+            EXPECT_TRUE(readFirst.firstValue.isNumeric());
+            EXPECT_EQ(readFirst.fontStyle, 3);
+            const RDHighlightingItem& readSecond = *read.getHighlightingItemList().item(1);
+            EXPECT_EQ(readSecond.getComparedField(), m_amount);
+            EXPECT_EQ(readSecond.secondValue, RDHighlightingValue::ofNumber(10));
+            EXPECT_EQ(readSecond.backgroundColour, 0xC0C0C0u);
+        });
+        ASSERT_EQ(m_detail->deleteObject(object), 0);
+    }
+}
+
+TEST_F(FieldObjectRecordsTest, TheFieldFormatAndTheItemsOfEveryValueKindComeBack)
+{
+    RDFieldObject* object = place(m_amount);
+    RDFieldFormat& format = fieldFormatOf(*object);
+    format.getCommonFormat().setUseSystemDefaults(0);
+    format.getNumericFormat().setSuppressIfZero(1);
+    const RDHighlightingValue values[] = {
+        RDHighlightingValue::ofText(u"say \"hi\""),
+        [] {
+            RDHighlightingValue value;
+            value.kind = RDHighlightingValue::CurrencyTag;
+            value.number = 1250;
+            return value;
+        }(),
+        [] {
+            RDHighlightingValue value;
+            value.kind = RDHighlightingValue::DateTimeTag;
+            value.date = 2451545;
+            value.time = 43200;
+            return value;
+        }(),
+        [] {
+            RDHighlightingValue value;
+            value.kind = RDHighlightingValue::BooleanTag;
+            value.truth = 1;
+            return value;
+        }(),
+    };
+    for (const RDHighlightingValue& value : values) {
+        auto* item = new RDHighlightingItem(m_amount);
+        item->firstValue = value;
+        item->secondValue = value;
+        ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
+    }
+    expectStableRecords(*object, [&](RDFieldObject& read) {
+        EXPECT_EQ(fieldFormatOf(read).getNumericFormat().getSuppressIfZero(), 1);
+        ASSERT_EQ(read.getHighlightingItemList().getSize(), 4);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(read.getHighlightingItemList().item(i)->firstValue, values[i]) << i;
+    });
+}
+
+TEST_F(FieldObjectRecordsTest, AnItemOfTheObjectsOwnNumbersReadsBackByTheObjectsValueType)
+{
+    struct Case {
+        const char* what;
+        int32_t type;
+        uint16_t kind;
+        uint16_t integerFlag;
+    };
+    const Case cases[] = {
+        {"a currency field", Field::CurrencyType, RDHighlightingValue::CurrencyTag, 0},
+        {"a number field", Field::NumberType, RDHighlightingValue::NumberTag, 0},
+        {"an integer field", 4, RDHighlightingValue::NumberTag, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDDatabaseFieldDefinition* field = m_report.addDatabaseField(u"T", u"F", c.type);
+        RDHighlightingItem item;
+        item.operatorCode = 6;
+        item.firstValue = RDHighlightingValue::ofNumber(2.5);
+        item.secondValue = RDHighlightingValue::ofNumber(-1250);
+        item.fontStyle = 2;
+        Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+            uint32_t status = item.store(archive);
+            return status ? status : reporttest::writeSentinel(archive);
+        });
+        auto reader = reporttest::readerOf(ArchiveKind::plain, &m_report, bytes);
+        bool olderLayout = false;
+        ASSERT_EQ(reader->peekRecordTag(RDHighlightingItem::BodyRecordTag, olderLayout), Status::Ok);
+        EXPECT_TRUE(olderLayout) << "a top-level record 191";
+        RDHighlightingItem* read = nullptr;
+        ASSERT_EQ(RDHighlightingItem::loadRecord(*reader, field, read), Status::Ok);
+        std::unique_ptr<RDHighlightingItem> owned(read);
+        reporttest::expectSentinel(*reader);
+        EXPECT_EQ(read->operatorCode, 6);
+        EXPECT_EQ(read->firstValue.number, 250);
+        EXPECT_EQ(read->secondValue.number, -125000);
+        EXPECT_EQ(read->firstValue.kind, c.kind);
+        EXPECT_EQ(read->secondValue.integerFlag, c.integerFlag);
+        EXPECT_EQ(read->fontStyle, 2);
+        ASSERT_TRUE(m_report.fields->removeDatabaseField(field));
+    }
+}
+
+TEST_F(FieldObjectRecordsTest, ANewerSpecialVariableIsRestoredFromItsKindAndIndex)
+{
+    RDSpecialVarFieldDefinition* userName = nullptr;
+    ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::CurrentUserName, userName), Status::Ok);
+    ASSERT_TRUE(m_report.fields->isNewerSpecialVarField(userName));
+    RDFieldObject* object = place(userName);
+    std::unique_ptr<RDFieldObject> read = load(save(*object));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getField(), userName) << "the name form alone names an older variable";
+}
+
+// Record 159 as an older writer left it: record 158, the field's name form
+// and what `tail` adds; then the placement of a saved object.
+Bytes shortRecord(RDFieldObject& object, const std::function<uint32_t(CSRecordArchive&)>& tail, reporttest::TestReport* report)
+{
+    return reporttest::writeRecords(ArchiveKind::reportFile, report, [&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(RDFieldObject::RecordTag, 0x700, 2);
+        status = status ? status : object.RDReportObject::storeRecord(archive);
+        status = status ? status : RDFieldManagerInterface::storeReference(object.getField(), archive);
+        status = status ? status : tail(archive);
+        status = status ? status : archive.endRecord();
+        status = status ? status : object.storePlacement(archive);
+        status = status ? status : archive.beginRecord(RDFieldObject::ClosingRecordTag, 0x700, 0);
+        status = status ? status : archive.endRecord();
+        return status ? status : reporttest::writeSentinel(archive);
+    });
+}
+
+TEST_F(FieldObjectRecordsTest, AShortRecordTakesTheFirstCountAndTheFieldReferenceAlone)
+{
+    RDSpecialVarFieldDefinition* userName = nullptr;
+    ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::CurrentUserName, userName), Status::Ok);
+    RDFieldObject* object = place(userName);
+    auto* item = new RDHighlightingItem;
+    item->firstValue = RDHighlightingValue::ofText(u"x");
+    item->secondValue = item->firstValue;
+    ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
+
+    // Only the first count: it sizes the list.
+    std::unique_ptr<RDFieldObject> counted =
+        load(shortRecord(*object, [](CSRecordArchive& archive) { return archive.writeWord(1); }, &m_report));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->getHighlightingItemList().getSize(), 1);
+    // Both counts but no (kind, index): the name form's older variable stays.
+    std::unique_ptr<RDFieldObject> named = load(shortRecord(
+        *object,
+        [](CSRecordArchive& archive) {
+            uint32_t status = archive.writeWord(0);
+            return status ? status : archive.writeWord(1);
+        },
+        &m_report));
+    ASSERT_NE(named, nullptr);
+    EXPECT_NE(named->getField(), userName);
+    ASSERT_NE(named->getField(), nullptr);
+    EXPECT_TRUE(named->getField()->isSpecialVarField());
+    EXPECT_EQ(named->getHighlightingItemList().getSize(), 1);
+}
+
+TEST_F(FieldObjectRecordsTest, ACountOfItemsThatAreNotThereFailsAndLeavesNoItems)
+{
+    RDFieldObject* object = place(m_amount);
+    const Bytes bytes = shortRecord(
+        *object,
+        [](CSRecordArchive& archive) {
+            uint32_t status = archive.writeWord(0);
+            return status ? status : archive.writeWord(3);
+        },
+        &m_report);
+    auto reader = reporttest::readerOf(ArchiveKind::reportFile, &m_report, bytes);
+    RDReportObject* made = nullptr;
+    EXPECT_NE(createObjectFromRecord(*reader, m_detail, made), Status::Ok);
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(FieldObjectRecordsTest, APercentageRunningTotalIsStoredPlainAndKeepsItsPercentFormat)
+{
+    RDRunningTotalFieldDefinition* share = nullptr;
+    ASSERT_EQ(m_report.fields->createRunningTotalField(m_amount, 0, nullptr, 0, u"Share", nullptr, nullptr, 1, share),
+        Status::Ok);
+    ASSERT_TRUE(share->isPercentageSummary());
+    RDFieldObject* object = place(share);
+    SetPercentFormat(fieldFormatOf(*object), 1);
+    const CString percent = fieldFormatOf(*object).getNumericFormat().getCurrencySymbol();
+    const Bytes bytes = save(*object);
+    EXPECT_EQ(fieldFormatOf(*object).getNumericFormat().getCurrencySymbol(), percent) << "the format is put back";
+    std::unique_ptr<RDFieldObject> read = load(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(fieldFormatOf(*read).getNumericFormat().getCurrencySymbol(), percent) << "and set again after reading";
+}
+
+TEST_F(FieldObjectRecordsTest, WithoutFormatsAnObjectIsNotSaved)
+{
+    RDFieldObject empty;
+    reporttest::writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+        EXPECT_EQ(empty.store(archive), Status::NotSupported);
+        EXPECT_EQ(currentErrorCode(), Status::NotSupported);
+        return Status::Ok;
+    });
+}
+
+TEST_F(FieldObjectRecordsTest, TheClipboardFormPastesIntoAnotherSection)
+{
+    RDFieldObject* object = place(m_amount);
+    fontColourOf(*object).setColour(0x123456);
+    fieldFormatOf(*object).getNumericFormat().setSuppressIfZero(1);
+    auto* item = new RDHighlightingItem(m_amount);
+    item->firstValue = RDHighlightingValue::ofNumber(7);
+    item->secondValue = item->firstValue;
+    ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
+    reporttest::LegacyBytes clipboard([&](CSArchive& archive) { return object->storeLegacy(archive); });
+    RDSection* header = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true);
+    ASSERT_NE(header, nullptr);
+    RDFieldObject pasted;
+    EXPECT_EQ(clipboard.read([&](CSArchive& archive) {
+        const CRuntimeClass* runtimeClass = nullptr;
+        UINT schema = 0;
+        if (uint32_t status = archive.readClassSafe(runtimeClass, schema))
+            return status;
+        EXPECT_EQ(runtimeClass, RUNTIME_CLASS(RDFieldObject));
+        return pasted.loadLegacyForPaste(archive, nullptr, header);
+    }),
+        Status::Ok);
+    EXPECT_EQ(pasted.getField(), m_amount);
+    EXPECT_EQ(pasted.getDesignFontColour()->getColour(), 0x123456u);
+    EXPECT_EQ(fieldFormatOf(pasted).getNumericFormat().getSuppressIfZero(), 1);
+    ASSERT_EQ(pasted.getHighlightingItemList().getSize(), 1);
+    EXPECT_EQ(pasted.getHighlightingItemList().item(0)->getComparedField(), m_amount);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "tools/reportsamples/FieldObjectSamples.h"
+
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDRunningTotalFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectFormats.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/fonts/FontManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+using Field = RDFieldDefinition;
+
+RDSection* firstSection(RDAreaPair* pair, bool header)
+{
+    RDArea* area = pair ? pair->getArea(header) : nullptr;
+    return area ? area->getSection(0) : nullptr;
+}
+
+RDAreaPair* pairOfKind(RDReportDefinition& definition, uint32_t kind)
+{
+    for (int32_t i = 0; i < definition.getAreaPairCount(); ++i) {
+        if (definition.getAreaPair(i)->getKind() == kind)
+            return definition.getAreaPair(i);
+    }
+    return nullptr;
+}
+
+// A field object of `field` at (left, 0) in `section`, 1440 twips wide.
+uint32_t placeField(RDReportDefinition& definition, RDSection* section, RDFieldDefinition* field, int32_t left,
+    uint32_t colour, RDFieldObject*& object)
+{
+    object = nullptr;
+    FontManager* fonts = definition.getFontManager();
+    LogicalFont* font = fonts ? fonts->getFont(CString(u"Liberation Sans"), 0x20, 2, 200, 0, 0, 0, 400) : nullptr;
+    if (!section || !field)
+        return ReportError(Status::NotSupported);
+    auto made = std::unique_ptr<RDFieldObject>(
+        new (std::nothrow) RDFieldObject(section, field, left, 0, nullptr, font, colour, true));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (!made->getDesignFieldFormat())
+        return ReportError(Status::NotSupported);
+    made->setSize(SIZE{1440, 240});
+    if (uint32_t status = made->prepareFieldObject())
+        return status;
+    section->addObject(made.get());
+    object = made.release();
+    return 0;
+}
+
+// "Above 1000 in bold red on grey", the way the highlighting expert makes
+// it for the object's own value.
+uint32_t highlightLargeValues(RDFieldObject& object)
+{
+    auto* item = new (std::nothrow) RDHighlightingItem;
+    if (!item)
+        return ReportError(Status::MemoryFull);
+    item->operatorCode = 4;
+    item->firstValue = RDHighlightingValue::ofNumber(1000);
+    item->secondValue = item->firstValue;
+    item->fontColour = 0x0000FF;
+    item->backgroundColour = 0xC0C0C0;
+    item->fontStyle = 3;
+    return object.addHighlightingItem(item);
+}
+
+} // namespace
+
+uint32_t addFieldObjects(RDReportDefinition& definition)
+{
+    auto* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    RDAreaPair* group = pairOfKind(definition, RDAreaPairCode::GroupKind);
+    RDAreaPair* detailPair = pairOfKind(definition, RDAreaPairCode::DetailKind);
+    RDAreaPair* page = pairOfKind(definition, RDAreaPairCode::PageKind);
+    if (!fields || !group || !detailPair || !page)
+        return ReportError(Status::NotSupported);
+
+    RDFormulaFieldDefinition* amount = nullptr;
+    if (uint32_t status = fields->createFormulaField(u"Amount", amount, Field::ReportFormula))
+        return status;
+    amount->setFormulaText(u"1250.5", 0);
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    if (uint32_t status = fields->getSpecialField(RDSpecialVarFieldDefinition::PageNumber, pageNumber))
+        return status;
+    RDSummaryFieldDefinition* total = nullptr;
+    if (uint32_t status = fields->createSummaryField(group, amount, 0, nullptr, 0, total, 0, 0, 0))
+        return status;
+    RDGroupNameFieldDefinition* groupName = nullptr;
+    if (uint32_t status = fields->getGroupNameField(0, 0, groupName))
+        return status;
+    auto* region = new (std::nothrow) RDPromptingVarFieldDefinition(fields, u"Region", 1, Field::StringType);
+    if (!region || !fields->addField(region)) {
+        delete region;
+        return ReportError(Status::MemoryFull);
+    }
+    RDRunningTotalFieldDefinition* balance = nullptr;
+    if (uint32_t status = fields->createRunningTotalField(amount, 0, nullptr, 0, u"Balance", nullptr, nullptr, 0,
+            balance))
+        return status;
+
+    RDSection* detail = firstSection(detailPair, true);
+    RDFieldObject* object = nullptr;
+    if (uint32_t status = placeField(definition, detail, amount, 0, 0x000000, object))
+        return status;
+    if (uint32_t status = highlightLargeValues(*object))
+        return status;
+    if (uint32_t status = placeField(definition, detail, region, 1800, 0x800000, object))
+        return status;
+    if (uint32_t status = placeField(definition, detail, balance, 3600, 0x008000, object))
+        return status;
+    if (uint32_t status = placeField(definition, firstSection(group, true), groupName, 0, 0x000080, object))
+        return status;
+    if (uint32_t status = placeField(definition, firstSection(group, false), total, 3600, 0x000000, object))
+        return status;
+    return placeField(definition, firstSection(page, false), pageNumber, 7200, 0x404040, object);
+}
