@@ -1,0 +1,33 @@
+#pragma once
+// The report definition's data interface as the report structure sees it:
+// the one link of a main report or subreport to the query engine. The
+// database layer implements it and installs its maker at start-up; until
+// then definitions are made without one.
+#include "foundation/object/CSObject.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class RDReportDefinition;
+
+class RDDataInterfaceBase : public CSObject {
+    DECLARE_DYNAMIC(RDDataInterfaceBase)
+public:
+    // Makes the data interface of `definition`: 0 and the object, or a
+    // failure and none.
+    using Maker = uint32_t (*)(RDReportDefinition* definition, RDDataInterfaceBase*& made);
+    // Installs `maker` (none: nothing installed) and returns the previous.
+    static Maker setMaker(Maker maker);
+    // 0 and none when no maker is installed; else the maker's answer.
+    [[nodiscard]] static uint32_t create(RDReportDefinition* definition, RDDataInterfaceBase*& made);
+
+    // The report's file got a new path (empty: none); connections receive
+    // its folder as the report's location.
+    virtual void setReportFolder(const CString& path) = 0;
+    // While the query engine's work is being waited for, the document and
+    // its tables must stay as they are.
+    virtual bool isBusy() const = 0;
+    // Forgets the parameter values remembered for the report's command and
+    // stored-procedure tables (saved data discarded).
+    virtual void removeAllPromptingVarGroups() = 0;
+};
