@@ -15,6 +15,8 @@
 
 IMPLEMENT_DYNAMIC(DBDataInterface, RDDataInterfaceBase)
 
+static_assert(Status::DatabaseBusy == RDDataInterfaceBase::BusyStatus);
+
 namespace {
 
 uint32_t makeForDefinition(RDReportDefinition* definition, RDDataInterfaceBase*& made)

@@ -25,7 +25,9 @@ public:
     // its folder as the report's location.
     virtual void setReportFolder(const CString& path) = 0;
     // While the query engine's work is being waited for, the document and
-    // its tables must stay as they are.
+    // its tables must stay as they are; what would change them is refused
+    // with this status.
+    static constexpr uint32_t BusyStatus = 31868;
     virtual bool isBusy() const = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).

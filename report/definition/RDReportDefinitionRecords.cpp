@@ -416,6 +416,8 @@ uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDe
     std::unique_ptr<RDReportDefinition> made(new (std::nothrow) RDReportDefinition(RecordFormat::reportDocument(archive)));
     if (!made)
         return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->createDataInterface())
+        return status;
     if (uint32_t status = made->readRecords(archive))
         return status;
     definition = made.release();
