@@ -47,6 +47,7 @@ DBDataInterface::~DBDataInterface()
     m_links.deleteAll();
     m_tablesByAlias.removeAll();
     removeAllPromptingVarGroups();
+    clearPromptingVarFields(true);
     // Connections are logged off while their tables still hold them; a
     // failure cannot stop the destruction.
     if (closeConnections(true) != Status::Ok)

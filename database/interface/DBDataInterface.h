@@ -8,6 +8,7 @@
 // the files beside this one, by theme.
 #include "database/interface/DBPromptingVarInfo.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "fields/definitions/RDFieldDefinitionLists.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QERef.h"
 #include "foundation/containers/CSMapStringToPtr.h"
@@ -211,6 +212,15 @@ public:
     [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
     // Every parameter of every distinct connection.
     [[nodiscard]] uint32_t collectConnectionParameters(DBParameterList& parameters) const;
+    // Appends one parameter field per parameter of `connection`, in the
+    // engine's order: its name, value type, whether it takes several
+    // values, discrete values and ranges, and whether it may be null.
+    [[nodiscard]] uint32_t buildConnectionParameterFields(IQEConnection* connection);
+    // The parameter fields built for connection parameters and not yet
+    // given to the report; owned.
+    const RDPromptingVarFieldDefinitionList& getPromptingVarFields() const { return m_promptingVarFields; }
+    // Empties the list, deleting the fields when `deleteThem`.
+    void clearPromptingVarFields(bool deleteThem);
     // The alias of the table whose values are kept while it is replaced.
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
@@ -263,6 +273,7 @@ private:
     uint32_t m_savedHandle = 0;
     uint8_t m_savedHandleExtra = 0;
     DBPromptingVarInfoList m_promptingVars;
+    RDPromptingVarFieldDefinitionList m_promptingVarFields;
     CString m_replacedTableAlias;
     std::map<uint32_t, QERef<IQEConnection>> m_connectionsByKey;
     uint16_t m_rememberLogOnFailure = 0;

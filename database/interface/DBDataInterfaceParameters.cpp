@@ -9,6 +9,9 @@
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -136,4 +139,46 @@ uint32_t DBDataInterface::collectConnectionParameters(DBParameterList& parameter
         }
     }
     return Status::Ok;
+}
+
+uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connection)
+{
+    QERef<IQECollection> collection;
+    if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
+        return status;
+    LONG count = 0;
+    if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
+        return status;
+    RDFieldManager* manager =
+        m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
+    for (LONG item = 0; item < count; ++item) {
+        QERef<IDispatch> engineParameter;
+        if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
+            return status;
+        const DBParameter parameter(engineParameter.get(), this);
+        auto field = std::unique_ptr<RDPromptingVarFieldDefinition>(
+            new (std::nothrow) RDPromptingVarFieldDefinition(manager));
+        if (!field)
+            return ReportError(Status::MemoryFull);
+        field->setName(parameter.getName());
+        if (const uint32_t status = field->setValueType(parameter.getValueType()))
+            return status;
+        field->setEnableMultipleValues(parameter.allowsMultipleValues() ? 1 : 0);
+        const bool discrete = parameter.allowsDiscreteValues();
+        const bool range = parameter.allowsRangeValues();
+        field->setDiscreteOrRangeKind(discrete ? 1 : 0, range ? 1 : 0, discrete && range ? 1 : 0);
+        field->setEnableNullValue(parameter.allowsNullValue() ? 1 : 0);
+        if (!m_promptingVarFields.add(field.get()))
+            return ReportError(Status::MemoryFull);
+        field.release();
+    }
+    return Status::Ok;
+}
+
+void DBDataInterface::clearPromptingVarFields(bool deleteThem)
+{
+    if (deleteThem)
+        m_promptingVarFields.deleteAll();
+    else
+        (void)m_promptingVarFields.setSize(0);
 }

@@ -2,6 +2,9 @@
 
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/parameters/DBParameter.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
@@ -136,6 +139,63 @@ TEST_F(PromptingVarGroups, TableParametersAreCollectedInTableOrder)
     DBParameterList none;
     ASSERT_EQ(m_report->collectConnectionParameters(none), Status::Ok);
     EXPECT_EQ(none.getSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ConnectionParameterFields : public PromptingVarGroups {
+protected:
+    // A parameter of the connection itself, not of one of its tables.
+    static MemoryParameter* addConnectionParameter(MemoryConnection* connection, const std::u16string& name,
+        LONG valueType, const MemoryParameter::Options& options)
+    {
+        QERef<IQECollection> parameters;
+        EXPECT_EQ(connection->getParameters(parameters.out()), S_OK);
+        auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, valueType, 1));
+        parameter->setOptions(options);
+        parameters->add(static_cast<IQEParameter*>(parameter.get()));
+        return parameter.get();
+    }
+    static RDPromptingVarFieldDefinition* fieldAt(const DBDataInterface& report, int32_t index)
+    {
+        return static_cast<RDPromptingVarFieldDefinition*>(report.getPromptingVarFields().getAt(index));
+    }
+};
+
+TEST_F(ConnectionParameterFields, OneFieldPerParameterWithWhatTheEngineTells)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryParameter::Options several;
+    several.allowsMultipleValues = true;
+    several.allowsRange = true;
+    several.allowsNull = true;
+    addConnectionParameter(connection, u"Region", 11, several);
+    addConnectionParameter(connection, u"Year", 7, MemoryParameter::Options());
+
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    ASSERT_EQ(m_report->getPromptingVarFields().getSize(), 2);
+    const RDPromptingVarFieldDefinition* region = fieldAt(*m_report, 0);
+    EXPECT_EQ(region->getFormulaName(), CString(u"?Region"));
+    EXPECT_EQ(region->getEnableMultipleValues(), 1);
+    EXPECT_EQ(region->getDiscreteAndRange(), 1);
+    EXPECT_EQ(region->getEnableNullValue(), 1);
+    const RDPromptingVarFieldDefinition* year = fieldAt(*m_report, 1);
+    EXPECT_EQ(year->getFormulaName(), CString(u"?Year"));
+    EXPECT_EQ(year->getEnableMultipleValues(), 0);
+    EXPECT_EQ(year->getDiscreteAndRange(), 0);
+    EXPECT_EQ(year->getRange(), 0);
+
+    m_report->clearPromptingVarFields(true);
+    EXPECT_EQ(m_report->getPromptingVarFields().getSize(), 0);
+}
+
+TEST_F(ConnectionParameterFields, AConnectionWithoutParametersBuildsNothing)
+{
+    MemoryConnection* connection = makeConnection();
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    EXPECT_EQ(m_report->getPromptingVarFields().getSize(), 0);
 }
 
 } // namespace
