@@ -10,6 +10,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLogger.h"
 
 #include <new>
 
@@ -37,6 +38,10 @@ uint32_t DBDataInterface::openDatabaseConnections(bool partialEnough, uint16_t& 
     bool force)
 {
     prompted = 0;
+    // The trace writes its elapsed time when it goes.
+    DiagnosticLogger trace;
+    trace.start(u"Opening database connections", 0);
+    trace.writeNumberEntry(u"Number of tables in report", m_tables.getSize());
     for (int32_t index = 0; index < m_tables.getSize(); ++index) {
         if (const uint32_t status = openTableConnection(partialEnough, *m_tables.getTable(index), prompted,
                 noLogonDialog, false, force))
@@ -131,10 +136,13 @@ uint32_t DBDataInterface::refreshChangedParameters(bool check, uint16_t& changed
         IDispatch* changes = nullptr;
         if (const uint32_t status = ReportQEFailure(connections.getConnection(index)->get()->getChangedParameters(&changes)))
             return status;
-        if (changes) {
-            changes->Release();
-            changed = 1;
-        }
+        if (!changes)
+            continue;
+        changes->Release();
+        // The report's parameter fields are made again for the connection.
+        if (const uint32_t status = buildConnectionParameterFields(connections.getConnection(index)->get()))
+            return status;
+        changed = 1;
     }
     return Status::Ok;
 }

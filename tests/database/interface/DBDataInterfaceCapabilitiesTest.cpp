@@ -149,3 +149,21 @@ TEST_F(ServerCapabilities, QuotePrefixAndSqlQueryReportComeFromTheFirstTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ServerCapabilities, SeveralDriversAreToldApartIgnoringCase)
+{
+    MemoryConnection* first = makeConnection(u"lmdb_odbc.dll", u"one");
+    MemoryConnection* second = makeConnection(u"LMDB_ODBC.DLL", u"two");
+    ASSERT_EQ(m_report->addTable(first->addTableNamed(u"A")), Status::Ok);
+    EXPECT_FALSE(m_report->tablesUseSeveralDrivers());
+    ASSERT_EQ(m_report->addTable(second->addTableNamed(u"B")), Status::Ok);
+    EXPECT_TRUE(m_report->tablesUseSeveralConnections());
+    EXPECT_FALSE(m_report->tablesUseSeveralDrivers());
+    MemoryConnection* third = makeConnection(u"lmdb_sqlite.dll", u"three");
+    ASSERT_EQ(m_report->addTable(third->addTableNamed(u"C")), Status::Ok);
+    EXPECT_TRUE(m_report->tablesUseSeveralDrivers());
+}
+
+} // namespace
