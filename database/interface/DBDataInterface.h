@@ -10,6 +10,7 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QERef.h"
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "report/definition/RDDataInterfaceBase.h"
@@ -26,6 +27,10 @@ class DBDatabaseTable;
 class IQueryProcessingController;
 class PromptParameterValueList;
 class RDReportDefinition;
+class CSRecordArchive;
+struct IStorage;
+struct IQESessionReader;
+struct IQESessionWriter;
 
 class DBDataInterface : public RDDataInterfaceBase {
     DECLARE_DYNAMIC(DBDataInterface)
@@ -231,6 +236,18 @@ public:
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
 
+    // ---- the saved session (DBDataInterfaceSession.cpp) ----
+    // Writes the engine's session of the tables and links into the
+    // "QESession" stream of `storage` and the database record that names
+    // them into `archive`; 31818 when it fails (or a save is under way).
+    // The writer stays until releaseSessionWriter, once the file is saved.
+    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage);
+    [[nodiscard]] uint32_t releaseSessionWriter();
+    // Reads the session from the "QESession" stream of `storage` and the
+    // tables and links the database record of `archive` names; 31820 when
+    // it fails.
+    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage);
+
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)
     // with the done flag below and a time-out of 1000 ms.
@@ -253,6 +270,11 @@ private:
     [[nodiscard]] uint32_t initialise();
     [[nodiscard]] uint32_t enterAlias(DBDatabaseTable* table);
     static CString aliasKey(const CString& alias);
+    [[nodiscard]] uint32_t writeSessionStream(IStorage* storage);
+    [[nodiscard]] uint32_t writeDatabaseRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readDatabaseRecord(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
+    [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
 
@@ -280,4 +302,15 @@ private:
     uint16_t m_logOnFailed = 0;
     int32_t m_dateTimeConversion = 2;
     bool m_waiting = false;
+    QERef<IQESessionWriter> m_sessionWriter;
+    QERef<IQESessionReader> m_sessionReader;
+    // Carried over from older reports and kept unchanged.
+    struct LegacyLogonInfo {
+        int16_t value = 0;
+        CString first;
+        CString second;
+    };
+    LegacyLogonInfo m_legacyLogonInfo[3];
+    CString m_legacyText;
+    int16_t m_legacyValue = 0;
 };
