@@ -241,12 +241,12 @@ public:
     // "QESession" stream of `storage` and the database record that names
     // them into `archive`; 31818 when it fails (or a save is under way).
     // The writer stays until releaseSessionWriter, once the file is saved.
-    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage);
-    [[nodiscard]] uint32_t releaseSessionWriter();
+    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage) override;
+    [[nodiscard]] uint32_t releaseSessionWriter() override;
     // Reads the session from the "QESession" stream of `storage` and the
     // tables and links the database record of `archive` names; 31820 when
     // it fails.
-    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage);
+    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) override;
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+class CSRecordArchive;
 class RDReportDefinition;
+struct IStorage;
 
 class RDDataInterfaceBase : public CSObject {
     DECLARE_DYNAMIC(RDDataInterfaceBase)
@@ -29,6 +31,13 @@ public:
     // with this status.
     static constexpr uint32_t BusyStatus = 31868;
     virtual bool isBusy() const = 0;
+    // Writes the report's database side: the engine's session into
+    // `storage` and the database record into `archive`. The session is
+    // finished by releaseSessionWriter once the record is written.
+    [[nodiscard]] virtual uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    [[nodiscard]] virtual uint32_t releaseSessionWriter() = 0;
+    // Reads what storeDatabase wrote.
+    [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;

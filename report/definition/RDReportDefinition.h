@@ -176,6 +176,12 @@ public:
     // Makes the definition's data interface through the installed maker;
     // the maker's failure leaves the definition without one.
     [[nodiscard]] uint32_t createDataInterface();
+    // The data interface's part of the definition's records, with the
+    // engine's session in the document's storage; nothing without one.
+    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive);
+    // Finishes the engine's session once the records are written.
+    [[nodiscard]] uint32_t releaseSessionWriter();
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
     RDHorizontalRulerDefinition* getHorizontalRuler() const { return m_horizontalRuler.get(); }
     // The ruler of the vertical guidelines, made on first use.

@@ -9,7 +9,11 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "engines/queryengine/memory/MemoryLink.h"
+#include "database/links/DBDatabaseLink.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <memory>
 
@@ -105,6 +109,42 @@ TEST_F(ReportDataInterface, ClosingIsRefusedWhileTheEngineIsWaitedFor)
     EXPECT_EQ(dataInterface->waitForProcessing(), 1);
     EXPECT_TRUE(host.definitionKept);
     EXPECT_EQ(dataInterface->getNumberOfTables(), 1);
+}
+
+TEST_F(ReportDataInterface, AReportWithTablesAndLinksSavesAndReopensWithThem)
+{
+    TemporaryFolder folder;
+    const CString path = CString::FromUtf8((folder.path() / "tables.rpt").string());
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    MemoryTable* customers = connection->addTableNamed(u"Customers");
+    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
+    link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        DBDataInterface* dataInterface = dataInterfaceOf(*document);
+        ASSERT_TRUE(dataInterface);
+        ASSERT_EQ(dataInterface->addTable(orders), Status::Ok);
+        ASSERT_EQ(dataInterface->addTable(customers), Status::Ok);
+        ASSERT_EQ(dataInterface->renameTable(u"Customers", u"Buyers"), Status::Ok);
+        ASSERT_EQ(dataInterface->addLink(link.get()), Status::Ok);
+        ASSERT_TRUE(document->OnSaveDocument(path));
+    }
+
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path));
+    DBDataInterface* dataInterface = dataInterfaceOf(*reopened);
+    ASSERT_TRUE(dataInterface);
+    ASSERT_EQ(dataInterface->getNumberOfTables(), 2);
+    EXPECT_EQ(dataInterface->getTables().getTable(0)->get(), static_cast<IQETable*>(orders));
+    EXPECT_EQ(dataInterface->getTableAlias(1), CString(u"Buyers"));
+    ASSERT_EQ(dataInterface->getLinks().getSize(), 1);
+    EXPECT_EQ(dataInterface->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
+    // Made while the file was read, the data interface took the report's path.
+    EXPECT_EQ(dataInterface->getReportPath(), reopened->GetPathName());
+    EXPECT_FALSE(dataInterface->getReportPath().IsEmpty());
 }
 
 } // namespace
