@@ -94,6 +94,33 @@ TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
     EXPECT_EQ(reopened->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
 }
 
+TEST_F(SavedSession, ARecordThatEndsAfterTheLinksLoadsWithoutHiddenTables)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    auto saved = create();
+    ASSERT_EQ(saved->addTable(orders), Status::Ok);
+    ASSERT_EQ(saved->addHiddenTable(connection->addTableNamed(u"Hidden")), Status::Ok);
+    Bytes record = save(*saved);
+    // The tag word and the four-byte length, then one table id and no link.
+    constexpr size_t header = 6;
+    constexpr size_t throughLinks = 2 + 4 + 2;
+    ASSERT_GT(record.size(), header + throughLinks);
+    record.resize(header + throughLinks);
+    record[2] = record[3] = record[4] = 0;
+    record[5] = static_cast<uint8_t>(throughLinks);
+
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    EXPECT_EQ(reopened->getNumberOfTables(), 1);
+    EXPECT_EQ(reopened->getLinks().getSize(), 0);
+    EXPECT_EQ(reopened->getHiddenTables().getSize(), 0);
+
+    auto whole = create();
+    ASSERT_EQ(load(*whole, save(*saved)), Status::Ok);
+    EXPECT_EQ(whole->getHiddenTables().getSize(), 1);
+}
+
 TEST_F(SavedSession, AnEmptyReportSavesAndLoadsNothing)
 {
     auto saved = create();
