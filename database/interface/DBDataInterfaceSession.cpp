@@ -17,6 +17,8 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint16_t DatabaseRecordTag = 351;
