@@ -6,6 +6,8 @@ namespace {
 struct Settings {
     int32_t matchLogOnInfo = 1;
     bool sortFieldNames = false;
+    bool sortTablesByAlias = false;
+    bool updateRepositoryObjects = false;
     int32_t tableDisplayMode = 0;
     CString databaseFolder;
 };
@@ -38,6 +40,26 @@ bool getSortFieldNames()
 void setSortFieldNames(bool sort)
 {
     settings().sortFieldNames = sort;
+}
+
+bool getSortTablesByAlias()
+{
+    return settings().sortTablesByAlias;
+}
+
+void setSortTablesByAlias(bool sort)
+{
+    settings().sortTablesByAlias = sort;
+}
+
+bool getUpdateRepositoryObjects()
+{
+    return settings().updateRepositoryObjects;
+}
+
+void setUpdateRepositoryObjects(bool update)
+{
+    settings().updateRepositoryObjects = update;
 }
 
 int32_t getTableDisplayMode()

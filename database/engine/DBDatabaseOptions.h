@@ -14,6 +14,13 @@ void setMatchLogOnInfo(int32_t match);
 // Whether a table's fields come back sorted by name (default off).
 bool getSortFieldNames();
 void setSortFieldNames(bool sort);
+// Whether the report's tables are listed sorted by alias (default off).
+bool getSortTablesByAlias();
+void setSortTablesByAlias(bool sort);
+// Whether connections that came from the repository are refreshed from it
+// when opened (default off); new data interfaces copy it.
+bool getUpdateRepositoryObjects();
+void setUpdateRepositoryObjects(bool update);
 // How a table with a second name is shown: 0 its alias (default), 1 its
 // second name, 2 alias [second name].
 int32_t getTableDisplayMode();

@@ -10,13 +10,21 @@ constexpr uint32_t QueryEngineError = 31810;
 constexpr uint32_t FieldNotFound = 31811;
 constexpr uint32_t TableNotFound = 31812;
 constexpr uint32_t ParameterNotFound = 31813;
+constexpr uint32_t TableAliasInUse = 31814;
 constexpr uint32_t LogonFailed = 31816;
+constexpr uint32_t FailedToSaveDatabaseInformation = 31818;
+constexpr uint32_t FailedToSaveQESession = 31819;
 constexpr uint32_t FailedToLoadDatabaseInformation = 31820;
+constexpr uint32_t FailedToLoadQESession = 31821;
 constexpr uint32_t FailedToOpenRowset = 31826;
 constexpr uint32_t MatchingConnectionNotFound = 31827;
 constexpr uint32_t FailedToCreateQueryEngine = 31832;
 constexpr uint32_t DataObjectUnavailable = 31833;
 constexpr uint32_t FailedToOpenConnection = 31837;
 constexpr uint32_t QueryEnginePropertyNotFound = 31840;
+constexpr uint32_t LensViewInvalidEnterpriseSession = 31843;
 constexpr uint32_t InvalidArgument = 31853;
+// A change asked for while the report's data interface waits for the
+// engine, which still uses what the change would free.
+constexpr uint32_t DatabaseBusy = 31868;
 } // namespace Status

@@ -1,42 +1,174 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DBDatabaseOptions.h"
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEEngineComponent.h"
+#include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(DBDataInterface, CSObject)
+IMPLEMENT_DYNAMIC(DBDataInterface, RDDataInterfaceBase)
 
-uint32_t DBDataInterface::addTable(IQETable* table)
+static_assert(Status::DatabaseBusy == RDDataInterfaceBase::BusyStatus);
+
+namespace {
+
+uint32_t makeForDefinition(RDReportDefinition* definition, RDDataInterfaceBase*& made)
 {
+    DBDataInterface* dataInterface = nullptr;
+    const uint32_t status = DBDataInterface::createDataInterface(definition, dataInterface);
+    made = dataInterface;
+    return status;
+}
+
+} // namespace
+
+DBDataInterface::DBDataInterface() = default;
+
+DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefinition(definition)
+{
+    if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
+        m_reportPath = document->GetPathName();
+    // A failure here is the initialisation's to report.
+    if (GetEngineComponent(m_engine) != Status::Ok)
+        ClearCurrentError();
+    m_updateRepositoryObjects = DBDatabaseOptions::getUpdateRepositoryObjects() ? 1 : 0;
+}
+
+DBDataInterface::~DBDataInterface()
+{
+    setProcessingController(nullptr);
+    m_links.deleteAll();
+    m_tablesByAlias.removeAll();
+    removeAllPromptingVarGroups();
+    clearPromptingVarFields(true);
+    // Connections are logged off while their tables still hold them; a
+    // failure cannot stop the destruction.
+    if (closeConnections(true) != Status::Ok)
+        ClearCurrentError();
+    (void)m_sortedTables.setSize(0);
+    m_tables.deleteAll();
+    m_hiddenTables.deleteAll();
+    m_connectionsByKey.clear();
+    m_engine.reset();
+}
+
+uint32_t DBDataInterface::createDataInterface(RDReportDefinition* definition, DBDataInterface*& made)
+{
+    made = new (std::nothrow) DBDataInterface(definition);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = made->initialise()) {
+        delete made;
+        made = nullptr;
+        return status;
+    }
+    return Status::Ok;
+}
+
+void DBDataInterface::installMaker()
+{
+    RDDataInterfaceBase::setMaker(makeForDefinition);
+}
+
+uint32_t DBDataInterface::initialise()
+{
+    return GetEngineComponent(m_engine);
+}
+
+void DBDataInterface::setReportFolder(const CString& path)
+{
+    const int separator = path.ReverseFind(u'/');
+    m_reportPath = separator < 0 ? CString() : path.Left(separator + 1);
+}
+
+uint32_t DBDataInterface::refuseWhileBusy() const
+{
+    return m_waiting ? ReportError(Status::DatabaseBusy) : Status::Ok;
+}
+
+CString DBDataInterface::aliasKey(const CString& alias)
+{
+    CString key = alias;
+    key.MakeLower();
+    key.TrimLeft();
+    key.TrimRight();
+    return key;
+}
+
+uint32_t DBDataInterface::enterAlias(DBDatabaseTable* table)
+{
+    const CString alias = table->getAlias();
+    if (findTableByAlias(alias))
+        return ReportError(Status::TableAliasInUse, 0, alias);
+    return m_tablesByAlias.setAt(aliasKey(alias), table) ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+DBDatabaseTable* DBDataInterface::findTableByAlias(const CString& alias) const
+{
+    CObject* found = nullptr;
+    return m_tablesByAlias.lookup(aliasKey(alias), found) ? static_cast<DBDatabaseTable*>(found) : nullptr;
+}
+
+uint32_t DBDataInterface::addTable(IQETable* table, int32_t index)
+{
+    if (const uint32_t busy = refuseWhileBusy())
+        return busy;
     auto* made = new (std::nothrow) DBDatabaseTable(this, table);
-    if (!made || !m_tables.add(made)) {
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = enterAlias(made)) {
+        delete made;
+        return status;
+    }
+    if (!m_tables.insertAt(made, index)) {
+        m_tablesByAlias.removeKey(aliasKey(made->getAlias()));
         delete made;
         return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::collectConnections(DBDatabaseConnectionList& connections) const
+uint32_t DBDataInterface::addHiddenTable(IQETable* table)
 {
-    for (int32_t index = 0; index < m_tables.getSize(); ++index) {
-        DBDatabaseConnection connection(const_cast<DBDataInterface*>(this));
-        if (m_tables.getTable(index)->getConnection(connection) != Status::Ok) {
-            ClearCurrentError();
-            continue;
-        }
-        bool known = false;
-        for (int32_t seen = 0; seen < connections.getSize() && !known; ++seen)
-            known = connections.getConnection(seen)->isSame(connection);
-        if (known)
-            continue;
-        auto* copy = new (std::nothrow) DBDatabaseConnection(connection);
-        if (!copy || !connections.add(copy)) {
-            delete copy;
-            return ReportError(Status::MemoryFull);
-        }
+    auto* made = new (std::nothrow) DBDatabaseTable(this, table);
+    if (!made || !m_hiddenTables.add(made)) {
+        delete made;
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::findConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const
+{
+    const auto found = m_connectionsByKey.find(key);
+    if (found == m_connectionsByKey.end() || !found->second)
+        return ReportError(Status::MatchingConnectionNotFound);
+    connection = found->second;
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::getConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const
+{
+    const auto found = m_connectionsByKey.find(key);
+    if (found == m_connectionsByKey.end())
+        return ReportError(Status::MatchingConnectionNotFound);
+    connection = found->second;
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::setConnectionByKey(uint32_t key, IQEConnection* connection)
+{
+    try {
+        m_connectionsByKey[key] = QERef<IQEConnection>(connection);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
 }

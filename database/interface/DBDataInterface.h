@@ -1,28 +1,64 @@
 #pragma once
-// The report definition's single link to the query engine, in the form the
-// holder objects of the database layer need of it: the report's path and
-// options, its table list, the connections of its tables and the
-// completion of a new command table. Its lifecycle, the adding and removing
-// of tables, links and parameters build on this.
+// The report definition's single link to the query engine: the report's
+// tables in report order and their alias index, the links between them,
+// the remembered parameter values of command and stored-procedure tables,
+// the processing controller that keeps the host responsive while the
+// engine works, and the report-wide database switches. Every operation on
+// the report's database definition goes through it; the operations live in
+// the files beside this one, by theme.
+#include "database/interface/DBPromptingVarInfo.h"
 #include "database/lists/DBDefinitionLists.h"
-#include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "fields/definitions/RDFieldDefinitionLists.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/IQESession.h"
+#include "engines/queryengine/QERef.h"
+#include "foundation/containers/CSMapStringToPtr.h"
+#include "report/definition/RDDataInterfaceBase.h"
 
 #include <cstdint>
+#include <map>
 
+struct IQEConnection;
+struct IQELink;
 struct IQETable;
+class DBDatabaseConnection;
+class DBDatabaseField;
+class DBDatabaseTable;
+class IQueryProcessingController;
 class PromptParameterValueList;
+class RDReportDefinition;
+class CSRecordArchive;
+struct IStorage;
+struct IQESessionReader;
+struct IQESessionWriter;
 
-class DBDataInterface : public CSObject {
+class DBDataInterface : public RDDataInterfaceBase {
     DECLARE_DYNAMIC(DBDataInterface)
 public:
-    DBDataInterface() = default;
+    // A data interface of no report definition, as the holder objects'
+    // tests use it; it asks for no engine.
+    DBDataInterface();
+    ~DBDataInterface() override;
     DBDataInterface(const DBDataInterface&) = delete;
     DBDataInterface& operator=(const DBDataInterface&) = delete;
+
+    // Makes and initialises the data interface of `definition`: 14594 when
+    // it cannot be made, the engine's failure when the engine component
+    // cannot be had (nothing is left behind then).
+    [[nodiscard]] static uint32_t createDataInterface(RDReportDefinition* definition, DBDataInterface*& made);
+    // Makes createDataInterface the report definitions' maker.
+    static void installMaker();
+
+    RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
+    // A new reference to the process's engine component (none before
+    // initialisation).
+    void getEngineSession(QERef<IQEEngine>& engine) const { engine = m_engine; }
 
     // The report file's path, handed to the engine as the report location.
     const CString& getReportPath() const { return m_reportPath; }
     void setReportPath(const CString& path) { m_reportPath = path; }
+    // The drive and folder of `path` become the report path.
+    void setReportFolder(const CString& path) override;
     // The designer's "UpdateRepositoryObjects" option, copied in when the
     // data interface is made.
     uint16_t getUpdateRepositoryObjects() const { return m_updateRepositoryObjects; }
@@ -35,27 +71,246 @@ public:
     // 2 kept (also when there is no report definition).
     int32_t getDateTimeConversion() const { return m_dateTimeConversion; }
     void setDateTimeConversion(int32_t conversion) { m_dateTimeConversion = conversion; }
+    // How fields are mapped again when a table's location changes.
+    uint16_t getFieldMappingType() const { return m_fieldMappingType; }
+    void setFieldMappingType(uint16_t type) { m_fieldMappingType = type; }
+    void setSavedHandle(uint32_t handle, uint8_t extra)
+    {
+        m_savedHandle = handle;
+        m_savedHandleExtra = extra;
+    }
+    void getSavedHandle(uint32_t& handle, uint8_t& extra) const
+    {
+        handle = m_savedHandle;
+        extra = m_savedHandleExtra;
+    }
+    // When a field names a table the report lacks and it has exactly one
+    // table, that table is used.
+    uint16_t getUseOnlyTableForUnknownFields() const { return m_useOnlyTableForUnknownFields; }
+    void setUseOnlyTableForUnknownFields(uint16_t use) { m_useOnlyTableForUnknownFields = use; }
 
+    // ---- tables (DBDataInterfaceTables.cpp) ----
     // The report's tables in report order; owned.
     DBDatabaseTableList& getTables() { return m_tables; }
     const DBDatabaseTableList& getTables() const { return m_tables; }
-    // Appends a table of `table` owned by this data interface; 14594 when it
-    // cannot be made.
-    [[nodiscard]] uint32_t addTable(IQETable* table);
+    // The tables, or sorted by alias (ordinal, equal aliases in report
+    // order) when `sorted` is asked for and the database option is on.
+    const DBDatabaseTableList& getTables(bool sorted);
+    const DBDatabaseTableList& getHiddenTables() const { return m_hiddenTables; }
+    int32_t getNumberOfTables() const { return m_tables.getSize(); }
+    // Adds a table of `table` at `index` (-1 appends) and into the alias
+    // index; 14594 when it cannot be made, 31814 when its alias is in use,
+    // 31868 while the engine's work is waited for.
+    [[nodiscard]] uint32_t addTable(IQETable* table, int32_t index = -1);
+    [[nodiscard]] uint32_t addHiddenTable(IQETable* table);
+    // By alias, ignoring case and surrounding blanks; null when none.
+    DBDatabaseTable* findTableByAlias(const CString& alias) const;
+    // The alias of the table at `index`, empty past the end.
+    CString getTableAlias(int32_t index) const;
+    int32_t indexOfTable(const DBDatabaseTable* table) const;
+    // base_1, base_2 ... : the first that no table has.
+    CString makeUniqueTableAlias(const CString& base) const;
+    // 31812 for an old alias no table has, 31814 for a new one in use.
+    [[nodiscard]] uint32_t renameTable(const CString& oldAlias, const CString& newAlias);
+    // Removes the table and, last first, the tables whose direct parent it
+    // is, with their links; 31812 for an alias no table has.
+    [[nodiscard]] uint32_t removeTableByAlias(const CString& alias);
+    [[nodiscard]] uint32_t removeTable(DBDatabaseTable* table);
+    int32_t countTopLevelTables() const;
+    [[nodiscard]] uint32_t collectTopLevelTables(DBDatabaseTableList& tables) const;
+    // The field `name` of the table of `alias` (see the single-table
+    // switch above); 31811 when there is no such table.
+    [[nodiscard]] uint32_t findField(const CString& alias, const CString& name, DBDatabaseField& field) const;
+    // "{alias.field}" or "alias.field"; 31811 for a name that is neither.
+    [[nodiscard]] uint32_t findFieldByQualifiedName(const CString& qualifiedName, DBDatabaseField& field) const;
+    // Finds the counterpart of `table` among the tables of `target` (by
+    // name, or with `byText` by its table text or qualified name) and makes
+    // the report table hold it; 31812 when there is none.
+    [[nodiscard]] uint32_t locateTable(DBDatabaseTable& table, const DBDatabaseConnection& target, bool byText);
 
-    // Appends to `connections` the distinct connections of the tables, in
-    // table order; 14594 when memory runs out.
+    // ---- links (DBDataInterfaceTables.cpp) ----
+    const DBDatabaseLinkList& getLinks() const { return m_links; }
+    [[nodiscard]] uint32_t addLink(IQELink* link);
+    void removeLinksOfTable(const DBDatabaseTable& table);
+    void removeLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second);
+    // The links gathered by the pair of tables they join, in link order.
+    [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
+    [[nodiscard]] uint32_t removeTopLevelLinks();
+
+    // ---- connections (DBDataInterfaceConnections.cpp) ----
+    // The distinct connections of the tables, in table order; a table whose
+    // connection cannot be had ends it with that failure.
     [[nodiscard]] uint32_t collectConnections(DBDatabaseConnectionList& connections) const;
+    // Opens every table's connection in report order; the first failure
+    // ends it and is the result.
+    [[nodiscard]] uint32_t openDatabaseConnections(bool partialEnough, uint16_t& prompted, bool noLogonDialog,
+        bool force);
+    [[nodiscard]] uint32_t openTableConnection(bool partialEnough, DBDatabaseTable& table, uint16_t& prompted,
+        bool noLogonDialog, bool tolerateLogonRequired, bool force);
+    // Logs off the tables' connections; with `keepIdleShared` a registered
+    // connection stays open unless it has been idle.
+    [[nodiscard]] uint32_t closeConnections(bool keepIdleShared);
+    [[nodiscard]] uint32_t getConnectionCount(uint16_t& count) const;
+    [[nodiscard]] uint32_t getConnectionAt(int32_t index, DBDatabaseConnection& connection) const;
+    // Opens the connections and asks the engine for changed connection
+    // parameters and stored procedures.
+    [[nodiscard]] uint32_t refreshParameterChanges(uint16_t& changed);
+    [[nodiscard]] uint32_t refreshChangedParameters(bool check, uint16_t& changed);
+    [[nodiscard]] uint32_t refreshChangedProcedures(bool check, uint16_t& changed);
+    // Logon by table index (0-based): 31812 past the count, 14596 at it.
+    [[nodiscard]] uint32_t getTableSessionUserID(int32_t index, CString& user) const;
+    [[nodiscard]] uint32_t setTableSessionInfo(int32_t index, const CString& user, const CString& password);
+    [[nodiscard]] uint32_t setTableLogOnInfo(int32_t index, const CString& server, const CString& database,
+        const CString& user, const CString& password, bool writeEmptyPassword);
+    [[nodiscard]] uint32_t testTableConnectivity(int32_t index, bool logOffAfter);
+    // The engine connection entered under `key`: 31827 when the key is
+    // absent or holds none. getConnectionByKey answers a present key with
+    // whatever it holds.
+    [[nodiscard]] uint32_t findConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const;
+    [[nodiscard]] uint32_t getConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const;
+    // Enters `connection` (none too) under `key`; 14594 when memory runs out.
+    [[nodiscard]] uint32_t setConnectionByKey(uint32_t key, IQEConnection* connection);
+
+    // ---- capabilities (DBDataInterfaceCapabilities.cpp) ----
+    // Whether the server of the report's one connection can do capability
+    // `number` (1 to 18); false without asking for reports of several
+    // connections, extended links, or (but for capability 8) tables that
+    // are not plain.
+    [[nodiscard]] uint32_t getServerCapability(int32_t number, uint16_t& flag, bool allowLogon,
+        IUnknown* engineObject = nullptr);
+    bool tablesUseSeveralConnections() const;
+    bool tablesUseSeveralDrivers() const;
+    bool hasExtendedLinks() const;
+    bool allTablesPlain() const;
+    bool getFirstTableConnection(DBDatabaseConnection& connection) const;
+    [[nodiscard]] uint32_t isSqlQueryReport(uint16_t& flag) const;
+    void getQuotePrefix(CString& prefix) const;
+    // Between these, one failed logon answers every later capability with
+    // 31816 instead of asking again.
+    void startRememberingLogOnFailure()
+    {
+        m_rememberLogOnFailure = 1;
+        m_logOnFailed = 0;
+    }
+    void stopRememberingLogOnFailure()
+    {
+        m_rememberLogOnFailure = 0;
+        m_logOnFailed = 0;
+    }
+    bool hasLogOnFailed() const { return m_logOnFailed != 0; }
+
+    // ---- parameters (DBDataInterfaceParameters.cpp) ----
+    const DBPromptingVarInfoList& getPromptingVarGroups() const { return m_promptingVars; }
+    // Takes the values (owned from here on) as the group `name`, replacing
+    // a group of that name; nothing happens for an empty list.
+    void addPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
+    // The last group whose name equals `name` ignoring case; every group
+    // for an empty name.
+    void removePromptingVarGroup(const CString& name);
+    void removeAllPromptingVarGroups() override { removePromptingVarGroup(CString()); }
+    void renamePromptingVarGroup(const CString& oldName, const CString& newName);
+    // Gives groups without a name the alias of the first table that has a
+    // parameter of the group's first value.
+    void nameUnnamedGroups();
+    // Every table's parameter named `name`, in table order.
+    [[nodiscard]] uint32_t collectTableParameters(const CString& name, DBParameterList& parameters) const;
+    [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
+    // Every parameter of every distinct connection.
+    [[nodiscard]] uint32_t collectConnectionParameters(DBParameterList& parameters) const;
+    // Appends one parameter field per parameter of `connection`, in the
+    // engine's order: its name, value type, whether it takes several
+    // values, discrete values and ranges, and whether it may be null.
+    [[nodiscard]] uint32_t buildConnectionParameterFields(IQEConnection* connection);
+    // The parameter fields built for connection parameters and not yet
+    // given to the report; owned.
+    const RDPromptingVarFieldDefinitionList& getPromptingVarFields() const { return m_promptingVarFields; }
+    // Empties the list, deleting the fields when `deleteThem`.
+    void clearPromptingVarFields(bool deleteThem);
+    // The alias of the table whose values are kept while it is replaced.
+    const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
+    void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
+
     // Completes a command table added on one of the report's connections:
     // the table joins the report. `values` describes its input parameters,
     // `prompt` tells whether their values may be asked for.
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
 
+    // ---- the saved session (DBDataInterfaceSession.cpp) ----
+    // Writes the engine's session of the tables and links into the
+    // "QESession" stream of `storage` and the database record that names
+    // them into `archive`; 31818 when it fails (or a save is under way).
+    // The writer stays until releaseSessionWriter, once the file is saved.
+    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage) override;
+    [[nodiscard]] uint32_t releaseSessionWriter() override;
+    // Reads the session from the "QESession" stream of `storage` and the
+    // tables and links the database record of `archive` names; 31820 when
+    // it fails.
+    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) override;
+
+    // ---- processing (DBDataInterfaceProcessing.cpp) ----
+    // The controller handed to the engine; made on first use (when `create`)
+    // with the done flag below and a time-out of 1000 ms.
+    IQueryProcessingController* getProcessingController(bool create);
+    void setProcessingController(IQueryProcessingController* controller);
+    void setProcessingDone() { m_processingDone = 1; }
+    void clearProcessingDone() { m_processingDone = 0; }
+    // Waits through the controller for the engine's current job; while it
+    // waits the interface is busy and refuses what would change it.
+    int32_t waitForProcessing();
+    bool isBusy() const override { return m_waiting; }
+
+protected:
+    // The refusal of a change while the engine's work is waited for: 31868
+    // then, else 0.
+    [[nodiscard]] uint32_t refuseWhileBusy() const;
+
 private:
-    CString m_reportPath;
-    uint16_t m_updateRepositoryObjects = 0;
-    int32_t m_logOnPromptMode = 1;
-    int32_t m_dateTimeConversion = 2;
+    explicit DBDataInterface(RDReportDefinition* definition);
+    [[nodiscard]] uint32_t initialise();
+    [[nodiscard]] uint32_t enterAlias(DBDatabaseTable* table);
+    static CString aliasKey(const CString& alias);
+    [[nodiscard]] uint32_t writeSessionStream(IStorage* storage);
+    [[nodiscard]] uint32_t writeDatabaseRecord(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readDatabaseRecord(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
+    [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
+    // The table at a logon index (see the table logon methods).
+    [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
+
+    RDReportDefinition* m_reportDefinition = nullptr;
+    QERef<IQEEngine> m_engine;
     DBDatabaseTableList m_tables;
+    DBDatabaseTableList m_hiddenTables;
+    DBDatabaseTableList m_sortedTables{m_tables};
+    CSMapStringToOb m_tablesByAlias{10};
+    DBDatabaseLinkList m_links;
+    int32_t m_logOnPromptMode = 1;
+    CString m_reportPath;
+    IQueryProcessingController* m_processingController = nullptr;
+    uint16_t m_processingDone = 0;
+    uint16_t m_fieldMappingType = 1;
+    uint16_t m_updateRepositoryObjects = 0;
+    uint16_t m_useOnlyTableForUnknownFields = 0;
+    uint32_t m_savedHandle = 0;
+    uint8_t m_savedHandleExtra = 0;
+    DBPromptingVarInfoList m_promptingVars;
+    RDPromptingVarFieldDefinitionList m_promptingVarFields;
+    CString m_replacedTableAlias;
+    std::map<uint32_t, QERef<IQEConnection>> m_connectionsByKey;
+    uint16_t m_rememberLogOnFailure = 0;
+    uint16_t m_logOnFailed = 0;
+    int32_t m_dateTimeConversion = 2;
+    bool m_waiting = false;
+    QERef<IQESessionWriter> m_sessionWriter;
+    QERef<IQESessionReader> m_sessionReader;
+    // Carried over from older reports and kept unchanged.
+    struct LegacyLogonInfo {
+        int16_t value = 0;
+        CString first;
+        CString second;
+    };
+    LegacyLogonInfo m_legacyLogonInfo[3];
+    CString m_legacyText;
+    int16_t m_legacyValue = 0;
 };

@@ -1,4 +1,5 @@
 #include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDDataInterfaceBase.h"
 
 #include "foundation/containers/CSMapStringToString.h"
 #include "foundation/strings/CSString.h"
@@ -176,6 +177,7 @@ RDReportDefinition::~RDReportDefinition()
     m_reportLinks.deleteAll();
     m_horizontalRuler.reset();
     m_fieldManager.reset();
+    m_dataInterface.reset();
     m_xmlNames.removeAll();
     delete m_xmlTag;
     if (m_stringMap)

@@ -29,6 +29,7 @@ class FontManager;
 class Printer;
 class RDReportPartBookmark;
 class RDAreaPair;
+class RDDataInterfaceBase;
 class RDFieldDefinitionSet;
 class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
@@ -173,6 +174,18 @@ public:
     RDFieldManagerInterface* getFieldManager() const { return m_fieldManager.get(); }
     // Takes ownership.
     void setFieldManager(RDFieldManagerInterface* manager);
+    // The report's link to the query engine; none while the database layer
+    // has installed no maker.
+    RDDataInterfaceBase* getDataInterface() const { return m_dataInterface.get(); }
+    // Makes the definition's data interface through the installed maker;
+    // the maker's failure leaves the definition without one.
+    [[nodiscard]] uint32_t createDataInterface();
+    // The data interface's part of the definition's records, with the
+    // engine's session in the document's storage; nothing without one.
+    [[nodiscard]] uint32_t storeDatabase(CSRecordArchive& archive);
+    [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive);
+    // Finishes the engine's session once the records are written.
+    [[nodiscard]] uint32_t releaseSessionWriter();
     RDXmlTag* getXmlTag() const { return m_xmlTag; }
     RDHorizontalRulerDefinition* getHorizontalRuler() const { return m_horizontalRuler.get(); }
     // The ruler of the vertical guidelines, made on first use.
@@ -715,6 +728,7 @@ private:
     uint16_t m_databaseVerified = 0;
     uint16_t m_olapGridRefreshPending = 1;
     std::unique_ptr<RDFieldManagerInterface> m_fieldManager;
+    std::unique_ptr<RDDataInterfaceBase> m_dataInterface;
     std::array<int32_t, 4> m_pageMargins{NotSet, NotSet, NotSet, NotSet};
     uint16_t m_rescaleMarginsWithPrinter = 0;
     std::unique_ptr<RDHorizontalRulerDefinition> m_horizontalRuler;

@@ -378,7 +378,9 @@ uint32_t RDReportDefinition::store(CSRecordArchive& archive)
     bool made = false;
     RDFieldDefinitionInterface* selection = chooseStoredRecordSelection(made);
     std::unique_ptr<RDFieldDefinitionInterface> joined(made ? selection : nullptr);
-    uint32_t status = storeHeaderRecord(archive, selection != nullptr);
+    uint32_t status = storeDatabase(archive);
+    if (!status)
+        status = storeHeaderRecord(archive, selection != nullptr);
     if (!status && m_printer)
         status = (m_savedPrinter ? m_savedPrinter : m_printer)->store(archive);
     if (!status)
@@ -416,6 +418,8 @@ uint32_t RDReportDefinition::readDefinition(CSRecordArchive& archive, RDReportDe
     std::unique_ptr<RDReportDefinition> made(new (std::nothrow) RDReportDefinition(RecordFormat::reportDocument(archive)));
     if (!made)
         return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->createDataInterface())
+        return status;
     if (uint32_t status = made->readRecords(archive))
         return status;
     definition = made.release();
@@ -455,6 +459,8 @@ uint32_t RDReportDefinition::readSelectionFormula(CSRecordArchive& archive, RDFi
 uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
 {
     DefinitionBeingRead reading(RecordFormat::reportDocument(archive), this);
+    if (uint32_t status = loadDatabase(archive))
+        return status;
     RDStoredDefinitionFlags flags;
     if (uint32_t status = readHeaderRecord(archive, flags))
         return status;

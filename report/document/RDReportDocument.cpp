@@ -16,6 +16,7 @@
 #include "report/datasources/DSOlapGridManager.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/document/PFFormatInfo.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/formulas/RDReportFormulaInterface.h"
@@ -35,6 +36,20 @@ IMPLEMENT_DYNCREATE(RDReportDocument, CSDoc)
 IMPLEMENT_OLECREATE(RDReportDocument, u"LumoraDesignRunTime.Report.10", CreatableClsid::Report)
 
 namespace {
+
+// Whether the query engine's work is being waited for in the report or one
+// of its subreports.
+bool databaseBusy(RDReportDocument& document)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (definition && definition->getDataInterface() && definition->getDataInterface()->isBusy())
+        return true;
+    for (int32_t i = 0; i < document.getSubDocumentCount(); ++i) {
+        if (RDReportDocument* sub = document.getSubDocument(i); sub && databaseBusy(*sub))
+            return true;
+    }
+    return false;
+}
 
 bool endsWithTmp(const CString& path)
 {
@@ -369,10 +384,18 @@ void RDReportDocument::SetTitle(LPCWSTR title)
 void RDReportDocument::SetPathName(LPCWSTR path, BOOL addToMRU)
 {
     CSDoc::SetPathName(path, addToMRU);
+    if (RDDataInterfaceBase* dataInterface = m_reportDefinition ? m_reportDefinition->getDataInterface() : nullptr)
+        dataInterface->setReportFolder(GetPathName());
 }
 
 void RDReportDocument::OnCloseDocument()
 {
+    // Messages dispatched while the query engine's work is waited for must
+    // not free what the wait still uses.
+    if (databaseBusy(*this)) {
+        reportError(ReportError(RDDataInterfaceBase::BusyStatus));
+        return;
+    }
     setClosing();
     releaseTemporarySavedData();
     removeTemporaryFiles();
@@ -466,7 +489,9 @@ BOOL RDReportDocument::initNew()
         return FALSE;
     }
     setReportDefinition(definition);
-    uint32_t status = definition->initNew(nullptr, true, true);
+    uint32_t status = isTopLevel() ? definition->createDataInterface() : 0;
+    if (status == 0)
+        status = definition->initNew(nullptr, true, true);
     if (status == 0)
         status = createDefaultFormulaInterface();
     if (status != 0) {

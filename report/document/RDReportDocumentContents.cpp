@@ -617,6 +617,15 @@ void RDReportDocument::SaveContents(uint32_t flags)
             (void)file->abort();
         }
     }
+    // The engine's session is finished into the storage before it is
+    // committed.
+    if (m_reportDefinition) {
+        const uint32_t released = m_reportDefinition->releaseSessionWriter();
+        if (status == 0 && released != 0) {
+            status = released;
+            failure = GetCurrentError();
+        }
+    }
     if (status == 0 && isEncipheredOnSave())
         getArchiveState().encipheredWord = 1;
     if (!m_bRemember)

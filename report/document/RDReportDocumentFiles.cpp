@@ -316,7 +316,6 @@ BOOL RDReportDocument::saveByPath(LPCWSTR path, uint32_t flags)
     // A report without data sources has no data to lose.
     const bool savedDataNotKept = m_rememberedSaveDataFlag != 0 && hasDataSources(*getTopLevelReportDocument());
     m_preSaveDone = 0;
-    // The definition has no data interface to give the new path to.
 
     const bool keepsFile = m_bRemember != FALSE;
     BOOL saved = CSDoc::saveByPath(path, flags);

@@ -517,12 +517,12 @@ bool RDReportDocument::isModifiedForLongerThan(int32_t seconds)
 
 bool RDReportDocument::moveIntoOwnStorage()
 {
-    // Definitions have no data interface yet to hear of the cleared path.
-    CSDoc::SetPathName(u"", FALSE);
+    // The data interface hears of the cleared path, and of the parent's.
+    SetPathName(u"", FALSE);
     CDocument::SetTitle(u"");
     if (RDReportDocument* parent = getParentReportDocument()) {
         if (!parent->GetPathName().IsEmpty())
-            CSDoc::SetPathName(parent->GetPathName(), FALSE);
+            SetPathName(parent->GetPathName(), FALSE);
     }
     setModified(TRUE, FALSE);
     // Older than 5.0: no minor number lies below 0.

@@ -1,0 +1,44 @@
+#pragma once
+// The report definition's data interface as the report structure sees it:
+// the one link of a main report or subreport to the query engine. The
+// database layer implements it and installs its maker at start-up; until
+// then definitions are made without one.
+#include "foundation/object/CSObject.h"
+#include "platform/mfc/CString.h"
+
+#include <cstdint>
+
+class CSRecordArchive;
+class RDReportDefinition;
+struct IStorage;
+
+class RDDataInterfaceBase : public CSObject {
+    DECLARE_DYNAMIC(RDDataInterfaceBase)
+public:
+    // Makes the data interface of `definition`: 0 and the object, or a
+    // failure and none.
+    using Maker = uint32_t (*)(RDReportDefinition* definition, RDDataInterfaceBase*& made);
+    // Installs `maker` (none: nothing installed) and returns the previous.
+    static Maker setMaker(Maker maker);
+    // 0 and none when no maker is installed; else the maker's answer.
+    [[nodiscard]] static uint32_t create(RDReportDefinition* definition, RDDataInterfaceBase*& made);
+
+    // The report's file got a new path (empty: none); connections receive
+    // its folder as the report's location.
+    virtual void setReportFolder(const CString& path) = 0;
+    // While the query engine's work is being waited for, the document and
+    // its tables must stay as they are; what would change them is refused
+    // with this status.
+    static constexpr uint32_t BusyStatus = 31868;
+    virtual bool isBusy() const = 0;
+    // Writes the report's database side: the engine's session into
+    // `storage` and the database record into `archive`. The session is
+    // finished by releaseSessionWriter once the record is written.
+    [[nodiscard]] virtual uint32_t storeDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    [[nodiscard]] virtual uint32_t releaseSessionWriter() = 0;
+    // Reads what storeDatabase wrote.
+    [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    // Forgets the parameter values remembered for the report's command and
+    // stored-procedure tables (saved data discarded).
+    virtual void removeAllPromptingVarGroups() = 0;
+};

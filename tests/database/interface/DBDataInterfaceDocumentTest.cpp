@@ -1,0 +1,150 @@
+// The report document's definition gets its data interface through the
+// maker the database layer installs, hears of the report's path, and is
+// not closed while the engine's work is waited for.
+#include "database/interface/DBDataInterface.h"
+
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/processing/QueryProcessingController.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "engines/queryengine/memory/MemoryLink.h"
+#include "database/links/DBDatabaseLink.h"
+#include "tests/database/MemoryEngineFixture.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <memory>
+
+namespace {
+
+class ReportDataInterface : public MemoryEngineFixture {
+protected:
+    void SetUp() override
+    {
+        MemoryEngineFixture::SetUp();
+        m_previous = RDDataInterfaceBase::setMaker(nullptr);
+        DBDataInterface::installMaker();
+    }
+    void TearDown() override
+    {
+        RDDataInterfaceBase::setMaker(m_previous);
+        MemoryEngineFixture::TearDown();
+    }
+    static DBDataInterface* dataInterfaceOf(const RDReportDocument& document)
+    {
+        RDReportDefinition* definition = document.getReportDefinition();
+        return definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    }
+
+private:
+    RDDataInterfaceBase::Maker m_previous = nullptr;
+};
+
+TEST_F(ReportDataInterface, ANewReportHasADataInterfaceOfItsDefinition)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    EXPECT_EQ(dataInterface->getReportDefinition(), document->getReportDefinition());
+
+    document->SetPathName(u"/srv/reports/sales.rpt", FALSE);
+    EXPECT_EQ(dataInterface->getReportPath(), CString(u"/srv/reports/"));
+}
+
+TEST_F(ReportDataInterface, WithoutTheEngineANewReportCannotBeMade)
+{
+    ReleaseEngineComponent();
+    InstallMemoryQueryEngine(nullptr);
+    auto document = std::make_unique<RDReportDocument>();
+    EXPECT_FALSE(document->OnNewDocument());
+    EXPECT_EQ(document->getReportDefinition(), nullptr);
+}
+
+TEST_F(ReportDataInterface, WithoutAMakerTheDefinitionHasNone)
+{
+    RDDataInterfaceBase::setMaker(nullptr);
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    EXPECT_EQ(document->getReportDefinition()->getDataInterface(), nullptr);
+}
+
+// A wait whose every pumped message tries to close the report.
+class ClosingWaitHost : public QueryProcessingWaitHost {
+public:
+    ClosingWaitHost(RDReportDocument& document, DBDataInterface& dataInterface)
+        : m_document(document), m_dataInterface(dataInterface)
+    {
+        m_previous = SetQueryProcessingWaitHost(this);
+    }
+    ~ClosingWaitHost() override { SetQueryProcessingWaitHost(m_previous); }
+    bool pumpStep() override
+    {
+        m_document.OnCloseDocument();
+        definitionKept = m_document.getReportDefinition() != nullptr;
+        m_dataInterface.setProcessingDone();
+        return false;
+    }
+
+    bool definitionKept = false;
+
+private:
+    RDReportDocument& m_document;
+    DBDataInterface& m_dataInterface;
+    QueryProcessingWaitHost* m_previous;
+};
+
+TEST_F(ReportDataInterface, ClosingIsRefusedWhileTheEngineIsWaitedFor)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    ASSERT_EQ(dataInterface->addTable(makeConnection()->addTableNamed(u"Orders")), Status::Ok);
+    ClosingWaitHost host(*document, *dataInterface);
+    GetHeadlessMessageSink().clear();
+
+    EXPECT_EQ(dataInterface->waitForProcessing(), 1);
+    EXPECT_TRUE(host.definitionKept);
+    EXPECT_EQ(dataInterface->getNumberOfTables(), 1);
+}
+
+TEST_F(ReportDataInterface, AReportWithTablesAndLinksSavesAndReopensWithThem)
+{
+    TemporaryFolder folder;
+    const CString path = CString::FromUtf8((folder.path() / "tables.rpt").string());
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    MemoryTable* customers = connection->addTableNamed(u"Customers");
+    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
+    link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
+    {
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        DBDataInterface* dataInterface = dataInterfaceOf(*document);
+        ASSERT_TRUE(dataInterface);
+        ASSERT_EQ(dataInterface->addTable(orders), Status::Ok);
+        ASSERT_EQ(dataInterface->addTable(customers), Status::Ok);
+        ASSERT_EQ(dataInterface->renameTable(u"Customers", u"Buyers"), Status::Ok);
+        ASSERT_EQ(dataInterface->addLink(link.get()), Status::Ok);
+        ASSERT_TRUE(document->OnSaveDocument(path));
+    }
+
+    auto reopened = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path));
+    DBDataInterface* dataInterface = dataInterfaceOf(*reopened);
+    ASSERT_TRUE(dataInterface);
+    ASSERT_EQ(dataInterface->getNumberOfTables(), 2);
+    EXPECT_EQ(dataInterface->getTables().getTable(0)->get(), static_cast<IQETable*>(orders));
+    EXPECT_EQ(dataInterface->getTableAlias(1), CString(u"Buyers"));
+    ASSERT_EQ(dataInterface->getLinks().getSize(), 1);
+    EXPECT_EQ(dataInterface->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
+    // Made while the file was read, the data interface took the report's path.
+    EXPECT_EQ(dataInterface->getReportPath(), reopened->GetPathName());
+    EXPECT_FALSE(dataInterface->getReportPath().IsEmpty());
+}
+
+} // namespace

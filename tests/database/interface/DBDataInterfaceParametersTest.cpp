@@ -1,0 +1,201 @@
+#include "database/interface/DBDataInterface.h"
+
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/parameters/DBParameter.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "foundation/errors/StatusCodes.h"
+#include "tests/database/MemoryEngineFixture.h"
+
+#include <memory>
+
+namespace {
+
+// A remembered value of the parameter field it names.
+class NamedValue : public DBPromptingVarValueItem {
+public:
+    explicit NamedValue(const CString& field) : m_field(field) {}
+    CString getParameterFieldName() const override { return m_field; }
+    bool matchesKey(const CString& key) const override { return key.CompareNoCase(m_field) == 0; }
+
+private:
+    CString m_field;
+};
+
+DSPromptingVarInfo* valuesOf(std::initializer_list<const char16_t*> fields)
+{
+    auto* values = new DSPromptingVarInfo;
+    for (const char16_t* field : fields)
+        values->add(new NamedValue(field));
+    return values;
+}
+
+class PromptingVarGroups : public MemoryEngineFixture {
+protected:
+    void SetUp() override
+    {
+        MemoryEngineFixture::SetUp();
+        DBDataInterface* made = nullptr;
+        ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        m_report.reset(made);
+    }
+    void TearDown() override
+    {
+        m_report.reset();
+        MemoryEngineFixture::TearDown();
+    }
+    std::vector<CString> names() const
+    {
+        std::vector<CString> found;
+        const DBPromptingVarInfoList& groups = m_report->getPromptingVarGroups();
+        for (int32_t index = 0; index < groups.getSize(); ++index)
+            found.push_back(static_cast<DBPromptingVarInfo*>(groups.getAt(index))->getName());
+        return found;
+    }
+    const DBPromptingVarInfo* group(int32_t index) const
+    {
+        return static_cast<DBPromptingVarInfo*>(m_report->getPromptingVarGroups().getAt(index));
+    }
+
+    std::unique_ptr<DBDataInterface> m_report;
+};
+
+TEST_F(PromptingVarGroups, AGroupOfTheSameNameIsReplacedAndAnEmptyOneAddsNothing)
+{
+    m_report->addPromptingVarGroup(u"Orders", valuesOf({u"From"}));
+    m_report->addPromptingVarGroup(u"Customers", valuesOf({u"Region"}));
+    m_report->addPromptingVarGroup(u"ORDERS", valuesOf({u"From", u"To"}));
+    EXPECT_EQ(names(), (std::vector<CString>{u"Customers", u"ORDERS"}));
+    EXPECT_EQ(group(1)->getValues().getSize(), 2);
+
+    m_report->addPromptingVarGroup(u"Customers", valuesOf({}));
+    m_report->addPromptingVarGroup(u"Customers", nullptr);
+    EXPECT_EQ(names(), (std::vector<CString>{u"Customers", u"ORDERS"}));
+}
+
+TEST_F(PromptingVarGroups, RemovalTakesTheLastOfTheNameOrEveryGroup)
+{
+    m_report->addPromptingVarGroup(u"Orders", valuesOf({u"From"}));
+    m_report->addPromptingVarGroup(u"Customers", valuesOf({u"Region"}));
+    m_report->removePromptingVarGroup(u"customers");
+    EXPECT_EQ(names(), (std::vector<CString>{u"Orders"}));
+    m_report->addPromptingVarGroup(u"Customers", valuesOf({u"Region"}));
+    m_report->removeAllPromptingVarGroups();
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(PromptingVarGroups, RenamingATableRenamesItsGroupIgnoringCase)
+{
+    MemoryConnection* connection = makeConnection();
+    ASSERT_EQ(m_report->addTable(connection->addTableNamed(u"Orders")), Status::Ok);
+    m_report->addPromptingVarGroup(u"orders", valuesOf({u"From"}));
+    m_report->addPromptingVarGroup(u"Other", valuesOf({u"To"}));
+    ASSERT_EQ(m_report->renameTable(u"Orders", u"Sales"), Status::Ok);
+    EXPECT_EQ(names(), (std::vector<CString>{u"Sales", u"Other"}));
+}
+
+TEST_F(PromptingVarGroups, UnnamedGroupsTakeTheAliasOfTheTableWithTheParameter)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    MemoryTable* totals = connection->addTableNamed(u"Totals");
+    totals->setKind(DBStoredProcedureKind);
+    totals->addParameter(u"Year", 7, 1);
+    orders->addParameter(u"From", 9, 1);
+    ASSERT_EQ(m_report->addTable(orders), Status::Ok);
+    ASSERT_EQ(m_report->addTable(totals), Status::Ok);
+
+    // Groups from before names were kept are read in without a name.
+    m_report->addPromptingVarGroup(u"Kept", valuesOf({u"From"}));
+    m_report->addPromptingVarGroup(u"Loaded", valuesOf({u"Unknown", u"Year"}));
+    m_report->addPromptingVarGroup(u"Lost", valuesOf({u"Unknown"}));
+    m_report->renamePromptingVarGroup(u"loaded", u"");
+    m_report->renamePromptingVarGroup(u"LOST", u"");
+    m_report->nameUnnamedGroups();
+    EXPECT_EQ(names(), (std::vector<CString>{u"Kept", u"Totals", u""}));
+}
+
+TEST_F(PromptingVarGroups, TableParametersAreCollectedInTableOrder)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* first = connection->addTableNamed(u"First");
+    MemoryTable* second = connection->addTableNamed(u"Second");
+    first->addParameter(u"Year", 7, 1);
+    second->addParameter(u"Year", 7, 1);
+    second->addParameter(u"Month", 7, 1);
+    ASSERT_EQ(m_report->addTable(first), Status::Ok);
+    ASSERT_EQ(m_report->addTable(second), Status::Ok);
+
+    DBParameterList years;
+    ASSERT_EQ(m_report->collectTableParameters(u"Year", years), Status::Ok);
+    ASSERT_EQ(years.getSize(), 2);
+    EXPECT_EQ(years.getParameter(0)->getTableAlias(), CString(u"First"));
+    EXPECT_EQ(years.getParameter(1)->getTableAlias(), CString(u"Second"));
+    DBParameterList all;
+    ASSERT_EQ(m_report->collectAllTableParameters(all, true), Status::Ok);
+    EXPECT_EQ(all.getSize(), 3);
+    DBParameterList none;
+    ASSERT_EQ(m_report->collectConnectionParameters(none), Status::Ok);
+    EXPECT_EQ(none.getSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ConnectionParameterFields : public PromptingVarGroups {
+protected:
+    // A parameter of the connection itself, not of one of its tables.
+    static MemoryParameter* addConnectionParameter(MemoryConnection* connection, const std::u16string& name,
+        LONG valueType, const MemoryParameter::Options& options)
+    {
+        QERef<IQECollection> parameters;
+        EXPECT_EQ(connection->getParameters(parameters.out()), S_OK);
+        auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, name, valueType, 1));
+        parameter->setOptions(options);
+        parameters->add(static_cast<IQEParameter*>(parameter.get()));
+        return parameter.get();
+    }
+    static RDPromptingVarFieldDefinition* fieldAt(const DBDataInterface& report, int32_t index)
+    {
+        return static_cast<RDPromptingVarFieldDefinition*>(report.getPromptingVarFields().getAt(index));
+    }
+};
+
+TEST_F(ConnectionParameterFields, OneFieldPerParameterWithWhatTheEngineTells)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryParameter::Options several;
+    several.allowsMultipleValues = true;
+    several.allowsRange = true;
+    several.allowsNull = true;
+    addConnectionParameter(connection, u"Region", 11, several);
+    addConnectionParameter(connection, u"Year", 7, MemoryParameter::Options());
+
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    ASSERT_EQ(m_report->getPromptingVarFields().getSize(), 2);
+    const RDPromptingVarFieldDefinition* region = fieldAt(*m_report, 0);
+    EXPECT_EQ(region->getFormulaName(), CString(u"?Region"));
+    EXPECT_EQ(region->getEnableMultipleValues(), 1);
+    EXPECT_EQ(region->getDiscreteAndRange(), 1);
+    EXPECT_EQ(region->getEnableNullValue(), 1);
+    const RDPromptingVarFieldDefinition* year = fieldAt(*m_report, 1);
+    EXPECT_EQ(year->getFormulaName(), CString(u"?Year"));
+    EXPECT_EQ(year->getEnableMultipleValues(), 0);
+    EXPECT_EQ(year->getDiscreteAndRange(), 0);
+    EXPECT_EQ(year->getRange(), 0);
+
+    m_report->clearPromptingVarFields(true);
+    EXPECT_EQ(m_report->getPromptingVarFields().getSize(), 0);
+}
+
+TEST_F(ConnectionParameterFields, AConnectionWithoutParametersBuildsNothing)
+{
+    MemoryConnection* connection = makeConnection();
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    EXPECT_EQ(m_report->getPromptingVarFields().getSize(), 0);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The report's tables and links saved as the engine's session and the
+// database record, and read back into a new data interface.
+#include "database/interface/DBDataInterface.h"
+
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/memory/MemoryField.h"
+#include "engines/queryengine/memory/MemoryLink.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageTypes.h"
+#include "tests/database/MemoryEngineFixture.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class SavedSession : public MemoryEngineFixture {
+protected:
+    void SetUp() override
+    {
+        MemoryEngineFixture::SetUp();
+        ILockBytes* bytes = nullptr;
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                      m_storage.out()),
+            S_OK);
+        bytes->Release();
+    }
+    void TearDown() override
+    {
+        m_storage.reset();
+        MemoryEngineFixture::TearDown();
+    }
+    static std::unique_ptr<DBDataInterface> create()
+    {
+        DBDataInterface* made = nullptr;
+        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        return std::unique_ptr<DBDataInterface>(made);
+    }
+    Bytes save(DBDataInterface& report, uint32_t expected = Status::Ok)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        CSRecordArchive archive(file, 0x700, 0);
+        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), expected);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
+        const BYTE* data = file->data();
+        return data ? Bytes(data, data + file->getLength()) : Bytes();
+    }
+    uint32_t load(DBDataInterface& report, const Bytes& bytes)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive archive(file, 0x700, 0);
+        return report.loadDatabase(archive, m_storage.get());
+    }
+
+    QERef<IStorage> m_storage;
+};
+
+TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    MemoryTable* customers = connection->addTableNamed(u"Customers");
+    auto saved = create();
+    ASSERT_EQ(saved->addTable(orders), Status::Ok);
+    ASSERT_EQ(saved->addTable(customers), Status::Ok);
+    ASSERT_EQ(saved->renameTable(u"Customers", u"Buyers"), Status::Ok);
+    auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
+    link->setFromField(static_cast<IQEField*>(orders->addField(u"CustomerId", 4, 4)));
+    link->setToField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
+    ASSERT_EQ(saved->addLink(link.get()), Status::Ok);
+
+    const Bytes record = save(*saved);
+    saved.reset();
+
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    ASSERT_EQ(reopened->getNumberOfTables(), 2);
+    EXPECT_EQ(reopened->getTables().getTable(0)->get(), static_cast<IQETable*>(orders));
+    EXPECT_EQ(reopened->getTableAlias(1), CString(u"Buyers"));
+    EXPECT_TRUE(reopened->findTableByAlias(u"buyers"));
+    ASSERT_EQ(reopened->getLinks().getSize(), 1);
+    EXPECT_EQ(reopened->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
+}
+
+TEST_F(SavedSession, ARecordThatEndsAfterTheLinksLoadsWithoutHiddenTables)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryTable* orders = connection->addTableNamed(u"Orders");
+    auto saved = create();
+    ASSERT_EQ(saved->addTable(orders), Status::Ok);
+    ASSERT_EQ(saved->addHiddenTable(connection->addTableNamed(u"Hidden")), Status::Ok);
+    Bytes record = save(*saved);
+    // The tag word and the four-byte length, then one table id and no link.
+    constexpr size_t header = 6;
+    constexpr size_t throughLinks = 2 + 4 + 2;
+    ASSERT_GT(record.size(), header + throughLinks);
+    record.resize(header + throughLinks);
+    record[2] = record[3] = record[4] = 0;
+    record[5] = static_cast<uint8_t>(throughLinks);
+
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    EXPECT_EQ(reopened->getNumberOfTables(), 1);
+    EXPECT_EQ(reopened->getLinks().getSize(), 0);
+    EXPECT_EQ(reopened->getHiddenTables().getSize(), 0);
+
+    auto whole = create();
+    ASSERT_EQ(load(*whole, save(*saved)), Status::Ok);
+    EXPECT_EQ(whole->getHiddenTables().getSize(), 1);
+}
+
+TEST_F(SavedSession, AnEmptyReportSavesAndLoadsNothing)
+{
+    auto saved = create();
+    const Bytes record = save(*saved);
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    EXPECT_EQ(reopened->getNumberOfTables(), 0);
+    EXPECT_EQ(reopened->getLinks().getSize(), 0);
+}
+
+TEST_F(SavedSession, ASecondSaveBeforeTheWriterIsReleasedIsRefused)
+{
+    auto report = create();
+    auto* file = new CSMemFile(1 << 12);
+    CSRecordArchive archive(file, 0x700, 0);
+    ASSERT_EQ(report->storeDatabase(archive, m_storage.get()), Status::Ok);
+    EXPECT_EQ(report->storeDatabase(archive, m_storage.get()), Status::FailedToSaveDatabaseInformation);
+    EXPECT_EQ(report->releaseSessionWriter(), Status::Ok);
+}
+
+TEST_F(SavedSession, WithoutTheSessionStreamNothingLoads)
+{
+    auto saved = create();
+    ASSERT_EQ(saved->addTable(makeConnection()->addTableNamed(u"Orders")), Status::Ok);
+    const Bytes record = save(*saved);
+    ASSERT_EQ(m_storage->DestroyElement(u"QESession"), S_OK);
+    auto reopened = create();
+    EXPECT_EQ(load(*reopened, record), Status::FailedToLoadDatabaseInformation);
+    EXPECT_EQ(reopened->getNumberOfTables(), 0);
+}
+
+TEST_F(SavedSession, RememberedParameterValuesAreRefusedRatherThanLost)
+{
+    auto saved = create();
+    auto* values = new DSPromptingVarInfo;
+    values->add(new DBPromptingVarInfo(u"inner", new DSPromptingVarInfo));
+    saved->addPromptingVarGroup(u"Orders", values);
+    save(*saved, Status::FailedToSaveDatabaseInformation);
+}
+
+} // namespace
