@@ -11,71 +11,46 @@
 
 namespace {
 
-RDReportObjectFormatInterface* makeObjectFormat()
-{
-    return new (std::nothrow) RDReportObjectFormat;
-}
+// The makers of the format class `Concrete`, seen by the report structure
+// as `Interface`; `load` reads one from its record.
+template <typename Interface, typename Concrete, uint32_t (*load)(CSRecordArchive&, Concrete*&)>
+struct ConcreteFormatMakers {
+    static Interface* make() { return new (std::nothrow) Concrete; }
 
-uint32_t readObjectFormat(CSRecordArchive& archive, RDReportObjectFormatInterface*& format)
-{
-    RDReportObjectFormat* read = nullptr;
-    const uint32_t status = loadObjectFormat(archive, read);
-    format = read;
-    return status;
-}
-
-uint32_t loadLegacyObjectFormat(CSArchive& archive, RDReportObjectFormatInterface*& format)
-{
-    format = nullptr;
-    auto* made = new (std::nothrow) RDReportObjectFormat;
-    if (!made)
-        return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->serialize(archive)) {
-        delete made;
+    static uint32_t read(CSRecordArchive& archive, Interface*& format)
+    {
+        Concrete* read = nullptr;
+        const uint32_t status = load(archive, read);
+        format = read;
         return status;
     }
-    format = made;
-    return 0;
-}
 
-const RDReportObjectFormatInterface::Makers objectFormatMakers{makeObjectFormat, readObjectFormat,
-    loadLegacyObjectFormat};
-
-RDFontColourInterface* makeFontColour()
-{
-    return new (std::nothrow) RDFontColour;
-}
-
-uint32_t readFontColour(CSRecordArchive& archive, RDFontColourInterface*& format)
-{
-    RDFontColour* read = nullptr;
-    const uint32_t status = loadFontColour(archive, read);
-    format = read;
-    return status;
-}
-
-uint32_t loadLegacyFontColour(CSArchive& archive, RDFontColourInterface*& format)
-{
-    format = nullptr;
-    auto* made = new (std::nothrow) RDFontColour;
-    if (!made)
-        return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->serialize(archive)) {
-        delete made;
-        return status;
+    static uint32_t loadLegacy(CSArchive& archive, Interface*& format)
+    {
+        format = nullptr;
+        auto* made = new (std::nothrow) Concrete;
+        if (!made)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = made->serialize(archive)) {
+            delete made;
+            return status;
+        }
+        format = made;
+        return 0;
     }
-    format = made;
-    return 0;
-}
 
-const RDFontColourInterface::Makers fontColourMakers{makeFontColour, readFontColour, loadLegacyFontColour};
+    static constexpr RDFormatMakers<Interface> makers{make, read, loadLegacy};
+};
+
+using ObjectFormatMakers = ConcreteFormatMakers<RDReportObjectFormatInterface, RDReportObjectFormat, loadObjectFormat>;
+using FontColourMakers = ConcreteFormatMakers<RDFontColourInterface, RDFontColour, loadFontColour>;
 
 } // namespace
 
 void installObjectFormatMakers()
 {
-    RDReportObjectFormatInterface::setMakers(&objectFormatMakers);
+    RDReportObjectFormatInterface::setMakers(&ObjectFormatMakers::makers);
     RDAdornmentType::installMakers();
-    RDFontColourInterface::setMakers(&fontColourMakers);
+    RDFontColourInterface::setMakers(&FontColourMakers::makers);
     installFieldObjectFormatServices();
 }

@@ -4,7 +4,6 @@
 // give its page records, and be deleted cleanly with its report.
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "foundation/records/RDReportFileArchive.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
@@ -23,22 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 16))
         return 0;
-    auto document = std::make_unique<RDReportDocument>();
-    document->setReportErrors(false);
-    auto* definition = new RDReportDefinition(document.get());
-    document->setReportDefinition(definition);
-    definition->setFieldManager(new RDFieldManager(definition));
-    auto* file = new CSMemFile(4096);
-    if ((size > 1 && file->write(data + 1, static_cast<uint32_t>(size - 1)) != 0) || file->seekToBegin() != 0) {
-        delete file;
+    const std::unique_ptr<RDReportDocument> document = fuzzhost::documentWithFields();
+    const std::unique_ptr<CSRecordArchive> archive = fuzzhost::archiveOfInput(data, size, *document);
+    if (!archive)
         return 0;
-    }
-    std::unique_ptr<CSRecordArchive> archive;
-    if (data[0] & 1)
-        archive = std::make_unique<RDReportFileArchive>(file);
-    else
-        archive = std::make_unique<CSRecordArchive>(file, 0x700, 0);
-    archive->setDocument(&document->getArchiveState());
     RDFieldFormat* holder = nullptr;
     if (RDFieldFormat::loadFieldFormat(*archive, holder) != 0)
         return 0;

@@ -5,10 +5,8 @@
 // must resolve, save again and be deleted cleanly with its section.
 #include "fields/definitions/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "foundation/records/RDReportFileArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
@@ -23,17 +21,6 @@ namespace {
 // More objects than any seed holds; the stream decides how many are read.
 constexpr int32_t MaximumObjects = 64;
 
-std::unique_ptr<CSRecordArchive> archiveOf(bool reportFile, CSMemFile* file, RDReportDocument& document)
-{
-    std::unique_ptr<CSRecordArchive> archive;
-    if (reportFile)
-        archive = std::make_unique<RDReportFileArchive>(file);
-    else
-        archive = std::make_unique<CSRecordArchive>(file, 0x700, 0);
-    archive->setDocument(&document.getArchiveState());
-    return archive;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -46,24 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 18))
         return 0;
-    auto document = std::make_unique<RDReportDocument>();
-    document->setReportErrors(false);
-    auto* definition = new RDReportDefinition(document.get());
-    document->setReportDefinition(definition);
-    definition->setFieldManager(new RDFieldManager(definition));
+    const std::unique_ptr<RDReportDocument> document = fuzzhost::documentWithFields();
+    RDReportDefinition* definition = document->getReportDefinition();
     // The fonts of the objects' font and colour records are made by it.
     definition->setFontManager(std::make_unique<FontManager>());
     if (definition->createDefaultAreaPairs() != 0)
         return 0;
     RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
-    auto* file = new CSMemFile(4096);
-    if (!detail || (size > 1 && file->write(data + 1, static_cast<uint32_t>(size - 1)) != 0)
-        || file->seekToBegin() != 0) {
-        delete file;
+    if (!detail)
         return 0;
-    }
-    const bool reportFile = (data[0] & 1) != 0;
-    std::unique_ptr<CSRecordArchive> archive = archiveOf(reportFile, file, *document);
+    const std::unique_ptr<CSRecordArchive> archive = fuzzhost::archiveOfInput(data, size, *document);
+    if (!archive)
+        return 0;
     RDFieldManager* manager = nullptr;
     if (RDFieldManager::createAndLoad(*archive, definition, manager) != 0)
         return 0;
@@ -79,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int32_t i = 0; i < detail->getObjectCount(); ++i)
         (void)detail->getObject(i)->resolveAfterLoad();
-    auto* scratch = new CSMemFile(4096);
-    std::unique_ptr<CSRecordArchive> writer = archiveOf(reportFile, scratch, *document);
+    // An empty archive of the same kind to save into.
+    const uint8_t kind = data[0];
+    const std::unique_ptr<CSRecordArchive> writer = fuzzhost::archiveOfInput(&kind, 1, *document);
+    if (!writer)
+        return 0;
     for (int32_t i = 0; i < detail->getObjectCount(); ++i)
         (void)detail->getObject(i)->store(*writer);
     return 0;

@@ -4,10 +4,14 @@
 // every box at once without keeping it, and a report document whose root
 // storage is a compound file in memory.
 #include "fields/definitions/RDFieldManager.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/RDReportFileArchive.h"
 #include "foundation/records/DocumentKey.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 
@@ -53,6 +57,39 @@ inline std::unique_ptr<RDReportDocument> documentInMemory()
     // The document owns the reference from here on.
     document->m_lpRootStg = root;
     return document;
+}
+
+// A report document with an empty definition and field manager, whose
+// failures are left to the caller.
+inline std::unique_ptr<RDReportDocument> documentWithFields()
+{
+    auto document = std::make_unique<RDReportDocument>();
+    document->setReportErrors(false);
+    auto* definition = new RDReportDefinition(document.get());
+    document->setReportDefinition(definition);
+    definition->setFieldManager(new RDFieldManager(definition));
+    return document;
+}
+
+// The input after its first byte as a record archive of the document: a
+// report file's archive when the first byte is odd, else a plain one; none
+// for an empty input or when the bytes cannot be held.
+inline std::unique_ptr<CSRecordArchive> archiveOfInput(const uint8_t* data, size_t size, RDReportDocument& document)
+{
+    if (size < 1)
+        return nullptr;
+    auto* file = new CSMemFile(4096);
+    if ((size > 1 && file->write(data + 1, static_cast<uint32_t>(size - 1)) != 0) || file->seekToBegin() != 0) {
+        delete file;
+        return nullptr;
+    }
+    std::unique_ptr<CSRecordArchive> archive;
+    if (data[0] & 1)
+        archive = std::make_unique<RDReportFileArchive>(file);
+    else
+        archive = std::make_unique<CSRecordArchive>(file, 0x700, 0);
+    archive->setDocument(&document.getArchiveState());
+    return archive;
 }
 
 } // namespace fuzzhost

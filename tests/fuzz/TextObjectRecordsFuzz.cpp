@@ -9,7 +9,6 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "foundation/records/RDReportFileArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
@@ -37,12 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > (1u << 18))
         return 0;
-    auto document = std::make_unique<RDReportDocument>();
-    document->setReportErrors(false);
-    auto* definition = new RDReportDefinition(document.get());
-    document->setReportDefinition(definition);
-    auto* fields = new RDFieldManager(definition);
-    definition->setFieldManager(fields);
+    const std::unique_ptr<RDReportDocument> document = fuzzhost::documentWithFields();
+    RDReportDefinition* definition = document->getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
     definition->setFontManager(std::make_unique<FontManager>());
     if (definition->createDefaultAreaPairs() != 0 || definition->getSections().getSize() == 0)
         return 0;
@@ -54,17 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
     }
     RDSection* section = definition->getSections().section(0);
-    auto* file = new CSMemFile(4096);
-    if ((size > 1 && file->write(data + 1, static_cast<uint32_t>(size - 1)) != 0) || file->seekToBegin() != 0) {
-        delete file;
+    const std::unique_ptr<CSRecordArchive> archive = fuzzhost::archiveOfInput(data, size, *document);
+    if (!archive)
         return 0;
-    }
-    std::unique_ptr<CSRecordArchive> archive;
-    if (data[0] & 1)
-        archive = std::make_unique<RDReportFileArchive>(file);
-    else
-        archive = std::make_unique<CSRecordArchive>(file, 0x700, 0);
-    archive->setDocument(&document->getArchiveState());
     for (int32_t i = 0; i < MaxObjects; ++i) {
         RDReportObject* object = nullptr;
         if (createObjectFromRecord(*archive, section, object) != 0)
