@@ -114,6 +114,9 @@ protected:
     char16_t currentChar() const { return m_current; }
     char16_t nextChar() const { return m_next; }
     uint32_t currentOffset() const { return m_currentOffset; }
+    // Where the stream reads next, for a look ahead that leaves it there.
+    uint32_t streamOffset() const { return m_streamOffset; }
+    const FLFormulaStream* stream() const { return m_stream.get(); }
     // Whether the current character is a line end of the text or the line
     // end the lexer adds after it.
     bool atLineEnd() const { return m_current == u'\n'; }
