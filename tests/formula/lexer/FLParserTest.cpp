@@ -216,6 +216,28 @@ TEST_F(FLParserTest, ADateTimeTokenWithoutADateHasNone)
     EXPECT_EQ(error, 29141u);
 }
 
+TEST_F(FLParserTest, TokensLeaveHoldCountsAsTheyWereAndTreesHoldTheirFields)
+{
+    RDFieldDefinition* amount = nullptr;
+    ASSERT_EQ(m_environment->findFieldByFormulaName(u"Orders.Amount", amount), 0u);
+    const uint16_t before = amount->getHoldCount();
+    const uint16_t customBefore = m_function->getHoldCount();
+    {
+        FLParser lexer(m_environment.get());
+        ASSERT_TRUE(lexer.beginParse(u"{Orders.Amount} Tax {Orders.Amount}", m_formula));
+        for (int i = 0; i < 4; ++i)
+            lexer.nextToken();
+        lexer.endParse();
+    }
+    EXPECT_EQ(amount->getHoldCount(), before);
+    EXPECT_EQ(m_function->getHoldCount(), customBefore);
+    uint32_t error = 0;
+    FLNodePtr copy = firstToken(u"{Orders.Amount}", error);
+    EXPECT_EQ(amount->getHoldCount(), before + 1);
+    copy.reset();
+    EXPECT_EQ(amount->getHoldCount(), before);
+}
+
 TEST_F(FLParserTest, OnlyTheFirstErrorIsKept)
 {
     FLParser lexer(m_environment.get());

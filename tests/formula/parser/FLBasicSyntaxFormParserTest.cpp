@@ -86,6 +86,18 @@ TEST_F(FLBasicSyntaxFormParserTest, BlocksHaveTheValueTrue)
     }
 }
 
+TEST_F(FLBasicSyntaxFormParserTest, NamedConstantsNeedTheirPrefixAndTheResultVariableAnyCase)
+{
+    EXPECT_EQ(parse(u"FORMULA = lmRED").tree, "(seq (assign Formula:28 (call lmRED)) Formula:28)");
+    const ParseOutcome unprefixed = parse(u"formula = Red");
+    EXPECT_EQ(unprefixed.status, 29133u);
+    EXPECT_EQ(unprefixed.start, 10u);
+    EXPECT_EQ(parse(u"formula = PreviousValue({Orders.Amount})").tree,
+              "(seq (assign Formula:28 (call PreviousValue {Orders.Amount})) Formula:28)");
+    // Declarators of the default syntax are plain names here.
+    EXPECT_EQ(parse(u"numberVar = 1").status, 29143u);
+}
+
 TEST_F(FLBasicSyntaxFormParserTest, OnlyCommentsAndBlankLinesGiveNoTree)
 {
     for (const char16_t* text : {u"", u"\n\n", u"' nothing\n  \n rem more", u":\n:"}) {
