@@ -2,6 +2,11 @@
 
 #include "platform/nls/StringComparison.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 const FLNameRow FLCommonKeywords[] = {
     {u"shared", 15},   {u"global", 16},  {u"local", 17},      {u"range", 27},    {u"not", 37},
     {u"to", 47},       {u"_to", 48},     {u"to_", 49},        {u"_to_", 50},     {u"upTo", 51},
@@ -160,13 +165,88 @@ const char16_t* const FLDateRangeNames[] = {
     u"LastYearMTD!", u"LastYearYTD!", nullptr,
 };
 
+namespace {
+
+char16_t foldAsciiCase(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Whether both names are wholly ASCII letters, digits and "_", which the
+// locale's comparison without case tells apart exactly as folding A-Z does;
+// any other character may compare equal to another under it.
+bool bothPlainAscii(const char16_t* left, const char16_t* right)
+{
+    for (const char16_t* text : {left, right}) {
+        for (const char16_t* c = text; *c; ++c) {
+            const char16_t folded = foldAsciiCase(*c);
+            if (!((folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_'))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool FormulaNamesEqual(const char16_t* left, const char16_t* right)
 {
-    return lstrcmpiW(left, right) == 0;
+    if (!left || !right)
+        return left == right;
+    if (!bothPlainAscii(left, right))
+        return lstrcmpiW(left, right) == 0;
+    for (; *left && *right; ++left, ++right) {
+        if (foldAsciiCase(*left) != foldAsciiCase(*right))
+            return false;
+    }
+    return *left == *right;
 }
+
+namespace {
+
+std::u16string foldedAsciiName(const char16_t* name)
+{
+    std::u16string folded;
+    for (const char16_t* c = name; *c; ++c)
+        folded.push_back(foldAsciiCase(*c));
+    return folded;
+}
+
+// The first row of each folded name, for each of the language's tables:
+// most names a lexer meets are plain ASCII and are found without walking
+// the tables.
+using NameIndex = std::unordered_map<std::u16string, const FLNameRow*>;
+
+const NameIndex* indexOfTable(const FLNameRow* table)
+{
+    static const std::vector<std::pair<const FLNameRow*, NameIndex>> indexes = [] {
+        std::vector<std::pair<const FLNameRow*, NameIndex>> made;
+        for (const FLNameRow* indexed : {FLCommonKeywords, FLDeclaratorNames, FLBasicKeywords, FLBooleanNames,
+                                         FLBasicAliasNames, FLUnprefixedConstantNames, FLBuiltInFunctionNames}) {
+            NameIndex index;
+            for (const FLNameRow* row = indexed; row->name; ++row)
+                index.emplace(foldedAsciiName(row->name), row);
+            made.emplace_back(indexed, std::move(index));
+        }
+        return made;
+    }();
+    for (const auto& [indexed, index] : indexes) {
+        if (indexed == table)
+            return &index;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name)
 {
+    if (bothPlainAscii(name.GetString(), u"")) {
+        if (const NameIndex* index = indexOfTable(table)) {
+            const auto found = index->find(foldedAsciiName(name.GetString()));
+            return found == index->end() ? nullptr : found->second;
+        }
+    }
     for (const FLNameRow* row = table; row->name; ++row) {
         if (FormulaNamesEqual(row->name, name.GetString()))
             return row;

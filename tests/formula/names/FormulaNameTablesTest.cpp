@@ -259,6 +259,16 @@ TEST(FormulaNameTablesTest, KeywordListsDifferBySyntax)
     EXPECT_LT(basicWords.Find(u" numberVar "), 0);
 }
 
+TEST(FormulaNameTablesTest, NamesCompareWithoutCaseBeyondAsciiToo)
+{
+    EXPECT_TRUE(FormulaNamesEqual(u"WhilePrintingRecords", u"whileprintingRECORDS"));
+    EXPECT_TRUE(FormulaNamesEqual(u"Gr\u00F6\u00DFe", u"GR\u00D6\u00DFE"));
+    EXPECT_TRUE(FormulaNamesEqual(u"_a1", u"_A1"));
+    EXPECT_FALSE(FormulaNamesEqual(u"ab", u"a"));
+    EXPECT_FALSE(FormulaNamesEqual(u"a_", u"a"));
+    EXPECT_FALSE(FormulaNamesEqual(u"G\u00F6", u"Go"));
+}
+
 TEST(FormulaNameTablesTest, AFunctionNameComesFromTheFirstRowOfItsId)
 {
     EXPECT_EQ(GetFunctionNameById(161), CString(u"ToText"));
