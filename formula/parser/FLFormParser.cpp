@@ -83,8 +83,14 @@ uint32_t oneSidedRangeOfComparison(uint32_t code)
 
 FLFormParser::NestingGuard::NestingGuard(FLFormParser& parser) : m_parser(parser)
 {
-    ++m_parser.m_nesting;
-    m_entered = m_parser.m_nesting <= GetFormulaParserLimits().maxNesting;
+    // The frame address, not a local's: an instrumented build may keep
+    // locals off the stack.
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (++m_parser.m_nesting == 1)
+        m_parser.m_stackBase = here;
+    const uintptr_t used = m_parser.m_stackBase > here ? m_parser.m_stackBase - here : here - m_parser.m_stackBase;
+    const FormulaParserLimits& limits = GetFormulaParserLimits();
+    m_entered = m_parser.m_nesting <= limits.maxNesting && used <= limits.maxStackBytes;
     if (!m_entered)
         m_parser.setParseError(FormulaError::TooComplex);
 }
@@ -256,14 +262,30 @@ bool FLFormParser::parseExpressionList(FLNodePtr& node)
         node = std::move(first);
         return true;
     }
-    if (!advanceToken())
-        return false;
-    FLNodePtr rest;
-    if (!parseExpressionList(rest) || !requireOperand(rest))
-        return false;
-    const uint32_t start = first->getStart();
-    const uint32_t end = rest->getEnd();
-    return makeInnerAt(NK_List, start, end, std::move(first), std::move(rest), node);
+    // Read in a loop, however long the list, and nested from the back.
+    std::vector<FLNodePtr> items;
+    items.push_back(std::move(first));
+    while (getTokenCode() == FLToken::Comma) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr item;
+        if (!parseExpression(item) || !requireOperand(item))
+            return false;
+        items.push_back(std::move(item));
+    }
+    FLNodePtr list = std::move(items.back());
+    items.pop_back();
+    while (!items.empty()) {
+        const uint32_t start = items.back()->getStart();
+        const uint32_t end = list->getEnd();
+        FLNodePtr cell;
+        if (!makeInnerAt(NK_List, start, end, std::move(items.back()), std::move(list), cell))
+            return false;
+        items.pop_back();
+        list = std::move(cell);
+    }
+    node = std::move(list);
+    return true;
 }
 
 bool FLFormParser::declareSelectVariable(FLParseTreeNode*& variable)

@@ -13,6 +13,7 @@
 // parseSubscripts, parsePrimary, parseDeclaration.
 #include "formula/lexer/FLParser.h"
 
+#include <cstdint>
 #include <vector>
 
 class RDFieldDefinitionInterface;
@@ -47,7 +48,7 @@ public:
 
 protected:
     // Counts one level of nesting while alive; `entered` is false (29322
-    // recorded) past the limit.
+    // recorded) past the limits of levels or of stack used.
     class NestingGuard {
     public:
         explicit NestingGuard(FLFormParser& parser);
@@ -93,5 +94,7 @@ private:
     bool parsePower(FLNodePtr& node);
 
     uint32_t m_nesting = 0;
+    // Where the outermost nesting level's frame lies.
+    uintptr_t m_stackBase = 0;
     std::vector<FLNodePtr> m_selectVariables;
 };

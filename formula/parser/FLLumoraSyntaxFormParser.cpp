@@ -354,6 +354,9 @@ bool FLLumoraSyntaxFormParser::parseArrayLiteral(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord)
 {
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
     const uint32_t start = getToken().getStart();
     if (!advanceToken())
         return false;

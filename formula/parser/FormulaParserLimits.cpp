@@ -17,5 +17,7 @@ FormulaParserLimits SetFormulaParserLimits(const FormulaParserLimits& limits)
     parserLimitsInForce = limits;
     if (parserLimitsInForce.maxNesting == 0)
         parserLimitsInForce.maxNesting = 1;
+    if (parserLimitsInForce.maxStackBytes == 0)
+        parserLimitsInForce.maxStackBytes = 1;
     return previous;
 }

@@ -4,7 +4,10 @@
 #include "formula/parser/FLLumoraSyntaxFormParser.h"
 
 #include "formula/parser/FormulaParserLimits.h"
+#include "foundation/module/CSModule.h"
 #include "tests/formula/parser/ParserTestSupport.h"
+
+#include <pthread.h>
 
 #include <string>
 
@@ -234,7 +237,7 @@ TEST_F(FLLumoraSyntaxFormParserTest, MessagesNameTheMissingWord)
 
 TEST_F(FLLumoraSyntaxFormParserTest, NestingPastTheLimitFailsWithAStatus)
 {
-    const FormulaParserLimits previous = SetFormulaParserLimits(FormulaParserLimits{40});
+    const FormulaParserLimits previous = SetFormulaParserLimits(FormulaParserLimits{40, 1024 * 1024});
     std::u16string deep(100, u'(');
     deep += u'1';
     deep += std::u16string(100, u')');
@@ -253,6 +256,67 @@ TEST_F(FLLumoraSyntaxFormParserTest, TheDefaultLimitStopsAHostileNestingWithoutE
         statements += u"while True do ";
     statements += u"1";
     EXPECT_EQ(parse(statements.c_str()).status, 29322u);
+    std::u16string chain;
+    for (int i = 0; i < 50000; ++i)
+        chain += u"if True then 1 else ";
+    chain += u"2";
+    EXPECT_EQ(parse(chain.c_str()).status, 29322u);
+}
+
+TEST_F(FLLumoraSyntaxFormParserTest, LongListsAndChainsOfRealFormulasParse)
+{
+    std::u16string list = u"[1";
+    for (int i = 0; i < 20000; ++i)
+        list += u", 1";
+    list += u"]";
+    EXPECT_EQ(parse(list.c_str()).status, 0u);
+    std::u16string chain;
+    for (int i = 0; i < 100; ++i)
+        chain += u"if {Orders.Amount} = " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u" then 'x' else ";
+    chain += u"'y'";
+    EXPECT_EQ(parse(chain.c_str()).status, 0u);
+}
+
+TEST_F(FLLumoraSyntaxFormParserTest, TheStackLimitStopsAParseThatNeedsMore)
+{
+    const FormulaParserLimits previous = SetFormulaParserLimits(FormulaParserLimits{2000, 4096});
+    EXPECT_EQ(parse(u"((((((((((((((((((((1))))))))))))))))))))").status, 29322u);
+    EXPECT_EQ(parse(u"1").status, 0u);
+    SetFormulaParserLimits(previous);
+}
+
+struct SmallStackParse {
+    FLFormulaInterface* environment;
+    std::u16string text;
+    uint32_t status = 0;
+};
+
+void* parseOnThisThread(void* argument)
+{
+    auto* job = static_cast<SmallStackParse*>(argument);
+    FLLumoraSyntaxFormParser parser(job->environment);
+    FLNodePtr tree;
+    job->status = parser.parseFormula(CString(job->text), nullptr, tree);
+    ClearCurrentError();
+    // The thread's error state goes with the thread.
+    CSModule::getModule()->detachThread();
+    return nullptr;
+}
+
+TEST_F(FLLumoraSyntaxFormParserTest, TheDefaultLimitFitsAOneMegabyteThreadStack)
+{
+    std::u16string deepest;
+    for (int i = 0; i < 5000; ++i)
+        deepest += u"(not [";
+    SmallStackParse job{m_environment.get(), deepest};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1024 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, parseOnThisThread, &job), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(job.status, 29322u);
 }
 
 } // namespace
