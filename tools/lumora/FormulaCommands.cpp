@@ -2,6 +2,8 @@
 
 #include "formula/code/CodeBlockListing.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/parser/FLTovrinParser.h"
+#include "formula/parser/ParseTreeSExpression.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tools/lumora/ReportHost.h"
@@ -14,13 +16,18 @@ const char* const FormulaCommandsHelp =
     "  formula disasm HEX\n"
     "                  list the formula code block written in hexadecimal digits\n"
     "                  (a 4-byte little-endian length, then the instructions),\n"
-    "                  one instruction a line: offset, opcode, span, operands\n";
+    "                  one instruction a line: offset, opcode, span, operands\n"
+    "  formula parse TEXT [--basic]\n"
+    "                  parse TEXT in the default syntax (or the Basic one) and print\n"
+    "                  its tree as an S-expression, or the first error as\n"
+    "                  'id start end message'; no report's fields are known\n";
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: lumora formula disasm HEX\n");
+    std::fprintf(stderr, "usage: lumora formula disasm HEX\n"
+                         "       lumora formula parse TEXT [--basic]\n");
     return 2;
 }
 
@@ -53,12 +60,43 @@ int disassemble(const std::string& hex)
     return status == Status::Ok ? 0 : refuse(status);
 }
 
+// The tree on one line, or the error as "id start end message".
+int parseFormulaText(const std::string& text, bool basic)
+{
+    FLFormulaParser parser(nullptr);
+    if (!parser.init())
+        return refuse(Status::MemoryFull);
+    FLNodePtr tree;
+    const uint32_t status = parser.parseText(CString::FromUtf8(text), basic ? 1 : 0, nullptr, tree);
+    if (status == Status::Ok) {
+        std::printf("%s\n", ParseTreeToSExpression(tree.get()).ToUtf8().c_str());
+        return 0;
+    }
+    const CSErrorInfoRef chain = GetCurrentError();
+    const FLFormulaErrorInfo* record = AsFormulaErrorInfo(chain.get());
+    if (!record)
+        return refuse(status);
+    std::printf("%u %u %u %s\n", static_cast<unsigned>(status), static_cast<unsigned>(record->getStart()),
+                static_cast<unsigned>(record->getEnd()), record->getMessage().ToUtf8().c_str());
+    return 1;
+}
+
 } // namespace
 
 bool RunFormulaCommand(int argc, char** argv, int& exitCode)
 {
     if (std::string(argv[1]) != "formula")
         return false;
+    if (argc >= 4 && std::string(argv[2]) == "parse") {
+        const bool basic = argc == 5 && std::string(argv[4]) == "--basic";
+        if (argc > 5 || (argc == 5 && !basic)) {
+            exitCode = usage();
+            return true;
+        }
+        const ReportHost host;
+        exitCode = parseFormulaText(argv[3], basic);
+        return true;
+    }
     if (argc < 4 || std::string(argv[2]) != "disasm") {
         exitCode = usage();
         return true;

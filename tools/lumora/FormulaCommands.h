@@ -1,5 +1,5 @@
 #pragma once
-// The host's formula commands: formula disasm.
+// The host's formula commands: formula disasm, formula parse.
 
 // The lines `lumora help` shows for these commands.
 extern const char* const FormulaCommandsHelp;

@@ -68,4 +68,30 @@ TEST(FormulaCommandsTest, DamagedInputIsRefusedAndMisuseExplained)
     EXPECT_NE(lumora("help").output.find("formula disasm HEX"), std::string::npos);
 }
 
+TEST(FormulaCommandsTest, ParseWritesTheTreeOrTheFirstErrorWithItsSpan)
+{
+    const struct {
+        const char* arguments;
+        int status;
+        const char* output;
+    } cases[] = {
+        {"formula parse 'not a = b'", 1, "29133 4 5 A number, currency amount, boolean, date, time, date-time, or string is expected here.\n"},
+        {"formula parse 'not True = False'", 0, "(= (not True) False)\n"},
+        {"formula parse '-2^2'", 0, "(neg (^ 2 2))\n"},
+        {"formula parse '3 in 1 to 5'", 0, "(in 3 (to 1 5))\n"},
+        {"formula parse '1 < 2 < 3'", 1, "29138 6 9 The remaining text does not appear to be part of the formula.\n"},
+        {"formula parse 'formula = 1 + _\n 2' --basic", 0, "(seq (assign Formula:28 (+ 1 2)) Formula:28)\n"},
+        {"formula parse '{Orders.Amount}'", 1, "29134 0 15 This field name is not known.\n"},
+        {"formula parse ''", 0, "\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.arguments);
+        const CommandRun run = lumora(row.arguments);
+        EXPECT_EQ(run.status, row.status) << run.output;
+        EXPECT_EQ(run.output, row.output);
+    }
+    EXPECT_EQ(lumora("formula parse 1 --fast").status, 2);
+    EXPECT_NE(lumora("help").output.find("formula parse TEXT [--basic]"), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,353 @@
+#include "formula/parser/FLFormParser.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/parser/FormulaParserLimits.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <string>
+
+IMPLEMENT_DYNAMIC(FLFormParser, FLParser)
+
+namespace {
+
+// The binary operator levels 1 to 13; a level marked single takes at most
+// one operator.
+struct OperatorLevel {
+    uint32_t codes[5];
+    bool single;
+};
+
+constexpr OperatorLevel BinaryLevels[] = {
+    {{NK_Imp}, false},
+    {{NK_Eqv}, false},
+    {{NK_Xor}, false},
+    {{NK_Or}, false},
+    {{NK_And}, false},
+    {{NK_Equal, FLToken::NotEqual, NK_StartsWith, NK_Like, NK_In}, true},
+    {{NK_Less, NK_Greater, FLToken::GreaterEqual, FLToken::LessEqual}, true},
+    {{NK_Concat}, false},
+    {{NK_RangeTo, NK_RangeTo_ExclLow, NK_RangeTo_ExclHigh, NK_RangeTo_ExclBoth}, true},
+    {{NK_Add, NK_Subtract}, false},
+    {{NK_Mod}, false},
+    {{NK_IntDivide}, false},
+    {{NK_Multiply, NK_Divide, NK_Percent}, false},
+};
+constexpr int PrefixLevel = 14;
+constexpr int AdditiveLevel = 10;
+
+bool levelHasOperator(const OperatorLevel& level, uint32_t code)
+{
+    for (uint32_t candidate : level.codes) {
+        if (candidate != 0 && candidate == code)
+            return true;
+    }
+    return false;
+}
+
+bool isPrefixOperator(uint32_t code)
+{
+    switch (code) {
+    case NK_Add:
+    case NK_Subtract:
+    case FLToken::Dollar:
+    case NK_Not:
+    case NK_UpTo:
+    case NK_UpTo_Excl:
+    case NK_UpFrom:
+    case NK_UpFrom_Excl:
+    case FLToken::Is:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The one-sided range that "is" followed by a comparison makes, or 0.
+uint32_t oneSidedRangeOfComparison(uint32_t code)
+{
+    switch (code) {
+    case NK_Less:
+        return NK_UpTo_Excl;
+    case FLToken::LessEqual:
+        return NK_UpTo;
+    case NK_Greater:
+        return NK_UpFrom_Excl;
+    case FLToken::GreaterEqual:
+        return NK_UpFrom;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+FLFormParser::NestingGuard::NestingGuard(FLFormParser& parser) : m_parser(parser)
+{
+    // The frame address, not a local's: an instrumented build may keep
+    // locals off the stack.
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (++m_parser.m_nesting == 1)
+        m_parser.m_stackBase = here;
+    const uintptr_t used = m_parser.m_stackBase > here ? m_parser.m_stackBase - here : here - m_parser.m_stackBase;
+    const FormulaParserLimits& limits = GetFormulaParserLimits();
+    m_entered = m_parser.m_nesting <= limits.maxNesting && used <= limits.maxStackBytes;
+    if (!m_entered)
+        m_parser.setParseError(FormulaError::TooComplex);
+}
+
+FLFormParser::NestingGuard::~NestingGuard()
+{
+    --m_parser.m_nesting;
+}
+
+bool FLFormParser::copyToken(FLNodePtr& node)
+{
+    if (FLParseTreeNode::makeCopy(getToken(), node) != 0)
+        return setParseError(Status::MemoryFull);
+    return true;
+}
+
+bool FLFormParser::makeInnerAt(uint32_t kind, uint32_t start, uint32_t end, FLNodePtr first, FLNodePtr second,
+                               FLNodePtr& node)
+{
+    if (FLParseTreeNode::makeInner(kind, start, end, std::move(first), std::move(second), node) != 0)
+        return setParseError(Status::MemoryFull);
+    return true;
+}
+
+bool FLFormParser::makeBinary(uint32_t kind, FLNodePtr left, FLNodePtr right, FLNodePtr& node)
+{
+    const uint32_t start = left ? left->getStart() : getToken().getStart();
+    const uint32_t end = right ? right->getEnd() : (left ? left->getEnd() : getToken().getEnd());
+    return makeInnerAt(kind, start, end, std::move(left), std::move(right), node);
+}
+
+bool FLFormParser::joinSequence(FLNodePtr& sequence, FLNodePtr statement, uint32_t start)
+{
+    if (!statement)
+        return true;
+    if (!sequence) {
+        sequence = std::move(statement);
+        return true;
+    }
+    const uint32_t end = statement->getEnd();
+    const uint32_t from = sequence->getStart() < start ? sequence->getStart() : start;
+    FLNodePtr joined;
+    if (!makeInnerAt(NK_Sequence, from, end, std::move(sequence), std::move(statement), joined))
+        return false;
+    sequence = std::move(joined);
+    return true;
+}
+
+bool FLFormParser::requireOperand(const FLNodePtr& node)
+{
+    return node ? true : setParseError(29133);
+}
+
+bool FLFormParser::expectToken(uint32_t code, uint32_t error, const CString& argument)
+{
+    if (getTokenCode() != code)
+        return setParseError(error, argument);
+    return advanceToken();
+}
+
+bool FLFormParser::parseExpression(FLNodePtr& node)
+{
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
+    return parseLevel(1, node);
+}
+
+bool FLFormParser::parseAdditive(FLNodePtr& node)
+{
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
+    return parseLevel(AdditiveLevel, node);
+}
+
+bool FLFormParser::parseLevel(int level, FLNodePtr& node)
+{
+    if (level == PrefixLevel)
+        return parsePrefix(node);
+    const OperatorLevel& operators = BinaryLevels[level - 1];
+    FLNodePtr left;
+    if (!parseLevel(level + 1, left))
+        return false;
+    if (!left)
+        return true;
+    while (levelHasOperator(operators, getTokenCode())) {
+        const uint32_t code = getTokenCode();
+        if (!advanceToken())
+            return false;
+        FLNodePtr right;
+        if (!parseLevel(level + 1, right) || !requireOperand(right))
+            return false;
+        FLNodePtr combined;
+        if (code == FLToken::NotEqual || code == FLToken::GreaterEqual || code == FLToken::LessEqual) {
+            const uint32_t kind = code == FLToken::NotEqual ? NK_Equal : (code == FLToken::GreaterEqual ? NK_Less : NK_Greater);
+            FLNodePtr comparison;
+            if (!makeBinary(kind, std::move(left), std::move(right), comparison))
+                return false;
+            const uint32_t start = comparison->getStart();
+            const uint32_t end = comparison->getEnd();
+            if (!makeInnerAt(NK_Not, start, end, std::move(comparison), nullptr, combined))
+                return false;
+        } else if (!makeBinary(code, std::move(left), std::move(right), combined)) {
+            return false;
+        }
+        left = std::move(combined);
+        if (operators.single)
+            break;
+    }
+    node = std::move(left);
+    return true;
+}
+
+bool FLFormParser::parsePrefix(FLNodePtr& node)
+{
+    const uint32_t code = getTokenCode();
+    if (!isPrefixOperator(code))
+        return parsePower(node);
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
+    const uint32_t start = getToken().getStart();
+    uint32_t kind = code == NK_Add ? NK_UnaryPlus : (code == NK_Subtract ? NK_Negate : code);
+    if (!advanceToken())
+        return false;
+    if (code == FLToken::Is) {
+        kind = oneSidedRangeOfComparison(getTokenCode());
+        if (kind == 0)
+            return setParseError(29152);
+        if (!advanceToken())
+            return false;
+    }
+    FLNodePtr operand;
+    if (!parsePrefix(operand) || !requireOperand(operand))
+        return false;
+    const uint32_t end = operand->getEnd();
+    return makeInnerAt(kind, start, end, std::move(operand), nullptr, node);
+}
+
+bool FLFormParser::parsePower(FLNodePtr& node)
+{
+    FLNodePtr left;
+    if (!parseSubscripts(left))
+        return false;
+    if (!left)
+        return true;
+    while (getTokenCode() == NK_Power) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr right;
+        if (!parseSubscripts(right) || !requireOperand(right))
+            return false;
+        FLNodePtr combined;
+        if (!makeBinary(NK_Power, std::move(left), std::move(right), combined))
+            return false;
+        left = std::move(combined);
+    }
+    node = std::move(left);
+    return true;
+}
+
+bool FLFormParser::parseExpressionList(FLNodePtr& node)
+{
+    FLNodePtr first;
+    if (!parseExpression(first))
+        return false;
+    if (!first || getTokenCode() != FLToken::Comma) {
+        node = std::move(first);
+        return true;
+    }
+    // Read in a loop, however long the list, and nested from the back.
+    std::vector<FLNodePtr> items;
+    items.push_back(std::move(first));
+    while (getTokenCode() == FLToken::Comma) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr item;
+        if (!parseExpression(item) || !requireOperand(item))
+            return false;
+        items.push_back(std::move(item));
+    }
+    FLNodePtr list = std::move(items.back());
+    items.pop_back();
+    while (!items.empty()) {
+        const uint32_t start = items.back()->getStart();
+        const uint32_t end = list->getEnd();
+        FLNodePtr cell;
+        if (!makeInnerAt(NK_List, start, end, std::move(items.back()), std::move(list), cell))
+            return false;
+        items.pop_back();
+        list = std::move(cell);
+    }
+    node = std::move(list);
+    return true;
+}
+
+bool FLFormParser::declareSelectVariable(FLParseTreeNode*& variable)
+{
+    const std::u16string number = [](uint32_t value) {
+        std::u16string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+            value /= 10;
+        } while (value != 0);
+        return digits;
+    }(nextSelectNumber());
+    const CString name = CString(u"__selectExprVar") + CString(number);
+    FLNodePtr declared;
+    if (FLParseTreeNode::makeVariable(name, FLValueType(28), FLScope::Local, getToken().getStart(),
+                                      getToken().getEnd(), declared) != 0)
+        return setParseError(Status::MemoryFull);
+    variable = declared.get();
+    m_selectVariables.push_back(std::move(declared));
+    declaredVariables().push_back(variable);
+    return true;
+}
+
+void FLFormParser::forgetDeclaredVariable(const FLParseTreeNode* variable)
+{
+    FLParseTreeNodeList& variables = declaredVariables();
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (*it == variable) {
+            variables.erase(it);
+            return;
+        }
+    }
+}
+
+void FLFormParser::finishParse()
+{
+    endParse();
+    m_selectVariables.clear();
+    m_nesting = 0;
+}
+
+bool FLFormParser::parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    if (getTokenCode() != FLToken::Loop)
+        return setParseError(29128, loopWord);
+    if (!advanceToken())
+        return false;
+    const FLParseTreeNode& limit = getToken();
+    const double hundredths = limit.getNumber();
+    if (limit.getKind() != NK_NumberConst || hundredths < 0 || static_cast<double>(static_cast<uint64_t>(hundredths / 100)) * 100 != hundredths ||
+        hundredths / 100 > 4294967295.0)
+        return setParseError(29156);
+    FLNodePtr constant;
+    if (FLParseTreeNode::makeEmpty(limit.getStart(), limit.getEnd(), constant) != 0)
+        return setParseError(Status::MemoryFull);
+    constant->becomeConstant(NK_IntegerConst, FLValueType(1));
+    constant->setWord(static_cast<uint32_t>(hundredths / 100));
+    const uint32_t end = limit.getEnd();
+    if (!advanceToken())
+        return false;
+    return makeInnerAt(NK_OptionLoop, start, end, std::move(constant), nullptr, node);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The recursive-descent parser both formula syntaxes share: the seventeen
+// expression levels, expression lists, node building from tokens and the
+// error conventions. Each syntax fills the twelve statement operations.
+//
+// Every operation builds its result into `node` and returns true to go on,
+// false once an error is recorded. One that finds nothing it can parse
+// returns true with no node; its caller decides whether that is an error.
+//
+// Own virtual operations after FLParser's, in this order: parseFormula,
+// parseStatements, parseOptionLoop, parseFunctionDefinition,
+// parseParameters, parseStatement, parseExit, parseWhile, parseFor,
+// parseSubscripts, parsePrimary, parseDeclaration.
+#include "formula/lexer/FLParser.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDFieldDefinitionInterface;
+
+class FLFormParser : public FLParser {
+    DECLARE_DYNAMIC(FLFormParser)
+public:
+    explicit FLFormParser(FLFormulaInterface* environment) : FLParser(environment) {}
+
+    // Parses the text of `formula` (or `text` when given); the first error
+    // (0 when none) and the tree, which is empty for an empty formula.
+    [[nodiscard]] virtual uint32_t parseFormula(const CString& text, RDFieldDefinitionInterface* formula,
+                                                FLNodePtr& tree) = 0;
+    virtual bool parseStatements(FLNodePtr& node, bool singleLine) = 0;
+    virtual bool parseOptionLoop(FLNodePtr& node) = 0;
+    virtual bool parseFunctionDefinition(FLNodePtr& node) = 0;
+    virtual bool parseParameters(FLNodePtr& node) = 0;
+    virtual bool parseStatement(FLNodePtr& node) = 0;
+    virtual bool parseExit(FLNodePtr& node) = 0;
+    virtual bool parseWhile(FLNodePtr& node) = 0;
+    virtual bool parseFor(FLNodePtr& node) = 0;
+    virtual bool parseSubscripts(FLNodePtr& node) = 0;
+    virtual bool parsePrimary(FLNodePtr& node) = 0;
+    virtual bool parseDeclaration(FLNodePtr& node) = 0;
+
+    // A full expression: the loosest operator level.
+    bool parseExpression(FLNodePtr& node);
+    // An expression of the additive level (10), as loop bounds are read.
+    bool parseAdditive(FLNodePtr& node);
+    // Comma-separated expressions: one alone, or right-nested list cells.
+    bool parseExpressionList(FLNodePtr& node);
+
+protected:
+    // Counts one level of nesting while alive; `entered` is false (29322
+    // recorded) past the limits of levels or of stack used.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(FLFormParser& parser);
+        ~NestingGuard();
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        bool entered() const { return m_entered; }
+
+    private:
+        FLFormParser& m_parser;
+        bool m_entered;
+    };
+
+    // A copy of the current token.
+    bool copyToken(FLNodePtr& node);
+    // A node of `kind` from the current token over the two children,
+    // spanning from the first's start to the second's end.
+    bool makeBinary(uint32_t kind, FLNodePtr left, FLNodePtr right, FLNodePtr& node);
+    bool makeInnerAt(uint32_t kind, uint32_t start, uint32_t end, FLNodePtr first, FLNodePtr second,
+                     FLNodePtr& node);
+    // Joins statements into a left-nested sequence; either may be none.
+    bool joinSequence(FLNodePtr& sequence, FLNodePtr statement, uint32_t start);
+    // 29133 when `node` is empty.
+    bool requireOperand(const FLNodePtr& node);
+    // The current token must be `code`; else `error` with `argument`, and
+    // then it is read past.
+    bool expectToken(uint32_t code, uint32_t error, const CString& argument = CString());
+    // The hidden variable of a select statement, declared now; the parser
+    // keeps it until the parse ends, the tree holds copies.
+    bool declareSelectVariable(FLParseTreeNode*& variable);
+    void forgetDeclaredVariable(const FLParseTreeNode* variable);
+    // Ends the parse and drops the hidden variables.
+    void finishParse();
+    // "option" "loop" limit, with `loopWord` the word named when "loop" is
+    // missing.
+    bool parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord);
+    // The start of the first token of `node`'s subtree and its end.
+    static uint32_t startOf(const FLNodePtr& node) { return node ? node->getStart() : 0; }
+
+private:
+    bool parseLevel(int level, FLNodePtr& node);
+    bool parsePrefix(FLNodePtr& node);
+    bool parsePower(FLNodePtr& node);
+
+    uint32_t m_nesting = 0;
+    // Where the outermost nesting level's frame lies.
+    uintptr_t m_stackBase = 0;
+    std::vector<FLNodePtr> m_selectVariables;
+};

@@ -1,0 +1,659 @@
+#include "formula/parser/FLLumoraSyntaxFormParser.h"
+
+#include "foundation/errors/StatusCodes.h"
+
+IMPLEMENT_DYNAMIC(FLLumoraSyntaxFormParser, FLFormParser)
+
+uint32_t FLLumoraSyntaxFormParser::parseFormula(const CString& text, RDFieldDefinitionInterface* formula,
+                                                FLNodePtr& tree)
+{
+    tree.reset();
+    if (!beginParse(text, formula))
+        return getFirstError();
+    FLNodePtr parsed;
+    bool ok = advanceToken();
+    if (ok)
+        ok = parsingCustomFunction() ? parseFunctionDefinition(parsed) : parseBody(parsed);
+    if (ok && getTokenCode() != NK_End)
+        setParseErrorAt(29138, getToken().getStart(), getTextLength());
+    const uint32_t status = getFirstError();
+    finishParse();
+    if (status == 0)
+        tree = std::move(parsed);
+    return status;
+}
+
+bool FLLumoraSyntaxFormParser::parseBody(FLNodePtr& node)
+{
+    if (getTokenCode() != FLToken::Option)
+        return parseStatements(node, false);
+    FLNodePtr option;
+    if (!parseOptionLoop(option))
+        return false;
+    if (getTokenCode() == NK_End) {
+        node = std::move(option);
+        return true;
+    }
+    if (getTokenCode() != FLToken::Semicolon)
+        return setParseErrorAt(29138, getToken().getStart(), getTextLength());
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    FLNodePtr statements;
+    if (!parseStatements(statements, false))
+        return false;
+    node = std::move(option);
+    return joinSequence(node, std::move(statements), start);
+}
+
+bool FLLumoraSyntaxFormParser::parseStatements(FLNodePtr& node, bool)
+{
+    FLNodePtr sequence;
+    if (!parseStatement(sequence))
+        return false;
+    while (getTokenCode() == FLToken::Semicolon) {
+        const uint32_t start = getToken().getStart();
+        if (!advanceToken())
+            return false;
+        FLNodePtr statement;
+        if (!parseStatement(statement))
+            return false;
+        if (!joinSequence(sequence, std::move(statement), start))
+            return false;
+    }
+    node = std::move(sequence);
+    return true;
+}
+
+bool FLLumoraSyntaxFormParser::parseOptionLoop(FLNodePtr& node)
+{
+    return parseOptionLoopWith(node, u"loop");
+}
+
+bool FLLumoraSyntaxFormParser::parseStatement(FLNodePtr& node)
+{
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
+    switch (getTokenCode()) {
+    case FLToken::Do:
+        return parseDo(node);
+    case NK_For:
+        return parseFor(node);
+    case FLToken::While:
+        return parseWhile(node);
+    case FLToken::Exit:
+        return parseExit(node);
+    default:
+        return parseExpression(node);
+    }
+}
+
+bool FLLumoraSyntaxFormParser::parseDo(FLNodePtr& node)
+{
+    FLNodePtr keyword;
+    if (!copyToken(keyword) || !advanceToken())
+        return false;
+    FLNodePtr body;
+    if (!parseStatement(body) || !requireOperand(body))
+        return false;
+    if (getTokenCode() != FLToken::While)
+        return setParseError(29128, u"while");
+    if (!advanceToken())
+        return false;
+    FLNodePtr condition;
+    if (!parseExpression(condition) || !requireOperand(condition))
+        return false;
+    const uint32_t start = keyword->getStart();
+    const uint32_t end = condition->getEnd();
+    return makeInnerAt(NK_DoWhile, start, end, std::move(body), std::move(condition), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseWhile(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    FLNodePtr condition;
+    if (!parseExpression(condition) || !requireOperand(condition))
+        return false;
+    if (getTokenCode() != FLToken::Do)
+        return setParseError(29128, u"do");
+    if (!advanceToken())
+        return false;
+    FLNodePtr body;
+    if (!parseStatement(body) || !requireOperand(body))
+        return false;
+    const uint32_t end = body->getEnd();
+    return makeInnerAt(NK_WhileDo, start, end, std::move(condition), std::move(body), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseFor(FLNodePtr& node)
+{
+    FLNodePtr keyword;
+    if (!copyToken(keyword) || !advanceToken())
+        return false;
+    if (getTokenCode() != NK_Variable)
+        return setParseError(29137);
+    FLNodePtr variable;
+    if (!copyToken(variable) || !advanceToken())
+        return false;
+    if (getTokenCode() != FLToken::Assign)
+        return setParseError(29149);
+    if (!advanceToken())
+        return false;
+    FLNodePtr first;
+    if (!parseAdditive(first) || !requireOperand(first))
+        return false;
+    if (getTokenCode() != NK_RangeTo)
+        return setParseError(29128, u"to");
+    if (!advanceToken())
+        return false;
+    FLNodePtr last;
+    if (!parseAdditive(last) || !requireOperand(last))
+        return false;
+    FLNodePtr bounds;
+    if (getTokenCode() == FLToken::Step) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr step;
+        if (!parseAdditive(step) || !requireOperand(step))
+            return false;
+        if (!makeBinary(NK_List, std::move(last), std::move(step), bounds))
+            return false;
+    } else {
+        bounds = std::move(last);
+    }
+    if (getTokenCode() != FLToken::Do)
+        return setParseError(29128, u"do");
+    if (!advanceToken())
+        return false;
+    FLNodePtr body;
+    if (!parseStatement(body) || !requireOperand(body))
+        return false;
+    FLNodePtr init;
+    if (!makeBinary(NK_ForInit, std::move(variable), std::move(first), init))
+        return false;
+    FLNodePtr header;
+    if (!makeBinary(NK_List, std::move(init), std::move(bounds), header))
+        return false;
+    const uint32_t start = keyword->getStart();
+    const uint32_t end = body->getEnd();
+    return makeInnerAt(NK_For, start, end, std::move(header), std::move(body), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseExit(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    const uint32_t code = getTokenCode();
+    if (code != NK_For && code != FLToken::While)
+        return setParseError(29128, u"while");
+    const uint32_t end = getToken().getEnd();
+    if (!advanceToken())
+        return false;
+    return makeInnerAt(code == NK_For ? NK_ExitFor : NK_ExitWhile, start, end, nullptr, nullptr, node);
+}
+
+bool FLLumoraSyntaxFormParser::parseSubscripts(FLNodePtr& node)
+{
+    FLNodePtr subject;
+    if (!parsePrimary(subject))
+        return false;
+    if (!subject)
+        return true;
+    while (getTokenCode() == FLToken::LeftBracket) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr index;
+        if (!parseExpression(index) || !requireOperand(index))
+            return false;
+        if (getTokenCode() != FLToken::RightBracket)
+            return setParseError(29132);
+        const uint32_t end = getToken().getEnd();
+        if (!advanceToken())
+            return false;
+        const uint32_t kind = subject->getKind() == NK_Variable ? NK_VariableSubscript : NK_Subscript;
+        const uint32_t start = subject->getStart();
+        FLNodePtr subscripted;
+        if (!makeInnerAt(kind, start, end, std::move(subject), std::move(index), subscripted))
+            return false;
+        subject = std::move(subscripted);
+    }
+    node = std::move(subject);
+    return true;
+}
+
+bool FLLumoraSyntaxFormParser::takeToken(FLNodePtr& node)
+{
+    return copyToken(node) && advanceToken();
+}
+
+bool FLLumoraSyntaxFormParser::parsePrimary(FLNodePtr& node)
+{
+    switch (getTokenCode()) {
+    case NK_NumberConst:
+    case NK_BooleanConst:
+    case NK_StringConst:
+    case NK_Field:
+    case NK_DateTimeConst:
+    case NK_CurrencyConst:
+        return takeToken(node);
+    case NK_FunctionName:
+        return parseCall(node);
+    case NK_Variable:
+        return parseVariableUse(node);
+    case FLToken::LeftParen:
+        return parseParenthesised(node);
+    case FLToken::LeftBracket:
+        return parseArrayLiteral(node);
+    case NK_If:
+        return parseIf(node, u"then");
+    case FLToken::Select:
+        return parseSelect(node);
+    case NK_Redim:
+        return parseRedim(node);
+    default:
+        return parseDeclaration(node);
+    }
+}
+
+bool FLLumoraSyntaxFormParser::parseCall(FLNodePtr& node)
+{
+    FLNodePtr name;
+    if (!copyToken(name) || !advanceToken())
+        return false;
+    const uint32_t start = name->getStart();
+    uint32_t end = name->getEnd();
+    FLNodePtr arguments;
+    if (getTokenCode() == FLToken::LeftParen) {
+        if (!advanceToken() || !parseExpressionList(arguments))
+            return false;
+        if (getTokenCode() != FLToken::RightParen)
+            return setParseError(29131);
+        end = getToken().getEnd();
+        if (!advanceToken())
+            return false;
+    }
+    return makeInnerAt(NK_Call, start, end, std::move(name), std::move(arguments), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseVariableUse(FLNodePtr& node)
+{
+    FLNodePtr target;
+    if (!takeToken(target))
+        return false;
+    bool indexed = false;
+    if (getTokenCode() == FLToken::LeftBracket) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr index;
+        if (!parseExpression(index) || !requireOperand(index))
+            return false;
+        if (getTokenCode() != FLToken::RightBracket)
+            return setParseError(29132);
+        const uint32_t start = target->getStart();
+        const uint32_t end = getToken().getEnd();
+        if (!advanceToken())
+            return false;
+        FLNodePtr cell;
+        if (!makeInnerAt(NK_List, start, end, std::move(target), std::move(index), cell))
+            return false;
+        target = std::move(cell);
+        indexed = true;
+    }
+    if (getTokenCode() == FLToken::Assign) {
+        if (!advanceToken())
+            return false;
+        FLNodePtr value;
+        if (!parseExpression(value) || !requireOperand(value))
+            return false;
+        return makeBinary(indexed ? NK_AssignElement : NK_Assign, std::move(target), std::move(value), node);
+    }
+    if (indexed)
+        target->setKind(NK_VariableSubscript);
+    node = std::move(target);
+    return true;
+}
+
+bool FLLumoraSyntaxFormParser::parseParenthesised(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    FLNodePtr inside;
+    if (!parseStatements(inside, false))
+        return false;
+    if (getTokenCode() != FLToken::RightParen)
+        return setParseError(29131);
+    const uint32_t end = getToken().getEnd();
+    if (!advanceToken())
+        return false;
+    if (inside)
+        inside->setSpan(start, end);
+    node = std::move(inside);
+    return true;
+}
+
+bool FLLumoraSyntaxFormParser::parseArrayLiteral(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    FLNodePtr items;
+    if (!parseExpressionList(items) || !requireOperand(items))
+        return false;
+    if (getTokenCode() != FLToken::RightBracket)
+        return setParseError(29132);
+    const uint32_t end = getToken().getEnd();
+    if (!advanceToken())
+        return false;
+    return makeInnerAt(NK_Array, start, end, std::move(items), nullptr, node);
+}
+
+bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord)
+{
+    NestingGuard guard(*this);
+    if (!guard.entered())
+        return false;
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    FLNodePtr condition;
+    if (!parseExpression(condition) || !requireOperand(condition))
+        return false;
+    if (getTokenCode() != FLToken::Then)
+        return setParseError(29128, thenWord);
+    if (!advanceToken())
+        return false;
+    FLNodePtr thenStatement;
+    if (!parseStatement(thenStatement) || !requireOperand(thenStatement))
+        return false;
+    FLNodePtr elseStatement;
+    if (getTokenCode() == FLToken::Else) {
+        if (!advanceToken())
+            return false;
+        const bool chained = getTokenCode() == NK_If;
+        if (chained ? !parseIf(elseStatement, u"Then") : !parseStatement(elseStatement))
+            return false;
+        if (!requireOperand(elseStatement))
+            return false;
+    }
+    const uint32_t end = elseStatement ? elseStatement->getEnd() : thenStatement->getEnd();
+    const uint32_t thenStart = thenStatement->getStart();
+    FLNodePtr thenElse;
+    if (!makeInnerAt(NK_ThenElse, thenStart, end, std::move(thenStatement), std::move(elseStatement), thenElse))
+        return false;
+    return makeInnerAt(NK_If, start, end, std::move(condition), std::move(thenElse), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    FLParseTreeNode* hidden = nullptr;
+    if (!declareSelectVariable(hidden) || !advanceToken())
+        return false;
+    FLNodePtr selector;
+    if (!parseExpression(selector) || !requireOperand(selector))
+        return false;
+    if (getTokenCode() != FLToken::Case) {
+        forgetDeclaredVariable(hidden);
+        FLNodePtr otherwise;
+        if (getTokenCode() == FLToken::Default) {
+            if (!advanceToken() || !expectToken(FLToken::Colon, 29150) || !parseStatement(otherwise) ||
+                !requireOperand(otherwise))
+                return false;
+        } else if (FLParseTreeNode::makeBoolean(1, getToken().getStart(), getToken().getStart(), otherwise) != 0) {
+            return setParseError(Status::MemoryFull);
+        }
+        const uint32_t end = otherwise->getEnd() > selector->getEnd() ? otherwise->getEnd() : selector->getEnd();
+        return makeInnerAt(NK_Sequence, start, end, std::move(selector), std::move(otherwise), node);
+    }
+
+    // The chain of cases is built front to back: `link` is the then/else
+    // node whose else-child the next case fills.
+    FLNodePtr chain;
+    std::vector<FLParseTreeNode*> chainNodes;
+    FLParseTreeNode* link = nullptr;
+    bool firstCase = true;
+    while (getTokenCode() == FLToken::Case) {
+        const uint32_t caseStart = getToken().getStart();
+        if (!advanceToken())
+            return false;
+        FLNodePtr values;
+        if (!parseExpressionList(values) || !requireOperand(values))
+            return false;
+        if (getTokenCode() != FLToken::Colon)
+            return setParseError(29150);
+        if (!advanceToken())
+            return false;
+        FLNodePtr statement;
+        if (!parseStatement(statement) || !requireOperand(statement))
+            return false;
+        FLNodePtr tested;
+        if (firstCase) {
+            FLNodePtr declaration;
+            if (FLParseTreeNode::makeCopy(*hidden, declaration) != 0)
+                return setParseError(Status::MemoryFull);
+            if (!makeBinary(NK_Assign, std::move(declaration), std::move(selector), tested))
+                return false;
+            firstCase = false;
+        } else if (FLParseTreeNode::makeCopy(*hidden, tested) != 0) {
+            return setParseError(Status::MemoryFull);
+        }
+        const uint32_t valuesStart = values->getStart();
+        const uint32_t valuesEnd = values->getEnd();
+        FLNodePtr array;
+        if (!makeInnerAt(NK_Array, valuesStart, valuesEnd, std::move(values), nullptr, array))
+            return false;
+        FLNodePtr condition;
+        if (!makeBinary(NK_In, std::move(tested), std::move(array), condition))
+            return false;
+        const uint32_t end = statement->getEnd();
+        const uint32_t statementStart = statement->getStart();
+        FLNodePtr thenElse;
+        if (!makeInnerAt(NK_ThenElse, statementStart, end, std::move(statement), nullptr, thenElse))
+            return false;
+        FLParseTreeNode* newLink = thenElse.get();
+        FLNodePtr test;
+        if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
+            return false;
+        chainNodes.push_back(test.get());
+        chainNodes.push_back(newLink);
+        if (link)
+            link->setSecond(std::move(test));
+        else
+            chain = std::move(test);
+        link = newLink;
+    }
+    if (getTokenCode() == FLToken::Default) {
+        if (!advanceToken() || !expectToken(FLToken::Colon, 29150))
+            return false;
+        FLNodePtr otherwise;
+        if (!parseStatement(otherwise) || !requireOperand(otherwise))
+            return false;
+        link->setSecond(std::move(otherwise));
+    }
+    const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
+    for (FLParseTreeNode* part : chainNodes)
+        part->setEnd(end);
+    chain->setSpan(start, end);
+    node = std::move(chain);
+    return true;
+}
+
+bool FLLumoraSyntaxFormParser::parseRedim(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (!advanceToken())
+        return false;
+    uint32_t kind = NK_Redim;
+    if (getTokenCode() == NK_RedimPreserve) {
+        kind = NK_RedimPreserve;
+        if (!advanceToken())
+            return false;
+    }
+    if (getTokenCode() != NK_Variable)
+        return setParseError(29137);
+    FLNodePtr variable;
+    if (!takeToken(variable))
+        return false;
+    if (getTokenCode() != FLToken::LeftBracket)
+        return setParseError(29130);
+    if (!advanceToken())
+        return false;
+    FLNodePtr size;
+    if (!parseExpression(size) || !requireOperand(size))
+        return false;
+    if (getTokenCode() != FLToken::RightBracket)
+        return setParseError(29132);
+    const uint32_t end = getToken().getEnd();
+    if (!advanceToken())
+        return false;
+    return makeInnerAt(kind, start, end, std::move(variable), std::move(size), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    uint32_t scope = parsingCustomFunction() ? FLScope::Local : FLScope::Global;
+    bool scopeWritten = true;
+    switch (getTokenCode()) {
+    case FLToken::Shared:
+        scope = FLScope::Shared;
+        break;
+    case FLToken::Global:
+        scope = FLScope::Global;
+        break;
+    case FLToken::Local:
+        scope = FLScope::Local;
+        break;
+    default:
+        scopeWritten = false;
+        break;
+    }
+    if (scopeWritten) {
+        if (parsingCustomFunction() && scope != FLScope::Local)
+            return setParseError(29155);
+        if (!advanceToken())
+            return false;
+    } else if (getTokenCode() < FLToken::NumberVar || getTokenCode() > FLToken::StringVar) {
+        return true;
+    }
+    FLValueType type = 0;
+    if (!parseTypeName(type, u"numberVar"))
+        return false;
+    const uint32_t code = getTokenCode();
+    if (code == NK_Variable) {
+        if (getToken().getValueType() != type)
+            return setParseError(29136);
+    } else if (code != NK_Identifier && code != NK_FunctionName) {
+        return setParseError(29137);
+    }
+    const uint32_t end = getToken().getEnd();
+    FLNodePtr declaration;
+    if (FLParseTreeNode::makeVariable(getToken().getText(), type, scope, start, end, declaration) != 0)
+        return setParseError(Status::MemoryFull);
+    if (code != NK_Variable)
+        declaredVariables().push_back(declaration.get());
+    if (!advanceToken())
+        return false;
+    if (getTokenCode() != FLToken::Assign) {
+        node = std::move(declaration);
+        return true;
+    }
+    if (!advanceToken())
+        return false;
+    FLNodePtr value;
+    if (!parseExpression(value) || !requireOperand(value))
+        return false;
+    return makeBinary(NK_Assign, std::move(declaration), std::move(value), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseFunctionDefinition(FLNodePtr& node)
+{
+    const uint32_t start = getToken().getStart();
+    if (getTokenCode() != FLToken::Function)
+        return setParseError(29128, u"function");
+    if (!advanceToken())
+        return false;
+    if (getTokenCode() != FLToken::LeftParen)
+        return setParseError(29129);
+    if (!advanceToken())
+        return false;
+    FLNodePtr parameters;
+    if (!parseParameters(parameters))
+        return false;
+    if (getTokenCode() != FLToken::RightParen)
+        return setParseError(29131);
+    if (!advanceToken())
+        return false;
+    FLNodePtr body;
+    if (!parseStatements(body, false) || !requireOperand(body))
+        return false;
+    const uint32_t end = body->getEnd();
+    return makeInnerAt(NK_FunctionDef, start, end, std::move(parameters), std::move(body), node);
+}
+
+bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
+{
+    std::vector<FLNodePtr> parameters;
+    bool optionalSeen = false;
+    for (;;) {
+        const uint32_t start = getToken().getStart();
+        const bool optional = getTokenCode() == FLToken::Optional;
+        if (optional && !advanceToken())
+            return false;
+        if (!optional && optionalSeen && getTokenCode() != FLToken::RightParen)
+            return setParseError(29128, u"optional");
+        if (!optional && parameters.empty() && getTokenCode() == FLToken::RightParen)
+            break;
+        optionalSeen = optionalSeen || optional;
+        FLValueType type = 0;
+        if (!parseTypeName(type, u"numberVar"))
+            return false;
+        if (getTokenCode() == NK_Variable)
+            return setParseError(29136);
+        if (getTokenCode() != NK_Identifier && getTokenCode() != NK_FunctionName)
+            return setParseError(29137);
+        FLNodePtr declaration;
+        if (FLParseTreeNode::makeVariable(getToken().getText(), type, FLScope::Local, start, getToken().getEnd(),
+                                          declaration) != 0)
+            return setParseError(Status::MemoryFull);
+        declaredVariables().push_back(declaration.get());
+        if (!advanceToken())
+            return false;
+        FLNodePtr parameter = std::move(declaration);
+        if (optional) {
+            if (getTokenCode() != FLToken::Assign)
+                return setParseError(29149);
+            if (!advanceToken())
+                return false;
+            FLNodePtr value;
+            if (!parseExpression(value) || !requireOperand(value))
+                return false;
+            FLNodePtr holder;
+            if (!makeBinary(NK_OptionalParam, std::move(parameter), std::move(value), holder))
+                return false;
+            parameter = std::move(holder);
+        }
+        parameters.push_back(std::move(parameter));
+        if (getTokenCode() != FLToken::Comma)
+            break;
+        if (!advanceToken())
+            return false;
+    }
+    // Each parameter is the first child of a list cell.
+    FLNodePtr list;
+    for (size_t i = parameters.size(); i-- > 0;) {
+        const uint32_t start = parameters[i]->getStart();
+        const uint32_t end = list ? list->getEnd() : parameters[i]->getEnd();
+        FLNodePtr cell;
+        if (!makeInnerAt(NK_List, start, end, std::move(parameters[i]), std::move(list), cell))
+            return false;
+        list = std::move(cell);
+    }
+    node = std::move(list);
+    return true;
+}
