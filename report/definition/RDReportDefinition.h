@@ -702,6 +702,8 @@ private:
     // after the last group for the group count).
     int32_t groupInsertPosition(int32_t groupIndex) const;
     void renumberGroups(int32_t fromGroup, int32_t delta);
+    // Every line and box ending in `from` ends in `to` instead.
+    void repointDrawingObjectsEndingIn(RDSection* from, RDSection* to);
     int32_t binarySearchXmlName(const CString& name, bool& found) const;
 
     ImplodeDLLWarning m_implodeWarning;

@@ -27,6 +27,8 @@ uint32_t RDReportDefinition::changeFormulaText(RDFieldDefinitionInterface* formu
             || useKind == RDFieldDefinitionInterface::GroupSelection)) {
         // The subreport's prompting parameters follow its selections.
         record.setFlag(1);
+        if (m_document)
+            m_document->parametersChanged();
     }
     updateViews(RDEditHints::FormulaText, &record);
     markModified();

@@ -84,6 +84,7 @@ uint32_t RDReportDefinition::moveReportObject(RDReportObject* object, RDSection*
             (void)now->insertObjectAt(object, target);
         }
     }
+    object->objectMoved();
     updateViews(RDEditHints::ObjectInserted, &record);
     markModified();
     return status;
@@ -334,6 +335,7 @@ uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFi
     }
     updateViews(RDEditHints::SubreportLink);
     markModified();
+    object->getSubreportDocument()->parametersChanged();
     return 0;
 }
 

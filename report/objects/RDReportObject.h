@@ -210,6 +210,13 @@ public:
     virtual void visitFieldReferences(RDFieldReferenceVisitor& visitor);
     // The grid object holding this one; none for ordinary objects.
     virtual RDReportObject* getContainingGrid() const { return nullptr; }
+    // The section a line or box spanning sections ends in; none for every
+    // other object. Re-pointing it is ignored by objects that have none.
+    virtual RDSection* getEndSection() const { return nullptr; }
+    virtual void setEndSection(RDSection*) {}
+    // Told after a move has put the object in its new place; objects that
+    // follow their place (subreports, grids) update themselves.
+    virtual void objectMoved() {}
     // The step after the whole definition was read; a status.
     [[nodiscard]] virtual uint32_t resolveAfterLoad() { return 0; }
     // The step after the object itself was read or converted; plain
