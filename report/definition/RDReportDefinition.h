@@ -453,6 +453,8 @@ public:
     // rebuilds the section list; hint 1027. 14596 for another set of pairs.
     [[nodiscard]] uint32_t reorderGroups(const std::vector<RDGroupAreaPair*>& newOrder);
 
+    // The object index that appends an object to its section.
+    static constexpr uint32_t AppendObjectIndex = 0xFFFF;
     // The object takes the bounds and joins the section, appended or at
     // `index` (0xFFFF appends); hint 1001. The section owns it.
     [[nodiscard]] uint32_t insertReportObject(RDReportObject* object, RDSection* section, const RECT& bounds,
@@ -488,6 +490,20 @@ public:
     [[nodiscard]] uint32_t changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change);
     [[nodiscard]] uint32_t changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change);
     [[nodiscard]] uint32_t changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change);
+    // Places the object, keeping its size, on the guideline: on a section's
+    // horizontal guideline by its baseline (its bottom without one) `offset`
+    // from the left, on a vertical guideline `offset` from the top. The
+    // section grows to hold it (changeSectionHeight without force), the
+    // object is appended (insertReportObject) and connected to the
+    // guideline. 14596 for an object that would rise above the section.
+    [[nodiscard]] uint32_t placeObjectOnGuideline(RDReportObject* object, RDSection* section, RDGuideline* guideline,
+        int32_t offset);
+    // The report wizard's field object: a new object of the installed field
+    // kind of `size` showing the field named "@formula" or "table.field",
+    // placed on the guideline as above (`made`, owned by the section).
+    // 14596 when no field kind is installed or the name names no field.
+    [[nodiscard]] uint32_t placeFieldObjectOnGuideline(const CString& fieldName, RDSection* section,
+        RDGuideline* guideline, int32_t offset, const SIZE& size, RDReportObject*& made);
     // The largest right edge of any object's outer bounds; 0 without any.
     int32_t getWidestExtent() const;
 
@@ -503,7 +519,10 @@ public:
     [[nodiscard]] uint32_t changeSQLExpressionText(RDFieldDefinitionInterface* expression, const CString& text);
     // Renames a formula (1013), custom function (1076), running total
     // (1059), parameter field (1017) or SQL expression (1063) by the
-    // field's kind; 14596 for another kind.
+    // field's kind; 14596 for another kind. The field manager rewrites the
+    // formulas that name the field (custom functions are the formula
+    // language's); the field hears the rename start before and its end
+    // after.
     [[nodiscard]] uint32_t renameNamedField(RDFieldDefinitionInterface* field, const CString& name);
 
     // A new vertical guideline of the report's ruler at `position`; hint

@@ -201,6 +201,9 @@ public:
     virtual bool usesFormatPainter() const { return false; }
     // The field a field object shows; none in the base.
     virtual RDFieldDefinitionInterface* getFieldDefinition() const { return nullptr; }
+    // Gives a new field object the field it shows; 14596 for objects that
+    // show no field.
+    [[nodiscard]] virtual uint32_t showField(RDFieldDefinitionInterface* field);
     // The plain text of a text object; false for other objects.
     virtual bool getPlainText(CString&) const { return false; }
     // Whether the designer has the object selected.
