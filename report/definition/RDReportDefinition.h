@@ -33,6 +33,7 @@ class RDFieldDefinitionSet;
 class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
+class RDGroupOptions;
 class RDGuideline;
 class RDReportObjectFormatInterface;
 class RDHorizontalRulerDefinition;
@@ -566,6 +567,30 @@ public:
     int32_t forEveryObject(const std::function<bool(RDReportObject&)>& test) const;
     // Removes every cross-tab using `field` and every object showing it.
     [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
+
+    // Each cross-tab re-validates its definition; the first failure.
+    [[nodiscard]] uint32_t revalidateCrossTabs();
+    // Whether a cross-tab fails its validation.
+    bool anyCrossTabFailsValidation();
+    // The grid (a cross-tab or an OLAP grid, registered in its list) takes
+    // the first byte from `start` up, 255 wrapping to 0, that no other grid
+    // of its list uses; false when every byte is used or it is no grid.
+    bool assignGridIdentifier(RDReportObject* grid, uint8_t start);
+    // The same from a random byte, as a new grid is given one.
+    bool assignGridIdentifier(RDReportObject* grid);
+    RDReportObject* findGridByIdentifier(bool olapGrid, uint8_t identifier) const;
+    // Every section checks its grid objects, in section order; the first
+    // failure.
+    [[nodiscard]] uint32_t checkSections() const;
+    // Whether a section is in the state `test` asks about.
+    bool anySection(const std::function<bool(const RDSection&)>& test) const;
+    // Every field object showing `field` takes its format again through
+    // `apply`, in section order; the first failure ends it.
+    [[nodiscard]] uint32_t reapplyFieldFormat(const RDFieldDefinitionInterface* field,
+        const std::function<uint32_t(RDReportObject&)>& apply);
+    // A change of a group condition (a renamed field in the named groups,
+    // a new sort direction) on every group area pair's group options.
+    void applyGroupConditionChange(const std::function<void(RDGroupOptions&)>& change);
 
     // ---- report format styles (report/styles) ----
     // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint

@@ -213,6 +213,13 @@ public:
     virtual void visitFieldReferences(RDFieldReferenceVisitor& visitor);
     // The grid object holding this one; none for ordinary objects.
     virtual RDReportObject* getContainingGrid() const { return nullptr; }
+    // A grid's byte identifier, unique among the report's grids of its kind
+    // (cross-tabs, OLAP grids); -1 for other objects, which ignore a new one.
+    virtual int32_t getGridIdentifier() const { return -1; }
+    virtual void setGridIdentifier(uint8_t) {}
+    // A cross-tab checks its definition against the report again; objects
+    // without one have nothing to check.
+    [[nodiscard]] virtual uint32_t validateGridDefinition() { return 0; }
     // The section a line or box spanning sections ends in; none for every
     // other object. Re-pointing it is ignored by objects that have none.
     virtual RDSection* getEndSection() const { return nullptr; }

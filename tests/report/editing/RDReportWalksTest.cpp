@@ -1,0 +1,150 @@
+// The report-wide walks: cross-tabs re-validated, grid identifiers kept
+// unique, sections checked, field formats re-applied and group conditions
+// changed across the report.
+#include "tests/report/editing/EditingTestSupport.h"
+
+#include <vector>
+
+using namespace reporttest;
+
+namespace {
+
+// A grid as far as the walks ask it: its identifier and the status its
+// validation answers.
+class GridDouble : public TestObject {
+public:
+    GridDouble(RDSection* section, bool olapGrid) : TestObject(section, RECT{0, 0, 1000, 500}), m_olapGrid(olapGrid) {}
+    bool isCrossTabObject() const override { return !m_olapGrid; }
+    bool isOlapGridObject() const override { return m_olapGrid; }
+    bool isGridObject() const override { return true; }
+    int32_t getGridIdentifier() const override { return m_identifier; }
+    void setGridIdentifier(uint8_t identifier) override { m_identifier = identifier; }
+    uint32_t validateGridDefinition() override
+    {
+        ++validations;
+        return validation;
+    }
+    uint32_t validation = 0;
+    int32_t validations = 0;
+
+private:
+    bool m_olapGrid;
+    int32_t m_identifier = -1;
+};
+
+class ReportWalksTest : public ReportTest {
+protected:
+    GridDouble* addGrid(EditedReport& report, bool olapGrid)
+    {
+        auto* grid = new GridDouble(report.detail(), olapGrid);
+        report.detail()->addObject(grid);
+        if (olapGrid)
+            report.definition().addOlapGridObject(grid);
+        else
+            report.definition().addCrossTabObject(grid);
+        return grid;
+    }
+};
+
+TEST_F(ReportWalksTest, CrossTabsAreRevalidatedUntilTheFirstFailure)
+{
+    EditedReport report;
+    GridDouble* first = addGrid(report, false);
+    GridDouble* second = addGrid(report, false);
+    GridDouble* olap = addGrid(report, true);
+    EXPECT_EQ(report.definition().revalidateCrossTabs(), Status::Ok);
+    EXPECT_FALSE(report.definition().anyCrossTabFailsValidation());
+    first->validation = Status::NotSupported;
+    first->validations = second->validations = 0;
+    EXPECT_EQ(report.definition().revalidateCrossTabs(), Status::NotSupported);
+    EXPECT_EQ(second->validations, 0);
+    EXPECT_TRUE(report.definition().anyCrossTabFailsValidation());
+    // OLAP grids are no cross-tabs.
+    EXPECT_EQ(olap->validations, 0);
+    for (GridDouble* grid : {first, second})
+        report.definition().removeCrossTabObject(grid);
+    report.definition().removeOlapGridObject(olap);
+}
+
+TEST_F(ReportWalksTest, AGridTakesTheFirstFreeIdentifierOfItsKindWrappingAt255)
+{
+    EditedReport report;
+    GridDouble* a = addGrid(report, false);
+    GridDouble* b = addGrid(report, false);
+    GridDouble* c = addGrid(report, false);
+    GridDouble* olap = addGrid(report, true);
+    RDReportDefinition& definition = report.definition();
+    ASSERT_TRUE(definition.assignGridIdentifier(a, 254));
+    ASSERT_TRUE(definition.assignGridIdentifier(b, 254));
+    ASSERT_TRUE(definition.assignGridIdentifier(c, 254));
+    EXPECT_EQ(a->getGridIdentifier(), 254);
+    EXPECT_EQ(b->getGridIdentifier(), 255);
+    EXPECT_EQ(c->getGridIdentifier(), 0);
+    // Another kind's identifiers do not count, and a grid keeps its own.
+    ASSERT_TRUE(definition.assignGridIdentifier(olap, 254));
+    EXPECT_EQ(olap->getGridIdentifier(), 254);
+    ASSERT_TRUE(definition.assignGridIdentifier(a, 254));
+    EXPECT_EQ(a->getGridIdentifier(), 254);
+    EXPECT_EQ(definition.findGridByIdentifier(false, 255), b);
+    EXPECT_EQ(definition.findGridByIdentifier(true, 254), olap);
+    EXPECT_EQ(definition.findGridByIdentifier(true, 0), nullptr);
+    TestObject* plain = place(report.detail(), RECT{0, 0, 10, 10});
+    EXPECT_FALSE(definition.assignGridIdentifier(plain, 0));
+    ASSERT_TRUE(definition.assignGridIdentifier(olap));
+    for (GridDouble* grid : {a, b, c})
+        definition.removeCrossTabObject(grid);
+    definition.removeOlapGridObject(olap);
+}
+
+TEST_F(ReportWalksTest, FieldFormatsAreReappliedToTheObjectsShowingTheField)
+{
+    EditedReport report;
+    RDFormulaFieldDefinition* shown = report.report.addFormula(u"Shown", u"1");
+    RDFormulaFieldDefinition* other = report.report.addFormula(u"Other", u"2");
+    std::vector<TestObject*> showing;
+    for (RDSection* section : {report.detail(), report.section(RDAreaPairCode::ReportKind, true)}) {
+        TestObject* field = place(section, RECT{0, 0, 100, 100}, TestObject::Kind::field);
+        field->setField(shown);
+        showing.push_back(field);
+        place(section, RECT{200, 0, 300, 100}, TestObject::Kind::field)->setField(other);
+        // A text is no field object, whatever it names.
+        place(section, RECT{400, 0, 500, 100}, TestObject::Kind::text)->setField(shown);
+    }
+    std::vector<RDReportObject*> applied;
+    auto record = [&applied](RDReportObject& object) -> uint32_t {
+        applied.push_back(&object);
+        return 0;
+    };
+    ASSERT_EQ(report.definition().reapplyFieldFormat(shown, record), Status::Ok);
+    // In section order: the report header comes before the details.
+    EXPECT_EQ(applied, (std::vector<RDReportObject*>{showing[1], showing[0]}));
+    applied.clear();
+    EXPECT_EQ(report.definition().reapplyFieldFormat(shown,
+                  [&applied](RDReportObject& object) -> uint32_t {
+                      applied.push_back(&object);
+                      return Status::NotSupported;
+                  }),
+        Status::NotSupported);
+    EXPECT_EQ(applied.size(), 1u);
+}
+
+TEST_F(ReportWalksTest, SectionsAreAskedInOrderAndGroupConditionsChangeEverywhere)
+{
+    EditedReport report(3);
+    RDReportDefinition& definition = report.definition();
+    EXPECT_EQ(definition.checkSections(), Status::Ok);
+    int32_t asked = 0;
+    RDSection* detail = report.detail();
+    EXPECT_TRUE(definition.anySection([&](const RDSection& section) {
+        ++asked;
+        return &section == detail;
+    }));
+    EXPECT_EQ(asked, definition.getSectionIndex(detail) + 1);
+    EXPECT_FALSE(definition.anySection([](const RDSection&) { return false; }));
+
+    definition.applyGroupConditionChange([](RDGroupOptions& options) { options.setSortDirection(1); });
+    for (int32_t n = 0; n < definition.getNGroups(); ++n)
+        EXPECT_EQ(definition.getGroupAreaPair(n)->getGroupOptions().getSortDirection(), 1);
+}
+
+} // namespace
