@@ -568,6 +568,11 @@ public:
     // Removes every cross-tab using `field` and every object showing it.
     [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
 
+    // After `field` was renamed from `oldName`: every field heading whose
+    // text is the old name and that heads a field object showing the field
+    // takes the new name; the first failure.
+    [[nodiscard]] uint32_t renameFieldHeadings(const RDFieldDefinitionInterface* field, const CString& oldName,
+        const CString& newName);
     // Each cross-tab re-validates its definition; the first failure.
     [[nodiscard]] uint32_t revalidateCrossTabs();
     // Whether a cross-tab fails its validation.

@@ -7,6 +7,46 @@
 
 #include <random>
 
+namespace {
+
+// Whether the heading labels a field object showing `field`.
+bool headsField(const RDReportDefinition& definition, const RDReportObject& heading,
+    const RDFieldDefinitionInterface* field)
+{
+    const CString labelled = heading.getFieldObjectName();
+    const RDSectionList& sections = definition.getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        RDSection* section = sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            if (object->isFieldObject() && object->getFieldDefinition() == field
+                && object->getName().CompareNoCase(labelled) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t RDReportDefinition::renameFieldHeadings(const RDFieldDefinitionInterface* field, const CString& oldName,
+    const CString& newName)
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            CString text;
+            if (!object->isFieldHeadingObject() || !object->getPlainText(text) || text != oldName
+                || !headsField(*this, *object, field))
+                continue;
+            if (uint32_t status = object->renameHeading(newName))
+                return status;
+        }
+    }
+    return 0;
+}
+
 uint32_t RDReportDefinition::revalidateCrossTabs()
 {
     for (int32_t i = 0; i < m_crossTabObjects.getSize(); ++i) {

@@ -435,6 +435,11 @@ uint32_t RDReportObject::showField(RDFieldDefinitionInterface*)
     return ReportError(Status::NotSupported);
 }
 
+uint32_t RDReportObject::renameHeading(const CString&)
+{
+    return ReportError(Status::NotSupported);
+}
+
 void RDReportObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
 {
     RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;

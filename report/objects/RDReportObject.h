@@ -204,6 +204,9 @@ public:
     // Gives a new field object the field it shows; 14596 for objects that
     // show no field.
     [[nodiscard]] virtual uint32_t showField(RDFieldDefinitionInterface* field);
+    // A field heading takes the new name of the field it heads as its text;
+    // 14596 for objects that head no field.
+    [[nodiscard]] virtual uint32_t renameHeading(const CString& newName);
     // The plain text of a text object; false for other objects.
     virtual bool getPlainText(CString&) const { return false; }
     // Whether the designer has the object selected.

@@ -1,6 +1,6 @@
 // The report-wide walks: cross-tabs re-validated, grid identifiers kept
-// unique, sections checked, field formats re-applied and group conditions
-// changed across the report.
+// unique, sections checked, field formats re-applied, field headings
+// renamed and group conditions changed across the report.
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <vector>
@@ -145,6 +145,68 @@ TEST_F(ReportWalksTest, SectionsAreAskedInOrderAndGroupConditionsChangeEverywher
     definition.applyGroupConditionChange([](RDGroupOptions& options) { options.setSortDirection(1); });
     for (int32_t n = 0; n < definition.getNGroups(); ++n)
         EXPECT_EQ(definition.getGroupAreaPair(n)->getGroupOptions().getSortDirection(), 1);
+}
+
+// A field heading labelling a field object by name, with a text.
+class HeadingDouble : public TestObject {
+public:
+    HeadingDouble(RDSection* section, const CString& labelled, const CString& text)
+        : TestObject(section, RECT{0, 0, 500, 100}, Kind::fieldHeading), m_labelled(labelled), m_text(text)
+    {
+    }
+    CString getFieldObjectName() const override { return m_labelled; }
+    bool getPlainText(CString& text) const override
+    {
+        text = m_text;
+        return true;
+    }
+    uint32_t renameHeading(const CString& newName) override
+    {
+        m_text = newName;
+        return 0;
+    }
+    const CString& text() const { return m_text; }
+
+private:
+    CString m_labelled;
+    CString m_text;
+};
+
+TEST_F(ReportWalksTest, HeadingsOfARenamedFieldTakeItsNewName)
+{
+    EditedReport report;
+    RDFormulaFieldDefinition* price = report.report.addFormula(u"Price", u"1");
+    RDFormulaFieldDefinition* other = report.report.addFormula(u"Other", u"2");
+    RDSection* header = report.section(RDAreaPairCode::ReportKind, true);
+    TestObject* shown = place(report.detail(), RECT{0, 0, 500, 100}, TestObject::Kind::field);
+    shown->setField(price);
+    ASSERT_TRUE(shown->setName(u"PriceField"));
+    TestObject* elsewhere = place(report.detail(), RECT{600, 0, 900, 100}, TestObject::Kind::field);
+    elsewhere->setField(other);
+    ASSERT_TRUE(elsewhere->setName(u"OtherField"));
+    struct Case {
+        const char* name;
+        const char16_t* labelled;
+        const char16_t* text;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"heads the field, by the old name", u"pricefield", u"Price", u"Cost"},
+        {"a text of its own", u"PriceField", u"Unit price", u"Unit price"},
+        {"heads another field", u"OtherField", u"Price", u"Price"},
+        {"heads no object", u"Missing", u"Price", u"Price"},
+    };
+    std::vector<HeadingDouble*> headings;
+    for (const Case& entry : cases) {
+        auto* heading = new HeadingDouble(header, entry.labelled, entry.text);
+        header->addObject(heading);
+        headings.push_back(heading);
+    }
+    ASSERT_EQ(report.definition().renameFieldHeadings(price, u"Price", u"Cost"), Status::Ok);
+    for (size_t i = 0; i < headings.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(headings[i]->text(), CString(cases[i].expected));
+    }
 }
 
 } // namespace
