@@ -594,7 +594,8 @@ public:
     [[nodiscard]] uint32_t reapplyFieldFormat(const RDFieldDefinitionInterface* field,
         const std::function<uint32_t(RDReportObject&)>& apply);
     // A change of a group condition (a renamed field in the named groups,
-    // a new sort direction) on every group area pair's group options.
+    // a new sort direction) on every group area pair's group options, then
+    // on the groups of every cross-tab and chart.
     void applyGroupConditionChange(const std::function<void(RDGroupOptions&)>& change);
 
     // ---- report format styles (report/styles) ----

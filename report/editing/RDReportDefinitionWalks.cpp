@@ -140,4 +140,8 @@ void RDReportDefinition::applyGroupConditionChange(const std::function<void(RDGr
         change(options);
         pair->setGroupOptions(options);
     }
+    for (const RDReportObjectList* grids : {&m_crossTabObjects, &m_chartObjects}) {
+        for (int32_t i = 0; i < grids->getSize(); ++i)
+            grids->object(i)->changeGroupConditions(change);
+    }
 }

@@ -15,11 +15,14 @@
 #include "report/objects/RDNamedObjectWithProxy.h"
 #include "platform/base/WinTypes.h"
 
+#include <functional>
+
 class CSArchive;
 class CSPort;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
+class RDGroupOptions;
 class RDGuideline;
 class RDGuidelineConnection;
 class RDReportDefinition;
@@ -220,6 +223,9 @@ public:
     // (cross-tabs, OLAP grids); -1 for other objects, which ignore a new one.
     virtual int32_t getGridIdentifier() const { return -1; }
     virtual void setGridIdentifier(uint8_t) {}
+    // A cross-tab hands `change` each of its groups' options, a chart those
+    // of its group conditions of kind 3; other objects have no group.
+    virtual void changeGroupConditions(const std::function<void(RDGroupOptions&)>&) {}
     // A cross-tab checks its definition against the report again; objects
     // without one have nothing to check.
     [[nodiscard]] virtual uint32_t validateGridDefinition() { return 0; }

@@ -19,6 +19,7 @@ public:
     bool isGridObject() const override { return true; }
     int32_t getGridIdentifier() const override { return m_identifier; }
     void setGridIdentifier(uint8_t identifier) override { m_identifier = identifier; }
+    void changeGroupConditions(const std::function<void(RDGroupOptions&)>& change) override { change(group); }
     uint32_t validateGridDefinition() override
     {
         ++validations;
@@ -26,6 +27,7 @@ public:
     }
     uint32_t validation = 0;
     int32_t validations = 0;
+    RDGroupOptions group;
 
 private:
     bool m_olapGrid;
@@ -142,9 +144,12 @@ TEST_F(ReportWalksTest, SectionsAreAskedInOrderAndGroupConditionsChangeEverywher
     EXPECT_EQ(asked, definition.getSectionIndex(detail) + 1);
     EXPECT_FALSE(definition.anySection([](const RDSection&) { return false; }));
 
+    GridDouble* crossTab = addGrid(report, false);
     definition.applyGroupConditionChange([](RDGroupOptions& options) { options.setSortDirection(1); });
     for (int32_t n = 0; n < definition.getNGroups(); ++n)
         EXPECT_EQ(definition.getGroupAreaPair(n)->getGroupOptions().getSortDirection(), 1);
+    EXPECT_EQ(crossTab->group.getSortDirection(), 1);
+    definition.removeCrossTabObject(crossTab);
 }
 
 // A field heading labelling a field object by name, with a text.
