@@ -189,6 +189,9 @@ public:
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
 
+    // fields/definitions/RDFieldManagerRenaming.cpp.
+    void renameReferences(const CString& oldName, const CString& newName, int32_t kind) override;
+
     // When set, the parameter fields are kept sorted by name.
     int16_t getSortPromptingVarFields() const { return m_sortPromptingVarFields; }
     void setSortPromptingVarFields(int16_t sort) { m_sortPromptingVarFields = sort; }

@@ -34,6 +34,7 @@ class RDFieldDefinitionSet;
 class RDFieldManagerInterface;
 class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
+class RDGroupOptions;
 class RDGuideline;
 class RDReportObjectFormatInterface;
 class RDHorizontalRulerDefinition;
@@ -466,6 +467,8 @@ public:
     // rebuilds the section list; hint 1027. 14596 for another set of pairs.
     [[nodiscard]] uint32_t reorderGroups(const std::vector<RDGroupAreaPair*>& newOrder);
 
+    // The object index that appends an object to its section.
+    static constexpr uint32_t AppendObjectIndex = 0xFFFF;
     // The object takes the bounds and joins the section, appended or at
     // `index` (0xFFFF appends); hint 1001. The section owns it.
     [[nodiscard]] uint32_t insertReportObject(RDReportObject* object, RDSection* section, const RECT& bounds,
@@ -501,6 +504,20 @@ public:
     [[nodiscard]] uint32_t changeFieldFontColour(RDReportObject* object, const std::function<uint32_t()>& change);
     [[nodiscard]] uint32_t changeTextAlignment(RDReportObject* object, const std::function<uint32_t()>& change);
     [[nodiscard]] uint32_t changePictureFormat(RDReportObject* object, const std::function<uint32_t()>& change);
+    // Places the object, keeping its size, on the guideline: on a section's
+    // horizontal guideline by its baseline (its bottom without one) `offset`
+    // from the left, on a vertical guideline `offset` from the top. The
+    // section grows to hold it (changeSectionHeight without force), the
+    // object is appended (insertReportObject) and connected to the
+    // guideline. 14596 for an object that would rise above the section.
+    [[nodiscard]] uint32_t placeObjectOnGuideline(RDReportObject* object, RDSection* section, RDGuideline* guideline,
+        int32_t offset);
+    // The report wizard's field object: a new object of the installed field
+    // kind of `size` showing the field named "@formula" or "table.field",
+    // placed on the guideline as above (`made`, owned by the section).
+    // 14596 when no field kind is installed or the name names no field.
+    [[nodiscard]] uint32_t placeFieldObjectOnGuideline(const CString& fieldName, RDSection* section,
+        RDGuideline* guideline, int32_t offset, const SIZE& size, RDReportObject*& made);
     // The largest right edge of any object's outer bounds; 0 without any.
     int32_t getWidestExtent() const;
 
@@ -516,7 +533,10 @@ public:
     [[nodiscard]] uint32_t changeSQLExpressionText(RDFieldDefinitionInterface* expression, const CString& text);
     // Renames a formula (1013), custom function (1076), running total
     // (1059), parameter field (1017) or SQL expression (1063) by the
-    // field's kind; 14596 for another kind.
+    // field's kind; 14596 for another kind. The field manager rewrites the
+    // formulas that name the field (custom functions are the formula
+    // language's); the field hears the rename start before and its end
+    // after.
     [[nodiscard]] uint32_t renameNamedField(RDFieldDefinitionInterface* field, const CString& name);
 
     // A new vertical guideline of the report's ruler at `position`; hint
@@ -560,6 +580,36 @@ public:
     int32_t forEveryObject(const std::function<bool(RDReportObject&)>& test) const;
     // Removes every cross-tab using `field` and every object showing it.
     [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
+
+    // After `field` was renamed from `oldName`: every field heading whose
+    // text is the old name and that heads a field object showing the field
+    // takes the new name; the first failure.
+    [[nodiscard]] uint32_t renameFieldHeadings(const RDFieldDefinitionInterface* field, const CString& oldName,
+        const CString& newName);
+    // Each cross-tab re-validates its definition; the first failure.
+    [[nodiscard]] uint32_t revalidateCrossTabs();
+    // Whether a cross-tab fails its validation.
+    bool anyCrossTabFailsValidation();
+    // The grid (a cross-tab or an OLAP grid, registered in its list) takes
+    // the first byte from `start` up, 255 wrapping to 0, that no other grid
+    // of its list uses; false when every byte is used or it is no grid.
+    bool assignGridIdentifier(RDReportObject* grid, uint8_t start);
+    // The same from a random byte, as a new grid is given one.
+    bool assignGridIdentifier(RDReportObject* grid);
+    RDReportObject* findGridByIdentifier(bool olapGrid, uint8_t identifier) const;
+    // Every section checks its grid objects, in section order; the first
+    // failure.
+    [[nodiscard]] uint32_t checkSections() const;
+    // Whether a section is in the state `test` asks about.
+    bool anySection(const std::function<bool(const RDSection&)>& test) const;
+    // Every field object showing `field` takes its format again through
+    // `apply`, in section order; the first failure ends it.
+    [[nodiscard]] uint32_t reapplyFieldFormat(const RDFieldDefinitionInterface* field,
+        const std::function<uint32_t(RDReportObject&)>& apply);
+    // A change of a group condition (a renamed field in the named groups,
+    // a new sort direction) on every group area pair's group options, then
+    // on the groups of every cross-tab and chart.
+    void applyGroupConditionChange(const std::function<void(RDGroupOptions&)>& change);
 
     // ---- report format styles (report/styles) ----
     // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint
@@ -716,6 +766,8 @@ private:
     // after the last group for the group count).
     int32_t groupInsertPosition(int32_t groupIndex) const;
     void renumberGroups(int32_t fromGroup, int32_t delta);
+    // Every line and box ending in `from` ends in `to` instead.
+    void repointDrawingObjectsEndingIn(RDSection* from, RDSection* to);
     int32_t binarySearchXmlName(const CString& name, bool& found) const;
 
     ImplodeDLLWarning m_implodeWarning;

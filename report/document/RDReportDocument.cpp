@@ -334,6 +334,11 @@ bool RDReportDocument::isClosing() const
     return getTopLevelReportDocument()->m_closing != 0;
 }
 
+RDDesignerHostInterface* RDReportDocument::getDesignerHost() const
+{
+    return getTopLevelReportDocument()->m_designerHost;
+}
+
 void RDReportDocument::setClosing()
 {
     for (RDReportDocument* document = this; document; document = document->getParentReportDocument())

@@ -35,6 +35,7 @@ class DSMapInterfaceBase;
 class DSOlapGridManager;
 class FLFormulaState;
 class PFFormatInfo;
+class RDDesignerHostInterface;
 class RDPerformanceCollector;
 class RDPerformanceStatsCategory;
 class RDPerformanceStatsCategoryList;
@@ -313,6 +314,18 @@ public:
     // 1 normally, 4 while pages are produced.
     uint32_t getSectionsMode() const { return m_sectionsMode; }
 
+    // ---- notices of the definition's edits ----
+    // The designer hosting the document (not owned; none: no host). Asked
+    // of a subreport's document, the top-level document's host answers.
+    void setDesignerHost(RDDesignerHostInterface* host) { m_designerHost = host; }
+    RDDesignerHostInterface* getDesignerHost() const;
+    // A link or a selection formula of the subreport changed what its
+    // parameters are: they are taken again before its next read, which
+    // clears the flag.
+    void parametersChanged() { m_parametersChanged = 1; }
+    bool haveParametersChanged() const { return m_parametersChanged != 0; }
+    void clearParametersChanged() { m_parametersChanged = 0; }
+
     // ---- format infos ----
     PFFormatInfo* findFormatInfo(int32_t kind, CSObject* key) const;
     // Makes, initialises and appends one; 29834 with the cause on failure.
@@ -505,6 +518,8 @@ private:
     uint16_t m_refreshInProgress = 0;
     std::unique_ptr<DSChartInterface> m_chartInterface;
     uint16_t m_changeFlag = 0;
+    RDDesignerHostInterface* m_designerHost = nullptr;
+    uint16_t m_parametersChanged = 0;
     CString m_modifiedTemporaryFilePath;
     uint16_t m_reportErrors = 1;
     XEventConnPt m_xEventConnPt{this};

@@ -7,6 +7,7 @@
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
@@ -27,6 +28,8 @@ uint32_t RDReportDefinition::changeFormulaText(RDFieldDefinitionInterface* formu
             || useKind == RDFieldDefinitionInterface::GroupSelection)) {
         // The subreport's prompting parameters follow its selections.
         record.setFlag(1);
+        if (m_document)
+            m_document->parametersChanged();
     }
     updateViews(RDEditHints::FormulaText, &record);
     markModified();
@@ -90,9 +93,14 @@ uint32_t RDReportDefinition::renameNamedField(RDFieldDefinitionInterface* field,
     default:
         return ReportError(Status::NotSupported);
     }
+    field->renameStarting();
+    // Custom functions are renamed in formulas by the formula language.
+    if (m_fieldManager && field->getFieldKind() != RDFieldDefinitionInterface::CustomFunctionKind)
+        m_fieldManager->renameReferences(oldName, name, field->getFieldKind());
     field->setName(name);
     updateViews(hint, record.get());
     markModified();
+    field->renameEnded();
     return 0;
 }
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t AppendIndex = 0xFFFF;
-
 bool isGrid(const RDReportObject& object)
 {
     return object.isCrossTabObject() || object.isOlapGridObject();
@@ -55,7 +53,7 @@ uint32_t RDReportDefinition::insertReportObject(RDReportObject* object, RDSectio
             return ReportError(Status::MemoryFull);
         object->setContainerRef(reference);
     }
-    int32_t placed = index == AppendIndex || index >= static_cast<uint32_t>(section->getObjectCount())
+    int32_t placed = index == AppendObjectIndex || index >= static_cast<uint32_t>(section->getObjectCount())
         ? section->addObject(object)
         : section->insertObjectAt(object, static_cast<int32_t>(index));
     if (placed == 0)
@@ -76,7 +74,7 @@ uint32_t RDReportDefinition::moveReportObject(RDReportObject* object, RDSection*
     RECT bounds{x, y, x + size.cx, y + size.cy};
     RDInsertObjectData record(this, object, section, bounds, flag);
     uint32_t status = changeObjectBoundsAndSection(object, section, bounds, flag);
-    if (status == 0 && index != AppendIndex) {
+    if (status == 0 && index != AppendObjectIndex) {
         RDSection* now = object->getSection();
         int32_t target = std::min<int32_t>(static_cast<int32_t>(index), now->getObjectCount() - 1);
         if (now->getReportObjectIndex(object) != target) {
@@ -84,6 +82,7 @@ uint32_t RDReportDefinition::moveReportObject(RDReportObject* object, RDSection*
             (void)now->insertObjectAt(object, target);
         }
     }
+    object->objectMoved();
     updateViews(RDEditHints::ObjectInserted, &record);
     markModified();
     return status;
@@ -334,6 +333,7 @@ uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFi
     }
     updateViews(RDEditHints::SubreportLink);
     markModified();
+    object->getSubreportDocument()->parametersChanged();
     return 0;
 }
 

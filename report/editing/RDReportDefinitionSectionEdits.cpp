@@ -3,6 +3,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/document/RDDesignerHostInterface.h"
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
@@ -16,6 +17,13 @@ namespace {
 bool sameArea(const RDSection* section, const RDAreaPair* pair, bool header)
 {
     return section->getAreaPair() == pair && section->getArea() && section->getArea()->isHeader() == header;
+}
+
+void tellHostSectionGoes(RDReportDocument* document, RDSection* section)
+{
+    RDDesignerHostInterface* host = document ? document->getDesignerHost() : nullptr;
+    if (host)
+        host->sectionRemoving(section);
 }
 
 } // namespace
@@ -122,6 +130,7 @@ uint32_t RDReportDefinition::removeSection(RDSection* section, bool withObjects)
     }
     RDRemoveSectionData record(section, withObjects ? 1 : 0);
     updateViews(RDEditHints::SectionRemoved, &record);
+    tellHostSectionGoes(m_document, section);
     (void)area->removeSection(section);
     if (withObjects)
         delete section;
@@ -180,6 +189,11 @@ uint32_t RDReportDefinition::deleteGroupAreaPair(RDGroupAreaPair* pair, bool kee
         return ReportError(Status::NotSupported);
     RDRemoveGroupAreaData record(this, pair, 1);
     updateViews(RDEditHints::GroupAreaPairRemoved, &record);
+    for (bool header : {true, false}) {
+        RDArea* area = pair->getArea(header);
+        for (int32_t i = 0; area && i < area->getSectionCount(); ++i)
+            tellHostSectionGoes(m_document, area->getSection(i));
+    }
     if (!removeGroupAreaPair(pair))
         return ReportError(Status::NotSupported);
     if (!keep) {
@@ -252,6 +266,18 @@ uint32_t RDReportDefinition::reorderGroups(const std::vector<RDGroupAreaPair*>& 
     return 0;
 }
 
+void RDReportDefinition::repointDrawingObjectsEndingIn(RDSection* from, RDSection* to)
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i) {
+        RDSection* section = m_sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            if (object->isDrawingObject() && object->getEndSection() == from)
+                object->setEndSection(to);
+        }
+    }
+}
+
 uint32_t RDReportDefinition::foldPageAreaIntoReportArea()
 {
     RDAreaPair* page = getPageAreaPair();
@@ -279,6 +305,7 @@ uint32_t RDReportDefinition::foldPageAreaIntoReportArea()
                 if (uint32_t status = moveReportObject(object, made, at.x, at.y, 0, 0))
                     return status;
             }
+            repointDrawingObjectsEndingIn(pageSection, made);
             // The options keep saying which kind of section they belong to.
             RDSectionOptions options = pageSection->getDesignOptions();
             const RDSectionOptions& own = made->getDesignOptions();

@@ -169,6 +169,11 @@ public:
     virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) = 0;
 
+    // Told before and after the definition renames the field (running
+    // totals); other kinds have nothing to hold over a rename.
+    virtual void renameStarting() {}
+    virtual void renameEnded() {}
+
     // Formulas (and every kind defined by formula text).
     virtual uint32_t getUseKind() const { return ReportFormula; }
     virtual const CString& getFormulaText() const;

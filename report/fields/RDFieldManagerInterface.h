@@ -97,6 +97,13 @@ public:
     static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
         bool prefixOnly);
 
+    // Rewrites the references to a renamed field of `kind` (1 formula,
+    // 5 parameter, 9 running total, 10 SQL expression) in the report's
+    // selection formulas (use kinds 1, 2, 10) and every formula field:
+    // {@old} becomes {@new} (? # % for the other kinds), found ignoring
+    // case. Equal names and other kinds change nothing.
+    virtual void renameReferences(const CString& oldName, const CString& newName, int32_t kind) = 0;
+
     // The self-describing form of the legacy archive: the field is found,
     // or made when there is none; a summary is placed in the area pair of
     // `section` (none: the report's).

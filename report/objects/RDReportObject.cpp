@@ -430,6 +430,16 @@ bool RDReportObject::hasFormulaFields() const
     return counter.count > 0;
 }
 
+uint32_t RDReportObject::showField(RDFieldDefinitionInterface*)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDReportObject::renameHeading(const CString&)
+{
+    return ReportError(Status::NotSupported);
+}
+
 void RDReportObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
 {
     RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;

@@ -15,11 +15,14 @@
 #include "report/objects/RDNamedObjectWithProxy.h"
 #include "platform/base/WinTypes.h"
 
+#include <functional>
+
 class CSArchive;
 class CSPort;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
+class RDGroupOptions;
 class RDGuideline;
 class RDGuidelineConnection;
 class RDReportDefinition;
@@ -206,6 +209,12 @@ public:
     virtual bool usesFormatPainter() const { return false; }
     // The field a field object shows; none in the base.
     virtual RDFieldDefinitionInterface* getFieldDefinition() const { return nullptr; }
+    // Gives a new field object the field it shows; 14596 for objects that
+    // show no field.
+    [[nodiscard]] virtual uint32_t showField(RDFieldDefinitionInterface* field);
+    // A field heading takes the new name of the field it heads as its text;
+    // 14596 for objects that head no field.
+    [[nodiscard]] virtual uint32_t renameHeading(const CString& newName);
     // The plain text of a text object; false for other objects.
     virtual bool getPlainText(CString&) const { return false; }
     // Whether the designer has the object selected.
@@ -215,6 +224,23 @@ public:
     virtual void visitFieldReferences(RDFieldReferenceVisitor& visitor);
     // The grid object holding this one; none for ordinary objects.
     virtual RDReportObject* getContainingGrid() const { return nullptr; }
+    // A grid's byte identifier, unique among the report's grids of its kind
+    // (cross-tabs, OLAP grids); -1 for other objects, which ignore a new one.
+    virtual int32_t getGridIdentifier() const { return -1; }
+    virtual void setGridIdentifier(uint8_t) {}
+    // A cross-tab hands `change` each of its groups' options, a chart those
+    // of its group conditions of kind 3; other objects have no group.
+    virtual void changeGroupConditions(const std::function<void(RDGroupOptions&)>&) {}
+    // A cross-tab checks its definition against the report again; objects
+    // without one have nothing to check.
+    [[nodiscard]] virtual uint32_t validateGridDefinition() { return 0; }
+    // The section a line or box spanning sections ends in; none for every
+    // other object. Re-pointing it is ignored by objects that have none.
+    virtual RDSection* getEndSection() const { return nullptr; }
+    virtual void setEndSection(RDSection*) {}
+    // Told after a move has put the object in its new place; objects that
+    // follow their place (subreports, grids) update themselves.
+    virtual void objectMoved() {}
     // The step after the whole definition was read; a status.
     [[nodiscard]] virtual uint32_t resolveAfterLoad() { return 0; }
     // The step after the object itself was read or converted; plain

@@ -136,6 +136,11 @@ const std::vector<CommandCase>& commandCases()
             [](EditedReport& r) -> CSCommand* {
                 return new RDRenameFieldCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"Duty");
             }},
+        {"rename a formula another one names",
+            [](EditedReport& r) -> CSCommand* {
+                r.report.addFormula(u"Net", u"{@Tax} * 100");
+                return new RDRenameFieldCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"Duty");
+            }},
         {"add vertical guideline",
             [](EditedReport& r) -> CSCommand* {
                 (void)r.definition().addVerticalGuideline(100);

@@ -47,14 +47,21 @@ public:
         return archive.endRecord();
     }
 
+    RDSection* getEndSection() const override { return isDrawingObject() ? m_endSection : nullptr; }
+    void setEndSection(RDSection* section) override { m_endSection = section; }
+    void objectMoved() override { ++movedNotices; }
+
     void setBorder(int32_t border) { m_border = border; }
     void setField(RDFieldDefinition* field) { m_field = field; }
+    // How often the object heard it was moved.
+    int32_t movedNotices = 0;
 
 private:
     Kind m_kind;
     int32_t m_baseline;
     int32_t m_border = 0;
     RDFieldDefinition* m_field = nullptr;
+    RDSection* m_endSection = nullptr;
 };
 
 // Places a new object in the section, which owns it.

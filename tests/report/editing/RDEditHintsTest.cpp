@@ -5,6 +5,7 @@
 #include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSQLExpressionFieldDefinition.h"
 #include "report/editing/RDEditHints.h"
+#include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
@@ -119,6 +120,13 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 ASSERT_EQ(r.definition().changeObjectBounds(object, RECT{200, 20, 700, 120}, 0), 0u);
             },
             {{ObjectBounds, RUNTIME_CLASS(RDChangeObjectBoundsData)}}},
+        {"place object on a guideline",
+            [](EditedReport& r) {
+                RDGuideline* guideline = r.detail()->addGuideline(r.detail()->getHeight() + 500);
+                auto* object = new TestObject(nullptr, RECT{0, 0, 200, 100}, TestObject::Kind::text, 80);
+                ASSERT_EQ(r.definition().placeObjectOnGuideline(object, r.detail(), guideline, 0), 0u);
+            },
+            {{SectionHeight, RUNTIME_CLASS(RDChangeSectionHeightData)}, {ObjectInserted, RUNTIME_CLASS(RDInsertObjectData)}}},
         {"remove object",
             [](EditedReport& r) {
                 TestObject* object = placedObject(r);

@@ -181,7 +181,11 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
     RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
 
     report.view.heard.clear();
+    EXPECT_FALSE(child->haveParametersChanged());
     ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, first, nullptr, true), Status::Ok);
+    // The subreport takes its parameters again before it next reads.
+    EXPECT_TRUE(child->haveParametersChanged());
+    EXPECT_FALSE(report.report.document->haveParametersChanged());
     ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, second, nullptr, true), Status::Ok);
     ASSERT_NE(subreport->getLinkObject(), nullptr);
     ASSERT_EQ(subreport->getLinkObject()->getLinks().getSize(), 1);
@@ -223,6 +227,40 @@ TEST_F(ObjectEditsTest, AResizedSubreportTellsItsOwnDocument)
     // The main report hears of the move, then of its subreport's change.
     EXPECT_EQ(report.view.hints(), (std::vector<int32_t>{RDEditHints::ObjectBounds, 3}));
     EXPECT_TRUE(child->IsModified());
+}
+
+TEST_F(ObjectEditsTest, AMoveTellsTheObjectOnceItIsInPlace)
+{
+    EditedReport report;
+    TestObject* object = place(report.detail(), RECT{0, 0, 300, 100});
+    RDSection* footer = report.section(RDAreaPairCode::ReportKind, false);
+    ASSERT_EQ(report.definition().moveReportObject(object, footer, 40, 0, 0xFFFF, 0), Status::Ok);
+    EXPECT_EQ(object->movedNotices, 1);
+    EXPECT_EQ(object->getSection(), footer);
+    // Resizing in place is no move.
+    ASSERT_EQ(report.definition().changeObjectBounds(object, RECT{40, 0, 900, 100}, 0), Status::Ok);
+    EXPECT_EQ(object->movedNotices, 1);
+}
+
+TEST_F(ObjectEditsTest, SelectionFormulasOfASubreportChangeItsParameters)
+{
+    EditedReport report;
+    auto* child = new RDReportDocument(report.report.document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    RDReportDefinition* subreport = child->getReportDefinition();
+    subreport->setChangingStructure(false);
+    RDFormulaFieldDefinition* plain = report.report.addFormula(u"Plain", u"1");
+    RDFormulaFieldDefinition* selection = nullptr;
+    ASSERT_EQ(report.report.fields->createFormulaField(u"Chosen", selection, RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    (void)subreport->changeFormulaText(plain, u"2", 0);
+    EXPECT_FALSE(child->haveParametersChanged());
+    (void)subreport->changeFormulaText(selection, u"2", 0);
+    EXPECT_TRUE(child->haveParametersChanged());
+    child->clearParametersChanged();
+    // The main report has no parameters of a parent to change.
+    (void)report.definition().changeFormulaText(selection, u"3", 0);
+    EXPECT_FALSE(report.report.document->haveParametersChanged());
 }
 
 TEST_F(ObjectEditsTest, NaturalGroupOrderNeedsNoGroupSortingAndNoHierarchy)

@@ -2,6 +2,7 @@
 // keeps the report's display order, groups renumber and tell their
 // dependants, and reordered groups list their sections as a reread report
 // does.
+#include "report/document/RDDesignerHostInterface.h"
 #include "report/editing/RDEditHints.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/editing/EditingTestSupport.h"
@@ -206,6 +207,16 @@ TEST_F(SectionEditsTest, ThePageAreaFoldsIntoTheReportArea)
                 moved.emplace_back(place(section, RECT{left, 10 * i, left + 500, 10 * i + 200}), 400 + 100 * i);
         }
     }
+    // Lines and boxes keep ending where they ended: in the section that
+    // takes the page section's place.
+    RDArea* pageHeader = page->getHeaderArea();
+    TestObject* spanning = place(pageHeader->getSection(0), RECT{100, 0, 100, 300}, TestObject::Kind::line);
+    spanning->setEndSection(pageHeader->getSection(1));
+    TestObject* local = place(pageHeader->getSection(0), RECT{200, 0, 400, 300}, TestObject::Kind::box);
+    local->setEndSection(pageHeader->getSection(0));
+    TestObject* outside = place(report.section(RDAreaPairCode::ReportKind, true), RECT{0, 0, 10, 10},
+        TestObject::Kind::line);
+    outside->setEndSection(report.detail());
     RDArea* reportHeader = definition.getReportAreaPair()->getHeaderArea();
     RDArea* reportFooter = definition.getReportAreaPair()->getFooterArea();
     int32_t headers = reportHeader->getSectionCount();
@@ -223,11 +234,52 @@ TEST_F(SectionEditsTest, ThePageAreaFoldsIntoTheReportArea)
         // Drawing order kept: the left object stays in front of the right one.
         EXPECT_EQ(object->getSection()->getReportObjectIndex(object), static_cast<int32_t>(k % 2));
     }
+    for (const auto& entry : moved)
+        EXPECT_EQ(entry.first->movedNotices, 1);
     EXPECT_EQ(moved[0].first->getSection(), reportHeader->getSection(headers));
+    EXPECT_EQ(spanning->getEndSection(), reportHeader->getSection(headers + 1));
+    EXPECT_EQ(local->getEndSection(), reportHeader->getSection(headers));
+    EXPECT_EQ(outside->getEndSection(), report.detail());
     EXPECT_EQ(moved[2].first->getSection(), reportHeader->getSection(headers + 1));
     EXPECT_EQ(moved[4].first->getSection(), reportFooter->getSection(footers));
     rebuilt(definition);
     EXPECT_EQ(definition.foldPageAreaIntoReportArea(), Status::NotSupported);
+}
+
+// A designer host that notes the sections it was told are going.
+class SectionWatchingHost : public RDDesignerHostInterface {
+public:
+    void sectionRemoving(RDSection* section) override
+    {
+        // Still in its area when the host hears of it.
+        EXPECT_GE(section->getArea()->findSectionIndex(section), 0);
+        going.push_back(section);
+    }
+    std::vector<RDSection*> going;
+};
+
+TEST_F(SectionEditsTest, TheDesignerHostHearsOfEachSectionThatGoes)
+{
+    EditedReport report;
+    RDReportDefinition& definition = report.definition();
+    SectionWatchingHost host;
+    report.report.document->setDesignerHost(&host);
+    RDSection* extra = definition.getDetailArea()->createSection(true, 1);
+    ASSERT_EQ(definition.insertSection(extra), Status::Ok);
+    ASSERT_EQ(definition.removeSection(extra, true), Status::Ok);
+    EXPECT_EQ(host.going, std::vector<RDSection*>{extra});
+
+    host.going.clear();
+    RDGroupAreaPair* group = definition.getGroupAreaPair(1);
+    std::vector<RDSection*> ofGroup{group->getHeaderArea()->getSection(0), group->getFooterArea()->getSection(0)};
+    ASSERT_EQ(definition.deleteGroupAreaPair(group), Status::Ok);
+    EXPECT_EQ(host.going, ofGroup);
+
+    // A subreport's sections go through the top-level document's host.
+    auto* child = new RDReportDocument(report.report.document, 0);
+    EXPECT_EQ(child->getDesignerHost(), &host);
+    report.report.document->setDesignerHost(nullptr);
+    EXPECT_EQ(child->getDesignerHost(), nullptr);
 }
 
 TEST_F(SectionEditsTest, ReorderingRefusesAnotherSetOfGroups)
