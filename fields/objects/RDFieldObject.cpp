@@ -382,6 +382,14 @@ void RDFieldObject::update(CSObject* sender, int32_t hint, void* data)
     }
 }
 
+uint32_t RDFieldObject::showField(RDFieldDefinitionInterface* field)
+{
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    return setFieldDefinition(definition);
+}
+
 void RDFieldObject::removeWithHeading()
 {
     static_cast<void>(setFieldDefinition(nullptr));

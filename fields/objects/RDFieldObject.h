@@ -65,6 +65,8 @@ public:
     // the formats' condition formulas to it and, when it is another field,
     // drops the highlighting items that no longer fit it; a status.
     [[nodiscard]] uint32_t setFieldDefinition(RDFieldDefinition* field);
+    // A field object made by its kind's maker takes the field it shows.
+    [[nodiscard]] uint32_t showField(RDFieldDefinitionInterface* field) override;
 
     // ---- formats ----
     // The instance copy when there is one, else the design format; none

@@ -42,10 +42,10 @@ public:
     bool getToolTipText(CString& text) const override;
 
     // ---- anchors ----
-    RDSection* getEndSection() const { return m_endSection; }
+    RDSection* getEndSection() const override { return m_endSection; }
     // Moves the object from the old end section's list to the new one's;
     // the object hears of the end section's destruction and forgets it.
-    void setEndSection(RDSection* section);
+    void setEndSection(RDSection* section) override;
     void update(CSObject* sender, int32_t hint, void* data) override;
     POINT getEndPoint() const { return POINT{m_endX, m_endY}; }
     void setEndPoint(const POINT& point);

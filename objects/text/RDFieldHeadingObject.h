@@ -18,6 +18,8 @@ public:
 
     uint16_t getObjectTypeCode() const override { return 16; }
     bool supportsCanGrow() const override { return false; }
+    // The new name of the field it heads becomes its text.
+    [[nodiscard]] uint32_t renameHeading(const CString& newName) override { return setPlainText(newName); }
     bool isFieldHeadingObject() const override { return true; }
     CString getFieldObjectName() const override { return m_fieldObjectName; }
     void setFieldObjectName(const CString& name) { m_fieldObjectName = name; }

@@ -15,10 +15,12 @@
 #include "platform/mfc/CView.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
+#include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace fieldobjecttest;
@@ -125,6 +127,21 @@ TEST_F(FieldObjectReactionsTest, AskedToGoIfPossibleTheObjectGoesToo)
     RDFieldObject* object = place(net);
     net->notifyDependents(RDFieldObject::DeleteIfPossibleHint, nullptr);
     EXPECT_FALSE(holds(object));
+    EXPECT_EQ(net->getUseCount(), 0);
+}
+
+TEST_F(FieldObjectReactionsTest, AnObjectMadeByTheKindsMakerShowsTheFieldItIsGiven)
+{
+    RDFormulaFieldDefinition* net = m_report.addFormula(u"Net", u"1");
+    RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForRecord(RDReportObjectKinds::FieldRecord);
+    ASSERT_NE(maker, nullptr);
+    std::unique_ptr<RDReportObject> object(maker());
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->showField(net), 0u);
+    EXPECT_EQ(object->getFieldDefinition(), net);
+    EXPECT_EQ(net->getUseCount(), 1);
+    EXPECT_EQ(object->showField(nullptr), Status::NotSupported);
+    object.reset();
     EXPECT_EQ(net->getUseCount(), 0);
 }
 

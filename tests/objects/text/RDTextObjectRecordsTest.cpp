@@ -261,6 +261,11 @@ TEST_F(TextObjectRecordsTest, AHeadingAnswersForItsKind)
     EXPECT_EQ(text(tip), u"Text Object");
     EXPECT_EQ(m_report.definition->findFieldHeadingFor(CString(u"name1")), heading) << "names compare without case";
     EXPECT_EQ(m_report.definition->findFieldHeadingFor(CString(u"Name2")), nullptr);
+    ASSERT_EQ(heading->renameHeading(CString(u"Net Sales")), 0u);
+    CString renamed;
+    ASSERT_TRUE(heading->getPlainText(renamed));
+    EXPECT_EQ(text(renamed), u"Net Sales");
+    EXPECT_EQ(plain->renameHeading(CString(u"x")), Status::NotSupported);
     RDFieldHeadingObject* unplaced = nullptr;
     RDSection* none = nullptr;
     EXPECT_EQ(CreateFieldHeadingObject(unplaced, CString(u"x"), none, CString(u"x")), Status::NotSupported);
