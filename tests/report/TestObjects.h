@@ -25,6 +25,8 @@ public:
     bool isLineObject() const override { return m_kind == Kind::line; }
     bool isBoxObject() const override { return m_kind == Kind::box; }
     bool isFieldHeadingObject() const override { return m_kind == Kind::fieldHeading; }
+    bool extendsToBottomOfSection() const override { return m_extendToBottom; }
+    void setExtendToBottomOfSection(bool extend) override { m_extendToBottom = isDrawingObject() && extend; }
     RDFieldDefinition* getFieldDefinition() const override { return m_field; }
     bool getBaseline(int32_t& offset) const override
     {
@@ -53,6 +55,7 @@ public:
 private:
     Kind m_kind;
     int32_t m_baseline;
+    bool m_extendToBottom = false;
     int32_t m_border = 0;
     RDFieldDefinition* m_field = nullptr;
 };
