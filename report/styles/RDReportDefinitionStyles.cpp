@@ -348,6 +348,29 @@ void askForGuidelineInit(const RDSectionList& sections)
         sections.section(i)->setGuidelinesNeedInit(true);
 }
 
+// Which sections drop their unconnected guidelines once styled, as their
+// options said before the style changed anything.
+std::vector<RDSection*> sectionsDroppingUnconnected(const RDSectionList& sections)
+{
+    std::vector<RDSection*> dropping;
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        if (sections.section(i)->getSectionOptions().freeFormPlacement)
+            dropping.push_back(sections.section(i));
+    }
+    return dropping;
+}
+
+void dropUnconnectedGuidelines(const std::vector<RDSection*>& sections)
+{
+    for (RDSection* section : sections) {
+        for (int32_t i = section->getGuidelineCount() - 1; i >= 0; --i) {
+            RDGuideline* guideline = section->getGuidelineAt(i);
+            if (guideline->getConnectionCount() == 0)
+                (void)section->deleteGuideline(guideline);
+        }
+    }
+}
+
 } // namespace
 
 uint32_t RDReportDefinition::applyReportStyle()
@@ -357,6 +380,7 @@ uint32_t RDReportDefinition::applyReportStyle()
         updateViews(RDEditHints::ReportStyle);
         return 0;
     }
+    std::vector<RDSection*> dropping = sectionsDroppingUnconnected(m_sections);
     askForGuidelineInit(m_sections);
     StyleBuilder builder(*this);
     if (!getParentDefinition()) {
@@ -371,6 +395,7 @@ uint32_t RDReportDefinition::applyReportStyle()
     }
     if (uint32_t status = builder.drawSeparators(m_reportStyle))
         return status;
+    dropUnconnectedGuidelines(dropping);
     if (RDAreaPair* report = getReportAreaPair()) {
         for (bool header : {true, false}) {
             if (uint32_t status = builder.printWhenFilled(report->getArea(header)))

@@ -284,6 +284,29 @@ TEST_F(ReportStyleTest, TableLinesStretchWhereTheStyleSaysSo)
     }
 }
 
+// A section placing its objects freely loses the guidelines that hold
+// nothing; one that snaps to guidelines keeps them.
+TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
+{
+    for (int16_t freeForm : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(freeForm);
+        EditedReport report;
+        RDSection* detail = report.detail();
+        RDSectionOptions options = detail->getSectionOptions();
+        options.freeFormPlacement = freeForm;
+        ASSERT_EQ(detail->setSectionOptions(options), Status::Ok);
+        addColumns(detail);
+        ASSERT_NE(detail->addGuideline(250), nullptr);
+        report.definition().setReportStyle(RDReportStyle::Standard);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        std::vector<int32_t> positions;
+        for (int32_t i = 0; i < detail->getGuidelineCount(); ++i)
+            positions.push_back(detail->getGuidelineAt(i)->getPosition());
+        std::vector<int32_t> kept = freeForm ? std::vector<int32_t>{100} : std::vector<int32_t>{100, 250};
+        EXPECT_EQ(positions, kept);
+    }
+}
+
 TEST_F(ReportStyleTest, AMailingLabelReportOnlyHearsTheStyleHint)
 {
     EditedReport report;
