@@ -285,6 +285,34 @@ public:
         return last ? addSeparator(footer, last->getPosition(), Look{LineWidth, separatorColour(style), true}) : 0;
     }
 
+    // The "Grand Total:" label goes in the styles without it and wherever
+    // the report footer shows no summary.
+    uint32_t removeUnwantedTotalLabel(int32_t style)
+    {
+        RDAreaPair* report = m_definition.getReportAreaPair();
+        RDSection* footer = report ? firstSection(report->getFooterArea()) : nullptr;
+        if (!footer)
+            return 0;
+        bool hasSummary = false;
+        std::vector<RDReportObject*> labels;
+        CString label;
+        (void)label.LoadString(GrandTotalLabelId);
+        for (int32_t i = 0; i < footer->getObjectCount(); ++i) {
+            RDReportObject* object = footer->getObject(i);
+            hasSummary = hasSummary || isSummaryObject(*object);
+            CString text;
+            if (object->isTextObject() && object->getPlainText(text) && text == label)
+                labels.push_back(object);
+        }
+        bool wanted = hasSummary && style != TrailingBreak && style != Table && style != DropTable
+            && style != ExecutiveTrailingBreak;
+        for (auto object = labels.rbegin(); !wanted && object != labels.rend(); ++object) {
+            if (uint32_t status = m_definition.removeReportObject(*object, true))
+                return status;
+        }
+        return 0;
+    }
+
     // An area of one section prints exactly when the section holds objects.
     uint32_t printWhenFilled(RDArea* area)
     {
@@ -389,6 +417,8 @@ uint32_t RDReportDefinition::applyReportStyle()
                 return status;
         }
     }
+    if (uint32_t status = builder.removeUnwantedTotalLabel(m_reportStyle))
+        return status;
     if (m_reportStyle == Table || m_reportStyle == DropTable) {
         if (uint32_t status = builder.decorateTable(m_reportStyle))
             return status;

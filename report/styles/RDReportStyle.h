@@ -40,6 +40,9 @@ constexpr uint32_t Teal = 0x808000;
 constexpr uint32_t Maroon = 0x80;
 constexpr uint32_t Red = 0xFF;
 
+// The report footer's label of the grand totals, "Grand Total:".
+constexpr uint32_t GrandTotalLabelId = 16946;
+
 // The line height of a guideline whose text has no font to measure.
 constexpr int32_t DefaultLineHeight = 220;
 

@@ -1,5 +1,6 @@
 // Report format styles: the decoration is rebuilt from nothing each time,
 // through the installed line and box kinds.
+#include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "report/editing/RDEditHints.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/sections/RDGuideline.h"
@@ -304,6 +305,33 @@ TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
             positions.push_back(detail->getGuidelineAt(i)->getPosition());
         std::vector<int32_t> kept = freeForm ? std::vector<int32_t>{100} : std::vector<int32_t>{100, 250};
         EXPECT_EQ(positions, kept);
+    }
+}
+
+// The label stays only beside summaries, and only in the styles that show it.
+TEST_F(ReportStyleTest, TheGrandTotalLabelGoesWhereTheStyleHasNone)
+{
+    for (int32_t style = 0; style <= RDReportStyle::LastStyle; ++style) {
+        for (bool withSummary : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "style " << style << (withSummary ? ", summary" : ""));
+            EditedReport report;
+            RDFieldDefinition* amount = report.report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+            auto* summary = new RDSummaryFieldDefinition(report.report.fields, u"Sum", amount, nullptr);
+            ASSERT_TRUE(report.report.fields->addField(summary));
+            RDSection* footer = report.section(RDAreaPairCode::ReportKind, false);
+            TestObject* label = place(footer, RECT{0, 0, 900, 200}, TestObject::Kind::text);
+            CString text;
+            ASSERT_TRUE(text.LoadString(RDReportStyle::GrandTotalLabelId));
+            label->setText(text);
+            place(footer, RECT{0, 300, 900, 500}, TestObject::Kind::text)->setText(u"Grand Total");
+            if (withSummary)
+                place(footer, RECT{1200, 0, 2100, 200}, TestObject::Kind::field)->setField(summary);
+            report.definition().setReportStyle(style);
+            ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+            bool kept = withSummary && style != 2 && style != 3 && style != 4 && style != 6;
+            EXPECT_EQ(footer->getReportObjectIndex(label) >= 0, kept);
+            EXPECT_EQ(footer->getObjectCount(), (kept ? 2 : 1) + (withSummary ? 1 : 0));
+        }
     }
 }
 
