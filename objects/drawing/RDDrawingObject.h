@@ -49,8 +49,8 @@ public:
     void update(CSObject* sender, int32_t hint, void* data) override;
     POINT getEndPoint() const { return POINT{m_endX, m_endY}; }
     void setEndPoint(const POINT& point);
-    bool extendsToBottomOfSection() const { return m_extendToBottom != 0; }
-    void setExtendToBottomOfSection(bool extend) { m_extendToBottom = extend ? 1 : 0; }
+    bool extendsToBottomOfSection() const override { return m_extendToBottom != 0; }
+    void setExtendToBottomOfSection(bool extend) override { m_extendToBottom = extend ? 1 : 0; }
     // The index read from or last written to the file; -1 when none.
     int16_t getEndSectionIndex() const { return m_endSectionIndex; }
     // Height from `top` of `startSection` down to the end point, across

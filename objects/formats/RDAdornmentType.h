@@ -162,6 +162,10 @@ public:
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const override;
     RECT getOuterBounds(const RECT& bounds) const override { return getOuterRect(bounds); }
     uint32_t getLineStyle(Side side) const override;
+    int32_t getBorderLineWidth() const override { return getLineWidth(); }
+    void setBorderLineWidth(int32_t twips) override { setLineWidth(twips); }
+    uint32_t getBorderLineColour() const override { return getBorderColor(); }
+    void setBorderLineColour(uint32_t colour) override { setBorderColor(colour); }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override;
 

@@ -33,6 +33,11 @@ public:
     // The bounds widened by the lines and a drop shadow.
     virtual RECT getOuterBounds(const RECT& bounds) const = 0;
     virtual uint32_t getLineStyle(Side side) const = 0;
+    // The width and colour of the lines, as a report format style sets them.
+    virtual int32_t getBorderLineWidth() const = 0;
+    virtual void setBorderLineWidth(int32_t twips) = 0;
+    virtual uint32_t getBorderLineColour() const = 0;
+    virtual void setBorderLineColour(uint32_t colour) = 0;
     // A condition formula that can change the extent.
     virtual bool hasGeometryConditionFormula() const = 0;
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

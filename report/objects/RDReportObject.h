@@ -185,6 +185,10 @@ public:
     virtual bool isLineObject() const { return false; }
     virtual bool isBoxObject() const { return false; }
     virtual bool isOleObject() const { return false; }
+    // A line or box that stretches down to its end section's bottom; other
+    // kinds have no such switch and ignore the setter.
+    virtual bool extendsToBottomOfSection() const { return false; }
+    virtual void setExtendToBottomOfSection(bool) {}
     virtual bool isSubreportObject() const { return false; }
     virtual bool isOnDemand() const { return false; }
     virtual uint32_t getSubreportOption2() const { return 0; }

@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDConnection.h"
@@ -85,6 +86,29 @@ int32_t tallestReach(const RDGuideline* guideline)
     return reach;
 }
 
+// How a line or box the style draws looks.
+struct Look {
+    int32_t width = LineWidth;
+    uint32_t colour = Black;
+    bool extendToBottom = false;
+};
+
+constexpr Look Plain{};
+constexpr Look Extended{LineWidth, Black, true};
+
+// The colour of most separators: maroon in the maroon and teal style.
+uint32_t separatorColour(int32_t style)
+{
+    return style == MaroonTealBox ? Maroon : Black;
+}
+
+// The page header's and footer's outer separators: wide, red in the red
+// and blue style.
+Look pageSeparator(int32_t style)
+{
+    return Look{PageSeparatorWidth, style == RedBlueBorder ? Red : separatorColour(style), false};
+}
+
 class StyleBuilder {
 public:
     explicit StyleBuilder(RDReportDefinition& definition) : m_definition(definition) {}
@@ -110,7 +134,7 @@ public:
 
     // A new line or box of the installed kind in `section`; 14596 when no
     // such kind is installed.
-    uint32_t addDrawingObject(uint16_t record, RDSection* section, const RECT& bounds)
+    uint32_t addDrawingObject(uint16_t record, RDSection* section, const RECT& bounds, const Look& look = Plain)
     {
         RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForRecord(record);
         if (!maker)
@@ -118,6 +142,11 @@ public:
         RDReportObject* object = maker();
         if (!object)
             return ReportError(Status::MemoryFull);
+        if (RDAdornmentTypeInterface* border = object->getDesignAdornmentType()) {
+            border->setBorderLineWidth(look.width);
+            border->setBorderLineColour(look.colour);
+        }
+        object->setExtendToBottomOfSection(look.extendToBottom);
         uint32_t status = m_definition.insertReportObject(object, section, bounds, 0xFFFF);
         if (status)
             delete object;
@@ -126,7 +155,7 @@ public:
 
     // Lines between the columns of the section's most connected guideline
     // and a box around them, from `top` to `bottom`.
-    uint32_t drawColumns(RDSection* section, int32_t top, int32_t bottom, RECT& box)
+    uint32_t drawColumns(RDSection* section, int32_t top, int32_t bottom, RECT& box, const Look& lines)
     {
         std::vector<RDReportObject*> columns = connectedObjects(section->getMostConnectedGuideline());
         if (columns.empty())
@@ -135,7 +164,8 @@ public:
             [](const RDReportObject* a, const RDReportObject* b) { return a->getBounds().left < b->getBounds().left; });
         for (size_t i = 1; i < columns.size(); ++i) {
             int32_t x = columns[i]->getBounds().left - ColumnLineOffset;
-            if (uint32_t status = addDrawingObject(RDReportObjectKinds::LineRecord, section, RECT{x, top, x, bottom}))
+            if (uint32_t status =
+                    addDrawingObject(RDReportObjectKinds::LineRecord, section, RECT{x, top, x, bottom}, lines))
                 return status;
         }
         box = RECT{std::max<int32_t>(0, columns.front()->getBounds().left - BoxMargin), top,
@@ -152,12 +182,13 @@ public:
         RECT box{0, 0, 0, 0};
         if (style == Table) {
             if (m_definition.getPageAreaPair()) {
-                if (uint32_t status = drawColumns(body, 0, body->getHeight(), box))
+                if (uint32_t status = drawColumns(body, 0, body->getHeight(), box, Plain))
                     return status;
             }
+            // The bottom line stretches with the details.
             for (int32_t y : {0, body->getHeight()}) {
-                if (uint32_t status =
-                        addDrawingObject(RDReportObjectKinds::LineRecord, body, RECT{box.left, y, box.right, y}))
+                if (uint32_t status = addDrawingObject(RDReportObjectKinds::LineRecord, body,
+                        RECT{box.left, y, box.right, y}, y == 0 ? Plain : Extended))
                     return status;
             }
             // A table shows its group headers only when drilled into.
@@ -173,7 +204,7 @@ public:
             return 0;
         }
         RDGuideline* last = body->getMaxGuideline();
-        if (uint32_t status = drawColumns(body, 0, last ? last->getPosition() : body->getHeight(), box))
+        if (uint32_t status = drawColumns(body, 0, last ? last->getPosition() : body->getHeight(), box, Extended))
             return status;
         for (int32_t n = 0; n < m_definition.getNGroups(); ++n) {
             RDArea* footer = m_definition.getGroupAreaPair(n)->getFooterArea();
@@ -186,7 +217,8 @@ public:
                         continue;
                     RECT around{object->getBounds().left - ColumnLineOffset, 0, object->getBounds().right + BoxMargin,
                         bottom};
-                    if (uint32_t status = addDrawingObject(RDReportObjectKinds::BoxRecord, section, around))
+                    if (uint32_t status =
+                            addDrawingObject(RDReportObjectKinds::BoxRecord, section, around, Extended))
                         return status;
                 }
             }
@@ -207,9 +239,9 @@ public:
                     int32_t reach = tallestReach(text);
                     if (reach > 0) {
                         int32_t y = std::max(0, text->getPosition() - lineHeight / 2 - reach);
-                        if (uint32_t status = addSeparator(header, y))
+                        if (uint32_t status = addSeparator(header, y, pageSeparator(style)))
                             return status;
-                        if (uint32_t status = addSeparator(header, text->getPosition()))
+                        if (uint32_t status = addSeparator(header, text->getPosition(), secondHeaderLine(style)))
                             return status;
                     }
                 }
@@ -217,14 +249,14 @@ public:
         }
         if (RDAreaPair* report = m_definition.getReportAreaPair()) {
             if (RDSection* footer = firstSection(report->getFooterArea())) {
-                if (uint32_t status = separateSummaries(footer))
+                if (uint32_t status = separateSummaries(footer, Look{LineWidth, separatorColour(style), false}))
                     return status;
             }
         }
         if (RDAreaPair* page = m_definition.getPageAreaPair()) {
             RDSection* footer = firstSection(page->getFooterArea());
             if (RDGuideline* first = footer ? footer->getMinGuideline() : nullptr) {
-                if (uint32_t status = addSeparator(footer, first->getPosition()))
+                if (uint32_t status = addSeparator(footer, first->getPosition(), pageSeparator(style)))
                     return status;
             }
         }
@@ -235,7 +267,7 @@ public:
         RDSection* header = lastSection(group->getHeaderArea());
         RDGuideline* headerLast = header ? header->getMaxGuideline() : nullptr;
         if (breaks && headerLast) {
-            if (uint32_t status = addSeparator(header, headerLast->getPosition()))
+            if (uint32_t status = addSeparator(header, headerLast->getPosition(), Extended))
                 return status;
         }
         RDSection* footer = firstSection(group->getFooterArea());
@@ -247,10 +279,38 @@ public:
                 return 0;
             RDGuideline* previous = first->getPreviousGuideline();
             int32_t spacing = first->getPosition() - (previous ? previous->getPosition() : 0);
-            return addSeparator(footer, first->getPosition() - spacing);
+            return addSeparator(footer, first->getPosition() - spacing, Look{LineWidth, separatorColour(style), false});
         }
         RDGuideline* last = footer->getMaxGuideline();
-        return last ? addSeparator(footer, last->getPosition()) : 0;
+        return last ? addSeparator(footer, last->getPosition(), Look{LineWidth, separatorColour(style), true}) : 0;
+    }
+
+    // The "Grand Total:" label goes in the styles without it and wherever
+    // the report footer shows no summary.
+    uint32_t removeUnwantedTotalLabel(int32_t style)
+    {
+        RDAreaPair* report = m_definition.getReportAreaPair();
+        RDSection* footer = report ? firstSection(report->getFooterArea()) : nullptr;
+        if (!footer)
+            return 0;
+        bool hasSummary = false;
+        std::vector<RDReportObject*> labels;
+        CString label;
+        (void)label.LoadString(GrandTotalLabelId);
+        for (int32_t i = 0; i < footer->getObjectCount(); ++i) {
+            RDReportObject* object = footer->getObject(i);
+            hasSummary = hasSummary || isSummaryObject(*object);
+            CString text;
+            if (object->isTextObject() && object->getPlainText(text) && text == label)
+                labels.push_back(object);
+        }
+        bool wanted = hasSummary && style != TrailingBreak && style != Table && style != DropTable
+            && style != ExecutiveTrailingBreak;
+        for (auto object = labels.rbegin(); !wanted && object != labels.rend(); ++object) {
+            if (uint32_t status = m_definition.removeReportObject(*object, true))
+                return status;
+        }
+        return 0;
     }
 
     // An area of one section prints exactly when the section holds objects.
@@ -275,14 +335,21 @@ private:
         return m_definition.getNewTextFontMetrics(ascent, descent) ? ascent + descent : DefaultLineHeight;
     }
 
-    uint32_t addSeparator(RDSection* section, int32_t y)
+    uint32_t addSeparator(RDSection* section, int32_t y, const Look& look)
     {
-        return addDrawingObject(RDReportObjectKinds::LineRecord, section, RECT{0, y, section->getWidth(), y});
+        return addDrawingObject(RDReportObjectKinds::LineRecord, section, RECT{0, y, section->getWidth(), y}, look);
+    }
+
+    // The page header's line under its text stretches with the section;
+    // navy, the style's text colour, in the red and blue style.
+    static Look secondHeaderLine(int32_t style)
+    {
+        return Look{LineWidth, style == RedBlueBorder ? Navy : separatorColour(style), true};
     }
 
     // The report footer's line goes under its summaries: at the guideline
     // after theirs, made at the section's bottom when there is none.
-    uint32_t separateSummaries(RDSection* footer)
+    uint32_t separateSummaries(RDSection* footer, const Look& look)
     {
         RDGuideline* summaries = nullptr;
         for (int32_t i = 0; i < footer->getGuidelineCount() && !summaries; ++i) {
@@ -297,7 +364,7 @@ private:
         if (!next && !footer->addGuideline(footer->getHeight()))
             return ReportError(Status::MemoryFull);
         next = next ? next : footer->getMaxGuideline();
-        return addSeparator(footer, next->getPosition());
+        return addSeparator(footer, next->getPosition(), look);
     }
 
     RDReportDefinition& m_definition;
@@ -309,6 +376,29 @@ void askForGuidelineInit(const RDSectionList& sections)
         sections.section(i)->setGuidelinesNeedInit(true);
 }
 
+// Which sections drop their unconnected guidelines once styled, as their
+// options said before the style changed anything.
+std::vector<RDSection*> sectionsDroppingUnconnected(const RDSectionList& sections)
+{
+    std::vector<RDSection*> dropping;
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        if (sections.section(i)->getSectionOptions().freeFormPlacement)
+            dropping.push_back(sections.section(i));
+    }
+    return dropping;
+}
+
+void dropUnconnectedGuidelines(const std::vector<RDSection*>& sections)
+{
+    for (RDSection* section : sections) {
+        for (int32_t i = section->getGuidelineCount() - 1; i >= 0; --i) {
+            RDGuideline* guideline = section->getGuidelineAt(i);
+            if (guideline->getConnectionCount() == 0)
+                (void)section->deleteGuideline(guideline);
+        }
+    }
+}
+
 } // namespace
 
 uint32_t RDReportDefinition::applyReportStyle()
@@ -318,6 +408,7 @@ uint32_t RDReportDefinition::applyReportStyle()
         updateViews(RDEditHints::ReportStyle);
         return 0;
     }
+    std::vector<RDSection*> dropping = sectionsDroppingUnconnected(m_sections);
     askForGuidelineInit(m_sections);
     StyleBuilder builder(*this);
     if (!getParentDefinition()) {
@@ -326,12 +417,15 @@ uint32_t RDReportDefinition::applyReportStyle()
                 return status;
         }
     }
+    if (uint32_t status = builder.removeUnwantedTotalLabel(m_reportStyle))
+        return status;
     if (m_reportStyle == Table || m_reportStyle == DropTable) {
         if (uint32_t status = builder.decorateTable(m_reportStyle))
             return status;
     }
     if (uint32_t status = builder.drawSeparators(m_reportStyle))
         return status;
+    dropUnconnectedGuidelines(dropping);
     if (RDAreaPair* report = getReportAreaPair()) {
         for (bool header : {true, false}) {
             if (uint32_t status = builder.printWhenFilled(report->getArea(header)))

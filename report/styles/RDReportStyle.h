@@ -29,6 +29,20 @@ constexpr int32_t GroupLayoutWizardKind = 16;
 // column but the first, and a box this far outside the outer columns.
 constexpr int32_t ColumnLineOffset = 60;
 constexpr int32_t BoxMargin = 120;
+// Lines and boxes are drawn this wide; the page's separators twice as wide.
+constexpr int32_t LineWidth = 20;
+constexpr int32_t PageSeparatorWidth = 40;
+
+// Colours as 0x00BBGGRR.
+constexpr uint32_t Black = 0;
+constexpr uint32_t Navy = 0x800000;
+constexpr uint32_t Teal = 0x808000;
+constexpr uint32_t Maroon = 0x80;
+constexpr uint32_t Red = 0xFF;
+
+// The report footer's label of the grand totals, "Grand Total:".
+constexpr uint32_t GrandTotalLabelId = 16946;
+
 // The line height of a guideline whose text has no font to measure.
 constexpr int32_t DefaultLineHeight = 220;
 

@@ -213,6 +213,7 @@ public:
         for (int i = 0; i < 4; ++i)
             lines[i] = from.lines[i];
         width = from.width;
+        colour = from.colour;
         conditionFormulas.assign(from.conditionFormulas);
         return 0;
     }
@@ -265,6 +266,10 @@ public:
         return RECT{bounds.left - width, bounds.top - width, bounds.right + width, bounds.bottom + width};
     }
     uint32_t getLineStyle(Side side) const override { return lines[side]; }
+    int32_t getBorderLineWidth() const override { return width; }
+    void setBorderLineWidth(int32_t twips) override { width = twips; }
+    uint32_t getBorderLineColour() const override { return colour; }
+    void setBorderLineColour(uint32_t value) override { colour = value; }
     bool hasGeometryConditionFormula() const override { return false; }
     void collectFormulaFields(RDFieldReferenceVisitor&, bool, bool, bool) const override {}
 
@@ -276,6 +281,7 @@ public:
 
     uint32_t lines[4] = {0, 0, 0, 0};
     int32_t width = 0;
+    uint32_t colour = 0;
     ConditionFormulasDouble conditionFormulas;
 };
 

@@ -25,6 +25,14 @@ public:
     bool isLineObject() const override { return m_kind == Kind::line; }
     bool isBoxObject() const override { return m_kind == Kind::box; }
     bool isFieldHeadingObject() const override { return m_kind == Kind::fieldHeading; }
+    bool extendsToBottomOfSection() const override { return m_extendToBottom; }
+    bool getPlainText(CString& text) const override
+    {
+        text = m_text;
+        return isTextObject();
+    }
+    void setText(const CString& text) { m_text = text; }
+    void setExtendToBottomOfSection(bool extend) override { m_extendToBottom = isDrawingObject() && extend; }
     RDFieldDefinition* getFieldDefinition() const override { return m_field; }
     bool getBaseline(int32_t& offset) const override
     {
@@ -59,6 +67,8 @@ public:
 private:
     Kind m_kind;
     int32_t m_baseline;
+    bool m_extendToBottom = false;
+    CString m_text;
     int32_t m_border = 0;
     RDFieldDefinition* m_field = nullptr;
     RDSection* m_endSection = nullptr;
