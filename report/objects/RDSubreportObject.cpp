@@ -393,6 +393,69 @@ uint32_t RDSubreportObject::loadLegacyForPaste(CSArchive& archive, const RDClipb
     return 0;
 }
 
+template <typename Kind> uint32_t RDSubreportObject::readArchivedObject(CSArchive& archive, Kind*& read)
+{
+    read = nullptr;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    read = dynamic_cast<Kind*>(object);
+    if (object && !read) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
+    return 0;
+}
+
+uint32_t RDSubreportObject::serialize(CSArchive& archive)
+{
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return RDReportObject::serialize(archive); }, NewestLegacyVersion, version))
+        return status;
+    if (uint32_t status = archive.readDwordSafe(m_subreportId))
+        return status;
+    RDFontColourInterface* caption = nullptr;
+    if (uint32_t status = readArchivedObject(archive, caption))
+        return status;
+    if (caption) {
+        delete m_captionFontColour;
+        m_captionFontColour = caption;
+    }
+    RDSubreportPromptingVarLinkObject* links = nullptr;
+    if (uint32_t status = readArchivedObject(archive, links))
+        return status;
+    setLinkObject(links);
+    if (version > RecordFormat::LegacyVersion) {
+        if (uint32_t status = archive.readShortSafe(m_onDemand))
+            return status;
+        RDFieldDefinitionInterface* formula = nullptr;
+        if (uint32_t status = readArchivedObject(archive, formula))
+            return status;
+        setOnDemandCaptionFormula(formula);
+        if (uint32_t status = readArchivedObject(archive, formula))
+            return status;
+        setPreviewCaptionFormula(formula);
+    }
+    if (getSection())
+        joinDefinitionList();
+    return 0;
+}
+
+void RDSubreportObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas) const
+{
+    RDReportObject::collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    if (m_linkObject) {
+        const RDPromptingVarLinkList& links = m_linkObject->getLinks();
+        for (int32_t i = 0; i < links.getSize(); ++i)
+            VisitFieldDefinition(links.item(i)->getMainField(), visitor, printTimeFormulasOnly, passOn,
+                includeFormatFormulas);
+    }
+    for (RDFieldDefinitionInterface* formula : {m_onDemandCaption, m_previewCaption})
+        VisitFieldDefinition(formula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+}
+
 uint32_t RDSubreportObject::writeLayout(CSRecordArchive& archive) const
 {
     if (uint32_t status = archive.beginRecord(LayoutTag, LayoutVersion, 2))
