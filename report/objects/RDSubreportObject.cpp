@@ -65,6 +65,15 @@ void RDSubreportObject::joinDefinitionList()
         definition->addSubreportObject(this);
 }
 
+void RDSubreportObject::nameCaptionFormulas(RDReportDefinition* definition)
+{
+    RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!fields)
+        return;
+    fields->nameConditionFormula(m_onDemandCaption, OnDemandCaptionFormulaId);
+    fields->nameConditionFormula(m_previewCaption, PreviewCaptionFormulaId);
+}
+
 RDConditionFormulaHolder* RDSubreportObject::getFontColourConditionFormulas() const
 {
     return m_captionFontColour;
@@ -283,6 +292,7 @@ uint32_t RDSubreportObject::readRecord(CSRecordArchive& archive)
     if (uint32_t status = RDFieldManagerInterface::loadReference(archive, formula))
         return status;
     setPreviewCaptionFormula(formula);
+    nameCaptionFormulas(RecordFormat::reportDefinition(archive));
     // A record written before the second option existed keeps it 0.
     if (archive.bytesLeftInRecord() > 0)
         return archive.readWord(m_option2);
@@ -436,6 +446,7 @@ uint32_t RDSubreportObject::serialize(CSArchive& archive)
         if (uint32_t status = readArchivedObject(archive, formula))
             return status;
         setPreviewCaptionFormula(formula);
+        nameCaptionFormulas(RecordFormat::reportDefinition(archive));
     }
     if (getSection())
         joinDefinitionList();

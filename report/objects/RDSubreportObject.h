@@ -151,6 +151,9 @@ public:
 
 private:
     void joinDefinitionList();
+    // The caption formulas read take the names of their ids (70 and 86),
+    // through the field manager of `definition` (none: left as they are).
+    void nameCaptionFormulas(RDReportDefinition* definition);
     template <typename Kind> static uint32_t readArchivedObject(CSArchive& archive, Kind*& read);
 
     RDFontColourInterface* m_captionFontColour = nullptr;

@@ -484,3 +484,29 @@ TEST_F(SubreportObjectTest, ItsFormulaFieldsAreTheLinkedFieldsAndBothCaptions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SubreportObjectTest, CaptionFormulasReadBackCarryTheNamesOfTheirIds)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    subreport->setOnDemandCaptionFormula(m_report.addFormula(u"First", u"'Orders'"));
+    subreport->setPreviewCaptionFormula(m_report.addFormula(u"Second", u"'Preview'"));
+    Bytes bytes = writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+        uint32_t status = subreport->store(archive);
+        return status ? status : writeSentinel(archive);
+    });
+    auto reader = readerOf(ArchiveKind::reportFile, &m_report, bytes);
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(createObjectFromRecord(*reader, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> read(made);
+    auto* back = dynamic_cast<RDSubreportObject*>(read.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getOnDemandCaptionFormula(), nullptr);
+    ASSERT_NE(back->getPreviewCaptionFormula(), nullptr);
+    EXPECT_EQ(back->getOnDemandCaptionFormula()->getName(), CString(u"On_Demand_Subreport"));
+    EXPECT_EQ(back->getPreviewCaptionFormula()->getName(), CString(u"Subreport_Tab_Text"));
+}
+
+} // namespace
