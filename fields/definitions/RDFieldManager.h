@@ -286,6 +286,7 @@ public:
     void deleteOrphanedFields();
     // The last step of deleteOrphanedFields alone.
     void deleteUnusedFormatFormulas() override;
+    void nameConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
     // removeUnusedRecordSelectionFormulas, then from the last to the first:
     // unused summaries and group names are deleted, unused SQL expressions
     // drop their referenced fields, unused database fields get a use added

@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/ConditionFormulas.h"
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
@@ -296,6 +297,11 @@ void RDFieldManager::deleteOrphanedFields()
             expression->clearReferencedFields();
     });
     deleteUnusedFormatFormulas();
+}
+
+void RDFieldManager::nameConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    NameConditionFormula(dynamic_cast<RDFormulaFieldDefinition*>(formula), id);
 }
 
 void RDFieldManager::deleteUnusedFormatFormulas()

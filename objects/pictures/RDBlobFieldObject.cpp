@@ -133,6 +133,11 @@ bool RDBlobFieldObject::getToolTipText(CString& text) const
     return true;
 }
 
+uint32_t RDBlobFieldObject::writeLayoutKindPart(CSRecordArchive& archive) const
+{
+    return archive.writeString(m_field ? m_field->getName() : CString());
+}
+
 bool RDBlobFieldObject::getNaturalSize(SIZE& size) const
 {
     size = m_naturalSize;

@@ -28,6 +28,7 @@ public:
     static constexpr uint16_t BlobFieldRecord = 177;
     static constexpr uint16_t ClosingRecord = 178;
     static constexpr uint16_t TypeCode = 9;
+    static constexpr uint16_t BlobLayoutTag = 41;
     static constexpr int32_t DefaultNaturalExtent = 1440;
 
     // No field, a natural size of 1440 x 1440, no picture, streams 0.
@@ -107,6 +108,11 @@ public:
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t storeAfterPlacement(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
+
+protected:
+    uint16_t getLayoutTag() const override { return BlobLayoutTag; }
+    // The field's name (empty without a field).
+    [[nodiscard]] uint32_t writeLayoutKindPart(CSRecordArchive& archive) const override;
 
 private:
     void drawPlaceholder(CSPort& port, const RECT& objectRect);

@@ -146,3 +146,21 @@ uint32_t RDGraphicObject::serialize(CSArchive& archive)
         return status;
     return m_cropScale.loadLegacy(archive);
 }
+
+uint32_t RDGraphicObject::writeLayout(CSRecordArchive& archive) const
+{
+    if (uint32_t status = archive.beginRecord(getLayoutTag(), LayoutVersion, 2))
+        return status;
+    if (uint32_t status = RDReportObject::writeLayout(archive))
+        return status;
+    if (uint32_t status = writeLayoutKindPart(archive))
+        return status;
+    CString tip;
+    static_cast<void>(RDReportObject::getToolTipText(tip));
+    if (uint32_t status = archive.writeString(tip))
+        return status;
+    // Naming an object that has no name yet changes only its name.
+    if (uint32_t status = archive.writeString(const_cast<RDGraphicObject*>(this)->getName()))
+        return status;
+    return archive.endRecord();
+}

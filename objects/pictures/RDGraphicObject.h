@@ -6,7 +6,8 @@
 //
 // Record 174 (version 0x700, 1-byte length) holds record 158 and the
 // graphic value (32-bit, read only while bytes remain); record 9 (the crop
-// and scale) follows the base's placement records.
+// and scale) follows the base's placement records. The definition export's
+// layout record is 39 here, 45 for OLE objects and 41 for BLOB field objects.
 #include "objects/pictures/PictureCropScale.h"
 #include "report/objects/RDReportObject.h"
 
@@ -15,6 +16,8 @@ class RDGraphicObject : public RDReportObject {
 public:
     static constexpr uint16_t GraphicRecord = 174;
     static constexpr int32_t BoundsChangedHint = 1003;
+    static constexpr uint16_t LayoutTag = 39;
+    static constexpr uint16_t LayoutVersion = 0x550;
 
     RDGraphicObject() = default;
     // Placed in `section` with the croppings 0 and the scalings 1000.
@@ -68,6 +71,14 @@ public:
     // The legacy form of older files: the base's, a version word, the crop
     // and scale legacy form.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The layout record: the base's layout values, the kind's own part
+    // (writeLayoutKindPart), the base's tool-tip text and the object's name.
+    [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
+
+protected:
+    virtual uint16_t getLayoutTag() const { return LayoutTag; }
+    // Written after the base's layout values; nothing for the graphic base.
+    [[nodiscard]] virtual uint32_t writeLayoutKindPart(CSRecordArchive&) const { return 0; }
 
 private:
     PictureCropScale m_cropScale;

@@ -18,6 +18,7 @@ public:
     static constexpr uint16_t OleRecord = 175;
     static constexpr uint16_t ClosingRecord = 176;
     static constexpr uint16_t TypeCode = 10;
+    static constexpr uint16_t OleLayoutTag = 45;
     // The size of an item that reports no extent.
     static constexpr int32_t NoExtentSize = 360;
 
@@ -94,6 +95,9 @@ public:
     // A new item for the archive's document reads record 189; then the
     // closing record.
     [[nodiscard]] uint32_t loadAfterPlacement(CSRecordArchive& archive) override;
+
+protected:
+    uint16_t getLayoutTag() const override { return OleLayoutTag; }
 
 private:
     RDOleItem* m_item = nullptr;

@@ -153,6 +153,9 @@ public:
     // structure is being changed; a manager that keeps none has nothing to
     // do.
     virtual void deleteUnusedFormatFormulas() {}
+    // Gives `formula` the name of condition formula id `id` when the id has
+    // one; nothing for none and for a manager that names no formulas.
+    virtual void nameConditionFormula(RDFieldDefinitionInterface*, int32_t) {}
     // Set while the document writes its records.
     virtual void setStoring(bool storing) = 0;
 };

@@ -65,6 +65,15 @@ void RDSubreportObject::joinDefinitionList()
         definition->addSubreportObject(this);
 }
 
+void RDSubreportObject::nameCaptionFormulas(RDReportDefinition* definition)
+{
+    RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!fields)
+        return;
+    fields->nameConditionFormula(m_onDemandCaption, OnDemandCaptionFormulaId);
+    fields->nameConditionFormula(m_previewCaption, PreviewCaptionFormulaId);
+}
+
 RDConditionFormulaHolder* RDSubreportObject::getFontColourConditionFormulas() const
 {
     return m_captionFontColour;
@@ -283,6 +292,7 @@ uint32_t RDSubreportObject::readRecord(CSRecordArchive& archive)
     if (uint32_t status = RDFieldManagerInterface::loadReference(archive, formula))
         return status;
     setPreviewCaptionFormula(formula);
+    nameCaptionFormulas(RecordFormat::reportDefinition(archive));
     // A record written before the second option existed keeps it 0.
     if (archive.bytesLeftInRecord() > 0)
         return archive.readWord(m_option2);
@@ -391,6 +401,70 @@ uint32_t RDSubreportObject::loadLegacyForPaste(CSArchive& archive, const RDClipb
         return status;
     joinDefinitionList();
     return 0;
+}
+
+template <typename Kind> uint32_t RDSubreportObject::readArchivedObject(CSArchive& archive, Kind*& read)
+{
+    read = nullptr;
+    CObject* object = nullptr;
+    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        return status;
+    read = dynamic_cast<Kind*>(object);
+    if (object && !read) {
+        delete object;
+        return ReportError(Status::BadVersion);
+    }
+    return 0;
+}
+
+uint32_t RDSubreportObject::serialize(CSArchive& archive)
+{
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::beginLegacyLoad(
+            archive, [&] { return RDReportObject::serialize(archive); }, NewestLegacyVersion, version))
+        return status;
+    if (uint32_t status = archive.readDwordSafe(m_subreportId))
+        return status;
+    RDFontColourInterface* caption = nullptr;
+    if (uint32_t status = readArchivedObject(archive, caption))
+        return status;
+    if (caption) {
+        delete m_captionFontColour;
+        m_captionFontColour = caption;
+    }
+    RDSubreportPromptingVarLinkObject* links = nullptr;
+    if (uint32_t status = readArchivedObject(archive, links))
+        return status;
+    setLinkObject(links);
+    if (version > RecordFormat::LegacyVersion) {
+        if (uint32_t status = archive.readShortSafe(m_onDemand))
+            return status;
+        RDFieldDefinitionInterface* formula = nullptr;
+        if (uint32_t status = readArchivedObject(archive, formula))
+            return status;
+        setOnDemandCaptionFormula(formula);
+        if (uint32_t status = readArchivedObject(archive, formula))
+            return status;
+        setPreviewCaptionFormula(formula);
+        nameCaptionFormulas(RecordFormat::reportDefinition(archive));
+    }
+    if (getSection())
+        joinDefinitionList();
+    return 0;
+}
+
+void RDSubreportObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
+    bool passOn, bool includeFormatFormulas) const
+{
+    RDReportObject::collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    if (m_linkObject) {
+        const RDPromptingVarLinkList& links = m_linkObject->getLinks();
+        for (int32_t i = 0; i < links.getSize(); ++i)
+            VisitFieldDefinition(links.item(i)->getMainField(), visitor, printTimeFormulasOnly, passOn,
+                includeFormatFormulas);
+    }
+    for (RDFieldDefinitionInterface* formula : {m_onDemandCaption, m_previewCaption})
+        VisitFieldDefinition(formula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
 }
 
 uint32_t RDSubreportObject::writeLayout(CSRecordArchive& archive) const

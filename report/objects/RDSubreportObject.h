@@ -34,6 +34,7 @@ public:
     static constexpr uint32_t SubreportTextId = 21464;
     static constexpr uint32_t OnDemandSubreportTextId = 18026;
     static constexpr int32_t VisibilityFormulaId = 52;
+    static constexpr uint16_t NewestLegacyVersion = 0x601;
 
     // For reading: no caption format, id 0.
     RDSubreportObject();
@@ -133,6 +134,15 @@ public:
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
     [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
         RDSection* section) override;
+    // The archive form of older files (versions 0x500 to 0x601): the base's
+    // legacy form, the version word, the id, the caption's font and colour
+    // and the links as archived objects, and from 0x501 on the on-demand
+    // word and the two caption formulas as archived references.
+    [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The base's fields, the caption's condition formulas, each link's
+    // main-report field and the two caption formulas.
+    void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) const override;
     // Record 42: the base's layout values, the subreport's name, the tool
     // tip and the object's name.
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
@@ -141,6 +151,10 @@ public:
 
 private:
     void joinDefinitionList();
+    // The caption formulas read take the names of their ids (70 and 86),
+    // through the field manager of `definition` (none: left as they are).
+    void nameCaptionFormulas(RDReportDefinition* definition);
+    template <typename Kind> static uint32_t readArchivedObject(CSArchive& archive, Kind*& read);
 
     RDFontColourInterface* m_captionFontColour = nullptr;
     uint32_t m_subreportId = 0;

@@ -206,6 +206,24 @@ TEST_F(RDBlobFieldObjectTest, WithoutTheImplodeLibraryNothingIsExplodedAndTheOld
     GlobalFree(block);
 }
 
+// The stand-in library writes the start of a stream and then fails.
+TEST_F(RDBlobFieldObjectTest, AFailedImplodeDeletesItsPartialStreamAndReportsTheFailure)
+{
+    HGLOBAL block = oletest::globalOf(oletest::twoColourDIB(16, 8, 0xFF, 0xFF00));
+    ASSERT_EQ(BlobPictureStreams::saveZlibStream(*m_report.document, block, 5), Status::Ok);
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString::FromUtf8(LUMORA_FAILING_IMPLODE_FOLDER));
+    ASSERT_TRUE(LoadImplodeLibrary());
+    ClearCurrentError();
+    const uint32_t status = BlobPictureStreams::saveImplodedStream(*m_report.document, block, 5, nullptr);
+    EXPECT_NE(status, Status::Ok);
+    EXPECT_EQ(GetCurrentError().getCode(), status) << "the failure is on the error chain";
+    EXPECT_FALSE(hasStream(root(), u"BLOB 5l")) << "no partial stream is left";
+    EXPECT_TRUE(hasStream(root(), u"zlibBLOB 5l")) << "the other stream is untouched";
+    ClearCurrentError();
+    GlobalFree(block);
+}
+
 TEST_F(RDBlobFieldObjectTest, ADamagedPictureStreamOnLoadKeepsTheObjectAndWarnsTheHost)
 {
     RDBlobFieldObject* blob = placeBlob(oletest::twoColourDIB(4, 4, 0xFF, 0));

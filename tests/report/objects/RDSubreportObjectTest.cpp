@@ -15,8 +15,11 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "report/fields/RDFieldReferenceVisitor.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace reporttest;
 
@@ -376,6 +379,134 @@ TEST_F(SubreportObjectTest, RemovingALinkMadeWithItsParameterDropsItsSelectionTe
     EXPECT_EQ(subFields->getParameterField(2), byCountry);
     EXPECT_EQ(subreport->removeLink(5), Status::NotSupported);
     ClearCurrentError();
+}
+
+} // namespace
+
+namespace {
+
+// An older file's subreport object: the base's legacy form (no container,
+// connections or formats), then `version`, the id, no archived caption
+// format and no links, and from 0x501 on the on-demand word and two absent
+// caption formulas.
+uint32_t writeLegacySubreport(CSArchive& archive, uint16_t version, uint32_t id)
+{
+    uint32_t status = archive.writeStringSafe(u"OldSubreport");
+    status = status ? status : archive.writeLongSafe(7);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(0x500));
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writeLongSafe(0);
+    status = status ? status : archive.writePairSafe(2000, 400);
+    status = status ? status : archive.writeRectSafe(RECT{0, 0, 0, 0});
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeWordSafe(version);
+    status = status ? status : archive.writeDwordSafe(id);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    status = status ? status : archive.writeObjectSafe(nullptr);
+    if (version > 0x500) {
+        status = status ? status : archive.writeShortSafe(1);
+        status = status ? status : archive.writeObjectSafe(nullptr);
+        status = status ? status : archive.writeObjectSafe(nullptr);
+    }
+    return status;
+}
+
+TEST_F(SubreportObjectTest, TheOlderArchiveFormReadsVersionsFrom0x500To0x601)
+{
+    struct Case {
+        uint16_t version;
+        uint32_t status;
+        bool onDemand;
+    };
+    for (const Case& c : {Case{0x500, Status::Ok, false}, Case{0x501, Status::Ok, true},
+             Case{0x601, Status::Ok, true}, Case{0x602, Status::BadVersion, false},
+             Case{0x4FF, Status::BadVersion, false}}) {
+        SCOPED_TRACE(c.version);
+        LegacyBytes stored([&](CSArchive& archive) { return writeLegacySubreport(archive, c.version, 9); });
+        RDSubreportObject object;
+        ASSERT_EQ(stored.read([&](CSArchive& archive) { return object.serialize(archive); }), c.status);
+        ClearCurrentError();
+        if (c.status != Status::Ok)
+            continue;
+        EXPECT_EQ(object.getName(), CString(u"OldSubreport"));
+        EXPECT_EQ(object.getSubreportId(), 9u);
+        EXPECT_EQ(object.isOnDemand(), c.onDemand);
+        EXPECT_EQ(object.getLinkCount(), 0);
+        EXPECT_EQ(object.getOnDemandCaptionFormula(), nullptr);
+    }
+}
+
+TEST_F(SubreportObjectTest, TheOlderArchiveFormIsNeverWritten)
+{
+    RDSubreportObject object;
+    CSMemFile file;
+    CSArchive archive(&file, CArchive::store, 4096);
+    EXPECT_EQ(object.serialize(archive), Status::NotSupported);
+    archive.Abort();
+    ClearCurrentError();
+}
+
+TEST_F(SubreportObjectTest, ItsFormulaFieldsAreTheLinkedFieldsAndBothCaptions)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    RDDatabaseFieldDefinition* region = m_report.addDatabaseField(u"Customer", u"Region", 11);
+    RDSubreportPromptingVarLinkObject* links = newLinks();
+    ASSERT_NE(links->addLink(addParameter(child, u"Pm-Customer.Region", 1, 11, true), region, nullptr, -1), nullptr);
+    subreport->setLinks(links);
+    RDFormulaFieldDefinition* onDemand = m_report.addFormula(u"OnDemandCaption", u"'Orders'");
+    RDFormulaFieldDefinition* preview = m_report.addFormula(u"PreviewCaption", u"'Preview'");
+    subreport->setOnDemandCaptionFormula(onDemand);
+    subreport->setPreviewCaptionFormula(preview);
+
+    struct Collector : RDFieldReferenceVisitor {
+        std::vector<RDFieldDefinitionInterface*> fields;
+        void visitField(RDFieldDefinitionInterface* field) override { fields.push_back(field); }
+    } collector;
+    subreport->collectFormulaFields(collector, false, false, true);
+    auto visited = [&](RDFieldDefinitionInterface* field) {
+        return std::find(collector.fields.begin(), collector.fields.end(), field) != collector.fields.end();
+    };
+    EXPECT_TRUE(visited(region)) << "the link's main-report field";
+    EXPECT_TRUE(visited(onDemand));
+    EXPECT_TRUE(visited(preview));
+
+    subreport->setOnDemandCaptionFormula(nullptr);
+    subreport->setPreviewCaptionFormula(nullptr);
+    subreport->setLinks(nullptr);
+    collector.fields.clear();
+    subreport->collectFormulaFields(collector, false, false, true);
+    EXPECT_FALSE(visited(region));
+    EXPECT_FALSE(visited(onDemand));
+    EXPECT_FALSE(visited(preview));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubreportObjectTest, CaptionFormulasReadBackCarryTheNamesOfTheirIds)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    subreport->setOnDemandCaptionFormula(m_report.addFormula(u"First", u"'Orders'"));
+    subreport->setPreviewCaptionFormula(m_report.addFormula(u"Second", u"'Preview'"));
+    Bytes bytes = writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+        uint32_t status = subreport->store(archive);
+        return status ? status : writeSentinel(archive);
+    });
+    auto reader = readerOf(ArchiveKind::reportFile, &m_report, bytes);
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(createObjectFromRecord(*reader, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> read(made);
+    auto* back = dynamic_cast<RDSubreportObject*>(read.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getOnDemandCaptionFormula(), nullptr);
+    ASSERT_NE(back->getPreviewCaptionFormula(), nullptr);
+    EXPECT_EQ(back->getOnDemandCaptionFormula()->getName(), CString(u"On_Demand_Subreport"));
+    EXPECT_EQ(back->getPreviewCaptionFormula()->getName(), CString(u"Subreport_Tab_Text"));
 }
 
 } // namespace
