@@ -639,11 +639,8 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
     if (!parseExpression(selector) || !requireOperand(selector) || !expectLineEnd() || !skipSeparators())
         return false;
 
-    FLNodePtr chain;
-    std::vector<FLParseTreeNode*> chainNodes;
-    FLParseTreeNode* link = nullptr;
+    SelectChain select;
     FLNodePtr otherwise;
-    bool firstCase = true;
     while (getTokenCode() == FLToken::Case) {
         const uint32_t caseStart = getToken().getStart();
         if (!advanceToken())
@@ -666,41 +663,8 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
         FLNodePtr branch;
         if (!branchWithTrue(std::move(statements), getToken().getStart(), branch))
             return false;
-        FLNodePtr tested;
-        if (firstCase) {
-            FLNodePtr declaration;
-            if (FLParseTreeNode::makeCopy(*hidden, declaration) != 0)
-                return setParseError(Status::MemoryFull);
-            if (!makeBinary(NK_Assign, std::move(declaration), std::move(selector), tested))
-                return false;
-            firstCase = false;
-        } else if (FLParseTreeNode::makeCopy(*hidden, tested) != 0) {
-            return setParseError(Status::MemoryFull);
-        }
-        const uint32_t valuesStart = values->getStart();
-        const uint32_t valuesEnd = values->getEnd();
-        FLNodePtr array;
-        if (!makeInnerAt(NK_Array, valuesStart, valuesEnd, std::move(values), nullptr, array))
+        if (!appendSelectCase(select, *hidden, selector, caseStart, std::move(values), std::move(branch)))
             return false;
-        FLNodePtr condition;
-        if (!makeBinary(NK_In, std::move(tested), std::move(array), condition))
-            return false;
-        const uint32_t end = branch->getEnd();
-        const uint32_t branchStart = branch->getStart();
-        FLNodePtr thenElse;
-        if (!makeInnerAt(NK_ThenElse, branchStart, end, std::move(branch), nullptr, thenElse))
-            return false;
-        FLParseTreeNode* newLink = thenElse.get();
-        FLNodePtr test;
-        if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
-            return false;
-        chainNodes.push_back(test.get());
-        chainNodes.push_back(newLink);
-        if (link)
-            link->setSecond(std::move(test));
-        else
-            chain = std::move(test);
-        link = newLink;
     }
     if (getTokenCode() != FLToken::End)
         return setParseError(29159, u"End Select");
@@ -712,19 +676,15 @@ bool FLBasicSyntaxFormParser::parseSelect(FLNodePtr& node)
     if (!advanceToken())
         return false;
 
-    if (!chain) {
+    if (!select.chain) {
         forgetDeclaredVariable(hidden);
         if (!otherwise && FLParseTreeNode::makeBoolean(1, last, last, otherwise) != 0)
             return setParseError(Status::MemoryFull);
         return makeInnerAt(NK_Sequence, start, last, std::move(selector), std::move(otherwise), node);
     }
-    if (otherwise)
-        link->setSecond(std::move(otherwise));
-    const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
-    for (FLParseTreeNode* part : chainNodes)
-        part->setEnd(end);
-    chain->setSpan(start, last);
-    node = std::move(chain);
+    closeSelectChain(select, std::move(otherwise));
+    select.chain->setSpan(start, last);
+    node = std::move(select.chain);
     return true;
 }
 

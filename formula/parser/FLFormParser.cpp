@@ -288,6 +288,57 @@ bool FLFormParser::parseExpressionList(FLNodePtr& node)
     return true;
 }
 
+bool FLFormParser::appendSelectCase(SelectChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
+                                    uint32_t caseStart, FLNodePtr values, FLNodePtr branch)
+{
+    FLNodePtr tested;
+    if (select.firstCase) {
+        FLNodePtr declaration;
+        if (FLParseTreeNode::makeCopy(hidden, declaration) != 0)
+            return setParseError(Status::MemoryFull);
+        if (!makeBinary(NK_Assign, std::move(declaration), std::move(selector), tested))
+            return false;
+        select.firstCase = false;
+    } else if (FLParseTreeNode::makeCopy(hidden, tested) != 0) {
+        return setParseError(Status::MemoryFull);
+    }
+    const uint32_t valuesStart = values->getStart();
+    const uint32_t valuesEnd = values->getEnd();
+    FLNodePtr array;
+    if (!makeInnerAt(NK_Array, valuesStart, valuesEnd, std::move(values), nullptr, array))
+        return false;
+    FLNodePtr condition;
+    if (!makeBinary(NK_In, std::move(tested), std::move(array), condition))
+        return false;
+    const uint32_t end = branch->getEnd();
+    const uint32_t branchStart = branch->getStart();
+    FLNodePtr thenElse;
+    if (!makeInnerAt(NK_ThenElse, branchStart, end, std::move(branch), nullptr, thenElse))
+        return false;
+    FLParseTreeNode* newLink = thenElse.get();
+    FLNodePtr test;
+    if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
+        return false;
+    select.nodes.push_back(test.get());
+    select.nodes.push_back(newLink);
+    if (select.link)
+        select.link->setSecond(std::move(test));
+    else
+        select.chain = std::move(test);
+    select.link = newLink;
+    return true;
+}
+
+uint32_t FLFormParser::closeSelectChain(SelectChain& select, FLNodePtr otherwise)
+{
+    if (otherwise)
+        select.link->setSecond(std::move(otherwise));
+    const uint32_t end = select.link->getSecond() ? select.link->getSecond()->getEnd() : select.link->getEnd();
+    for (FLParseTreeNode* part : select.nodes)
+        part->setEnd(end);
+    return end;
+}
+
 bool FLFormParser::declareSelectVariable(FLParseTreeNode*& variable)
 {
     const std::u16string number = [](uint32_t value) {

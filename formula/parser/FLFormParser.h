@@ -80,6 +80,21 @@ protected:
     // keeps it until the parse ends, the tree holds copies.
     bool declareSelectVariable(FLParseTreeNode*& variable);
     void forgetDeclaredVariable(const FLParseTreeNode* variable);
+    // A select statement becomes a chain of if nodes, built front to back:
+    // each case tests the hidden variable against its values (the first case
+    // assigns the selector to it first); `link` is the then/else node whose
+    // else-child the next case or the default fills.
+    struct SelectChain {
+        FLNodePtr chain;
+        std::vector<FLParseTreeNode*> nodes;
+        FLParseTreeNode* link = nullptr;
+        bool firstCase = true;
+    };
+    bool appendSelectCase(SelectChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
+                          uint32_t caseStart, FLNodePtr values, FLNodePtr branch);
+    // Hangs `otherwise` (none allowed) on the last case and stretches every
+    // node of the chain to the end of what follows it; that end.
+    static uint32_t closeSelectChain(SelectChain& select, FLNodePtr otherwise);
     // Ends the parse and drops the hidden variables.
     void finishParse();
     // "option" "loop" limit, with `loopWord` the word named when "loop" is

@@ -411,12 +411,7 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         return makeInnerAt(NK_Sequence, start, end, std::move(selector), std::move(otherwise), node);
     }
 
-    // The chain of cases is built front to back: `link` is the then/else
-    // node whose else-child the next case fills.
-    FLNodePtr chain;
-    std::vector<FLParseTreeNode*> chainNodes;
-    FLParseTreeNode* link = nullptr;
-    bool firstCase = true;
+    SelectChain select;
     while (getTokenCode() == FLToken::Case) {
         const uint32_t caseStart = getToken().getStart();
         if (!advanceToken())
@@ -431,55 +426,19 @@ bool FLLumoraSyntaxFormParser::parseSelect(FLNodePtr& node)
         FLNodePtr statement;
         if (!parseStatement(statement) || !requireOperand(statement))
             return false;
-        FLNodePtr tested;
-        if (firstCase) {
-            FLNodePtr declaration;
-            if (FLParseTreeNode::makeCopy(*hidden, declaration) != 0)
-                return setParseError(Status::MemoryFull);
-            if (!makeBinary(NK_Assign, std::move(declaration), std::move(selector), tested))
-                return false;
-            firstCase = false;
-        } else if (FLParseTreeNode::makeCopy(*hidden, tested) != 0) {
-            return setParseError(Status::MemoryFull);
-        }
-        const uint32_t valuesStart = values->getStart();
-        const uint32_t valuesEnd = values->getEnd();
-        FLNodePtr array;
-        if (!makeInnerAt(NK_Array, valuesStart, valuesEnd, std::move(values), nullptr, array))
+        if (!appendSelectCase(select, *hidden, selector, caseStart, std::move(values), std::move(statement)))
             return false;
-        FLNodePtr condition;
-        if (!makeBinary(NK_In, std::move(tested), std::move(array), condition))
-            return false;
-        const uint32_t end = statement->getEnd();
-        const uint32_t statementStart = statement->getStart();
-        FLNodePtr thenElse;
-        if (!makeInnerAt(NK_ThenElse, statementStart, end, std::move(statement), nullptr, thenElse))
-            return false;
-        FLParseTreeNode* newLink = thenElse.get();
-        FLNodePtr test;
-        if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
-            return false;
-        chainNodes.push_back(test.get());
-        chainNodes.push_back(newLink);
-        if (link)
-            link->setSecond(std::move(test));
-        else
-            chain = std::move(test);
-        link = newLink;
     }
+    FLNodePtr otherwise;
     if (getTokenCode() == FLToken::Default) {
         if (!advanceToken() || !expectToken(FLToken::Colon, 29150))
             return false;
-        FLNodePtr otherwise;
         if (!parseStatement(otherwise) || !requireOperand(otherwise))
             return false;
-        link->setSecond(std::move(otherwise));
     }
-    const uint32_t end = link->getSecond() ? link->getSecond()->getEnd() : link->getEnd();
-    for (FLParseTreeNode* part : chainNodes)
-        part->setEnd(end);
-    chain->setSpan(start, end);
-    node = std::move(chain);
+    const uint32_t end = closeSelectChain(select, std::move(otherwise));
+    select.chain->setSpan(start, end);
+    node = std::move(select.chain);
     return true;
 }
 
