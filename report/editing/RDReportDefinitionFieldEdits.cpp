@@ -98,10 +98,11 @@ uint32_t RDReportDefinition::renameNamedField(RDFieldDefinitionInterface* field,
     if (m_fieldManager && field->getFieldKind() != RDFieldDefinitionInterface::CustomFunctionKind)
         m_fieldManager->renameReferences(oldName, name, field->getFieldKind());
     field->setName(name);
+    const uint32_t headings = renameFieldHeadings(field, oldName, name);
     updateViews(hint, record.get());
     markModified();
     field->renameEnded();
-    return 0;
+    return headings;
 }
 
 RDGuideline* RDReportDefinition::addVerticalGuideline(int32_t position)

@@ -207,7 +207,9 @@ TEST_F(ReportWalksTest, HeadingsOfARenamedFieldTakeItsNewName)
         header->addObject(heading);
         headings.push_back(heading);
     }
-    ASSERT_EQ(report.definition().renameFieldHeadings(price, u"Price", u"Cost"), Status::Ok);
+    // Renaming the field renames its headings.
+    ASSERT_EQ(report.definition().renameNamedField(price, u"Cost"), Status::Ok);
+    EXPECT_EQ(price->getName(), CString(u"Cost"));
     for (size_t i = 0; i < headings.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(headings[i]->text(), CString(cases[i].expected));
