@@ -927,36 +927,15 @@ bool FLBasicSyntaxFormParser::parseParameters(FLNodePtr& node)
         FLNodePtr parameter;
         if (!declareVariable(name, type, FLScope::Local, start, end, parameter))
             return false;
-        if (optional) {
-            if (getTokenCode() != NK_Equal)
-                return setParseError(29145);
-            if (!advanceToken())
-                return false;
-            FLNodePtr value;
-            if (!parseExpression(value) || !requireOperand(value))
-                return false;
-            FLNodePtr holder;
-            if (!makeBinary(NK_OptionalParam, std::move(parameter), std::move(value), holder))
-                return false;
-            parameter = std::move(holder);
-        }
+        if (optional && !parseOptionalDefault(parameter, NK_Equal, 29145))
+            return false;
         parameters.push_back(std::move(parameter));
         if (getTokenCode() != FLToken::Comma)
             break;
         if (!advanceToken())
             return false;
     }
-    FLNodePtr list;
-    for (size_t i = parameters.size(); i-- > 0;) {
-        const uint32_t start = parameters[i]->getStart();
-        const uint32_t end = list ? list->getEnd() : parameters[i]->getEnd();
-        FLNodePtr cell;
-        if (!makeInnerAt(NK_List, start, end, std::move(parameters[i]), std::move(list), cell))
-            return false;
-        list = std::move(cell);
-    }
-    node = std::move(list);
-    return true;
+    return makeCellList(parameters, node);
 }
 
 bool FLBasicSyntaxFormParser::parseSubscripts(FLNodePtr& node)

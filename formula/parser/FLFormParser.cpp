@@ -288,6 +288,37 @@ bool FLFormParser::parseExpressionList(FLNodePtr& node)
     return true;
 }
 
+bool FLFormParser::parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError)
+{
+    if (getTokenCode() != assignCode)
+        return setParseError(missingError);
+    if (!advanceToken())
+        return false;
+    FLNodePtr value;
+    if (!parseExpression(value) || !requireOperand(value))
+        return false;
+    FLNodePtr holder;
+    if (!makeBinary(NK_OptionalParam, std::move(parameter), std::move(value), holder))
+        return false;
+    parameter = std::move(holder);
+    return true;
+}
+
+bool FLFormParser::makeCellList(std::vector<FLNodePtr>& items, FLNodePtr& node)
+{
+    FLNodePtr list;
+    for (size_t i = items.size(); i-- > 0;) {
+        const uint32_t start = items[i]->getStart();
+        const uint32_t end = list ? list->getEnd() : items[i]->getEnd();
+        FLNodePtr cell;
+        if (!makeInnerAt(NK_List, start, end, std::move(items[i]), std::move(list), cell))
+            return false;
+        list = std::move(cell);
+    }
+    node = std::move(list);
+    return true;
+}
+
 bool FLFormParser::appendSelectCase(SelectChain& select, const FLParseTreeNode& hidden, FLNodePtr& selector,
                                     uint32_t caseStart, FLNodePtr values, FLNodePtr branch)
 {

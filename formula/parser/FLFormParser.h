@@ -84,6 +84,13 @@ protected:
     // each case tests the hidden variable against its values (the first case
     // assigns the selector to it first); `link` is the then/else node whose
     // else-child the next case or the default fills.
+    // An optional parameter's "= value" (`assignCode` the assigning token,
+    // `missingError` when it is absent): the parameter becomes the holder of
+    // itself and its default value.
+    bool parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError);
+    // The items as a list of cells, each item the first child of its cell
+    // and the rest of the list the second; none for no items.
+    bool makeCellList(std::vector<FLNodePtr>& items, FLNodePtr& node);
     struct SelectChain {
         FLNodePtr chain;
         std::vector<FLParseTreeNode*> nodes;

@@ -584,35 +584,13 @@ bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (!advanceToken())
             return false;
         FLNodePtr parameter = std::move(declaration);
-        if (optional) {
-            if (getTokenCode() != FLToken::Assign)
-                return setParseError(29149);
-            if (!advanceToken())
-                return false;
-            FLNodePtr value;
-            if (!parseExpression(value) || !requireOperand(value))
-                return false;
-            FLNodePtr holder;
-            if (!makeBinary(NK_OptionalParam, std::move(parameter), std::move(value), holder))
-                return false;
-            parameter = std::move(holder);
-        }
+        if (optional && !parseOptionalDefault(parameter, FLToken::Assign, 29149))
+            return false;
         parameters.push_back(std::move(parameter));
         if (getTokenCode() != FLToken::Comma)
             break;
         if (!advanceToken())
             return false;
     }
-    // Each parameter is the first child of a list cell.
-    FLNodePtr list;
-    for (size_t i = parameters.size(); i-- > 0;) {
-        const uint32_t start = parameters[i]->getStart();
-        const uint32_t end = list ? list->getEnd() : parameters[i]->getEnd();
-        FLNodePtr cell;
-        if (!makeInnerAt(NK_List, start, end, std::move(parameters[i]), std::move(list), cell))
-            return false;
-        list = std::move(cell);
-    }
-    node = std::move(list);
-    return true;
+    return makeCellList(parameters, node);
 }
