@@ -24,6 +24,7 @@ public:
     uint32_t getSpanEnd() const { return m_end; }
     // The formula that errors are recorded for; none for errors without one.
     void setCurrentFormula(const RDFieldDefinitionInterface* formula) { m_formula = formula; }
+    const RDFieldDefinitionInterface* getCurrentFormula() const { return m_formula; }
     // Records `id` for the current formula at the current span; returns it.
     uint32_t raise(uint32_t id) const;
 
