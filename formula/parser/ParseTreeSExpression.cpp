@@ -80,6 +80,14 @@ void appendLeaf(std::u16string& out, const FLParseTreeNode& node)
         appendWhole(out, node.getWord(1));
         out += u'#';
         return;
+    case NK_DateConst:
+        out += u"date:";
+        appendWhole(out, node.getWord());
+        return;
+    case NK_TimeConst:
+        out += u"time:";
+        appendWhole(out, node.getWord());
+        return;
     case NK_Field:
         out += u'{';
         if (node.getField())
