@@ -1,25 +1,11 @@
 #include "formula/functions/math/FLArithmeticFunctions.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLMathStringIds.h"
 #include "formula/functions/math/FLNumericResult.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr uint16_t SinId = 18;
-constexpr uint16_t CosId = 19;
-constexpr uint16_t TanId = 20;
-constexpr uint16_t AtnId = 21;
-constexpr uint16_t SqrId = 22;
-constexpr uint16_t ExpId = 23;
-constexpr uint16_t LogId = 24;
-
-constexpr uint32_t LogNeedsPositive = 29349;
-constexpr uint32_t SqrNeedsNonnegative = 29350;
-
-} // namespace
 
 uint16_t RemainderFunction(FLFunctionCall& call)
 {
@@ -66,29 +52,29 @@ uint16_t ElementaryFunction(FLFunctionCall& call)
     const double x = amount / 100;
     double r = 0;
     switch (call.getFunctionId()) {
-    case SinId:
+    case MathStringFunctionId::Sin:
         r = std::sin(x);
         break;
-    case CosId:
+    case MathStringFunctionId::Cos:
         r = std::cos(x);
         break;
-    case TanId:
+    case MathStringFunctionId::Tan:
         r = std::tan(x);
         break;
-    case AtnId:
+    case MathStringFunctionId::Atn:
         r = std::atan(x);
         break;
-    case SqrId:
+    case MathStringFunctionId::Sqr:
         if (x < 0)
-            return call.raiseError(SqrNeedsNonnegative);
+            return call.raiseError(MathStringError::SqrNeedsNonnegative);
         r = std::sqrt(x);
         break;
-    case ExpId:
+    case MathStringFunctionId::Exp:
         r = std::exp(x);
         break;
-    case LogId:
+    case MathStringFunctionId::Log:
         if (x <= 0)
-            return call.raiseError(LogNeedsPositive);
+            return call.raiseError(MathStringError::LogNeedsPositive);
         r = std::log(x);
         break;
     default:

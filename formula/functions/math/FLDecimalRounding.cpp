@@ -1,5 +1,6 @@
 #include "formula/functions/math/FLDecimalRounding.h"
 
+#include "formula/functions/FLMathStringIds.h"
 #include "formula/functions/math/FLNumericResult.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/DecimalRounding.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t BadDecimalPlaces = 29324;
 constexpr int32_t FewestPlaces = -20;
 constexpr int32_t MostPlaces = 10;
 constexpr double HalfWithBias = 0.5000000001;
@@ -23,7 +23,7 @@ uint16_t roundByPlaces(FLFunctionCall& call, Rounder rounder)
     int32_t places = 0;
     if (call.getArgumentCount() >= 2 &&
         (!call.getWholeNumber(2, places) || places < FewestPlaces || places > MostPlaces))
-        return call.raiseError(BadDecimalPlaces);
+        return call.raiseError(MathStringError::BadDecimalPlaces);
     return ReturnAmountOfKind(call, call.argument(1).kind, rounder(amount, places));
 }
 
