@@ -2,10 +2,11 @@
 
 #include "formula/functions/arrays/FLArrayFunctions.h"
 #include "formula/functions/math/FLMathFunctions.h"
+#include "formula/functions/strings/FLStringFunctions.h"
 
 FLBuiltInFunction FindMathStringFunction(uint16_t id)
 {
-    for (FLBuiltInFunction (*find)(uint16_t) : {FindMathFunction, FindArrayFunction})
+    for (FLBuiltInFunction (*find)(uint16_t) : {FindMathFunction, FindArrayFunction, FindStringFunction})
         if (FLBuiltInFunction function = find(id))
             return function;
     return nullptr;

@@ -31,8 +31,6 @@ constexpr uint16_t UpperCase = 155;
 constexpr uint16_t LowerCase = 156;
 constexpr uint16_t Trim = 169;
 constexpr uint16_t Left = 170;
-constexpr uint16_t Chr = 180;
-constexpr uint16_t Asc = 182;
 } // namespace MathStringFunctionId
 
 namespace MathStringError {
