@@ -9,21 +9,21 @@
 namespace {
 
 constexpr FLFunctionEntry arrayFunctions[] = {
-    {88, HasBoundFunction},
-    {89, HasBoundFunction},
-    {90, IncludesBoundFunction},
-    {91, IncludesBoundFunction},
-    {92, GuardedFunction<ArraySummaryFunction>},
-    {93, GuardedFunction<ArraySummaryFunction>},
-    {94, GuardedFunction<ArraySummaryFunction>},
-    {95, GuardedFunction<ArraySummaryFunction>},
-    {96, GuardedFunction<ArraySummaryFunction>},
-    {97, GuardedFunction<ArraySummaryFunction>},
-    {98, ArrayExtremeFunction},
-    {99, ArrayExtremeFunction},
-    {100, GuardedFunction<ArrayCountFunction>},
-    {101, GuardedFunction<ArrayCountFunction>},
-    {176, UBoundFunction},
+    {88, GuardedFunction<HasBoundFunction, 1>},
+    {89, GuardedFunction<HasBoundFunction, 1>},
+    {90, GuardedFunction<IncludesBoundFunction, 1>},
+    {91, GuardedFunction<IncludesBoundFunction, 1>},
+    {92, GuardedFunction<ArraySummaryFunction, 1>},
+    {93, GuardedFunction<ArraySummaryFunction, 1>},
+    {94, GuardedFunction<ArraySummaryFunction, 1>},
+    {95, GuardedFunction<ArraySummaryFunction, 1>},
+    {96, GuardedFunction<ArraySummaryFunction, 1>},
+    {97, GuardedFunction<ArraySummaryFunction, 1>},
+    {98, GuardedFunction<ArrayExtremeFunction, 1>},
+    {99, GuardedFunction<ArrayExtremeFunction, 1>},
+    {100, GuardedFunction<ArrayCountFunction, 1>},
+    {101, GuardedFunction<ArrayCountFunction, 1>},
+    {176, GuardedFunction<UBoundFunction, 1>},
 };
 
 } // namespace

@@ -9,17 +9,17 @@
 namespace {
 
 constexpr FLFunctionEntry choiceFunctions[] = {
-    {9, RecordPositionFunction},
-    {10, RecordPositionFunction},
-    {11, RecordPositionFunction},
-    {12, DrillDownGroupLevelFunction},
-    {82, GuardedFunction<ChooseFunction>},
-    {83, GuardedFunction<IIfFunction>},
-    {84, GuardedFunction<SwitchFunction>},
-    {230, ColorFunction},
-    {321, GuardedFunction<DefaultAttributeFunction>},
-    {322, GuardedFunction<CurrentFieldValueFunction>},
-    {323, GuardedFunction<GridRowColumnValueFunction>},
+    {9, GuardedFunction<RecordPositionFunction, 0>},
+    {10, GuardedFunction<RecordPositionFunction, 0>},
+    {11, GuardedFunction<RecordPositionFunction, 0>},
+    {12, GuardedFunction<DrillDownGroupLevelFunction, 0>},
+    {82, GuardedFunction<ChooseFunction, 2, FLAnyArgumentCount>},
+    {83, GuardedFunction<IIfFunction, 3>},
+    {84, GuardedFunction<SwitchFunction, 2, FLAnyArgumentCount>},
+    {230, GuardedFunction<ColorFunction, 3>},
+    {321, GuardedFunction<DefaultAttributeFunction, 0>},
+    {322, GuardedFunction<CurrentFieldValueFunction, 0>},
+    {323, GuardedFunction<GridRowColumnValueFunction, 1>},
 };
 
 } // namespace

@@ -8,20 +8,20 @@
 namespace {
 
 constexpr FLFunctionEntry mathFunctions[] = {
-    {13, RemainderFunction},
-    {14, AbsFunction},
-    {15, IntFunction},
-    {16, SgnFunction},
-    {18, ElementaryFunction},
-    {19, ElementaryFunction},
-    {20, ElementaryFunction},
-    {21, ElementaryFunction},
-    {22, ElementaryFunction},
-    {23, ElementaryFunction},
-    {24, ElementaryFunction},
-    {26, GuardedFunction<RomanFunction>},
-    {86, RoundFunction},
-    {87, TruncateFunction},
+    {13, GuardedFunction<RemainderFunction, 2>},
+    {14, GuardedFunction<AbsFunction, 1>},
+    {15, GuardedFunction<IntFunction, 1>},
+    {16, GuardedFunction<SgnFunction, 1>},
+    {18, GuardedFunction<ElementaryFunction, 1>},
+    {19, GuardedFunction<ElementaryFunction, 1>},
+    {20, GuardedFunction<ElementaryFunction, 1>},
+    {21, GuardedFunction<ElementaryFunction, 1>},
+    {22, GuardedFunction<ElementaryFunction, 1>},
+    {23, GuardedFunction<ElementaryFunction, 1>},
+    {24, GuardedFunction<ElementaryFunction, 1>},
+    {26, GuardedFunction<RomanFunction, 1, 2>},
+    {86, GuardedFunction<RoundFunction, 1, 2>},
+    {87, GuardedFunction<TruncateFunction, 1, 2>},
 };
 
 } // namespace
