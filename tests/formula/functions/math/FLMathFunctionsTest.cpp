@@ -4,7 +4,9 @@
 // 15-digit pre-rounding.
 #include "tests/formula/functions/BuiltInCallFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -154,10 +156,30 @@ TEST_F(FLMathFunctionsTest, DecimalPlacesOutsideTheirRangeFail)
     }
 }
 
-TEST_F(FLMathFunctionsTest, RndAndTheFoldedConstantsAreNotInTheseFamilies)
+TEST_F(FLMathFunctionsTest, TheFamiliesImplementTheirIdsAndNoOthers)
 {
-    for (uint16_t id : {17, 25, 85, 324, 0, 344})
-        EXPECT_EQ(FindMathStringFunction(id), nullptr) << id;
+    std::vector<uint16_t> expected = {9, 10, 11, 12, 13, 14, 15, 16, 26, 82, 83, 84, 86, 87, 176, 230, 321, 322, 323};
+    for (uint16_t id = 18; id <= 24; ++id)
+        expected.push_back(id);
+    for (uint16_t id = 88; id <= 101; ++id)
+        expected.push_back(id);
+    for (uint16_t id : {152, 153, 154, 155, 156, 157, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175,
+                        177, 178, 180, 181, 182, 183})
+        expected.push_back(id);
+    for (uint16_t id = 0; id < 400; ++id) {
+        const bool ours = std::find(expected.begin(), expected.end(), id) != expected.end();
+        EXPECT_EQ(FindMathStringFunction(id) != nullptr, ours) << "function " << id;
+    }
+}
+
+TEST_F(FLMathFunctionsTest, ACallWithTheWrongNumberOfArgumentsIsBadCode)
+{
+    EXPECT_EQ(run(Remainder, {number(5)}), nullptr);
+    EXPECT_EQ(errorCode(), 29331u);
+    EXPECT_EQ(run(Round, {number(5), number(1), number(1)}), nullptr);
+    EXPECT_EQ(errorCode(), 29331u);
+    EXPECT_EQ(run(Sgn, {}), nullptr);
+    EXPECT_EQ(errorCode(), 29331u);
 }
 
 } // namespace

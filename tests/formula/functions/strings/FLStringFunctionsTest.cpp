@@ -89,26 +89,27 @@ TEST_F(FLStringFunctionsTest, PiecesAndTheirLimits)
     EXPECT_EQ(textOf(run(Space, {number(65534)})).GetLength(), 65534);
     struct Failure {
         uint16_t id;
-        double a, b;
+        std::vector<double> numbers; // after the text "abc" (Space: alone)
         uint32_t error;
     };
     const Failure failures[] = {
-        {Left, -1, 0, 29342},  {Right, 1.5, 0, 29342}, {Mid, 0, 0, 29343},       {Mid, 2.5, 0, 29343},
-        {Mid, 2, 0, 29342},    {ReplicateString, -1, 0, 29328}, {ReplicateString, 32768, 0, 29328},
-        {Space, 65535, 0, 29328}, {Space, -1, 0, 29328},
+        {Left, {-1}, 29342},        {Right, {1.5}, 29342},           {Mid, {0}, 29343},
+        {Mid, {2.5}, 29343},        {Mid, {2, 0}, 29342},            {ReplicateString, {-1}, 29328},
+        {ReplicateString, {21845}, 29328}, {Space, {65535}, 29328},   {Space, {-1}, 29328},
     };
     for (const Failure& item : failures) {
-        FLEvalValue* result = nullptr;
-        if (item.id == Space)
-            result = run(item.id, {number(item.a)});
-        else if (item.id == Mid)
-            result = item.b == 0 && item.a != 2 ? run(item.id, {string(u"abc"), number(item.a)})
-                                                : run(item.id, {string(u"abc"), number(item.a), number(item.b)});
-        else
-            result = run(item.id, {string(u"ab"), number(item.a)});
+        std::vector<FLEvalValue*> arguments;
+        if (item.id != Space)
+            arguments.push_back(string(u"abc"));
+        for (double x : item.numbers)
+            arguments.push_back(number(x));
+        FLEvalValue* result = arguments.size() == 1   ? run(item.id, {arguments[0]})
+                              : arguments.size() == 2 ? run(item.id, {arguments[0], arguments[1]})
+                                                      : run(item.id, {arguments[0], arguments[1], arguments[2]});
         EXPECT_EQ(result, nullptr);
-        EXPECT_EQ(errorCode(), item.error) << "function " << item.id << " with " << item.a;
+        EXPECT_EQ(errorCode(), item.error) << "function " << item.id << " with " << item.numbers[0];
     }
+    EXPECT_EQ(textOf(run(ReplicateString, {string(u"abc"), number(21844)})).GetLength(), 65532);
 }
 
 TEST_F(FLStringFunctionsTest, InStrForwardWithOptionalStartAndCompare)
