@@ -158,6 +158,12 @@ FLEvalValue* FLFunctionCall::takeResult()
     return result;
 }
 
+uint16_t FLFunctionCall::stopFormula()
+{
+    m_stops = true;
+    return 1;
+}
+
 uint16_t FLFunctionCall::raiseError(uint32_t id) const
 {
     SetFormulaError(id, m_pool.getCurrentFormula(), m_start, m_end);
