@@ -88,6 +88,8 @@ protected:
         for (size_t i = 0; i < arguments.size(); ++i)
             values.push_back(make(arguments[i], static_cast<uint16_t>(i + 1)));
         Outcome outcome;
+        // The interpreter runs a call with the pool at the call's span.
+        m_pool.setCurrentSpan(CallStart, CallEnd);
         {
             FLFunctionCall call(m_pool, nullptr, id, values.data(), static_cast<uint16_t>(values.size()), CallStart,
                                 CallEnd);
@@ -163,5 +165,87 @@ protected:
 
     FLEvalValuePool m_pool;
 };
+
+// A call that must succeed with `value` (true units; a date result as its
+// day number) within `tolerance`.
+struct ValueCase {
+    const char* label;
+    uint16_t id;
+    std::vector<Argument> arguments;
+    double value;
+    double tolerance = 1e-9;
+};
+
+// A call that must fail with `code` and `message`, pointing at argument
+// `argument`, or at the whole call when it is 0.
+struct ErrorCase {
+    const char* label;
+    uint16_t id;
+    std::vector<Argument> arguments;
+    uint32_t code;
+    std::u16string message;
+    uint16_t argument = 0;
+};
+
+class FinancialTableTest : public FinancialCallTest {
+protected:
+    void checkValues(const std::vector<ValueCase>& cases)
+    {
+        for (const ValueCase& c : cases) {
+            const Outcome outcome = run(c.id, c.arguments);
+            ASSERT_TRUE(outcome.succeeded) << c.label << ": raised " << outcome.code;
+            const double value = outcome.isDate ? outcome.date : outcome.value;
+            EXPECT_NEAR(value, c.value, c.tolerance) << c.label;
+        }
+    }
+
+    void checkErrors(const std::vector<ErrorCase>& cases)
+    {
+        for (const ErrorCase& c : cases) {
+            const Outcome outcome = run(c.id, c.arguments);
+            ASSERT_FALSE(outcome.succeeded) << c.label << " succeeded with " << outcome.value;
+            EXPECT_EQ(outcome.code, c.code) << c.label;
+            EXPECT_EQ(outcome.message, c.message) << c.label;
+            EXPECT_EQ(outcome.start, c.argument ? ArgumentStart(c.argument) : CallStart) << c.label;
+            EXPECT_EQ(outcome.end, c.argument ? ArgumentStart(c.argument) + 5 : CallEnd) << c.label;
+        }
+    }
+};
+
+// The texts of the argument errors (29355) and the other failures.
+inline std::u16string OutOfRange(uint16_t k, const std::u16string& name)
+{
+    return u"Argument #" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u" of '" + name +
+           u"' is out of range.";
+}
+inline std::u16string MustBeEarlier(const std::u16string& name, uint16_t a, uint16_t b)
+{
+    return u"In '" + name + u"', argument #" + std::u16string(1, static_cast<char16_t>(u'0' + a)) +
+           u" must be earlier than argument #" + std::u16string(1, static_cast<char16_t>(u'0' + b)) + u".";
+}
+inline std::u16string MustBeSmaller(const std::u16string& name, uint16_t a, uint16_t b)
+{
+    return u"In '" + name + u"', argument #" + std::u16string(1, static_cast<char16_t>(u'0' + a)) +
+           u" must be smaller than argument #" + std::u16string(1, static_cast<char16_t>(u'0' + b)) + u".";
+}
+inline std::u16string Combination(const std::u16string& name)
+{
+    return u"A combination of the arguments of '" + name + u"' are out of range.";
+}
+inline std::u16string NeedsBothSigns(const std::u16string& name)
+{
+    return u"The 'values' array argument of '" + name + u"' must have both positive and negative entries.";
+}
+constexpr uint32_t ArgumentError = 29355;
+constexpr uint32_t Overflow = 29313;
+constexpr uint32_t BadCode = 29331;
+constexpr uint32_t NoConvergence = 29351;
+constexpr uint32_t CombinationError = 29356;
+constexpr uint32_t BothSignsError = 29357;
+constexpr uint32_t SizesDiffer = 29361;
+constexpr uint32_t MethodFailed = 29362;
+inline const std::u16string OverflowText = u"Numeric overflow.";
+inline const std::u16string BadCodeText = u"Error in formula code.  Please contact Pellaris.";
+inline const std::u16string NoConvergenceText = u"Numerical method did not converge; try another value for 'guess'.";
 
 } // namespace financialtest
