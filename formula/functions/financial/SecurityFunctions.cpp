@@ -3,10 +3,11 @@
 // interest (ACCRINTM, ACCRINT). Amounts and rates are in true units.
 #include "formula/functions/financial/FinancialFunctions.h"
 
-#include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/financial/CouponDates.h"
 #include "formula/functions/financial/DayCountBases.h"
 #include "formula/functions/financial/FinancialArguments.h"
+
+#include <cmath>
 
 namespace {
 
@@ -52,6 +53,18 @@ bool ReadDiscountArguments(const FLFunctionCall& call, const char16_t* name, Dis
     else
         return true;
     return false;
+}
+
+// The value of a discount security from its two amounts and the span from
+// settlement to maturity.
+using DiscountFormula = double (*)(double first, double second, const DayCount& span);
+
+uint16_t EvaluateDiscountSecurity(FLFunctionCall& call, const char16_t* name, DiscountFormula formula)
+{
+    DiscountArguments a;
+    if (!ReadDiscountArguments(call, name, a))
+        return 0;
+    return ReturnFiniteNumber(call, formula(a.first, a.second, CountDays(a.settlement, a.maturity, a.basis)));
 }
 
 // settlement, maturity, issue, rate, a yield or price and an optional
@@ -109,56 +122,40 @@ MaturitySpans SpansOf(const MaturityArguments& arguments)
 
 uint16_t FLFunctionDisc(FLFunctionCall& call)
 {
-    DiscountArguments a;
-    if (!ReadDiscountArguments(call, u"DISC", a))
-        return 0;
-    const DayCount span = CountDays(a.settlement, a.maturity, a.basis);
-    const double price = a.first, redemption = a.second;
-    return ReturnFiniteNumber(call, (redemption - price) / redemption * span.year / span.days);
+    return EvaluateDiscountSecurity(call, u"DISC", [](double price, double redemption, const DayCount& span) {
+        return (redemption - price) / redemption * span.year / span.days;
+    });
 }
 
 uint16_t FLFunctionYieldDisc(FLFunctionCall& call)
 {
-    DiscountArguments a;
-    if (!ReadDiscountArguments(call, u"YieldDisc", a))
-        return 0;
-    const DayCount span = CountDays(a.settlement, a.maturity, a.basis);
-    const double price = a.first, redemption = a.second;
-    return ReturnFiniteNumber(call, (redemption - price) / price * span.year / span.days);
+    return EvaluateDiscountSecurity(call, u"YieldDisc", [](double price, double redemption, const DayCount& span) {
+        return (redemption - price) / price * span.year / span.days;
+    });
 }
 
 uint16_t FLFunctionIntRate(FLFunctionCall& call)
 {
-    DiscountArguments a;
-    if (!ReadDiscountArguments(call, u"IntRate", a))
-        return 0;
-    const DayCount span = CountDays(a.settlement, a.maturity, a.basis);
-    const double investment = a.first, redemption = a.second;
-    return ReturnFiniteNumber(call, (redemption - investment) / investment * span.year / span.days);
+    return EvaluateDiscountSecurity(call, u"IntRate", [](double investment, double redemption, const DayCount& span) {
+        return (redemption - investment) / investment * span.year / span.days;
+    });
 }
 
 uint16_t FLFunctionReceived(FLFunctionCall& call)
 {
-    DiscountArguments a;
-    if (!ReadDiscountArguments(call, u"Received", a))
-        return 0;
-    const DayCount span = CountDays(a.settlement, a.maturity, a.basis);
-    const double investment = a.first, discount = a.second;
-    const double share = 1 - span.days * discount / span.year;
-    // A discount that eats the whole amount leaves nothing to divide by.
-    if (share <= 0)
-        return call.raiseError(FormulaError::NumericOverflow);
-    return ReturnFiniteNumber(call, investment / share);
+    return EvaluateDiscountSecurity(call, u"Received", [](double investment, double discount, const DayCount& span) {
+        const double share = 1 - span.days * discount / span.year;
+        // A discount that eats the whole amount leaves nothing to divide
+        // by: an overflow, not a negative amount.
+        return share <= 0 ? HUGE_VAL : investment / share;
+    });
 }
 
 uint16_t FLFunctionPriceDisc(FLFunctionCall& call)
 {
-    DiscountArguments a;
-    if (!ReadDiscountArguments(call, u"PriceDisc", a))
-        return 0;
-    const DayCount span = CountDays(a.settlement, a.maturity, a.basis);
-    const double discount = a.first, redemption = a.second;
-    return ReturnFiniteNumber(call, redemption - redemption * discount * span.days / span.year);
+    return EvaluateDiscountSecurity(call, u"PriceDisc", [](double discount, double redemption, const DayCount& span) {
+        return redemption - redemption * discount * span.days / span.year;
+    });
 }
 
 uint16_t FLFunctionPriceMat(FLFunctionCall& call)
