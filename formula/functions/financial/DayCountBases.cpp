@@ -7,6 +7,12 @@ namespace {
 constexpr double ThirtyDayYear = 360;
 constexpr double CommonYear = 365;
 
+// Actual days, held in 32 bits even between dates at the ends of the range.
+int32_t ActualDays(int32_t start, int32_t end)
+{
+    return ClampToDayNumber(static_cast<int64_t>(end) - start);
+}
+
 bool IsLastDayOfMonth(const DateParts& date)
 {
     return date.day == CalendarMonthLength(date.year, date.month);
@@ -55,7 +61,7 @@ double ActualYearLength(int32_t start, int32_t end)
     if (s.day >= anniversaryMonthLength || IsLastDayOfMonth(s))
         anniversaryDay = anniversaryMonthLength;
     if (e.month == s.month && e.day == s.day && e.year < s.year + 2)
-        return (end - start) / (e.year - s.year);
+        return static_cast<double>(ActualDays(start, end) / (e.year - s.year));
     const int32_t anniversary = DateToDayNumber(e.year, s.month, anniversaryDay);
     if (anniversary > end && e.year == s.year + 1) {
         const int32_t lastOfFebruary = DateToDayNumber(e.year, 3, 1) - 1;
@@ -84,15 +90,15 @@ void CountDaysForBasis(int32_t start, int32_t end, int32_t basis, int32_t& days,
         yearLength = ThirtyDayYear;
         break;
     case DayCountBasis::ActualActual:
-        days = end - start;
+        days = ActualDays(start, end);
         yearLength = ActualYearLength(start, end);
         break;
     case DayCountBasis::Actual360:
-        days = end - start;
+        days = ActualDays(start, end);
         yearLength = ThirtyDayYear;
         break;
     case DayCountBasis::Actual365:
-        days = end - start;
+        days = ActualDays(start, end);
         yearLength = CommonYear;
         break;
     case DayCountBasis::EuropeanThirty360:
