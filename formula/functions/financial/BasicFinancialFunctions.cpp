@@ -8,7 +8,6 @@
 #include "formula/functions/financial/FLFunctionRootSolvers.h"
 #include "formula/functions/financial/FinancialArguments.h"
 #include "formula/functions/financial/FinancialErrorIds.h"
-#include "foundation/errors/StatusCodes.h"
 
 #include <cmath>
 
@@ -18,7 +17,7 @@ constexpr double DefaultFactor = 2.0;
 
 bool ReadAmount(const FLFunctionCall& call, uint16_t k, double& amount)
 {
-    return call.getNumber(k, amount) == Status::Ok;
+    return ReadHundredths(call, k, amount);
 }
 
 bool ReadOptionalAmount(const FLFunctionCall& call, uint16_t k, double fallback, double& amount)

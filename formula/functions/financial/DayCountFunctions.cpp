@@ -4,7 +4,6 @@
 
 #include "formula/functions/financial/DayCountBases.h"
 #include "formula/functions/financial/FinancialArguments.h"
-#include "foundation/errors/StatusCodes.h"
 
 #include <utility>
 
@@ -14,7 +13,7 @@ uint16_t FLFunctionDays360(FLFunctionCall& call)
     bool european = false;
     if (!ReadDayNumber(call, 1, start) || !ReadDayNumber(call, 2, end))
         return 0;
-    if (call.getArgumentCount() >= 3 && call.getBoolean(3, european) != Status::Ok)
+    if (call.getArgumentCount() >= 3 && !ReadBoolean(call, 3, european))
         return 0;
     int32_t days = 0;
     double yearLength = 0;

@@ -3,10 +3,10 @@
 // methods AmorLINC and AmorDEGRC. Amounts are in true units.
 #include "formula/functions/financial/FinancialFunctions.h"
 
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/financial/DayCountBases.h"
 #include "formula/functions/financial/FinancialArguments.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,10 @@ namespace {
 constexpr uint16_t AmorDEGRCId = 75;
 constexpr double MonthsPerYear = 12;
 constexpr double DefaultVdbFactor = 2;
+// DB and VDB walk their periods one by one; a life of millions of periods
+// would hold the formula up for seconds or, for VDB with a life near the
+// largest number, for ever. Longer walks fail with the loop-limit error.
+constexpr double MaxPeriodSteps = 1000000;
 
 // Rounds to `places` decimals, halves and the least bit more away from
 // zero, as the depreciation methods round their amounts.
@@ -138,6 +142,8 @@ uint16_t FLFunctionDB(FLFunctionCall& call)
         return call.raiseArgumentOutOfRange(name, 3);
     if (period <= 0 || period > life + 1 || (period == life + 1 && month == 12))
         return call.raiseArgumentOutOfRange(name, 4);
+    if (period > MaxPeriodSteps)
+        return call.raiseError(FormulaError::LoopLimitExceeded);
     return ReturnFiniteNumber(call, FixedDecliningBalance(cost, salvage, life, period, month));
 }
 
@@ -155,7 +161,7 @@ uint16_t FLFunctionVDB(FLFunctionCall& call)
         return 0;
     if (count >= 6) {
         const uint16_t switchArgument = sixthIsSwitch ? 6 : 7;
-        if (count >= switchArgument && call.getBoolean(switchArgument, t.noSwitch) != Status::Ok)
+        if (count >= switchArgument && !ReadBoolean(call, switchArgument, t.noSwitch))
             return 0;
     }
     if (t.cost < 0)
@@ -178,6 +184,8 @@ uint16_t FLFunctionVDB(FLFunctionCall& call)
     const double firstAtSalvage = std::floor(std::log(t.salvage / t.cost) / std::log(1 - t.factor / t.life) + 1);
     if (firstAtSalvage < t.life || t.noSwitch)
         return ReturnFiniteNumber(call, DecliningBalanceOnly(t, firstAtSalvage));
+    if (t.end > MaxPeriodSteps)
+        return call.raiseError(FormulaError::LoopLimitExceeded);
     return ReturnFiniteNumber(call, DecliningBalanceWithSwitch(t));
 }
 

@@ -51,10 +51,23 @@ bool IsArrayOf(const FLEvalValue& value, bool (*accepts)(uint32_t))
 
 } // namespace
 
+bool HasArgument(const FLFunctionCall& call, uint16_t k)
+{
+    if (k >= 1 && k <= call.getArgumentCount())
+        return true;
+    call.raiseError(FormulaError::BadFormulaCode);
+    return false;
+}
+
+bool ReadHundredths(const FLFunctionCall& call, uint16_t k, double& amount)
+{
+    return HasArgument(call, k) && call.getNumber(k, amount) == Status::Ok;
+}
+
 bool ReadTrueNumber(const FLFunctionCall& call, uint16_t k, double& value)
 {
     double amount = 0;
-    if (call.getNumber(k, amount) != Status::Ok)
+    if (!ReadHundredths(call, k, amount))
         return false;
     value = amount / FLHundredths;
     return true;
@@ -93,10 +106,15 @@ bool ReadOptionalFlooredNumber(const FLFunctionCall& call, uint16_t k, int32_t f
 bool ReadDayNumber(const FLFunctionCall& call, uint16_t k, int32_t& date)
 {
     uint32_t day = 0;
-    if (call.getDate(k, day) != Status::Ok)
+    if (!HasArgument(call, k) || call.getDate(k, day) != Status::Ok)
         return false;
     date = static_cast<int32_t>(day);
     return true;
+}
+
+bool ReadBoolean(const FLFunctionCall& call, uint16_t k, bool& boolean)
+{
+    return HasArgument(call, k) && call.getBoolean(k, boolean) == Status::Ok;
 }
 
 uint16_t ReturnFiniteNumber(FLFunctionCall& call, double value)
@@ -127,6 +145,8 @@ const char16_t* MessageNameOf(const FLFunctionCall& call)
 
 const FLEvalValue* NumberArrayArgument(const FLFunctionCall& call, uint16_t k)
 {
+    if (!HasArgument(call, k))
+        return nullptr;
     const FLEvalValue& value = call.argument(k);
     if (!IsArrayOf(value, IsNumberKind)) {
         call.raiseError(FormulaError::BadFormulaCode);
@@ -137,6 +157,8 @@ const FLEvalValue* NumberArrayArgument(const FLFunctionCall& call, uint16_t k)
 
 const FLEvalValue* DateArrayArgument(const FLFunctionCall& call, uint16_t k)
 {
+    if (!HasArgument(call, k))
+        return nullptr;
     const FLEvalValue& value = call.argument(k);
     if (!IsArrayOf(value, IsDateKind)) {
         call.raiseError(FormulaError::BadFormulaCode);

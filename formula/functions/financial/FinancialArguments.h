@@ -3,7 +3,9 @@
 // Amounts and rates are read in true units (the stored hundredths divided
 // by 100), whole-number arguments (frequency, basis, counts) as the floor
 // of the true value held in 32 bits, dates as day numbers. Every reader
-// returns false with 29331 recorded for a kind it does not take.
+// returns false with 29331 recorded for a kind it does not take, and for
+// an argument the call does not have (the compiler never writes such a
+// call, so it can only come from damaged code).
 #include "formula/functions/FLFunctionCall.h"
 
 #include <cstdint>
@@ -13,12 +15,16 @@ constexpr double FLHundredths = 100.0;
 // Where the solving functions start without a guess.
 constexpr double FLDefaultGuess = 0.1;
 
+// True when the call has argument `k`; false with 29331 raised otherwise.
+[[nodiscard]] bool HasArgument(const FLFunctionCall& call, uint16_t k);
+[[nodiscard]] bool ReadHundredths(const FLFunctionCall& call, uint16_t k, double& amount);
 [[nodiscard]] bool ReadTrueNumber(const FLFunctionCall& call, uint16_t k, double& value);
 [[nodiscard]] bool ReadFlooredNumber(const FLFunctionCall& call, uint16_t k, int32_t& value);
 // `fallback` when the call has fewer than `k` arguments.
 [[nodiscard]] bool ReadOptionalFlooredNumber(const FLFunctionCall& call, uint16_t k, int32_t fallback,
                                              int32_t& value);
 [[nodiscard]] bool ReadDayNumber(const FLFunctionCall& call, uint16_t k, int32_t& date);
+[[nodiscard]] bool ReadBoolean(const FLFunctionCall& call, uint16_t k, bool& boolean);
 
 // The floor of `value` held in 32 bits: beyond the range it stops at the
 // ends, NaN gives 0.
