@@ -81,8 +81,9 @@ TEST_F(ExtremeArgumentsTest, EveryCallEndsInAFiniteResultOrAFinancialError)
             const Outcome outcome = run(id, arguments);
             if (outcome.succeeded) {
                 // The French methods do not test their results.
-                if (id != 74 && id != 75)
+                if (id != 74 && id != 75) {
                     EXPECT_TRUE(std::isfinite(outcome.value)) << "id " << id << " round " << round;
+                }
             } else {
                 EXPECT_TRUE(errors.count(outcome.code)) << "id " << id << " round " << round << " code "
                                                         << outcome.code;

@@ -480,9 +480,10 @@ TEST_F(SpreadsheetComparisonTest, EveryFunctionAgreesWithAnIndependentSpreadshee
                                     << lines[i];
         EXPECT_TRUE(theyComputed) << formulas[i] << ": the sheet gives " << lines[i] << ", ours "
                                   << NumberText(value);
-        if (ours.succeeded && theyComputed)
+        if (ours.succeeded && theyComputed) {
             EXPECT_TRUE(Agrees(cases[i].id, value, theirs))
                 << formulas[i] << ": ours " << NumberText(value) << ", the sheet " << lines[i];
+        }
     }
     EXPECT_EQ(differencesSeen, ExpectedDifferences().size()) << "a listed difference matches no case";
 }
