@@ -322,6 +322,12 @@ public:
     {
         conditionFormulas.set(value, id);
     }
+    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override
+    {
+        for (const auto& [id, formula] : conditionFormulas.formulas)
+            VisitFieldDefinition(formula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    }
 
     LogicalFont* font = nullptr;
     uint32_t colour = 0;
