@@ -10,9 +10,11 @@
 #include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FLFormulaInterface.h"
 
 #include <new>
 #include <utility>
@@ -734,7 +736,9 @@ uint32_t FLEncoder::findVariable(const FLParseTreeNode* node, const FLParseTreeN
 {
     variable = nullptr;
     const FLParseTreeNode* declared = declaredVariable(node);
-    if (!declared || declared->getKind() != NK_Variable)
+    FLFormulaVariableManager* manager = m_environment ? m_environment->getVariableManager() : nullptr;
+    if (!declared || declared->getKind() != NK_Variable || !manager)
         return fail(FormulaError::EncodingFailed, at);
-    return fail(FormulaError::EncodingFailed, at);
+    variable = manager->findVariable(declared->getText(), declared->getScope(), m_formula);
+    return variable ? Status::Ok : fail(FormulaError::EncodingFailed, at);
 }

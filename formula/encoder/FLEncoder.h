@@ -19,8 +19,10 @@ class RDFieldDefinitionInterface;
 class FLEncoder : public CSObject {
     DECLARE_DYNAMIC(FLEncoder)
 public:
-    // `environment` (none allowed: a formula without variables) finds the
-    // variables that variable nodes name; it must outlive the encoder.
+    // The variable manager of `environment` (none allowed: a formula
+    // without variables) finds the variables that variable nodes name, by
+    // name and scope, and local ones by the formula that owns them; it
+    // must outlive the encoder.
     explicit FLEncoder(FLFormulaInterface* environment);
     ~FLEncoder() override;
     FLEncoder(const FLEncoder&) = delete;
@@ -31,7 +33,7 @@ public:
     // node) with `code` empty. An empty tree gives 0 and an empty block.
     // Statement sequences of the tree are relinked first (SequenceRelinking.h).
     // Errors: 29301 for a node kind or operand type no instruction is
-    // written for, 29302/29303 for an exit of a while or Do loop outside
+    // written for or a variable the manager does not have, 29302/29303 for an exit of a while or Do loop outside
     // one, 29304 for an exit of a `for` loop outside one, 29322 for a tree
     // deeper than the tree limits, 14594 without memory.
     [[nodiscard]] uint32_t encode(RDFieldDefinitionInterface* formula, FLParseTreeNode* root, FLCodeBlock& code);

@@ -10,7 +10,11 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/tree/FLParseTreeNode.h"
+#include "formula/tree/ParseTreeLists.h"
+#include "formula/variables/FLFormulaEngines.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FormulaServices.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +51,48 @@ inline bool isComparisonOrLogic(uint32_t kind)
     }
 }
 
+// What the checker does to a bare declared variable read as a statement:
+// a value node over it.
+inline void makeVariableValue(FLParseTreeNode& holder)
+{
+    FLParseTreeNode* first = holder.getFirst();
+    if (!first || first->getKind() != NK_Variable)
+        return;
+    FLNodePtr variable = holder.takeFirst();
+    FLNodePtr value;
+    const uint32_t start = variable->getStart();
+    const uint32_t end = variable->getEnd();
+    const FLValueType type = variable->getValueType();
+    ASSERT_EQ(FLParseTreeNode::makeInner(NK_VariableValue, start, end, std::move(variable), nullptr, value), 0u);
+    value->setValueType(type);
+    holder.setFirst(std::move(value));
+}
+
+// The step 1 the checker adds to a `for` header without one.
+inline void addMissingStep(FLParseTreeNode& header)
+{
+    if (header.getKind() != NK_List || !header.getSecond() || header.getSecond()->getKind() == NK_List)
+        return;
+    FLNodePtr end = header.takeSecond();
+    const uint32_t start = end->getStart();
+    const uint32_t stop = end->getEnd();
+    FLNodePtr step;
+    ASSERT_EQ(FLParseTreeNode::makeNumber(100, false, start, stop, step), 0u);
+    FLNodePtr rest;
+    ASSERT_EQ(FLParseTreeNode::makeInner(NK_List, start, stop, std::move(end), std::move(step), rest), 0u);
+    header.setSecond(std::move(rest));
+}
+
 // Types an untyped parsed tree the way the checker would for the node
 // kinds the tests use; constants and declared variables keep their types.
 inline void typeTree(FLParseTreeNode* node)
 {
     if (!node || !NodeKindOwnsChildren(node->getKind()))
         return;
+    if (node->getKind() == NK_Sequence)
+        makeVariableValue(*node);
+    if (node->getKind() == NK_For && node->getFirst())
+        addMissingStep(*node->getFirst());
     typeTree(node->getFirst());
     typeTree(node->getSecond());
     const FLParseTreeNode* first = node->getFirst();
@@ -76,13 +116,14 @@ inline void typeTree(FLParseTreeNode* node)
         node->setValueType(first->getValueType());
 }
 
-// Parses `text` (failing the test when it does not parse) and types it.
-inline FLNodePtr parseTyped(const char16_t* text, uint32_t syntax = 0)
+// Parses `text` as the text of `formula` (failing the test when it does
+// not parse) and types it.
+inline FLNodePtr parseTyped(const char16_t* text, uint32_t syntax = 0, RDFieldDefinitionInterface* formula = nullptr)
 {
     FLFormulaParser parser(nullptr);
     EXPECT_TRUE(parser.init());
     FLNodePtr tree;
-    EXPECT_EQ(parser.parseText(text, syntax, nullptr, tree), 0u) << CString(text).ToUtf8();
+    EXPECT_EQ(parser.parseText(text, syntax, formula, tree), 0u) << CString(text).ToUtf8();
     typeTree(tree.get());
     return tree;
 }
@@ -159,5 +200,53 @@ inline RecordedError takeRecordedError()
     ClearCurrentError();
     return recorded;
 }
+
+// Services that make the formula language's own engines, so that a
+// formula interface has a variable manager; the rest as built in.
+class EngineServices : public FormulaServices {
+public:
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
+    {
+        return GetBuiltInFormulaServices().compile(text, syntax, manager);
+    }
+    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
+                        std::vector<RDFieldDefinitionInterface*>& fields) override
+    {
+        return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
+    }
+    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
+                                                  uint32_t& status) override
+    {
+        return CreateFormulaEngines(owner, argument, status);
+    }
+    FLFormulaState* createFormulaState(int32_t kind) override
+    {
+        return GetBuiltInFormulaServices().createFormulaState(kind);
+    }
+};
+
+class VariablesEnvironment : public FLFormulaInterface {
+public:
+    VariablesEnvironment() = default;
+};
+
+// A formula interface with engines, made while the services above are
+// installed.
+class EnvironmentWithVariables {
+public:
+    EnvironmentWithVariables()
+    {
+        FormulaServices* previous = SetFormulaServices(&m_services);
+        EXPECT_EQ(m_environment.init(0), 0u);
+        SetFormulaServices(previous);
+    }
+
+    FLFormulaInterface* get() { return &m_environment; }
+    FLFormulaVariableManager& variables() { return *m_environment.getVariableManager(); }
+
+private:
+    EngineServices m_services;
+    VariablesEnvironment m_environment;
+};
 
 } // namespace encodertest

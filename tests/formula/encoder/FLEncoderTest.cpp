@@ -6,6 +6,8 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/formula/encoder/EncoderTestSupport.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -432,6 +435,168 @@ TEST_F(FLEncoderTest, SequencesAreRelinkedToRunDownTheirSecondParts)
         EXPECT_EQ(rotated->getEnd(), tree->getEnd());
         EXPECT_EQ(rotated->getStart(), rotated->getFirst()->getStart());
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace encodertest;
+using Lines = std::vector<std::string>;
+
+// Variables of a formula interface with engines, labelled by name.
+class FLEncoderVariableTest : public reporttest::ReportTest {
+protected:
+    FLFormulaVariable* declare(const CString& name, FLValueType type, uint32_t scope = FLVariableScope::Global,
+                               RDFieldDefinitionInterface* owner = nullptr)
+    {
+        FLFormulaVariable* variable = m_environment.variables().createVariable(name, type, scope, owner);
+        EXPECT_NE(variable, nullptr);
+        m_labels[refOf(variable)] = name.ToUtf8();
+        return variable;
+    }
+
+    Lines encodedText(const char16_t* text, RDFieldDefinitionInterface* formula = nullptr)
+    {
+        FLNodePtr tree = parseTyped(text, 0, formula);
+        FLCodeBlock code;
+        EXPECT_EQ(m_encoder.encode(formula, tree.get(), code), 0u) << CString(text).ToUtf8();
+        ClearCurrentError();
+        return listCode(code, m_labels);
+    }
+
+    reporttest::TestReport m_report;
+    EnvironmentWithVariables m_environment;
+    FLEncoder m_encoder{m_environment.get()};
+    RefLabels m_labels;
+};
+
+TEST_F(FLEncoderVariableTest, AssignmentsKeepTheirValueWhichTheSequencePops)
+{
+    declare(u"x", FLType::Number);
+    declare(u"y", FLType::Number);
+    EXPECT_EQ(encodedText(u"numberVar x := 1; numberVar y := 2; x + y"),
+              (Lines{"opPushNumber 100", "opStoreVariable x", "opPop", "opPushNumber 200", "opStoreVariable y",
+                     "opPop", "opPushVariable x", "opPushVariable y", "opAddNumber", "opEnd"}));
+    // A declaration alone as a statement has no code.
+    EXPECT_EQ(encodedText(u"numberVar x; x"), (Lines{"opPushVariable x", "opEnd"}));
+}
+
+TEST_F(FLEncoderVariableTest, VariablesAreFoundByNameScopeAndOwner)
+{
+    RDFormulaFieldDefinition* formula = m_report.addFormula(u"Mine");
+    RDFormulaFieldDefinition* other = m_report.addFormula(u"Other");
+    declare(u"n", FLType::Number, FLVariableScope::Global);
+    FLFormulaVariable* shared = m_environment.variables().createVariable(u"n", FLType::Number,
+                                                                          FLVariableScope::Shared, nullptr);
+    m_labels[refOf(shared)] = "shared n";
+    FLFormulaVariable* othersLocal = m_environment.variables().createVariable(u"n", FLType::Number,
+                                                                               FLVariableScope::Local, other);
+    m_labels[refOf(othersLocal)] = "other's n";
+    FLFormulaVariable* local = m_environment.variables().createVariable(u"n", FLType::Number,
+                                                                         FLVariableScope::Local, formula);
+    m_labels[refOf(local)] = "local n";
+    EXPECT_EQ(encodedText(u"local numberVar n; n", formula), (Lines{"opPushVariable local n", "opEnd"}));
+    EXPECT_EQ(encodedText(u"shared numberVar n; n", formula), (Lines{"opPushVariable shared n", "opEnd"}));
+    EXPECT_EQ(encodedText(u"numberVar n; n", formula), (Lines{"opPushVariable n", "opEnd"}));
+}
+
+TEST_F(FLEncoderVariableTest, AVariableTheManagerDoesNotKnowIsRefused)
+{
+    FLNodePtr tree = parseTyped(u"numberVar q := 1");
+    FLCodeBlock code;
+    EXPECT_EQ(m_encoder.encode(nullptr, tree.get(), code), 29301u);
+    const RecordedError error = takeRecordedError();
+    EXPECT_EQ(error.id, 29301u);
+    EXPECT_EQ(error.start, 0u);
+    EXPECT_EQ(error.end, 16u);
+    EXPECT_TRUE(code.isEmpty());
+}
+
+TEST_F(FLEncoderVariableTest, ArraysAreRedimensionedStoredIntoAndSubscriptedInPlace)
+{
+    declare(u"a", FLType::NumberArray);
+    declare(u"s", FLType::String);
+    EXPECT_EQ(encodedText(u"numberVar array a; redim a[3]; a[2] := 5; a[2]"),
+              (Lines{"opPushNumber 300", "opRedim a", "opPop", "opPushNumber 200", "opPushNumber 500",
+                     "opStoreArrayElement a", "opPop", "opPushNumber 200", "opVariableElement a", "opEnd"}));
+    EXPECT_EQ(encodedText(u"numberVar array a; redim preserve a[4]; a[1 to 2]"),
+              (Lines{"opPushNumber 400", "opRedimPreserve a", "opPop", "opPushNumber 100", "opPushNumber 200",
+                     "opMakeRange 3", "opVariableSubarray a", "opEnd"}));
+    EXPECT_EQ(encodedText(u"stringVar s; s[2]"), (Lines{"opPushNumber 200", "opVariableCharacter s", "opEnd"}));
+    EXPECT_EQ(encodedText(u"stringVar s; s[2 to 3]"),
+              (Lines{"opPushNumber 200", "opPushNumber 300", "opMakeRange 3", "opVariableSubrange s", "opEnd"}));
+}
+
+TEST_F(FLEncoderVariableTest, AForLoopKeepsThreeValuesThatEveryWayOutPops)
+{
+    declare(u"i", FLType::Number);
+    EXPECT_EQ(encodedText(u"numberVar i; for i := 1 to 3 do i"),
+              (Lines{"opPushNumber 100", "opStoreVariable i", "opPushNumber 300", "opPushNumber 100",
+                     "opForTest @9", "opPushVariable i", "opPop", "opForStep i", "opJump @4", "opPopN 3",
+                     "opPushBoolean 1", "opEnd"}));
+    // exit for lands on the loop's own pop.
+    EXPECT_EQ(encodedText(u"numberVar i; for i := 1 to 3 step 2 do (exit for)"),
+              (Lines{"opPushNumber 100", "opStoreVariable i", "opPushNumber 300", "opPushNumber 200",
+                     "opForTest @9", "opJump @9", "opPop", "opForStep i", "opJump @4", "opPopN 3",
+                     "opPushBoolean 1", "opEnd"}));
+    // exit while from inside a `for` pops the loop's three values first.
+    EXPECT_EQ(encodedText(u"numberVar i; while true do (for i := 1 to 3 do exit while)"),
+              (Lines{"opPushBoolean 1", "opLoopJumpIfFalse @16", "opPushNumber 100", "opStoreVariable i",
+                     "opPushNumber 300", "opPushNumber 100", "opForTest @12", "opPopN 3", "opJump @16", "opPop",
+                     "opForStep i", "opJump @6", "opPopN 3", "opPushBoolean 1", "opPop", "opJump @0",
+                     "opPushBoolean 1", "opEnd"}));
+}
+
+TEST_F(FLEncoderVariableTest, NestedForLoopsArePoppedTogetherByAnExitWhile)
+{
+    declare(u"i", FLType::Number);
+    declare(u"j", FLType::Number);
+    const Lines code = encodedText(
+        u"numberVar i; numberVar j; while true do (for i := 1 to 2 do (for j := 1 to 2 do exit while))");
+    // The one exit pops both loops' values and jumps to the while loop's
+    // value, the instruction before opEnd.
+    const auto exit = std::find(code.begin(), code.end(), "opPopN 6");
+    ASSERT_NE(exit, code.end());
+    ASSERT_NE(exit + 1, code.end());
+    EXPECT_EQ(*(exit + 1), "opJump @" + std::to_string(code.size() - 2));
+    EXPECT_EQ(code[code.size() - 2], "opPushBoolean 1");
+    EXPECT_EQ(std::count(code.begin(), code.end(), "opPopN 3"), 2);
+}
+
+TEST_F(FLEncoderVariableTest, ACustomFunctionBindsItsParametersLastFirstAfterTheirDefaults)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Pad", function), Status::Ok);
+    declare(u"x", FLType::Number, FLVariableScope::Local, function);
+    declare(u"s", FLType::String, FLVariableScope::Local, function);
+    declare(u"t", FLType::String, FLVariableScope::Local, function);
+    EXPECT_EQ(encodedText(u"function (numberVar x, optional stringVar s := 'a', optional stringVar t := 'b') x",
+                          function),
+              (Lines{"opPushString \"a\"", "opPushString \"b\"", "opBindParameters 3 2 t s x", "opPushVariable x",
+                     "opEnd"}));
+}
+
+TEST_F(FLEncoderVariableTest, ExitFunctionPopsEveryForLoopAndLeavesTrue)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Find", function), Status::Ok);
+    function->setFormulaText(u"", 1);
+    for (const char16_t* name : {u"x", u"i", u"Find"})
+        declare(name, FLType::Number, FLVariableScope::Local, function);
+    FLNodePtr tree = parseTyped(u"Function Find(x As Number) As Number\nDim i As Number\nFor i = 1 To x\n"
+                                u"Exit Function\nNext i\nFind = x\nEnd Function",
+                                1, function);
+    ASSERT_NE(tree, nullptr);
+    FLCodeBlock code;
+    ASSERT_EQ(m_encoder.encode(function, tree.get(), code), 0u);
+    // The exit lands where the definition ends, on the pop of its value,
+    // and the function's name variable is the result.
+    const Lines expected = {"opBindParameters 1 0 x", "opPushNumber 100", "opStoreVariable i", "opPushVariable x",
+                            "opPushNumber 100", "opForTest @12", "opPopN 3", "opPushBoolean 1", "opJump @17",
+                            "opPop", "opForStep i", "opJump @5", "opPopN 3", "opPushBoolean 1", "opPop",
+                            "opPushVariable x", "opStoreVariable Find", "opPop", "opPushVariable Find", "opEnd"};
+    EXPECT_EQ(listCode(code, m_labels), expected);
 }
 
 } // namespace
