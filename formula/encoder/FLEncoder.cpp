@@ -4,17 +4,16 @@
 #include "formula/code/FLCodeWriter.h"
 #include "formula/encoder/EncoderOpcodes.h"
 #include "formula/encoder/SequenceRelinking.h"
+#include "formula/encoder/TreeVariables.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/tree/FLParseTreeNode.h"
 #include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
-#include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "report/formulas/FLFormulaInterface.h"
 
 #include <new>
 #include <utility>
@@ -63,23 +62,6 @@ FLOpcode specialOpcode(uint32_t kind, bool& alert)
     default:
         return opAlertMessage;
     }
-}
-
-// The declared variable an assignment stores into: its target, after the
-// second parts of sequences the parser may have put around it.
-const FLParseTreeNode* assignmentTarget(const FLParseTreeNode* target)
-{
-    while (target && target->getKind() == NK_Sequence)
-        target = target->getSecond();
-    return target;
-}
-
-// The declared-variable node that a variable or variable-value node names.
-const FLParseTreeNode* declaredVariable(const FLParseTreeNode* node)
-{
-    if (node && node->getKind() == NK_VariableValue && node->getFirst())
-        return node->getFirst();
-    return node;
 }
 
 } // namespace
@@ -608,7 +590,7 @@ uint32_t FLEncoder::emitStore(const FLParseTreeNode& node, uint32_t depth)
     case NK_ForInit: {
         if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
             return status;
-        return emitWithVariable(opStoreVariable, node, assignmentTarget(node.getFirst()));
+        return emitWithVariable(opStoreVariable, node, node.getFirst());
     }
     case NK_AssignElement: {
         const FLParseTreeNode* element = node.getFirst();
@@ -734,11 +716,6 @@ uint32_t FLEncoder::emitWithVariable(uint8_t opcode, const FLParseTreeNode& span
 
 uint32_t FLEncoder::findVariable(const FLParseTreeNode* node, const FLParseTreeNode& at, const void*& variable)
 {
-    variable = nullptr;
-    const FLParseTreeNode* declared = declaredVariable(node);
-    FLFormulaVariableManager* manager = m_environment ? m_environment->getVariableManager() : nullptr;
-    if (!declared || declared->getKind() != NK_Variable || !manager)
-        return fail(FormulaError::EncodingFailed, at);
-    variable = manager->findVariable(declared->getText(), declared->getScope(), m_formula);
+    variable = FindTreeVariable(m_environment, m_formula, node);
     return variable ? Status::Ok : fail(FormulaError::EncodingFailed, at);
 }
