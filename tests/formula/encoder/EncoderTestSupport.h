@@ -1,7 +1,6 @@
 #pragma once
-// Trees for the encoder tests and their code as text. The compiler's type
-// checker is not here, so a parsed tree is typed by the few rules the
-// encoder reads (operand types, the type of arrays); the code is listed
+// Trees for the encoder tests and their code as text. A parsed tree is
+// typed by TrivialTyping.h; the code is listed
 // one instruction a string: its name and operands, a jump target as the
 // index of the instruction it lands on ("@end" past the last), and refs by
 // the labels the test gives them.
@@ -12,6 +11,7 @@
 #include "formula/tree/FLParseTreeNode.h"
 #include "formula/tree/ParseTreeLists.h"
 #include "formula/variables/FLFormulaEngines.h"
+#include "tests/formula/encoder/TrivialTyping.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/formulas/FLFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
@@ -25,96 +25,6 @@
 #include <vector>
 
 namespace encodertest {
-
-inline bool isComparisonOrLogic(uint32_t kind)
-{
-    switch (kind) {
-    case NK_Equal:
-    case NK_Less:
-    case NK_Greater:
-    case NK_In:
-    case NK_Like:
-    case NK_StartsWith:
-    case NK_And:
-    case NK_Or:
-    case NK_Xor:
-    case NK_Eqv:
-    case NK_Imp:
-    case NK_Not:
-    case NK_WhileDo:
-    case NK_WhileWend:
-    case NK_DoWhile:
-    case NK_For:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What the checker does to a bare declared variable read as a statement:
-// a value node over it.
-inline void makeVariableValue(FLParseTreeNode& holder)
-{
-    FLParseTreeNode* first = holder.getFirst();
-    if (!first || first->getKind() != NK_Variable)
-        return;
-    FLNodePtr variable = holder.takeFirst();
-    FLNodePtr value;
-    const uint32_t start = variable->getStart();
-    const uint32_t end = variable->getEnd();
-    const FLValueType type = variable->getValueType();
-    ASSERT_EQ(FLParseTreeNode::makeInner(NK_VariableValue, start, end, std::move(variable), nullptr, value), 0u);
-    value->setValueType(type);
-    holder.setFirst(std::move(value));
-}
-
-// The step 1 the checker adds to a `for` header without one.
-inline void addMissingStep(FLParseTreeNode& header)
-{
-    if (header.getKind() != NK_List || !header.getSecond() || header.getSecond()->getKind() == NK_List)
-        return;
-    FLNodePtr end = header.takeSecond();
-    const uint32_t start = end->getStart();
-    const uint32_t stop = end->getEnd();
-    FLNodePtr step;
-    ASSERT_EQ(FLParseTreeNode::makeNumber(100, false, start, stop, step), 0u);
-    FLNodePtr rest;
-    ASSERT_EQ(FLParseTreeNode::makeInner(NK_List, start, stop, std::move(end), std::move(step), rest), 0u);
-    header.setSecond(std::move(rest));
-}
-
-// Types an untyped parsed tree the way the checker would for the node
-// kinds the tests use; constants and declared variables keep their types.
-inline void typeTree(FLParseTreeNode* node)
-{
-    if (!node || !NodeKindOwnsChildren(node->getKind()))
-        return;
-    if (node->getKind() == NK_Sequence)
-        makeVariableValue(*node);
-    if (node->getKind() == NK_For && node->getFirst())
-        addMissingStep(*node->getFirst());
-    typeTree(node->getFirst());
-    typeTree(node->getSecond());
-    const FLParseTreeNode* first = node->getFirst();
-    const FLParseTreeNode* second = node->getSecond();
-    const uint32_t kind = node->getKind();
-    if (isComparisonOrLogic(kind))
-        node->setValueType(FLType::Boolean);
-    else if (kind == NK_Concat)
-        node->setValueType(FLType::String);
-    else if (kind == NK_ToCurrency)
-        node->setValueType(FLType::Currency);
-    else if (kind >= NK_RangeTo && kind <= NK_UpFrom_Excl && first)
-        node->setValueType(ToRangeValueType(first->getValueType()));
-    else if (kind == NK_Array && first)
-        node->setValueType(ToArrayValueType(first->getKind() == NK_List && first->getFirst()
-                                                ? first->getFirst()->getValueType()
-                                                : first->getValueType()));
-    else if ((kind == NK_Sequence || kind == NK_If || kind == NK_Assign) && second)
-        node->setValueType(second->getValueType());
-    else if (first && node->getValueType() == 0)
-        node->setValueType(first->getValueType());
-}
 
 // Parses `text` as the text of `formula` (failing the test when it does
 // not parse) and types it.
