@@ -8,13 +8,12 @@
 #include "formula/encoder/FLEncoder.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/strings/FLDeducer.h"
-#include "formula/variables/FLFormulaEngines.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/formulas/FLFormulaInterface.h"
-#include "report/formulas/FormulaServices.h"
+#include "tests/formula/encoder/EngineServices.h"
 #include "tests/formula/encoder/TrivialTyping.h"
 
 #include <cstddef>
@@ -25,28 +24,6 @@
 #include <vector>
 
 namespace {
-
-class EngineServices : public FormulaServices {
-public:
-    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
-    {
-        return GetBuiltInFormulaServices().compile(text, syntax, manager);
-    }
-    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-                        std::vector<RDFieldDefinitionInterface*>& fields) override
-    {
-        return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
-    }
-    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
-                                                  uint32_t& status) override
-    {
-        return CreateFormulaEngines(owner, argument, status);
-    }
-    FLFormulaState* createFormulaState(int32_t kind) override
-    {
-        return GetBuiltInFormulaServices().createFormulaState(kind);
-    }
-};
 
 class Environment : public FLFormulaInterface {
 public:
@@ -130,7 +107,7 @@ void encodeEveryWay(const CString& text, Environment& environment)
 
 Environment* makeEnvironment()
 {
-    static EngineServices services;
+    static encodertest::EngineServices services;
     static Environment environment;
     FormulaServices* previous = SetFormulaServices(&services);
     const uint32_t status = environment.init(0);

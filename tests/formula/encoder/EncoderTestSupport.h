@@ -10,11 +10,10 @@
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/tree/FLParseTreeNode.h"
 #include "formula/tree/ParseTreeLists.h"
-#include "formula/variables/FLFormulaEngines.h"
+#include "tests/formula/encoder/EngineServices.h"
 #include "tests/formula/encoder/TrivialTyping.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/formulas/FLFormulaInterface.h"
-#include "report/formulas/FormulaServices.h"
 
 #include <gtest/gtest.h>
 
@@ -110,30 +109,6 @@ inline RecordedError takeRecordedError()
     ClearCurrentError();
     return recorded;
 }
-
-// Services that make the formula language's own engines, so that a
-// formula interface has a variable manager; the rest as built in.
-class EngineServices : public FormulaServices {
-public:
-    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
-    {
-        return GetBuiltInFormulaServices().compile(text, syntax, manager);
-    }
-    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-                        std::vector<RDFieldDefinitionInterface*>& fields) override
-    {
-        return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
-    }
-    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
-                                                  uint32_t& status) override
-    {
-        return CreateFormulaEngines(owner, argument, status);
-    }
-    FLFormulaState* createFormulaState(int32_t kind) override
-    {
-        return GetBuiltInFormulaServices().createFormulaState(kind);
-    }
-};
 
 class VariablesEnvironment : public FLFormulaInterface {
 public:
