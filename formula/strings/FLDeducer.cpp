@@ -1,5 +1,6 @@
 #include "formula/strings/FLDeducer.h"
 
+#include "formula/encoder/SequenceRelinking.h"
 #include "formula/encoder/TreeVariables.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
@@ -175,8 +176,11 @@ uint32_t FLDeducer::deduce(FLFormulaInterface* environment, RDFieldDefinitionInt
             if (variable && isStringValueType(variable->getValueType()))
                 m_variableSizes[variable] = variable->isLocal() ? FLEmptyStringSize : FLUnboundedStringSize;
         }
-        if (root)
-            status = walk(*root, 1);
+        if (root) {
+            status = RelinkSequences(root);
+            if (status == Status::Ok)
+                status = walk(*root, 1);
+        }
     } catch (const std::bad_alloc&) {
         status = root ? fail(Status::MemoryFull, *root) : Status::MemoryFull;
     }

@@ -6,6 +6,8 @@
 // function, and follows the sizes of string variables through the
 // formula's assignments: inside a loop anything but a constant makes a
 // variable unbounded, inside a branch a variable keeps the larger size.
+// Statement sequences are relinked first, as the encoder does, so a run of
+// statements of any length is walked in a loop.
 // Sizes are as StringSizes.h gives them.
 #include "foundation/object/CSObject.h"
 

@@ -426,15 +426,18 @@ TEST_F(FLDeducerTest, TreesPastTheLimitsAreTooComplexButLongRunsAreNot)
     SetFormulaTreeLimits(previous);
     EXPECT_EQ(rootSize(deep.get()), 41u * 2 + 2);
 
-    // A run of statements far longer than the depth limit, nested down the
-    // second parts as the encoder leaves it.
+    // A run of statements far longer than the depth limit, nested to the
+    // left as the parsers build it.
     FLNodePtr run;
-    ASSERT_EQ(FLParseTreeNode::makeString(u"end", 0, 1, run), 0u);
+    ASSERT_EQ(FLParseTreeNode::makeNumber(100, false, 0, 1, run), 0u);
     for (int i = 0; i < 100000; ++i) {
         FLNodePtr statement;
-        ASSERT_EQ(FLParseTreeNode::makeNumber(100, false, 0, 1, statement), 0u);
+        if (i + 1 < 100000)
+            ASSERT_EQ(FLParseTreeNode::makeNumber(100, false, 0, 1, statement), 0u);
+        else
+            ASSERT_EQ(FLParseTreeNode::makeString(u"end", 0, 1, statement), 0u);
         FLNodePtr sequence;
-        ASSERT_EQ(FLParseTreeNode::makeInner(NK_Sequence, 0, 1, std::move(statement), std::move(run), sequence), 0u);
+        ASSERT_EQ(FLParseTreeNode::makeInner(NK_Sequence, 0, 1, std::move(run), std::move(statement), sequence), 0u);
         sequence->setValueType(FLType::String);
         run = std::move(sequence);
     }
