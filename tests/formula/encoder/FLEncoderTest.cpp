@@ -187,6 +187,18 @@ TEST_F(FLEncoderTest, AnExitWhileLeavesTheInnermostLoop)
                      "opEnd"}));
 }
 
+TEST_F(FLEncoderTest, AnExitDoInsideWhileWendLeavesTheEnclosingDoLoop)
+{
+    FLNodePtr tree = parseTyped(u"Do While True\nWhile False\nExit Do\nWend\nLoop", 1);
+    ASSERT_EQ(tree->getKind(), NK_Sequence);
+    // The loops alone, without the Basic formula's result variable.
+    FLNodePtr loops = tree->takeFirst();
+    EXPECT_EQ(encoded(loops.get()),
+              (Lines{"opPushBoolean 1", "opLoopJumpIfFalse @11", "opPushBoolean 0", "opLoopJumpIfFalse @8", "opPopN 0",
+                     "opJump @11", "opPop", "opJump @2", "opPushBoolean 1", "opPop", "opJump @0", "opPushBoolean 1",
+                     "opEnd"}));
+}
+
 TEST_F(FLEncoderTest, InstructionsAreWrittenByteForByteWithTheirSpans)
 {
     FLNodePtr tree = parseTyped(u"1 + 2");
@@ -341,6 +353,8 @@ TEST_F(FLEncoderTest, ExitsOutsideTheirLoopAreRefusedWhereTheyStand)
         {u"1; exit for", 0, 29304, 3, 11},
         {u"exit while", 0, 29302, 0, 10},
         {u"Exit Do", 1, 29303, 0, 7},
+        // A While ... Wend loop is no loop that Exit Do leaves.
+        {u"While True\nExit Do\nWend", 1, 29303, 11, 18},
         // An exit in a loop's condition belongs to no loop.
         {u"while (exit while; true) do 1", 0, 29302, 7, 17},
     };
