@@ -8,18 +8,6 @@
 
 namespace {
 
-std::optional<std::u16string> localeText(LCID locale, LCTYPE type)
-{
-    const int needed = GetLocaleInfoW(locale, type, nullptr, 0);
-    if (needed <= 0)
-        return std::nullopt;
-    std::u16string text(static_cast<size_t>(needed), u'\0');
-    if (GetLocaleInfoW(locale, type, text.data(), needed) != needed)
-        return std::nullopt;
-    text.pop_back();
-    return text;
-}
-
 std::optional<DWORD> localeNumber(LCID locale, LCTYPE type)
 {
     WCHAR buffer[2] = {};
@@ -32,12 +20,24 @@ std::optional<DWORD> localeNumber(LCID locale, LCTYPE type)
 
 } // namespace
 
+std::optional<std::u16string> LocaleText(LCID locale, DWORD type)
+{
+    const int needed = GetLocaleInfoW(locale, type, nullptr, 0);
+    if (needed <= 0)
+        return std::nullopt;
+    std::u16string text(static_cast<size_t>(needed), u'\0');
+    if (GetLocaleInfoW(locale, type, text.data(), needed) != needed)
+        return std::nullopt;
+    text.pop_back();
+    return text;
+}
+
 std::optional<std::u16string> LocaleMonthName(LCID locale, int32_t month, bool abbreviated)
 {
     if (month < 1 || month > 12)
         return std::nullopt;
     const LCTYPE first = abbreviated ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1;
-    return localeText(locale, first + static_cast<LCTYPE>(month - 1));
+    return LocaleText(locale, first + static_cast<LCTYPE>(month - 1));
 }
 
 std::optional<std::u16string> LocaleDayName(LCID locale, int32_t mondayBasedDay, bool abbreviated)
@@ -45,7 +45,7 @@ std::optional<std::u16string> LocaleDayName(LCID locale, int32_t mondayBasedDay,
     if (mondayBasedDay < 1 || mondayBasedDay > 7)
         return std::nullopt;
     const LCTYPE first = abbreviated ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
-    return localeText(locale, first + static_cast<LCTYPE>(mondayBasedDay - 1));
+    return LocaleText(locale, first + static_cast<LCTYPE>(mondayBasedDay - 1));
 }
 
 std::optional<std::u16string> LocaleDayNameOf(LCID locale, int32_t dayNumber, bool abbreviated)
@@ -56,12 +56,12 @@ std::optional<std::u16string> LocaleDayNameOf(LCID locale, int32_t dayNumber, bo
 
 std::optional<std::u16string> LocaleAmText(LCID locale)
 {
-    return localeText(locale, LOCALE_S1159);
+    return LocaleText(locale, LOCALE_S1159);
 }
 
 std::optional<std::u16string> LocalePmText(LCID locale)
 {
-    return localeText(locale, LOCALE_S2359);
+    return LocaleText(locale, LOCALE_S2359);
 }
 
 int32_t LocaleFirstDayOfWeek(LCID locale)

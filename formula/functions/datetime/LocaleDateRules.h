@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+// A text datum of the locale (LocaleInfo.h); nothing when it has none.
+std::optional<std::u16string> LocaleText(LCID locale, DWORD type);
+
 // Month 1 to 12, full or abbreviated; nothing when the locale cannot say.
 std::optional<std::u16string> LocaleMonthName(LCID locale, int32_t month, bool abbreviated);
 // Day 1 = Monday to 7 = Sunday, as the platform counts them.
