@@ -149,17 +149,17 @@ public:
 private:
     bool isMarker(std::u16string_view word, bool& pm) const
     {
-        const std::optional<std::u16string> am = LocaleAmText(m_locale);
-        const std::optional<std::u16string> pmText = LocalePmText(m_locale);
-        for (const std::u16string_view morning : {std::u16string_view(am ? *am : u""), std::u16string_view(u"AM"),
-                                                  std::u16string_view(u"A")}) {
+        const std::u16string am = LocaleAmText(m_locale).value_or(u"");
+        const std::u16string pmText = LocalePmText(m_locale).value_or(u"");
+        const std::u16string_view mornings[] = {am, u"AM", u"A"};
+        const std::u16string_view evenings[] = {pmText, u"PM", u"P"};
+        for (const std::u16string_view morning : mornings) {
             if (sameWord(m_locale, word, morning)) {
                 pm = false;
                 return true;
             }
         }
-        for (const std::u16string_view evening : {std::u16string_view(pmText ? *pmText : u""),
-                                                  std::u16string_view(u"PM"), std::u16string_view(u"P")}) {
+        for (const std::u16string_view evening : evenings) {
             if (sameWord(m_locale, word, evening)) {
                 pm = true;
                 return true;

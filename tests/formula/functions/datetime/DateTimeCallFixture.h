@@ -95,7 +95,9 @@ protected:
         m_results.clear();
     }
 
+public:
     // Each argument k spans 10k to 10k + 5, so an error shows which it names.
+    // The adders are public so that they chain.
     FLEvalValue& add(uint32_t kind)
     {
         FLEvalValue* value = nullptr;
@@ -138,6 +140,7 @@ protected:
         return *this;
     }
 
+protected:
     // Calls `function` over the arguments added since the last call.
     CallOutcome call(FLBuiltInFunction function, uint16_t id = 0, FLFormulaInterface* environment = nullptr)
     {
