@@ -1,0 +1,19 @@
+#pragma once
+// The conversion family of the built-in functions, for the dispatch:
+// IsNumeric (158), ToNumber (159), CCur (160), CBool (162) and Val (179).
+// ToText (161) waits for the field formatting it formats through, and
+// ToWords (163) for the number-to-words library; neither is found here.
+#include "formula/functions/FLFunctionCall.h"
+
+#include <cstdint>
+
+// The implementation of function `id`; null for an id of another family.
+FLBuiltInFunction FindConversionFunction(uint16_t id);
+
+namespace ConversionBuiltIns {
+uint16_t IsNumeric(FLFunctionCall& call);
+uint16_t ToNumber(FLFunctionCall& call);
+uint16_t CCur(FLFunctionCall& call);
+uint16_t CBool(FLFunctionCall& call);
+uint16_t Val(FLFunctionCall& call);
+} // namespace ConversionBuiltIns
