@@ -56,6 +56,7 @@ uint16_t numberOf(FLFunctionCall& call, double& amount)
 constexpr uint16_t IsNumericId = 158;
 constexpr uint16_t ToNumberId = 159;
 constexpr uint16_t CCurId = 160;
+constexpr uint16_t ToTextId = 161;
 constexpr uint16_t CBoolId = 162;
 constexpr uint16_t ValId = 179;
 
@@ -114,6 +115,8 @@ FLBuiltInFunction FindConversionFunction(uint16_t id)
         return ConversionBuiltIns::ToNumber;
     case CCurId:
         return ConversionBuiltIns::CCur;
+    case ToTextId:
+        return ConversionBuiltIns::ToText;
     case CBoolId:
         return ConversionBuiltIns::CBool;
     case ValId:

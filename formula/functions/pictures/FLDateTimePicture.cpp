@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr uint32_t BadDatePicture = 29338;
-constexpr uint32_t BadTimePicture = 29339;
-constexpr uint32_t BadDateTimePicture = 29340;
-
 void appendNumber(std::u16string& out, int64_t number, bool twoDigits)
 {
     if (number < 0) {
@@ -146,17 +142,17 @@ uint32_t formatByPicture(uint32_t date, uint32_t time, std::u16string_view pictu
 
 uint32_t FormatDateByPicture(uint32_t date, std::u16string_view picture, std::u16string& out)
 {
-    return formatByPicture(date, FLNullDateTimeWord, picture, {}, {}, true, false, BadDatePicture, out);
+    return formatByPicture(date, FLNullDateTimeWord, picture, {}, {}, true, false, FLPictureError::BadDate, out);
 }
 
 uint32_t FormatTimeByPicture(uint32_t time, std::u16string_view picture, std::u16string_view amText,
                              std::u16string_view pmText, std::u16string& out)
 {
-    return formatByPicture(FLNullDateTimeWord, time, picture, amText, pmText, false, true, BadTimePicture, out);
+    return formatByPicture(FLNullDateTimeWord, time, picture, amText, pmText, false, true, FLPictureError::BadTime, out);
 }
 
 uint32_t FormatDateTimeByPicture(uint32_t date, uint32_t time, std::u16string_view picture,
                                  std::u16string_view amText, std::u16string_view pmText, std::u16string& out)
 {
-    return formatByPicture(date, time, picture, amText, pmText, true, true, BadDateTimePicture, out);
+    return formatByPicture(date, time, picture, amText, pmText, true, true, FLPictureError::BadDateTime, out);
 }

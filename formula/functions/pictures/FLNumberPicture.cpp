@@ -1,13 +1,12 @@
 #include "formula/functions/pictures/FLNumberPicture.h"
 
+#include "formula/functions/pictures/FLPictureTokenizer.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
-
-constexpr uint32_t BadNumberPicture = 29337;
 
 bool isPlaceholder(char16_t c)
 {
@@ -117,7 +116,7 @@ uint32_t MergeNumberWithPicture(std::u16string_view number, std::u16string_view 
 {
     NumberText parts;
     if (!validPicture(picture) || !splitNumber(number, parts))
-        return BadNumberPicture;
+        return FLPictureError::BadNumber;
     try {
         const size_t point = picture.find(u'.');
         const bool hasExponent = !parts.exponent.empty();

@@ -44,6 +44,14 @@ constexpr uint16_t Literal = 20;
 
 constexpr size_t FLPictureTokenTextRoom = 14;
 
+// The errors of pictures that cannot be applied, by the kind of value.
+namespace FLPictureError {
+constexpr uint32_t BadNumber = 29337; // "Bad number format string."
+constexpr uint32_t BadDate = 29338;
+constexpr uint32_t BadTime = 29339;
+constexpr uint32_t BadDateTime = 29340;
+} // namespace FLPictureError
+
 struct FLPictureToken {
     uint16_t kind = FLPictureTokenKind::Literal;
     std::u16string text;

@@ -133,7 +133,8 @@ TEST(FLConversionFunctionsTest, FoundByTheirIds)
     EXPECT_EQ(FindConversionFunction(160), CCur);
     EXPECT_EQ(FindConversionFunction(162), CBool);
     EXPECT_EQ(FindConversionFunction(179), Val);
-    for (uint16_t id : {157, 161, 163, 178, 180, 0, 400})
+    EXPECT_EQ(FindConversionFunction(161), ToText);
+    for (uint16_t id : {157, 163, 178, 180, 0, 400})
         EXPECT_EQ(FindConversionFunction(id), nullptr) << id;
 }
 
