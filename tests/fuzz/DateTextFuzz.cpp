@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool localeSet = setenv("LC_ALL", "en_US.UTF-8", 1) == 0;
     (void)localeSet;
     const CString text = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::u16string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const std::u16string_view view = text.view();
     parseDates(view);
     formatPictures(view);
     return 0;

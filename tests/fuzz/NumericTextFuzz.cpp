@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const CString text = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::u16string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const std::u16string_view view = text.view();
     NumericTextSymbols euro;
     euro.currencySymbol = u"\u20AC";
     euro.numberThousands = u".";

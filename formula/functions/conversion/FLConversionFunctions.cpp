@@ -10,11 +10,6 @@ namespace {
 
 constexpr uint32_t NonNumericText = 29325;
 
-std::u16string_view viewOfText(const FLEvalValue& value)
-{
-    return std::u16string_view(value.text.GetString(), static_cast<size_t>(value.text.GetLength()));
-}
-
 // The grammar's symbols come from the default formats; without them the
 // call fails rather than reading by other separators.
 bool readNumericArgument(FLFunctionCall& call, bool& numeric, double& value)
@@ -24,7 +19,7 @@ bool readNumericArgument(FLFunctionCall& call, bool& numeric, double& value)
         call.raiseError(Status::MemoryFull);
         return false;
     }
-    numeric = ReadNumericText(viewOfText(call.argument(1)), symbols, value);
+    numeric = ReadNumericText(call.argument(1).text.view(), symbols, value);
     return true;
 }
 
@@ -101,7 +96,7 @@ uint16_t Val(FLFunctionCall& call)
 {
     if (call.getArgumentCount() != 1 || call.argument(1).kind != FLEvalKind::String)
         return call.raiseError(FormulaError::BadFormulaCode);
-    return call.returnNumber(ReadValText(viewOfText(call.argument(1))) * 100.0);
+    return call.returnNumber(ReadValText(call.argument(1).text.view()) * 100.0);
 }
 
 } // namespace ConversionBuiltIns

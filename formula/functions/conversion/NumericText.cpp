@@ -113,11 +113,6 @@ bool readDigits(std::u16string_view text, std::u16string_view thousands, std::u1
     return at == text.size() && digits.find_first_of("0123456789") != std::string::npos && readDecimal(digits, value);
 }
 
-std::u16string textOf(const CString& text)
-{
-    return std::u16string(text.GetString(), static_cast<size_t>(text.GetLength()));
-}
-
 } // namespace
 
 bool DefaultNumericTextSymbols(NumericTextSymbols& symbols)
@@ -129,13 +124,13 @@ bool DefaultNumericTextSymbols(NumericTextSymbols& symbols)
         return false;
     const RDNumericFieldFormat& numberFormat = number->getNumericFormat();
     const RDNumericFieldFormat& currencyFormat = currency->getCurrencyFormat();
-    symbols.currencySymbol = textOf(currencyFormat.getCurrencySymbol());
+    symbols.currencySymbol = currencyFormat.getCurrencySymbol().str();
     if (symbols.currencySymbol.empty())
         symbols.currencySymbol = u"$";
-    symbols.numberThousands = textOf(numberFormat.getThousandSymbol());
-    symbols.numberDecimal = textOf(numberFormat.getDecimalSymbol());
-    symbols.currencyThousands = textOf(currencyFormat.getThousandSymbol());
-    symbols.currencyDecimal = textOf(currencyFormat.getDecimalSymbol());
+    symbols.numberThousands = numberFormat.getThousandSymbol().str();
+    symbols.numberDecimal = numberFormat.getDecimalSymbol().str();
+    symbols.currencyThousands = currencyFormat.getThousandSymbol().str();
+    symbols.currencyDecimal = currencyFormat.getDecimalSymbol().str();
     return true;
 }
 

@@ -34,11 +34,6 @@ constexpr int32_t MaximumToTextDecimals = 10;
 // decimals it shows.
 constexpr int32_t FinestRounding = 1;
 
-std::u16string_view textView(const CString& text)
-{
-    return std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
-}
-
 // The default format of a value type; 14594 when the settings cannot be had.
 uint32_t defaultFormat(int32_t valueType, const RDFieldFormat*& format)
 {
@@ -122,7 +117,7 @@ uint16_t numberToText(FLFunctionCall& call, bool currency)
         return call.returnString(plain);
     std::u16string merged;
     if (const uint32_t status =
-            MergeNumberWithPicture(textView(plain), textView(picture), textView(thousands), textView(decimal), merged))
+            MergeNumberWithPicture(plain.view(), picture.view(), thousands.view(), decimal.view(), merged))
         return call.raiseError(status);
     return call.returnString(CString(std::move(merged)));
 }
@@ -140,7 +135,7 @@ uint16_t dateToText(FLFunctionCall& call)
     if (picture.IsEmpty())
         return call.raiseError(FLPictureError::BadDate);
     std::u16string text;
-    if (const uint32_t status = FormatDateByPicture(call.argument(1).date, textView(picture), text))
+    if (const uint32_t status = FormatDateByPicture(call.argument(1).date, picture.view(), text))
         return call.raiseError(status);
     return call.returnString(CString(std::move(text)));
 }
@@ -167,8 +162,8 @@ uint16_t timeToText(FLFunctionCall& call, bool withDate)
     const FLEvalValue& value = call.argument(1);
     std::u16string text;
     const uint32_t status =
-        withDate ? FormatDateTimeByPicture(value.date, value.time, textView(picture), textView(am), textView(pm), text)
-                 : FormatTimeByPicture(value.time, textView(picture), textView(am), textView(pm), text);
+        withDate ? FormatDateTimeByPicture(value.date, value.time, picture.view(), am.view(), pm.view(), text)
+                 : FormatTimeByPicture(value.time, picture.view(), am.view(), pm.view(), text);
     if (status)
         return call.raiseError(status);
     return call.returnString(CString(std::move(text)));

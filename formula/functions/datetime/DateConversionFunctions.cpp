@@ -13,12 +13,6 @@
 
 namespace {
 
-
-std::u16string_view viewOf(const CString& text)
-{
-    return std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength()));
-}
-
 // The user's locale, then the locale of the user's language when that is
 // another one.
 bool parseInUserLocale(std::u16string_view text, ParsedDateText& parsed)
@@ -127,7 +121,7 @@ uint16_t isDateOrTime(FLFunctionCall& call, IsMode mode)
         return call.returnBoolean(true);
     case FLEvalKind::String: {
         ParsedDateText parsed;
-        return call.returnBoolean(ParseDateText(viewOf(argument.text), ResolveLocale(LOCALE_USER_DEFAULT), parsed));
+        return call.returnBoolean(ParseDateText(argument.text.view(), ResolveLocale(LOCALE_USER_DEFAULT), parsed));
     }
     default:
         break;
@@ -158,7 +152,7 @@ uint16_t CDate(FLFunctionCall& call)
     if (argument.kind == FLEvalKind::DateTime)
         return call.returnDate(argument.date);
     if (argument.kind == FLEvalKind::String) {
-        const std::u16string_view text = viewOf(argument.text);
+        const std::u16string_view text = argument.text.view();
         ParsedDateText parsed;
         if (!parseInUserLocale(text, parsed))
             return call.raiseError(DateTimeError::BadDateText);
@@ -192,7 +186,7 @@ uint16_t CTime(FLFunctionCall& call)
         return call.returnTime(argument.time);
     if (argument.kind == FLEvalKind::String) {
         ParsedDateText parsed;
-        if (!ParseDateText(viewOf(argument.text), ResolveLocale(LOCALE_USER_DEFAULT), parsed))
+        if (!ParseDateText(argument.text.view(), ResolveLocale(LOCALE_USER_DEFAULT), parsed))
             return call.raiseError(DateTimeError::BadTimeText);
         return call.returnTime(ToValueWord(parsed.time));
     }
@@ -248,7 +242,7 @@ uint16_t CDateTime(FLFunctionCall& call)
     if (argument.kind == FLEvalKind::Date)
         return call.returnDateTime(argument.date, argument.date == FLNullDateTimeWord ? FLNullDateTimeWord : 0);
     if (argument.kind == FLEvalKind::String) {
-        const std::u16string_view text = viewOf(argument.text);
+        const std::u16string_view text = argument.text.view();
         ParsedDateText parsed;
         if (!parseInUserLocale(text, parsed))
             return call.raiseError(DateTimeError::BadDateTimeText);

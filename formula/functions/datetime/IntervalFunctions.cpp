@@ -16,7 +16,7 @@ uint32_t readInterval(const FLFunctionCall& call, DateInterval& interval, bool& 
     CString code;
     if (const uint32_t status = call.getString(1, code))
         return status;
-    found = FindDateInterval(std::u16string_view(code.GetString(), static_cast<size_t>(code.GetLength())), interval);
+    found = FindDateInterval(code.view(), interval);
     return 0;
 }
 
