@@ -161,12 +161,15 @@ int32_t LastFormulaDay()
 
 bool AddDateInterval(DateInterval interval, int64_t count, DateTimePair& value)
 {
-    count = boundedCount(count);
     if (value.date < 0) {
-        if (IsTimeInterval(interval) && value.time >= 0)
-            value.time = static_cast<int32_t>(floorModulo(value.time + unitSeconds(interval) * count, SecondsPerDay));
+        // Only the time of day moves, so any count is taken modulo a day.
+        if (IsTimeInterval(interval) && value.time >= 0) {
+            const int64_t step = unitSeconds(interval) * floorModulo(count, SecondsPerDay);
+            value.time = static_cast<int32_t>(floorModulo(value.time + step, SecondsPerDay));
+        }
         return true;
     }
+    count = boundedCount(count);
     if (!IsTimeInterval(interval) || value.time < 0)
         return addToDate(interval, count, value.date);
     const int64_t seconds = value.time + unitSeconds(interval) * count;

@@ -190,6 +190,7 @@ TEST_F(DateConversionFunctionsTest, SerialsRollMonthsDaysAndTimesOver)
     };
     const TimeCase times[] = {
         {25, 0, 0, 3600}, {0, -1, 0, 23 * 3600 + 59 * 60}, {1, 2, 3, 3723}, {0, 0, -86401, 86399},
+        {0, 0, 8640000000001, 1}, {-2400000000001, 0, 0, 23 * 3600},
     };
     for (const TimeCase& c : times) {
         number(c.hours).number(c.minutes).number(c.seconds);
