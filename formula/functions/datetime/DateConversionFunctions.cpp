@@ -107,6 +107,33 @@ bool isNumberKind(uint32_t kind)
     return kind == FLEvalKind::Number || kind == FLEvalKind::Currency || kind == FLEvalKind::Integer;
 }
 
+// Argument 1 of CDate or CDateTime when it is a text (read by our parser,
+// `badText` when it does not read) or a number of days (whose year must be
+// 1 to 9999); 1, or 0 with the error raised.
+uint16_t readTextOrDays(FLFunctionCall& call, uint32_t badText, uint32_t& date, uint32_t& time)
+{
+    const FLEvalValue& argument = call.argument(1);
+    if (argument.kind == FLEvalKind::String) {
+        const std::u16string_view text = argument.text.view();
+        ParsedDateText parsed;
+        if (!parseInUserLocale(text, parsed))
+            return call.raiseError(badText);
+        date = dateOfText(text, parsed);
+        time = ToValueWord(parsed.time);
+        return 1;
+    }
+    if (!isNumberKind(argument.kind))
+        return call.raiseError(FormulaError::BadFormulaCode);
+    DateTimePair value;
+    if (readDays(call, 1, value))
+        return 0;
+    if (!IsFormulaDate(value.date))
+        return call.raiseError(DateTimeError::YearOutOfRange);
+    date = ToValueWord(value.date);
+    time = ToValueWord(value.time);
+    return 1;
+}
+
 enum class IsMode { dateTime, time, date };
 
 uint16_t isDateOrTime(FLFunctionCall& call, IsMode mode)
@@ -151,21 +178,11 @@ uint16_t CDate(FLFunctionCall& call)
     const FLEvalValue& argument = call.argument(1);
     if (argument.kind == FLEvalKind::DateTime)
         return call.returnDate(argument.date);
-    if (argument.kind == FLEvalKind::String) {
-        const std::u16string_view text = argument.text.view();
-        ParsedDateText parsed;
-        if (!parseInUserLocale(text, parsed))
-            return call.raiseError(DateTimeError::BadDateText);
-        return call.returnDate(dateOfText(text, parsed));
-    }
-    if (!isNumberKind(argument.kind))
-        return call.raiseError(FormulaError::BadFormulaCode);
-    DateTimePair value;
-    if (readDays(call, 1, value))
+    uint32_t date = FLNullDateTimeWord;
+    uint32_t time = FLNullDateTimeWord;
+    if (!readTextOrDays(call, DateTimeError::BadDateText, date, time))
         return 0;
-    if (!IsFormulaDate(value.date))
-        return call.raiseError(DateTimeError::YearOutOfRange);
-    return call.returnDate(ToValueWord(value.date));
+    return call.returnDate(date);
 }
 
 uint16_t CTime(FLFunctionCall& call)
@@ -241,21 +258,11 @@ uint16_t CDateTime(FLFunctionCall& call)
     const FLEvalValue& argument = call.argument(1);
     if (argument.kind == FLEvalKind::Date)
         return call.returnDateTime(argument.date, argument.date == FLNullDateTimeWord ? FLNullDateTimeWord : 0);
-    if (argument.kind == FLEvalKind::String) {
-        const std::u16string_view text = argument.text.view();
-        ParsedDateText parsed;
-        if (!parseInUserLocale(text, parsed))
-            return call.raiseError(DateTimeError::BadDateTimeText);
-        return call.returnDateTime(dateOfText(text, parsed), ToValueWord(parsed.time));
-    }
-    if (!isNumberKind(argument.kind))
-        return call.raiseError(FormulaError::BadFormulaCode);
-    DateTimePair value;
-    if (readDays(call, 1, value))
+    uint32_t date = FLNullDateTimeWord;
+    uint32_t time = FLNullDateTimeWord;
+    if (!readTextOrDays(call, DateTimeError::BadDateTimeText, date, time))
         return 0;
-    if (!IsFormulaDate(value.date))
-        return call.raiseError(DateTimeError::YearOutOfRange);
-    return call.returnDateTime(ToValueWord(value.date), ToValueWord(value.time));
+    return call.returnDateTime(date, time);
 }
 
 uint16_t IsDate(FLFunctionCall& call)
