@@ -1,17 +1,10 @@
 #include "formula/functions/financial/CouponDates.h"
 
+#include "formula/functions/datetime/DateIntervals.h"
 #include "formula/functions/financial/DayCountBases.h"
 #include "foundation/calendar/DayNumbers.h"
 
 namespace {
-
-constexpr int32_t FirstStepYear = 1;
-constexpr int32_t LastStepYear = 9999;
-
-uint16_t MonthLength(int32_t year, uint16_t month)
-{
-    return CalendarMonthLength(static_cast<int16_t>(year), month);
-}
 
 // The day of month a coupon anchored on `anchor` falls on in (year, month).
 uint16_t AlignedDay(int16_t year, uint16_t month, const DateParts& anchor)
@@ -40,22 +33,10 @@ uint16_t CouponMonths(int32_t frequency)
 
 bool StepMonths(int32_t date, int32_t months, int32_t& moved)
 {
-    const DateParts parts = DatePartsOf(date);
-    const int64_t monthIndex = static_cast<int64_t>(parts.year) * 12 + (parts.month - 1) + months;
-    int64_t year = monthIndex / 12;
-    int64_t month = monthIndex % 12;
-    if (month < 0) {
-        month += 12;
-        year -= 1;
-    }
-    if (year < FirstStepYear || year > LastStepYear)
+    int32_t day = date;
+    if (!AddDateIntervalToDay(DateInterval::Month, months, day))
         return false;
-    const uint16_t newMonth = static_cast<uint16_t>(month + 1);
-    uint16_t day = parts.day;
-    const uint16_t length = MonthLength(static_cast<int32_t>(year), newMonth);
-    if (day > 28 && day > length)
-        day = length;
-    moved = DateToDayNumber(static_cast<int16_t>(year), newMonth, day);
+    moved = day;
     return true;
 }
 
