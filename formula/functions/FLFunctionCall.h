@@ -90,6 +90,8 @@ public:
 
 private:
     uint16_t keepResult(uint32_t kind, FLEvalValue*& value);
+    // A new result of `kind` that `fill` gives its value; 1, or 0 without memory.
+    template <typename Fill> uint16_t returnMade(uint32_t kind, Fill fill);
     uint16_t raiseArgumentError(uint16_t k, uint32_t textId, std::initializer_list<MessageArgument> arguments) const;
 
     FLEvalValuePool& m_pool;
