@@ -6,6 +6,7 @@
 // "Memory full." instead of an exception leaving the interpreter.
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLFunctionCall.h"
+#include "formula/functions/FLFunctionTable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CException.h"
 
@@ -28,19 +29,4 @@ uint16_t GuardedFunction(FLFunctionCall& call)
     } catch (const CMemoryException&) {
         return call.raiseError(Status::MemoryFull);
     }
-}
-
-// One row of a family's table: a function id and its implementation.
-struct FLFunctionEntry {
-    uint16_t id;
-    FLBuiltInFunction function;
-};
-
-// The implementation of `id` in `table`; null when the table lacks it.
-template <size_t N> FLBuiltInFunction FindFunctionEntry(const FLFunctionEntry (&table)[N], uint16_t id)
-{
-    for (const FLFunctionEntry& entry : table)
-        if (entry.id == id)
-            return entry.function;
-    return nullptr;
 }

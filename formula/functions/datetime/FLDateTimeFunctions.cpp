@@ -1,17 +1,13 @@
 #include "formula/functions/datetime/FLDateTimeFunctions.h"
 
+#include "formula/functions/FLFunctionTable.h"
 #include "formula/functions/datetime/DateTimeBuiltIns.h"
 
 namespace {
 
-struct FunctionEntry {
-    uint16_t id;
-    FLBuiltInFunction function;
-};
-
 using namespace DateTimeBuiltIns;
 
-constexpr FunctionEntry functions[] = {
+constexpr FLFunctionEntry functions[] = {
     {117, CDate},       {118, CTime},         {119, CDateTime},   {120, IsDate},
     {121, IsTime},      {122, IsDateTime},    {123, MonthName},   {124, WeekdayName},
     {125, DateAdd},     {126, DateDiff},      {127, DatePart},    {128, DateSerial},
@@ -27,9 +23,5 @@ FLBuiltInFunction FindDateTimeFunction(uint16_t id)
 {
     if (id >= FirstDateRangeId && id <= LastDateRangeId)
         return NamedDateRange;
-    for (const FunctionEntry& entry : functions) {
-        if (entry.id == id)
-            return entry.function;
-    }
-    return nullptr;
+    return FindFunctionEntry(functions, id);
 }

@@ -1,13 +1,10 @@
 #include "formula/functions/financial/FinancialFunctions.h"
 
+#include "formula/functions/FLFunctionTable.h"
+
 namespace {
 
-struct FinancialEntry {
-    uint16_t id;
-    FLBuiltInFunction function;
-};
-
-constexpr FinancialEntry FinancialTable[] = {
+constexpr FLFunctionEntry FinancialTable[] = {
     {27, FLFunctionDDB},
     {28, FLFunctionFV},
     {29, FLFunctionIPmt},
@@ -69,9 +66,5 @@ constexpr FinancialEntry FinancialTable[] = {
 
 FLBuiltInFunction FindFinancialFunction(uint16_t id)
 {
-    for (const FinancialEntry& entry : FinancialTable) {
-        if (entry.id == id)
-            return entry.function;
-    }
-    return nullptr;
+    return FindFunctionEntry(FinancialTable, id);
 }
