@@ -1,5 +1,6 @@
 #include "formula/variables/FLFormulaEngines.h"
 
+#include "formula/userfunctions/FLUserFunctionManager.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -11,15 +12,20 @@ FLFormulaEngines::FLFormulaEngines(FLFormulaInterface& owner) : m_owner(owner) {
 
 FLFormulaEngines::~FLFormulaEngines() = default;
 
-uint32_t FLFormulaEngines::init(uint32_t)
+uint32_t FLFormulaEngines::init(uint32_t argument)
 {
     m_variables.reset(new (std::nothrow) FLFormulaVariableManager(&m_owner));
-    return m_variables ? 0 : ReportError(Status::MemoryFull);
-}
-
-FLUserFunctionManager* FLFormulaEngines::getUserFunctionManager() const
-{
-    return nullptr;
+    m_userFunctions.reset(new (std::nothrow) FLUserFunctionManager);
+    if (!m_variables || !m_userFunctions)
+        return ReportError(Status::MemoryFull);
+    // A module that cannot serve is passed over: the manager keeps the
+    // status for those who ask.
+    const uint32_t status = m_userFunctions->initialize(argument);
+    if (status == Status::MemoryFull)
+        return status;
+    if (status)
+        (void)ClearCurrentError();
+    return 0;
 }
 
 uint32_t FLFormulaEngines::storeVariables(CSRecordArchive& archive)

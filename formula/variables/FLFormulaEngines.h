@@ -15,11 +15,15 @@ public:
     FLFormulaEngines(const FLFormulaEngines&) = delete;
     FLFormulaEngines& operator=(const FLFormulaEngines&) = delete;
 
-    // 14594 when a manager cannot be made.
+    // Makes both managers, the user function manager initialised with
+    // `argument`; 14594 when one cannot be made. A user function manager
+    // whose module cannot be loaded or initialised stays, knowing no
+    // function, with that status as its load status (the current error
+    // cleared): formulas without library functions still work.
     [[nodiscard]] uint32_t init(uint32_t argument);
 
     FLFormulaVariableManager* getVariableManager() const override { return m_variables.get(); }
-    FLUserFunctionManager* getUserFunctionManager() const override;
+    FLUserFunctionManager* getUserFunctionManager() const override { return m_userFunctions.get(); }
     [[nodiscard]] uint32_t storeVariables(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadVariables(CSRecordArchive& archive) override;
     // The manager as an object of the legacy archive; its variables join
@@ -29,6 +33,7 @@ public:
 private:
     FLFormulaInterface& m_owner;
     std::unique_ptr<FLFormulaVariableManager> m_variables;
+    std::unique_ptr<FLUserFunctionManager> m_userFunctions;
 };
 
 // The engines of `owner`, the user function manager started with
