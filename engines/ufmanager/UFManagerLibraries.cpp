@@ -112,7 +112,8 @@ bool IsUsableDescription(const UFLLibrary* description)
         const UFFunctionInfo& info = function.info;
         if (!function.name || !function.name[0] || !function.call || info.returnType < UF_RETURN_STRING
             || info.returnType > UF_RETURN_STRING_RANGE_ARRAY || info.argumentCount > UF_MAX_ARGUMENTS
-            || (info.argumentCount > 0 && !info.argumentTypes) || (info.hasSizeCalculation && !function.sizeCalculation))
+            || (info.argumentCount > 0 && !info.argumentTypes)
+            || (info.hasSizeCalculation && !function.sizeCalculation))
             return false;
         for (uint16_t k = 0; k < info.argumentCount; ++k) {
             if (!isNodeType(info.argumentTypes[k]))

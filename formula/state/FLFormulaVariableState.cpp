@@ -298,7 +298,7 @@ void FLFormulaVariableState::update(CSObject*, int32_t hint, void*)
         clearValues();
 }
 
-uint32_t FLFormulaVariableState::store(CSRecordArchive& archive, const FLFormulaVariableManager& manager) const
+uint32_t FLFormulaVariableState::storeRecords(CSRecordArchive& archive, const FLFormulaVariableManager& manager) const
 {
     uint16_t slots = 0;
     for (int32_t i = 0; i < m_values.getSize(); ++i)

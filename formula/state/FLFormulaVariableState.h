@@ -104,7 +104,7 @@ public:
     // Records 55, 57, 58 and 56. A slot whose variable is not among the
     // shared and global variables of `manager` is not stored. 14596 for a
     // value type that holds no block.
-    [[nodiscard]] uint32_t store(CSRecordArchive& archive, const FLFormulaVariableManager& manager) const;
+    [[nodiscard]] uint32_t storeRecords(CSRecordArchive& archive, const FLFormulaVariableManager& manager) const;
     // A new state read from records 55 to 58, its slots' variables found by
     // index among the shared and global variables of `manager`. An older
     // state written without the flag word, for a report whose manager has

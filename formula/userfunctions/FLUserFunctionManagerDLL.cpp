@@ -40,26 +40,32 @@ FLUserFunctionManagerDLL::~FLUserFunctionManagerDLL()
 uint32_t FLUserFunctionManagerDLL::resolveEntryPoints()
 {
     UserFunctionManagerEntries& e = m_entries;
-    const bool all = resolve(*this, e.initialize, "UFManagerInitialize")
-        & resolve(*this, e.terminate, "UFManagerTerminate") & resolve(*this, e.getVersion, "UFManagerGetVersion")
-        & resolve(*this, e.getNUserFunctions, "UFManagerGetNUserFunctions")
-        & resolve(*this, e.lookUpUF, "UFManagerLookUpUF") & resolve(*this, e.loadUFText, "UFManagerLoadUFText")
-        & resolve(*this, e.loadUFModuleName, "UFManagerLoadUFModuleName")
-        & resolve(*this, e.loadUFTemplate, "UFManagerLoadUFTemplate")
-        & resolve(*this, e.freeString, "UFManagerFreeString")
-        & resolve(*this, e.getNInUseUFLs, "UFManagerGetNInUseUFLs")
-        & resolve(*this, e.getNthInUseUFLInfo, "UFManagerGetNthInUseUFLInfo")
-        & resolve(*this, e.getFunctionInfo, "UFManagerGetFunctionInfo")
-        & resolve(*this, e.usingFunction, "UFManagerUsingFunction")
-        & resolve(*this, e.notUsingFunction, "UFManagerNotUsingFunction")
-        & resolve(*this, e.callUFEntry, "UFManagerCallUFEntry")
-        & resolve(*this, e.callUFMemCalc, "UFManagerCallUFMemCalc") & resolve(*this, e.startJob, "UFManagerStartJob")
-        & resolve(*this, e.endJob, "UFManagerEndJob") & resolve(*this, e.saveUFLState, "UFManagerSaveUFLState")
-        & resolve(*this, e.restoreUFLState, "UFManagerRestoreUFLState")
-        & resolve(*this, e.errorHandler, "UFManagerErrorHandler")
-        & resolve(*this, e.getWordsLoadStatus, "UFManagerGetRORiVezerDLLLoadStatus")
-        & resolve(*this, e.translateNumberToWords, "UFManagerTranslateNumberToWordsUnicode");
-    if (all)
+    int32_t missing = 0;
+    const auto need = [&](auto& entry, const char* name) { missing += resolve(*this, entry, name) ? 0 : 1; };
+    need(e.initialize, "UFManagerInitialize");
+    need(e.terminate, "UFManagerTerminate");
+    need(e.getVersion, "UFManagerGetVersion");
+    need(e.getNUserFunctions, "UFManagerGetNUserFunctions");
+    need(e.lookUpUF, "UFManagerLookUpUF");
+    need(e.loadUFText, "UFManagerLoadUFText");
+    need(e.loadUFModuleName, "UFManagerLoadUFModuleName");
+    need(e.loadUFTemplate, "UFManagerLoadUFTemplate");
+    need(e.freeString, "UFManagerFreeString");
+    need(e.getNInUseUFLs, "UFManagerGetNInUseUFLs");
+    need(e.getNthInUseUFLInfo, "UFManagerGetNthInUseUFLInfo");
+    need(e.getFunctionInfo, "UFManagerGetFunctionInfo");
+    need(e.usingFunction, "UFManagerUsingFunction");
+    need(e.notUsingFunction, "UFManagerNotUsingFunction");
+    need(e.callUFEntry, "UFManagerCallUFEntry");
+    need(e.callUFMemCalc, "UFManagerCallUFMemCalc");
+    need(e.startJob, "UFManagerStartJob");
+    need(e.endJob, "UFManagerEndJob");
+    need(e.saveUFLState, "UFManagerSaveUFLState");
+    need(e.restoreUFLState, "UFManagerRestoreUFLState");
+    need(e.errorHandler, "UFManagerErrorHandler");
+    need(e.getWordsLoadStatus, "UFManagerGetRORiVezerDLLLoadStatus");
+    need(e.translateNumberToWords, "UFManagerTranslateNumberToWordsUnicode");
+    if (missing == 0)
         return 0;
     m_entries = {};
     m_lacksEntryPoint = true;

@@ -5,6 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
+#include "report/formulas/FLFormulaInterface.h"
 
 #include <new>
 
@@ -47,6 +48,11 @@ uint32_t FLFormulaEngines::loadLegacyVariables(CSArchive& archive)
         return 0;
     std::unique_ptr<FLFormulaVariableManager> stored(static_cast<FLFormulaVariableManager*>(object));
     return m_variables->takeVariablesOf(*stored);
+}
+
+FLFormulaState* FLFormulaEngines::getParentFormulaState()
+{
+    return m_owner.getParentFormulaState();
 }
 
 std::unique_ptr<FormulaEngines> CreateFormulaEngines(FLFormulaInterface& owner, uint32_t argument, uint32_t& status)

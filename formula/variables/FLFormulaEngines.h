@@ -3,12 +3,16 @@
 // manager (whose parent is the interface, so that a subreport's shared
 // variables reach the main report's manager) and its user function
 // manager. The compiler and evaluator keep nothing the report reaches.
+//
+// The engines are also what the interface's own variable state names as
+// its owner: its parent state is the one the interface names.
+#include "formula/state/FLFormulaStateOwner.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <cstdint>
 #include <memory>
 
-class FLFormulaEngines final : public FormulaEngines {
+class FLFormulaEngines final : public FormulaEngines, public FLFormulaStateOwner {
 public:
     explicit FLFormulaEngines(FLFormulaInterface& owner);
     ~FLFormulaEngines() override;
@@ -29,6 +33,8 @@ public:
     // The manager as an object of the legacy archive; its variables join
     // this one's.
     [[nodiscard]] uint32_t loadLegacyVariables(CSArchive& archive) override;
+    // The owner interface's parent state.
+    FLFormulaState* getParentFormulaState() override;
 
 private:
     FLFormulaInterface& m_owner;

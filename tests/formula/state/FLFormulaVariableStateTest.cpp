@@ -2,6 +2,7 @@
 #include "formula/state/FLFormulaStateOwner.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/values/FLEvalValuePool.h"
+#include "formula/variables/FLFormulaEngines.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableSet.h"
@@ -47,7 +48,8 @@ class VariableStateTest : public ReportTest {
 protected:
     FLFormulaVariable* variable(const char16_t* name, FLValueType type, uint32_t scope = FLVariableScope::Global)
     {
-        FLFormulaVariable* made = m_manager.createVariable(name, type, scope, scope == FLVariableScope::Local ? m_owner : nullptr);
+        const RDFieldDefinitionInterface* owner = scope == FLVariableScope::Local ? m_owner : nullptr;
+        FLFormulaVariable* made = m_manager.createVariable(name, type, scope, owner);
         EXPECT_NE(made, nullptr);
         made->addUse();
         return made;
@@ -89,7 +91,7 @@ protected:
     Bytes stored(const FLFormulaVariableState& state)
     {
         return writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
-            uint32_t status = state.store(archive, m_manager);
+            uint32_t status = state.storeRecords(archive, m_manager);
             return status ? status : writeSentinel(archive);
         });
     }
@@ -520,6 +522,26 @@ TEST_F(VariableStateTest, AnOlderStateOfAReportWithLocalsIsReadWithoutValues)
         EXPECT_EQ(held->getValues().getSize(), 0);
         EXPECT_EQ(held->getUFLStates().getSize(), 0);
     }
+}
+
+TEST_F(VariableStateTest, AnInterfacesStateClimbsThroughItsEnginesToTheParentTheInterfaceNames)
+{
+    FLFormulaVariable* shared = variable(u"shared", FLType::Number, FLVariableScope::Shared);
+    HeldState main(FLStateKind::FormulaInterface);
+    TestFormulaInterface subInterface;
+    subInterface.parentState = main.get();
+    FLFormulaEngines engines(subInterface);
+    HeldState sub(FLStateKind::FormulaInterface);
+    sub->setOwner(&engines);
+    EXPECT_EQ(sub->getParentState(), main.get());
+    set(*sub, shared, number(5));
+    EXPECT_NE(main->findVarValue(shared), nullptr);
+    // A parent that is no variable state is no parent.
+    auto* plain = new FLFormulaState(FLStateKind::FormulaInterface);
+    plain->addRef();
+    subInterface.parentState = plain;
+    EXPECT_EQ(sub->getParentState(), nullptr);
+    plain->release();
 }
 
 TEST(CreateFormulaStateTest, MakesTheFormulaLanguagesStateOfTheKind)

@@ -443,7 +443,8 @@ TEST_F(ManagerCopyTest, AMissingOrDamagedWordsLibraryGivesItsStatus)
         const char* words;
         int32_t status;
     };
-    for (const Case& c : {Case{nullptr, UF_WORDS_LIBRARY_NOT_FOUND}, Case{"damagedwords/xplwords.so", UF_WORDS_LIBRARY_DAMAGED}}) {
+    const Case cases[] = {{nullptr, UF_WORDS_LIBRARY_NOT_FOUND}, {"damagedwords/xplwords.so", UF_WORDS_LIBRARY_DAMAGED}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         UnloadUserFunctionManagerDLL();
         std::filesystem::remove_all(m_folder.path() / "manager");
