@@ -1,5 +1,6 @@
 #include "formula/variables/FLFormulaEngines.h"
 
+#include "formula/state/FLFormulaVariableState.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -11,7 +12,15 @@
 
 FLFormulaEngines::FLFormulaEngines(FLFormulaInterface& owner) : m_owner(owner) {}
 
-FLFormulaEngines::~FLFormulaEngines() = default;
+FLFormulaEngines::~FLFormulaEngines()
+{
+    if (!m_ownedState)
+        return;
+    // Engines made after these may own the state now.
+    if (m_ownedState->getOwner() == this)
+        m_ownedState->setOwner(nullptr);
+    m_ownedState->release();
+}
 
 uint32_t FLFormulaEngines::init(uint32_t argument)
 {
@@ -26,6 +35,11 @@ uint32_t FLFormulaEngines::init(uint32_t argument)
         return status;
     if (status)
         (void)ClearCurrentError();
+    m_ownedState = FLFormulaVariableState::from(m_owner.getFormulaState());
+    if (m_ownedState) {
+        m_ownedState->addRef();
+        m_ownedState->setOwner(this);
+    }
     return 0;
 }
 

@@ -5,12 +5,16 @@
 // manager. The compiler and evaluator keep nothing the report reaches.
 //
 // The engines are also what the interface's own variable state names as
-// its owner: its parent state is the one the interface names.
+// its owner: its parent state is the one the interface names. They take
+// that state (the interface's state when they are made) by reference, so
+// it never names engines that are gone.
 #include "formula/state/FLFormulaStateOwner.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <cstdint>
 #include <memory>
+
+class FLFormulaVariableState;
 
 class FLFormulaEngines final : public FormulaEngines, public FLFormulaStateOwner {
 public:
@@ -23,7 +27,9 @@ public:
     // `argument`; 14594 when one cannot be made. A user function manager
     // whose module cannot be loaded or initialised stays, knowing no
     // function, with that status as its load status (the current error
-    // cleared): formulas without library functions still work.
+    // cleared): formulas without library functions still work. Then
+    // becomes the owner of the interface's state when it is the formula
+    // language's.
     [[nodiscard]] uint32_t init(uint32_t argument);
 
     FLFormulaVariableManager* getVariableManager() const override { return m_variables.get(); }
@@ -38,6 +44,7 @@ public:
 
 private:
     FLFormulaInterface& m_owner;
+    FLFormulaVariableState* m_ownedState = nullptr;
     std::unique_ptr<FLFormulaVariableManager> m_variables;
     std::unique_ptr<FLUserFunctionManager> m_userFunctions;
 };

@@ -544,6 +544,29 @@ TEST_F(VariableStateTest, AnInterfacesStateClimbsThroughItsEnginesToTheParentThe
     plain->release();
 }
 
+TEST_F(VariableStateTest, TheInterfacesOwnStateIsOwnedByTheLatestEnginesWhileTheyLive)
+{
+    TestFormulaInterface owner;
+    FLFormulaVariableState* own = new FLFormulaVariableState(FLStateKind::FormulaInterface);
+    own->addRef();
+    owner.ownState = own;
+    uint32_t status = 0;
+    std::unique_ptr<FormulaEngines> first = CreateFormulaEngines(owner, 0, status);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(first.get()));
+    EXPECT_EQ(own->getReferenceCount(), 2);
+    // Engines made again (as a load makes them) take over.
+    std::unique_ptr<FormulaEngines> second = CreateFormulaEngines(owner, 0, status);
+    first.reset();
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(second.get()));
+    // The interface lets its state go first; the engines keep it until
+    // they go, leaving it without owner.
+    own->release();
+    EXPECT_EQ(own->getReferenceCount(), 1);
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(second.get()));
+    second.reset();
+}
+
 TEST(CreateFormulaStateTest, MakesTheFormulaLanguagesStateOfTheKind)
 {
     FLFormulaState* state = CreateFormulaState(FLStateKind::Printing);
