@@ -32,10 +32,21 @@ struct Manager {
     std::vector<std::vector<uint8_t>> savedStates;
 };
 
+// Made on first use and dropped by the last terminate, never by a static
+// destructor: a host may terminate the manager from its own static
+// destructors, which can run after this library's would.
+Manager*& managerSlot()
+{
+    static Manager* instance = nullptr;
+    return instance;
+}
+
 Manager& manager()
 {
-    static Manager instance;
-    return instance;
+    Manager*& instance = managerSlot();
+    if (!instance)
+        instance = new Manager;
+    return *instance;
 }
 
 const Function* functionAt(uint16_t index)
@@ -127,9 +138,8 @@ __attribute__((visibility("default"))) void UFManagerTerminate(void)
     if (state.initialisations == 0 || --state.initialisations > 0)
         return;
     UnloadLibraries(state.catalog);
-    state.savedStates.clear();
-    state.inUseTemplates.clear();
-    state.inUseTemplatePointers.clear();
+    delete managerSlot();
+    managerSlot() = nullptr;
 }
 
 __attribute__((visibility("default"))) uint32_t UFManagerGetVersion(void)
