@@ -80,6 +80,18 @@ bool FLFormCompiler::needPrintTimeSpecialFields()
         && m_evaluationTime != FLEvaluationTime::WhileReadingRecords;
 }
 
+bool FLFormCompiler::askEvaluationTime(uint32_t time, const FLParseTreeNode* call)
+{
+    if (m_evaluationTime != FLEvaluationTime::Unspecified && m_evaluationTime != time)
+        return raise(CompilerError::EvaluationTimeConflict, call);
+    m_evaluationTime = time;
+    if (time == FLEvaluationTime::WhileReadingRecords)
+        m_flags.readsRecords = 1;
+    if (time == FLEvaluationTime::WhilePrintingRecords)
+        m_flags.printsRecords = 1;
+    return true;
+}
+
 bool FLFormCompiler::collectDependencies(FLParseTreeNode* root)
 {
     // Depth first, the first child before the second, without recursion.

@@ -104,6 +104,9 @@ public:
     uint16_t assignsNonLocal() const { return m_assignsNonLocal; }
     uint16_t assignsShared() const { return m_assignsShared; }
     const FLCompileRequest& getRequest() const { return m_request; }
+    // The checked tree of the last compile; none for an empty formula or a
+    // failed parse.
+    const FLParseTreeNode* getCheckedTree() const { return m_root.get(); }
     FLFormCompiler* getEnclosing() const { return m_enclosing; }
 
     // Records `id` (none when 0 or when an error is recorded already) at
@@ -121,6 +124,10 @@ public:
     bool needTotalPageCount();
     bool needPrintTimeSpecialFields();
     void noteMemoField() { m_flags.usesMemoFields = 1; }
+    // The evaluation time a formula asks for itself (1 before, 2 while
+    // reading, 3 while printing records): taken when none is set yet (2
+    // and 3 also set their flags); 29233 at `call` when another is.
+    bool askEvaluationTime(uint32_t time, const FLParseTreeNode* call);
 
 protected:
     // Conversions and checks shared by every rule (TypeConversions.cpp).
