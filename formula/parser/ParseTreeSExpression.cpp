@@ -68,6 +68,12 @@ void appendLeaf(std::u16string& out, const FLParseTreeNode& node)
         out += u"int:";
         appendWhole(out, node.getWord());
         return;
+    case NK_IntegerRangeConst:
+        out += u"int:";
+        appendWhole(out, static_cast<int32_t>(node.getWord(0)));
+        out += u"...";
+        appendWhole(out, static_cast<int32_t>(node.getWord(1)));
+        return;
     case NK_BooleanConst:
         out += node.getBoolean() ? u"True" : u"False";
         return;
