@@ -6,6 +6,8 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/tree/ParseTreeConstants.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "report/alerts/RDReportAlertSet.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -285,6 +287,23 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         if (known.scope == scope && known.name.CompareNoCase(node.getText()) == 0)
             return true;
     }
-    m_referencedVariables.push_back({node.getText(), scope, node.getValueType()});
+    FLReferencedVariable referenced{node.getText(), scope, node.getValueType(), nullptr};
+    if (FLFormulaVariableManager* manager = m_environment ? m_environment->getVariableManager() : nullptr) {
+        // A local variable belongs to its formula; the others to the report.
+        const RDFieldDefinitionInterface* owner = scope == FLScope::Local ? m_formula : nullptr;
+        FLFormulaVariable* variable = manager->findVariable(referenced.name, scope, owner);
+        if (variable && variable->getValueType() != referenced.type) {
+            // Another compiled formula relies on the old type.
+            if (variable->getUseCount() != 0)
+                return raise(CompilerError::VariableRedeclared, &node);
+            variable->setValueType(referenced.type);
+        }
+        if (!variable)
+            variable = manager->createVariable(referenced.name, referenced.type, scope, owner);
+        if (!variable)
+            return raise(CompilerError::VariableNotCreated, &node);
+        referenced.variable = variable;
+    }
+    m_referencedVariables.push_back(referenced);
     return true;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 class FLFormulaParser;
+class FLFormulaVariable;
 class RDReportAlert;
 struct FormulaCompilation;
 
@@ -46,11 +47,14 @@ struct FLCompileFlags {
     uint16_t usesPrintTimeSpecialFields = 0;
 };
 
-// A formula variable the formula uses: its name, scope and type.
+// A formula variable the formula uses: its name, scope and type, and the
+// variable of the environment's variable manager (none in an environment
+// without one).
 struct FLReferencedVariable {
     CString name;
     uint32_t scope = 0;
     FLValueType type = 0;
+    FLFormulaVariable* variable = nullptr;
 };
 
 // When a formula can be evaluated.

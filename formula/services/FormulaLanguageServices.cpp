@@ -4,6 +4,7 @@
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/variables/FLFormulaEngines.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -93,7 +94,7 @@ uint32_t FormulaLanguageServices::findFields(const CString& text, uint32_t synta
 std::unique_ptr<FormulaEngines> FormulaLanguageServices::createEngines(FLFormulaInterface& owner, uint32_t argument,
     uint32_t& status)
 {
-    return GetBuiltInFormulaServices().createEngines(owner, argument, status);
+    return CreateFormulaEngines(owner, argument, status);
 }
 
 FLFormulaState* FormulaLanguageServices::createFormulaState(int32_t kind)

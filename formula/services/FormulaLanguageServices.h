@@ -4,9 +4,10 @@
 // their report document (or, for a formula of no document, against the
 // fields of its field manager).
 //
-// Not the formula language's yet, and so the built-in services' answers:
-// finding the fields a text names, the engines and variable states, and
-// running formulas.
+// The engines are the formula language's: a report's variable manager is
+// the one its formulas declare their variables in. Not the formula
+// language's yet, and so the built-in services' answers: finding the
+// fields a text names, variable states, and running formulas.
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
