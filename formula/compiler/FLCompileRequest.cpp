@@ -17,6 +17,26 @@ FLCompileRequest FLCompileRequest::of(const RDFieldDefinitionInterface& formula)
     return request;
 }
 
+FormulaCompileEntry FLCompileRequest::entry() const
+{
+    if (customFunction)
+        return FormulaCompileEntry::FreeStanding;
+    switch (kind) {
+    case RDFieldDefinitionInterface::ReportFormula:
+    case RDFieldDefinitionInterface::GroupOrder:
+    case RDFieldDefinitionInterface::RunningTotalCondition:
+    case RDFieldDefinitionInterface::CustomFunction:
+        return FormulaCompileEntry::FreeStanding;
+    case RDFieldDefinitionInterface::FormatFormula:
+    case RDFieldDefinitionInterface::GroupNameFormula:
+    case RDFieldDefinitionInterface::AlertCondition:
+    case RDFieldDefinitionInterface::AlertMessage:
+        return FormulaCompileEntry::ExpectedType;
+    default:
+        return FormulaCompileEntry::Condition;
+    }
+}
+
 FLCompileRequest FLCompileRequest::ofText(const CString& text, uint32_t syntax)
 {
     FLCompileRequest request;

@@ -3,6 +3,7 @@
 // its use kind and name, its current value type and length, and the
 // definition itself when there is one (a bare text has none).
 #include "platform/mfc/CString.h"
+#include "report/formulas/FormulaServices.h"
 
 #include <cstdint>
 
@@ -24,4 +25,9 @@ struct FLCompileRequest {
     static FLCompileRequest of(const RDFieldDefinitionInterface& formula);
     // A formula field of no report with this text.
     static FLCompileRequest ofText(const CString& text, uint32_t syntax);
+
+    // The compiler entry the use kind takes: a custom function and kinds
+    // 0, 5 and 8 stand on their own, kinds 6, 9, 12 and 13 must give their
+    // value type, the others are conditions.
+    FormulaCompileEntry entry() const;
 };

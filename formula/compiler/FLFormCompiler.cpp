@@ -165,6 +165,20 @@ uint32_t FLFormCompiler::compileCondition(const FLCompileRequest& formula, Formu
     return m_error;
 }
 
+uint32_t FLFormCompiler::compileThrough(FormulaCompileEntry entry, const FLCompileRequest& formula,
+    int32_t fieldType, FormulaCompilation& compilation)
+{
+    switch (entry) {
+    case FormulaCompileEntry::ExpectedType:
+        return compileToType(formula, fieldType, compilation);
+    case FormulaCompileEntry::Condition:
+        return compileCondition(formula, compilation);
+    case FormulaCompileEntry::FreeStanding:
+        break;
+    }
+    return compile(formula, compilation);
+}
+
 bool FLFormCompiler::translate()
 {
     if (!m_parser)

@@ -84,6 +84,9 @@ public:
     [[nodiscard]] virtual uint32_t compile(const FLCompileRequest& formula, FormulaCompilation& compilation);
     // A formula whose result must be a boolean: 29220 otherwise.
     [[nodiscard]] virtual uint32_t compileCondition(const FLCompileRequest& formula, FormulaCompilation& compilation);
+    // The entry given (compileToType with `fieldType` for the typed one).
+    [[nodiscard]] uint32_t compileThrough(FormulaCompileEntry entry, const FLCompileRequest& formula,
+        int32_t fieldType, FormulaCompilation& compilation);
     // The pipeline proper: parse, check, dependencies, then the results.
     virtual bool translate();
     // Types the node in `slot`, possibly replacing it; an empty slot is

@@ -28,15 +28,7 @@ uint32_t compileRequest(FLFormulaInterface* environment, const FLCompileRequest&
         compilation.result.status = ReportError(Status::MemoryFull);
         return compilation.result.status;
     }
-    switch (entry) {
-    case FormulaCompileEntry::ExpectedType:
-        return compiler->compileToType(request, expectedType, compilation);
-    case FormulaCompileEntry::Condition:
-        return compiler->compileCondition(request, compilation);
-    case FormulaCompileEntry::FreeStanding:
-        break;
-    }
-    return compiler->compile(request, compilation);
+    return compiler->compileThrough(entry, request, expectedType, compilation);
 }
 
 uint32_t compileDefinition(const RDFieldDefinitionInterface& formula, const FLCompileRequest& request,

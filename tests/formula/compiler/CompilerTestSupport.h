@@ -74,23 +74,10 @@ public:
     }
 };
 
-// Runs the entry of a use kind on `compiler`.
+// Runs the entry of the request's use kind on `compiler`.
 inline uint32_t runEntry(FLFormCompiler& compiler, const FLCompileRequest& request, FormulaCompilation& compilation)
 {
-    switch (request.kind) {
-    case RDFieldDefinitionInterface::ReportFormula:
-    case RDFieldDefinitionInterface::GroupOrder:
-    case RDFieldDefinitionInterface::RunningTotalCondition:
-    case RDFieldDefinitionInterface::CustomFunction:
-        return compiler.compile(request, compilation);
-    case RDFieldDefinitionInterface::FormatFormula:
-    case RDFieldDefinitionInterface::GroupNameFormula:
-    case RDFieldDefinitionInterface::AlertCondition:
-    case RDFieldDefinitionInterface::AlertMessage:
-        return compiler.compileToType(request, request.valueType, compilation);
-    default:
-        return compiler.compileCondition(request, compilation);
-    }
+    return compiler.compileThrough(request.entry(), request, request.valueType, compilation);
 }
 
 // Formula definitions of the test report compile through the test
