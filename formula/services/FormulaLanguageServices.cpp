@@ -3,6 +3,7 @@
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
 #include "formula/variables/FLFormulaEngines.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -31,13 +32,19 @@ uint32_t compileRequest(FLFormulaInterface* environment, const FLCompileRequest&
     return compiler->compileThrough(entry, request, expectedType, compilation);
 }
 
-uint32_t compileDefinition(const RDFieldDefinitionInterface& formula, const FLCompileRequest& request,
+// The facade's entry for `entry`.
+uint32_t compileOnFacade(FLFormulaCompiler& facade, const RDFieldDefinitionInterface& formula,
     FormulaCompileEntry entry, int32_t expectedType, FormulaCompilation& compilation)
 {
-    if (FLFormulaInterface* environment = FindFormulaEnvironment(formula))
-        return compileRequest(environment, request, entry, expectedType, compilation);
-    FieldManagerFormulaInterface environment(formula.getFieldManagerInterface());
-    return compileRequest(&environment, request, entry, expectedType, compilation);
+    switch (entry) {
+    case FormulaCompileEntry::ExpectedType:
+        return facade.compileToType(formula, expectedType, compilation);
+    case FormulaCompileEntry::Condition:
+        return facade.compileCondition(formula, compilation);
+    case FormulaCompileEntry::FreeStanding:
+        break;
+    }
+    return facade.compile(formula, compilation);
 }
 
 } // namespace
@@ -67,14 +74,25 @@ FormulaCompileResult FormulaLanguageServices::compileCustomFunction(RDCustomFunc
     request.text = text;
     request.syntax = syntax;
     FormulaCompilation compilation;
-    (void)compileDefinition(definition, request, FormulaCompileEntry::FreeStanding, 0, compilation);
+    if (FLFormulaInterface* environment = FindFormulaEnvironment(definition)) {
+        (void)compileRequest(environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
+        return compilation.result;
+    }
+    FieldManagerFormulaInterface environment(definition.getFieldManagerInterface());
+    (void)compileRequest(&environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
     return compilation.result;
 }
 
 uint32_t FormulaLanguageServices::compileFormula(const RDFieldDefinitionInterface& formula,
     FormulaCompileEntry entry, int32_t expectedType, FormulaCompilation& compilation)
 {
-    return compileDefinition(formula, FLCompileRequest::of(formula), entry, expectedType, compilation);
+    if (FLFormulaInterface* environment = FindFormulaEnvironment(formula)) {
+        FLFormulaCompiler facade(environment);
+        return compileOnFacade(facade, formula, entry, expectedType, compilation);
+    }
+    FieldManagerFormulaInterface environment(formula.getFieldManagerInterface());
+    FLFormulaCompiler facade(&environment);
+    return compileOnFacade(facade, formula, entry, expectedType, compilation);
 }
 
 uint32_t FormulaLanguageServices::findFields(const CString& text, uint32_t syntax,
