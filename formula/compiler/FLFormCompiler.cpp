@@ -119,7 +119,14 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
 
     m_previousActive = t_activeCompiler;
     t_activeCompiler = this;
-    const bool translated = translate();
+    bool translated = false;
+    // The rules grow lists as they go; memory running out there is the
+    // same "Memory full." as a node that cannot be made.
+    try {
+        translated = translate();
+    } catch (const std::bad_alloc&) {
+        raise(Status::MemoryFull, nullptr);
+    }
     t_activeCompiler = m_previousActive;
     m_compilation = nullptr;
 

@@ -58,6 +58,14 @@ std::string describeError(uint32_t status)
     return text;
 }
 
+// Running out of memory is the host's failure, not the formula's.
+int refuseForMemory()
+{
+    (void)ClearCurrentError();
+    std::fputs("lumora: formula check: Memory full. (14594)\n", stderr);
+    return 1;
+}
+
 void printFlags(const FLCompileFlags& flags)
 {
     const struct {
@@ -114,13 +122,13 @@ uint32_t listReportFormula(RDFieldDefinitionInterface* formula, void* environmen
 int checkIn(FLFormulaInterface* environment, const std::string& text, bool basic)
 {
     FLFormCompiler compiler(environment, nullptr);
-    if (!compiler.init()) {
-        std::printf("%s\n", describeError(ReportError(Status::MemoryFull)).c_str());
-        return 1;
-    }
+    if (!compiler.init())
+        return refuseForMemory();
     FormulaCompilation compilation;
     const FLCompileRequest request = FLCompileRequest::ofText(CString::FromUtf8(text), basic ? 1 : 0);
     if (const uint32_t status = compiler.compile(request, compilation)) {
+        if (status == Status::MemoryFull)
+            return refuseForMemory();
         std::printf("%s\n", describeError(status).c_str());
         return 1;
     }
