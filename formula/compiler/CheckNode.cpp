@@ -2,6 +2,10 @@
 // of the plain statements.
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/tree/FormulaTreeLimits.h"
+
+#include <vector>
 
 namespace {
 
@@ -60,6 +64,38 @@ bool FLFormCompiler::checkNode(NodeSlot slot)
     FLParseTreeNode* node = slot.get();
     if (!node)
         return true;
+    // The rules recurse into the operands; a hostile text must not take
+    // the stack with it.
+    if (m_depth >= GetFormulaTreeLimits().maxDepth)
+        return raise(FormulaError::TooComplex, node);
+    ++m_depth;
+    const bool checked = node->getKind() == NK_Sequence ? checkSequence(*node) : checkNodeOfKind(slot);
+    --m_depth;
+    return checked;
+}
+
+bool FLFormCompiler::checkSequence(FLParseTreeNode& sequence)
+{
+    // Statements nest down the first child, one level each: they are
+    // walked along that spine, not by recursion, the first statement
+    // first.
+    std::vector<FLParseTreeNode*> spine{&sequence};
+    while (spine.back()->getFirst() && spine.back()->getFirst()->getKind() == NK_Sequence)
+        spine.push_back(spine.back()->getFirst());
+    if (!checkNode(NodeSlot::first(*spine.back())))
+        return false;
+    for (auto part = spine.rbegin(); part != spine.rend(); ++part) {
+        FLParseTreeNode& node = **part;
+        if (!checkNode(NodeSlot::second(node)) || !valueOf(NodeSlot::first(node)))
+            return false;
+        node.setValueType(node.getSecond() ? node.getSecond()->getValueType() : FLType::None);
+    }
+    return true;
+}
+
+bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
+{
+    FLParseTreeNode* node = slot.get();
     const uint32_t kind = node->getKind();
     if (const FLValueType type = leafType(kind)) {
         node->setValueType(type);
@@ -95,11 +131,6 @@ bool FLFormCompiler::checkNode(NodeSlot slot)
         return valueOf(NodeSlot::second(*node)) && convertTo(node->getValueType(), NodeSlot::second(*node));
     case NK_Assign:
         return checkAssignment(*node);
-    case NK_Sequence:
-        if (!valueOf(NodeSlot::first(*node)))
-            return false;
-        node->setValueType(node->getSecond() ? node->getSecond()->getValueType() : FLType::None);
-        return true;
     case NK_List:
     case NK_VariableValue:
         return true;

@@ -137,6 +137,10 @@ public:
     bool askEvaluationTime(uint32_t time, const FLParseTreeNode* call);
 
 protected:
+    // checkNode for every kind but sequences, and for those (CheckNode.cpp).
+    bool checkNodeOfKind(NodeSlot slot);
+    bool checkSequence(FLParseTreeNode& sequence);
+
     // Conversions and checks shared by every rule (TypeConversions.cpp).
     enum class Operand { Number, NumberOrCurrency, Boolean, String, DateOrDateTime, TimeOrDateTime, AnyScalar };
     // The node must be of the kind the check names, else its error.
@@ -223,6 +227,8 @@ protected:
     std::vector<FLReferencedVariable> m_referencedVariables;
     uint16_t m_assignsNonLocal = 0;
     uint16_t m_assignsShared = 0;
+    // How deep checkNode has recursed.
+    uint32_t m_depth = 0;
 
 private:
     // Steps of translate.

@@ -1,3 +1,4 @@
+#include "formula/tree/FormulaTreeLimits.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
@@ -117,6 +118,21 @@ TEST_F(FLFormCompilerTest, AParseErrorKeepsItsOwnSpan)
     EXPECT_EQ(outcome.status, 29134u);
     EXPECT_EQ(outcome.start, 4u);
     EXPECT_EQ(outcome.end, 20u);
+}
+
+TEST_F(FLFormCompilerTest, ManyStatementsCompileButTooDeepATreeIsRefused)
+{
+    std::u16string statements;
+    for (int i = 0; i < 20000; ++i)
+        statements += u"1; ";
+    statements += u"'a'";
+    const Outcome many = compile(statements.c_str());
+    EXPECT_EQ(many.status, 0u);
+    EXPECT_EQ(many.fieldType, RDFieldDefinitionInterface::StringType);
+    std::u16string sum = u"1";
+    for (uint32_t i = 0; i < GetFormulaTreeLimits().maxDepth + 10; ++i)
+        sum += u" + 1";
+    EXPECT_EQ(compile(sum.c_str()).status, 29322u);
 }
 
 TEST_F(FLFormCompilerTest, CallsHaveNoRulesYet)
