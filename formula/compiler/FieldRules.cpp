@@ -5,6 +5,7 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FormulaResultType.h"
+#include "formula/errors/FormulaErrorIds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace {
+
+// Referenced formulas compile inside the compile that meets them; a
+// report whose formulas refer to each other in a longer chain than this
+// stops there instead of exhausting the stack.
+constexpr uint32_t MaxNestedCompiles = 64;
 
 // Whether `from`, directly or through the compiled formulas it refers to,
 // refers to `target`.
@@ -108,6 +114,11 @@ bool FLFormCompiler::checkReferencedFormula(FLParseTreeNode& node, RDFieldDefini
             return raise(CompilerError::SelfReference, &node);
         return true;
     }
+    uint32_t nesting = 0;
+    for (const FLFormCompiler* compiler = this; compiler; compiler = compiler->getEnclosing())
+        ++nesting;
+    if (nesting >= MaxNestedCompiles)
+        return raise(FormulaError::TooComplex, &node);
     // The nested compile finds this compiler as the active one and takes it
     // as its enclosing compiler.
     const uint32_t status = formula.compile();

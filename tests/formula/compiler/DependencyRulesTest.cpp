@@ -88,6 +88,23 @@ TEST_F(DependencyRulesTest, AReferencedFormulaWithAnErrorOfItsOwnDoesNotStopTheO
     EXPECT_EQ(a->compile(), 0u);
 }
 
+TEST_F(DependencyRulesTest, ALongChainOfFormulasStopsWithoutExhaustingTheStack)
+{
+    RDFormulaFieldDefinition* last = m_report.addFormula(u"F0", u"1");
+    for (int i = 1; i < 200; ++i) {
+        const CString name = CString(u"F") + CString::FromUtf8(std::to_string(i));
+        const CString previous = CString(u"{@F") + CString::FromUtf8(std::to_string(i - 1)) + u"}";
+        // A comparison stands for any type the formula before has.
+        last = m_report.addFormula(name, previous + u" = " + previous);
+    }
+    // The link at the limit fails; the formulas before it pass over the
+    // failure of one they refer to.
+    EXPECT_EQ(last->compile(), 0u);
+    ClearCurrentError();
+    EXPECT_FALSE(m_report.fields->findFormulaField(u"F136")->isCompiled());
+    EXPECT_TRUE(m_report.fields->findFormulaField(u"F137")->isCompiled());
+}
+
 TEST_F(DependencyRulesTest, EvaluationTimeConflicts)
 {
     m_report.addFormula(u"Printed", u"WhilePrintingRecords; 1");
