@@ -4,6 +4,7 @@
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
+#include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -130,6 +131,7 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     }
     t_activeCompiler = m_previousActive;
     m_compilation = nullptr;
+    releaseVariables();
 
     if (!translated) {
         // Every failing rule raises; one that did not is a fault of the tree.
@@ -301,6 +303,19 @@ void FLFormCompiler::storeResults()
     out.valueType = m_resultFieldType;
     out.valueLength = m_resultLength;
     out.fields = m_referencedFields;
+}
+
+void FLFormCompiler::releaseVariables()
+{
+    // One use taken and given back: a variable that no formula uses and no
+    // state holds is dropped by its manager now.
+    for (FLReferencedVariable& referenced : m_referencedVariables) {
+        if (FLFormulaVariable* variable = referenced.variable) {
+            referenced.variable = nullptr;
+            variable->addUse();
+            variable->releaseUse();
+        }
+    }
 }
 
 bool FLFormCompiler::isAlertFormula() const

@@ -47,9 +47,10 @@ struct FLCompileFlags {
     uint16_t usesPrintTimeSpecialFields = 0;
 };
 
-// A formula variable the formula uses: its name, scope and type, and the
-// variable of the environment's variable manager (none in an environment
-// without one).
+// A formula variable the formula uses: its name, scope and type, and,
+// while the compile runs, the variable of the environment's variable
+// manager (none in an environment without one, and none afterwards: only
+// the formulas that use a variable keep it).
 struct FLReferencedVariable {
     CString name;
     uint32_t scope = 0;
@@ -241,6 +242,8 @@ private:
     bool encodeTree();
     bool deduceStringLength();
     void storeResults();
+    // At the end of every compile.
+    void releaseVariables();
 
     FormulaCompilation* m_compilation = nullptr;
     uint32_t m_errorStart = 0;

@@ -208,15 +208,23 @@ TEST_F(DependencyRulesTest, AVariableKeepsItsTypeWhileACompiledFormulaUsesIt)
     ASSERT_EQ(environment->init(0), 0u);
     FLFormulaVariableManager* manager = environment->getVariableManager();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(compile(u"global numbervar x := 1; x").status, 0u);
-    FLFormulaVariable* x = manager->findVariable(u"x", FLScope::Global, nullptr);
+    // A variable nobody uses or holds goes with the compile that made it.
+    EXPECT_EQ(compile(u"global numbervar y := 1; y").status, 0u);
+    EXPECT_EQ(manager->findVariable(u"y", FLScope::Global, nullptr), nullptr);
+    // One a formula state holds stays, and takes another declaration's type
+    // while no formula uses it.
+    FLFormulaVariable* x = manager->createVariable(u"x", FLType::Number, FLScope::Global, nullptr);
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->getValueType(), FLType::Number);
-    // Nobody uses it: the other declaration wins.
+    x->addHold();
     EXPECT_EQ(compile(u"global stringvar x := 'a'; x").status, 0u);
-    EXPECT_EQ(manager->findVariable(u"x", FLScope::Global, nullptr)->getValueType(), FLType::String);
-    manager->findVariable(u"x", FLScope::Global, nullptr)->addUse();
-    EXPECT_EQ(compile(u"global numbervar x := 1; x").status, 29232u);
+    EXPECT_EQ(manager->findVariable(u"x", FLScope::Global, nullptr), x);
+    EXPECT_EQ(x->getValueType(), FLType::String);
+    x->addUse();
+    const Outcome redeclared = compile(u"global numbervar x := 1; x");
+    EXPECT_EQ(redeclared.status, 29232u);
+    EXPECT_EQ(x->getValueType(), FLType::String);
+    x->releaseUse();
+    x->releaseHold();
 }
 
 } // namespace
