@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "report/formulas/FLFormulaInterface.h"
+#include "foundation/records/CSRecordArchive.h"
 
 #include <new>
 
@@ -50,7 +51,12 @@ uint32_t FLFormulaEngines::storeVariables(CSRecordArchive& archive)
 
 uint32_t FLFormulaEngines::loadVariables(CSRecordArchive& archive)
 {
-    return m_variables->load(archive);
+    // An interface without engines stores no variable records: a report
+    // saved before anything made them has none to read.
+    bool stored = false;
+    if (uint32_t status = archive.peekRecordTag(FLFormulaVariableManager::HeadTag, stored))
+        return status;
+    return stored ? m_variables->load(archive) : 0;
 }
 
 uint32_t FLFormulaEngines::loadLegacyVariables(CSArchive& archive)
