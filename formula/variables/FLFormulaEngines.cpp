@@ -6,8 +6,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "report/formulas/FLFormulaInterface.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/formulas/FLFormulaInterface.h"
 
 #include <new>
 
