@@ -545,6 +545,11 @@ public:
     // Deletes a vertical guideline (and the ruler when it is left empty);
     // hint 1019. False when it is not one of the ruler's.
     bool removeVerticalGuideline(RDGuideline* guideline);
+    // Moves a section's horizontal guideline to `position`: what lies below
+    // it in the section (guidelines and objects) shifts with it, the
+    // objects on it go with it (changeObjectBounds), and the views hear
+    // hint 1019. 14596 for a guideline of no section's ruler.
+    [[nodiscard]] uint32_t moveHorizontalGuideline(RDGuideline* guideline, int32_t position);
     int32_t getVerticalGuidelineIndex(const RDGuideline* guideline) const;
     RDGuideline* getVerticalGuidelineAt(int32_t index) const;
 

@@ -224,6 +224,18 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 EXPECT_EQ(r.definition().getHorizontalRuler(), nullptr);
             },
             {{VerticalGuidelines, noRecord}, {VerticalGuidelines, noRecord}}},
+        {"move a horizontal guideline with its object",
+            [](EditedReport& r) {
+                r.definition().changeSectionHeight(r.detail(), 900, true);
+                RDGuideline* guideline = r.detail()->addGuideline(300);
+                TestObject* object = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text);
+                ASSERT_TRUE(object->attachToGuideline(guideline));
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().moveHorizontalGuideline(guideline, 500), 0u);
+                EXPECT_EQ(guideline->getPosition(), 500);
+                EXPECT_EQ(object->getBounds().bottom, 500);
+            },
+            {{ObjectBounds, RUNTIME_CLASS(RDChangeObjectBoundsData)}, {VerticalGuidelines, noRecord}}},
     };
     for (const EditCase& entry : cases) {
         SCOPED_TRACE(entry.name);
