@@ -44,6 +44,7 @@ class RDSection;
 class RDSubreportObject;
 class RDSubreportPromptingVarLinkObject;
 class RDXmlTag;
+struct RDFontChange;
 
 // Multi-column and mailing-label layout.
 struct RDMultiColumnInfo {
@@ -518,6 +519,14 @@ public:
     // 14596 when no field kind is installed or the name names no field.
     [[nodiscard]] uint32_t placeFieldObjectOnGuideline(const CString& fieldName, RDSection* section,
         RDGuideline* guideline, int32_t offset, const SIZE& size, RDReportObject*& made);
+    // Changes one part of the font of every object of `objects` that shows
+    // a text (field and text objects; others are passed over): its size,
+    // face or style, each object keeping the rest of its font. An object
+    // whose font already has the value is skipped. The report's font
+    // manager makes the font (14596 without one); the object takes it
+    // (hint 1020), grows to the font's height when lower (changeObjectBounds)
+    // and hears fontChanged. The first failure ends it.
+    [[nodiscard]] uint32_t changeObjectFonts(const std::vector<RDReportObject*>& objects, const RDFontChange& change);
     // The largest right edge of any object's outer bounds; 0 without any.
     int32_t getWidestExtent() const;
 

@@ -237,6 +237,9 @@ public:
     // 14596 for objects that show no text.
     [[nodiscard]] virtual uint32_t changeTextFont(LogicalFont* font);
     [[nodiscard]] virtual uint32_t changeTextColour(uint32_t colour);
+    // Told after a font change across objects gave the object its new font;
+    // objects that show no text have nothing to bring up to date.
+    virtual void fontChanged() {}
     // Whether the designer has the object selected.
     virtual bool isSelected() const { return false; }
     // Hands the visitor every field the object refers to: the base hands

@@ -9,6 +9,7 @@
 #include "commands/RDSectionCommands.h"
 #include "commands/RDSubreportLinkCommand.h"
 #include "objects/RDNewObjectMakers.h"
+#include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDNewObjects.h"
 #include "report/objects/RDSubreportObject.h"
@@ -156,6 +157,17 @@ const std::vector<CommandCase>& commandCases()
                 EXPECT_TRUE(object->attachToGuideline(guideline));
                 (void)r.definition().addVerticalGuideline(3000);
                 return new RDRemoveVerticalGuidelineCommand(r.report.document, 1);
+            }},
+        {"bold text on two objects, growing one past its section",
+            [](EditedReport& r) -> CSCommand* {
+                FontManager* fonts = r.definition().getFontManager();
+                LogicalFont* plain = fonts->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400);
+                TestObject* low = place(r.detail(), RECT{0, 0, 500, 100}, TestObject::Kind::text);
+                EXPECT_EQ(low->changeTextFont(plain), 0u);
+                TestObject* deep = place(r.detail(), RECT{900, r.detail()->getHeight() - 100, 1400,
+                    r.detail()->getHeight()}, TestObject::Kind::field);
+                EXPECT_EQ(deep->changeTextFont(fonts->getFont(CString(u"Arial"), 0x20, 2, 600, 0, 0, 0, 400)), 0u);
+                return new RDChangeObjectFontsCommand(r.report.document, {low, deep}, RDFontChange::style(700, 0, 0, 0));
             }},
         {"move a horizontal guideline down with what lies below",
             [](EditedReport& r) -> CSCommand* {
