@@ -44,6 +44,7 @@ class RDSection;
 class RDSubreportObject;
 class RDSubreportPromptingVarLinkObject;
 class RDXmlTag;
+class RDReportInfo;
 struct RDFontChange;
 
 // Multi-column and mailing-label layout.
@@ -624,6 +625,21 @@ public:
     // a new sort direction) on every group area pair's group options, then
     // on the groups of every cross-tab and chart.
     void applyGroupConditionChange(const std::function<void(RDGroupOptions&)>& change);
+
+    // The lines and boxes that end in another section than their own.
+    std::vector<RDReportObject*> collectSectionSpanningDrawings() const;
+    // The lines and boxes of the sections up to `section` (in section
+    // order) that cross `y` of it: they start above it (in an earlier
+    // section, or higher in this one) and end below it (in a later
+    // section, or lower in this one), as a section split at `y` finds them.
+    std::vector<RDReportObject*> collectDrawingsCrossing(const RDSection* section, int32_t y) const;
+    // Marks in `info` the kinds of object the report holds: charts, maps
+    // and field objects showing an interpreted string.
+    void noteObjectKinds(RDReportInfo& info) const;
+    // The fix-ups after the whole report was read: every subreport object
+    // drops its incomplete links, the field manager finishes its loading
+    // and every cross-tab re-validates its definition; the first failure.
+    [[nodiscard]] uint32_t finishAfterLoad();
 
     // ---- report format styles (report/styles) ----
     // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint

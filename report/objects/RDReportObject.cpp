@@ -440,6 +440,12 @@ uint32_t RDReportObject::renameHeading(const CString&)
     return ReportError(Status::NotSupported);
 }
 
+POINT RDReportObject::getEndPoint() const
+{
+    RECT bounds = getBounds();
+    return POINT{bounds.right, bounds.bottom};
+}
+
 uint32_t RDReportObject::setPlainText(const CString&)
 {
     return ReportError(Status::NotSupported);

@@ -261,6 +261,9 @@ public:
     // other object. Re-pointing it is ignored by objects that have none.
     virtual RDSection* getEndSection() const { return nullptr; }
     virtual void setEndSection(RDSection*) {}
+    // Where a line or box ends in its end section; the bottom-right corner
+    // of the bounds for every other object.
+    virtual POINT getEndPoint() const;
     // Told after a move has put the object in its new place; objects that
     // follow their place (subreports, grids) update themselves.
     virtual void objectMoved() {}
