@@ -302,4 +302,26 @@ TEST_F(ReportStyleTest, PageHeaderPicturesPushTheTextGuidelineBelowThem)
     }
 }
 
+// A report of the wizard whose groups keep their own layout: its group
+// footers print exactly when they hold objects, and no group name is
+// placed.
+TEST_F(ReportStyleTest, TheGroupLayoutWizardsFootersPrintWhenTheyHoldObjects)
+{
+    EditedReport report;
+    report.definition().setCreationWizardKind(RDReportStyle::GroupLayoutWizardKind);
+    RDSection* empty = report.section(RDAreaPairCode::GroupKind, false, 0);
+    RDSection* filled = report.section(RDAreaPairCode::GroupKind, false, 1);
+    placeText(filled, RECT{0, 0, 900, 200}, u"Subtotal");
+    RDSectionOptions hidden = filled->getSectionOptions();
+    hidden.setVisible(0);
+    ASSERT_EQ(filled->setSectionOptions(hidden), Status::Ok);
+    ASSERT_TRUE(empty->isShown());
+    report.definition().setReportStyle(RDReportStyle::Standard);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    EXPECT_FALSE(empty->isShown());
+    EXPECT_TRUE(filled->isShown());
+    EXPECT_EQ(empty->getObjectCount(), 0);
+    EXPECT_EQ(filled->getObjectCount(), 1);
+}
+
 } // namespace
