@@ -462,8 +462,9 @@ public:
     [[nodiscard]] uint32_t deleteGroupAreaPair(RDGroupAreaPair* pair, bool keep = false);
     // Moves every page header (footer) section into a new report header
     // (footer) section appended to its area, with its height, options and
-    // objects, then removes the page area pair. The first failure ends it
-    // (14594 when a section cannot be made).
+    // objects; the document's pages are invalidated for regeneration (its
+    // layout changed); then the page area pair is removed. The first
+    // failure ends it (14594 when a section cannot be made).
     [[nodiscard]] uint32_t foldPageAreaIntoReportArea();
     // Puts the group pairs in `newOrder` (every group pair once) and
     // rebuilds the section list; hint 1027. 14596 for another set of pairs.
