@@ -93,6 +93,11 @@ private:
     // none (and 0) when the guideline lies too high for it.
     [[nodiscard]] uint32_t placeNewField(RDFieldDefinitionInterface* field, RDSection* section, RDGuideline* guideline,
         int32_t x, RDReportObject*& made);
+    // The special field of `kind` at the left edge of the guideline:
+    // `object` when the section holds one, else a new one (none when it
+    // does not fit above the guideline).
+    [[nodiscard]] uint32_t putSpecialField(uint32_t kind, RDSection* section, RDGuideline* guideline,
+        RDReportObject*& object);
     // Connects an object to the guideline and moves it to (x, on the line).
     [[nodiscard]] uint32_t moveOntoGuideline(RDReportObject* object, RDGuideline* guideline, int32_t x);
     [[nodiscard]] uint32_t placeGroupName(int32_t group, RDSection* section, int32_t& nextX);

@@ -116,6 +116,20 @@ uint32_t Builder::placeNewField(RDFieldDefinitionInterface* field, RDSection* se
     return 0;
 }
 
+uint32_t Builder::putSpecialField(uint32_t kind, RDSection* section, RDGuideline* guideline,
+    RDReportObject*& object)
+{
+    if (object)
+        return moveOntoGuideline(object, guideline, 0);
+    RDFieldManagerInterface* fields = m_definition.getFieldManager();
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = fields->getSpecialField(kind, field))
+        return status;
+    return placeNewField(field, section, guideline, 0, object);
+}
+
 uint32_t Builder::moveOntoGuideline(RDReportObject* object, RDGuideline* guideline, int32_t x)
 {
     RDSection* section = guideline->getSection();
@@ -138,21 +152,10 @@ uint32_t Builder::placeReportTitle(RDSection* header)
         return m_definition.removeReportObject(object, true);
     if (!first || (!object && title.IsEmpty()))
         return 0;
-    if (object) {
-        if (uint32_t status = moveOntoGuideline(object, first, 0))
-            return status;
-    } else {
-        RDFieldManagerInterface* fields = m_definition.getFieldManager();
-        RDFieldDefinitionInterface* field = nullptr;
-        if (!fields)
-            return ReportError(Status::NotSupported);
-        if (uint32_t status = fields->getSpecialField(ReportTitleKind, field))
-            return status;
-        if (uint32_t status = placeNewField(field, header, first, 0, object))
-            return status;
-        if (!object)
-            return 0;
-    }
+    if (uint32_t status = putSpecialField(ReportTitleKind, header, first, object))
+        return status;
+    if (!object)
+        return 0;
     if (uint32_t status = applyLook(object, reportTitleLook(m_style), ReportTitleHeight))
         return status;
     if (uint32_t status = setAlignment(object, tableStyle(m_style) ? CentredAlignment : DefaultAlignment))
@@ -178,21 +181,10 @@ uint32_t Builder::placePrintDate(RDSection* header)
     if (!second)
         return 0;
     RDReportObject* object = findSpecialField(header, PrintDateKind);
-    if (object) {
-        if (uint32_t status = moveOntoGuideline(object, second, 0))
-            return status;
-    } else {
-        RDFieldManagerInterface* fields = m_definition.getFieldManager();
-        RDFieldDefinitionInterface* field = nullptr;
-        if (!fields)
-            return ReportError(Status::NotSupported);
-        if (uint32_t status = fields->getSpecialField(PrintDateKind, field))
-            return status;
-        if (uint32_t status = placeNewField(field, header, second, 0, object))
-            return status;
-        if (!object)
-            return 0;
-    }
+    if (uint32_t status = putSpecialField(PrintDateKind, header, second, object))
+        return status;
+    if (!object)
+        return 0;
     if (uint32_t status =
             setTextColour(object, m_style == RedBlueBorder ? Navy : m_style == MaroonTealBox ? Maroon : Black))
         return status;
@@ -209,21 +201,10 @@ uint32_t Builder::placePageNumber(RDSection* footer)
         if (showsSpecialField(*footer->getObject(i), PageNumberKind))
             object = footer->getObject(i);
     }
-    if (object) {
-        if (uint32_t status = moveOntoGuideline(object, last, 0))
-            return status;
-    } else {
-        RDFieldManagerInterface* fields = m_definition.getFieldManager();
-        RDFieldDefinitionInterface* field = nullptr;
-        if (!fields)
-            return ReportError(Status::NotSupported);
-        if (uint32_t status = fields->getSpecialField(PageNumberKind, field))
-            return status;
-        if (uint32_t status = placeNewField(field, footer, last, 0, object))
-            return status;
-        if (!object)
-            return 0;
-    }
+    if (uint32_t status = putSpecialField(PageNumberKind, footer, last, object))
+        return status;
+    if (!object)
+        return 0;
     return setTextColour(object, m_style == RedBlueBorder || m_style == MaroonTealBox ? Navy : Black);
 }
 
