@@ -6,9 +6,11 @@
 #include "report/sections/RDConnection.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
+#include "report/sections/RDSection.h"
 
 IMPLEMENT_DYNAMIC(RDAddVerticalGuidelineCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDRemoveVerticalGuidelineCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDMoveHorzGuidelineCommand, RDReportCommand)
 
 RDAddVerticalGuidelineCommand::RDAddVerticalGuidelineCommand(RDReportDocument* document, int32_t position)
     : RDReportCommand(document), m_position(position)
@@ -71,5 +73,39 @@ uint32_t RDRemoveVerticalGuidelineCommand::undo()
     }
     for (RDReportObject* object : m_attached)
         (void)object->attachToGuideline(guideline);
+    return 0;
+}
+
+RDMoveHorzGuidelineCommand::RDMoveHorzGuidelineCommand(RDReportDocument* document, RDSection* section,
+    int32_t index, int32_t position)
+    : RDReportCommand(document), m_section(section), m_index(index), m_position(position)
+{
+}
+
+uint32_t RDMoveHorzGuidelineCommand::moveTo(int32_t position)
+{
+    RDReportDefinition* definition = getDefinition();
+    RDGuideline* guideline = m_section ? m_section->getGuidelineAt(m_index) : nullptr;
+    if (!definition || !guideline)
+        return ReportError(Status::NotSupported);
+    return definition->moveHorizontalGuideline(guideline, position);
+}
+
+uint32_t RDMoveHorzGuidelineCommand::perform()
+{
+    RDGuideline* guideline = m_section ? m_section->getGuidelineAt(m_index) : nullptr;
+    if (!guideline)
+        return ReportError(Status::NotSupported);
+    m_oldPosition = guideline->getPosition();
+    m_oldHeight = m_section->getHeight();
+    return moveTo(m_position);
+}
+
+uint32_t RDMoveHorzGuidelineCommand::undo()
+{
+    if (uint32_t status = moveTo(m_oldPosition))
+        return status;
+    // The move grew the section to hold what it shifted down.
+    getDefinition()->changeSectionHeight(m_section, m_oldHeight, true);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class RDReportObject;
+class RDSection;
 
 class RDAddVerticalGuidelineCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDAddVerticalGuidelineCommand)
@@ -32,4 +33,24 @@ private:
     int32_t m_index;
     int32_t m_position = 0;
     std::vector<RDReportObject*> m_attached;
+};
+
+// Moves the horizontal guideline at `index` of a section's ruler to a new
+// position, with what lies below it (moveHorizontalGuideline); undo moves
+// it back and gives the section its height again.
+class RDMoveHorzGuidelineCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDMoveHorzGuidelineCommand)
+public:
+    RDMoveHorzGuidelineCommand(RDReportDocument* document, RDSection* section, int32_t index, int32_t position);
+    [[nodiscard]] uint32_t perform() override;
+    [[nodiscard]] uint32_t undo() override;
+
+private:
+    [[nodiscard]] uint32_t moveTo(int32_t position);
+
+    RDSection* m_section;
+    int32_t m_index;
+    int32_t m_position;
+    int32_t m_oldPosition = 0;
+    int32_t m_oldHeight = 0;
 };

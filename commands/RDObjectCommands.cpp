@@ -8,12 +8,14 @@
 #include "report/sections/RDSection.h"
 
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDDeleteObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDMoveObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectOrderCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
 
 namespace {
 constexpr uint32_t AppendIndex = 0xFFFF;
@@ -202,4 +204,42 @@ uint32_t RDChangeObjectFormatCommand::perform()
 uint32_t RDChangeObjectFormatCommand::undo()
 {
     return getDefinition()->changeObjectFormat(m_object, *m_oldFormat);
+}
+
+RDChangeObjectFontsCommand::RDChangeObjectFontsCommand(RDReportDocument* document,
+    std::vector<RDReportObject*> objects, const RDFontChange& change)
+    : RDReportCommand(document), m_objects(std::move(objects)), m_change(change)
+{
+}
+
+uint32_t RDChangeObjectFontsCommand::perform()
+{
+    RDReportDefinition* definition = getDefinition();
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    m_before.clear();
+    for (RDReportObject* object : m_objects) {
+        if (LogicalFont* font = object ? object->getTextFont() : nullptr) {
+            Before before{object, font, {}};
+            before.placement.take(*object, nullptr);
+            m_before.push_back(std::move(before));
+        }
+    }
+    return definition->changeObjectFonts(m_objects, m_change);
+}
+
+uint32_t RDChangeObjectFontsCommand::undo()
+{
+    RDReportDefinition* definition = getDefinition();
+    for (auto before = m_before.rbegin(); before != m_before.rend(); ++before) {
+        RDReportObject* object = before->object;
+        if (object->getTextFont() != before->font) {
+            if (uint32_t status = definition->changeFieldFontColour(
+                    object, [&] { return object->changeTextFont(before->font); }))
+                return status;
+        }
+        if (uint32_t status = before->placement.restore(*definition, *object))
+            return status;
+    }
+    return 0;
 }

@@ -2,11 +2,13 @@
 // Commands on report objects.
 #include "commands/RDReportCommand.h"
 #include "platform/base/WinTypes.h"
+#include "report/editing/RDFontChange.h"
 #include "report/sections/RDGuideline.h"
 
 #include <utility>
 #include <vector>
 
+class LogicalFont;
 class RDReportObject;
 class RDReportObjectFormatInterface;
 class RDSection;
@@ -118,4 +120,28 @@ private:
     RDReportObject* m_object;
     RDReportObjectFormatInterface* m_format;
     RDReportObjectFormatInterface* m_oldFormat = nullptr;
+};
+
+// Changes one part of the font of several objects
+// (RDReportDefinition::changeObjectFonts); undo gives each its old font
+// back and puts it where it was, with the heights of its section.
+class RDChangeObjectFontsCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDChangeObjectFontsCommand)
+public:
+    RDChangeObjectFontsCommand(RDReportDocument* document, std::vector<RDReportObject*> objects,
+        const RDFontChange& change);
+    [[nodiscard]] uint32_t perform() override;
+    [[nodiscard]] uint32_t undo() override;
+
+private:
+    struct Before {
+        RDReportObject* object;
+        // Owned by the report's font manager, which outlives the command.
+        LogicalFont* font;
+        RDObjectPlacement placement;
+    };
+
+    std::vector<RDReportObject*> m_objects;
+    RDFontChange m_change;
+    std::vector<Before> m_before;
 };

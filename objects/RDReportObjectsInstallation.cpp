@@ -1,6 +1,7 @@
 #include "objects/RDReportObjectsInstallation.h"
 
 #include "fields/objects/RDFieldObjectKinds.h"
+#include "objects/RDNewObjectMakers.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/pictures/RDPictureObjectsInstallation.h"
@@ -15,4 +16,5 @@ void installReportObjects()
     installDrawingObjectKinds();
     installPictureObjectKinds();
     installSubreportObjectKind();
+    installNewObjectMakers();
 }

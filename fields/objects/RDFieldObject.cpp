@@ -215,12 +215,13 @@ uint32_t RDFieldObject::setFontColour(const RDFieldFontColourInterface& format)
     return setInstanceOrDesign(format, m_fontColour, m_instanceFontColour);
 }
 
-uint32_t RDFieldObject::setTextColour(uint32_t colour)
+uint32_t RDFieldObject::changingFontColour(RDFieldFontColourInterface*& format)
 {
+    format = nullptr;
     if (!getSection() || !m_fontColour)
         return ReportError(Status::NotSupported);
     if (!isInInstanceMode()) {
-        m_fontColour->setColour(colour);
+        format = m_fontColour;
         return 0;
     }
     if (!m_instanceFontColour) {
@@ -229,7 +230,31 @@ uint32_t RDFieldObject::setTextColour(uint32_t colour)
             return ReportError(Status::MemoryFull);
         m_instanceFontColour->addUse();
     }
-    m_instanceFontColour->setColour(colour);
+    format = m_instanceFontColour;
+    return 0;
+}
+
+uint32_t RDFieldObject::setTextColour(uint32_t colour)
+{
+    RDFieldFontColourInterface* format = nullptr;
+    if (uint32_t status = changingFontColour(format))
+        return status;
+    format->setColour(colour);
+    return 0;
+}
+
+uint32_t RDFieldObject::changeTextFont(LogicalFont* font)
+{
+    RDFieldFontColourInterface* format = nullptr;
+    if (uint32_t status = changingFontColour(format))
+        return status;
+    if (font) {
+        int32_t height = 0;
+        int32_t width = 0;
+        getSizeForFont(height, width, *font);
+        setSize(SIZE{width, height});
+    }
+    format->setFont(font);
     return 0;
 }
 

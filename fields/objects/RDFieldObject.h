@@ -83,6 +83,11 @@ public:
     [[nodiscard]] uint32_t setFieldFormat(const RDFieldFormatInterface& format);
     [[nodiscard]] uint32_t setFontColour(const RDFieldFontColourInterface& format);
     [[nodiscard]] uint32_t setTextColour(uint32_t colour);
+    // The report structure's view of the font and colour format. A new
+    // font sizes the object as getSizeForFont gives it.
+    LogicalFont* getTextFont() const override { return getFieldFont(); }
+    [[nodiscard]] uint32_t changeTextFont(LogicalFont* font) override;
+    [[nodiscard]] uint32_t changeTextColour(uint32_t colour) override { return setTextColour(colour); }
     RDConditionFormulaHolder* getFontColourConditionFormulas() const override;
 
     // ---- highlighting ----
@@ -170,6 +175,9 @@ public:
 protected:
     // The design formats replace the old ones (deleted).
     void replaceDesignFontColour(RDFieldFontColourInterface* format);
+    // The font and colour format a change goes to: the design format, or in
+    // instance mode the instance copy (made on first use).
+    [[nodiscard]] uint32_t changingFontColour(RDFieldFontColourInterface*& format);
     void replaceDesignFieldFormat(RDFieldFormatInterface* format);
 
 private:

@@ -47,7 +47,7 @@ public:
     // the object hears of the end section's destruction and forgets it.
     void setEndSection(RDSection* section) override;
     void update(CSObject* sender, int32_t hint, void* data) override;
-    POINT getEndPoint() const { return POINT{m_endX, m_endY}; }
+    POINT getEndPoint() const override { return POINT{m_endX, m_endY}; }
     void setEndPoint(const POINT& point);
     bool extendsToBottomOfSection() const override { return m_extendToBottom != 0; }
     void setExtendToBottomOfSection(bool extend) override { m_extendToBottom = extend ? 1 : 0; }

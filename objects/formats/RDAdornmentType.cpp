@@ -410,6 +410,25 @@ uint32_t RDAdornmentType::getLineStyle(Side side) const
     return RDAdornmentTypeInterface::NoLine;
 }
 
+void RDAdornmentType::setLineStyle(Side side, uint32_t style)
+{
+    int32_t value = static_cast<int32_t>(style);
+    switch (side) {
+    case Left:
+        setLeftLineStyle(value);
+        break;
+    case Right:
+        setRightLineStyle(value);
+        break;
+    case Top:
+        setTopLineStyle(value);
+        break;
+    case Bottom:
+        setBottomLineStyle(value);
+        break;
+    }
+}
+
 RDAdornmentTypeInterface* RDAdornmentType::clone() const
 {
     return new (std::nothrow) RDAdornmentType(*this, true);

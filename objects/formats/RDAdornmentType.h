@@ -162,12 +162,17 @@ public:
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const override;
     RECT getOuterBounds(const RECT& bounds) const override { return getOuterRect(bounds); }
     uint32_t getLineStyle(Side side) const override;
+    void setLineStyle(Side side, uint32_t style) override;
     int32_t getBorderLineWidth() const override { return getLineWidth(); }
     void setBorderLineWidth(int32_t twips) override { setLineWidth(twips); }
     bool isGapEnabled() const override { return getGapEnabled() != 0; }
     void setGapEnabled(bool enabled) override { RDAdornmentTypeInstance::setGapEnabled(enabled ? 1 : 0); }
     uint32_t getBorderLineColour() const override { return getBorderColor(); }
     void setBorderLineColour(uint32_t colour) override { setBorderColor(colour); }
+    uint32_t getBackgroundColour() const override { return getBackColor(); }
+    void setBackgroundColour(uint32_t colour) override { setBackColor(colour); }
+    bool hasDropShadow() const override { return getHasDropShadow() != 0; }
+    void setDropShadow(bool on) override { setHasDropShadow(on ? 1 : 0); }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override;
 

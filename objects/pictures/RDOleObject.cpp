@@ -95,6 +95,11 @@ RDReportObject* RDOleObject::make()
     return new (std::nothrow) RDOleObject;
 }
 
+bool RDOleObject::isStaticPicture() const
+{
+    return m_item && m_item->GetType() == OT_STATIC;
+}
+
 void RDOleObject::setItem(RDOleItem* item)
 {
     if (m_item)

@@ -34,6 +34,7 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return OleRecord; }
     bool isOleObject() const override { return true; }
+    bool isStaticPicture() const override;
     bool usesFormatPainter() const override { return true; }
     // The object format's tool tip, else the kind's own ("OLE Object").
     bool getToolTipText(CString& text) const override;

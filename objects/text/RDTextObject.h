@@ -80,6 +80,11 @@ public:
     bool supportsCanGrow() const override { return true; }
     bool usesFormatPainter() const override { return true; }
     bool getPlainText(CString& text) const override;
+    // The report structure's view of the font and colour of every run;
+    // 14596 when a run does not take it.
+    LogicalFont* getTextFont() const override { return getFont(); }
+    [[nodiscard]] uint32_t changeTextFont(LogicalFont* font) override;
+    [[nodiscard]] uint32_t changeTextColour(uint32_t colour) override;
     // The base's text, else string 17070 "Text Object".
     bool getToolTipText(CString& text) const override;
     void setSection(RDSection* section) override;
@@ -115,7 +120,7 @@ public:
     // Replaces the text by `text` cut into paragraphs in the font of the
     // last run; in instance mode it becomes the instance text. 14596
     // without a section, else the layout's status.
-    [[nodiscard]] uint32_t setPlainText(const CString& text);
+    [[nodiscard]] uint32_t setPlainText(const CString& text) override;
     // A new paragraph with one text element; 14594 when either cannot be
     // made.
     [[nodiscard]] virtual uint32_t initialiseText(RDSection* section, const CString& text, LogicalFont* font,

@@ -3,6 +3,8 @@
 // other change goes to the object or to all of its paragraphs or elements.
 #include "objects/text/RDTextObject.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -139,6 +141,16 @@ bool RDTextObject::setFont(LogicalFont* font)
         return done;
     });
     return done && updateLayout(true) == 0;
+}
+
+uint32_t RDTextObject::changeTextFont(LogicalFont* font)
+{
+    return setFont(font) ? 0 : ReportError(Status::NotSupported);
+}
+
+uint32_t RDTextObject::changeTextColour(uint32_t colour)
+{
+    return setTextColour(colour) ? 0 : ReportError(Status::NotSupported);
 }
 
 bool RDTextObject::getFontDescription(CSFontDescription& description) const

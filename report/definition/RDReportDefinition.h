@@ -44,6 +44,8 @@ class RDSection;
 class RDSubreportObject;
 class RDSubreportPromptingVarLinkObject;
 class RDXmlTag;
+class RDReportInfo;
+struct RDFontChange;
 
 // Multi-column and mailing-label layout.
 struct RDMultiColumnInfo {
@@ -460,8 +462,9 @@ public:
     [[nodiscard]] uint32_t deleteGroupAreaPair(RDGroupAreaPair* pair, bool keep = false);
     // Moves every page header (footer) section into a new report header
     // (footer) section appended to its area, with its height, options and
-    // objects, then removes the page area pair. The first failure ends it
-    // (14594 when a section cannot be made).
+    // objects; the document's pages are invalidated for regeneration (its
+    // layout changed); then the page area pair is removed. The first
+    // failure ends it (14594 when a section cannot be made).
     [[nodiscard]] uint32_t foldPageAreaIntoReportArea();
     // Puts the group pairs in `newOrder` (every group pair once) and
     // rebuilds the section list; hint 1027. 14596 for another set of pairs.
@@ -518,6 +521,14 @@ public:
     // 14596 when no field kind is installed or the name names no field.
     [[nodiscard]] uint32_t placeFieldObjectOnGuideline(const CString& fieldName, RDSection* section,
         RDGuideline* guideline, int32_t offset, const SIZE& size, RDReportObject*& made);
+    // Changes one part of the font of every object of `objects` that shows
+    // a text (field and text objects; others are passed over): its size,
+    // face or style, each object keeping the rest of its font. An object
+    // whose font already has the value is skipped. The report's font
+    // manager makes the font (14596 without one); the object takes it
+    // (hint 1020), grows to the font's height when lower (changeObjectBounds)
+    // and hears fontChanged. The first failure ends it.
+    [[nodiscard]] uint32_t changeObjectFonts(const std::vector<RDReportObject*>& objects, const RDFontChange& change);
     // The largest right edge of any object's outer bounds; 0 without any.
     int32_t getWidestExtent() const;
 
@@ -545,6 +556,11 @@ public:
     // Deletes a vertical guideline (and the ruler when it is left empty);
     // hint 1019. False when it is not one of the ruler's.
     bool removeVerticalGuideline(RDGuideline* guideline);
+    // Moves a section's horizontal guideline to `position`: what lies below
+    // it in the section (guidelines and objects) shifts with it, the
+    // objects on it go with it (changeObjectBounds), and the views hear
+    // hint 1019. 14596 for a guideline of no section's ruler.
+    [[nodiscard]] uint32_t moveHorizontalGuideline(RDGuideline* guideline, int32_t position);
     int32_t getVerticalGuidelineIndex(const RDGuideline* guideline) const;
     RDGuideline* getVerticalGuidelineAt(int32_t index) const;
 
@@ -610,6 +626,21 @@ public:
     // a new sort direction) on every group area pair's group options, then
     // on the groups of every cross-tab and chart.
     void applyGroupConditionChange(const std::function<void(RDGroupOptions&)>& change);
+
+    // The lines and boxes that end in another section than their own.
+    std::vector<RDReportObject*> collectSectionSpanningDrawings() const;
+    // The lines and boxes of the sections up to `section` (in section
+    // order) that cross `y` of it: they start above it (in an earlier
+    // section, or higher in this one) and end below it (in a later
+    // section, or lower in this one), as a section split at `y` finds them.
+    std::vector<RDReportObject*> collectDrawingsCrossing(const RDSection* section, int32_t y) const;
+    // Marks in `info` the kinds of object the report holds: charts, maps
+    // and field objects showing an interpreted string.
+    void noteObjectKinds(RDReportInfo& info) const;
+    // The fix-ups after the whole report was read: every subreport object
+    // drops its incomplete links, the field manager finishes its loading
+    // and every cross-tab re-validates its definition; the first failure.
+    [[nodiscard]] uint32_t finishAfterLoad();
 
     // ---- report format styles (report/styles) ----
     // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint

@@ -171,25 +171,6 @@ int32_t groupLevelOf(const RDSection& section, const RDReportDefinition& definit
     return std::max(pair->getLevel(), 0);
 }
 
-void noteObjectKinds(const RDReportDefinition& definition, RDReportInfo& info)
-{
-    const RDSectionList& sections = definition.getSections();
-    for (int32_t i = 0; i < sections.getSize(); ++i) {
-        const RDSection* section = sections.section(i);
-        if (!section)
-            continue;
-        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
-            const RDReportObject* object = section->getObject(j);
-            if (!object)
-                continue;
-            if (object->isChartObject())
-                info.setHasCharts(1);
-            if (object->isMapObject())
-                info.setHasMaps(1);
-        }
-    }
-}
-
 void switchSections(RDReportDefinition* definition, bool intoInstanceMode)
 {
     if (!definition)
@@ -335,7 +316,7 @@ uint32_t RDReportDocument::collectReportInfo(RDReportInfo& info)
     // call once the formula language keeps them; the definition adds what
     // its objects are.
     if (m_reportDefinition)
-        noteObjectKinds(*m_reportDefinition, info);
+        m_reportDefinition->noteObjectKinds(info);
     for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
         if (const uint32_t status = getSubDocument(i)->collectReportInfo(info))
             return status;

@@ -8,11 +8,14 @@
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/sections/RDConnection.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 uint32_t RDReportDefinition::changeFormulaText(RDFieldDefinitionInterface* formula, const CString& text,
     uint32_t syntax)
@@ -127,6 +130,35 @@ bool RDReportDefinition::removeVerticalGuideline(RDGuideline* guideline)
     updateViews(RDEditHints::VerticalGuidelines);
     markModified();
     return true;
+}
+
+uint32_t RDReportDefinition::moveHorizontalGuideline(RDGuideline* guideline, int32_t position)
+{
+    RDSection* section = guideline && guideline->isHorizontal() ? guideline->getSection() : nullptr;
+    if (!section)
+        return ReportError(Status::NotSupported);
+    const int32_t delta = position - guideline->getPosition();
+    // Where the objects on the guideline were: the shift below moves only
+    // some of them, and all of them go with it.
+    std::vector<std::pair<RDReportObject*, int32_t>> resting;
+    for (int32_t i = 0; i < guideline->getConnectionCount(); ++i) {
+        if (RDReportObject* object = guideline->getConnections().connection(i)->getObject())
+            resting.emplace_back(object, object->getBounds().top);
+    }
+    guideline->setDistanceFromPrevious(guideline->getDistanceFromPrevious() + delta, nullptr,
+        RDGuidelinePositions::NotSet);
+    for (const auto& [object, top] : resting) {
+        RECT bounds = object->getBounds();
+        if (bounds.top == top + delta)
+            continue;
+        bounds.bottom += top + delta - bounds.top;
+        bounds.top = top + delta;
+        if (uint32_t status = changeObjectBounds(object, bounds, 0))
+            return status;
+    }
+    updateViews(RDEditHints::VerticalGuidelines);
+    markModified();
+    return 0;
 }
 
 int32_t RDReportDefinition::getVerticalGuidelineIndex(const RDGuideline* guideline) const

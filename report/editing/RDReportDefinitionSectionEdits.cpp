@@ -316,6 +316,9 @@ uint32_t RDReportDefinition::foldPageAreaIntoReportArea()
                 return status;
         }
     }
+    // What was printed on every page now prints once: the pages change.
+    if (m_document)
+        m_document->invalidatePages(true);
     for (bool header : {true, false}) {
         RDArea* area = page->getArea(header);
         while (area && area->getSectionCount() > 0) {

@@ -16,6 +16,8 @@ public:
     enum Side { Left, Right, Top, Bottom };
     // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted, 6 open.
     static constexpr uint32_t NoLine = 0;
+    static constexpr uint32_t SingleLine = 1;
+    static constexpr uint32_t DoubleLine = 2;
 
     using Makers = RDFormatMakers<RDAdornmentTypeInterface>;
     static const Makers* setMakers(const Makers* makers);
@@ -36,11 +38,17 @@ public:
     // Whether lined sides stand off the object by a small gap.
     virtual bool isGapEnabled() const = 0;
     virtual void setGapEnabled(bool enabled) = 0;
+    virtual void setLineStyle(Side side, uint32_t style) = 0;
     // The width and colour of the lines, as a report format style sets them.
     virtual int32_t getBorderLineWidth() const = 0;
     virtual void setBorderLineWidth(int32_t twips) = 0;
     virtual uint32_t getBorderLineColour() const = 0;
     virtual void setBorderLineColour(uint32_t colour) = 0;
+    // The background behind the object (0x00BBGGRR) and its drop shadow.
+    virtual uint32_t getBackgroundColour() const = 0;
+    virtual void setBackgroundColour(uint32_t colour) = 0;
+    virtual bool hasDropShadow() const = 0;
+    virtual void setDropShadow(bool on) = 0;
     // A condition formula that can change the extent.
     virtual bool hasGeometryConditionFormula() const = 0;
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

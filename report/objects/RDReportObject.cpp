@@ -440,6 +440,27 @@ uint32_t RDReportObject::renameHeading(const CString&)
     return ReportError(Status::NotSupported);
 }
 
+POINT RDReportObject::getEndPoint() const
+{
+    RECT bounds = getBounds();
+    return POINT{bounds.right, bounds.bottom};
+}
+
+uint32_t RDReportObject::setPlainText(const CString&)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDReportObject::changeTextFont(LogicalFont*)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDReportObject::changeTextColour(uint32_t)
+{
+    return ReportError(Status::NotSupported);
+}
+
 void RDReportObject::visitFieldReferences(RDFieldReferenceVisitor& visitor)
 {
     RDFieldDefinitionInterface* field = isFieldObject() ? getFieldDefinition() : nullptr;

@@ -19,6 +19,7 @@
 
 class CSArchive;
 class CSPort;
+class LogicalFont;
 class RDContainerRef;
 class RDFieldDefinitionInterface;
 class RDFieldReferenceVisitor;
@@ -185,6 +186,8 @@ public:
     virtual bool isLineObject() const { return false; }
     virtual bool isBoxObject() const { return false; }
     virtual bool isOleObject() const { return false; }
+    // An OLE object whose item is a static picture.
+    virtual bool isStaticPicture() const { return false; }
     // A line or box that stretches down to its end section's bottom; other
     // kinds have no such switch and ignore the setter.
     virtual bool extendsToBottomOfSection() const { return false; }
@@ -221,6 +224,22 @@ public:
     [[nodiscard]] virtual uint32_t renameHeading(const CString& newName);
     // The plain text of a text object; false for other objects.
     virtual bool getPlainText(CString&) const { return false; }
+    // A text object's whole text, cut into paragraphs; 14596 for objects
+    // without a text of their own.
+    [[nodiscard]] virtual uint32_t setPlainText(const CString& text);
+
+    // ---- the look of the text (report format styles, font changes) ----
+    // The font of a field's or a text's text (a text's first run); none for
+    // objects that show no text.
+    virtual LogicalFont* getTextFont() const { return nullptr; }
+    // The text takes the font (every run of a text; a field's font and
+    // colour format), which re-measures the object; respectively the colour.
+    // 14596 for objects that show no text.
+    [[nodiscard]] virtual uint32_t changeTextFont(LogicalFont* font);
+    [[nodiscard]] virtual uint32_t changeTextColour(uint32_t colour);
+    // Told after a font change across objects gave the object its new font;
+    // objects that show no text have nothing to bring up to date.
+    virtual void fontChanged() {}
     // Whether the designer has the object selected.
     virtual bool isSelected() const { return false; }
     // Hands the visitor every field the object refers to: the base hands
@@ -242,6 +261,9 @@ public:
     // other object. Re-pointing it is ignored by objects that have none.
     virtual RDSection* getEndSection() const { return nullptr; }
     virtual void setEndSection(RDSection*) {}
+    // Where a line or box ends in its end section; the bottom-right corner
+    // of the bounds for every other object.
+    virtual POINT getEndPoint() const;
     // Told after a move has put the object in its new place; objects that
     // follow their place (subreports, grids) update themselves.
     virtual void objectMoved() {}

@@ -39,11 +39,27 @@ constexpr uint32_t Navy = 0x800000;
 constexpr uint32_t Teal = 0x808000;
 constexpr uint32_t Maroon = 0x80;
 constexpr uint32_t Red = 0xFF;
+constexpr uint32_t Silver = 0xC0C0C0;
 
 // The report footer's label of the grand totals, "Grand Total:".
 constexpr uint32_t GrandTotalLabelId = 16946;
 
 // The line height of a guideline whose text has no font to measure.
 constexpr int32_t DefaultLineHeight = 220;
+
+// The styled texts' weight (bold) and the report title's height, 16 points.
+constexpr uint16_t StyledWeight = 700;
+constexpr int32_t ReportTitleHeight = 320;
+// The gap after a group name field, to the next one placed beside it.
+constexpr int32_t GroupNameGap = 240;
+
+// The special fields a style places: print date, page number, report title.
+constexpr uint32_t PrintDateKind = 0;
+constexpr uint32_t PageNumberKind = 7;
+constexpr uint32_t ReportTitleKind = 10;
+
+// Horizontal alignments: the default, and centred in the table styles.
+constexpr int32_t DefaultAlignment = 0;
+constexpr int32_t CentredAlignment = 2;
 
 } // namespace RDReportStyle

@@ -8,7 +8,10 @@
 #include "commands/RDObjectCommands.h"
 #include "commands/RDSectionCommands.h"
 #include "commands/RDSubreportLinkCommand.h"
+#include "objects/RDNewObjectMakers.h"
+#include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
+#include "report/objects/RDNewObjects.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
@@ -155,6 +158,27 @@ const std::vector<CommandCase>& commandCases()
                 (void)r.definition().addVerticalGuideline(3000);
                 return new RDRemoveVerticalGuidelineCommand(r.report.document, 1);
             }},
+        {"bold text on two objects, growing one past its section",
+            [](EditedReport& r) -> CSCommand* {
+                FontManager* fonts = r.definition().getFontManager();
+                LogicalFont* plain = fonts->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400);
+                TestObject* low = place(r.detail(), RECT{0, 0, 500, 100}, TestObject::Kind::text);
+                EXPECT_EQ(low->changeTextFont(plain), 0u);
+                TestObject* deep = place(r.detail(), RECT{900, r.detail()->getHeight() - 100, 1400,
+                    r.detail()->getHeight()}, TestObject::Kind::field);
+                EXPECT_EQ(deep->changeTextFont(fonts->getFont(CString(u"Arial"), 0x20, 2, 600, 0, 0, 0, 400)), 0u);
+                return new RDChangeObjectFontsCommand(r.report.document, {low, deep}, RDFontChange::style(700, 0, 0, 0));
+            }},
+        {"move a horizontal guideline down with what lies below",
+            [](EditedReport& r) -> CSCommand* {
+                r.definition().changeSectionHeight(r.detail(), 900, true);
+                RDGuideline* moved = r.detail()->addGuideline(300);
+                TestObject* resting = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text, 150);
+                EXPECT_TRUE(resting->attachToGuideline(moved));
+                (void)r.detail()->addGuideline(600);
+                place(r.detail(), RECT{0, 400, 500, 600}, TestObject::Kind::text);
+                return new RDMoveHorzGuidelineCommand(r.report.document, r.detail(), 0, 700);
+            }},
     };
     return cases;
 }
@@ -225,6 +249,11 @@ TEST_F(ReportCommandsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd)
 
 TEST_F(ReportCommandsTest, AStyleCannotBeUndoneAndClearsTheHistory)
 {
+    // The style draws its separator lines through the new-object makers.
+    installNewObjectMakers();
+    struct Uninstall {
+        ~Uninstall() { RDNewObjects::install(nullptr); }
+    } uninstall;
     EditedReport report;
     RDReportDocument* document = report.report.document;
     ASSERT_EQ(document->executeCommand(new RDChangeSectionHeightCommand(document, report.detail(), 900, true)),

@@ -214,6 +214,8 @@ public:
             lines[i] = from.lines[i];
         width = from.width;
         colour = from.colour;
+        background = from.background;
+        shadow = from.shadow;
         conditionFormulas.assign(from.conditionFormulas);
         return 0;
     }
@@ -268,10 +270,15 @@ public:
     uint32_t getLineStyle(Side side) const override { return lines[side]; }
     bool isGapEnabled() const override { return gapEnabled; }
     void setGapEnabled(bool enabled) override { gapEnabled = enabled; }
+    void setLineStyle(Side side, uint32_t style) override { lines[side] = style; }
     int32_t getBorderLineWidth() const override { return width; }
     void setBorderLineWidth(int32_t twips) override { width = twips; }
     uint32_t getBorderLineColour() const override { return colour; }
     void setBorderLineColour(uint32_t value) override { colour = value; }
+    uint32_t getBackgroundColour() const override { return background; }
+    void setBackgroundColour(uint32_t value) override { background = value; }
+    bool hasDropShadow() const override { return shadow; }
+    void setDropShadow(bool on) override { shadow = on; }
     bool hasGeometryConditionFormula() const override { return false; }
     void collectFormulaFields(RDFieldReferenceVisitor&, bool, bool, bool) const override {}
 
@@ -285,6 +292,8 @@ public:
     bool gapEnabled = true;
     int32_t width = 0;
     uint32_t colour = 0;
+    uint32_t background = 0xFFFFFFFF;
+    bool shadow = false;
     ConditionFormulasDouble conditionFormulas;
 };
 

@@ -32,6 +32,17 @@ public:
         return isTextObject();
     }
     void setText(const CString& text) { m_text = text; }
+    // Field and text objects show their text in a font they keep (not
+    // counted, not saved).
+    LogicalFont* getTextFont() const override { return m_font; }
+    uint32_t changeTextFont(LogicalFont* font) override
+    {
+        if (!isFieldObject() && !isTextObject())
+            return RDReportObject::changeTextFont(font);
+        m_font = font;
+        return 0;
+    }
+    void fontChanged() override { ++fontNotices; }
     void setExtendToBottomOfSection(bool extend) override { m_extendToBottom = isDrawingObject() && extend; }
     RDFieldDefinition* getFieldDefinition() const override { return m_field; }
     bool getBaseline(int32_t& offset) const override
@@ -61,8 +72,10 @@ public:
 
     void setBorder(int32_t border) { m_border = border; }
     void setField(RDFieldDefinition* field) { m_field = field; }
-    // How often the object heard it was moved.
+    // How often the object heard it was moved, respectively that its font
+    // changed.
     int32_t movedNotices = 0;
+    int32_t fontNotices = 0;
 
 private:
     Kind m_kind;
@@ -72,6 +85,7 @@ private:
     int32_t m_border = 0;
     RDFieldDefinition* m_field = nullptr;
     RDSection* m_endSection = nullptr;
+    LogicalFont* m_font = nullptr;
 };
 
 // Places a new object in the section, which owns it.

@@ -4,7 +4,10 @@
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "report/editing/RDEditHints.h"
+#include "report/editing/RDFontChange.h"
 #include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/editing/EditingTestSupport.h"
@@ -224,6 +227,46 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 EXPECT_EQ(r.definition().getHorizontalRuler(), nullptr);
             },
             {{VerticalGuidelines, noRecord}, {VerticalGuidelines, noRecord}}},
+        {"font size of several objects",
+            [](EditedReport& r) {
+                FontManager* fonts = r.definition().getFontManager();
+                ASSERT_NE(fonts, nullptr);
+                LogicalFont* small = fonts->getFont(CString(u"Arial"), 0x20, 2, 160, 0, 0, 0, 400);
+                TestObject* text = placedObject(r);
+                ASSERT_EQ(text->changeTextFont(small), 0u);
+                TestObject* line = place(r.detail(), RECT{0, 300, 900, 300}, TestObject::Kind::line);
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().changeObjectFonts({text, line}, RDFontChange::size(400)), 0u);
+                ASSERT_NE(text->getTextFont(), small);
+                EXPECT_EQ(text->getTextFont()->getSize(), 400);
+                EXPECT_EQ(text->getTextFont()->getFace(), small->getFace());
+                EXPECT_GE(text->getHeight(), 400);
+                EXPECT_EQ(text->fontNotices, 1);
+                EXPECT_EQ(line->fontNotices, 0);
+                // The same size again changes nothing.
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().changeObjectFonts({text}, RDFontChange::size(400)), 0u);
+                EXPECT_TRUE(r.view.heard.empty());
+                EXPECT_EQ(text->fontNotices, 1);
+                // A larger one grows the object, and the section under it.
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().changeObjectFonts({text}, RDFontChange::size(r.detail()->getHeight())), 0u);
+            },
+            {{FieldFontColour, RUNTIME_CLASS(RDChangeObjectData)},
+                {SectionHeight, RUNTIME_CLASS(RDChangeSectionHeightData)},
+                {ObjectBounds, RUNTIME_CLASS(RDChangeObjectBoundsData)}}},
+        {"move a horizontal guideline with its object",
+            [](EditedReport& r) {
+                r.definition().changeSectionHeight(r.detail(), 900, true);
+                RDGuideline* guideline = r.detail()->addGuideline(300);
+                TestObject* object = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text);
+                ASSERT_TRUE(object->attachToGuideline(guideline));
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().moveHorizontalGuideline(guideline, 500), 0u);
+                EXPECT_EQ(guideline->getPosition(), 500);
+                EXPECT_EQ(object->getBounds().bottom, 500);
+            },
+            {{ObjectBounds, RUNTIME_CLASS(RDChangeObjectBoundsData)}, {VerticalGuidelines, noRecord}}},
     };
     for (const EditCase& entry : cases) {
         SCOPED_TRACE(entry.name);

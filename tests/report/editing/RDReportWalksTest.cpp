@@ -1,6 +1,7 @@
 // The report-wide walks: cross-tabs re-validated, grid identifiers kept
 // unique, sections checked, field formats re-applied, field headings
 // renamed and group conditions changed across the report.
+#include "report/definition/RDReportInfo.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <vector>
@@ -32,6 +33,27 @@ public:
 private:
     bool m_olapGrid;
     int32_t m_identifier = -1;
+};
+
+// An object of a kind the report information notes.
+class KindDouble : public TestObject {
+public:
+    enum class Shows { chart, map, interpretedField, plainField, interpretedText };
+    KindDouble(RDSection* section, Shows shows)
+        : TestObject(section, RECT{0, 0, 500, 200},
+              shows == Shows::interpretedText ? TestObject::Kind::text : TestObject::Kind::field),
+          m_shows(shows)
+    {
+    }
+    bool isChartObject() const override { return m_shows == Shows::chart; }
+    bool isMapObject() const override { return m_shows == Shows::map; }
+    bool isInterpretedStringField() const override
+    {
+        return m_shows == Shows::interpretedField || m_shows == Shows::interpretedText;
+    }
+
+private:
+    Shows m_shows;
 };
 
 class ReportWalksTest : public ReportTest {
@@ -214,6 +236,45 @@ TEST_F(ReportWalksTest, HeadingsOfARenamedFieldTakeItsNewName)
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(headings[i]->text(), CString(cases[i].expected));
     }
+}
+
+// Each kind sets its own flag of the report information, and only a field
+// object counts as interpreted text.
+TEST_F(ReportWalksTest, TheReportInformationNotesTheKindsOfObjectTheReportHolds)
+{
+    using Shows = KindDouble::Shows;
+    struct Case {
+        std::vector<Shows> objects;
+        uint16_t charts;
+        uint16_t maps;
+        uint16_t interpreted;
+    };
+    for (const Case& entry : {Case{{}, 0, 0, 0}, Case{{Shows::plainField, Shows::interpretedText}, 0, 0, 0},
+             Case{{Shows::chart}, 1, 0, 0}, Case{{Shows::map, Shows::plainField}, 0, 1, 0},
+             Case{{Shows::plainField, Shows::interpretedField}, 0, 0, 1},
+             Case{{Shows::interpretedField, Shows::map, Shows::chart}, 1, 1, 1}}) {
+        SCOPED_TRACE(entry.objects.size());
+        EditedReport report;
+        for (Shows shows : entry.objects)
+            report.detail()->addObject(new KindDouble(report.detail(), shows));
+        RDReportInfo info;
+        report.definition().noteObjectKinds(info);
+        EXPECT_EQ(info.getHasCharts(), entry.charts);
+        EXPECT_EQ(info.getHasMaps(), entry.maps);
+        EXPECT_EQ(info.getHasInterpretedText(), entry.interpreted);
+    }
+}
+
+TEST_F(ReportWalksTest, AfterALoadTheFieldsFinishAndTheCrossTabsAreRevalidated)
+{
+    EditedReport report;
+    GridDouble* grid = addGrid(report, false);
+    EXPECT_EQ(report.definition().finishAfterLoad(), Status::Ok);
+    EXPECT_EQ(grid->validations, 1);
+    grid->validation = Status::NotSupported;
+    EXPECT_EQ(report.definition().finishAfterLoad(), Status::NotSupported);
+    EXPECT_EQ(grid->validations, 2);
+    report.definition().removeCrossTabObject(grid);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // keeps the report's display order, groups renumber and tell their
 // dependants, and reordered groups list their sections as a reread report
 // does.
+#include "report/definition/RDInvalidatePagesControl.h"
 #include "report/document/RDDesignerHostInterface.h"
+#include "report/document/RDReportDocument.h"
 #include "report/editing/RDEditHints.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace reporttest;
@@ -222,8 +225,22 @@ TEST_F(SectionEditsTest, ThePageAreaFoldsIntoTheReportArea)
     int32_t headers = reportHeader->getSectionCount();
     int32_t footers = reportFooter->getSectionCount();
 
+    report.view.heard.clear();
     ASSERT_EQ(definition.foldPageAreaIntoReportArea(), Status::Ok);
     EXPECT_EQ(definition.getPageAreaPair(), nullptr);
+    // The document was told its pages changed, once the objects had moved
+    // and before the page sections went.
+    auto pagesChanged = std::find_if(report.view.heard.begin(), report.view.heard.end(),
+        [](const HeardChange& change) { return change.hint == RDReportDocument::HintInvalidatePages; });
+    ASSERT_NE(pagesChanged, report.view.heard.end());
+    EXPECT_EQ(pagesChanged->record, RUNTIME_CLASS(RDInvalidatePagesControl));
+    EXPECT_EQ(std::count_if(report.view.heard.begin(), report.view.heard.end(),
+                  [](const HeardChange& change) { return change.hint == RDReportDocument::HintInvalidatePages; }),
+        1);
+    EXPECT_TRUE(std::any_of(report.view.heard.begin(), pagesChanged,
+        [](const HeardChange& change) { return change.hint == RDEditHints::ObjectInserted; }));
+    EXPECT_TRUE(std::any_of(pagesChanged, report.view.heard.end(),
+        [](const HeardChange& change) { return change.hint == RDEditHints::SectionRemoved; }));
     EXPECT_EQ(reportHeader->getSectionCount(), headers + 2);
     EXPECT_EQ(reportFooter->getSectionCount(), footers + 1);
     for (size_t k = 0; k < moved.size(); ++k) {

@@ -1,0 +1,391 @@
+// Report format styles on the real kinds of object: the decoration is
+// rebuilt from nothing each time, its lines and boxes are real lines and
+// boxes, and the separators lie flat across their sections.
+#include "tests/objects/styles/ReportStyleTestSupport.h"
+
+#include "report/editing/RDEditHints.h"
+#include "report/objects/RDNewObjects.h"
+
+#include <algorithm>
+#include <ostream>
+
+using namespace styletest;
+
+namespace {
+
+struct Drawings {
+    int32_t lines = 0;
+    int32_t boxes = 0;
+    bool operator==(const Drawings&) const = default;
+};
+
+Drawings countDrawings(const RDReportDefinition& definition)
+{
+    Drawings found;
+    (void)definition.forEveryObject([&found](RDReportObject& object) {
+        found.lines += object.isLineObject() ? 1 : 0;
+        found.boxes += object.isBoxObject() ? 1 : 0;
+        return true;
+    });
+    return found;
+}
+
+std::vector<RDReportObject*> drawingsOf(RDSection* section)
+{
+    std::vector<RDReportObject*> found;
+    for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+        if (section->getObject(i)->isDrawingObject())
+            found.push_back(section->getObject(i));
+    }
+    return found;
+}
+
+// Three columns of text on one guideline of the detail section.
+void addColumns(RDSection* detail)
+{
+    RDGuideline* guideline = detail->addGuideline(300);
+    ASSERT_NE(guideline, nullptr);
+    for (int32_t left : {200, 1600, 3000})
+        placeText(detail, RECT{left, 100, left + 1200, 300}, u"Column", guideline);
+}
+
+// A page header whose title text rests on a guideline at 300 by its
+// baseline, a page
+// footer guideline at 100, a group header guideline at 150 and group
+// footer guidelines at 80 and 240.
+struct SeparatedReport {
+    SeparatedReport()
+    {
+        pageHeader = report.section(RDAreaPairCode::PageKind, true);
+        report.definition().changeSectionHeight(pageHeader, 600, true);
+        RDGuideline* guideline = pageHeader->addGuideline(300);
+        title = placeText(pageHeader, RECT{0, 100, 2000, 300}, u"Title", guideline);
+        pageFooter = report.section(RDAreaPairCode::PageKind, false);
+        EXPECT_NE(pageFooter->addGuideline(100), nullptr);
+        groupHeader = report.section(RDAreaPairCode::GroupKind, true, 0);
+        EXPECT_NE(groupHeader->addGuideline(150), nullptr);
+        groupFooter = report.section(RDAreaPairCode::GroupKind, false, 0);
+        EXPECT_NE(groupFooter->addGuideline(80), nullptr);
+        EXPECT_NE(groupFooter->addGuideline(240), nullptr);
+    }
+    // Where the page header's upper line lies: half a default line height
+    // (220) above the top of the title's text, at most up to the top.
+    int32_t upperLine() const { return std::max(0, 300 - 110 - title->getLineOffset()); }
+
+    EditedReport report;
+    RDTextObject* title;
+    RDSection* pageHeader;
+    RDSection* pageFooter;
+    RDSection* groupHeader;
+    RDSection* groupFooter;
+};
+
+TEST_F(ReportStyleTest, TheTableStyleTwiceLeavesOneSetOfLines)
+{
+    EditedReport report;
+    addColumns(report.detail());
+    placeLine(report.section(RDAreaPairCode::PageKind, true), RECT{0, 50, 9000, 50});
+    report.definition().setReportStyle(RDReportStyle::Table);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    Drawings first = countDrawings(report.definition());
+    // Two column lines, the box, and the lines at the top and bottom of the details.
+    EXPECT_EQ(first, (Drawings{4, 1}));
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    EXPECT_EQ(countDrawings(report.definition()), first);
+    EXPECT_EQ(report.view.hints().back(), RDEditHints::ReportStyle);
+}
+
+// The table's column lines and box run from the page header, halfway above
+// its text, down to halfway above the page footer's first guideline.
+TEST_F(ReportStyleTest, TheTableColumnsRunFromThePageHeaderToThePageFooter)
+{
+    EditedReport report;
+    addColumns(report.detail());
+    RDSection* pageHeader = report.section(RDAreaPairCode::PageKind, true);
+    report.definition().changeSectionHeight(pageHeader, 800, true);
+    ASSERT_NE(pageHeader->addGuideline(200), nullptr);
+    RDGuideline* headings = pageHeader->addGuideline(400);
+    placeText(pageHeader, RECT{200, 200, 1400, 400}, u"Heading", headings);
+    RDSection* pageFooter = report.section(RDAreaPairCode::PageKind, false);
+    ASSERT_NE(pageFooter->addGuideline(240), nullptr);
+    report.definition().setReportStyle(RDReportStyle::Table);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+
+    std::vector<RDReportObject*> spanning = drawingsOf(pageHeader);
+    ASSERT_EQ(spanning.size(), 3u);
+    std::vector<int32_t> lefts;
+    for (RDReportObject* object : spanning) {
+        auto* drawing = dynamic_cast<RDDrawingObject*>(object);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->getEndSection(), pageFooter);
+        // Halfway between the guideline above the headings and the one
+        // before it, and halfway down to the footer's first guideline.
+        EXPECT_EQ(object->getBounds().top, 100);
+        EXPECT_EQ(drawing->getEndPoint().y, 120);
+        lefts.push_back(object->getBounds().left);
+    }
+    EXPECT_EQ(lefts, (std::vector<int32_t>{1540, 2940, 80}));
+    // The details keep only their top and bottom lines, box-wide.
+    for (RDReportObject* object : drawingsOf(report.detail())) {
+        EXPECT_TRUE(object->isLineObject());
+        EXPECT_EQ(object->getBounds().left, 80);
+        EXPECT_EQ(object->getBounds().right, 4320);
+    }
+}
+
+TEST_F(ReportStyleTest, TheTableStyleHidesTheGroupHeadersUntilDrilledInto)
+{
+    for (int32_t wizardKind : {0, RDReportStyle::GroupLayoutWizardKind}) {
+        SCOPED_TRACE(wizardKind);
+        EditedReport report;
+        report.definition().setCreationWizardKind(wizardKind);
+        report.definition().setReportStyle(RDReportStyle::Table);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        for (int32_t n = 0; n < report.definition().getNGroups(); ++n) {
+            EXPECT_EQ(report.definition().getGroupAreaPair(n)->getHeaderArea()->getAreaOptions().showArea,
+                wizardKind == 0 ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(ReportStyleTest, StylesWithoutTablesRemoveEveryLineAndBox)
+{
+    for (int32_t style : {0, 1, 2, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(style);
+        EditedReport report;
+        addColumns(report.detail());
+        struct Gone : CSObject {
+            void update(CSObject*, int32_t hint, void*) override { count += hint == 2 ? 1 : 0; }
+            int32_t count = 0;
+        } gone;
+        RDReportObject* line = placeLine(report.detail(), RECT{0, 0, 9000, 0});
+        RDReportObject* box = placeBox(report.section(RDAreaPairCode::ReportKind, false), RECT{0, 0, 900, 300});
+        for (RDReportObject* drawing : {line, box})
+            ASSERT_TRUE(drawing->addDependent(&gone));
+        report.definition().setReportStyle(style);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        // Both told their dependants that they went (hint 2).
+        EXPECT_EQ(gone.count, 2);
+        EXPECT_EQ(countDrawings(report.definition()).boxes, 0);
+        EXPECT_EQ(report.detail()->getObjectCount(), 3);
+    }
+}
+
+TEST_F(ReportStyleTest, TheDropTableBoxesTheColumnsDownToTheLastGuideline)
+{
+    EditedReport report;
+    addColumns(report.detail());
+    report.definition().setReportStyle(RDReportStyle::DropTable);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    EXPECT_EQ(countDrawings(report.definition()), (Drawings{2, 1}));
+    for (RDReportObject* object : drawingsOf(report.detail())) {
+        EXPECT_TRUE(object->extendsToBottomOfSection() || object->isBoxObject());
+        if (object->isBoxObject()) {
+            EXPECT_EQ(object->getBounds().left, 80);
+            EXPECT_EQ(object->getBounds().right, 4320);
+            EXPECT_EQ(object->getBounds().bottom, 300);
+        }
+    }
+}
+
+// Lines across the page header under its text, above the page footer's
+// first line, and around the first group, by style; each a real
+// horizontal line across the whole section.
+TEST_F(ReportStyleTest, BreakingStylesDrawFlatSeparatorLines)
+{
+    struct Case {
+        int32_t style;
+        bool pageHeader;
+        bool groupHeader;
+        std::vector<int32_t> groupFooter;
+    };
+    for (const Case& entry : {Case{RDReportStyle::Standard, false, false, {}},
+             Case{RDReportStyle::LeadingBreak, true, true, {0}}, Case{RDReportStyle::RedBlueBorder, true, true, {0}},
+             Case{RDReportStyle::ExecutiveLeadingBreak, true, false, {240}},
+             Case{RDReportStyle::MaroonTealBox, true, false, {240}}}) {
+        SCOPED_TRACE(entry.style);
+        SeparatedReport separated;
+        separated.report.definition().setReportStyle(entry.style);
+        ASSERT_EQ(separated.report.definition().applyReportStyle(), Status::Ok);
+        auto linesAt = [](RDSection* section) {
+            std::vector<int32_t> tops;
+            for (RDReportObject* object : drawingsOf(section)) {
+                auto* line = dynamic_cast<RDLineObject*>(object);
+                EXPECT_NE(line, nullptr);
+                if (!line)
+                    continue;
+                EXPECT_TRUE(line->isHorizontal());
+                EXPECT_EQ(line->getEndSection(), section);
+                EXPECT_EQ(line->getEndPoint().y, object->getBounds().top);
+                EXPECT_EQ(object->getBounds().left, 0);
+                EXPECT_EQ(object->getBounds().right, section->getWidth());
+                tops.push_back(object->getBounds().top);
+            }
+            return tops;
+        };
+        std::vector<int32_t> pageHeader;
+        if (entry.pageHeader)
+            pageHeader = {separated.upperLine(), 300};
+        EXPECT_EQ(linesAt(separated.pageHeader), pageHeader);
+        EXPECT_EQ(linesAt(separated.pageFooter),
+            entry.style == RDReportStyle::Standard ? std::vector<int32_t>{} : std::vector<int32_t>{100});
+        // The group header's line lies on its last guideline, which the
+        // style may have added.
+        std::vector<int32_t> header;
+        if (entry.groupHeader)
+            header.push_back(separated.groupHeader->getMaxGuideline()->getPosition());
+        EXPECT_EQ(linesAt(separated.groupHeader), header);
+        EXPECT_EQ(linesAt(separated.groupFooter), entry.groupFooter);
+    }
+}
+
+// The width, colour and stretch of each line, in section order then top.
+struct LineLook {
+    int32_t top;
+    int32_t width;
+    uint32_t colour;
+    bool extends;
+    bool operator==(const LineLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineLook& look)
+{
+    return out << "{top " << look.top << ", width " << look.width << ", colour " << std::hex << look.colour
+               << std::dec << (look.extends ? ", extends}" : "}");
+}
+
+std::vector<LineLook> lineLooks(RDSection* section)
+{
+    std::vector<LineLook> looks;
+    for (RDReportObject* object : drawingsOf(section)) {
+        const RDAdornmentTypeInterface* border = object->getDesignAdornmentType();
+        if (object->isLineObject() && border) {
+            looks.push_back(LineLook{object->getBounds().top, border->getBorderLineWidth(),
+                border->getBorderLineColour(), object->extendsToBottomOfSection()});
+        }
+    }
+    return looks;
+}
+
+TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
+{
+    using namespace RDReportStyle;
+    struct Case {
+        int32_t style;
+        std::vector<LineLook> pageHeader;
+        std::vector<LineLook> pageFooter;
+        bool groupHeader;
+        std::vector<LineLook> groupFooter;
+    };
+    // The upper page header line's top is the report's (upperLine).
+    for (const Case& entry : {
+             Case{LeadingBreak, {{0, 40, Black, false}, {300, 20, Black, true}}, {{100, 40, Black, false}}, true,
+                 {{0, 20, Black, false}}},
+             Case{RedBlueBorder, {{0, 40, Red, false}, {300, 20, Navy, true}}, {{100, 40, Red, false}}, true,
+                 {{0, 20, Black, false}}},
+             Case{MaroonTealBox, {{0, 40, Maroon, false}, {300, 20, Maroon, true}}, {{100, 40, Maroon, false}},
+                 false, {{240, 20, Maroon, true}}},
+             Case{Shading, {{0, 40, Black, false}, {300, 20, Black, true}}, {{100, 40, Black, false}}, false,
+                 {{240, 20, Black, true}}}}) {
+        SCOPED_TRACE(entry.style);
+        SeparatedReport separated;
+        separated.report.definition().setReportStyle(entry.style);
+        ASSERT_EQ(separated.report.definition().applyReportStyle(), Status::Ok);
+        std::vector<LineLook> pageHeader = entry.pageHeader;
+        pageHeader.front().top = separated.upperLine();
+        EXPECT_EQ(lineLooks(separated.pageHeader), pageHeader);
+        EXPECT_EQ(lineLooks(separated.pageFooter), entry.pageFooter);
+        std::vector<LineLook> header;
+        if (entry.groupHeader)
+            header.push_back({separated.groupHeader->getMaxGuideline()->getPosition(), 20, Black, true});
+        EXPECT_EQ(lineLooks(separated.groupHeader), header);
+        EXPECT_EQ(lineLooks(separated.groupFooter), entry.groupFooter);
+    }
+}
+
+// The table's lower line and the drop table's column lines stretch down
+// with the details; nothing else does.
+TEST_F(ReportStyleTest, TableLinesStretchWhereTheStyleSaysSo)
+{
+    for (int32_t style : {RDReportStyle::Table, RDReportStyle::DropTable}) {
+        SCOPED_TRACE(style);
+        EditedReport report;
+        addColumns(report.detail());
+        report.definition().changeSectionHeight(report.detail(), 400, true);
+        report.definition().setReportStyle(style);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        std::vector<std::pair<bool, bool>> stretch; // (vertical, extends) of each line
+        for (RDReportObject* object : drawingsOf(report.detail())) {
+            if (object->isLineObject())
+                stretch.emplace_back(!dynamic_cast<RDLineObject*>(object)->isHorizontal(),
+                    object->extendsToBottomOfSection());
+            else
+                EXPECT_FALSE(object->extendsToBottomOfSection());
+        }
+        std::vector<std::pair<bool, bool>> expected = style == RDReportStyle::Table
+            ? std::vector<std::pair<bool, bool>>{{false, false}, {false, true}}
+            : std::vector<std::pair<bool, bool>>{{true, true}, {true, true}};
+        EXPECT_EQ(stretch, expected);
+    }
+}
+
+// A section placing its objects freely loses the guidelines that hold
+// nothing; one that snaps to guidelines keeps them.
+TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
+{
+    for (int16_t freeForm : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(freeForm);
+        EditedReport report;
+        RDSection* detail = report.detail();
+        RDSectionOptions options = detail->getSectionOptions();
+        options.freeFormPlacement = freeForm;
+        ASSERT_EQ(detail->setSectionOptions(options), Status::Ok);
+        addColumns(detail);
+        ASSERT_NE(detail->addGuideline(450), nullptr);
+        report.definition().setReportStyle(RDReportStyle::Standard);
+        ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+        std::vector<int32_t> positions;
+        for (int32_t i = 0; i < detail->getGuidelineCount(); ++i)
+            positions.push_back(detail->getGuidelineAt(i)->getPosition());
+        std::vector<int32_t> kept = freeForm ? std::vector<int32_t>{300} : std::vector<int32_t>{300, 450};
+        EXPECT_EQ(positions, kept);
+    }
+}
+
+TEST_F(ReportStyleTest, AMailingLabelReportOnlyHearsTheStyleHint)
+{
+    EditedReport report;
+    report.definition().setReportKind(1);
+    placeLine(report.detail(), RECT{0, 0, 900, 0});
+    report.view.heard.clear();
+    report.definition().setReportStyle(RDReportStyle::Table);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    EXPECT_EQ(report.view.hints(), std::vector<int32_t>{RDEditHints::ReportStyle});
+    EXPECT_EQ(countDrawings(report.definition()), (Drawings{1, 0}));
+}
+
+TEST_F(ReportStyleTest, TheReportHeaderAndFooterPrintWhenTheyHoldObjects)
+{
+    EditedReport report;
+    RDSection* header = report.section(RDAreaPairCode::ReportKind, true);
+    RDSection* footer = report.section(RDAreaPairCode::ReportKind, false);
+    placeText(footer, RECT{0, 0, 900, 200}, u"Closing");
+    RDSectionOptions hidden = footer->getSectionOptions();
+    hidden.setVisible(0);
+    ASSERT_EQ(footer->setSectionOptions(hidden), Status::Ok);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    EXPECT_EQ(header->getSectionOptions().visible, 0);
+    EXPECT_EQ(footer->getSectionOptions().visible, 1);
+}
+
+TEST_F(ReportStyleTest, WithoutNewObjectMakersTheTableStyleSaysItIsNotSupported)
+{
+    const RDNewObjects::Makers* installed = RDNewObjects::install(nullptr);
+    EditedReport report;
+    addColumns(report.detail());
+    report.definition().setReportStyle(RDReportStyle::Table);
+    EXPECT_EQ(report.definition().applyReportStyle(), Status::NotSupported);
+    RDNewObjects::install(installed);
+}
+
+} // namespace
