@@ -21,3 +21,12 @@ uint32_t ReadCodeBlock(std::span<const uint8_t> written, FLCodeBlock& block)
     }
     return Status::Ok;
 }
+
+void WriteCodeBlock(const FLCodeBlock& block, std::vector<uint8_t>& written)
+{
+    const uint32_t length = block.getLength();
+    for (int shift = 0; shift < 32; shift += 8)
+        written.push_back(static_cast<uint8_t>(length >> shift));
+    const std::span<const uint8_t> bytes = block.getBytes();
+    written.insert(written.end(), bytes.begin(), bytes.end());
+}

@@ -25,3 +25,5 @@ private:
 // host's disassembler reads it: 29331 when the length does not match the
 // bytes that follow, 14594 without memory.
 [[nodiscard]] uint32_t ReadCodeBlock(std::span<const uint8_t> written, FLCodeBlock& block);
+// Appends the written form of `block` to `written`.
+void WriteCodeBlock(const FLCodeBlock& block, std::vector<uint8_t>& written);

@@ -2,14 +2,19 @@
 
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FormulaResultType.h"
+#include "formula/encoder/FLEncoder.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
+#include "formula/strings/FLDeducer.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FLFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
 
+#include <algorithm>
 #include <new>
 
 IMPLEMENT_DYNAMIC(FLFormCompiler, FLCompiler)
@@ -195,15 +200,8 @@ bool FLFormCompiler::translate()
         return raise(Status::MemoryFull, nullptr);
     // The parser only reads the definition it is given.
     auto* definition = const_cast<RDFieldDefinitionInterface*>(m_formula);
-    if (const uint32_t status = m_parser->parseText(m_request.text, m_request.syntax, definition, m_root)) {
-        // The parser recorded the error with its span already.
-        m_error = status;
-        if (const FLFormulaErrorInfo* record = AsFormulaErrorInfo(GetCurrentError().get())) {
-            m_errorStart = record->getStart();
-            m_errorEnd = record->getEnd();
-        }
-        return false;
-    }
+    if (const uint32_t status = m_parser->parseText(m_request.text, m_request.syntax, definition, m_root))
+        return takeStageError(status);
     if (!checkTree() || !collectDependencies(m_root.get()))
         return false;
     if (!buildExpertInfo() || !simplifyTree() || !encodeTree() || !deduceStringLength())
@@ -249,17 +247,49 @@ bool FLFormCompiler::simplifyTree()
     return true;
 }
 
-// The byte code comes with the encoder; until then a compile produces no
-// code, and the report cannot run the formula.
+bool FLFormCompiler::takeStageError(uint32_t status)
+{
+    // The stage recorded the error with its span already.
+    m_error = status;
+    if (const FLFormulaErrorInfo* record = AsFormulaErrorInfo(GetCurrentError().get())) {
+        m_errorStart = record->getStart();
+        m_errorEnd = record->getEnd();
+    }
+    return false;
+}
+
 bool FLFormCompiler::encodeTree()
 {
+    m_hasCode = false;
+    // An environment without engines has no variables and cannot run a
+    // formula: its compiles only check.
+    if (!m_root || !getEnvironment() || !getEnvironment()->getEngines())
+        return true;
+    FLEncoder encoder(getEnvironment());
+    if (const uint32_t status = encoder.encode(const_cast<RDFieldDefinitionInterface*>(m_formula), m_root.get(),
+            m_code))
+        return takeStageError(status);
+    m_hasCode = true;
     return true;
 }
 
-// String sizes come with the string-length deduction; until then a string
-// result has the longest length.
 bool FLFormCompiler::deduceStringLength()
 {
+    // Variables are sized through the environment's variable manager: a
+    // checking compile keeps the longest length.
+    if (!m_root || m_request.customFunction || m_root->getValueType() != FLType::String || !getEnvironment()
+        || !getEnvironment()->getEngines())
+        return true;
+    FLFormulaVariableSet variables;
+    for (const FLReferencedVariable& referenced : m_referencedVariables)
+        if (referenced.variable && !variables.addVariable(referenced.variable)
+            && !variables.containsVariable(referenced.variable))
+            return raise(Status::MemoryFull, nullptr);
+    FLDeducer deducer;
+    if (const uint32_t status = deducer.deduce(getEnvironment(), const_cast<RDFieldDefinitionInterface*>(m_formula),
+            &variables, m_root.get(), nullptr))
+        return takeStageError(status);
+    m_resultLength = std::min(m_root->getValueSize(), MaxStringResultLength);
     return true;
 }
 
@@ -303,6 +333,9 @@ void FLFormCompiler::storeResults()
     out.valueType = m_resultFieldType;
     out.valueLength = m_resultLength;
     out.fields = m_referencedFields;
+    out.hasCodeBuffer = m_hasCode;
+    if (m_hasCode)
+        WriteCodeBlock(m_code, out.code);
 }
 
 void FLFormCompiler::releaseVariables()

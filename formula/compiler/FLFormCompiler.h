@@ -17,6 +17,7 @@
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLCompiler.h"
 #include "formula/compiler/NodeSlot.h"
+#include "formula/code/FLCodeBlock.h"
 #include "formula/tree/FLParseTreeNode.h"
 #include "formula/types/FLValueType.h"
 
@@ -239,13 +240,19 @@ private:
     // it is and succeeds.
     bool buildExpertInfo();
     bool simplifyTree();
+    // The byte code of the checked tree (none for an empty formula).
     bool encodeTree();
+    // A string formula's result length: the largest its tree can give.
     bool deduceStringLength();
+    // Takes the error a later stage recorded itself, with its span.
+    bool takeStageError(uint32_t status);
     void storeResults();
     // At the end of every compile.
     void releaseVariables();
 
     FormulaCompilation* m_compilation = nullptr;
+    FLCodeBlock m_code;
+    bool m_hasCode = false;
     uint32_t m_errorStart = 0;
     uint32_t m_errorEnd = 0;
     FLFormCompiler* m_previousActive = nullptr;

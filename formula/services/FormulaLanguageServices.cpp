@@ -47,6 +47,16 @@ uint32_t compileOnFacade(FLFormulaCompiler& facade, const RDFieldDefinitionInter
     return facade.compile(formula, compilation);
 }
 
+// The report's environment with its engines, made on the first compile
+// that needs them; none when the formula belongs to no report.
+FLFormulaInterface* environmentWithEngines(const RDFieldDefinitionInterface& formula)
+{
+    FLFormulaInterface* environment = FindFormulaEnvironment(formula);
+    if (environment && !environment->getEngines() && environment->init(0) != Status::Ok)
+        ClearCurrentError();
+    return environment;
+}
+
 } // namespace
 
 FLFormulaInterface* FindFormulaEnvironment(const RDFieldDefinitionInterface& formula)
@@ -74,7 +84,7 @@ FormulaCompileResult FormulaLanguageServices::compileCustomFunction(RDCustomFunc
     request.text = text;
     request.syntax = syntax;
     FormulaCompilation compilation;
-    if (FLFormulaInterface* environment = FindFormulaEnvironment(definition)) {
+    if (FLFormulaInterface* environment = environmentWithEngines(definition)) {
         (void)compileRequest(environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
         return compilation.result;
     }
@@ -86,7 +96,7 @@ FormulaCompileResult FormulaLanguageServices::compileCustomFunction(RDCustomFunc
 uint32_t FormulaLanguageServices::compileFormula(const RDFieldDefinitionInterface& formula,
     FormulaCompileEntry entry, int32_t expectedType, FormulaCompilation& compilation)
 {
-    if (FLFormulaInterface* environment = FindFormulaEnvironment(formula)) {
+    if (FLFormulaInterface* environment = environmentWithEngines(formula)) {
         FLFormulaCompiler facade(environment);
         return compileOnFacade(facade, formula, entry, expectedType, compilation);
     }

@@ -134,6 +134,9 @@ protected:
         m_report.addDatabaseField(u"Orders", u"Photo", RDFieldDefinition::BlobType);
         environment = std::make_unique<CompilerEnvironment>(m_report.fields);
         services = std::make_unique<CompilerServicesDouble>(environment.get());
+        // Variables live in the environment's variable manager, where the
+        // encoder finds them again.
+        ASSERT_EQ(environment->init(0), Status::Ok);
     }
     void TearDown() override
     {

@@ -27,7 +27,8 @@ TEST_F(FLFormCompilerTest, AFormulaWithoutCallsCompilesToTheTypeOfItsLastStateme
         {u"{Orders.Packed}", Default, 0, 10, 4},
         {u"{Orders.Shipped}", Default, 0, 15, 8},
         {u"#2020-01-01#", Default, 0, 15, 8},
-        {u"'a' & 1", Default, 0, 11, 131070},
+        // A number joined to a text brings its longest text.
+        {u"'a' & 1", Default, 0, 11, 306},
         {u"{Orders.Notes}", Default, 0, 11, 131070},
         {u"numbervar x := 2; x * {Orders.Price}", Default, 0, 7, 8},
         {u"1 to 5", Default, 29219, 0, 0},

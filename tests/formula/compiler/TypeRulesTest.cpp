@@ -62,11 +62,11 @@ TEST_F(TypeRulesTest, AssignmentsDeduceTheTypeOfEveryUseOfTheVariable)
     expectRows(
         {
             {u"Dim x\nx = \"a\"\nFormula = x", 0,
-                "(seq (seq (seq (value x:7) (assign x:7 \"a\")) (assign Formula:7 (value x:7))) (value Formula:7))"},
+                "(seq (value x:7) (seq (assign x:7 \"a\") (seq (assign Formula:7 (value x:7)) (value Formula:7))))"},
             {u"Dim x()\nx = 2\nFormula = 1", 0,
-                "(seq (seq (seq (value x:15) (assign x:15 (to-array 2))) (assign Formula:1 1)) (value Formula:1))"},
+                "(seq (value x:15) (seq (assign x:15 (to-array 2)) (seq (assign Formula:1 1) (value Formula:1))))"},
             {u"Dim x\nx = 2\nFormula = x & \"a\"", 0,
-                "(seq (seq (seq (value x:1) (assign x:1 2)) (assign Formula:7 (& (value x:1) \"a\"))) (value Formula:7))"},
+                "(seq (value x:1) (seq (assign x:1 2) (seq (assign Formula:7 (& (value x:1) \"a\")) (value Formula:7))))"},
             {u"Dim x As Number\nx = \"a\"\nFormula = x", 29185, ""},
             {u"Dim x\nx = 2\nx = \"a\"\nFormula = x", 29185, ""},
         },

@@ -122,10 +122,10 @@ TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSum
              "@amount: number, length 8\n",
              "@net: currency, length 8\n",
              "@share: number, length 8\n",
-             "@label: string, length 131070\n",
+             "@label: string, length 318\n",
              "@first: 29226 0 9 A formula cannot refer to itself, either directly or indirectly.\n",
              "@second: 29226 0 8 A formula cannot refer to itself, either directly or indirectly.\n",
-             "result: string, length 131070\n"
+             "result: string, length 640\n"
              "flags: usesSummaries\n"
              "fields: {@label} {@net}\n"
              "variables: none\n",
