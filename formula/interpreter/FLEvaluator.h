@@ -1,0 +1,128 @@
+#pragma once
+// The formula interpreter: runs byte code (FLOpcode.h) on a stack of
+// evaluator values over the report environment of a formula interface.
+// Fields are read through the interface; custom functions run as frames
+// on the same stack; formulas evaluated while another evaluation runs (an
+// alert's condition, say) get a stack of their own, the outer one set
+// aside and restored. One evaluator serves one thread.
+//
+// Every evaluation starts with an empty stack, span 0, no loop passes and
+// the loop limit 100000; it returns 0 or the id of the error it recorded
+// (the current formula error, with the values in play attached).
+#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "formula/interpreter/FLRunnableFormula.h"
+#include "formula/values/FLEvalValuePool.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class FLFormulaInterface;
+class FLInstructionDecoder;
+struct FLInstruction;
+class RDReportAlert;
+
+class FLEvaluator {
+public:
+    // At most this many values stand on the stack (29322 past it).
+    static constexpr int16_t StackCapacity = 1010;
+    static constexpr uint32_t DefaultLoopLimit = 100000;
+    // Custom functions calling each other and nested evaluations go at
+    // most this deep (29322 past it), so that code cannot exhaust the
+    // machine stack.
+    static constexpr uint16_t MaxNesting = 64;
+
+    // `context` (none allowed: no fields, alerts or variables) and
+    // `catalog` (none allowed: no custom functions or alert formulas) must
+    // outlive the evaluator.
+    FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog);
+    ~FLEvaluator();
+    FLEvaluator(const FLEvaluator&) = delete;
+    FLEvaluator& operator=(const FLEvaluator&) = delete;
+
+    // Allocates the stack; false without memory.
+    [[nodiscard]] bool initialize();
+
+    // Runs `formula`'s code and fills its result slot: null when the code
+    // leaves no value, stops on a null field or fails.
+    [[nodiscard]] uint32_t evaluateFormula(FLRunnableFormula& formula, bool caseSensitive);
+    // Runs a boolean formula: true unless it yields false; false when it
+    // stops on a null field; true for a formula without code.
+    [[nodiscard]] uint32_t evaluateCondition(FLRunnableFormula& formula, bool caseSensitive, bool& result);
+    // Runs `code` for `formula` and leaves the values it made on the stack
+    // (read them with getTop and valueAt; the next run frees them). The
+    // code must leave `expectedResults` values when it ends with opEnd.
+    [[nodiscard]] uint32_t runCode(FLRunnableFormula& formula, std::span<const uint8_t> code, bool caseSensitive,
+                                   uint16_t expectedResults);
+
+    // The index of the top value, -1 for an empty stack.
+    int16_t getTop() const { return m_top; }
+    // The value `depth` places below the top (0 the top); none past the bottom.
+    FLEvalValue* valueAt(uint16_t depth) const;
+    // Pushes a value made by the pool (owned from now on): 29322 at
+    // StackCapacity values and 29331 for none, the value freed.
+    [[nodiscard]] uint32_t pushValue(FLEvalValue* value);
+    FLEvalValuePool& getPool() { return m_pool; }
+    FLRandomNumberGenerator& getRandom() { return m_random; }
+    FLFormulaInterface* getContext() const { return m_context; }
+    uint32_t getLoopPasses() const { return m_loopPasses; }
+
+private:
+    struct SavedEvaluation;
+
+    void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    void clearStack();
+    // Runs instructions from the start of `code` until opEnd, the end of
+    // the code, a failure or a stop; the failure's id.
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
+    [[nodiscard]] uint32_t execute(const FLInstruction& instruction, FLInstructionDecoder& decoder, bool& ended);
+    [[nodiscard]] uint32_t fail(uint32_t id);
+    void attachValuesInPlay(uint32_t id);
+
+    // Stack helpers; `count` values must stand in the current frame.
+    [[nodiscard]] uint32_t requireValues(uint16_t count);
+    FLEvalValue* popValue();
+    void popValues(uint16_t count);
+    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value);
+    [[nodiscard]] uint32_t pushBoolean(bool value);
+    [[nodiscard]] uint32_t popBoolean(bool& value);
+    void replaceWithBoolean(FLEvalValue*& slot, bool value);
+    [[nodiscard]] uint32_t countLoopPass();
+
+    // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
+    [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
+    [[nodiscard]] uint32_t applyBinary(uint8_t opcode);
+    [[nodiscard]] uint32_t concatAsText();
+    [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
+    [[nodiscard]] uint32_t forTest(uint32_t target, FLInstructionDecoder& decoder);
+    [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
+    [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
+    [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
+    [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
+    [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
+    [[nodiscard]] uint32_t pushAlertMessage(const RDReportAlert* alert);
+    [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, const void* customFunction);
+    [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count);
+    [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
+
+    FLFormulaInterface* m_context;
+    FLFormulaCatalog* m_catalog;
+    FLEvalValuePool m_pool;
+    std::unique_ptr<FLEvalValue*[]> m_stack;
+    int16_t m_top = -1;
+    int16_t m_frameBase = 0;
+    bool m_caseSensitive = false;
+    FLRunnableFormula* m_formula = nullptr;
+    uint32_t m_errorId = 0;
+    bool m_raising = false;
+    uint32_t m_loopPasses = 0;
+    uint32_t m_loopLimit = DefaultLoopLimit;
+    uint16_t m_argumentCount = 0;
+    uint16_t m_expectedResults = 1;
+    bool m_evaluating = false;
+    uint16_t m_nesting = 0;
+    // Set by an instruction that read a null field: the formula stops.
+    uint16_t m_stop = 0;
+    FLRandomNumberGenerator m_random;
+};
