@@ -26,6 +26,9 @@ inline constexpr const char16_t* QuotePrefix = u"Quote Prefix";
 inline constexpr const char16_t* ExpressionsSupported = u"Expressions Supported";
 inline constexpr const char16_t* ParameterizedCommand = u"Can Handle Parameterized Command";
 inline constexpr const char16_t* CanShowSqlQuery = u"Can Show Sql Query";
+inline constexpr const char16_t* ApplyInnerJoinsFirst = u"Apply Inner Joins First";
+inline constexpr const char16_t* SortLinksByJoinType = u"Sort Links By Join Type";
+inline constexpr const char16_t* SortLinksByLevel = u"Sort Links By Level";
 } // namespace DBConnectionPropertyNames
 
 // Driver names the logon treats apart.

@@ -326,27 +326,23 @@ CString DBDatabaseConnection::getQuotePrefix() const
     return prefix;
 }
 
-namespace {
-
-bool booleanCapability(const DBDatabaseConnection& connection, const char16_t* name)
+bool DBDatabaseConnection::hasBooleanCapability(const char16_t* name) const
 {
     ScopedVariant value;
-    const bool answer = connection.getCapability(name, value.get(), VT_BOOL) == Status::Ok
-        && value.get().vt == VT_BOOL && value.get().boolVal != VARIANT_FALSE;
+    const bool answer = getCapability(name, value.get(), VT_BOOL) == Status::Ok && value.get().vt == VT_BOOL
+        && value.get().boolVal != VARIANT_FALSE;
     ClearCurrentError();
     return answer;
 }
 
-} // namespace
-
 bool DBDatabaseConnection::supportsExpressions() const
 {
-    return booleanCapability(*this, DBConnectionPropertyNames::ExpressionsSupported);
+    return hasBooleanCapability(DBConnectionPropertyNames::ExpressionsSupported);
 }
 
 bool DBDatabaseConnection::canHandleParameterizedCommand() const
 {
-    return booleanCapability(*this, DBConnectionPropertyNames::ParameterizedCommand);
+    return hasBooleanCapability(DBConnectionPropertyNames::ParameterizedCommand);
 }
 
 bool DBDatabaseConnection::isSqlQueryConnection() const

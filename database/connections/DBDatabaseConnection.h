@@ -72,6 +72,9 @@ public:
     [[nodiscard]] uint32_t getCapability(const CString& name, VARIANT& value, VARTYPE wanted,
         IUnknown* engineObject = nullptr) const;
     CString getQuotePrefix() const;
+    // Whether the boolean capability `name` is true; any failure is false
+    // and cleared.
+    bool hasBooleanCapability(const char16_t* name) const;
     bool supportsExpressions() const;
     bool canHandleParameterizedCommand() const;
     // The engine's SQL query information is (1, 2).

@@ -185,6 +185,15 @@ public:
     bool getFirstTableConnection(DBDatabaseConnection& connection) const;
     [[nodiscard]] uint32_t isSqlQueryReport(uint16_t& flag) const;
     void getQuotePrefix(CString& prefix) const;
+    // Whether a table whose fields the report uses, taken in report order,
+    // has a connection that can show its SQL query.
+    bool canShowSqlQuery() const;
+    // The link-ordering capabilities of the first distinct connection that
+    // has any of them; all 0 when none has.
+    [[nodiscard]] uint32_t getLinkOrderingFlags(uint16_t& innerJoinsFirst, uint16_t& sortByJoinType,
+        uint16_t& sortByLevel) const;
+    // Whether the report uses fields of the table of `alias`.
+    bool tableHasUsedFields(const CString& alias) const;
     // Between these, one failed logon answers every later capability with
     // 31816 instead of asking again.
     void startRememberingLogOnFailure()

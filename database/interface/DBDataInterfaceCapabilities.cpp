@@ -3,13 +3,16 @@
 // about the shape of its data.
 #include "database/interface/DBDataInterface.h"
 
+#include "database/connections/DBConnectionPropertyNames.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Variant.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <array>
 
@@ -169,4 +172,43 @@ void DBDataInterface::getQuotePrefix(CString& prefix) const
     DBDatabaseConnection connection(const_cast<DBDataInterface*>(this));
     if (getFirstTableConnection(connection))
         prefix = connection.getQuotePrefix();
+}
+
+bool DBDataInterface::tableHasUsedFields(const CString& alias) const
+{
+    const DBDatabaseTable* table = findTableByAlias(alias);
+    const auto* manager =
+        m_reportDefinition ? dynamic_cast<const RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
+    if (!table || !manager)
+        return false;
+    DBDatabaseFieldList unused;
+    return table->collectFields(unused, *manager, false);
+}
+
+bool DBDataInterface::canShowSqlQuery() const
+{
+    for (int32_t index = 0; index < m_tables.getSize(); ++index) {
+        const DBDatabaseTable* table = m_tables.getTable(index);
+        if (tableHasUsedFields(table->getAlias()) && table->canShowSqlQuery())
+            return true;
+    }
+    return false;
+}
+
+uint32_t DBDataInterface::getLinkOrderingFlags(uint16_t& innerJoinsFirst, uint16_t& sortByJoinType,
+    uint16_t& sortByLevel) const
+{
+    innerJoinsFirst = sortByJoinType = sortByLevel = 0;
+    DBDatabaseConnectionList connections;
+    if (const uint32_t status = collectConnections(connections))
+        return status;
+    for (int32_t index = 0; index < connections.getSize(); ++index) {
+        const DBDatabaseConnection& connection = *connections.getConnection(index);
+        innerJoinsFirst = connection.hasBooleanCapability(DBConnectionPropertyNames::ApplyInnerJoinsFirst) ? 1 : 0;
+        sortByJoinType = connection.hasBooleanCapability(DBConnectionPropertyNames::SortLinksByJoinType) ? 1 : 0;
+        sortByLevel = connection.hasBooleanCapability(DBConnectionPropertyNames::SortLinksByLevel) ? 1 : 0;
+        if (innerJoinsFirst || sortByJoinType || sortByLevel)
+            break;
+    }
+    return Status::Ok;
 }

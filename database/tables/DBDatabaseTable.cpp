@@ -177,12 +177,11 @@ CString DBDatabaseTable::getConnectionDLLName() const
 bool DBDatabaseTable::canShowSqlQuery() const
 {
     DBDatabaseConnection connection(m_owner);
-    ScopedVariant value;
-    const bool answer = getConnection(connection) == Status::Ok
-        && connection.getCapability(DBConnectionPropertyNames::CanShowSqlQuery, value.get(), VT_BOOL) == Status::Ok
-        && value.get().vt == VT_BOOL && value.get().boolVal != VARIANT_FALSE;
-    ClearCurrentError();
-    return answer;
+    if (getConnection(connection) != Status::Ok) {
+        ClearCurrentError();
+        return false;
+    }
+    return connection.hasBooleanCapability(DBConnectionPropertyNames::CanShowSqlQuery);
 }
 
 int32_t DBDatabaseTable::getTableKind() const

@@ -38,8 +38,6 @@ public:
     [[nodiscard]] virtual uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) = 0;
     [[nodiscard]] virtual uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field) = 0;
     [[nodiscard]] virtual uint32_t bindConditionFormulasToOwner(RDReportObject* owner) = 0;
-    virtual void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas) = 0;
     // Rebuilds the colour and style highlighting formulas from the items.
     virtual void buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
         RDReportObject* owner) = 0;

@@ -164,6 +164,8 @@ public:
     uint32_t getLineStyle(Side side) const override;
     int32_t getBorderLineWidth() const override { return getLineWidth(); }
     void setBorderLineWidth(int32_t twips) override { setLineWidth(twips); }
+    bool isGapEnabled() const override { return getGapEnabled() != 0; }
+    void setGapEnabled(bool enabled) override { RDAdornmentTypeInstance::setGapEnabled(enabled ? 1 : 0); }
     uint32_t getBorderLineColour() const override { return getBorderColor(); }
     void setBorderLineColour(uint32_t colour) override { setBorderColor(colour); }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

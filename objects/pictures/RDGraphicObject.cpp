@@ -8,11 +8,17 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/records/RecordFormat.h"
 
 IMPLEMENT_SERIAL(RDGraphicObject, RDReportObject, 0)
 
-RDGraphicObject::RDGraphicObject(RDSection* section) : RDReportObject(section) {}
+RDGraphicObject::RDGraphicObject(RDSection* section) : RDReportObject(section)
+{
+    // A picture's lined sides sit on its edge rather than standing off it.
+    if (RDAdornmentTypeInterface* border = getDesignAdornmentType())
+        border->setGapEnabled(false);
+}
 
 void RDGraphicObject::computeNaturalSize(int32_t width, int32_t height, const PictureCropScale& values, SIZE& size)
 {

@@ -33,6 +33,9 @@ public:
     // The bounds widened by the lines and a drop shadow.
     virtual RECT getOuterBounds(const RECT& bounds) const = 0;
     virtual uint32_t getLineStyle(Side side) const = 0;
+    // Whether lined sides stand off the object by a small gap.
+    virtual bool isGapEnabled() const = 0;
+    virtual void setGapEnabled(bool enabled) = 0;
     // The width and colour of the lines, as a report format style sets them.
     virtual int32_t getBorderLineWidth() const = 0;
     virtual void setBorderLineWidth(int32_t twips) = 0;

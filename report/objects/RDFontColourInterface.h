@@ -10,6 +10,7 @@
 
 class LogicalFont;
 class RDFieldManagerInterface;
+class RDFieldReferenceVisitor;
 
 class RDFontColourInterface : public virtual RDUseCountedFormat, public RDConditionFormulaHolder {
 public:
@@ -31,4 +32,7 @@ public:
     // found through `fields`.
     [[nodiscard]] virtual uint32_t storeLegacy(CSArchive& archive) = 0;
     [[nodiscard]] virtual uint32_t loadLegacyValues(CSArchive& archive, RDFieldManagerInterface* fields) = 0;
+    // Hands each condition formula to `visitor`, as a field is handed over.
+    virtual void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) = 0;
 };

@@ -457,6 +457,8 @@ void RDSubreportObject::collectFormulaFields(RDFieldReferenceVisitor& visitor, b
     bool passOn, bool includeFormatFormulas) const
 {
     RDReportObject::collectFormulaFields(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
+    if (m_captionFontColour)
+        m_captionFontColour->visitConditionFormulas(visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     if (m_linkObject) {
         const RDPromptingVarLinkList& links = m_linkObject->getLinks();
         for (int32_t i = 0; i < links.getSize(); ++i)

@@ -266,6 +266,8 @@ public:
         return RECT{bounds.left - width, bounds.top - width, bounds.right + width, bounds.bottom + width};
     }
     uint32_t getLineStyle(Side side) const override { return lines[side]; }
+    bool isGapEnabled() const override { return gapEnabled; }
+    void setGapEnabled(bool enabled) override { gapEnabled = enabled; }
     int32_t getBorderLineWidth() const override { return width; }
     void setBorderLineWidth(int32_t twips) override { width = twips; }
     uint32_t getBorderLineColour() const override { return colour; }
@@ -280,6 +282,7 @@ public:
     }
 
     uint32_t lines[4] = {0, 0, 0, 0};
+    bool gapEnabled = true;
     int32_t width = 0;
     uint32_t colour = 0;
     ConditionFormulasDouble conditionFormulas;
@@ -321,6 +324,12 @@ public:
     void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override
     {
         conditionFormulas.set(value, id);
+    }
+    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
+        bool includeFormatFormulas) override
+    {
+        for (const auto& [id, formula] : conditionFormulas.formulas)
+            VisitFieldDefinition(formula, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
     }
 
     LogicalFont* font = nullptr;

@@ -6,6 +6,7 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/processing/QueryProcessingController.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -145,6 +146,74 @@ TEST_F(ReportDataInterface, AReportWithTablesAndLinksSavesAndReopensWithThem)
     // Made while the file was read, the data interface took the report's path.
     EXPECT_EQ(dataInterface->getReportPath(), reopened->GetPathName());
     EXPECT_FALSE(dataInterface->getReportPath().IsEmpty());
+}
+
+class ReportCapabilities : public ReportDataInterface {
+protected:
+    // A connected connection that answers the boolean capabilities `names` with true.
+    MemoryConnection* connectionCapableOf(const std::u16string& server, std::initializer_list<const char16_t*> names)
+    {
+        MemoryConnection* connection = makeConnection(u"lmdb_odbc.dll", server);
+        VARIANT yes;
+        VariantInit(&yes);
+        yes.vt = VT_BOOL;
+        yes.boolVal = VARIANT_TRUE;
+        for (const char16_t* name : names)
+            connection->setCapability(name, yes);
+        connection->setState(QEConnectionConnected);
+        return connection;
+    }
+};
+
+TEST_F(ReportCapabilities, OnlyATableWhoseFieldsAreUsedCanShowTheSqlQuery)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    auto* manager = dynamic_cast<RDFieldManager*>(document->getReportDefinition()->getFieldManager());
+    ASSERT_TRUE(manager);
+    MemoryConnection* plain = connectionCapableOf(u"one", {});
+    MemoryConnection* showing = connectionCapableOf(u"two", {u"Can Show Sql Query"});
+    ASSERT_EQ(dataInterface->addTable(plain->addTableNamed(u"Orders")), Status::Ok);
+    ASSERT_EQ(dataInterface->addTable(showing->addTableNamed(u"Customers")), Status::Ok);
+    RDFieldDefinition* amount = nullptr;
+    RDFieldDefinition* name = nullptr;
+    ASSERT_EQ(manager->findOrCreateDatabaseField(u"Orders", u"Amount", 6, amount), 0u);
+    ASSERT_EQ(manager->findOrCreateDatabaseField(u"customers", u"Name", 11, name), 0u);
+
+    EXPECT_FALSE(dataInterface->canShowSqlQuery()) << "no field is used yet";
+    amount->addUse();
+    EXPECT_TRUE(dataInterface->tableHasUsedFields(u"Orders"));
+    EXPECT_FALSE(dataInterface->tableHasUsedFields(u"Customers"));
+    EXPECT_FALSE(dataInterface->canShowSqlQuery()) << "the used table's connection cannot show it";
+    name->addUse();
+    EXPECT_TRUE(dataInterface->canShowSqlQuery());
+    amount->releaseUse();
+    name->releaseUse();
+}
+
+TEST_F(ReportCapabilities, LinkOrderingComesFromTheFirstConnectionThatHasAny)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    uint16_t innerFirst = 7, byJoinType = 7, byLevel = 7;
+    ASSERT_EQ(dataInterface->getLinkOrderingFlags(innerFirst, byJoinType, byLevel), Status::Ok);
+    EXPECT_EQ(innerFirst + byJoinType + byLevel, 0);
+
+    MemoryConnection* none = connectionCapableOf(u"one", {});
+    MemoryConnection* byLevelOnly = connectionCapableOf(u"two", {u"Sort Links By Level"});
+    MemoryConnection* everything = connectionCapableOf(
+        u"three", {u"Apply Inner Joins First", u"Sort Links By Join Type", u"Sort Links By Level"});
+    ASSERT_EQ(dataInterface->addTable(none->addTableNamed(u"A")), Status::Ok);
+    ASSERT_EQ(dataInterface->addTable(byLevelOnly->addTableNamed(u"B")), Status::Ok);
+    ASSERT_EQ(dataInterface->addTable(everything->addTableNamed(u"C")), Status::Ok);
+    ASSERT_EQ(dataInterface->getLinkOrderingFlags(innerFirst, byJoinType, byLevel), Status::Ok);
+    EXPECT_EQ(innerFirst, 0);
+    EXPECT_EQ(byJoinType, 0);
+    EXPECT_EQ(byLevel, 1);
 }
 
 } // namespace

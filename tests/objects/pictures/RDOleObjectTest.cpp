@@ -8,6 +8,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/user/ClipboardFormats.h"
 #include "platform/user/MessageBox.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/objects/pictures/PictureObjectTestSupport.h"
@@ -53,6 +54,18 @@ TEST_F(RDOleObjectTest, TheRecordBringsTheItemBackWithItsOwner)
     EXPECT_EQ(back->getObjectTypeCode(), 10);
     EXPECT_EQ(object->getName(), CString(u"Picture1"));
     EXPECT_EQ(back->getName(), object->getName()) << "the stored name";
+}
+
+TEST_F(RDOleObjectTest, APicturesLinedSidesSitOnItsEdge)
+{
+    RDAdornmentTypeInterface* plain = nullptr;
+    ASSERT_EQ(RDAdornmentTypeInterface::create(plain), 0u);
+    const std::unique_ptr<RDAdornmentTypeInterface> owned(plain);
+    EXPECT_TRUE(plain->isGapEnabled()) << "other objects' borders stand off them";
+
+    RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 1200, 600});
+    ASSERT_NE(object->getDesignAdornmentType(), nullptr);
+    EXPECT_FALSE(object->getDesignAdornmentType()->isGapEnabled());
 }
 
 TEST_F(RDOleObjectTest, AnItemWhoseStorageIsGoneBecomesABlankPictureWithAWarning)

@@ -286,7 +286,7 @@ TEST_F(FontTest, EnumerationListsInstalledFamiliesOnce)
 {
     struct Collected {
         std::vector<std::u16string> names;
-        int trueType = 0;
+        std::vector<std::u16string> trueTypeNames;
     } collected;
     LOGFONTW all{};
     all.lfCharSet = DEFAULT_CHARSET;
@@ -294,15 +294,19 @@ TEST_F(FontTest, EnumerationListsInstalledFamiliesOnce)
         auto* into = reinterpret_cast<Collected*>(data);
         into->names.push_back(font->lfFaceName);
         if (type & TRUETYPE_FONTTYPE)
-            ++into->trueType;
+            into->trueTypeNames.push_back(font->lfFaceName);
         return 1;
     };
     EnumFontFamiliesExW(dc, &all, collect, reinterpret_cast<LPARAM>(&collected), 0);
-    auto count = [&](const std::u16string& name) { return std::count(collected.names.begin(), collected.names.end(), name); };
-    EXPECT_EQ(count(u"Liberation Sans"), 1);
-    EXPECT_EQ(count(u"Liberation Mono"), 1);
-    EXPECT_EQ(count(u"DejaVu Sans"), 1);
-    EXPECT_EQ(collected.trueType, static_cast<int>(collected.names.size()));
+    auto count = [](const std::vector<std::u16string>& names, const std::u16string& name) {
+        return std::count(names.begin(), names.end(), name);
+    };
+    // The machine may hold Type 1 families too; these three are outline
+    // fonts wherever the set-up installed them.
+    for (const std::u16string name : {u"Liberation Sans", u"Liberation Mono", u"DejaVu Sans"}) {
+        EXPECT_EQ(count(collected.names, name), 1);
+        EXPECT_EQ(count(collected.trueTypeNames, name), 1);
+    }
 
     Collected styles;
     EnumFontFamiliesW(dc, u"Liberation Serif", collect, reinterpret_cast<LPARAM>(&styles));

@@ -460,6 +460,9 @@ TEST_F(SubreportObjectTest, ItsFormulaFieldsAreTheLinkedFieldsAndBothCaptions)
     RDFormulaFieldDefinition* preview = m_report.addFormula(u"PreviewCaption", u"'Preview'");
     subreport->setOnDemandCaptionFormula(onDemand);
     subreport->setPreviewCaptionFormula(preview);
+    RDFormulaFieldDefinition* captionColour = m_report.addFormula(u"CaptionColour", u"255");
+    ASSERT_NE(subreport->getCaptionFontColour(), nullptr);
+    subreport->getCaptionFontColour()->setConditionFormula(captionColour, 1);
 
     struct Collector : RDFieldReferenceVisitor {
         std::vector<RDFieldDefinitionInterface*> fields;
@@ -472,7 +475,9 @@ TEST_F(SubreportObjectTest, ItsFormulaFieldsAreTheLinkedFieldsAndBothCaptions)
     EXPECT_TRUE(visited(region)) << "the link's main-report field";
     EXPECT_TRUE(visited(onDemand));
     EXPECT_TRUE(visited(preview));
+    EXPECT_TRUE(visited(captionColour)) << "the caption colour's condition formula";
 
+    subreport->getCaptionFontColour()->setConditionFormula(nullptr, 1);
     subreport->setOnDemandCaptionFormula(nullptr);
     subreport->setPreviewCaptionFormula(nullptr);
     subreport->setLinks(nullptr);
@@ -481,6 +486,7 @@ TEST_F(SubreportObjectTest, ItsFormulaFieldsAreTheLinkedFieldsAndBothCaptions)
     EXPECT_FALSE(visited(region));
     EXPECT_FALSE(visited(onDemand));
     EXPECT_FALSE(visited(preview));
+    EXPECT_FALSE(visited(captionColour));
 }
 
 } // namespace

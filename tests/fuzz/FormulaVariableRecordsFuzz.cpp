@@ -1,0 +1,36 @@
+// Reads arbitrary bytes through the readers of the formula language's own
+// records in "Contents": the first byte picks the reader, the rest is the
+// stream. Every reader must end with a status, never a crash, and whatever
+// it made must be deletable.
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 18))
+        return 0;
+    auto* file = new CSMemFile(4096);
+    if (size > 1 && file->write(data + 1, static_cast<uint32_t>(size - 1)) != 0) {
+        delete file;
+        return 0;
+    }
+    if (file->seekToBegin() != 0) {
+        delete file;
+        return 0;
+    }
+    CSRecordArchive archive(file, 0x700, 0);
+    FLFormulaVariableManager manager(nullptr);
+    // A count read from the stream never makes more variables than records
+    // 280 follow, each at least two bytes.
+    (void)manager.load(archive);
+    if (manager.countVariables(false) > static_cast<int32_t>(size / 2))
+        __builtin_trap();
+    ClearCurrentError();
+    return 0;
+}
