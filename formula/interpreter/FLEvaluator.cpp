@@ -26,8 +26,8 @@ struct FLEvaluator::SavedEvaluation {
     uint32_t errorId = 0;
 };
 
-FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog)
-    : m_context(context), m_catalog(catalog)
+FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
+    : m_context(context), m_catalog(catalog), m_variables(variables)
 {
 }
 
@@ -201,6 +201,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
     beginEvaluation(formula, caseSensitive, 1);
     m_evaluating = true;
     ++m_nesting;
+    resetLocalVariables(formula);
     uint32_t status = formula.hasCode() ? runInstructions(formula.getCode()) : Status::Ok;
     --m_nesting;
     FLFormulaResult& result = formula.getResult();

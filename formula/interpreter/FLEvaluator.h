@@ -11,6 +11,7 @@
 // (the current formula error, with the values in play attached).
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
+#include "formula/interpreter/FLVariableStore.h"
 #include "formula/values/FLEvalValuePool.h"
 
 #include <cstdint>
@@ -32,10 +33,10 @@ public:
     // machine stack.
     static constexpr uint16_t MaxNesting = 64;
 
-    // `context` (none allowed: no fields, alerts or variables) and
-    // `catalog` (none allowed: no custom functions or alert formulas) must
-    // outlive the evaluator.
-    FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog);
+    // `context` (none allowed: no fields), `catalog` (none allowed: no
+    // custom functions or alert formulas) and `variables` (none allowed: no
+    // variables) must outlive the evaluator.
+    FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables = nullptr);
     ~FLEvaluator();
     FLEvaluator(const FLEvaluator&) = delete;
     FLEvaluator& operator=(const FLEvaluator&) = delete;
@@ -105,9 +106,18 @@ private:
     [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, const void* customFunction);
     [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count);
     [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
+    void resetLocalVariables(const FLRunnableFormula& formula);
+    [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
+    [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
+    [[nodiscard]] uint32_t storeArrayElement(const void* ref);
+    [[nodiscard]] uint32_t forStep(const void* ref);
+    [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
+    [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
 
     FLFormulaInterface* m_context;
     FLFormulaCatalog* m_catalog;
+    FLVariableStore* m_variables;
     FLEvalValuePool m_pool;
     std::unique_ptr<FLEvalValue*[]> m_stack;
     int16_t m_top = -1;

@@ -70,6 +70,7 @@ uint32_t FLEvaluator::callCustomFunction(uint16_t count, const void* ref)
     m_frameBase = static_cast<int16_t>(m_top - count + 1);
     m_formula = function;
     m_pool.setCurrentFormula(definition);
+    resetLocalVariables(*function);
     ++m_nesting;
     uint32_t status = runInstructions(function->getCode());
     --m_nesting;

@@ -365,7 +365,5 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, FLInstructionDec
         opcode == opConcatStrings || opcode == opConcatArrays ||
         (opcode >= opStringCharacter && opcode <= opArraySubrange))
         return applyBinary(opcode);
-    // The variable instructions (and opBindParameters) need the formula
-    // state's variables, which this evaluator does not reach yet.
-    return m_pool.raise(FormulaError::BadFormulaCode);
+    return executeVariableInstruction(instruction);
 }

@@ -2,7 +2,8 @@
 // What the evaluator needs of a formula object: its definition (named in
 // errors, its text naming the values recorded beside them, its referenced
 // fields), its code, its result slot and the capacity of a string result,
-// and whether null field values become defaults instead of stopping it.
+// whether null field values become defaults instead of stopping it, and
+// the variables it names.
 // Refs in byte code name definitions (custom functions, the formulas of
 // alerts); a catalog finds their runnable side.
 #include "formula/interpreter/FLFormulaResult.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+class FLFormulaVariable;
 class RDFieldDefinitionInterface;
 
 class FLRunnableFormula {
@@ -23,6 +25,9 @@ public:
     virtual uint32_t getStringCapacity() const = 0;
     virtual bool convertsNullsToDefaults() const = 0;
     virtual FLFormulaResult& getResult() = 0;
+    // The variables the code names; the local ones start from their
+    // default in every run.
+    virtual std::span<const FLFormulaVariable* const> getReferencedVariables() const { return {}; }
 
 protected:
     ~FLRunnableFormula() = default;

@@ -2,6 +2,7 @@
 
 #include "formula/code/FLOpcode.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/operators/FLValueConversions.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/TextComparison.h"
 #include "platform/nls/CaseMapping.h"
@@ -69,20 +70,6 @@ bool relationOf(uint8_t opcode, Relation& relation)
 bool isNumeric(uint32_t kind)
 {
     return kind == FLEvalKind::Number || kind == FLEvalKind::Currency || kind == FLEvalKind::Integer;
-}
-
-bool isNullMoment(const FLEvalValue& value)
-{
-    switch (value.kind) {
-    case FLEvalKind::Date:
-        return value.date == FLNullDateTimeWord;
-    case FLEvalKind::Time:
-        return value.time == FLNullDateTimeWord;
-    case FLEvalKind::DateTime:
-        return value.date == FLNullDateTimeWord && value.time == FLNullDateTimeWord;
-    default:
-        return false;
-    }
 }
 
 // Two values compare when their kinds agree; numbers of the three numeric
@@ -162,7 +149,7 @@ bool valueBelowRange(FLEvalValue& value, FLEvalValue& range, bool caseSensitive)
 {
     if (hasNeitherBound(range))
         return false;
-    if (isNullMoment(value))
+    if (IsNullMoment(value))
         return true;
     if (!range.hasLowerBound())
         return false;
@@ -172,7 +159,7 @@ bool valueBelowRange(FLEvalValue& value, FLEvalValue& range, bool caseSensitive)
 
 bool valueAboveRange(FLEvalValue& value, FLEvalValue& range, bool caseSensitive)
 {
-    if (isNullMoment(value))
+    if (IsNullMoment(value))
         return false;
     if (hasNeitherBound(range))
         return true;
@@ -185,8 +172,8 @@ bool valueAboveRange(FLEvalValue& value, FLEvalValue& range, bool caseSensitive)
 bool valueInRange(FLEvalValue& value, FLEvalValue& range, bool caseSensitive)
 {
     if (hasNeitherBound(range))
-        return isNullMoment(value);
-    if (isNullMoment(value))
+        return IsNullMoment(value);
+    if (IsNullMoment(value))
         return false;
     return !valueBelowRange(value, range, caseSensitive) && !valueAboveRange(value, range, caseSensitive);
 }

@@ -14,20 +14,6 @@ bool isBoundKind(uint32_t kind)
            kind == FLEvalKind::Time || kind == FLEvalKind::DateTime || kind == FLEvalKind::String;
 }
 
-bool isNullMoment(const FLEvalValue& value)
-{
-    switch (value.kind) {
-    case FLEvalKind::Date:
-        return value.date == FLNullDateTimeWord;
-    case FLEvalKind::Time:
-        return value.time == FLNullDateTimeWord;
-    case FLEvalKind::DateTime:
-        return value.date == FLNullDateTimeWord && value.time == FLNullDateTimeWord;
-    default:
-        return false;
-    }
-}
-
 // A default bound of a scalar kind: 0, the empty text or a null moment.
 uint32_t makeDefaultBound(FLEvalValuePool& pool, uint32_t kind, FLEvalValue*& bound)
 {
@@ -86,6 +72,20 @@ bool isOneValueRangeKind(uint32_t kind)
 
 } // namespace
 
+bool IsNullMoment(const FLEvalValue& value)
+{
+    switch (value.kind) {
+    case FLEvalKind::Date:
+        return value.date == FLNullDateTimeWord;
+    case FLEvalKind::Time:
+        return value.time == FLNullDateTimeWord;
+    case FLEvalKind::DateTime:
+        return value.date == FLNullDateTimeWord && value.time == FLNullDateTimeWord;
+    default:
+        return false;
+    }
+}
+
 uint32_t MakeRange(FLEvalValuePool& pool, FLEvalValue* lower, FLEvalValue* upper, uint8_t flags, FLEvalValue*& range)
 {
     range = nullptr;
@@ -100,8 +100,8 @@ uint32_t MakeRange(FLEvalValuePool& pool, FLEvalValue* lower, FLEvalValue* upper
         return fail(pool.raise(FormulaError::BadFormulaCode));
     if (!lower && !upper)
         return fail(pool.raise(FormulaError::BadFormulaCode));
-    const bool lowerAbsent = !lower || isNullMoment(*lower);
-    const bool upperAbsent = !upper || isNullMoment(*upper);
+    const bool lowerAbsent = !lower || IsNullMoment(*lower);
+    const bool upperAbsent = !upper || IsNullMoment(*upper);
     const uint32_t kind = lower ? lower->kind : upper->kind;
     if (!lower) {
         if (const uint32_t status = makeDefaultBound(pool, kind, lower))

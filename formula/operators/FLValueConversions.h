@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+// A null date, a null time, or a date-time with both parts null.
+bool IsNullMoment(const FLEvalValue& value);
 // A range from `lower` and `upper` (either may be none) with the bound
 // flags of `flags`: a bound that is a null date, time or date-time counts
 // as absent and an absent one holds the default of the other's kind. Both
