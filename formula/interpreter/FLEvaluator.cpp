@@ -17,6 +17,7 @@ struct FLEvaluator::SavedEvaluation {
     int16_t frameBase = 0;
     uint32_t loopPasses = 0;
     uint32_t loopLimit = 0;
+    uint32_t backwardJumps = 0;
     FLRunnableFormula* formula = nullptr;
     uint32_t spanStart = 0;
     uint32_t spanEnd = 0;
@@ -126,6 +127,7 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_argumentCount = 0;
     m_loopPasses = 0;
     m_loopLimit = DefaultLoopLimit;
+    m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;
     m_pool.setCurrentSpan(0, 0);
@@ -189,6 +191,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         saved.frameBase = m_frameBase;
         saved.loopPasses = m_loopPasses;
         saved.loopLimit = m_loopLimit;
+        saved.backwardJumps = m_backwardJumps;
         saved.formula = m_formula;
         saved.spanStart = m_pool.getSpanStart();
         saved.spanEnd = m_pool.getSpanEnd();
@@ -220,6 +223,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         m_frameBase = saved.frameBase;
         m_loopPasses = saved.loopPasses;
         m_loopLimit = saved.loopLimit;
+        m_backwardJumps = saved.backwardJumps;
         m_formula = saved.formula;
         m_pool.setCurrentSpan(saved.spanStart, saved.spanEnd);
         m_pool.setCurrentFormula(saved.formula ? saved.formula->getDefinition() : nullptr);

@@ -89,6 +89,7 @@ private:
     [[nodiscard]] uint32_t popBoolean(bool& value);
     void replaceWithBoolean(FLEvalValue*& slot, bool value);
     [[nodiscard]] uint32_t countLoopPass();
+    [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, FLInstructionDecoder& decoder);
 
     // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
     [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
@@ -128,6 +129,10 @@ private:
     bool m_raising = false;
     uint32_t m_loopPasses = 0;
     uint32_t m_loopLimit = DefaultLoopLimit;
+    // Jumps back to an earlier instruction. Code from the encoder counts a
+    // loop pass before every such jump; code that jumps back more often than
+    // it counts passes would run for ever, and stops with the loop error.
+    uint32_t m_backwardJumps = 0;
     uint16_t m_argumentCount = 0;
     uint16_t m_expectedResults = 1;
     bool m_evaluating = false;

@@ -53,6 +53,14 @@ uint32_t FLEvaluator::countLoopPass()
     return Status::Ok;
 }
 
+uint32_t FLEvaluator::jump(const FLInstruction& instruction, uint32_t target, FLInstructionDecoder& decoder)
+{
+    if (target <= instruction.offset && ++m_backwardJumps > m_loopPasses)
+        return m_pool.raise(FormulaError::LoopLimitExceeded);
+    decoder.setPosition(target);
+    return Status::Ok;
+}
+
 uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
 {
     const std::vector<FLOperand>& operands = instruction.operands;
@@ -341,13 +349,12 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, FLInstructionDec
         if (const uint32_t status = popBoolean(condition))
             return status;
         if (!condition)
-            decoder.setPosition(u32Of(operands[0]));
+            return jump(instruction, u32Of(operands[0]), decoder);
         return Status::Ok;
     }
     case opJump:
     case opJumpAlso:
-        decoder.setPosition(u32Of(operands[0]));
-        return Status::Ok;
+        return jump(instruction, u32Of(operands[0]), decoder);
     case opForTest:
         return forTest(u32Of(operands[0]), decoder);
     case opSetLoopLimit:

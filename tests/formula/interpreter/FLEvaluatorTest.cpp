@@ -181,6 +181,10 @@ TEST_F(FLEvaluatorTest, MalformedCodeIsAnErrorNotACrash)
         m_formula.code = c.bytes;
         EXPECT_EQ(m_evaluator.evaluateFormula(m_formula, false), FormulaError::BadFormulaCode);
     }
+    Code forever;
+    forever.number(1).op(opJump).u32(forever.here() - 9 - 8);
+    EXPECT_EQ(evaluate(forever), FormulaError::LoopLimitExceeded)
+        << "jumping back without counting loop passes cannot run for ever";
     Code jumpToEnd;
     jumpToEnd.number(7);
     jumpToEnd.op(opJump).u32(jumpToEnd.here() + 4 + 500);
