@@ -2,6 +2,7 @@
 // null-field stop and its defaults, conditions, jumps that short-circuit,
 // and the values recorded beside an error.
 #include "formula/interpreter/FLEvaluator.h"
+#include "formula/interpreter/FLFormulaEvaluator.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
@@ -318,6 +319,30 @@ TEST_F(FLEvaluatorFieldTest, AnErrorCarriesTheValuesInPlay)
         EXPECT_EQ(values.getAt(i).getKind(), expected[i].kind);
     }
     definition->releaseUse();
+}
+
+} // namespace
+
+namespace {
+
+TEST(FLFormulaEvaluatorTest, TheEvaluatorIsMadeOnceAtTheFirstEvaluationAndKept)
+{
+    FLFormulaEvaluator facade(nullptr, nullptr, nullptr);
+    EXPECT_EQ(facade.getEvaluator(), nullptr);
+    TestFormula formula;
+    Code code;
+    code.number(-1).call(25, 1).op(opEnd);
+    formula.code = code.bytes();
+    ASSERT_EQ(facade.evaluateFormula(formula, false), 0u);
+    FLEvaluator* made = facade.getEvaluator();
+    ASSERT_NE(made, nullptr);
+    const double first = resultNumber(formula);
+    Code repeat;
+    repeat.number(0).call(25, 1).op(opEnd);
+    formula.code = repeat.bytes();
+    ASSERT_EQ(facade.evaluateFormula(formula, false), 0u);
+    EXPECT_EQ(facade.getEvaluator(), made);
+    EXPECT_EQ(resultNumber(formula), first) << "the generator lives with the evaluator";
 }
 
 } // namespace
