@@ -1,6 +1,5 @@
 #include "formula/interpreter/FLEvaluator.h"
 
-#include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/errors/StatusCodes.h"
@@ -145,14 +144,20 @@ uint32_t FLEvaluator::fail(uint32_t id)
 
 uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
 {
-    FLInstructionDecoder decoder(code);
-    FLInstruction instruction;
-    while (!decoder.atEnd()) {
-        if (const uint32_t status = decoder.decode(instruction))
+    // Held here: the cache may drop it while a nested run fills it up.
+    const std::shared_ptr<FLDecodedCode> decoded = m_decodedCode.find(code);
+    if (!decoded)
+        return fail(m_pool.raise(Status::MemoryFull));
+    const uint32_t length = decoded->getLength();
+    uint32_t pc = 0;
+    while (pc < length) {
+        const FLInstruction* instruction = nullptr;
+        if (const uint32_t status = decoded->instructionAt(pc, instruction))
             return fail(m_pool.raise(status));
-        m_pool.setCurrentSpan(instruction.start, instruction.end);
+        m_pool.setCurrentSpan(instruction->start, instruction->end);
+        pc = instruction->next;
         bool ended = false;
-        if (const uint32_t status = execute(instruction, decoder, ended))
+        if (const uint32_t status = execute(*instruction, pc, ended))
             return fail(status);
         if (ended || m_stop)
             break;

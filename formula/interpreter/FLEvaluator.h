@@ -9,6 +9,7 @@
 // Every evaluation starts with an empty stack, span 0, no loop passes and
 // the loop limit 100000; it returns 0 or the id of the error it recorded
 // (the current formula error, with the values in play attached).
+#include "formula/interpreter/FLDecodedCode.h"
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
@@ -19,8 +20,6 @@
 #include <span>
 
 class FLFormulaInterface;
-class FLInstructionDecoder;
-struct FLInstruction;
 class RDReportAlert;
 
 class FLEvaluator {
@@ -76,7 +75,8 @@ private:
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
-    [[nodiscard]] uint32_t execute(const FLInstruction& instruction, FLInstructionDecoder& decoder, bool& ended);
+    // `pc` is the offset of the next instruction; jumps change it.
+    [[nodiscard]] uint32_t execute(const FLInstruction& instruction, uint32_t& pc, bool& ended);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 
@@ -89,14 +89,14 @@ private:
     [[nodiscard]] uint32_t popBoolean(bool& value);
     void replaceWithBoolean(FLEvalValue*& slot, bool value);
     [[nodiscard]] uint32_t countLoopPass();
-    [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, FLInstructionDecoder& decoder);
+    [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc);
 
     // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
     [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
     [[nodiscard]] uint32_t applyBinary(uint8_t opcode);
     [[nodiscard]] uint32_t concatAsText();
     [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
-    [[nodiscard]] uint32_t forTest(uint32_t target, FLInstructionDecoder& decoder);
+    [[nodiscard]] uint32_t forTest(uint32_t target, uint32_t& pc);
     [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
     [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
     [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
@@ -140,4 +140,5 @@ private:
     // Set by an instruction that read a null field: the formula stops.
     uint16_t m_stop = 0;
     FLRandomNumberGenerator m_random;
+    FLDecodedCodeCache m_decodedCode;
 };

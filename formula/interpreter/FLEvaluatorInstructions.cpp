@@ -53,11 +53,11 @@ uint32_t FLEvaluator::countLoopPass()
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::jump(const FLInstruction& instruction, uint32_t target, FLInstructionDecoder& decoder)
+uint32_t FLEvaluator::jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc)
 {
     if (target <= instruction.offset && ++m_backwardJumps > m_loopPasses)
         return m_pool.raise(FormulaError::LoopLimitExceeded);
-    decoder.setPosition(target);
+    pc = target;
     return Status::Ok;
 }
 
@@ -164,7 +164,7 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
     return status;
 }
 
-uint32_t FLEvaluator::forTest(uint32_t target, FLInstructionDecoder& decoder)
+uint32_t FLEvaluator::forTest(uint32_t target, uint32_t& pc)
 {
     if (const uint32_t status = countLoopPass())
         return status;
@@ -181,7 +181,7 @@ uint32_t FLEvaluator::forTest(uint32_t target, FLInstructionDecoder& decoder)
         return status;
     const bool goesOn = step >= 0 ? counter <= end : counter >= end;
     if (!goesOn)
-        decoder.setPosition(target);
+        pc = target;
     return Status::Ok;
 }
 
@@ -218,7 +218,7 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
     return pushValue(array);
 }
 
-uint32_t FLEvaluator::execute(const FLInstruction& instruction, FLInstructionDecoder& decoder, bool& ended)
+uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bool& ended)
 {
     const std::vector<FLOperand>& operands = instruction.operands;
     const uint8_t opcode = instruction.opcode;
@@ -349,14 +349,14 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, FLInstructionDec
         if (const uint32_t status = popBoolean(condition))
             return status;
         if (!condition)
-            return jump(instruction, u32Of(operands[0]), decoder);
+            return jump(instruction, u32Of(operands[0]), pc);
         return Status::Ok;
     }
     case opJump:
     case opJumpAlso:
-        return jump(instruction, u32Of(operands[0]), decoder);
+        return jump(instruction, u32Of(operands[0]), pc);
     case opForTest:
-        return forTest(u32Of(operands[0]), decoder);
+        return forTest(u32Of(operands[0]), pc);
     case opSetLoopLimit:
         m_loopLimit = u32Of(operands[0]);
         return pushBoolean(true);

@@ -35,6 +35,10 @@ private:
     FLFormulaResult m_result;
 };
 
+FLFieldFormulaCatalog::FLFieldFormulaCatalog() = default;
+
+FLFieldFormulaCatalog::~FLFieldFormulaCatalog() = default;
+
 FLRunnableFormula* FLFieldFormulaCatalog::findFormula(const RDFieldDefinitionInterface* definition)
 {
     const auto known = m_programs.find(definition);

@@ -11,7 +11,8 @@
 
 class FLFieldFormulaCatalog : public FLFormulaCatalog {
 public:
-    FLFieldFormulaCatalog() = default;
+    FLFieldFormulaCatalog();
+    ~FLFieldFormulaCatalog();
     FLFieldFormulaCatalog(const FLFieldFormulaCatalog&) = delete;
     FLFieldFormulaCatalog& operator=(const FLFieldFormulaCatalog&) = delete;
 

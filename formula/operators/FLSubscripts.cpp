@@ -4,6 +4,7 @@
 #include "formula/operators/FLConcatenation.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <cmath>
 #include <new>
 #include <utility>
 
