@@ -2,6 +2,7 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -286,6 +287,13 @@ void FLEvaluator::attachValuesInPlay(uint32_t id)
         if (m_context && m_context->getFieldValue(field->asFieldDefinition(), value) == Status::Ok && value)
             text = valueToLiteral(value);
         add(field->getFormulaName(), text, FLFormulaValue::FieldValue);
+    }
+    for (const FLFormulaVariable* variable : m_formula->getReferencedVariables()) {
+        FLEvalValue* value = nullptr;
+        if (!variable || !m_variables || m_variables->readVariable(*variable, m_pool, value) != Status::Ok)
+            continue;
+        add(variable->getName(), valueToLiteral(value), FLFormulaValue::VariableValue);
+        m_pool.freeValue(value);
     }
     const CString& source = definition->getFormulaText();
     for (int16_t i = m_frameBase; i <= m_top; ++i) {

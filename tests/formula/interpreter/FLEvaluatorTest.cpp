@@ -69,6 +69,21 @@ TEST_F(FLEvaluatorTest, AFailureLeavesANullResultNotTheLastOne)
     EXPECT_FALSE(m_formula.result.hasValue());
 }
 
+TEST_F(FLEvaluatorTest, CodeChangedInPlaceIsDecodedAgain)
+{
+    Code first;
+    first.number(1).op(opEnd);
+    m_formula.code = first.bytes();
+    ASSERT_EQ(m_evaluator.evaluateFormula(m_formula, false), 0u);
+    Code second;
+    second.number(2).op(opEnd);
+    const std::vector<uint8_t> bytes = second.bytes();
+    ASSERT_EQ(bytes.size(), m_formula.code.size());
+    std::copy(bytes.begin(), bytes.end(), m_formula.code.begin());
+    ASSERT_EQ(m_evaluator.evaluateFormula(m_formula, false), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 2) << "the same block, new bytes";
+}
+
 TEST_F(FLEvaluatorTest, TheStackHolds1010Values)
 {
     for (const int pushes : {1010, 1011}) {

@@ -4,6 +4,7 @@
 #include "formula/interpreter/FLEvaluator.h"
 
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
@@ -153,6 +154,36 @@ TEST_F(FLEvaluatorParameterTest, MissingLastArgumentsTakeTheirDefaults)
     Code none;
     none.call(CustomFunctionId, 0, m_function).op(opEnd);
     EXPECT_EQ(evaluate(none), FormulaError::CustomFunctionCallFailed) << "a has no default";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FLEvaluatorVariableTest, AnErrorListsTheVariablesTheFormulaNames)
+{
+    reporttest::TestReport report;
+    RDFormulaFieldDefinition* definition = report.addFormula(u"Ratio", u"sum / 0");
+    const FLFormulaVariable* referenced[] = {&m_sum};
+    struct Formula : TestFormula {
+        using TestFormula::TestFormula;
+        std::span<const FLFormulaVariable* const> variables;
+        std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    } formula(definition);
+    formula.variables = referenced;
+    Code code;
+    code.number(2.5).op(opStoreVariable).ref(&m_sum).op(opPop);
+    code.op(opPushVariable, 0, 3).ref(&m_sum).number(0, 6, 7).op(opDivideNumber, 0, 7).op(opEnd);
+    formula.code = code.bytes();
+    ASSERT_EQ(m_evaluator.evaluateFormula(formula, false), FormulaError::DivisionByZero);
+    FLFormulaErrorInfo* error = currentFormulaError();
+    ASSERT_NE(error, nullptr);
+    const FLFormulaValueList& values = error->getValues();
+    ASSERT_GE(values.getCount(), 2u);
+    EXPECT_EQ(values.getAt(0).getName(), u"sum");
+    EXPECT_EQ(values.getAt(0).getValueText(), u"2.5");
+    EXPECT_EQ(values.getAt(0).getKind(), FLFormulaValue::VariableValue);
+    EXPECT_EQ(values.getAt(1).getName(), u"0") << "the variable's own text is listed once, under its name";
 }
 
 } // namespace
