@@ -87,7 +87,7 @@ private:
     [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushBoolean(bool value);
     [[nodiscard]] uint32_t popBoolean(bool& value);
-    void replaceWithBoolean(FLEvalValue*& slot, bool value);
+    [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);
     [[nodiscard]] uint32_t countLoopPass();
     [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc);
 

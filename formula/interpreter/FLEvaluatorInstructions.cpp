@@ -30,12 +30,12 @@ bool isScalarSlot(uint32_t kind)
 
 } // namespace
 
-void FLEvaluator::replaceWithBoolean(FLEvalValue*& slot, bool value)
+uint32_t FLEvaluator::replaceWithBoolean(FLEvalValue*& slot, bool value)
 {
     if (!isScalarSlot(slot->kind)) {
         FLEvalValue* made = nullptr;
-        if (m_pool.allocValue(FLEvalKind::Boolean, 0, made) != Status::Ok)
-            return;
+        if (const uint32_t status = m_pool.allocValue(FLEvalKind::Boolean, 0, made))
+            return status;
         m_pool.freeValue(slot);
         slot = made;
     }
@@ -44,6 +44,7 @@ void FLEvaluator::replaceWithBoolean(FLEvalValue*& slot, bool value)
     slot->rounded = 0;
     slot->start = m_pool.getSpanStart();
     slot->end = m_pool.getSpanEnd();
+    return Status::Ok;
 }
 
 uint32_t FLEvaluator::countLoopPass()
@@ -157,7 +158,7 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
         bool result = false;
         status = ApplyComparison(m_pool, opcode, *leftSlot, right, m_caseSensitive, result);
         if (status == Status::Ok)
-            replaceWithBoolean(leftSlot, result);
+            status = replaceWithBoolean(leftSlot, result);
     }
     if (status == Status::Ok)
         popValues(1);
@@ -330,8 +331,7 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
         bool value = false;
         if (const uint32_t status = m_pool.readBoolean(*m_stack[m_top], value))
             return status;
-        replaceWithBoolean(m_stack[m_top], !value);
-        return Status::Ok;
+        return replaceWithBoolean(m_stack[m_top], !value);
     }
     case opCall:
         return call(static_cast<uint16_t>(operands[0].integer), static_cast<uint16_t>(operands[1].integer),

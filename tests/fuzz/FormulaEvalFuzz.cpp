@@ -181,27 +181,40 @@ void writeOperand(FLCodeWriter& writer, const FLOperand& operand, const void* re
 }
 
 // The decodable instructions of `data`, refs made live, loop passes capped.
+// Each instruction keeps its size, so it moves by the prefix's size alone;
+// a jump to where no instruction starts ends the run instead, since bytes
+// read from the middle of an instruction would be taken for refs.
 uint32_t rewrite(std::span<const uint8_t> data, FLCodeBlock& block)
 {
     const World& objects = world();
+    std::vector<FLInstruction> instructions;
+    std::vector<bool> starts(data.size() + 1, false);
+    FLInstructionDecoder decoder(data);
+    FLInstruction instruction;
+    while (!decoder.atEnd() && decoder.decode(instruction) == 0) {
+        starts[instruction.offset] = true;
+        instructions.push_back(instruction);
+    }
+    starts[decoder.getPosition()] = true;
+    const auto isJump = [](uint8_t opcode) {
+        return (opcode >= opJumpIfFalse && opcode <= opForTest) || opcode == opJumpAlso;
+    };
     return BuildCodeBlock(
         [&](FLCodeWriter& writer) -> uint32_t {
             writer.instruction(opSetLoopLimit, 0, 0);
             writer.u32(MaxLoopPasses);
             writer.instruction(opPop, 0, 0);
             const uint32_t shift = static_cast<uint32_t>(writer.position());
-            FLInstructionDecoder decoder(data);
-            FLInstruction instruction;
-            while (!decoder.atEnd() && decoder.decode(instruction) == 0) {
-                writer.instruction(static_cast<FLOpcode>(instruction.opcode), instruction.start, instruction.end);
-                for (const FLOperand& operand : instruction.operands) {
-                    const bool jump = operand.kind == FLOperandKind::U32 &&
-                                      (instruction.opcode >= opJumpIfFalse && instruction.opcode <= opForTest);
-                    if (jump || (instruction.opcode == opJumpAlso && operand.kind == FLOperandKind::U32)) {
-                        writer.u32(static_cast<uint32_t>(std::min<uint64_t>(operand.integer + shift, UINT32_MAX)));
+            for (const FLInstruction& decoded : instructions) {
+                writer.instruction(static_cast<FLOpcode>(decoded.opcode), decoded.start, decoded.end);
+                for (const FLOperand& operand : decoded.operands) {
+                    if (isJump(decoded.opcode) && operand.kind == FLOperandKind::U32) {
+                        const uint64_t target = operand.integer;
+                        writer.u32(target < starts.size() && starts[target] ? static_cast<uint32_t>(target + shift)
+                                                                            : UINT32_MAX);
                         continue;
                     }
-                    writeOperand(writer, operand, objects.refFor(instruction.opcode, operand.integer), instruction.opcode);
+                    writeOperand(writer, operand, objects.refFor(decoded.opcode, operand.integer), decoded.opcode);
                 }
             }
             return 0;
