@@ -11,7 +11,7 @@ constexpr uint32_t LongestStringBytes = 2 * 65535;
 
 } // namespace
 
-class FLFieldFormulaCatalog::FieldProgram : public FLRunnableFormula {
+class FLFieldFormulaCatalog::FieldProgram final : public FLRunnableFormula {
 public:
     FieldProgram(const RDFormulaFieldDefinitionBase& definition, FLCodeBlock code, bool hasCode)
         : m_definition(definition), m_code(std::move(code)), m_hasCode(hasCode)

@@ -27,7 +27,7 @@ namespace {
 
 constexpr uint32_t MaxLoopPasses = 1000;
 
-class Program : public FLRunnableFormula {
+class Program final : public FLRunnableFormula {
 public:
     explicit Program(const RDFieldDefinitionInterface* definition) : m_definition(definition) {}
     const RDFieldDefinitionInterface* getDefinition() const override { return m_definition; }
