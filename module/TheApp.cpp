@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 
 #include "fields/definitions/RDFieldManager.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
 #include "platform/mfc/AfxState.h"
@@ -21,6 +22,7 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installReportObjects();
+        installFormulaLanguage();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

@@ -10,6 +10,11 @@ constexpr uint32_t ParserCaption = 29120;
 constexpr uint32_t CompilerCaption = 29184;
 constexpr uint32_t CodeCaption = 29248;
 constexpr uint32_t EncoderTitle = 29300;
+// A node kind or operand type for which no instruction is written.
+constexpr uint32_t EncodingFailed = 29301;
+constexpr uint32_t ExitWhileOutsideLoop = 29302;
+constexpr uint32_t ExitDoOutsideLoop = 29303;
+constexpr uint32_t ExitForOutsideLoop = 29304;
 constexpr uint32_t EvaluatorCaption = 29312;
 
 constexpr uint32_t NumericOverflow = 29313;

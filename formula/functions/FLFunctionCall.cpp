@@ -68,77 +68,56 @@ uint16_t FLFunctionCall::keepResult(uint32_t kind, FLEvalValue*& value)
     return returnValue(value);
 }
 
-uint16_t FLFunctionCall::returnNumber(double amount)
+template <typename Fill> uint16_t FLFunctionCall::returnMade(uint32_t kind, Fill fill)
 {
     FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Number, value))
+    if (!keepResult(kind, value))
         return 0;
-    value->amount = amount;
+    fill(*value);
     return 1;
+}
+
+uint16_t FLFunctionCall::returnNumber(double amount)
+{
+    return returnMade(FLEvalKind::Number, [&](FLEvalValue& value) { value.amount = amount; });
 }
 
 uint16_t FLFunctionCall::returnCurrency(double amount)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Currency, value))
-        return 0;
-    value->amount = amount;
-    return 1;
+    return returnMade(FLEvalKind::Currency, [&](FLEvalValue& value) { value.amount = amount; });
 }
 
 uint16_t FLFunctionCall::returnInteger(int32_t number)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Integer, value))
-        return 0;
-    value->integer = number;
-    return 1;
+    return returnMade(FLEvalKind::Integer, [&](FLEvalValue& value) { value.integer = number; });
 }
 
 uint16_t FLFunctionCall::returnBoolean(bool boolean)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Boolean, value))
-        return 0;
-    value->boolean = boolean ? 1 : 0;
-    return 1;
+    return returnMade(FLEvalKind::Boolean, [&](FLEvalValue& value) { value.boolean = boolean ? 1 : 0; });
 }
 
 uint16_t FLFunctionCall::returnDate(uint32_t date)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Date, value))
-        return 0;
-    value->date = date;
-    return 1;
+    return returnMade(FLEvalKind::Date, [&](FLEvalValue& value) { value.date = date; });
 }
 
 uint16_t FLFunctionCall::returnTime(uint32_t time)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::Time, value))
-        return 0;
-    value->time = time;
-    return 1;
+    return returnMade(FLEvalKind::Time, [&](FLEvalValue& value) { value.time = time; });
 }
 
 uint16_t FLFunctionCall::returnDateTime(uint32_t date, uint32_t time)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::DateTime, value))
-        return 0;
-    value->date = date;
-    value->time = time;
-    return 1;
+    return returnMade(FLEvalKind::DateTime, [&](FLEvalValue& value) {
+        value.date = date;
+        value.time = time;
+    });
 }
 
 uint16_t FLFunctionCall::returnString(const CString& text)
 {
-    FLEvalValue* value = nullptr;
-    if (!keepResult(FLEvalKind::String, value))
-        return 0;
-    value->text = text;
-    return 1;
+    return returnMade(FLEvalKind::String, [&](FLEvalValue& value) { value.text = text; });
 }
 
 uint16_t FLFunctionCall::returnValue(FLEvalValue* value)
@@ -156,6 +135,12 @@ FLEvalValue* FLFunctionCall::takeResult()
     FLEvalValue* result = m_result;
     m_result = nullptr;
     return result;
+}
+
+uint16_t FLFunctionCall::stopFormula()
+{
+    m_stops = true;
+    return 1;
 }
 
 uint16_t FLFunctionCall::raiseError(uint32_t id) const

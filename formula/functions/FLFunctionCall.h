@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class FLFormulaInterface;
+struct FLFormattingContext;
 
 class FLFunctionCall {
 public:
@@ -36,6 +37,10 @@ public:
     FLFormulaInterface* getEnvironment() const { return m_environment; }
     uint32_t getStart() const { return m_start; }
     uint32_t getEnd() const { return m_end; }
+    // What a format formula formats; none outside format formulas. The
+    // interpreter sets it for the calls of a format formula.
+    void setFormattingContext(const FLFormattingContext* context) { m_formatting = context; }
+    const FLFormattingContext* getFormattingContext() const { return m_formatting; }
 
     // Readers of argument `k`; 29331 is recorded for a kind they do not
     // take. Numbers come in hundredths (an integer n reads as n x 100).
@@ -68,6 +73,10 @@ public:
     // The result, handed to the caller, which owns it; none before one is set.
     FLEvalValue* takeResult();
     bool hasResult() const { return m_result != nullptr; }
+    // Ends the formula with a null result: the call succeeds (1) without a
+    // result, and the interpreter, seeing `stopsFormula`, sets its stop flag.
+    uint16_t stopFormula();
+    bool stopsFormula() const { return m_stops; }
 
     // Failures; each records one error and returns 0. `raiseError` points
     // at the whole call; the argument errors point at argument `k` and are
@@ -81,6 +90,8 @@ public:
 
 private:
     uint16_t keepResult(uint32_t kind, FLEvalValue*& value);
+    // A new result of `kind` that `fill` gives its value; 1, or 0 without memory.
+    template <typename Fill> uint16_t returnMade(uint32_t kind, Fill fill);
     uint16_t raiseArgumentError(uint16_t k, uint32_t textId, std::initializer_list<MessageArgument> arguments) const;
 
     FLEvalValuePool& m_pool;
@@ -91,6 +102,8 @@ private:
     uint32_t m_start;
     uint32_t m_end;
     FLEvalValue* m_result = nullptr;
+    const FLFormattingContext* m_formatting = nullptr;
+    bool m_stops = false;
 };
 
 // What every built-in function implementation looks like.

@@ -33,6 +33,12 @@ constexpr KindName SExpressionKindNames[] = {
     {NK_WhileDo, u"while-do"},      {NK_WhileWend, u"while-wend"},  {NK_DoWhile, u"do-while"},
     {NK_ExitWhile, u"exit-while"},  {NK_ExitFor, u"exit-for"},      {NK_ExitFunction, u"exit-function"},
     {NK_ForInit, u"for-init"},
+    // Kinds the compiler makes.
+    {NK_VariableValue, u"value"},   {NK_ToRange, u"to-range"},      {NK_ToArray, u"to-array"},
+    {NK_ToRangeArray, u"to-range-array"}, {NK_ToCurrencyRange, u"to-currency-range"},
+    {NK_ToCurrencyArray, u"to-currency-array"}, {NK_ToCurrencyRangeArray, u"to-currency-range-array"},
+    {NK_ToDateTimeStart, u"day-start"}, {NK_ToDateTimeEnd, u"day-end"}, {NK_ToDateTimeRange, u"to-date-time-range"},
+    {NK_ToDateTimeArray, u"to-date-time-array"}, {NK_ToDateTimeRangeArray, u"to-date-time-range-array"},
 };
 
 void appendNumber(std::u16string& out, double value)
@@ -62,6 +68,12 @@ void appendLeaf(std::u16string& out, const FLParseTreeNode& node)
         out += u"int:";
         appendWhole(out, node.getWord());
         return;
+    case NK_IntegerRangeConst:
+        out += u"int:";
+        appendWhole(out, static_cast<int32_t>(node.getWord(0)));
+        out += u"...";
+        appendWhole(out, static_cast<int32_t>(node.getWord(1)));
+        return;
     case NK_BooleanConst:
         out += node.getBoolean() ? u"True" : u"False";
         return;
@@ -79,6 +91,14 @@ void appendLeaf(std::u16string& out, const FLParseTreeNode& node)
         out += u' ';
         appendWhole(out, node.getWord(1));
         out += u'#';
+        return;
+    case NK_DateConst:
+        out += u"date:";
+        appendWhole(out, node.getWord());
+        return;
+    case NK_TimeConst:
+        out += u"time:";
+        appendWhole(out, node.getWord());
         return;
     case NK_Field:
         out += u'{';

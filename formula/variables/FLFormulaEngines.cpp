@@ -1,25 +1,47 @@
 #include "formula/variables/FLFormulaEngines.h"
 
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/userfunctions/FLUserFunctionManager.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
+#include "report/formulas/FLFormulaInterface.h"
+#include "foundation/records/CSRecordArchive.h"
 
 #include <new>
 
 FLFormulaEngines::FLFormulaEngines(FLFormulaInterface& owner) : m_owner(owner) {}
 
-FLFormulaEngines::~FLFormulaEngines() = default;
-
-uint32_t FLFormulaEngines::init(uint32_t)
+FLFormulaEngines::~FLFormulaEngines()
 {
-    m_variables.reset(new (std::nothrow) FLFormulaVariableManager(&m_owner));
-    return m_variables ? 0 : ReportError(Status::MemoryFull);
+    if (!m_ownedState)
+        return;
+    // Engines made after these may own the state now.
+    if (m_ownedState->getOwner() == this)
+        m_ownedState->setOwner(nullptr);
+    m_ownedState->release();
 }
 
-FLUserFunctionManager* FLFormulaEngines::getUserFunctionManager() const
+uint32_t FLFormulaEngines::init(uint32_t argument)
 {
-    return nullptr;
+    m_variables.reset(new (std::nothrow) FLFormulaVariableManager(&m_owner));
+    m_userFunctions.reset(new (std::nothrow) FLUserFunctionManager);
+    if (!m_variables || !m_userFunctions)
+        return ReportError(Status::MemoryFull);
+    // A module that cannot serve is passed over: the manager keeps the
+    // status for those who ask.
+    const uint32_t status = m_userFunctions->initialize(argument);
+    if (status == Status::MemoryFull)
+        return status;
+    if (status)
+        (void)ClearCurrentError();
+    m_ownedState = FLFormulaVariableState::from(m_owner.getFormulaState());
+    if (m_ownedState) {
+        m_ownedState->addRef();
+        m_ownedState->setOwner(this);
+    }
+    return 0;
 }
 
 uint32_t FLFormulaEngines::storeVariables(CSRecordArchive& archive)
@@ -29,7 +51,12 @@ uint32_t FLFormulaEngines::storeVariables(CSRecordArchive& archive)
 
 uint32_t FLFormulaEngines::loadVariables(CSRecordArchive& archive)
 {
-    return m_variables->load(archive);
+    // An interface without engines stores no variable records: a report
+    // saved before anything made them has none to read.
+    bool stored = false;
+    if (uint32_t status = archive.peekRecordTag(FLFormulaVariableManager::HeadTag, stored))
+        return status;
+    return stored ? m_variables->load(archive) : 0;
 }
 
 uint32_t FLFormulaEngines::loadLegacyVariables(CSArchive& archive)
@@ -41,6 +68,11 @@ uint32_t FLFormulaEngines::loadLegacyVariables(CSArchive& archive)
         return 0;
     std::unique_ptr<FLFormulaVariableManager> stored(static_cast<FLFormulaVariableManager*>(object));
     return m_variables->takeVariablesOf(*stored);
+}
+
+FLFormulaState* FLFormulaEngines::getParentFormulaState()
+{
+    return m_owner.getParentFormulaState();
 }
 
 std::unique_ptr<FormulaEngines> CreateFormulaEngines(FLFormulaInterface& owner, uint32_t argument, uint32_t& status)

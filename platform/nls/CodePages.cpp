@@ -149,6 +149,22 @@ BOOL IsValidCodePage(UINT codePage)
     return codePage == CP_UTF8 || icuNameOf(codePage) != nullptr ? TRUE : FALSE;
 }
 
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar)
+{
+    const char* icuName = icuNameOf(resolveCodePage(codePage));
+    if (!icuName)
+        return FALSE;
+    Converter converter = openConverter(icuName);
+    if (!converter)
+        return FALSE;
+    // Only the table-driven multi-byte converters know lead bytes; the
+    // others answer with an error, and then no byte leads.
+    UBool starters[256] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_getStarters(converter.get(), starters, &status);
+    return U_SUCCESS(status) && starters[testChar] ? TRUE : FALSE;
+}
+
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount, LPWSTR destination,
                         int destinationCount)
 {

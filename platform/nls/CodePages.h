@@ -25,6 +25,12 @@ UINT GetOEMCP();
 // the Japanese and Korean EUC and ISO-2022 forms and GB 18030).
 BOOL IsValidCodePage(UINT codePage);
 
+// Whether `testChar` starts a two-byte character in the code page (the lead
+// bytes of 932, 936, 949, 950 and the other multi-byte forms); FALSE for
+// every byte of a single-byte code page and for a code page that cannot be
+// converted.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
+
 // Converts sourceCount bytes (negative: up to and including the terminator)
 // to wide text. Returns the number of units written, or with a destination
 // size of 0 the number needed. A byte sequence the code page does not define

@@ -218,6 +218,8 @@ bool isNumericType(LCTYPE type)
     case LOCALE_ICALENDARTYPE:
     case LOCALE_IPAPERSIZE:
     case LOCALE_INEGNUMBER:
+    case LOCALE_IFIRSTDAYOFWEEK:
+    case LOCALE_IFIRSTWEEKOFYEAR:
         return true;
     default:
         return false;
@@ -241,6 +243,22 @@ uint32_t paperNumber(const icu::Locale& locale)
             if (paper.height == height && paper.width == width)
                 return paper.number;
     return 9;
+}
+
+enum class WeekRule { firstDay, firstWeek };
+
+// ICU counts weekdays from Sunday = 1, the platform from Monday = 0; a first
+// week of one day is the week of 1 January, of seven days the first full one.
+std::optional<std::u16string> weekRule(const icu::Locale& locale, WeekRule rule)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    if (U_FAILURE(status) || !calendar)
+        return std::nullopt;
+    if (rule == WeekRule::firstDay)
+        return decimalText(static_cast<uint32_t>((calendar->getFirstDayOfWeek(status) + 5) % 7));
+    uint8_t minimalDays = calendar->getMinimalDaysInFirstWeek();
+    return decimalText(minimalDays == 1 ? 0 : minimalDays == 7 ? 1 : 2);
 }
 
 struct Datum {
@@ -289,6 +307,10 @@ Datum readDatum(LCID locale, const std::string& name, LCTYPE type)
     }
     case LOCALE_IPAPERSIZE:
         return {true, decimalText(paperNumber(icuLocale))};
+    case LOCALE_IFIRSTDAYOFWEEK:
+        return {true, weekRule(icuLocale, WeekRule::firstDay)};
+    case LOCALE_IFIRSTWEEKOFYEAR:
+        return {true, weekRule(icuLocale, WeekRule::firstWeek)};
     case LOCALE_SDECIMAL:
         return {true, numberSymbol(icuLocale, Symbols::kDecimalSeparatorSymbol)};
     case LOCALE_STHOUSAND:

@@ -17,6 +17,10 @@
 //                   Arabic-Indic for ar, Thai for th, 0-9 for zh
 //   IPAPERSIZE      the paper number of ICU's paper size: 1 Letter,
 //                   5 Legal, 8 A3, 9 A4 (any other size)
+//   IFIRSTDAYOFWEEK ICU's first day of the week, 0 Monday to 6 Sunday
+//   IFIRSTWEEKOFYEAR from ICU's minimal days in the first week: 0 the week
+//                   holding 1 January (1 day), 1 the first full week
+//                   (7 days), 2 the first week with four days (any other)
 // Answers are kept per locale, so the data are read from ICU once.
 #include "platform/base/WinTypes.h"
 
@@ -62,6 +66,8 @@ constexpr LCTYPE LOCALE_STIMEFORMAT = 0x00001003;
 constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x00001004;
 constexpr LCTYPE LOCALE_ICALENDARTYPE = 0x00001009;
 constexpr LCTYPE LOCALE_IPAPERSIZE = 0x0000100A;
+constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x0000100C;
+constexpr LCTYPE LOCALE_IFIRSTWEEKOFYEAR = 0x0000100D;
 constexpr LCTYPE LOCALE_INEGNUMBER = 0x00001010;
 
 // Modifiers that may be added to a type.

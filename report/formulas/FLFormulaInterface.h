@@ -24,7 +24,7 @@
 
 class CSDWordArray;
 class DSDataValueList;
-class FLEvalValue;
+struct FLEvalValue;
 class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class DSDataValueList;
-class FLEvalValue;
+struct FLEvalValue;
 class FLFormulaState;
 class RDFieldDefinition;
 

@@ -2,6 +2,8 @@
 // records in "Contents": the first byte picks the reader, the rest is the
 // stream. Every reader must end with a status, never a crash, and whatever
 // it made must be deletable.
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
@@ -26,11 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CSRecordArchive archive(file, 0x700, 0);
     FLFormulaVariableManager manager(nullptr);
-    // A count read from the stream never makes more variables than records
-    // 280 follow, each at least two bytes.
-    (void)manager.load(archive);
-    if (manager.countVariables(false) > static_cast<int32_t>(size / 2))
-        __builtin_trap();
+    if ((data[0] & 1) == 0) {
+        // A count read from the stream never makes more variables than
+        // records 280 follow, each at least two bytes.
+        (void)manager.load(archive);
+        if (manager.countVariables(false) > static_cast<int32_t>(size / 2))
+            __builtin_trap();
+    } else {
+        for (FLValueType type = FLType::Number; type <= FLType::StringRangeArray; ++type) {
+            if (type != FLType::Unassigned)
+                (void)manager.createVariable(u"v", type, FLVariableScope::Global, nullptr);
+        }
+        (void)manager.createVariable(u"l", FLType::Number, FLVariableScope::Local, nullptr);
+        FLFormulaVariableState* state = nullptr;
+        bool dropped = false;
+        if (FLFormulaVariableState::load(archive, manager, state, dropped) == 0) {
+            state->addRef();
+            state->release();
+        }
+    }
     ClearCurrentError();
     return 0;
 }

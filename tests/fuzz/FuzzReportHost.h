@@ -8,6 +8,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/records/DocumentKey.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
@@ -32,6 +33,7 @@ inline void startHost()
     SetHostMessageSink(&sink);
     RDFieldManager::installMakers();
     installReportObjects();
+    installFormulaLanguage();
 }
 
 // A main report's document holding an empty compound file in memory as its

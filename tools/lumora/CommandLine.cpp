@@ -2,6 +2,7 @@
 
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
@@ -70,6 +71,7 @@ int runCommand(int argc, char** argv)
     }
     RDFieldManager::installMakers();
     installReportObjects();
+    installFormulaLanguage();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -6,6 +6,7 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "tools/lumora/FormulaCheckCommand.h"
 #include "tools/lumora/ReportHost.h"
 
 #include <cstdio>
@@ -20,14 +21,21 @@ const char* const FormulaCommandsHelp =
     "  formula parse TEXT [--basic]\n"
     "                  parse TEXT in the default syntax (or the Basic one) and print\n"
     "                  its tree as an S-expression, or the first error as\n"
-    "                  'id start end message'; no report's fields are known\n";
+    "                  'id start end message'; no report's fields are known\n"
+    "  formula check TEXT [--basic] [--report FILE]\n"
+    "                  compile TEXT and print its result type and length, its\n"
+    "                  flags, the fields and variables it refers to, or the first\n"
+    "                  error as 'id start end message'; with a report, its\n"
+    "                  formulas are compiled and listed first and TEXT may name\n"
+    "                  its fields\n";
 
 namespace {
 
 int usage()
 {
     std::fprintf(stderr, "usage: lumora formula disasm HEX\n"
-                         "       lumora formula parse TEXT [--basic]\n");
+                         "       lumora formula parse TEXT [--basic]\n"
+                         "       lumora formula check TEXT [--basic] [--report FILE]\n");
     return 2;
 }
 
@@ -95,6 +103,23 @@ bool RunFormulaCommand(int argc, char** argv, int& exitCode)
         }
         const ReportHost host;
         exitCode = parseFormulaText(argv[3], basic);
+        return true;
+    }
+    if (argc >= 4 && std::string(argv[2]) == "check") {
+        bool basic = false;
+        std::string report;
+        for (int i = 4; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "--basic" && !basic) {
+                basic = true;
+            } else if (option == "--report" && report.empty() && i + 1 < argc) {
+                report = argv[++i];
+            } else {
+                exitCode = usage();
+                return true;
+            }
+        }
+        exitCode = CheckFormulaText(argv[3], basic, report);
         return true;
     }
     if (argc < 4 || std::string(argv[2]) != "disasm") {

@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     module.attachThread(nullptr);
     RDFieldManager::installMakers();
     installReportObjects();
+    installFormulaLanguage();
 
     std::vector<const SampleReport*> chosen;
     for (int i = 2; i < argc; ++i) {

@@ -210,6 +210,7 @@ const ErrorText errorTexts[] = {
     {29362, u"The numeric method failed.  Try different parameter values."},
     {29363, u"The number of form type is out of range.  Valid numbers are 0, 1, 2."},
     {29364, u"The size of the array must be greater than %1s"},
+    {29370, u"The print date and time are known only while a report runs the formula."},
     {31685, u"ufmanager.dll is not found."},
 };
 

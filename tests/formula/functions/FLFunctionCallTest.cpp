@@ -4,6 +4,7 @@
 #include "formula/functions/FLFunctionCall.h"
 
 #include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/functions/FLFormattingContext.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST_F(FLFunctionCallTest, ArgumentErrorsNameTheFunctionAndPointAtTheArgument)
         EXPECT_EQ(CString(error->getMessage()), CString(item.message));
         ClearCurrentError();
     }
+}
+
+TEST_F(FLFunctionCallTest, AStopSucceedsWithoutAResultAndTheContextIsCarried)
+{
+    FLFunctionCall c = call();
+    EXPECT_EQ(c.getFormattingContext(), nullptr);
+    FLFormattingContext formatting;
+    c.setFormattingContext(&formatting);
+    EXPECT_EQ(c.getFormattingContext(), &formatting);
+    EXPECT_FALSE(c.stopsFormula());
+    EXPECT_EQ(c.stopFormula(), 1);
+    EXPECT_TRUE(c.stopsFormula());
+    EXPECT_FALSE(c.hasResult());
+    EXPECT_EQ(GetCurrentError().getCode(), 0u);
 }
 
 TEST_F(FLFunctionCallTest, APlainErrorPointsAtTheWholeCall)

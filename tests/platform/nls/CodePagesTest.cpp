@@ -210,4 +210,21 @@ TEST(CodePagesTest, ShiftedEncodingsConvertBothWays)
     EXPECT_EQ(toWide(54936, toBytes(54936, u"😀中")), u"😀中");
 }
 
+TEST(CodePagesTest, LeadBytesOfDoubleByteCodePages)
+{
+    struct Case {
+        UINT codePage;
+        BYTE byte;
+        BOOL lead;
+    };
+    const Case cases[] = {
+        {932, 0x82, TRUE},  {932, 0x9F, TRUE},  {932, 0xE0, TRUE},  {932, 0xA0, FALSE}, {932, 0x41, FALSE},
+        {932, 0xB1, FALSE}, {936, 0xB0, TRUE},  {936, 0x7F, FALSE}, {950, 0xA4, TRUE},  {1252, 0x82, FALSE},
+        {1252, 0xE0, FALSE}, {CP_ACP, 0x82, FALSE}, {12345, 0x82, FALSE},
+    };
+    for (const Case& item : cases)
+        EXPECT_EQ(IsDBCSLeadByteEx(item.codePage, item.byte), item.lead)
+            << "code page " << item.codePage << " byte " << int(item.byte);
+}
+
 } // namespace

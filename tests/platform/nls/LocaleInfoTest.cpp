@@ -165,6 +165,24 @@ TEST(LocaleInfoTest, NamesCodePagesAndCalendars)
     });
 }
 
+TEST(LocaleInfoTest, WeekRules)
+{
+    expectTable({
+        {English, LOCALE_IFIRSTDAYOFWEEK, u"6"},
+        {English, LOCALE_IFIRSTWEEKOFYEAR, u"0"},
+        {German, LOCALE_IFIRSTDAYOFWEEK, u"0"},
+        {German, LOCALE_IFIRSTWEEKOFYEAR, u"2"},
+        {0x0809, LOCALE_IFIRSTDAYOFWEEK, u"0"},
+        {0x0809, LOCALE_IFIRSTWEEKOFYEAR, u"2"},
+        {French, LOCALE_IFIRSTWEEKOFYEAR, u"2"},
+    });
+    WCHAR buffer[2];
+    ASSERT_EQ(GetLocaleInfoW(German, LOCALE_IFIRSTWEEKOFYEAR | LOCALE_RETURN_NUMBER, buffer, 2), 2);
+    DWORD value = 0;
+    std::memcpy(&value, buffer, sizeof value);
+    EXPECT_EQ(value, 2u);
+}
+
 TEST(LocaleInfoTest, DefaultLocalesFollowTheEnvironment)
 {
     ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");

@@ -265,6 +265,11 @@ TEST_F(MemoryFullTest, Fields)
     expectMemoryFullOrDone({"fields", report(), "includeParameters", "includeGroupNames"}, {}, true);
 }
 
+TEST_F(MemoryFullTest, FormulaCheck)
+{
+    expectMemoryFullOrDone({"formula", "check", "numbervar x := [1, 2][1]; if x > 0 then 'a' & x else 'b'"}, {}, true);
+}
+
 TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
 {
     RecordArchiveLimits limits;

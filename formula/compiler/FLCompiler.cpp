@@ -1,0 +1,3 @@
+#include "formula/compiler/FLCompiler.h"
+
+IMPLEMENT_DYNAMIC(FLCompiler, CSObject)

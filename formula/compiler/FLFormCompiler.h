@@ -1,0 +1,252 @@
+#pragma once
+// The working compiler: made for one compile request, it parses the
+// formula, types every node of the tree (rewriting it where the rules ask),
+// collects the fields, alerts and variables the formula refers to, decides
+// when the formula can be evaluated, and hands the report what it found.
+// Only the first error is kept; a rule that raises one returns false and
+// every caller returns at once.
+//
+// The type rules live in files by theme: the dispatch, conversions and
+// statements (CheckNode.cpp, TypeConversions.cpp, StatementRules.cpp), the
+// operators, ranges and comparisons (OperatorRules.cpp,
+// ComparisonRules.cpp), and the fields, dependencies and evaluation time
+// (FieldRules.cpp, DependencyRules.cpp).
+//
+// Own virtual operations after FLCompiler's init: compileToType, compile,
+// compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall.
+#include "formula/compiler/FLCompileRequest.h"
+#include "formula/compiler/FLCompiler.h"
+#include "formula/compiler/NodeSlot.h"
+#include "formula/tree/FLParseTreeNode.h"
+#include "formula/types/FLValueType.h"
+
+#include <memory>
+#include <vector>
+
+class FLFormulaParser;
+class FLFormulaVariable;
+class RDReportAlert;
+struct FormulaCompilation;
+
+// The evaluation and dependency flags of one compile, all 0 at its start.
+struct FLCompileFlags {
+    uint16_t readsRecords = 0;
+    uint16_t usesSummaries = 0;
+    uint16_t usesRunningTotals = 0;
+    uint16_t printsRecords = 0;
+    uint16_t usesParameters = 0;
+    uint16_t usesPreviousOrNext = 0;
+    uint16_t usesCurrentDateTime = 0;
+    uint16_t comparesStrings = 0;
+    uint16_t usesDefaultAttribute = 0;
+    uint16_t usesCurrentFieldValue = 0;
+    uint16_t usesToWords = 0;
+    uint16_t usesAlerts = 0;
+    uint16_t usesTotalPageCount = 0;
+    uint16_t usesMemoFields = 0;
+    uint16_t usesPrintTimeSpecialFields = 0;
+};
+
+// A formula variable the formula uses: its name, scope and type, and,
+// while the compile runs, the variable of the environment's variable
+// manager (none in an environment without one, and none afterwards: only
+// the formulas that use a variable keep it).
+struct FLReferencedVariable {
+    CString name;
+    uint32_t scope = 0;
+    FLValueType type = 0;
+    FLFormulaVariable* variable = nullptr;
+};
+
+// When a formula can be evaluated.
+namespace FLEvaluationTime {
+constexpr uint32_t Unspecified = 0;
+constexpr uint32_t BeforeReadingRecords = 1;
+constexpr uint32_t WhileReadingRecords = 2;
+constexpr uint32_t WhilePrintingRecords = 3;
+} // namespace FLEvaluationTime
+
+class FLFormCompiler : public FLCompiler {
+    DECLARE_DYNAMIC(FLFormCompiler)
+public:
+    // `enclosing` is the compiler compiling a formula that refers to this
+    // one (none for a request of its own); the chain finds cycles.
+    FLFormCompiler(FLFormulaInterface* environment, FLFormCompiler* enclosing);
+    ~FLFormCompiler() override;
+
+    // Makes and initialises the parser.
+    bool init() override;
+    // A formula whose result must have the internal field value type
+    // `fieldType` (6, 7, 8 or 11): 29253, 29254 or 29255 otherwise.
+    [[nodiscard]] virtual uint32_t compileToType(const FLCompileRequest& formula, int32_t fieldType,
+        FormulaCompilation& compilation);
+    // The general entry: fills `compilation` and returns 0, or the first
+    // error (the compilation then tells no more than its status and span).
+    [[nodiscard]] virtual uint32_t compile(const FLCompileRequest& formula, FormulaCompilation& compilation);
+    // A formula whose result must be a boolean: 29220 otherwise.
+    [[nodiscard]] virtual uint32_t compileCondition(const FLCompileRequest& formula, FormulaCompilation& compilation);
+    // The entry given (compileToType with `fieldType` for the typed one).
+    [[nodiscard]] uint32_t compileThrough(FormulaCompileEntry entry, const FLCompileRequest& formula,
+        int32_t fieldType, FormulaCompilation& compilation);
+    // The pipeline proper: parse, check, dependencies, then the results.
+    virtual bool translate();
+    // Types the node in `slot`, possibly replacing it; an empty slot is
+    // accepted.
+    virtual bool checkNode(NodeSlot slot);
+    // Gives a field node the type of its field.
+    virtual bool checkFieldNode(FLParseTreeNode& node);
+    // Function calls have no rules yet: 29238 at the call.
+    virtual bool checkFunctionCall(NodeSlot slot);
+
+    // The compiler whose compile runs on this thread now, innermost first;
+    // none outside a compile. A referenced formula compiled on demand
+    // takes it as its enclosing compiler.
+    static FLFormCompiler* active();
+
+    // Results of the last compile.
+    const FLCompileFlags& getFlags() const { return m_flags; }
+    int32_t getResultFieldType() const { return m_resultFieldType; }
+    uint32_t getResultLength() const { return m_resultLength; }
+    uint32_t getEvaluationTime() const { return m_evaluationTime; }
+    const std::vector<FLReferencedVariable>& getReferencedVariables() const { return m_referencedVariables; }
+    uint16_t assignsNonLocal() const { return m_assignsNonLocal; }
+    uint16_t assignsShared() const { return m_assignsShared; }
+    const FLCompileRequest& getRequest() const { return m_request; }
+    // The checked tree of the last compile; none for an empty formula or a
+    // failed parse.
+    const FLParseTreeNode* getCheckedTree() const { return m_root.get(); }
+    FLFormCompiler* getEnclosing() const { return m_enclosing; }
+
+    // Records `id` (none when 0 or when an error is recorded already) at
+    // the span of `node` (0 and 0 for none), with `argument` as the text
+    // of its message; always false.
+    bool raise(uint32_t id, const FLParseTreeNode* node, const CString& argument = CString());
+
+    // The evaluation-time setters: each sets its flag and fails when the
+    // evaluation time or the formula kind forbids it.
+    bool needRecords();
+    bool needSummaries();
+    bool needRunningTotals();
+    bool needPrinting();
+    bool needAlerts();
+    bool needTotalPageCount();
+    bool needPrintTimeSpecialFields();
+    void noteMemoField() { m_flags.usesMemoFields = 1; }
+    // The evaluation time a formula asks for itself (1 before, 2 while
+    // reading, 3 while printing records): taken when none is set yet (2
+    // and 3 also set their flags); 29233 at `call` when another is.
+    bool askEvaluationTime(uint32_t time, const FLParseTreeNode* call);
+
+protected:
+    // checkNode for every kind but sequences, and for those (CheckNode.cpp).
+    bool checkNodeOfKind(NodeSlot slot);
+    bool checkSequence(FLParseTreeNode& sequence);
+
+    // Conversions and checks shared by every rule (TypeConversions.cpp).
+    enum class Operand { Number, NumberOrCurrency, Boolean, String, DateOrDateTime, TimeOrDateTime, AnyScalar };
+    // The node must be of the kind the check names, else its error.
+    bool require(Operand check, const FLParseTreeNode* node);
+    // The last statement of a sequence, a variable, becomes its value.
+    bool valueOf(NodeSlot slot);
+    bool convertTo(FLValueType type, NodeSlot slot);
+    bool commonType(FLValueType& common, const FLParseTreeNode* node);
+    bool toCurrency(NodeSlot slot);
+    bool toDateTime(NodeSlot slot, bool atEnd);
+    bool toRange(NodeSlot slot);
+    bool toArray(NodeSlot slot);
+    // NodeSlot::wrap, raising 14594 when it fails.
+    bool wrap(NodeSlot slot, uint32_t kind, FLValueType type);
+    // The error for a node of type `given` where `required` must stand.
+    static uint32_t requiredTypeError(FLValueType required, FLValueType given);
+
+    // Statements, arrays and subscripts (StatementRules.cpp).
+    bool checkAssignment(FLParseTreeNode& node);
+    bool checkElementAssignment(FLParseTreeNode& node);
+    bool checkThenElse(FLParseTreeNode& node);
+    bool checkFor(FLParseTreeNode& node);
+    bool checkForInit(FLParseTreeNode& node);
+    bool checkSubscript(FLParseTreeNode& node, bool subscriptedIsVariable);
+    bool checkArrayLiteral(FLParseTreeNode& node);
+    bool checkRedim(FLParseTreeNode& node);
+    // The flags an assignment to a variable of `scope` sets.
+    void noteAssignmentScope(uint32_t scope);
+    // Gives `type` to every variable of `name` in the whole tree.
+    void spreadVariableType(const CString& name, FLValueType type);
+
+    // Operators, ranges and comparisons (OperatorRules.cpp,
+    // ComparisonRules.cpp).
+    bool checkOperator(NodeSlot slot);
+    bool checkMultiply(FLParseTreeNode& node);
+    bool checkDivide(FLParseTreeNode& node);
+    bool checkMod(FLParseTreeNode& node);
+    bool checkPercent(FLParseTreeNode& node);
+    bool checkAdd(FLParseTreeNode& node);
+    bool checkSubtract(FLParseTreeNode& node);
+    bool checkSign(NodeSlot slot);
+    bool checkToCurrency(NodeSlot slot);
+    bool checkNot(NodeSlot slot);
+    bool checkRange(FLParseTreeNode& node);
+    bool checkOpenRange(FLParseTreeNode& node);
+    bool checkEqual(FLParseTreeNode& node);
+    bool checkIn(FLParseTreeNode& node);
+    bool checkOrdering(FLParseTreeNode& node);
+    bool checkLike(FLParseTreeNode& node);
+    // Currency on both when either operand is currency-based.
+    bool promoteNumberOrCurrency(FLParseTreeNode& node);
+    // The start of the day on both when both are date-based and either is
+    // a date-time.
+    bool promoteDateOrDateTime(FLParseTreeNode& node);
+
+    // Fields, dependencies and evaluation time (FieldRules.cpp,
+    // DependencyRules.cpp).
+    bool checkField(FLParseTreeNode& node);
+    bool checkReferencedFormula(FLParseTreeNode& node, RDFieldDefinitionInterface& formula);
+    bool collectDependencies(FLParseTreeNode* root);
+    bool collectNode(FLParseTreeNode& node);
+    bool collectField(FLParseTreeNode& node, RDFieldDefinitionInterface& field);
+    bool collectVariable(FLParseTreeNode& node);
+    bool propagateFormula(const FLParseTreeNode& node, RDFieldDefinitionInterface& formula);
+    bool propagateSummarized(const FLParseTreeNode& node, RDFieldDefinitionInterface* summarized);
+    bool checkAlertConstancy(const FLParseTreeNode& node, RDFieldDefinitionInterface& field);
+    // Whether this formula or an enclosing compiler's is `formula`.
+    bool isInCompileChain(const RDFieldDefinitionInterface* formula) const;
+    bool isAlertFormula() const;
+
+    FLCompileRequest m_request;
+    FLFormCompiler* m_enclosing;
+    std::unique_ptr<FLFormulaParser> m_parser;
+    FLNodePtr m_root;
+    int32_t m_resultFieldType = 0;
+    uint32_t m_resultLength = 0;
+    // "Formula" for a Basic formula, a custom function's own name; an
+    // assignment to it is the result.
+    CString m_formulaName;
+    FLCompileFlags m_flags;
+    uint32_t m_evaluationTime = 0;
+    std::vector<RDFieldDefinitionInterface*> m_referencedFields;
+    std::vector<RDReportAlert*> m_referencedAlerts;
+    std::vector<FLReferencedVariable> m_referencedVariables;
+    uint16_t m_assignsNonLocal = 0;
+    uint16_t m_assignsShared = 0;
+    // How deep checkNode has recursed.
+    uint32_t m_depth = 0;
+
+private:
+    // Steps of translate.
+    bool checkTree();
+    bool takeResultType();
+    // Pipeline steps whose stages are not made yet; each keeps the tree as
+    // it is and succeeds.
+    bool buildExpertInfo();
+    bool simplifyTree();
+    bool encodeTree();
+    bool deduceStringLength();
+    void storeResults();
+    // At the end of every compile.
+    void releaseVariables();
+
+    FormulaCompilation* m_compilation = nullptr;
+    uint32_t m_errorStart = 0;
+    uint32_t m_errorEnd = 0;
+    FLFormCompiler* m_previousActive = nullptr;
+};

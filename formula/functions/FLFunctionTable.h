@@ -1,0 +1,22 @@
+#pragma once
+// The tables through which each family of built-in functions answers the
+// dispatch: one row per function id.
+#include "formula/functions/FLFunctionCall.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// One row of a family's table: a function id and its implementation.
+struct FLFunctionEntry {
+    uint16_t id;
+    FLBuiltInFunction function;
+};
+
+// The implementation of `id` in `table`; null when the table lacks it.
+template <size_t N> FLBuiltInFunction FindFunctionEntry(const FLFunctionEntry (&table)[N], uint16_t id)
+{
+    for (const FLFunctionEntry& entry : table)
+        if (entry.id == id)
+            return entry.function;
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The conversion family of the built-in functions, for the dispatch:
+// IsNumeric (158), ToNumber (159), CCur (160), ToText (161), CBool (162)
+// and Val (179). ToWords (163) waits for the number-to-words library and is
+// not found here.
+#include "formula/functions/FLFunctionCall.h"
+
+#include <cstdint>
+
+// The implementation of function `id`; null for an id of another family.
+FLBuiltInFunction FindConversionFunction(uint16_t id);
+
+namespace ConversionBuiltIns {
+uint16_t IsNumeric(FLFunctionCall& call);
+uint16_t ToNumber(FLFunctionCall& call);
+uint16_t CCur(FLFunctionCall& call);
+// Formats through the installed FLValueFormatter (FLValueFormatter.h) but
+// for strings and values given a date or time picture.
+uint16_t ToText(FLFunctionCall& call);
+uint16_t CBool(FLFunctionCall& call);
+uint16_t Val(FLFunctionCall& call);
+} // namespace ConversionBuiltIns

@@ -1,0 +1,119 @@
+#include "formula/services/FormulaLanguageServices.h"
+
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "formula/compiler/FLCompileRequest.h"
+#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/variables/FLFormulaEngines.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/formulas/RDReportFormulaInterface.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// Compiles `request` in `environment` through `entry`, the working
+// compiler enclosed by the one that asked when the request is nested.
+uint32_t compileRequest(FLFormulaInterface* environment, const FLCompileRequest& request, FormulaCompileEntry entry,
+    int32_t expectedType, FormulaCompilation& compilation)
+{
+    std::unique_ptr<FLFormCompiler> compiler(new (std::nothrow) FLFormCompiler(environment, FLFormCompiler::active()));
+    if (!compiler || !compiler->init()) {
+        compilation = FormulaCompilation();
+        compilation.result.status = ReportError(Status::MemoryFull);
+        return compilation.result.status;
+    }
+    return compiler->compileThrough(entry, request, expectedType, compilation);
+}
+
+// The facade's entry for `entry`.
+uint32_t compileOnFacade(FLFormulaCompiler& facade, const RDFieldDefinitionInterface& formula,
+    FormulaCompileEntry entry, int32_t expectedType, FormulaCompilation& compilation)
+{
+    switch (entry) {
+    case FormulaCompileEntry::ExpectedType:
+        return facade.compileToType(formula, expectedType, compilation);
+    case FormulaCompileEntry::Condition:
+        return facade.compileCondition(formula, compilation);
+    case FormulaCompileEntry::FreeStanding:
+        break;
+    }
+    return facade.compile(formula, compilation);
+}
+
+} // namespace
+
+FLFormulaInterface* FindFormulaEnvironment(const RDFieldDefinitionInterface& formula)
+{
+    const RDReportDefinition* definition = formula.getReportDefinition();
+    const RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    return document ? document->getFormulaInterface() : nullptr;
+}
+
+FormulaCompileResult FormulaLanguageServices::compile(const CString& text, uint32_t syntax,
+    const RDFieldManagerInterface* manager)
+{
+    FieldManagerFormulaInterface environment(manager);
+    FormulaCompilation compilation;
+    (void)compileRequest(&environment, FLCompileRequest::ofText(text, syntax), FormulaCompileEntry::FreeStanding, 0,
+        compilation);
+    return compilation.result;
+}
+
+FormulaCompileResult FormulaLanguageServices::compileCustomFunction(RDCustomFunctionFieldDefinition& function,
+    const CString& text, uint32_t syntax, const RDFieldManagerInterface*)
+{
+    const RDFieldDefinitionInterface& definition = function;
+    FLCompileRequest request = FLCompileRequest::of(definition);
+    request.text = text;
+    request.syntax = syntax;
+    FormulaCompilation compilation;
+    if (FLFormulaInterface* environment = FindFormulaEnvironment(definition)) {
+        (void)compileRequest(environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
+        return compilation.result;
+    }
+    FieldManagerFormulaInterface environment(definition.getFieldManagerInterface());
+    (void)compileRequest(&environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
+    return compilation.result;
+}
+
+uint32_t FormulaLanguageServices::compileFormula(const RDFieldDefinitionInterface& formula,
+    FormulaCompileEntry entry, int32_t expectedType, FormulaCompilation& compilation)
+{
+    if (FLFormulaInterface* environment = FindFormulaEnvironment(formula)) {
+        FLFormulaCompiler facade(environment);
+        return compileOnFacade(facade, formula, entry, expectedType, compilation);
+    }
+    FieldManagerFormulaInterface environment(formula.getFieldManagerInterface());
+    FLFormulaCompiler facade(&environment);
+    return compileOnFacade(facade, formula, entry, expectedType, compilation);
+}
+
+uint32_t FormulaLanguageServices::findFields(const CString& text, uint32_t syntax,
+    const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
+{
+    return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
+}
+
+std::unique_ptr<FormulaEngines> FormulaLanguageServices::createEngines(FLFormulaInterface& owner, uint32_t argument,
+    uint32_t& status)
+{
+    return CreateFormulaEngines(owner, argument, status);
+}
+
+FLFormulaState* FormulaLanguageServices::createFormulaState(int32_t kind)
+{
+    return GetBuiltInFormulaServices().createFormulaState(kind);
+}
+
+void installFormulaLanguage()
+{
+    static FormulaLanguageServices services;
+    SetFormulaServices(&services);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The formula language's answers to what the report needs of it: formulas
+// compile through the formula compiler, against the formula environment of
+// their report document (or, for a formula of no document, against the
+// fields of its field manager).
+//
+// The engines are the formula language's: a report's variable manager is
+// the one its formulas declare their variables in. Not the formula
+// language's yet, and so the built-in services' answers: finding the
+// fields a text names, variable states, and running formulas.
+#include "report/formulas/FormulaServices.h"
+
+class FLFormulaInterface;
+
+class FormulaLanguageServices : public FormulaServices {
+public:
+    FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override;
+    FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
+        uint32_t syntax, const RDFieldManagerInterface* manager) override;
+    // The entry of the formula's use kind: compile, compileToType with
+    // `expectedType`, or compileCondition.
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
+        int32_t expectedType, FormulaCompilation& compilation) override;
+    [[nodiscard]] uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
+        std::vector<RDFieldDefinitionInterface*>& fields) override;
+    std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
+        uint32_t& status) override;
+    FLFormulaState* createFormulaState(int32_t kind) override;
+};
+
+// The formula environment in which `formula` compiles: its report
+// document's, else none (the caller then uses one over its field manager).
+FLFormulaInterface* FindFormulaEnvironment(const RDFieldDefinitionInterface& formula);
+
+// Installs the formula language's services for the life of the process.
+void installFormulaLanguage();

@@ -1,0 +1,106 @@
+#pragma once
+// A formula interface's side of the user function libraries: how many of
+// its formulas use each library function, the libraries with state that
+// the current job uses, the libraries and functions the report was last
+// recorded to use, and the calls into the manager module for lookups,
+// function calls, jobs, library states and number-to-words.
+//
+// Without the manager module (not found, or lacking an entry point) the
+// manager knows no function; its status says why, and everything else
+// answers as for a machine without libraries.
+#include "formula/state/FLUFLState.h"
+#include "platform/mfc/CString.h"
+#include "report/formulas/UFUsedFunctionsInUFL.h"
+
+#include <cstdint>
+#include <vector>
+
+class FLFunctionCall;
+class FLUserFunctionManagerDLL;
+struct UFFunctionInfo;
+
+class FLUserFunctionManager : public CSObject {
+    DECLARE_DYNAMIC(FLUserFunctionManager)
+public:
+    FLUserFunctionManager();
+    // Terminates the manager module once when it was initialised.
+    ~FLUserFunctionManager() override;
+    FLUserFunctionManager(const FLUserFunctionManager&) = delete;
+    FLUserFunctionManager& operator=(const FLUserFunctionManager&) = delete;
+
+    // Loads the manager module when no instance exists, initialises it with
+    // `initValue` and makes one zeroed use count per function. 31685 or
+    // 31681 for a module not found or damaged, the mapped error of a failed
+    // initialisation, 14594 when the counts cannot be made.
+    [[nodiscard]] uint32_t initialize(uint32_t initValue);
+    bool isLoaded() const { return m_dll != nullptr; }
+    // 0, or what initialize answered.
+    uint32_t getLoadStatus() const { return m_loadStatus; }
+
+    // One formula more or less uses function `index`; the module is told.
+    void usingFunction(uint16_t index);
+    void notUsingFunction(uint16_t index);
+    uint16_t getUseCount(uint16_t index) const;
+    // Formulas that use any user function.
+    void incrementUseCount();
+    void decrementUseCount();
+    uint16_t getFormulaCount() const { return m_formulaCount; }
+
+    uint16_t getNUserFunctions() const;
+    // True with the function's index when a library gives the name.
+    bool lookUpFunction(const CString& name, uint16_t& index) const;
+    // None for an index without function.
+    const UFFunctionInfo* getFunctionInfo(uint16_t index) const;
+    // Empty for an index without function.
+    CString getUserFunctionText(uint16_t index) const;
+    CString getUserFunctionTemplate(uint16_t index) const;
+    CString getUserFunctionModuleName(uint16_t index) const;
+
+    // The libraries in use with the names of their functions in use (from
+    // their templates), then the recorded entries of other libraries that
+    // name functions; `usesFunctions` tells whether any formula uses one.
+    [[nodiscard]] uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const;
+    // Replaces the recorded entries by copies of `list`'s; 14594 when
+    // memory runs out (the old ones stay).
+    [[nodiscard]] uint32_t setUsedFunctions(const UFUsedFunctionsInUFLArray& list);
+    const UFUsedFunctionsInUFLArray& getUsedFunctions() const { return m_usedFunctions; }
+    // The library of the recorded entry that names the function (without
+    // case); false when none does.
+    bool findLibraryOfFunction(const CString& name, CString& libraryName) const;
+
+    // Job start: the libraries that keep state and have a function in use
+    // are collected, once each in function order, then the module is told.
+    [[nodiscard]] uint32_t startJob(uint32_t job);
+    // Job end: the collected libraries are let go, then the module is told.
+    [[nodiscard]] uint32_t endJob(uint32_t job);
+    const FLUFLStateList& getLibraryStates() const { return m_libraryStates; }
+    // One state per collected library with the bytes the module gives; at
+    // the first failure `list` is emptied and its mapped error returned.
+    [[nodiscard]] uint32_t saveUFLStates(uint32_t job, FLUFLStateList& list) const;
+    // Hands each state's bytes back in order, stopping at the first failure.
+    [[nodiscard]] uint32_t restoreUFLStates(uint32_t job, const FLUFLStateList& list) const;
+
+    // The library's message for its code -1 from function `index`; empty
+    // without the module.
+    CString getLibraryErrorMessage(uint16_t index, int32_t code) const;
+
+    // 0 when the number-to-words library serves; else 31684 (not found) or
+    // 31681 (damaged).
+    int32_t getWordsLibraryStatus() const;
+    // The words of `number` (the true value) by decimals and form; false,
+    // with the module's code, when it gives no text.
+    bool translateNumberToWords(double number, int32_t decimals, int32_t form, CString& words, int32_t& code) const;
+
+    // Calls library function `index` with the call's arguments and sets
+    // its result (1); 0 with the formula error raised: 29331 for a count or
+    // kind the description does not take, else the library's code mapped.
+    uint16_t callFunction(uint16_t index, FLFunctionCall& call);
+
+private:
+    FLUserFunctionManagerDLL* m_dll = nullptr;
+    uint32_t m_loadStatus = 0;
+    std::vector<uint16_t> m_useCounts;
+    uint16_t m_formulaCount = 0;
+    FLUFLStateList m_libraryStates;
+    UFUsedFunctionsInUFLArray m_usedFunctions;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// A report with fields of every kind the compiler types, a test double of
+// the report environment that finds them by formula name, and a working
+// compiler whose function calls know only the three evaluation-time
+// functions (the real call rules come later). Referenced formulas compile
+// on demand through the same compiler and environment.
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "formula/compiler/FLFormCompiler.h"
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/parser/ParseTreeSExpression.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FormulaServices.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace compilertest {
+
+// The report environment: fields by formula name, and the alert constancy
+// answers a test sets.
+class CompilerEnvironment : public FLFormulaInterface {
+public:
+    explicit CompilerEnvironment(const RDFieldManagerInterface* fields) : m_fields(fields) {}
+
+    uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
+    {
+        RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fields, name);
+        field = found ? found->asFieldDefinition() : nullptr;
+        return field ? 0 : 29134;
+    }
+    bool isConstantOverAlertGroup(RDFieldDefinitionInterface*, const RDFieldDefinitionSet&) override
+    {
+        return constantOverAlertGroup;
+    }
+    bool isConstantForOtherFormulas(RDFieldDefinitionInterface*, RDFieldDefinitionInterface*) override
+    {
+        return constantForOtherFormulas;
+    }
+
+    bool constantOverAlertGroup = true;
+    bool constantForOtherFormulas = true;
+
+private:
+    const RDFieldManagerInterface* m_fields;
+};
+
+// Knows the calls BeforeReadingRecords, WhileReadingRecords and
+// WhilePrintingRecords: each asks for its evaluation time and is a boolean.
+class TimeCallsCompiler : public FLFormCompiler {
+public:
+    using FLFormCompiler::FLFormCompiler;
+
+    bool checkFunctionCall(NodeSlot slot) override
+    {
+        FLParseTreeNode* call = slot.get();
+        const FLParseTreeNode* name = call->getFirst();
+        const CString text = name ? name->getText() : CString();
+        uint32_t time = 0;
+        if (text.CompareNoCase(u"BeforeReadingRecords") == 0)
+            time = FLEvaluationTime::BeforeReadingRecords;
+        else if (text.CompareNoCase(u"WhileReadingRecords") == 0)
+            time = FLEvaluationTime::WhileReadingRecords;
+        else if (text.CompareNoCase(u"WhilePrintingRecords") == 0)
+            time = FLEvaluationTime::WhilePrintingRecords;
+        else
+            return FLFormCompiler::checkFunctionCall(slot);
+        call->setValueType(FLType::Boolean);
+        return askEvaluationTime(time, call);
+    }
+};
+
+// Runs the entry of the request's use kind on `compiler`.
+inline uint32_t runEntry(FLFormCompiler& compiler, const FLCompileRequest& request, FormulaCompilation& compilation)
+{
+    return compiler.compileThrough(request.entry(), request, request.valueType, compilation);
+}
+
+// Formula definitions of the test report compile through the test
+// compiler in the test environment.
+class CompilerServicesDouble : public FormulaLanguageServices {
+public:
+    explicit CompilerServicesDouble(FLFormulaInterface* environment)
+        : m_environment(environment), m_previous(SetFormulaServices(this))
+    {
+    }
+    ~CompilerServicesDouble() override { SetFormulaServices(m_previous); }
+    CompilerServicesDouble(const CompilerServicesDouble&) = delete;
+    CompilerServicesDouble& operator=(const CompilerServicesDouble&) = delete;
+
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry, int32_t,
+        FormulaCompilation& compilation) override
+    {
+        TimeCallsCompiler compiler(m_environment, FLFormCompiler::active());
+        EXPECT_TRUE(compiler.init());
+        return runEntry(compiler, FLCompileRequest::of(formula), compilation);
+    }
+
+private:
+    FLFormulaInterface* m_environment;
+    FormulaServices* m_previous;
+};
+
+// What a compile gave.
+struct Outcome {
+    uint32_t status = 0;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    int32_t fieldType = 0;
+    uint32_t length = 0;
+    std::string tree;
+    FLCompileFlags flags;
+    uint32_t evaluationTime = 0;
+    std::vector<FLReferencedVariable> variables;
+    FormulaCompilation compilation;
+};
+
+class CompilerTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_report.addDatabaseField(u"Orders", u"Price", RDFieldDefinition::CurrencyType);
+        m_report.addDatabaseField(u"Orders", u"Region", RDFieldDefinition::StringType);
+        m_report.addDatabaseField(u"Orders", u"Ordered", RDFieldDefinition::DateType);
+        m_report.addDatabaseField(u"Orders", u"Packed", RDFieldDefinition::TimeType);
+        m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
+        m_report.addDatabaseField(u"Orders", u"Notes", RDFieldDefinition::PersistentMemoType);
+        m_report.addDatabaseField(u"Orders", u"Photo", RDFieldDefinition::BlobType);
+        environment = std::make_unique<CompilerEnvironment>(m_report.fields);
+        services = std::make_unique<CompilerServicesDouble>(environment.get());
+    }
+    void TearDown() override
+    {
+        services.reset();
+        ReportTest::TearDown();
+    }
+
+    // Compiles `text` as a formula of `kind` (value type `valueType` for
+    // the typed kinds) in `syntax`.
+    Outcome compile(const char16_t* text, uint32_t kind = RDFieldDefinitionInterface::ReportFormula,
+        uint32_t syntax = 0, int32_t valueType = RDFieldDefinitionInterface::BooleanType)
+    {
+        FLCompileRequest request = FLCompileRequest::ofText(CString(text), syntax);
+        request.kind = kind;
+        request.valueType = valueType;
+        return run(request);
+    }
+
+    Outcome run(const FLCompileRequest& request)
+    {
+        TimeCallsCompiler compiler(environment.get(), nullptr);
+        EXPECT_TRUE(compiler.init());
+        Outcome outcome;
+        outcome.status = runEntry(compiler, request, outcome.compilation);
+        outcome.start = outcome.compilation.result.start;
+        outcome.end = outcome.compilation.result.end;
+        outcome.fieldType = outcome.compilation.valueType;
+        outcome.length = outcome.compilation.valueLength;
+        outcome.tree = ParseTreeToSExpression(compiler.getCheckedTree()).ToUtf8();
+        outcome.flags = compiler.getFlags();
+        outcome.evaluationTime = compiler.getEvaluationTime();
+        outcome.variables = compiler.getReferencedVariables();
+        ClearCurrentError();
+        return outcome;
+    }
+
+    // A formula field of the report with `text`, in use.
+    RDFormulaFieldDefinition* addFormula(const CString& name, const CString& text)
+    {
+        RDFormulaFieldDefinition* formula = m_report.addFormula(name, text);
+        formula->addUse();
+        return formula;
+    }
+
+    reporttest::TestReport m_report;
+    RDDatabaseFieldDefinition* amount = nullptr;
+    std::unique_ptr<CompilerEnvironment> environment;
+    std::unique_ptr<CompilerServicesDouble> services;
+};
+
+} // namespace compilertest

@@ -1,0 +1,166 @@
+// ToText's arguments: the format copy it hands the installed formatter
+// (decimals, rounding and separators), the number, date and time pictures
+// it applies itself, its errors, and the status it fails with while no
+// formatter is installed.
+#include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/functions/conversion/FLValueFormatter.h"
+
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDNumericFieldFormat.h"
+#include "tests/formula/functions/datetime/DateTimeCallFixture.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace datetimetest;
+using namespace ConversionBuiltIns;
+
+// Writes numbers as the numeric format asks (decimals, thousands and
+// decimal symbols, a leading minus), anything else as its kind's name, and
+// keeps what it was asked.
+class RecordingFormatter : public FLValueFormatter {
+public:
+    uint32_t formatValue(const FLEvalValue& value, const RDFieldFormat& format, int32_t valueType,
+                         CString& text) override
+    {
+        lastValueType = valueType;
+        if (valueType != 6 && valueType != 7) {
+            text = CString(valueType == 8 ? u"boolean" : u"other");
+            return Status::Ok;
+        }
+        const RDNumericFieldFormat& numeric = valueType == 7 ? format.getCurrencyFormat() : format.getNumericFormat();
+        decimals = numeric.getDecimalPlaces();
+        rounding = numeric.getRoundingType();
+        const double scale = std::pow(10.0, decimals);
+        const auto scaled = static_cast<long long>(std::llround(std::fabs(value.amount / 100.0) * scale));
+        std::string digits = std::to_string(scaled / static_cast<long long>(scale));
+        std::u16string out;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0)
+                out += std::u16string(numeric.getThousandSymbol().GetString());
+            out += static_cast<char16_t>(digits[i]);
+        }
+        if (decimals > 0) {
+            std::string fraction = std::to_string(scaled % static_cast<long long>(scale));
+            fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+            out += std::u16string(numeric.getDecimalSymbol().GetString());
+            out.append(fraction.begin(), fraction.end());
+        }
+        text = CString((value.amount < 0 ? u"-" : u"") + out);
+        return Status::Ok;
+    }
+
+    int32_t lastValueType = -1;
+    int32_t decimals = -1;
+    int32_t rounding = -1;
+};
+
+class ToTextFunctionTest : public DateTimeCallTest {
+protected:
+    void SetUp() override
+    {
+        DateTimeCallTest::SetUp();
+        SetFLValueFormatter(&m_formatter);
+    }
+    void TearDown() override
+    {
+        SetFLValueFormatter(nullptr);
+        DateTimeCallTest::TearDown();
+    }
+    CString textResult() { return succeed(ToText, FLEvalKind::String).text; }
+
+    RecordingFormatter m_formatter;
+};
+
+TEST_F(ToTextFunctionTest, NumbersGoThroughACopyOfTheDefaultFormat)
+{
+    number(1234.5);
+    EXPECT_EQ(textResult(), CString(u"1,234.50"));
+    EXPECT_EQ(m_formatter.lastValueType, 6);
+    number(1234.567).number(2);
+    EXPECT_EQ(textResult(), CString(u"1,234.57"));
+    EXPECT_EQ(m_formatter.rounding, RDNumericFieldFormatInstance::roundingForDecimals(2));
+    number(1234.5).number(0).text(u"");
+    EXPECT_EQ(textResult(), CString(u"1235"));
+    number(1234.5).number(1).text(u".").text(u",");
+    EXPECT_EQ(textResult(), CString(u"1.234,5"));
+    add(FLEvalKind::Currency).amount = 500;
+    EXPECT_EQ(textResult(), CString(u"5.00"));
+    EXPECT_EQ(m_formatter.lastValueType, 7);
+    // The default format itself is left as it was.
+    number(1234.5);
+    EXPECT_EQ(textResult(), CString(u"1,234.50"));
+}
+
+TEST_F(ToTextFunctionTest, NumberPicturesLayOutThePlainText)
+{
+    number(1234.5).text(u"#,##0.00");
+    EXPECT_EQ(textResult(), CString(u"1,234.50"));
+    number(5).text(u"000").number(0);
+    EXPECT_EQ(textResult(), CString(u"005"));
+    number(1234.5).text(u"#,##0.0").number(1).text(u" ").text(u",");
+    EXPECT_EQ(textResult(), CString(u"1 234,5"));
+    number(1).text(u"#.#.#");
+    fail(ToText, 29337);
+    number(1).text(u"1#");
+    fail(ToText, 29337);
+}
+
+TEST_F(ToTextFunctionTest, ArgumentErrors)
+{
+    number(1234.5).number(11);
+    fail(ToText, 29324);
+    number(1234.5).number(1.5);
+    fail(ToText, 29324);
+    number(1).number(1).text(u",").text(u".").text(u"x");
+    fail(ToText, 29331);
+    boolean(true).number(1);
+    fail(ToText, 29331);
+    text(u"a").text(u"b");
+    fail(ToText, 29331);
+    date(day(2004, 1, 2)).text(u"");
+    fail(ToText, 29338);
+    date(day(2004, 1, 2)).text(u"yyy");
+    fail(ToText, 29338);
+    time(0).text(u"hhh");
+    fail(ToText, 29339);
+    dateTime(day(2004, 1, 2), 0).text(u"");
+    fail(ToText, 29340);
+    time(0).text(u"h").text(u"a").text(u"p").text(u"x");
+    fail(ToText, 29331);
+}
+
+TEST_F(ToTextFunctionTest, DateAndTimePicturesNeedNoFormatter)
+{
+    SetFLValueFormatter(nullptr);
+    date(day(2004, 1, 2)).text(u"dd-MMM-yyyy");
+    EXPECT_EQ(textResult(), CString(u"02-Jan-2004"));
+    time(5 * 60).text(u"h:mm tt").text(u"am").text(u"pm");
+    EXPECT_EQ(textResult(), CString(u"12:05 am"));
+    // Without texts of its own the picture takes the default time format's.
+    time(13 * 3600).text(u"h:mm tt");
+    EXPECT_EQ(textResult(), CString(u"1:00  PM"));
+    dateTime(day(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd HH:mm");
+    EXPECT_EQ(textResult(), CString(u"2004-01-02 13:00"));
+    text(u"same");
+    EXPECT_EQ(textResult(), CString(u"same"));
+}
+
+TEST_F(ToTextFunctionTest, WithoutAFormatterTheCallFailsWithAStatus)
+{
+    SetFLValueFormatter(nullptr);
+    number(1);
+    fail(ToText, 14593);
+    number(1).text(u"0.0");
+    fail(ToText, 14593);
+    boolean(true);
+    fail(ToText, 14593);
+    date(day(2004, 1, 2));
+    fail(ToText, 14593);
+    time(0);
+    fail(ToText, 14593);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// Reading selection formulas for the selection dialogs: terms split at
+// "and" and "or", constant operands matched to a field's value type, list
+// values and range ends collected, the tree simplified bottom-up, and the
+// fields a condition may be about.
+#include "formula/selection/SelectionFormulaAnalysis.h"
+
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "formula/parser/FLTovrinParser.h"
+#include "formula/parser/ParseTreeSExpression.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/containers/CSDWordArray.h"
+#include "report/sections/RDAreaPair.h"
+#include "tests/formula/parser/ParserTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SelectionFormulaAnalysisTest : public parsertest::ParserTest {
+protected:
+    void SetUp() override
+    {
+        ParserTest::SetUp();
+        m_parser = std::make_unique<FLFormulaParser>(m_environment.get());
+        ASSERT_TRUE(m_parser->init());
+    }
+    FLNodePtr parse(const char16_t* text)
+    {
+        m_formula->setFormulaText(text, 0);
+        FLNodePtr tree;
+        EXPECT_EQ(m_parser->parse(m_formula, tree), 0u) << CString(text).ToUtf8();
+        return tree;
+    }
+    static std::vector<std::string> written(const FLParseTreeNodeList& nodes)
+    {
+        std::vector<std::string> texts;
+        for (const FLParseTreeNode* node : nodes)
+            texts.push_back(ParseTreeToSExpression(node).ToUtf8());
+        return texts;
+    }
+    RDPromptingVarFieldDefinition* addParameter(const char16_t* name, int32_t valueType, bool multiple)
+    {
+        auto* parameter = new RDPromptingVarFieldDefinition(m_report.fields, name, m_nextParameter++, valueType);
+        EXPECT_TRUE(m_report.fields->addField(parameter));
+        parameter->setEnableMultipleValues(multiple ? 1 : 0);
+        return parameter;
+    }
+
+    std::unique_ptr<FLFormulaParser> m_parser;
+    uint16_t m_nextParameter = 1;
+};
+
+TEST_F(SelectionFormulaAnalysisTest, AndAndOrChainsSplitIntoTheirTermsLeftToRight)
+{
+    FLNodePtr tree = parse(u"1 = 1 and (2 = 2 and 3 = 3) and 4 = 4");
+    FLParseTreeNodeList terms;
+    collectAndOperands(tree.get(), terms);
+    EXPECT_EQ(written(terms), (std::vector<std::string>{"(= 1 1)", "(= 2 2)", "(= 3 3)", "(= 4 4)"}));
+
+    terms.clear();
+    collectOrOperands(tree.get(), terms);
+    EXPECT_EQ(terms.size(), 1u) << "a tree without or is its own one term";
+    EXPECT_EQ(terms.front(), tree.get());
+
+    FLNodePtr either = parse(u"1 = 1 or 2 = 2 and 3 = 3 or 4 = 4");
+    terms.clear();
+    collectOrOperands(either.get(), terms);
+    EXPECT_EQ(written(terms), (std::vector<std::string>{"(= 1 1)", "(and (= 2 2) (= 3 3))", "(= 4 4)"}));
+
+    terms.clear();
+    collectAndOperands(nullptr, terms);
+    EXPECT_TRUE(terms.empty());
+}
+
+TEST_F(SelectionFormulaAnalysisTest, ConstantsFitTheValueTypesTheyStandFor)
+{
+    const int32_t number = RDFieldDefinition::NumberType;
+    const int32_t currency = RDFieldDefinition::CurrencyType;
+    const int32_t boolean = RDFieldDefinition::BooleanType;
+    const int32_t date = RDFieldDefinition::DateType;
+    const int32_t time = RDFieldDefinition::TimeType;
+    const int32_t text = RDFieldDefinition::StringType;
+    const int32_t dateTime = RDFieldDefinition::DateTimeType;
+    const struct {
+        const char16_t* formula;
+        std::vector<int32_t> fitting;
+    } cases[] = {
+        {u"12", {number, currency}},
+        {u"$12", {number, currency}},
+        {u"true", {boolean}},
+        {u"'west'", {text}},
+        {u"#2005-01-01#", {dateTime}},
+        {u"CDate(2005, 1, 1)", {date, dateTime}},
+        {u"DateTime(2005, 1, 1, 10, 0, 0)", {dateTime}},
+        {u"Time(10, 0, 0)", {time}},
+        {u"1 to 5", {number, currency, boolean, date, time, text, dateTime}},
+        {u"LastFullMonth", {date, dateTime}},
+        {u"Sin(1)", {}},
+    };
+    const int32_t types[] = {number, currency, boolean, date, time, text, dateTime};
+    for (const auto& item : cases) {
+        FLNodePtr tree = parse(item.formula);
+        FLNodePtr folded = std::move(tree);
+        simplifySelectionTree(folded, m_formula);
+        for (int32_t type : types) {
+            FLParseTreeNode* operand = nullptr;
+            const bool expected = std::find(item.fitting.begin(), item.fitting.end(), type) != item.fitting.end();
+            EXPECT_EQ(isConstantOperandFor(folded.get(), type, SelectionOperandMode::SingleValue, operand), expected)
+                << CString(item.formula).ToUtf8() << " for type " << type;
+        }
+    }
+    FLNodePtr call = parse(u"LastFullMonth");
+    FLParseTreeNode* operand = nullptr;
+    ASSERT_TRUE(isConstantOperandFor(call.get(), date, SelectionOperandMode::SingleValue, operand));
+    EXPECT_EQ(operand, call->getFirst()) << "a call stands for its name node";
+}
+
+TEST_F(SelectionFormulaAnalysisTest, AParameterFitsByHowManyValuesItTakesAndItsType)
+{
+    addParameter(u"Single", RDFieldDefinition::NumberType, false);
+    addParameter(u"Several", RDFieldDefinition::StringType, true);
+    FLNodePtr single = parse(u"{?Single}");
+    FLNodePtr several = parse(u"{?Several}");
+    FLParseTreeNode* operand = nullptr;
+    const int32_t text = RDFieldDefinition::StringType;
+    EXPECT_FALSE(isConstantOperandFor(several.get(), text, SelectionOperandMode::SingleValue, operand));
+    EXPECT_TRUE(isConstantOperandFor(several.get(), text, SelectionOperandMode::MultipleValues, operand));
+    EXPECT_TRUE(isConstantOperandFor(several.get(), text, SelectionOperandMode::AnyParameter, operand));
+    EXPECT_FALSE(isConstantOperandFor(several.get(), RDFieldDefinition::NumberType,
+                                      SelectionOperandMode::AnyParameter, operand));
+    EXPECT_TRUE(isConstantOperandFor(single.get(), RDFieldDefinition::CurrencyType,
+                                     SelectionOperandMode::AnyParameter, operand))
+        << "a number parameter fits another numeric type";
+    EXPECT_FALSE(isConstantOperandFor(single.get(), RDFieldDefinition::NumberType,
+                                      SelectionOperandMode::MultipleValues, operand));
+    FLNodePtr field = parse(u"{Orders.Amount}");
+    EXPECT_FALSE(isConstantOperandFor(field.get(), RDFieldDefinition::NumberType,
+                                      SelectionOperandMode::AnyParameter, operand))
+        << "a database field is no constant";
+}
+
+TEST_F(SelectionFormulaAnalysisTest, ListsAndRangesCollectOnlyFittingValues)
+{
+    FLNodePtr list = parse(u"['east', 'west', 'north']");
+    ASSERT_EQ(list->getKind(), NK_Array);
+    FLParseTreeNodeList values;
+    EXPECT_TRUE(collectListValues(list->getFirst(), RDFieldDefinition::StringType, values));
+    EXPECT_EQ(written(values), (std::vector<std::string>{"\"east\"", "\"west\"", "\"north\""}));
+
+    FLNodePtr mixed = parse(u"['east', 3, 'north']");
+    values.clear();
+    EXPECT_FALSE(collectListValues(mixed->getFirst(), RDFieldDefinition::StringType, values));
+    EXPECT_EQ(written(values), (std::vector<std::string>{"\"east\""})) << "what came before the misfit stays";
+    values.clear();
+    EXPECT_TRUE(collectListValues(nullptr, RDFieldDefinition::StringType, values));
+    EXPECT_TRUE(values.empty());
+
+    FLNodePtr range = parse(u"1 to 5");
+    FLParseTreeNodeList ends;
+    EXPECT_TRUE(collectRangeEnds(range.get(), RDFieldDefinition::NumberType, ends));
+    EXPECT_EQ(written(ends), (std::vector<std::string>{"1", "5"}));
+    ends.clear();
+    EXPECT_FALSE(collectRangeEnds(range.get(), RDFieldDefinition::StringType, ends));
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(SelectionFormulaAnalysisTest, SimplifyingDropsDoubleNegationsAndFoldsSignsAndConstantDates)
+{
+    const std::string january31 = "date:" + std::to_string(DateToDayNumber(2005, 1, 31));
+    const std::string february3 = "date:" + std::to_string(DateToDayNumber(2005, 2, 3));
+    const struct {
+        const char16_t* formula;
+        std::string simplified;
+    } cases[] = {
+        {u"not (not ({Orders.Amount} > 5))", "(> {Orders.Amount} 5)"},
+        {u"{Orders.Amount} > -5", "(> {Orders.Amount} -5)"},
+        {u"not not not ({Orders.Amount} = 1)", "(not (= {Orders.Amount} 1))"},
+        {u"{Orders.Amount} in -1 to -(2)", "(in {Orders.Amount} (to -1 -2))"},
+        {u"CDate(2005, 1, 31)", january31},
+        {u"DateSerial(2005, 2, 3)", february3},
+        {u"-{Orders.Amount}", "(neg {Orders.Amount})"},
+    };
+    for (const auto& item : cases) {
+        FLNodePtr tree = parse(item.formula);
+        simplifySelectionTree(tree, m_formula);
+        EXPECT_EQ(ParseTreeToSExpression(tree.get()).ToUtf8(), item.simplified) << CString(item.formula).ToUtf8();
+    }
+    FLNodePtr none;
+    simplifySelectionTree(none, m_formula);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SelectionFormulaAnalysisTest, OnlyReadTimeFieldsOfPlainValuesAndGroupSummariesAreSelectable)
+{
+    ASSERT_EQ(m_report.definition->createDefaultAreaPairs(), Status::Ok);
+    auto* group = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(group));
+    RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Price", RDFieldDefinition::NumberType);
+    RDDatabaseFieldDefinition* notes = m_report.addDatabaseField(u"Orders", u"Notes", 12);
+    RDSummaryFieldDefinition* groupSum = nullptr;
+    RDSummaryFieldDefinition* reportSum = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(group, amount, 0, nullptr, 0, groupSum, 0, 0, 0), Status::Ok);
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getReportAreaPair(), amount, 0, nullptr, 0,
+                                                  reportSum, 0, 0, 0),
+              Status::Ok);
+    RDPromptingVarFieldDefinition* parameter = addParameter(u"Region", RDFieldDefinition::StringType, false);
+
+    EXPECT_TRUE(isSelectableField(amount, true));
+    EXPECT_FALSE(isSelectableField(notes, false)) << "no memo";
+    EXPECT_FALSE(isSelectableField(parameter, false)) << "no parameter";
+    EXPECT_TRUE(isSelectableField(groupSum, false));
+    EXPECT_FALSE(isSelectableField(groupSum, true));
+    EXPECT_FALSE(isSelectableField(reportSum, false));
+    EXPECT_FALSE(isSelectableField(reportSum, true));
+    EXPECT_FALSE(isSelectableField(nullptr, false));
+}
+
+TEST(SelectionValuesTest, ValuesAreAppendedInOrder)
+{
+    const uint32_t values[] = {7, 3, 9};
+    CSDWordArray list;
+    appendValues(values, list, 3);
+    appendValues(values, list, 0);
+    ASSERT_EQ(list.getSize(), 3);
+    EXPECT_EQ(list.getAt(0), 7u);
+    EXPECT_EQ(list.getAt(2), 9u);
+}
+
+} // namespace

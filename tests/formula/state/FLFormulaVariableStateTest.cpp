@@ -1,0 +1,579 @@
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/state/FLFormulaStateOwner.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/values/FLEvalValuePool.h"
+#include "formula/variables/FLFormulaEngines.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "formula/variables/FLFormulaVariableSet.h"
+#include "tests/formula/variables/VariableTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+using namespace reporttest;
+using namespace variabletest;
+
+namespace {
+
+class ParentOwner : public FLFormulaStateOwner {
+public:
+    FLFormulaState* getParentFormulaState() override { return parent; }
+    FLFormulaState* parent = nullptr;
+};
+
+// A state taken with one reference and released at the end of the test.
+class HeldState {
+public:
+    explicit HeldState(FLFormulaVariableState* state) : m_state(state)
+    {
+        if (m_state)
+            m_state->addRef();
+    }
+    explicit HeldState(int32_t kind) : HeldState(new FLFormulaVariableState(kind)) {}
+    ~HeldState()
+    {
+        if (m_state)
+            m_state->release();
+    }
+    HeldState(const HeldState&) = delete;
+    HeldState& operator=(const HeldState&) = delete;
+    FLFormulaVariableState* operator->() const { return m_state; }
+    FLFormulaVariableState& operator*() const { return *m_state; }
+    FLFormulaVariableState* get() const { return m_state; }
+
+private:
+    FLFormulaVariableState* m_state;
+};
+
+class VariableStateTest : public ReportTest {
+protected:
+    FLFormulaVariable* variable(const char16_t* name, FLValueType type, uint32_t scope = FLVariableScope::Global)
+    {
+        const RDFieldDefinitionInterface* owner = scope == FLVariableScope::Local ? m_owner : nullptr;
+        FLFormulaVariable* made = m_manager.createVariable(name, type, scope, owner);
+        EXPECT_NE(made, nullptr);
+        made->addUse();
+        return made;
+    }
+
+    FLEvalValue* number(double amount)
+    {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(m_pool.allocValue(FLEvalKind::Number, 0, value), Status::Ok);
+        value->amount = amount;
+        return value;
+    }
+
+    FLEvalValue* text(const char16_t* characters)
+    {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(m_pool.allocValue(FLEvalKind::String, 0, value), Status::Ok);
+        value->text = characters;
+        return value;
+    }
+
+    void set(FLFormulaVariableState& state, FLFormulaVariable* variable, FLEvalValue* value)
+    {
+        FLFormulaVarValue* slot = state.getVarValueForWrite(variable);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->writeValue(m_pool, *value), Status::Ok);
+        m_pool.freeValue(value);
+    }
+
+    double amountIn(FLFormulaVariableState& state, FLFormulaVariable* variable)
+    {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(state.getVarValue(variable)->readValue(m_pool, value), Status::Ok);
+        const double amount = value ? value->amount : -1;
+        m_pool.freeValue(value);
+        return amount;
+    }
+
+    Bytes stored(const FLFormulaVariableState& state)
+    {
+        return writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
+            uint32_t status = state.storeRecords(archive, m_manager);
+            return status ? status : writeSentinel(archive);
+        });
+    }
+
+    FLFormulaVariableManager m_manager{nullptr};
+    FLEvalValuePool m_pool;
+    TestReport m_report;
+    RDFormulaFieldDefinition* m_owner = m_report.addFormula(u"Owner");
+};
+
+TEST_F(VariableStateTest, WritingASharedSlotChangesOnlyTheStateWrittenThrough)
+{
+    FLFormulaVariable* total = variable(u"total", FLType::Number);
+    HeldState first(FLStateKind::DataSource);
+    set(*first, total, number(500));
+    HeldState second(FLFormulaVariableState::create(*first, FLStateKind::DataSource, nullptr));
+    ASSERT_NE(second.get(), nullptr);
+    EXPECT_EQ(first->findVarValue(total), second->findVarValue(total));
+    EXPECT_EQ(first->findVarValue(total)->getReferenceCount(), 2u);
+
+    set(*second, total, number(700));
+    EXPECT_NE(first->findVarValue(total), second->findVarValue(total));
+    EXPECT_EQ(amountIn(*first, total), 500);
+    EXPECT_EQ(amountIn(*second, total), 700);
+    EXPECT_EQ(first->findVarValue(total)->getReferenceCount(), 1u);
+    // A private slot is written in place.
+    FLFormulaVarValue* own = second->findVarValue(total);
+    EXPECT_EQ(second->getVarValueForWrite(total), own);
+}
+
+TEST_F(VariableStateTest, ASharedVariableSetFromASubreportIsVisibleInTheMainReportsState)
+{
+    FLFormulaVariable* shared = variable(u"shared", FLType::Number, FLVariableScope::Shared);
+    FLFormulaVariable* global = variable(u"global", FLType::Number);
+    HeldState main(FLStateKind::FormulaInterface);
+    HeldState sub(FLStateKind::FormulaInterface);
+    ParentOwner owner;
+    owner.parent = main.get();
+    sub->setOwner(&owner);
+    set(*sub, shared, number(4200));
+    set(*sub, global, number(1));
+    EXPECT_EQ(sub->findVarValue(shared), nullptr);
+    ASSERT_NE(main->findVarValue(shared), nullptr);
+    EXPECT_EQ(amountIn(*main, shared), 4200);
+    EXPECT_EQ(main->findVarValue(global), nullptr);
+    EXPECT_NE(sub->findVarValue(global), nullptr);
+}
+
+TEST_F(VariableStateTest, EachKindTakesTheSlotsOfItsVariables)
+{
+    FLFormulaVariable* before = variable(u"before", FLType::Number);
+    before->adjustUseCountBeforeReading(true);
+    FLFormulaVariable* reading = variable(u"reading", FLType::Number);
+    reading->adjustUseCountWhileReading(true);
+    FLFormulaVariable* printing = variable(u"printing", FLType::Number);
+    printing->adjustUseCountWhilePrinting(true);
+    FLFormulaVariable* shared = variable(u"shared", FLType::Number, FLVariableScope::Shared);
+    FLFormulaVariable* local = variable(u"local", FLType::Number, FLVariableScope::Local);
+    FLFormulaVariable* all[] = {before, reading, printing, shared, local};
+    HeldState source(FLStateKind::DataSource);
+    for (FLFormulaVariable* each : all)
+        set(*source, each, number(1));
+    FLUFLStateList libraries;
+    ASSERT_TRUE(libraries.hold(new FLUFLState(u"xplwords")));
+    ASSERT_EQ(source->setUFLStates(libraries), Status::Ok);
+
+    struct Case {
+        int32_t kind;
+        bool takes[5];
+        int32_t libraryStates;
+    };
+    const Case cases[] = {
+        {FLStateKind::Reading, {true, true, false, false, false}, 1},
+        {FLStateKind::Printing, {false, false, true, false, false}, 1},
+        {FLStateKind::SharedOnly, {false, false, false, true, false}, 0},
+        {FLStateKind::DataSource, {true, true, true, true, false}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        HeldState made(FLFormulaVariableState::create(*source, c.kind, nullptr));
+        ASSERT_NE(made.get(), nullptr);
+        EXPECT_EQ(made->getKind(), c.kind);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(made->findVarValue(all[i]) != nullptr, c.takes[i]) << i;
+        EXPECT_EQ(made->getUFLStates().getSize(), c.libraryStates);
+    }
+    // A list takes exactly its variables, locals too.
+    FLFormulaVariableSet list;
+    ASSERT_TRUE(list.addVariable(local));
+    ASSERT_TRUE(list.addVariable(printing));
+    HeldState listed(FLFormulaVariableState::create(*source, FLStateKind::Reading, &list));
+    EXPECT_EQ(listed->getValues().getSize(), 2);
+    EXPECT_TRUE(listed->hasValuesFor(&list));
+    EXPECT_EQ(source->getUFLStates().stateAt(0)->getReferenceCount(), 3u);
+}
+
+TEST_F(VariableStateTest, APrintingStateTakesTheParentsSharedSlotsToo)
+{
+    FLFormulaVariable* shared = variable(u"shared", FLType::Number, FLVariableScope::Shared);
+    HeldState main(FLStateKind::DataSource);
+    set(*main, shared, number(9));
+    HeldState sub(FLStateKind::DataSource);
+    ParentOwner owner;
+    owner.parent = main.get();
+    sub->setOwner(&owner);
+    HeldState printing(FLFormulaVariableState::create(*sub, FLStateKind::Printing, nullptr));
+    EXPECT_EQ(printing->getOwner(), &owner);
+    EXPECT_EQ(printing->findVarValue(shared), main->findVarValue(shared));
+}
+
+TEST_F(VariableStateTest, CopyingFromAPrintingStateKeepsTheValuesUsedOnlyWhileReading)
+{
+    FLFormulaVariable* reading = variable(u"reading", FLType::Number);
+    reading->adjustUseCountWhileReading(true);
+    FLFormulaVariable* printing = variable(u"printing", FLType::Number);
+    printing->adjustUseCountWhilePrinting(true);
+    HeldState target(FLStateKind::DataSource);
+    set(*target, reading, number(11));
+    set(*target, printing, number(12));
+    HeldState source(FLStateKind::Printing);
+    set(*source, printing, number(22));
+    ASSERT_EQ(target->copyFrom(source.get()), Status::Ok);
+    EXPECT_EQ(amountIn(*target, reading), 11);
+    EXPECT_EQ(amountIn(*target, printing), 22);
+    // A copy, not a share.
+    EXPECT_NE(target->findVarValue(printing), source->findVarValue(printing));
+    set(*source, printing, number(33));
+    EXPECT_EQ(amountIn(*target, printing), 22);
+
+    // From a reading state everything is replaced; from none nothing stays.
+    HeldState other(FLStateKind::Reading);
+    set(*other, printing, number(44));
+    ASSERT_EQ(target->copyFrom(other.get()), Status::Ok);
+    EXPECT_EQ(target->findVarValue(reading), nullptr);
+    EXPECT_EQ(amountIn(*target, printing), 44);
+    ASSERT_EQ(target->copyFrom(nullptr), Status::Ok);
+    EXPECT_FALSE(target->hasValuesFor(nullptr));
+}
+
+TEST_F(VariableStateTest, CopyingIntoASlotSharedWithAnotherStateLeavesThatStateAlone)
+{
+    FLFormulaVariable* total = variable(u"total", FLType::Number);
+    HeldState target(FLStateKind::DataSource);
+    set(*target, total, number(1));
+    HeldState bystander(FLFormulaVariableState::create(*target, FLStateKind::DataSource, nullptr));
+    HeldState source(FLStateKind::DataSource);
+    set(*source, total, number(2));
+    ASSERT_EQ(target->copyFrom(source.get()), Status::Ok);
+    EXPECT_EQ(amountIn(*target, total), 2);
+    EXPECT_EQ(amountIn(*bystander, total), 1);
+    EXPECT_TRUE(target->equals(*source));
+    EXPECT_FALSE(target->equals(*bystander));
+}
+
+TEST_F(VariableStateTest, DeletingAVariableDropsTheStatesValues)
+{
+    FLFormulaVariable* gone = variable(u"gone", FLType::Number);
+    FLFormulaVariable* kept = variable(u"kept", FLType::Number);
+    HeldState state(FLStateKind::DataSource);
+    set(*state, gone, number(1));
+    set(*state, kept, number(2));
+    EXPECT_EQ(gone->getDependentCount(), 1);
+    gone->releaseUse();
+    EXPECT_EQ(state->getValues().getSize(), 0);
+    EXPECT_EQ(kept->getDependentCount(), 0);
+}
+
+TEST_F(VariableStateTest, ResetVariableDropsOneSlot)
+{
+    FLFormulaVariable* local = variable(u"l", FLType::Number, FLVariableScope::Local);
+    HeldState state(FLStateKind::DataSource);
+    set(*state, local, number(3));
+    state->resetVariable(local);
+    EXPECT_EQ(state->findVarValue(local), nullptr);
+    EXPECT_EQ(local->getDependentCount(), 0);
+    // An empty slot reads its type's default.
+    EXPECT_EQ(amountIn(*state, local), 0);
+}
+
+TEST_F(VariableStateTest, ValuesOfEveryShapeGoInAndOutThroughEvaluatorValues)
+{
+    FLFormulaVariable* range = variable(u"r", FLType::DateRange);
+    FLFormulaVariable* array = variable(u"a", FLType::StringArray);
+    FLFormulaVariable* rangeArray = variable(u"ra", FLType::NumberRangeArray);
+    HeldState state(FLStateKind::DataSource);
+
+    // A single date where a range is: a closed range of it.
+    FLEvalValue* date = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Date, 0, date), Status::Ok);
+    date->date = 730000;
+    set(*state, range, date);
+    FLEvalValue* read = nullptr;
+    ASSERT_EQ(state->getVarValue(range)->readValue(m_pool, read), Status::Ok);
+    ASSERT_EQ(read->kind, FLEvalKind::Range);
+    EXPECT_EQ(read->lower->date, 730000u);
+    EXPECT_EQ(read->upper->date, 730000u);
+    EXPECT_EQ(read->flags, FLRangeFlag::Closed);
+    m_pool.freeValue(read);
+
+    FLEvalValue* strings = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Array, 2, strings), Status::Ok);
+    strings->elementKind = FLEvalKind::String;
+    strings->elements[0] = text(u"one");
+    strings->elements[1] = text(u"two");
+    set(*state, array, strings);
+    EXPECT_EQ(state->findVarValue(array)->getCount(), 2);
+    ASSERT_EQ(state->getVarValue(array)->readValue(m_pool, read), Status::Ok);
+    ASSERT_EQ(read->count, 2);
+    EXPECT_EQ(read->elements[1]->text, CString(u"two"));
+    m_pool.freeValue(read);
+
+    // A number where a range array is: one closed range.
+    set(*state, rangeArray, number(250));
+    ASSERT_EQ(state->getVarValue(rangeArray)->readValue(m_pool, read), Status::Ok);
+    ASSERT_EQ(read->count, 1);
+    EXPECT_EQ(read->elementKind, FLEvalKind::Range);
+    EXPECT_EQ(read->elements[0]->upper->amount, 250);
+    m_pool.freeValue(read);
+
+    // An array where a single value is: refused.
+    FLEvalValue* numbers = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Array, 0, numbers), Status::Ok);
+    numbers->elementKind = FLEvalKind::Number;
+    FLEvalValue* bad = number(1);
+    EXPECT_EQ(state->getVarValueForWrite(range)->writeValue(m_pool, *numbers), FormulaError::BadFormulaCode);
+    m_pool.freeValue(numbers);
+    m_pool.freeValue(bad);
+    ClearCurrentError();
+}
+
+TEST_F(VariableStateTest, SlotsAndLibraryStatesAreStoredInTheirByteLayout)
+{
+    FLFormulaVariable* local = variable(u"l", FLType::Number, FLVariableScope::Local);
+    FLFormulaVariable* amount = variable(u"n", FLType::Number);
+    FLFormulaVariable* strings = variable(u"s", FLType::StringArray, FLVariableScope::Shared);
+    HeldState state(FLStateKind::Reading);
+    set(*state, local, number(1));
+    set(*state, amount, number(150));
+    FLEvalValue* array = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Array, 2, array), Status::Ok);
+    array->elementKind = FLEvalKind::String;
+    array->elements[0] = text(u"a");
+    array->elements[1] = text(u"");
+    set(*state, strings, array);
+    FLUFLStateList libraries;
+    auto* library = new FLUFLState(u"xplwords");
+    const uint8_t bytes[] = {7, 8, 9};
+    ASSERT_EQ(library->setStateBytes(bytes, 3), Status::Ok);
+    ASSERT_TRUE(libraries.hold(library));
+    ASSERT_EQ(state->setUFLStates(libraries), Status::Ok);
+
+    const Bytes expected = {
+        // 55, its version word 0x701 before the length: kind 1, two slots (the local is not stored),
+        // one library state, flag 1.
+        0x60, 0x37, 0x07, 0x01, 0x07, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01,
+        // 57: variable 0, size 8, count 0, 150.0.
+        0xC0, 0x39, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00,
+        0x40, 0x62, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+        // 57: variable 1, size 8 (two strings of 4), count 2, "a" and "".
+        0xC0, 0x39, 0x00, 0x00, 0x00, 0x09, 0x00, 0x01, 0x00, 0x08, 0x00, 0x02, 'a', 0x00, 0x00,
+        // 58 (version 0x701): "xplwords", size 3, the bytes.
+        0xE0, 0x3A, 0x07, 0x01, 0x00, 0x00, 0x00, 0x10, 'x', 'p', 'l', 'w', 'o', 'r', 'd', 's', 0x00,
+        0x00, 0x00, 0x00, 0x03, 0x07, 0x08, 0x09,
+        // 56 (version 0x701).
+        0x60, 0x38, 0x07, 0x01, 0x00,
+        0x42, 0x58, 0x02, 0xBE, 0xEF,
+    };
+    EXPECT_EQ(stored(*state), expected);
+}
+
+TEST_F(VariableStateTest, AStoredStateReadsBackEqual)
+{
+    FLFormulaVariable* range = variable(u"r", FLType::CurrencyRange);
+    FLFormulaVariable* dates = variable(u"d", FLType::DateTimeRangeArray);
+    FLFormulaVariable* flag = variable(u"b", FLType::Boolean);
+    HeldState state(FLStateKind::Printing);
+    FLEvalValue* value = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Range, 0, value), Status::Ok);
+    value->elementKind = FLEvalKind::Currency;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Currency, 0, value->lower), Status::Ok);
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Currency, 0, value->upper), Status::Ok);
+    value->lower->amount = -5;
+    value->upper->amount = 1e6;
+    value->flags = FLRangeFlag::LowerIncluded;
+    set(*state, range, value);
+    ASSERT_NE(state->getVarValue(dates), nullptr);
+    FLEvalValue* yes = nullptr;
+    ASSERT_EQ(m_pool.allocValue(FLEvalKind::Boolean, 0, yes), Status::Ok);
+    yes->boolean = 1;
+    set(*state, flag, yes);
+
+    const Bytes bytes = stored(*state);
+    auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
+    FLFormulaVariableState* read = nullptr;
+    bool dropped = true;
+    ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
+    HeldState held(read);
+    expectSentinel(*reader);
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(held->equals(*state));
+    EXPECT_TRUE(state->equals(*held));
+    EXPECT_FALSE(held->findVarValue(dates)->hasValue());
+    EXPECT_EQ(stored(*held), bytes);
+}
+
+// Records 55, one 57 and 56 as a writer might have laid them out.
+struct SlotRecord {
+    int16_t index = 0;
+    uint16_t size = 0;
+    uint16_t count = 0;
+    std::function<uint32_t(CSRecordArchive&)> entries;
+};
+
+Bytes handWritten(int32_t kind, bool withFlag, const std::vector<SlotRecord>& slots, const char16_t* library = nullptr)
+{
+    return writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(FLFormulaVariableState::HeadTag, 0x701, 1);
+        status = status ? status : archive.writePackedWord(kind);
+        status = status ? status : archive.writeWord(static_cast<uint16_t>(slots.size()));
+        status = status ? status : archive.writeWord(library ? 1 : 0);
+        if (withFlag)
+            status = status ? status : archive.writeShort(1);
+        status = status ? status : archive.endRecord();
+        for (const SlotRecord& slot : slots) {
+            status = status ? status : archive.beginRecord(FLFormulaVariableState::SlotTag, 0x700, 2);
+            status = status ? status : archive.writeShort(slot.index);
+            status = status ? status : archive.writeWord(slot.size);
+            status = status ? status : archive.writeWord(slot.count);
+            if (slot.entries)
+                status = status ? status : slot.entries(archive);
+            status = status ? status : archive.endRecord();
+        }
+        if (library) {
+            status = status ? status : archive.beginRecord(FLFormulaVariableState::LibraryStateTag, 0x701, 2);
+            status = status ? status : archive.writeString(library);
+            status = status ? status : archive.writeDword(1);
+            status = status ? status : archive.writeByte(5);
+            status = status ? status : archive.endRecord();
+        }
+        status = status ? status : archive.beginRecord(FLFormulaVariableState::EndTag, 0x701, 1);
+        return status ? status : archive.endRecord();
+    });
+}
+
+uint32_t twoAmounts(CSRecordArchive& archive)
+{
+    uint32_t status = archive.writeDouble(100);
+    return status ? status : archive.writeDouble(200);
+}
+
+TEST_F(VariableStateTest, ASlotRecordWithoutFlagsBytesReadsItsRangesClosed)
+{
+    variable(u"r", FLType::NumberRange);
+    variable(u"ra", FLType::NumberRangeArray);
+    const std::vector<SlotRecord> slots = {
+        {0, 17, 0, twoAmounts},
+        {1, 17, 1, twoAmounts},
+    };
+    auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(FLStateKind::DataSource, true, slots));
+    FLFormulaVariableState* read = nullptr;
+    bool dropped = false;
+    ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
+    HeldState held(read);
+    for (int32_t i = 0; i < 2; ++i) {
+        const FLVarValueBlock* block = held->findVarValue(m_manager.variableAt(i, true))->getBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->entry(0).flags, FLRangeFlag::Closed);
+        EXPECT_EQ(block->entry(0).upper.amount, 200);
+    }
+}
+
+TEST_F(VariableStateTest, ReadingRefusesIndexesCountsSizesAndNamesThatDoNotFit)
+{
+    variable(u"n", FLType::Number);
+    variable(u"a", FLType::NumberArray);
+    const auto oneAmount = [](CSRecordArchive& archive) { return archive.writeDouble(1); };
+    struct Case {
+        const char* what;
+        int32_t kind;
+        std::vector<SlotRecord> slots;
+        const char16_t* library;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"a good one", 0, {{0, 8, 0, oneAmount}}, u"xplwords", Status::Ok},
+        {"an index past the variables", 0, {{2, 8, 0, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"a negative index", 0, {{-1, 8, 0, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"one variable twice", 0, {{0, 8, 0, oneAmount}, {0, 8, 0, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"a size not of the type", 0, {{0, 4, 0, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"a count for a single value", 0, {{0, 8, 1, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"a count beyond the record", 0, {{1, 8000, 1000, oneAmount}}, nullptr, Status::InvalidTlvRecord},
+        {"an unknown kind", 5, {}, nullptr, Status::InvalidTlvRecord},
+        {"a library name with a folder", 0, {}, u"../xplwords", Status::InvalidTlvRecord},
+        {"a library name with a backslash", 0, {}, u"a\\b", Status::InvalidTlvRecord},
+        {"more slots counted than stored", 0, {}, nullptr, Status::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(c.kind, true, c.slots, c.library));
+        FLFormulaVariableState* read = nullptr;
+        bool dropped = false;
+        EXPECT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), c.status);
+        EXPECT_EQ(read != nullptr, c.status == Status::Ok);
+        HeldState held(read);
+        ClearCurrentError();
+    }
+}
+
+TEST_F(VariableStateTest, AnOlderStateOfAReportWithLocalsIsReadWithoutValues)
+{
+    FLFormulaVariable* both = variable(u"n", FLType::Number);
+    variable(u"l", FLType::Number, FLVariableScope::Local);
+    const std::vector<SlotRecord> slots = {{0, 8, 0, [](CSRecordArchive& archive) { return archive.writeDouble(1); }}};
+    struct Case {
+        bool printingAndReading;
+        bool dropped;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.printingAndReading);
+        both->adjustUseCountWhilePrinting(c.printingAndReading);
+        both->adjustUseCountWhileReading(c.printingAndReading);
+        auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(FLStateKind::DataSource, false, slots, u"xpl"));
+        FLFormulaVariableState* read = nullptr;
+        bool dropped = !c.dropped;
+        ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
+        HeldState held(read);
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(held->getValues().getSize(), 0);
+        EXPECT_EQ(held->getUFLStates().getSize(), 0);
+    }
+}
+
+TEST_F(VariableStateTest, AnInterfacesStateClimbsThroughItsEnginesToTheParentTheInterfaceNames)
+{
+    FLFormulaVariable* shared = variable(u"shared", FLType::Number, FLVariableScope::Shared);
+    HeldState main(FLStateKind::FormulaInterface);
+    TestFormulaInterface subInterface;
+    subInterface.parentState = main.get();
+    FLFormulaEngines engines(subInterface);
+    HeldState sub(FLStateKind::FormulaInterface);
+    sub->setOwner(&engines);
+    EXPECT_EQ(sub->getParentState(), main.get());
+    set(*sub, shared, number(5));
+    EXPECT_NE(main->findVarValue(shared), nullptr);
+    // A parent that is no variable state is no parent.
+    auto* plain = new FLFormulaState(FLStateKind::FormulaInterface);
+    plain->addRef();
+    subInterface.parentState = plain;
+    EXPECT_EQ(sub->getParentState(), nullptr);
+    plain->release();
+}
+
+TEST_F(VariableStateTest, TheInterfacesOwnStateIsOwnedByTheLatestEnginesWhileTheyLive)
+{
+    TestFormulaInterface owner;
+    FLFormulaVariableState* own = new FLFormulaVariableState(FLStateKind::FormulaInterface);
+    own->addRef();
+    owner.ownState = own;
+    uint32_t status = 0;
+    std::unique_ptr<FormulaEngines> first = CreateFormulaEngines(owner, 0, status);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(first.get()));
+    EXPECT_EQ(own->getReferenceCount(), 2);
+    // Engines made again (as a load makes them) take over.
+    std::unique_ptr<FormulaEngines> second = CreateFormulaEngines(owner, 0, status);
+    first.reset();
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(second.get()));
+    // The interface lets its state go first; the engines keep it until
+    // they go, leaving it without owner.
+    own->release();
+    EXPECT_EQ(own->getReferenceCount(), 1);
+    EXPECT_EQ(own->getOwner(), static_cast<FLFormulaEngines*>(second.get()));
+    second.reset();
+}
+
+TEST(CreateFormulaStateTest, MakesTheFormulaLanguagesStateOfTheKind)
+{
+    FLFormulaState* state = CreateFormulaState(FLStateKind::Printing);
+    ASSERT_NE(FLFormulaVariableState::from(state), nullptr);
+    EXPECT_EQ(state->getKind(), FLStateKind::Printing);
+    state->addRef();
+    EXPECT_EQ(state->release(), 0);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes, read as UTF-8 text, to the readers of date texts
+// and pictures that formulas hand to the date functions: the date text
+// parser in three locales, the date and time picture formatters and their
+// measure, and the number picture merge (the text as picture, then as the
+// number). What parses must lie in range, and no formatted text may be
+// longer than the measure of its picture.
+#include "formula/functions/datetime/DateTextParser.h"
+#include "formula/functions/pictures/FLDateTimePicture.h"
+#include "formula/functions/pictures/FLNumberPicture.h"
+#include "formula/functions/pictures/FLPictureTokenizer.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "platform/mfc/CString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void parseDates(std::u16string_view text)
+{
+    for (LCID locale : {0x0409u, 0x0809u, 0x0407u}) {
+        ParsedDateText parsed;
+        if (!ParseDateText(text, locale, parsed))
+            continue;
+        if (parsed.time < 0 || parsed.time > 86399)
+            __builtin_trap();
+        if (parsed.hasDate && (parsed.date < DateToDayNumber(1, 1, 1) || parsed.date > DateToDayNumber(9999, 12, 31)))
+            __builtin_trap();
+    }
+}
+
+void formatPictures(std::u16string_view picture)
+{
+    // A Wednesday in September: the longest English day and month names.
+    const auto date = static_cast<uint32_t>(DateToDayNumber(2000, 9, 27));
+    const uint32_t time = 23 * 3600 + 59 * 60 + 59;
+    const uint32_t measure = MeasureDateTimePicture(picture);
+    std::u16string out;
+    if (FormatDateTimeByPicture(date, time, picture, u"AM", u"PM", out) == 0 && out.size() > measure)
+        __builtin_trap();
+    (void)FormatDateByPicture(date, picture, out);
+    (void)FormatTimeByPicture(time, picture, u"AM", u"PM", out);
+    (void)MergeNumberWithPicture(u"-1234567.891", picture, u",", u".", out);
+    (void)MergeNumberWithPicture(picture, u"#,##0.00", u",", u".", out);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool localeSet = setenv("LC_ALL", "en_US.UTF-8", 1) == 0;
+    (void)localeSet;
+    const CString text = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::u16string_view view = text.view();
+    parseDates(view);
+    formatPictures(view);
+    return 0;
+}

@@ -1,0 +1,140 @@
+// `lumora formula check`: a text compiled on its own or against a saved
+// report whose formulas refer to each other and to a summary.
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDAreaPairCode.h"
+#include "report/sections/RDSection.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+class FormulaCheckCommandTest : public ::testing::Test {
+protected:
+    ProgramRun run(const std::string& arguments) const
+    {
+        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
+        ProgramRun result;
+        result.status = RunForOutput(line, result.output);
+        return result;
+    }
+
+    // Formulas that refer to each other, one summarized in the report, one
+    // using that summary, and two that refer to each other in a circle. The
+    // summary and the formula that uses it are placed in the report, which
+    // keeps the summary.
+    fs::path saveReport()
+    {
+        const fs::path path = m_folder.path() / "formulas.rpt";
+        // Saved without the formula language: the file holds no variable
+        // records, which the program's engines do without.
+        RDReportDocument document;
+        EXPECT_TRUE(document.OnNewDocument());
+        RDReportDefinition* definition = document.getReportDefinition();
+        auto* fields = static_cast<RDFieldManager*>(definition->getFieldManager());
+        RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+        RDSection* footer = definition->getSection(RDAreaPairCode::ReportKind, 0, 0, false);
+        auto place = [](RDSection* section, RDFieldDefinition* field) {
+            auto* object = new RDFieldObject(section, field, 100, 50, nullptr, nullptr, 0, true);
+            object->setSize(SIZE{1440, 240});
+            section->addObject(object);
+        };
+        const struct {
+            const char16_t* name;
+            const char16_t* text;
+        } formulas[] = {
+            {u"amount", u"2 * 3"},
+            {u"net", u"{@amount} - $1"},
+            {u"share", u"{@amount} / {Sum of @amount}"},
+            {u"label", u"'Share: ' & {@share}"},
+            {u"first", u"{@second} + 1"},
+            {u"second", u"{@first} * 2"},
+        };
+        for (const auto& entry : formulas) {
+            RDFormulaFieldDefinition* formula = nullptr;
+            EXPECT_EQ(fields->createFormulaField(entry.name, formula, 0), 0u);
+            formula->setFormulaText(entry.text, 0);
+            if (CString(entry.name) == CString(u"amount")) {
+                RDSummaryFieldDefinition* summary = nullptr;
+                EXPECT_EQ(fields->createSummaryField(definition->getReportAreaPair(), formula, 0, nullptr, 0, summary,
+                              0, 0, 0),
+                    0u);
+                place(footer, summary);
+            }
+            if (CString(entry.name) == CString(u"share"))
+                place(detail, formula);
+        }
+        EXPECT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+        return path;
+    }
+
+    TemporaryFolder m_folder;
+    TestModule m_module;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+};
+
+TEST_F(FormulaCheckCommandTest, ATextOnItsOwnPrintsItsResultFlagsAndVariables)
+{
+    const ProgramRun checked = run("formula check \"shared stringvar t := 'x'; t = 'y'\"");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_EQ(checked.output, "result: boolean, length 2\n"
+                              "flags: printsRecords comparesStrings\n"
+                              "fields: none\n"
+                              "variables: shared t (String)\n");
+    const ProgramRun basic = run("formula check 'Dim n\nn = 2\nFormula = n * 3 & \"\"' --basic");
+    EXPECT_EQ(basic.status, 0) << basic.output;
+    EXPECT_EQ(basic.output.substr(0, basic.output.find('\n')), "result: string, length 131070");
+}
+
+TEST_F(FormulaCheckCommandTest, AnErrorIsPrintedWithItsSpan)
+{
+    const ProgramRun failed = run("formula check \"if true then [1, 2]\"");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "29239 19 19 The word 'else' is missing.\n");
+    EXPECT_EQ(run("formula check 1 --report").status, 2);
+    EXPECT_EQ(run("formula check 1 --basic --basic").status, 2);
+}
+
+TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSummary)
+{
+    const fs::path report = saveReport();
+    const ProgramRun checked = run("formula check '{@label} & {@net}' --report '" + report.string() + "'");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    for (const char* line : {
+             "@amount: number, length 8\n",
+             "@net: currency, length 8\n",
+             "@share: number, length 8\n",
+             "@label: string, length 131070\n",
+             "@first: 29226 0 9 A formula cannot refer to itself, either directly or indirectly.\n",
+             "@second: 29226 0 8 A formula cannot refer to itself, either directly or indirectly.\n",
+             "result: string, length 131070\n"
+             "flags: usesSummaries\n"
+             "fields: {@label} {@net}\n"
+             "variables: none\n",
+         }) {
+        EXPECT_NE(checked.output.find(line), std::string::npos) << line << "\nin\n" << checked.output;
+    }
+    const ProgramRun cycle = run("formula check '{@first}' --report '" + report.string() + "'");
+    EXPECT_EQ(cycle.status, 1);
+    EXPECT_NE(cycle.output.find("\n29226 0 8 A formula cannot refer to itself"), std::string::npos) << cycle.output;
+}
+
+} // namespace
