@@ -1,6 +1,10 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLMathStringFunctions.h"
+#include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/functions/datetime/FLDateTimeFunctions.h"
+#include "formula/functions/financial/FinancialFunctions.h"
 #include "formula/interpreter/RndFunction.h"
 
 namespace {
@@ -43,10 +47,21 @@ bool within(uint16_t id, uint16_t first, uint16_t last)
     return id >= first && id <= last;
 }
 
-// The families that other parts of the formula language implement; each is
-// wired here when it joins the build. Until then its ids raise
-// FLFunctionNotBuiltStatus.
-bool belongsToUnbuiltFamily(uint16_t id)
+// The implementation of `id` in the families of the build; none for an id
+// no family implements.
+FLBuiltInFunction findFamilyFunction(uint16_t id)
+{
+    for (FLBuiltInFunction (*find)(uint16_t) :
+         {FindMathStringFunction, FindConversionFunction, FindDateTimeFunction, FindFinancialFunction}) {
+        if (FLBuiltInFunction function = find(id))
+            return function;
+    }
+    return nullptr;
+}
+
+// The ids of the built-in families; an id among them that no family of the
+// build implements yet raises FLFunctionNotBuiltStatus.
+bool isFamilyId(uint16_t id)
 {
     return within(id, Id::InRepeatedGroupHeader, Id::DrillDownGroupLevel) || // record state
            within(id, Id::Remainder, Id::Sgn) || within(id, Id::Sin, Id::Log) || id == Id::Roman || // math
@@ -73,7 +88,13 @@ uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environmen
     const uint16_t id = call.getFunctionId();
     if (id == Id::Rnd)
         return environment.random ? CallRnd(call, *environment.random) : call.raiseError(FormulaError::BadFormulaCode);
-    if (belongsToUnbuiltFamily(id))
-        return RaiseFunctionNotBuilt(call);
-    return call.raiseError(FormulaError::BadFormulaCode);
+    if (!isFamilyId(id))
+        return call.raiseError(FormulaError::BadFormulaCode);
+    if (FLBuiltInFunction function = findFamilyFunction(id)) {
+        const uint16_t done = function(call);
+        if (done && call.stopsFormula() && environment.stopFlag)
+            *environment.stopFlag = 1;
+        return done;
+    }
+    return RaiseFunctionNotBuilt(call);
 }

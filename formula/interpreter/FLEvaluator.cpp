@@ -25,6 +25,7 @@ struct FLEvaluator::SavedEvaluation {
     uint16_t expectedResults = 0;
     uint16_t argumentCount = 0;
     uint32_t errorId = 0;
+    const FLFormattingContext* formatting = nullptr;
 };
 
 FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
@@ -40,7 +41,7 @@ FLEvaluator::~FLEvaluator()
 bool FLEvaluator::initialize()
 {
     if (!m_stack)
-        m_stack.reset(new (std::nothrow) FLEvalValue*[StackCapacity]());
+        m_stack.reset(new (std::nothrow) FLEvalValue*[StackCapacity + ArgumentPadding]());
     return m_stack != nullptr;
 }
 
@@ -205,6 +206,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         saved.expectedResults = m_expectedResults;
         saved.argumentCount = m_argumentCount;
         saved.errorId = m_errorId;
+        saved.formatting = m_formatting;
         m_top = -1;
     }
     beginEvaluation(formula, caseSensitive, 1);
@@ -237,6 +239,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         m_expectedResults = saved.expectedResults;
         m_argumentCount = saved.argumentCount;
         m_errorId = saved.errorId;
+        m_formatting = saved.formatting;
     } else {
         m_evaluating = false;
     }

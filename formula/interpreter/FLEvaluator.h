@@ -20,6 +20,7 @@
 #include <span>
 
 class FLFormulaInterface;
+struct FLFormattingContext;
 class RDReportAlert;
 
 class FLEvaluator {
@@ -31,6 +32,10 @@ public:
     // most this deep (29322 past it), so that code cannot exhaust the
     // machine stack.
     static constexpr uint16_t MaxNesting = 64;
+    // Slots past the arguments of a call that read as a missing value
+    // (29331), for code that calls a function with fewer arguments than it
+    // reads.
+    static constexpr int16_t ArgumentPadding = 16;
 
     // `context` (none allowed: no fields), `catalog` (none allowed: no
     // custom functions or alert formulas) and `variables` (none allowed: no
@@ -65,6 +70,9 @@ public:
     FLEvalValuePool& getPool() { return m_pool; }
     FLRandomNumberGenerator& getRandom() { return m_random; }
     FLFormulaInterface* getContext() const { return m_context; }
+    // What the format-formula functions of the next evaluations read of
+    // the object being formatted (none outside format formulas; not owned).
+    void setFormattingContext(const FLFormattingContext* formatting) { m_formatting = formatting; }
     uint32_t getLoopPasses() const { return m_loopPasses; }
 
 private:
@@ -139,6 +147,9 @@ private:
     uint16_t m_nesting = 0;
     // Set by an instruction that read a null field: the formula stops.
     uint16_t m_stop = 0;
+    const FLFormattingContext* m_formatting = nullptr;
+    // Kind 0: every reader refuses it.
+    FLEvalValue m_missingArgument;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
 };

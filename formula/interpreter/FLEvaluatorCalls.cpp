@@ -38,8 +38,14 @@ uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count)
     const int16_t first = static_cast<int16_t>(m_top - count + 1);
     FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
                                 m_pool.getSpanEnd());
+    functionCall.setFormattingContext(m_formatting);
     FLCallEnvironment environment{&m_random, &m_stop};
-    if (!CallBuiltInFunction(functionCall, environment)) {
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        m_stack[m_top + i] = &m_missingArgument;
+    const uint16_t done = CallBuiltInFunction(functionCall, environment);
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        m_stack[m_top + i] = nullptr;
+    if (!done) {
         return failedCallStatus();
     }
     if (m_stop)
@@ -100,7 +106,12 @@ uint32_t FLEvaluator::textOf(FLEvalValue*& slot)
 {
     if (slot->kind == FLEvalKind::String)
         return Status::Ok;
-    FLFunctionCall conversion(m_pool, m_context, ToTextId, &slot, 1, m_pool.getSpanStart(), m_pool.getSpanEnd());
+    FLEvalValue* arguments[1 + ArgumentPadding];
+    arguments[0] = slot;
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        arguments[i] = &m_missingArgument;
+    FLFunctionCall conversion(m_pool, m_context, ToTextId, arguments, 1, m_pool.getSpanStart(), m_pool.getSpanEnd());
+    conversion.setFormattingContext(m_formatting);
     FLCallEnvironment environment{&m_random, &m_stop};
     if (!CallBuiltInFunction(conversion, environment))
         return failedCallStatus();

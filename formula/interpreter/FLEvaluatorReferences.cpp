@@ -3,10 +3,32 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formula/code/FLOpcode.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLFormattingContext.h"
 #include "formula/types/FLValueType.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FLFormulaInterface.h"
+
+namespace {
+
+// The format target of an alert's message formula: it reads the alert's
+// default message as its default attribute.
+class DefaultMessage : public FLFormatTarget {
+public:
+    explicit DefaultMessage(const CString& message) : m_message(message) {}
+    uint32_t getDefaultAttribute(FLFieldDataValue& value, bool& hasValue) override
+    {
+        value.valueType = RDFieldDefinitionInterface::StringType;
+        value.text = m_message;
+        hasValue = true;
+        return Status::Ok;
+    }
+
+private:
+    const CString& m_message;
+};
+
+} // namespace
 
 // The interface hands out a value it keeps (none for a null value); the
 // evaluator copies it onto its stack.
@@ -104,7 +126,14 @@ uint32_t FLEvaluator::pushAlertMessage(const RDReportAlert* alert)
         alert->getMessageFormula() && m_catalog ? m_catalog->findFormula(alert->getMessageFormula()) : nullptr;
     if (!message || !message->hasCode())
         return Status::Ok;
-    if (const uint32_t status = evaluateFormula(*message, m_caseSensitive))
+    DefaultMessage target(alert->getDefaultMessage());
+    FLFormattingContext formatting;
+    formatting.formatTarget = &target;
+    const FLFormattingContext* outer = m_formatting;
+    m_formatting = &formatting;
+    const uint32_t status = evaluateFormula(*message, m_caseSensitive);
+    m_formatting = outer;
+    if (status != Status::Ok)
         return status;
     const FLFormulaResult& result = message->getResult();
     if (result.kind == FLEvalKind::String)

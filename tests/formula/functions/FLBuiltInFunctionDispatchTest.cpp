@@ -1,6 +1,7 @@
 // The dispatch by function id: ids the compiler resolves and ids outside
-// the table are bad code, ids of families not yet in the build say so, and
-// a failed call leaves its arguments where they were.
+// the table are bad code, family ids reach their family's function or, when
+// the build has none, say so, and a failed call leaves its arguments where
+// they were.
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 
 #include "formula/errors/FLFormulaErrorInfo.h"
@@ -66,13 +67,22 @@ TEST_F(FLBuiltInFunctionDispatchTest, IdsTheCompilerResolvesOrThatDoNotExistAreB
     }
 }
 
-TEST_F(FLBuiltInFunctionDispatchTest, IdsOfFamiliesNotYetBuiltSaySo)
+TEST_F(FLBuiltInFunctionDispatchTest, FamilyIdsReachTheirFunctions)
 {
-    for (const uint16_t id : {9, 12, 13, 16, 18, 24, 26, 27, 38, 39, 80, 81, 82, 84, 86, 101, 117, 130, 142, 151, 152,
-                              161, 176, 183, 184, 212, 230, 321, 323, 344}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(dispatch(id), FLFunctionNotBuiltStatus);
-    }
+    ClearCurrentError();
+    FLFunctionCall call(m_pool, nullptr, 14, &m_argument, 1, 3, 8);
+    FLCallEnvironment environment{&m_random, &m_stop};
+    ASSERT_EQ(CallBuiltInFunction(call, environment), 1u) << "Abs";
+    FLEvalValue* result = call.takeResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->amount, 150);
+    m_pool.freeValue(result);
+}
+
+TEST_F(FLBuiltInFunctionDispatchTest, AFamilyIdWithoutAFunctionInTheBuildSaysSo)
+{
+    // Calls of user function library functions are not part of the build.
+    EXPECT_EQ(dispatch(344), FLFunctionNotBuiltStatus);
     CString text;
     ASSERT_TRUE(text.LoadString(FLFunctionNotBuiltStatus));
     EXPECT_FALSE(text.IsEmpty());

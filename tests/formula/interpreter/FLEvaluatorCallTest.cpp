@@ -106,16 +106,32 @@ TEST_F(FLEvaluatorCallTest, CustomFunctionsCallingThemselvesStopAtTheNestingLimi
     EXPECT_EQ(deepest->getCode(), FormulaError::TooComplex);
 }
 
-TEST_F(FLEvaluatorCallTest, BuiltInFunctionsOfUnwiredFamiliesSayTheyAreNotAvailable)
+TEST_F(FLEvaluatorCallTest, ABuiltInFunctionsResultReplacesItsArguments)
 {
     Code code;
-    code.number(-3).call(AbsId, 1).op(opEnd);
-    EXPECT_EQ(evaluate(code), FLFunctionNotBuiltStatus);
-    EXPECT_NE(currentFormulaError()->getMessage().ToUtf8().find("not available"), std::string::npos);
+    code.number(7).number(-3).call(AbsId, 1, nullptr, 2, 9).op(opAddNumber).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 10);
 
+    // & converts each side as ToText with one argument does.
+    Code direct;
+    direct.number(1).call(ToTextId, 1).op(opEnd);
+    const uint32_t directStatus = evaluate(direct);
+    const CString directText = m_formula.result.readString();
     Code joined;
     joined.number(1).string(u"a").op(opConcatAsText).op(opEnd);
-    EXPECT_EQ(evaluate(joined), FLFunctionNotBuiltStatus) << "& converts through ToText (id " << ToTextId << ")";
+    ASSERT_EQ(evaluate(joined), directStatus);
+    if (directStatus == 0) {
+        EXPECT_EQ(m_formula.result.readString(), directText + u"a");
+    }
+    Code texts;
+    texts.string(u"b").string(u"a").op(opConcatAsText).op(opEnd);
+    ASSERT_EQ(evaluate(texts), 0u);
+    EXPECT_EQ(m_formula.result.readString(), u"ba");
+
+    Code library;
+    library.number(1).call(344, 1).op(opEnd);
+    EXPECT_EQ(evaluate(library), FLFunctionNotBuiltStatus);
 }
 
 class FLEvaluatorAlertTest : public FLEvaluatorCallTest {
