@@ -4,10 +4,13 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLFormulaInterface.h"
 #include "report/formulas/FormulaDataSource.h"
 #include "report/formulas/FormulaValue.h"
+
+#include <optional>
 
 namespace {
 
@@ -65,8 +68,13 @@ uint32_t EvaluateCompiledFormula(const RDFieldDefinitionInterface& formula, Form
     if (!program)
         return SetFormulaError(FormulaError::BadFormulaCode, &formula, 0, 0);
     DataSourceEnvironment environment(context);
-    FLVariableValueTable variables;
-    FLEvaluator evaluator(&environment, &catalog, &variables);
+    FLVariableValueTable ownValues;
+    FLFormulaVariableState* state = context ? FLFormulaVariableState::from(context->getFormulaState()) : nullptr;
+    std::optional<FLStateVariables> stateValues;
+    if (state)
+        stateValues.emplace(*state);
+    FLVariableStore* variables = state ? static_cast<FLVariableStore*>(&*stateValues) : &ownValues;
+    FLEvaluator evaluator(&environment, &catalog, variables);
     if (!evaluator.initialize())
         return SetFormulaError(Status::MemoryFull, &formula, 0, 0);
     if (const uint32_t status = evaluator.evaluateFormula(*program, false))

@@ -13,7 +13,8 @@ struct FormulaValue;
 
 // 29331 for a definition that is no formula or whose code is damaged;
 // otherwise the evaluation's status. Field values and the formula state
-// come from `context` (none: every field is null). `defaultValue`, `a` and
+// (the variables' values) come from `context`; without a context every
+// field is null, and without a state the variables live for the one call. `defaultValue`, `a` and
 // `b` are not read yet: the format-formula functions that read them are
 // not part of this build.
 [[nodiscard]] uint32_t EvaluateCompiledFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,

@@ -47,9 +47,7 @@ uint32_t FLEvaluator::writeVariable(const void* ref, const FLEvalValue& value)
     const FLFormulaVariable* variable = variableOf(ref);
     if (!variable || !m_variables)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    if (const uint32_t status = m_variables->writeVariable(*variable, value))
-        return m_pool.raise(status);
-    return Status::Ok;
+    return m_variables->writeVariable(*variable, m_pool, value);
 }
 
 uint32_t FLEvaluator::storeArrayElement(const void* ref)

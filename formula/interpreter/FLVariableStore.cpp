@@ -1,5 +1,6 @@
 #include "formula/interpreter/FLVariableStore.h"
 
+#include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -28,7 +29,8 @@ uint32_t FLVariableValueTable::readVariable(const FLFormulaVariable& variable, F
     return pool.makeDefaultValue(variable.getValueType(), value);
 }
 
-uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, const FLEvalValue& value)
+uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                             const FLEvalValue& value)
 {
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = m_pool.copyValue(value, copy))
@@ -42,7 +44,7 @@ uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, 
         m_entries.push_back({&variable, copy});
     } catch (const std::bad_alloc&) {
         m_pool.freeValue(copy);
-        return Status::MemoryFull;
+        return pool.raise(Status::MemoryFull);
     }
     return Status::Ok;
 }
@@ -56,4 +58,30 @@ void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)
             return;
         }
     }
+}
+
+// The state takes variables as it keeps them: not constant, since reading
+// may make the slot.
+uint32_t FLStateVariables::readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool, FLEvalValue*& value)
+{
+    value = nullptr;
+    FLFormulaVarValue* slot = m_state.getVarValue(const_cast<FLFormulaVariable*>(&variable));
+    if (!slot)
+        return pool.raise(Status::MemoryFull);
+    return slot->readValue(pool, value);
+}
+
+uint32_t FLStateVariables::writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                         const FLEvalValue& value)
+{
+    FLFormulaVarValue* slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable));
+    if (!slot)
+        return pool.raise(Status::MemoryFull);
+    return slot->writeValue(pool, value);
+}
+
+void FLStateVariables::resetVariable(const FLFormulaVariable& variable)
+{
+    if (FLFormulaVarValue* slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable)))
+        slot->takeValue(nullptr, 0);
 }

@@ -16,7 +16,9 @@ public:
     [[nodiscard]] virtual uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                                 FLEvalValue*& value) = 0;
     // Keeps a copy of `value` as the variable's value; 14594 without memory.
-    [[nodiscard]] virtual uint32_t writeVariable(const FLFormulaVariable& variable, const FLEvalValue& value) = 0;
+    // Errors are raised through `pool`.
+    [[nodiscard]] virtual uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                                 const FLEvalValue& value) = 0;
     // Forgets the value: the variable reads as its default again.
     virtual void resetVariable(const FLFormulaVariable& variable) = 0;
 
@@ -24,7 +26,27 @@ protected:
     ~FLVariableStore() = default;
 };
 
-// Variable values kept in memory, each a copy in a pool of its own.
+class FLFormulaVariableState;
+
+// The values of a formula state: the slots it shares with other states,
+// written copy-on-write.
+class FLStateVariables : public FLVariableStore {
+public:
+    // `state` must outlive this.
+    explicit FLStateVariables(FLFormulaVariableState& state) : m_state(state) {}
+
+    [[nodiscard]] uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                        FLEvalValue*& value) override;
+    [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                         const FLEvalValue& value) override;
+    void resetVariable(const FLFormulaVariable& variable) override;
+
+private:
+    FLFormulaVariableState& m_state;
+};
+
+// Variable values kept in memory, each a copy in a pool of its own: for
+// evaluations without a formula state.
 class FLVariableValueTable : public FLVariableStore {
 public:
     FLVariableValueTable() = default;
@@ -34,7 +56,8 @@ public:
 
     [[nodiscard]] uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                         FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, const FLEvalValue& value) override;
+    [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                         const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
 
 private:

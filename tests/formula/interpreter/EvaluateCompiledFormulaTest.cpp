@@ -5,6 +5,8 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/variables/FLFormulaVariable.h"
 #include "report/formulas/FormulaDataSource.h"
 #include "report/formulas/FormulaValue.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
@@ -17,7 +19,7 @@ class RecordSource : public FormulaDataSource {
 public:
     void addRef() override {}
     void release() override {}
-    FLFormulaState* getFormulaState() override { return nullptr; }
+    FLFormulaState* getFormulaState() override { return state; }
     uint32_t getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
     uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
     {
@@ -48,6 +50,7 @@ public:
 
     FLEvalValue amount;
     bool present = true;
+    FLFormulaState* state = nullptr;
 };
 
 class EvaluateCompiledFormulaTest : public reporttest::ReportTest {
@@ -129,6 +132,30 @@ TEST_F(EvaluateCompiledFormulaTest, DamagedCodeAndFailuresAreStatuses)
     EXPECT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, nullptr, 0, 0, value), FormulaError::DivisionByZero);
     EXPECT_EQ(EvaluateCompiledFormula(*m_field, &m_source, nullptr, 0, 0, value), FormulaError::BadFormulaCode)
         << "a database field has no code";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EvaluateCompiledFormulaTest, VariablesKeepTheirValuesInTheDataSourcesState)
+{
+    FLFormulaVariable count(nullptr, u"count", FLType::Number, FLVariableScope::Global, nullptr);
+    auto* state = new FLFormulaVariableState(FLStateKind::DataSource);
+    state->addRef();
+    m_source.state = state;
+    Code code;
+    code.op(opPushVariable).ref(&count).number(1).op(opAddNumber).op(opStoreVariable).ref(&count).op(opEnd);
+    setCode(code);
+    for (const double expected : {100.0, 200.0, 300.0}) {
+        FormulaValue value;
+        ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, nullptr, 0, 0, value), 0u);
+        EXPECT_DOUBLE_EQ(value.number, expected) << "one more per record";
+    }
+    ASSERT_NE(state->findVarValue(&count), nullptr);
+    EXPECT_TRUE(state->findVarValue(&count)->hasValue());
+    m_source.state = nullptr;
+    state->release();
 }
 
 } // namespace
