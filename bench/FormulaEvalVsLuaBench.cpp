@@ -1,7 +1,6 @@
 // The interpreter against Lua 5.4 on the same small formulas, in one run:
-// arithmetic over two fields, a string joined by a condition (the if-then-
-// else the compiler writes for IIf once that function is built), a loop
-// summing 1 to n, and a select over cases. Our side runs hand-written byte
+// arithmetic over two fields, a string joined with IIf, a loop summing 1
+// to n, and a select over cases. Our side runs hand-written byte
 // code, as the encoder would write it, through a full evaluation (result
 // slot included); Lua's side calls a compiled chunk's function with the
 // same inputs. Prints the time per evaluation of both and their ratio.
@@ -38,6 +37,7 @@ public:
     Code& op(FLOpcode opcode) { m_writer.instruction(opcode, 0, 0); return *this; }
     Code& ref(const void* object) { m_writer.ref(object); return *this; }
     Code& u8(uint8_t value) { m_writer.u8(value); return *this; }
+    Code& u16(uint16_t value) { m_writer.u16(value); return *this; }
     Code& number(double units) { op(opPushNumber); m_writer.f64(units * 100.0); return *this; }
     Code& string(const char16_t* text) { op(opPushString); m_writer.text(CString(text)); return *this; }
     size_t jump(FLOpcode opcode) { op(opcode); const size_t at = m_writer.position(); m_writer.u32(0); return at; }
@@ -134,17 +134,15 @@ std::vector<uint8_t> arithmetic()
     return c.bytes();
 }
 
-// "Order " + (if {amount} > 50 then "large" else "small")
-std::vector<uint8_t> joinedByCondition()
+// "Order " + IIf ({amount} > 50, "large", "small")
+std::vector<uint8_t> joinedByIIf()
 {
+    constexpr uint16_t IIfId = 83;
     Code c;
     c.string(u"Order ").op(opPushField).ref(Record::amountField()).number(50).op(opGreaterNumber);
-    const size_t otherwise = c.jump(opJumpIfFalse);
-    c.string(u"large");
-    const size_t done = c.jump(opJump);
-    c.target(otherwise);
-    c.string(u"small");
-    c.target(done);
+    c.string(u"large").string(u"small");
+    c.op(opCall);
+    c.u16(IIfId).u16(3).u8(0).ref(nullptr);
     c.op(opConcatStrings).op(opEnd);
     return c.bytes();
 }
@@ -231,7 +229,7 @@ int main()
     FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
     const Case cases[] = {
         {"arithmetic over fields", arithmetic(), "arithmetic"},
-        {"string joined by a condition", joinedByCondition(), "joined"},
+        {"string joined with IIf", joinedByIIf(), "joined"},
         {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
         {"select over cases", selectCases(), "select"},
     };
