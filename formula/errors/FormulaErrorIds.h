@@ -19,11 +19,17 @@ constexpr uint32_t EvaluatorCaption = 29312;
 
 constexpr uint32_t NumericOverflow = 29313;
 constexpr uint32_t DivisionByZero = 29314;
+constexpr uint32_t YearOutOfRange = 29315;
+constexpr uint32_t DayCountOutOfRange = 29318;
+constexpr uint32_t StringTooLong = 29319;
+constexpr uint32_t StringSubscriptOutOfRange = 29320;
+constexpr uint32_t ArraySubscriptOutOfRange = 29321;
 // Also raised for a parse tree nested deeper than the tree limits allow.
 constexpr uint32_t TooComplex = 29322;
 // An opcode outside the table, a value of the wrong kind, a missing value.
 constexpr uint32_t BadFormulaCode = 29331;
 constexpr uint32_t LoopLimitExceeded = 29352;
+constexpr uint32_t ArrayDimensionOutOfRange = 29353;
 // "An error occurred when calling the custom function '%1s'.": the caller's
 // record in front of the custom function's own error.
 constexpr uint32_t CustomFunctionCallFailed = 29358;

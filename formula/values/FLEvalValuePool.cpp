@@ -334,7 +334,9 @@ void RoundForComparison(FLEvalValue& value)
 {
     if ((value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency) || value.rounded)
         return;
-    value.amount = RoundTo15Digits(value.amount);
+    // A whole amount below 10^15 has no digit past the fifteenth to round.
+    if (!(std::fabs(value.amount) < 1e15 && std::trunc(value.amount) == value.amount))
+        value.amount = RoundTo15Digits(value.amount);
     value.rounded = 1;
 }
 

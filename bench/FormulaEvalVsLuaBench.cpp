@@ -1,0 +1,273 @@
+// The interpreter against Lua 5.4 on the same small formulas, in one run:
+// arithmetic over two fields, a string joined with IIf, a loop summing 1
+// to n, and a select over cases. Our side runs hand-written byte
+// code, as the encoder would write it, through a full evaluation (result
+// slot included); Lua's side calls a compiled chunk's function with the
+// same inputs. Prints the time per evaluation of both and their ratio.
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/definitions/RDFieldManager.h"
+#include "formula/code/FLCodeWriter.h"
+#include "formula/interpreter/FLEvaluator.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/formulas/FLFormulaInterface.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int Rounds = 5;
+constexpr int EvaluationsPerRound = 200000;
+
+class Code {
+public:
+    Code() : m_buffer(1 << 12), m_writer(m_buffer.data(), m_buffer.size()) {}
+    Code& op(FLOpcode opcode) { m_writer.instruction(opcode, 0, 0); return *this; }
+    Code& ref(const void* object) { m_writer.ref(object); return *this; }
+    Code& u8(uint8_t value) { m_writer.u8(value); return *this; }
+    Code& u16(uint16_t value) { m_writer.u16(value); return *this; }
+    Code& number(double units) { op(opPushNumber); m_writer.f64(units * 100.0); return *this; }
+    Code& string(const char16_t* text) { op(opPushString); m_writer.text(CString(text)); return *this; }
+    size_t jump(FLOpcode opcode) { op(opcode); const size_t at = m_writer.position(); m_writer.u32(0); return at; }
+    void jumpTo(FLOpcode opcode, uint32_t target) { op(opcode); m_writer.u32(target); }
+    void target(size_t operand) { m_writer.patchU32(operand, here()); }
+    uint32_t here() const { return static_cast<uint32_t>(m_writer.position()); }
+    std::vector<uint8_t> bytes() const { return {m_buffer.begin(), m_buffer.begin() + static_cast<long>(here())}; }
+
+private:
+    std::vector<uint8_t> m_buffer;
+    FLCodeWriter m_writer;
+};
+
+class Program : public FLRunnableFormula {
+public:
+    const RDFieldDefinitionInterface* getDefinition() const override { return nullptr; }
+    bool hasCode() const override { return true; }
+    std::span<const uint8_t> getCode() const override { return code; }
+    uint32_t getStringCapacity() const override { return 256; }
+    bool convertsNullsToDefaults() const override { return false; }
+    FLFormulaResult& getResult() override { return result; }
+    std::vector<uint8_t> code;
+    FLFormulaResult result;
+};
+
+// A report with two number fields.
+struct Report {
+    Report()
+    {
+        RDFieldManager::installMakers();
+        document = new RDReportDocument;
+        auto* definition = new RDReportDefinition(document);
+        document->setReportDefinition(definition);
+        auto* fields = new RDFieldManager(definition);
+        definition->setFieldManager(fields);
+        for (auto [slot, name] : {std::pair{&amount, u"Amount"}, std::pair{&quantity, u"Quantity"}}) {
+            *slot = new RDDatabaseFieldDefinition(fields, u"Orders", name, RDFieldDefinition::NumberType);
+            if (fields->addField(*slot))
+                (*slot)->addHold();
+        }
+    }
+    ~Report() { delete document; }
+    RDReportDocument* document;
+    RDDatabaseFieldDefinition* amount = nullptr;
+    RDDatabaseFieldDefinition* quantity = nullptr;
+};
+
+Report& report()
+{
+    static Report made;
+    return made;
+}
+
+// The two fields' values, changed between evaluations as records would be.
+class Record : public FLFormulaInterface {
+public:
+    uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
+    {
+        value = field == amountField() ? &amount : &quantity;
+        return 0;
+    }
+    static RDFieldDefinition* amountField() { return report().amount; }
+    static RDFieldDefinition* quantityField() { return report().quantity; }
+    void next(int i)
+    {
+        amount.amount = 100.0 * (i % 97);
+        quantity.amount = 100.0 * (i % 13);
+    }
+    FLEvalValue amount = numberValue();
+    FLEvalValue quantity = numberValue();
+
+private:
+    static FLEvalValue numberValue()
+    {
+        FLEvalValue value;
+        value.kind = FLEvalKind::Number;
+        return value;
+    }
+};
+
+struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    const char* lua;
+};
+
+// {amount} * {quantity} + {amount} * 0.1 - 3
+std::vector<uint8_t> arithmetic()
+{
+    Code c;
+    c.op(opPushField).ref(Record::amountField()).op(opPushField).ref(Record::quantityField()).op(opMultiplyNumber);
+    c.op(opPushField).ref(Record::amountField()).number(0.1).op(opMultiplyNumber).op(opAddNumber);
+    c.number(3).op(opSubtractNumber).op(opEnd);
+    return c.bytes();
+}
+
+// "Order " + IIf ({amount} > 50, "large", "small")
+std::vector<uint8_t> joinedByIIf()
+{
+    constexpr uint16_t IIfId = 83;
+    Code c;
+    c.string(u"Order ").op(opPushField).ref(Record::amountField()).number(50).op(opGreaterNumber);
+    c.string(u"large").string(u"small");
+    c.op(opCall);
+    c.u16(IIfId).u16(3).u8(0).ref(nullptr);
+    c.op(opConcatStrings).op(opEnd);
+    return c.bytes();
+}
+
+// s := 0; for i := 1 to {quantity} + 10 do s := s + i; s
+std::vector<uint8_t> loopSum(const FLFormulaVariable& s, const FLFormulaVariable& i)
+{
+    Code c;
+    c.number(0).op(opStoreVariable).ref(&s).op(opPop);
+    c.number(1).op(opStoreVariable).ref(&i).op(opPushField).ref(Record::quantityField()).number(10).op(opAddNumber);
+    c.number(1);
+    const uint32_t loop = c.here();
+    const size_t exit = c.jump(opForTest);
+    c.op(opPushVariable).ref(&s).op(opPushVariable).ref(&i).op(opAddNumber).op(opStoreVariable).ref(&s).op(opPop);
+    c.op(opForStep).ref(&i);
+    c.jumpTo(opJump, loop);
+    c.target(exit);
+    c.op(opPopN).u8(3).op(opPushVariable).ref(&s).op(opEnd);
+    return c.bytes();
+}
+
+// select {quantity} case 1: "one" case 2, 3: "few" case 4 to 8: "some" default: "many"
+std::vector<uint8_t> selectCases()
+{
+    Code c;
+    std::vector<size_t> toEnd;
+    const auto test = [&](const std::function<void()>& condition, const char16_t* result) {
+        condition();
+        const size_t next = c.jump(opJumpIfFalse);
+        c.string(result);
+        toEnd.push_back(c.jump(opJump));
+        c.target(next);
+    };
+    const auto quantity = [&] { c.op(opPushField).ref(Record::quantityField()); };
+    test([&] { quantity(); c.number(1).op(opEqualNumber); }, u"one");
+    test([&] {
+        quantity();
+        c.number(2).op(opEqualNumber);
+        const size_t tryNext = c.jump(opJumpIfFalse);
+        c.op(opPushBoolean).u8(1);
+        const size_t taken = c.jump(opJump);
+        c.target(tryNext);
+        quantity();
+        c.number(3).op(opEqualNumber);
+        c.target(taken);
+    }, u"few");
+    test([&] { quantity(); c.number(4).number(8).op(opMakeRange).u8(3).op(opInNumberRange); }, u"some");
+    c.string(u"many");
+    for (size_t at : toEnd)
+        c.target(at);
+    c.op(opEnd);
+    return c.bytes();
+}
+
+const char* const luaChunk = R"(
+function arithmetic(amount, quantity) return amount * quantity + amount * 0.1 - 3 end
+function joined(amount, quantity) return "Order " .. (amount > 50 and "large" or "small") end
+function loopsum(amount, quantity) local s = 0 for i = 1, quantity + 10 do s = s + i end return s end
+function select(amount, quantity)
+  if quantity == 1 then return "one" elseif quantity == 2 or quantity == 3 then return "few"
+  elseif quantity >= 4 and quantity <= 8 then return "some" else return "many" end
+end
+)";
+
+template <typename Step>
+double bestNanosecondsPerEvaluation(Step step)
+{
+    double best = 1e300;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < EvaluationsPerRound; ++i)
+            step(i);
+        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / EvaluationsPerRound);
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    FLFormulaVariable sum(nullptr, u"s", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
+    const Case cases[] = {
+        {"arithmetic over fields", arithmetic(), "arithmetic"},
+        {"string joined with IIf", joinedByIIf(), "joined"},
+        {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
+        {"select over cases", selectCases(), "select"},
+    };
+
+    Record record;
+    FLVariableValueTable variables;
+    FLEvaluator evaluator(&record, nullptr, &variables);
+    lua_State* lua = luaL_newstate();
+    if (!evaluator.initialize() || !lua)
+        return 1;
+    luaL_openlibs(lua);
+    if (luaL_dostring(lua, luaChunk) != LUA_OK) {
+        std::fprintf(stderr, "lua: %s\n", lua_tostring(lua, -1));
+        return 1;
+    }
+
+    std::printf("%-32s %14s %14s %8s\n", "formula", "ours ns/eval", "Lua ns/eval", "ratio");
+    for (const Case& c : cases) {
+        Program program;
+        program.code = c.code;
+        uint32_t failures = 0;
+        const double ours = bestNanosecondsPerEvaluation([&](int i) {
+            record.next(i);
+            failures += evaluator.evaluateFormula(program, false) != 0;
+        });
+        lua_getglobal(lua, c.lua);
+        const int function = luaL_ref(lua, LUA_REGISTRYINDEX);
+        const double theirs = bestNanosecondsPerEvaluation([&](int i) {
+            lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
+            lua_pushnumber(lua, i % 97);
+            lua_pushnumber(lua, i % 13);
+            if (lua_pcall(lua, 2, 1, 0) != LUA_OK)
+                ++failures;
+            lua_pop(lua, 1);
+        });
+        std::printf("%-32s %14.1f %14.1f %8.2f%s\n", c.name, ours, theirs, ours / theirs,
+                    failures ? "  (evaluations failed)" : "");
+    }
+    lua_close(lua);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLMathStringFunctions.h"
+#include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/functions/datetime/FLDateTimeFunctions.h"
+#include "formula/functions/financial/FinancialFunctions.h"
+#include "formula/interpreter/RndFunction.h"
+
+namespace {
+
+// Function ids, as the built-in function name table numbers them.
+namespace Id {
+constexpr uint16_t InRepeatedGroupHeader = 9;
+constexpr uint16_t DrillDownGroupLevel = 12;
+constexpr uint16_t Remainder = 13;
+constexpr uint16_t Sgn = 16;
+constexpr uint16_t Sin = 18;
+constexpr uint16_t Log = 24;
+constexpr uint16_t Rnd = 25;
+constexpr uint16_t Roman = 26;
+constexpr uint16_t DDB = 27;
+constexpr uint16_t SLN = 38;
+constexpr uint16_t DB = 39;
+constexpr uint16_t OddLYield = 80;
+constexpr uint16_t SYD = 81;
+constexpr uint16_t Choose = 82;
+constexpr uint16_t Switch = 84;
+constexpr uint16_t Round = 86;
+constexpr uint16_t DistinctCount = 101;
+constexpr uint16_t CDate = 117;
+constexpr uint16_t Timer = 130;
+constexpr uint16_t Hour = 142;
+constexpr uint16_t DayOfWeek = 151;
+constexpr uint16_t Length = 152;
+constexpr uint16_t AscW = 183;
+constexpr uint16_t NextNBusinessDays = 184;
+constexpr uint16_t LastYearYTD = 212;
+constexpr uint16_t Color = 230;
+constexpr uint16_t DefaultAttribute = 321;
+constexpr uint16_t GridRowColumnValue = 323;
+constexpr uint16_t UserLibraryFunction = 344;
+} // namespace Id
+
+bool within(uint16_t id, uint16_t first, uint16_t last)
+{
+    return id >= first && id <= last;
+}
+
+// The implementation of `id` in the families of the build; none for an id
+// no family implements.
+FLBuiltInFunction findFamilyFunction(uint16_t id)
+{
+    for (FLBuiltInFunction (*find)(uint16_t) :
+         {FindMathStringFunction, FindConversionFunction, FindDateTimeFunction, FindFinancialFunction}) {
+        if (FLBuiltInFunction function = find(id))
+            return function;
+    }
+    return nullptr;
+}
+
+// The ids of the built-in families; an id among them that no family of the
+// build implements yet raises FLFunctionNotBuiltStatus.
+bool isFamilyId(uint16_t id)
+{
+    return within(id, Id::InRepeatedGroupHeader, Id::DrillDownGroupLevel) || // record state
+           within(id, Id::Remainder, Id::Sgn) || within(id, Id::Sin, Id::Log) || id == Id::Roman || // math
+           within(id, Id::DDB, Id::SLN) || id == Id::SYD ||                        // financial, Basic style
+           within(id, Id::DB, Id::OddLYield) ||                                    // financial and bond
+           within(id, Id::Choose, Id::Switch) ||                                   // choice
+           within(id, Id::Round, Id::DistinctCount) ||                             // rounding, arrays, ranges
+           within(id, Id::CDate, Id::Timer) || within(id, Id::Hour, Id::DayOfWeek) || // dates and times
+           within(id, Id::Length, Id::AscW) ||                                     // strings, conversion, UBound
+           within(id, Id::NextNBusinessDays, Id::LastYearYTD) ||                   // calendar, date ranges
+           id == Id::Color || within(id, Id::DefaultAttribute, Id::GridRowColumnValue) || // format formulas
+           id == Id::UserLibraryFunction;                                          // user function libraries
+}
+
+} // namespace
+
+uint16_t RaiseFunctionNotBuilt(FLFunctionCall& call)
+{
+    return call.raiseError(FLFunctionNotBuiltStatus);
+}
+
+uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment)
+{
+    const uint16_t id = call.getFunctionId();
+    if (id == Id::Rnd)
+        return environment.random ? CallRnd(call, *environment.random) : call.raiseError(FormulaError::BadFormulaCode);
+    if (!isFamilyId(id))
+        return call.raiseError(FormulaError::BadFormulaCode);
+    if (FLBuiltInFunction function = findFamilyFunction(id)) {
+        const uint16_t done = function(call);
+        if (done && call.stopsFormula() && environment.stopFlag)
+            *environment.stopFlag = 1;
+        return done;
+    }
+    return RaiseFunctionNotBuilt(call);
+}

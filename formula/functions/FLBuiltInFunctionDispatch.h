@@ -1,0 +1,30 @@
+#pragma once
+// The run-time dispatch of built-in functions: one switch on the function
+// id of a call instruction, calling the family's FLBuiltInFunction through
+// the call view. Ids the compiler resolves itself (evaluation-time
+// markers, Previous and Next, the null tests, lmPi, MakeArray, the summary
+// operations, named constants, special fields) and ids outside the table
+// are 29331 "Error in formula code.  Please contact Pellaris.".
+#include "formula/functions/FLFunctionCall.h"
+
+#include <cstdint>
+
+class FLRandomNumberGenerator;
+
+// What some functions need of the evaluator beyond their arguments.
+struct FLCallEnvironment {
+    // The evaluator's generator, for Rnd.
+    FLRandomNumberGenerator* random = nullptr;
+    // Set to 1 by a function that ends the formula with a null result.
+    uint16_t* stopFlag = nullptr;
+};
+
+// 1 with the call's result set (or the stop flag set), 0 with one error
+// raised and the arguments left as they were.
+uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment);
+
+// The status raised for a function whose family is not part of this build
+// yet: "This built-in function is not available yet."
+constexpr uint32_t FLFunctionNotBuiltStatus = 31712;
+// Raises FLFunctionNotBuiltStatus for the call; 0.
+uint16_t RaiseFunctionNotBuilt(FLFunctionCall& call);

@@ -1,0 +1,51 @@
+#pragma once
+// A code block's instructions, each decoded the first time the program
+// counter reaches its offset and kept for every later visit, so a loop or
+// a formula evaluated for every record decodes once. Decoding from any
+// offset (a jump into the middle of an instruction included) reads exactly
+// what FLInstructionDecoder reads there.
+#include "formula/code/FLInstructionDecoder.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+class FLDecodedCode {
+public:
+    // Copies the bytes: the block may go while the decoded form is kept.
+    explicit FLDecodedCode(std::span<const uint8_t> code);
+
+    uint32_t getLength() const { return static_cast<uint32_t>(m_bytes.size()); }
+    // Whether `code` holds the same bytes.
+    bool holds(std::span<const uint8_t> code) const;
+    // The instruction at `offset` (below the length); 29331 (not
+    // recorded) when none decodes there, 14594 without memory.
+    [[nodiscard]] uint32_t instructionAt(uint32_t offset, const FLInstruction*& instruction);
+
+private:
+    std::vector<uint8_t> m_bytes;
+    // Per byte offset, 1 + the index of its instruction; 0 before decoding.
+    std::vector<uint32_t> m_index;
+    // A deque keeps the instructions where they are as more are decoded.
+    std::deque<FLInstruction> m_instructions;
+};
+
+// The decoded forms of the last few code blocks run, found by their bytes.
+class FLDecodedCodeCache {
+public:
+    static constexpr size_t Capacity = 64;
+    // The decoded form of `code`, made when none holds the same bytes; none
+    // without memory. Shared: a frame keeps its code while the cache moves on.
+    std::shared_ptr<FLDecodedCode> find(std::span<const uint8_t> code);
+
+private:
+    struct Entry {
+        const uint8_t* data;
+        size_t size;
+        std::shared_ptr<FLDecodedCode> code;
+    };
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};

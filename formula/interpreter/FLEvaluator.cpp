@@ -1,0 +1,315 @@
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FLFormulaInterface.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+// What an evaluation that starts inside another one sets aside.
+struct FLEvaluator::SavedEvaluation {
+    std::vector<FLEvalValue*> stack;
+    int16_t frameBase = 0;
+    uint32_t loopPasses = 0;
+    uint32_t loopLimit = 0;
+    uint32_t backwardJumps = 0;
+    FLRunnableFormula* formula = nullptr;
+    uint32_t spanStart = 0;
+    uint32_t spanEnd = 0;
+    bool caseSensitive = false;
+    uint16_t expectedResults = 0;
+    uint16_t argumentCount = 0;
+    uint32_t errorId = 0;
+    const FLFormattingContext* formatting = nullptr;
+};
+
+FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
+    : m_context(context), m_catalog(catalog), m_variables(variables)
+{
+}
+
+FLEvaluator::~FLEvaluator()
+{
+    clearStack();
+}
+
+bool FLEvaluator::initialize()
+{
+    if (!m_stack)
+        m_stack.reset(new (std::nothrow) FLEvalValue*[StackCapacity + ArgumentPadding]());
+    return m_stack != nullptr;
+}
+
+FLEvalValue* FLEvaluator::valueAt(uint16_t depth) const
+{
+    return depth <= m_top ? m_stack[m_top - depth] : nullptr;
+}
+
+uint32_t FLEvaluator::pushValue(FLEvalValue* value)
+{
+    if (!value)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    if (m_top + 1 >= StackCapacity) {
+        m_pool.freeValue(value);
+        return m_pool.raise(FormulaError::TooComplex);
+    }
+    m_stack[++m_top] = value;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::pushNew(uint32_t kind, FLEvalValue*& value)
+{
+    if (m_top + 1 >= StackCapacity)
+        return m_pool.raise(FormulaError::TooComplex);
+    if (const uint32_t status = m_pool.allocValue(kind, 0, value))
+        return status;
+    m_stack[++m_top] = value;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::pushBoolean(bool value)
+{
+    FLEvalValue* made = nullptr;
+    if (const uint32_t status = pushNew(FLEvalKind::Boolean, made))
+        return status;
+    made->boolean = value ? 1 : 0;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::requireValues(uint16_t count)
+{
+    if (m_top - m_frameBase + 1 < count)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    return Status::Ok;
+}
+
+FLEvalValue* FLEvaluator::popValue()
+{
+    FLEvalValue* value = m_stack[m_top];
+    m_stack[m_top--] = nullptr;
+    return value;
+}
+
+void FLEvaluator::popValues(uint16_t count)
+{
+    for (uint16_t i = 0; i < count && m_top >= 0; ++i)
+        m_pool.freeValue(popValue());
+}
+
+uint32_t FLEvaluator::popBoolean(bool& value)
+{
+    if (const uint32_t status = requireValues(1))
+        return status;
+    const uint32_t status = m_pool.readBoolean(*m_stack[m_top], value);
+    if (status == Status::Ok)
+        popValues(1);
+    return status;
+}
+
+void FLEvaluator::clearStack()
+{
+    if (m_stack)
+        popValues(static_cast<uint16_t>(m_top + 1));
+    m_top = -1;
+    m_frameBase = 0;
+}
+
+void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults)
+{
+    clearStack();
+    m_formula = &formula;
+    m_caseSensitive = caseSensitive;
+    m_expectedResults = expectedResults;
+    m_argumentCount = 0;
+    m_loopPasses = 0;
+    m_loopLimit = DefaultLoopLimit;
+    m_backwardJumps = 0;
+    m_errorId = 0;
+    m_stop = 0;
+    m_pool.setCurrentSpan(0, 0);
+    m_pool.setCurrentFormula(formula.getDefinition());
+}
+
+uint32_t FLEvaluator::fail(uint32_t id)
+{
+    if (id != Status::Ok && m_errorId == Status::Ok) {
+        attachValuesInPlay(id);
+        m_errorId = id;
+    }
+    return id;
+}
+
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
+{
+    // Held here: the cache may drop it while a nested run fills it up.
+    const std::shared_ptr<FLDecodedCode> decoded = m_decodedCode.find(code);
+    if (!decoded)
+        return fail(m_pool.raise(Status::MemoryFull));
+    const uint32_t length = decoded->getLength();
+    uint32_t pc = 0;
+    while (pc < length) {
+        const FLInstruction* instruction = nullptr;
+        if (const uint32_t status = decoded->instructionAt(pc, instruction))
+            return fail(m_pool.raise(status));
+        m_pool.setCurrentSpan(instruction->start, instruction->end);
+        pc = instruction->next;
+        bool ended = false;
+        if (const uint32_t status = execute(*instruction, pc, ended))
+            return fail(status);
+        if (ended || m_stop)
+            break;
+    }
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::runCode(FLRunnableFormula& formula, std::span<const uint8_t> code, bool caseSensitive,
+                              uint16_t expectedResults)
+{
+    if (!initialize())
+        return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
+    beginEvaluation(formula, caseSensitive, expectedResults);
+    m_evaluating = true;
+    const uint32_t status = runInstructions(code);
+    m_evaluating = false;
+    return status;
+}
+
+uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensitive)
+{
+    if (!initialize())
+        return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
+    if (m_nesting >= MaxNesting)
+        return fail(m_pool.raise(FormulaError::TooComplex));
+    SavedEvaluation saved;
+    const bool nested = m_evaluating;
+    if (nested) {
+        try {
+            saved.stack.assign(m_stack.get(), m_stack.get() + (m_top + 1));
+        } catch (const std::bad_alloc&) {
+            return fail(m_pool.raise(Status::MemoryFull));
+        }
+        for (int16_t i = 0; i <= m_top; ++i)
+            m_stack[i] = nullptr;
+        saved.frameBase = m_frameBase;
+        saved.loopPasses = m_loopPasses;
+        saved.loopLimit = m_loopLimit;
+        saved.backwardJumps = m_backwardJumps;
+        saved.formula = m_formula;
+        saved.spanStart = m_pool.getSpanStart();
+        saved.spanEnd = m_pool.getSpanEnd();
+        saved.caseSensitive = m_caseSensitive;
+        saved.expectedResults = m_expectedResults;
+        saved.argumentCount = m_argumentCount;
+        saved.errorId = m_errorId;
+        saved.formatting = m_formatting;
+        m_top = -1;
+    }
+    beginEvaluation(formula, caseSensitive, 1);
+    m_evaluating = true;
+    ++m_nesting;
+    resetLocalVariables(formula);
+    uint32_t status = formula.hasCode() ? runInstructions(formula.getCode()) : Status::Ok;
+    --m_nesting;
+    FLFormulaResult& result = formula.getResult();
+    if (status != Status::Ok || m_stop || m_top < 0) {
+        result.clear();
+    } else if (const uint32_t stored = StoreFormulaResult(*m_stack[m_top], formula.getStringCapacity(), result)) {
+        result.clear();
+        status = fail(m_pool.raise(stored));
+    }
+    clearStack();
+    m_stop = 0;
+    if (nested) {
+        for (size_t i = 0; i < saved.stack.size(); ++i)
+            m_stack[i] = saved.stack[i];
+        m_top = static_cast<int16_t>(saved.stack.size()) - 1;
+        m_frameBase = saved.frameBase;
+        m_loopPasses = saved.loopPasses;
+        m_loopLimit = saved.loopLimit;
+        m_backwardJumps = saved.backwardJumps;
+        m_formula = saved.formula;
+        m_pool.setCurrentSpan(saved.spanStart, saved.spanEnd);
+        m_pool.setCurrentFormula(saved.formula ? saved.formula->getDefinition() : nullptr);
+        m_caseSensitive = saved.caseSensitive;
+        m_expectedResults = saved.expectedResults;
+        m_argumentCount = saved.argumentCount;
+        m_errorId = saved.errorId;
+        m_formatting = saved.formatting;
+    } else {
+        m_evaluating = false;
+    }
+    return status;
+}
+
+uint32_t FLEvaluator::evaluateCondition(FLRunnableFormula& formula, bool caseSensitive, bool& result)
+{
+    result = true;
+    if (!formula.hasCode())
+        return Status::Ok;
+    const uint32_t status = evaluateFormula(formula, caseSensitive);
+    if (status != Status::Ok)
+        return status;
+    const FLFormulaResult& slot = formula.getResult();
+    bool value = true;
+    if (!slot.hasValue())
+        result = false;
+    else if (slot.readBoolean(value))
+        result = value;
+    return Status::Ok;
+}
+
+void FLEvaluator::attachValuesInPlay(uint32_t id)
+{
+    if (m_raising || !m_formula)
+        return;
+    FLFormulaErrorInfo* record = FindCurrentFormulaError(id);
+    const RDFieldDefinitionInterface* definition = m_formula->getDefinition();
+    if (!record || !definition)
+        return;
+    m_raising = true;
+    FLFormulaValueList& values = record->getValues();
+    std::vector<CString> names;
+    const auto add = [&](const CString& name, const CString& text, uint32_t kind) {
+        try {
+            names.push_back(name);
+            (void)values.append(std::make_unique<FLFormulaValue>(name, text, kind));
+        } catch (const std::bad_alloc&) {
+        }
+    };
+    for (int32_t i = 0; i < definition->getNReferencedFields(); ++i) {
+        RDFieldDefinitionInterface* field = definition->getReferencedField(i);
+        if (!field)
+            continue;
+        FLEvalValue* value = nullptr;
+        CString text;
+        if (m_context && m_context->getFieldValue(field->asFieldDefinition(), value) == Status::Ok && value)
+            text = valueToLiteral(value);
+        add(field->getFormulaName(), text, FLFormulaValue::FieldValue);
+    }
+    for (const FLFormulaVariable* variable : m_formula->getReferencedVariables()) {
+        FLEvalValue* value = nullptr;
+        if (!variable || !m_variables || m_variables->readVariable(*variable, m_pool, value) != Status::Ok)
+            continue;
+        add(variable->getName(), valueToLiteral(value), FLFormulaValue::VariableValue);
+        m_pool.freeValue(value);
+    }
+    const CString& source = definition->getFormulaText();
+    for (int16_t i = m_frameBase; i <= m_top; ++i) {
+        const FLEvalValue* value = m_stack[i];
+        if (!value || value->end <= value->start || value->end > static_cast<uint32_t>(source.GetLength()))
+            continue;
+        const CString name = source.Mid(static_cast<int>(value->start), static_cast<int>(value->end - value->start));
+        const CString text = valueToLiteral(value);
+        bool listed = false;
+        for (const CString& known : names)
+            listed = listed || known == name;
+        if (!name.IsEmpty() && !text.IsEmpty() && !listed)
+            add(name, text, FLFormulaValue::FormulaTextValue);
+    }
+    m_raising = false;
+}

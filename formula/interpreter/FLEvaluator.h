@@ -1,0 +1,155 @@
+#pragma once
+// The formula interpreter: runs byte code (FLOpcode.h) on a stack of
+// evaluator values over the report environment of a formula interface.
+// Fields are read through the interface; custom functions run as frames
+// on the same stack; formulas evaluated while another evaluation runs (an
+// alert's condition, say) get a stack of their own, the outer one set
+// aside and restored. One evaluator serves one thread.
+//
+// Every evaluation starts with an empty stack, span 0, no loop passes and
+// the loop limit 100000; it returns 0 or the id of the error it recorded
+// (the current formula error, with the values in play attached).
+#include "formula/interpreter/FLDecodedCode.h"
+#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "formula/interpreter/FLRunnableFormula.h"
+#include "formula/interpreter/FLVariableStore.h"
+#include "formula/values/FLEvalValuePool.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class FLFormulaInterface;
+struct FLFormattingContext;
+class RDReportAlert;
+
+class FLEvaluator {
+public:
+    // At most this many values stand on the stack (29322 past it).
+    static constexpr int16_t StackCapacity = 1010;
+    static constexpr uint32_t DefaultLoopLimit = 100000;
+    // Custom functions calling each other and nested evaluations go at
+    // most this deep (29322 past it), so that code cannot exhaust the
+    // machine stack.
+    static constexpr uint16_t MaxNesting = 64;
+    // Slots past the arguments of a call that read as a missing value
+    // (29331), for code that calls a function with fewer arguments than it
+    // reads.
+    static constexpr int16_t ArgumentPadding = 16;
+
+    // `context` (none allowed: no fields), `catalog` (none allowed: no
+    // custom functions or alert formulas) and `variables` (none allowed: no
+    // variables) must outlive the evaluator.
+    FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables = nullptr);
+    ~FLEvaluator();
+    FLEvaluator(const FLEvaluator&) = delete;
+    FLEvaluator& operator=(const FLEvaluator&) = delete;
+
+    // Allocates the stack; false without memory.
+    [[nodiscard]] bool initialize();
+
+    // Runs `formula`'s code and fills its result slot: null when the code
+    // leaves no value, stops on a null field or fails.
+    [[nodiscard]] uint32_t evaluateFormula(FLRunnableFormula& formula, bool caseSensitive);
+    // Runs a boolean formula: true unless it yields false; false when it
+    // stops on a null field; true for a formula without code.
+    [[nodiscard]] uint32_t evaluateCondition(FLRunnableFormula& formula, bool caseSensitive, bool& result);
+    // Runs `code` for `formula` and leaves the values it made on the stack
+    // (read them with getTop and valueAt; the next run frees them). The
+    // code must leave `expectedResults` values when it ends with opEnd.
+    [[nodiscard]] uint32_t runCode(FLRunnableFormula& formula, std::span<const uint8_t> code, bool caseSensitive,
+                                   uint16_t expectedResults);
+
+    // The index of the top value, -1 for an empty stack.
+    int16_t getTop() const { return m_top; }
+    // The value `depth` places below the top (0 the top); none past the bottom.
+    FLEvalValue* valueAt(uint16_t depth) const;
+    // Pushes a value made by the pool (owned from now on): 29322 at
+    // StackCapacity values and 29331 for none, the value freed.
+    [[nodiscard]] uint32_t pushValue(FLEvalValue* value);
+    FLEvalValuePool& getPool() { return m_pool; }
+    FLRandomNumberGenerator& getRandom() { return m_random; }
+    FLFormulaInterface* getContext() const { return m_context; }
+    // What the format-formula functions of the next evaluations read of
+    // the object being formatted (none outside format formulas; not owned).
+    void setFormattingContext(const FLFormattingContext* formatting) { m_formatting = formatting; }
+    uint32_t getLoopPasses() const { return m_loopPasses; }
+
+private:
+    struct SavedEvaluation;
+
+    void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    void clearStack();
+    // Runs instructions from the start of `code` until opEnd, the end of
+    // the code, a failure or a stop; the failure's id.
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
+    // `pc` is the offset of the next instruction; jumps change it.
+    [[nodiscard]] uint32_t execute(const FLInstruction& instruction, uint32_t& pc, bool& ended);
+    [[nodiscard]] uint32_t fail(uint32_t id);
+    void attachValuesInPlay(uint32_t id);
+
+    // Stack helpers; `count` values must stand in the current frame.
+    [[nodiscard]] uint32_t requireValues(uint16_t count);
+    FLEvalValue* popValue();
+    void popValues(uint16_t count);
+    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value);
+    [[nodiscard]] uint32_t pushBoolean(bool value);
+    [[nodiscard]] uint32_t popBoolean(bool& value);
+    [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);
+    [[nodiscard]] uint32_t countLoopPass();
+    [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc);
+
+    // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
+    [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
+    [[nodiscard]] uint32_t applyBinary(uint8_t opcode);
+    [[nodiscard]] uint32_t concatAsText();
+    [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
+    [[nodiscard]] uint32_t forTest(uint32_t target, uint32_t& pc);
+    [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
+    [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
+    [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
+    [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
+    [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
+    [[nodiscard]] uint32_t pushAlertMessage(const RDReportAlert* alert);
+    [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, const void* customFunction);
+    [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count);
+    [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
+    void resetLocalVariables(const FLRunnableFormula& formula);
+    [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
+    [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
+    [[nodiscard]] uint32_t storeArrayElement(const void* ref);
+    [[nodiscard]] uint32_t forStep(const void* ref);
+    [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
+    [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
+
+    FLFormulaInterface* m_context;
+    FLFormulaCatalog* m_catalog;
+    FLVariableStore* m_variables;
+    FLEvalValuePool m_pool;
+    std::unique_ptr<FLEvalValue*[]> m_stack;
+    int16_t m_top = -1;
+    int16_t m_frameBase = 0;
+    bool m_caseSensitive = false;
+    FLRunnableFormula* m_formula = nullptr;
+    uint32_t m_errorId = 0;
+    bool m_raising = false;
+    uint32_t m_loopPasses = 0;
+    uint32_t m_loopLimit = DefaultLoopLimit;
+    // Jumps back to an earlier instruction. Code from the encoder counts a
+    // loop pass before every such jump; code that jumps back more often than
+    // it counts passes would run for ever, and stops with the loop error.
+    uint32_t m_backwardJumps = 0;
+    uint16_t m_argumentCount = 0;
+    uint16_t m_expectedResults = 1;
+    bool m_evaluating = false;
+    uint16_t m_nesting = 0;
+    // Set by an instruction that read a null field: the formula stops.
+    uint16_t m_stop = 0;
+    const FLFormattingContext* m_formatting = nullptr;
+    // Kind 0: every reader refuses it.
+    FLEvalValue m_missingArgument;
+    FLRandomNumberGenerator m_random;
+    FLDecodedCodeCache m_decodedCode;
+};

@@ -1,0 +1,140 @@
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "formula/operators/FLConcatenation.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+
+namespace {
+
+constexpr uint16_t CustomFunctionId = 345;
+// The text conversion function that opConcatAsText applies to each side.
+constexpr uint16_t ToTextId = 161;
+
+// The id a failed function recorded. A function that fails without
+// recording one (a few format functions do) still stops the formula.
+uint32_t failedCallStatus()
+{
+    const uint32_t id = GetCurrentError().getCode();
+    return id != Status::Ok ? id : FormulaError::BadFormulaCode;
+}
+
+} // namespace
+
+uint32_t FLEvaluator::call(uint16_t functionId, uint16_t count, const void* customFunction)
+{
+    if (const uint32_t status = requireValues(count))
+        return status;
+    if (functionId == CustomFunctionId)
+        return callCustomFunction(count, customFunction);
+    return callBuiltIn(functionId, count);
+}
+
+uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count)
+{
+    const int16_t first = static_cast<int16_t>(m_top - count + 1);
+    FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
+                                m_pool.getSpanEnd());
+    functionCall.setFormattingContext(m_formatting);
+    FLCallEnvironment environment{&m_random, &m_stop};
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        m_stack[m_top + i] = &m_missingArgument;
+    const uint16_t done = CallBuiltInFunction(functionCall, environment);
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        m_stack[m_top + i] = nullptr;
+    if (!done) {
+        return failedCallStatus();
+    }
+    if (m_stop)
+        return Status::Ok;
+    FLEvalValue* result = functionCall.takeResult();
+    if (!result)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    popValues(count);
+    return pushValue(result);
+}
+
+uint32_t FLEvaluator::callCustomFunction(uint16_t count, const void* ref)
+{
+    const auto* definition = static_cast<const RDFieldDefinitionInterface*>(ref);
+    FLRunnableFormula* function = definition && m_catalog ? m_catalog->findFormula(definition) : nullptr;
+    if (!function || !function->hasCode())
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    if (m_nesting >= MaxNesting)
+        return m_pool.raise(FormulaError::TooComplex);
+    FLRunnableFormula* caller = m_formula;
+    const uint32_t callStart = m_pool.getSpanStart();
+    const uint32_t callEnd = m_pool.getSpanEnd();
+    const uint16_t savedArguments = m_argumentCount;
+    const uint16_t savedExpected = m_expectedResults;
+    const int16_t savedFrameBase = m_frameBase;
+    m_argumentCount = count;
+    m_expectedResults = 1;
+    m_frameBase = static_cast<int16_t>(m_top - count + 1);
+    m_formula = function;
+    m_pool.setCurrentFormula(definition);
+    resetLocalVariables(*function);
+    ++m_nesting;
+    uint32_t status = runInstructions(function->getCode());
+    --m_nesting;
+    if (status == Status::Ok && (m_stop || m_top != m_frameBase))
+        status = m_pool.raise(FormulaError::BadFormulaCode);
+    m_stop = 0;
+    const int16_t frameBase = m_frameBase;
+    m_formula = caller;
+    m_pool.setCurrentFormula(caller ? caller->getDefinition() : nullptr);
+    m_pool.setCurrentSpan(callStart, callEnd);
+    m_argumentCount = savedArguments;
+    m_expectedResults = savedExpected;
+    m_frameBase = savedFrameBase;
+    if (status != Status::Ok) {
+        while (m_top >= frameBase)
+            popValues(1);
+        m_errorId = Status::Ok;
+        return SetFormulaError(FormulaError::CustomFunctionCallFailed, caller ? caller->getDefinition() : nullptr,
+                               callStart, callEnd, status, {MessageArgument(definition->getName().GetString())});
+    }
+    m_stack[m_top]->start = callStart;
+    m_stack[m_top]->end = callEnd;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::textOf(FLEvalValue*& slot)
+{
+    if (slot->kind == FLEvalKind::String)
+        return Status::Ok;
+    FLEvalValue* arguments[1 + ArgumentPadding];
+    arguments[0] = slot;
+    for (int16_t i = 1; i <= ArgumentPadding; ++i)
+        arguments[i] = &m_missingArgument;
+    FLFunctionCall conversion(m_pool, m_context, ToTextId, arguments, 1, m_pool.getSpanStart(), m_pool.getSpanEnd());
+    conversion.setFormattingContext(m_formatting);
+    FLCallEnvironment environment{&m_random, &m_stop};
+    if (!CallBuiltInFunction(conversion, environment))
+        return failedCallStatus();
+    FLEvalValue* text = conversion.takeResult();
+    if (!text || text->kind != FLEvalKind::String) {
+        m_pool.freeValue(text);
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    }
+    m_pool.freeValue(slot);
+    slot = text;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::concatAsText()
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    if (const uint32_t status = textOf(m_stack[m_top - 1]))
+        return status;
+    if (const uint32_t status = textOf(m_stack[m_top]))
+        return status;
+    const uint32_t status = ConcatStrings(m_pool, *m_stack[m_top - 1], *m_stack[m_top]);
+    if (status == Status::Ok)
+        popValues(1);
+    return status;
+}

@@ -1,0 +1,226 @@
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "formula/code/FLInstructionDecoder.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/operators/FLArithmeticOperators.h"
+#include "formula/operators/FLSubscripts.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+
+namespace {
+
+const FLFormulaVariable* variableOf(const void* ref)
+{
+    return static_cast<const FLFormulaVariable*>(ref);
+}
+
+const void* refOperand(const FLOperand& operand)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(operand.integer));
+}
+
+} // namespace
+
+void FLEvaluator::resetLocalVariables(const FLRunnableFormula& formula)
+{
+    if (!m_variables)
+        return;
+    for (const FLFormulaVariable* variable : formula.getReferencedVariables()) {
+        if (variable && variable->isLocal())
+            m_variables->resetVariable(*variable);
+    }
+}
+
+uint32_t FLEvaluator::readVariable(const void* ref, FLEvalValue*& value)
+{
+    value = nullptr;
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    return m_variables->readVariable(*variable, m_pool, value);
+}
+
+uint32_t FLEvaluator::writeVariable(const void* ref, const FLEvalValue& value)
+{
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    return m_variables->writeVariable(*variable, m_pool, value);
+}
+
+uint32_t FLEvaluator::storeArrayElement(const void* ref)
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    FLEvalValue* array = nullptr;
+    if (const uint32_t status = readVariable(ref, array))
+        return status;
+    uint32_t status = Status::Ok;
+    int32_t index = 0;
+    FLEvalValue* copy = nullptr;
+    if (array->kind != FLEvalKind::Array)
+        status = m_pool.raise(FormulaError::BadFormulaCode);
+    if (status == Status::Ok)
+        status = ReadArraySubscript(m_pool, *m_stack[m_top - 1], array->count, index);
+    if (status == Status::Ok)
+        status = m_pool.copyValue(*m_stack[m_top], copy);
+    if (status == Status::Ok) {
+        m_pool.freeValue(array->elements[index]);
+        array->elements[index] = copy;
+        status = writeVariable(ref, *array);
+    }
+    m_pool.freeValue(array);
+    if (status != Status::Ok)
+        return status;
+    // The value stays on top in place of the subscript.
+    FLEvalValue* value = popValue();
+    popValues(1);
+    m_stack[++m_top] = value;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::forStep(const void* ref)
+{
+    if (const uint32_t status = requireValues(3))
+        return status;
+    FLEvalValue* sum = nullptr;
+    if (const uint32_t status = readVariable(ref, sum))
+        return status;
+    uint32_t status = ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
+    if (status == Status::Ok)
+        status = writeVariable(ref, *sum);
+    if (status == Status::Ok) {
+        FLEvalValue& counter = *m_stack[m_top - 2];
+        counter.kind = FLEvalKind::Number;
+        counter.amount = sum->amount;
+        counter.rounded = 0;
+    }
+    m_pool.freeValue(sum);
+    return status;
+}
+
+uint32_t FLEvaluator::redimension(const void* ref, bool preserve)
+{
+    if (const uint32_t status = requireValues(1))
+        return status;
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    int32_t size = 0;
+    if (!m_pool.readWholeNumber(*m_stack[m_top], size) || size < 1 || size > FLMaxArrayElements)
+        return m_pool.raise(FormulaError::ArrayDimensionOutOfRange);
+    const FLValueType elementType = ArrayElementValueType(variable->getValueType());
+    FLEvalValue* array = nullptr;
+    if (const uint32_t status = m_pool.makeDefaultValue(variable->getValueType(), array))
+        return status;
+    FLEvalValue* old = nullptr;
+    uint32_t status = Status::Ok;
+    if (preserve)
+        status = readVariable(ref, old);
+    std::unique_ptr<FLEvalValue*[]> elements;
+    if (status == Status::Ok) {
+        elements.reset(new (std::nothrow) FLEvalValue*[size]());
+        if (!elements)
+            status = m_pool.raise(Status::MemoryFull);
+    }
+    for (int32_t i = 0; status == Status::Ok && i < size; ++i) {
+        if (old && old->kind == FLEvalKind::Array && i < old->count) {
+            elements[i] = old->elements[i];
+            old->elements[i] = nullptr;
+        } else {
+            status = m_pool.makeDefaultValue(elementType, elements[i]);
+        }
+    }
+    m_pool.freeValue(old);
+    if (status == Status::Ok) {
+        array->elements = std::move(elements);
+        array->count = static_cast<uint16_t>(size);
+        if (size > 0 && array->elements[0]->kind == FLEvalKind::Range)
+            array->elementRangeKind = array->elements[0]->elementKind;
+        status = writeVariable(ref, *array);
+    } else if (elements) {
+        for (int32_t i = 0; i < size; ++i)
+            m_pool.freeValue(elements[i]);
+    }
+    if (status != Status::Ok) {
+        m_pool.freeValue(array);
+        return status;
+    }
+    popValues(1);
+    return pushValue(array);
+}
+
+uint32_t FLEvaluator::bindParameters(const FLInstruction& instruction)
+{
+    const std::vector<FLOperand>& operands = instruction.operands;
+    const auto parameters = static_cast<uint16_t>(operands[0].integer);
+    const auto defaults = static_cast<uint16_t>(operands[1].integer);
+    if (m_argumentCount > parameters || parameters - m_argumentCount > defaults)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    const auto missing = static_cast<uint16_t>(parameters - m_argumentCount);
+    if (const uint32_t status = requireValues(static_cast<uint16_t>(m_argumentCount + defaults)))
+        return status;
+    size_t next = 2;
+    // The refs name the parameters last first: the missing last ones take
+    // the defaults on top, the passed ones the arguments below them.
+    for (uint16_t i = 0; i < missing; ++i) {
+        if (const uint32_t status = writeVariable(refOperand(operands[next++]), *m_stack[m_top]))
+            return status;
+        popValues(1);
+    }
+    popValues(static_cast<uint16_t>(defaults - missing));
+    for (uint16_t i = 0; i < m_argumentCount; ++i) {
+        if (const uint32_t status = writeVariable(refOperand(operands[next++]), *m_stack[m_top]))
+            return status;
+        popValues(1);
+    }
+    m_argumentCount = 0;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instruction)
+{
+    const std::vector<FLOperand>& operands = instruction.operands;
+    const void* ref = operands.empty() ? nullptr : refOperand(operands[0]);
+    FLEvalValue* value = nullptr;
+    switch (instruction.opcode) {
+    case opPushVariable:
+        if (const uint32_t status = readVariable(ref, value))
+            return status;
+        value->start = m_pool.getSpanStart();
+        value->end = m_pool.getSpanEnd();
+        return pushValue(value);
+    case opStoreVariable:
+        if (const uint32_t status = requireValues(1))
+            return status;
+        return writeVariable(ref, *m_stack[m_top]);
+    case opStoreArrayElement:
+        return storeArrayElement(ref);
+    case opVariableCharacter:
+    case opVariableSubrange:
+    case opVariableElement:
+    case opVariableSubarray: {
+        if (const uint32_t status = requireValues(1))
+            return status;
+        if (const uint32_t status = readVariable(ref, value))
+            return status;
+        // The variable's value goes below its subscript, as the operand
+        // forms of these instructions would have it.
+        FLEvalValue* subscript = popValue();
+        m_stack[++m_top] = value;
+        m_stack[++m_top] = subscript;
+        return applyBinary(static_cast<uint8_t>(instruction.opcode - (opVariableCharacter - opStringCharacter)));
+    }
+    case opForStep:
+        return forStep(ref);
+    case opRedim:
+    case opRedimPreserve:
+        return redimension(ref, instruction.opcode == opRedimPreserve);
+    case opBindParameters:
+        return bindParameters(instruction);
+    default:
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    }
+}

@@ -1,0 +1,63 @@
+#include "formula/interpreter/FLFieldFormulaCatalog.h"
+
+#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+
+#include <new>
+
+namespace {
+
+// Room for the longest string the operators make, and its terminator.
+constexpr uint32_t LongestStringBytes = 2 * 65535;
+
+} // namespace
+
+class FLFieldFormulaCatalog::FieldProgram final : public FLRunnableFormula {
+public:
+    FieldProgram(const RDFormulaFieldDefinitionBase& definition, FLCodeBlock code, bool hasCode)
+        : m_definition(definition), m_code(std::move(code)), m_hasCode(hasCode)
+    {
+    }
+    const RDFieldDefinitionInterface* getDefinition() const override { return &m_definition; }
+    bool hasCode() const override { return m_hasCode; }
+    std::span<const uint8_t> getCode() const override { return m_code.getBytes(); }
+    uint32_t getStringCapacity() const override
+    {
+        const uint32_t length = m_definition.getValueLength();
+        return length > 2 ? length : LongestStringBytes;
+    }
+    bool convertsNullsToDefaults() const override { return false; }
+    FLFormulaResult& getResult() override { return m_result; }
+
+private:
+    const RDFormulaFieldDefinitionBase& m_definition;
+    FLCodeBlock m_code;
+    bool m_hasCode;
+    FLFormulaResult m_result;
+};
+
+FLFieldFormulaCatalog::FLFieldFormulaCatalog() = default;
+
+FLFieldFormulaCatalog::~FLFieldFormulaCatalog() = default;
+
+FLRunnableFormula* FLFieldFormulaCatalog::findFormula(const RDFieldDefinitionInterface* definition)
+{
+    const auto known = m_programs.find(definition);
+    if (known != m_programs.end())
+        return known->second.get();
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinitionBase*>(definition);
+    if (!formula)
+        return nullptr;
+    FLCodeBlock code;
+    const std::vector<uint8_t>* written = formula->getCode();
+    if (written && ReadCodeBlock(*written, code) != 0)
+        return nullptr;
+    const bool hasCode = written && !code.isEmpty();
+    try {
+        auto program = std::make_unique<FieldProgram>(*formula, std::move(code), hasCode);
+        FieldProgram* made = program.get();
+        m_programs.emplace(definition, std::move(program));
+        return made;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,135 @@
+#include "formula/interpreter/FLFormulaResult.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+void putWord(std::vector<uint8_t>& block, size_t offset, uint32_t word)
+{
+    for (size_t i = 0; i < 4; ++i)
+        block[offset + i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+bool isLeadSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+} // namespace
+
+void FLFormulaResult::clear()
+{
+    kind = FLEvalKind::Free;
+    block.clear();
+}
+
+bool FLFormulaResult::readNumber(double& amount) const
+{
+    if ((kind != FLEvalKind::Number && kind != FLEvalKind::Currency) || block.size() < sizeof(double))
+        return false;
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 8; ++i)
+        bits |= static_cast<uint64_t>(block[i]) << (8 * i);
+    std::memcpy(&amount, &bits, sizeof(amount));
+    return true;
+}
+
+bool FLFormulaResult::readBoolean(bool& boolean) const
+{
+    if (kind != FLEvalKind::Boolean || block.size() < 2)
+        return false;
+    boolean = (block[0] | (block[1] << 8)) != 0;
+    return true;
+}
+
+bool FLFormulaResult::readWord(size_t index, uint32_t& word) const
+{
+    if (block.size() < 4 * (index + 1))
+        return false;
+    word = 0;
+    for (size_t i = 0; i < 4; ++i)
+        word |= static_cast<uint32_t>(block[4 * index + i]) << (8 * i);
+    return true;
+}
+
+CString FLFormulaResult::readString() const
+{
+    std::u16string text;
+    for (size_t i = 0; i + 1 < block.size(); i += 2) {
+        const char16_t unit = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
+        if (unit == 0)
+            break;
+        text.push_back(unit);
+    }
+    return CString(std::move(text));
+}
+
+uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result)
+{
+    std::vector<uint8_t> block;
+    uint32_t kind = value.kind;
+    try {
+        switch (value.kind) {
+        case FLEvalKind::Number:
+        case FLEvalKind::Currency:
+        case FLEvalKind::Integer: {
+            const double amount =
+                value.kind == FLEvalKind::Integer ? static_cast<double>(value.integer) * 100.0 : value.amount;
+            uint64_t bits = 0;
+            std::memcpy(&bits, &amount, sizeof(bits));
+            block.resize(8);
+            putWord(block, 0, static_cast<uint32_t>(bits));
+            putWord(block, 4, static_cast<uint32_t>(bits >> 32));
+            if (kind == FLEvalKind::Integer)
+                kind = FLEvalKind::Number;
+            break;
+        }
+        case FLEvalKind::Boolean:
+            block = {static_cast<uint8_t>(value.boolean ? 1 : 0), 0};
+            break;
+        case FLEvalKind::Date:
+            block.resize(4);
+            putWord(block, 0, value.date);
+            break;
+        case FLEvalKind::Time:
+            block.resize(4);
+            putWord(block, 0, value.time);
+            break;
+        case FLEvalKind::DateTime:
+            block.resize(8);
+            putWord(block, 0, value.date);
+            putWord(block, 4, value.time);
+            break;
+        case FLEvalKind::String: {
+            const int64_t room = static_cast<int64_t>(stringCapacity / 2) - 1;
+            int64_t length = value.text.GetLength();
+            if (length > room)
+                length = room < 0 ? 0 : room;
+            if (length > 0 && length < value.text.GetLength() && isLeadSurrogate(value.text.GetAt(static_cast<int>(length - 1))))
+                --length;
+            block.resize(static_cast<size_t>(2 * (length + 1)));
+            for (int64_t i = 0; i < length; ++i) {
+                const char16_t unit = value.text.GetAt(static_cast<int>(i));
+                block[2 * i] = static_cast<uint8_t>(unit);
+                block[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
+            }
+            break;
+        }
+        case FLEvalKind::Array:
+            if (value.elementKind == FLEvalKind::Range)
+                return FormulaError::BadFormulaCode;
+            return Status::Ok;
+        default:
+            return FormulaError::BadFormulaCode;
+        }
+    } catch (const std::bad_alloc&) {
+        return Status::MemoryFull;
+    }
+    result.kind = kind;
+    result.block = std::move(block);
+    return Status::Ok;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A formula's result slot: the block the evaluator fills with the value a
+// formula yields, by the value's kind: a number or currency amount as an
+// f64 in hundredths (8 bytes), a boolean as a u16 (2), a date or a time as
+// a u32 (4), a date-time as two u32 (8), a string as UTF-16 units cut to
+// the formula's capacity and terminated. Little-endian. A null result
+// leaves the slot without a value; an array stores nothing.
+#include "formula/values/FLEvalValue.h"
+
+#include <cstdint>
+#include <vector>
+
+struct FLFormulaResult {
+    // The evaluator value kind held, FLEvalKind::Free for none.
+    uint32_t kind = FLEvalKind::Free;
+    std::vector<uint8_t> block;
+
+    bool hasValue() const { return kind != FLEvalKind::Free; }
+    void clear();
+    // The readers of the block; false for another kind or a short block.
+    bool readNumber(double& amount) const;
+    bool readBoolean(bool& boolean) const;
+    bool readWord(size_t index, uint32_t& word) const;
+    CString readString() const;
+};
+
+// Fills `result` from `value`: 29331 for an array of ranges and for a kind
+// without a block, 14594 without memory (the slot then keeps its old
+// value). A string is cut to capacity / 2 - 1 units, never inside a
+// surrogate pair.
+[[nodiscard]] uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result);

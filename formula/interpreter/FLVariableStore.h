@@ -1,0 +1,72 @@
+#pragma once
+// Where the evaluator keeps the values of formula variables: the formula
+// state of the evaluation. A variable without a value reads as the default
+// of its value type.
+#include "formula/values/FLEvalValuePool.h"
+
+#include <cstdint>
+#include <vector>
+
+class FLFormulaVariable;
+
+class FLVariableStore {
+public:
+    // A new value made by `pool` (the caller owns it): the variable's value,
+    // or its default.
+    [[nodiscard]] virtual uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                                FLEvalValue*& value) = 0;
+    // Keeps a copy of `value` as the variable's value; 14594 without memory.
+    // Errors are raised through `pool`.
+    [[nodiscard]] virtual uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                                 const FLEvalValue& value) = 0;
+    // Forgets the value: the variable reads as its default again.
+    virtual void resetVariable(const FLFormulaVariable& variable) = 0;
+
+protected:
+    ~FLVariableStore() = default;
+};
+
+class FLFormulaVariableState;
+
+// The values of a formula state: the slots it shares with other states,
+// written copy-on-write.
+class FLStateVariables : public FLVariableStore {
+public:
+    // `state` must outlive this.
+    explicit FLStateVariables(FLFormulaVariableState& state) : m_state(state) {}
+
+    [[nodiscard]] uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                        FLEvalValue*& value) override;
+    [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                         const FLEvalValue& value) override;
+    void resetVariable(const FLFormulaVariable& variable) override;
+
+private:
+    FLFormulaVariableState& m_state;
+};
+
+// Variable values kept in memory, each a copy in a pool of its own: for
+// evaluations without a formula state.
+class FLVariableValueTable : public FLVariableStore {
+public:
+    FLVariableValueTable() = default;
+    ~FLVariableValueTable();
+    FLVariableValueTable(const FLVariableValueTable&) = delete;
+    FLVariableValueTable& operator=(const FLVariableValueTable&) = delete;
+
+    [[nodiscard]] uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                        FLEvalValue*& value) override;
+    [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                         const FLEvalValue& value) override;
+    void resetVariable(const FLFormulaVariable& variable) override;
+
+private:
+    struct Entry {
+        const FLFormulaVariable* variable;
+        FLEvalValue* value;
+    };
+    Entry* find(const FLFormulaVariable& variable);
+
+    FLEvalValuePool m_pool;
+    std::vector<Entry> m_entries;
+};

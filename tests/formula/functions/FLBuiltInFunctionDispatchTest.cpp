@@ -1,0 +1,97 @@
+// The dispatch by function id: ids the compiler resolves and ids outside
+// the table are bad code, family ids reach their family's function or, when
+// the build has none, say so, and a failed call leaves its arguments where
+// they were.
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
+
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLRandomNumberGenerator.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FLBuiltInFunctionDispatchTest : public reporttest::ReportTest {
+protected:
+    void TearDown() override
+    {
+        m_pool.freeValue(m_argument);
+        ReportTest::TearDown();
+    }
+    uint32_t dispatch(uint16_t id, uint16_t count = 1)
+    {
+        ClearCurrentError();
+        FLFunctionCall call(m_pool, nullptr, id, &m_argument, count, 3, 8);
+        FLCallEnvironment environment{&m_random, &m_stop};
+        const uint16_t done = CallBuiltInFunction(call, environment);
+        EXPECT_EQ(m_argument->amount, 150) << "the argument is left as it was";
+        if (done) {
+            FLEvalValue* result = call.takeResult();
+            EXPECT_NE(result, nullptr);
+            if (result) {
+                EXPECT_EQ(result->start, 3u);
+                m_pool.freeValue(result);
+            }
+            return 0;
+        }
+        FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
+        EXPECT_NE(error, nullptr);
+        if (error) {
+            EXPECT_EQ(error->getStart(), 3u);
+            EXPECT_EQ(error->getEnd(), 8u);
+        }
+        return reporttest::currentErrorCode();
+    }
+
+    FLEvalValuePool m_pool;
+    FLEvalValue* m_argument = [this] {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(m_pool.allocValue(FLEvalKind::Number, 0, value), 0u);
+        value->amount = 150;
+        return value;
+    }();
+    FLRandomNumberGenerator m_random;
+    uint16_t m_stop = 0;
+};
+
+TEST_F(FLBuiltInFunctionDispatchTest, IdsTheCompilerResolvesOrThatDoNotExistAreBadCode)
+{
+    // Evaluation-time markers, Previous, a null test, lmPi, MakeArray, a
+    // summary, named constants, special fields, the report-server user
+    // functions, and ids past the table.
+    for (const uint16_t id : {0, 3, 4, 7, 17, 85, 102, 116, 131, 213, 231, 320, 324, 343, 346, 347, 348, 350, 9999}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dispatch(id), FormulaError::BadFormulaCode);
+    }
+}
+
+TEST_F(FLBuiltInFunctionDispatchTest, FamilyIdsReachTheirFunctions)
+{
+    ClearCurrentError();
+    FLFunctionCall call(m_pool, nullptr, 14, &m_argument, 1, 3, 8);
+    FLCallEnvironment environment{&m_random, &m_stop};
+    ASSERT_EQ(CallBuiltInFunction(call, environment), 1u) << "Abs";
+    FLEvalValue* result = call.takeResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->amount, 150);
+    m_pool.freeValue(result);
+}
+
+TEST_F(FLBuiltInFunctionDispatchTest, AFamilyIdWithoutAFunctionInTheBuildSaysSo)
+{
+    // Calls of user function library functions are not part of the build.
+    EXPECT_EQ(dispatch(344), FLFunctionNotBuiltStatus);
+    CString text;
+    ASSERT_TRUE(text.LoadString(FLFunctionNotBuiltStatus));
+    EXPECT_FALSE(text.IsEmpty());
+}
+
+TEST_F(FLBuiltInFunctionDispatchTest, RndIsDispatchedToTheEvaluatorsGenerator)
+{
+    EXPECT_EQ(dispatch(25), 0u);
+    EXPECT_TRUE(m_random.isSeeded());
+}
+
+} // namespace

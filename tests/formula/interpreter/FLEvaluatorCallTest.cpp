@@ -1,0 +1,223 @@
+// Calls: built-in functions replace their arguments by their result, a
+// custom function runs as a frame on the same stack, and alert formulas
+// run as nested evaluations that leave the outer stack as it was.
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "report/alerts/RDReportAlert.h"
+#include "tests/formula/interpreter/EvaluatorTestSupport.h"
+
+using namespace evaltest;
+
+namespace {
+
+constexpr uint16_t CustomFunctionId = 345;
+constexpr uint16_t AbsId = 14;
+constexpr uint16_t ToTextId = 161;
+
+class FLEvaluatorCallTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_TRUE(m_evaluator.initialize());
+        m_outer = m_report.addFormula(u"Outer", u"Twice () + 1");
+    }
+    uint32_t evaluate(const Code& code)
+    {
+        m_formula.code = code.bytes();
+        return m_evaluator.evaluateFormula(m_formula, false);
+    }
+
+    reporttest::TestReport m_report;
+    RDFormulaFieldDefinition* m_outer = nullptr;
+    FieldValues m_fields;
+    TestCatalog m_catalog;
+    FLEvaluator m_evaluator{&m_fields, &m_catalog};
+    TestFormula m_formula{nullptr};
+};
+
+TEST_F(FLEvaluatorCallTest, ACustomFunctionsResultTakesTheSpanOfTheCall)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Six", function), 0u);
+    TestFormula body(function);
+    Code bodyCode;
+    bodyCode.number(2, 1, 2).number(3, 3, 4).op(opMultiplyNumber, 1, 4).op(opEnd);
+    body.code = bodyCode.bytes();
+    m_catalog.formulas[function] = &body;
+
+    Code code;
+    code.number(10).call(CustomFunctionId, 0, function, 4, 9).op(opAddNumber).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 16);
+
+    Code spans;
+    spans.call(CustomFunctionId, 0, function, 4, 9).op(opEnd);
+    m_formula.code = spans.bytes();
+    ASSERT_EQ(m_evaluator.runCode(m_formula, m_formula.code, false, 1), 0u);
+    EXPECT_EQ(m_evaluator.valueAt(0)->start, 4u);
+    EXPECT_EQ(m_evaluator.valueAt(0)->end, 9u);
+}
+
+TEST_F(FLEvaluatorCallTest, AFailingCustomFunctionIsNamedInFrontOfItsOwnError)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Broken", function), 0u);
+    TestFormula body(function);
+    Code bodyCode;
+    bodyCode.number(1).number(0).op(opDivideNumber).op(opEnd);
+    body.code = bodyCode.bytes();
+    m_catalog.formulas[function] = &body;
+    TestFormula outer(m_outer);
+    Code code;
+    code.number(5).call(CustomFunctionId, 0, function, 0, 8).op(opAddNumber).op(opEnd);
+    outer.code = code.bytes();
+
+    EXPECT_EQ(m_evaluator.evaluateFormula(outer, false), FormulaError::CustomFunctionCallFailed);
+    FLFormulaErrorInfo* error = currentFormulaError();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->getFormula(), m_outer);
+    EXPECT_NE(error->getMessage().ToUtf8().find("Broken"), std::string::npos);
+    ASSERT_NE(error->getCause(), nullptr);
+    EXPECT_EQ(error->getCause()->getCode(), FormulaError::DivisionByZero);
+    EXPECT_FALSE(outer.result.hasValue());
+}
+
+TEST_F(FLEvaluatorCallTest, CustomFunctionsCallingThemselvesStopAtTheNestingLimit)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Forever", function), 0u);
+    TestFormula body(function);
+    Code bodyCode;
+    bodyCode.call(CustomFunctionId, 0, function).op(opEnd);
+    body.code = bodyCode.bytes();
+    m_catalog.formulas[function] = &body;
+    Code code;
+    code.call(CustomFunctionId, 0, function).op(opEnd);
+    EXPECT_EQ(evaluate(code), FormulaError::CustomFunctionCallFailed);
+    CSErrorInfo* deepest = currentFormulaError();
+    while (deepest && deepest->getCause())
+        deepest = deepest->getCause();
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->getCode(), FormulaError::TooComplex);
+}
+
+TEST_F(FLEvaluatorCallTest, ABuiltInFunctionsResultReplacesItsArguments)
+{
+    Code code;
+    code.number(7).number(-3).call(AbsId, 1, nullptr, 2, 9).op(opAddNumber).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 10);
+
+    // & converts each side as ToText with one argument does.
+    Code direct;
+    direct.number(1).call(ToTextId, 1).op(opEnd);
+    const uint32_t directStatus = evaluate(direct);
+    const CString directText = m_formula.result.readString();
+    Code joined;
+    joined.number(1).string(u"a").op(opConcatAsText).op(opEnd);
+    ASSERT_EQ(evaluate(joined), directStatus);
+    if (directStatus == 0) {
+        EXPECT_EQ(m_formula.result.readString(), directText + u"a");
+    }
+    Code texts;
+    texts.string(u"b").string(u"a").op(opConcatAsText).op(opEnd);
+    ASSERT_EQ(evaluate(texts), 0u);
+    EXPECT_EQ(m_formula.result.readString(), u"ba");
+
+    Code library;
+    library.number(1).call(344, 1).op(opEnd);
+    EXPECT_EQ(evaluate(library), FLFunctionNotBuiltStatus);
+}
+
+class FLEvaluatorAlertTest : public FLEvaluatorCallTest {
+protected:
+    void SetUp() override
+    {
+        FLEvaluatorCallTest::SetUp();
+        m_condition = m_report.addFormula(u"Condition", u"true");
+        m_message = m_report.addFormula(u"Message", u"'over'");
+        m_alert = new RDReportAlert(m_report.definition);
+        m_alert->setEnabled(1);
+        m_alert->setDefaultMessage(u"default");
+        m_alert->setConditionFormula(m_condition);
+        m_catalog.formulas[m_condition] = &m_conditionBody;
+        m_catalog.formulas[m_message] = &m_messageBody;
+        Code condition;
+        // The condition itself uses the stack: it must not see the outer one.
+        condition.number(1).number(1).op(opEqualNumber).op(opEnd);
+        m_conditionBody.code = condition.bytes();
+        Code message;
+        message.string(u"over").op(opEnd);
+        m_messageBody.code = message.bytes();
+    }
+    void TearDown() override
+    {
+        m_alert->setConditionFormula(nullptr);
+        m_alert->setMessageFormula(nullptr);
+        delete m_alert;
+        FLEvaluatorCallTest::TearDown();
+    }
+    CString message()
+    {
+        Code code;
+        code.op(opAlertMessage).ref(m_alert).op(opEnd);
+        EXPECT_EQ(evaluate(code), 0u);
+        return m_formula.result.readString();
+    }
+
+    RDFormulaFieldDefinition* m_condition = nullptr;
+    RDFormulaFieldDefinition* m_message = nullptr;
+    RDReportAlert* m_alert = nullptr;
+    TestFormula m_conditionBody{m_condition};
+    TestFormula m_messageBody{m_message};
+};
+
+TEST_F(FLEvaluatorAlertTest, ATriggeredAlertIsEvaluatedInsideTheOuterFormula)
+{
+    Code code;
+    code.number(5).number(7).op(opIsAlertTriggered).ref(m_alert);
+    const size_t skip = code.jump(opJumpIfFalse);
+    code.op(opAddNumber).op(opEnd);
+    code.target(skip);
+    code.op(opSubtractNumber).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 12) << "the outer values survived the nested evaluation";
+
+    m_alert->setEnabled(0);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), -2);
+
+    Code enabled;
+    enabled.op(opIsAlertEnabled).ref(m_alert).op(opEnd);
+    ASSERT_EQ(evaluate(enabled), 0u);
+    bool value = true;
+    ASSERT_TRUE(m_formula.result.readBoolean(value));
+    EXPECT_FALSE(value);
+}
+
+TEST_F(FLEvaluatorAlertTest, TheMessageComesFromTheMessageFormulaOrTheDefault)
+{
+    EXPECT_EQ(message(), u"default");
+    m_alert->setMessageFormula(m_message);
+    EXPECT_EQ(message(), u"over");
+    m_alert->setEnabled(0);
+    EXPECT_EQ(message(), u"");
+}
+
+TEST_F(FLEvaluatorAlertTest, AnErrorInTheConditionFailsTheOuterFormula)
+{
+    Code failing;
+    failing.number(1).number(0).op(opDivideNumber).number(1).op(opEqualNumber).op(opEnd);
+    m_conditionBody.code = failing.bytes();
+    Code code;
+    code.number(1).op(opIsAlertTriggered).ref(m_alert).op(opPop).op(opEnd);
+    EXPECT_EQ(evaluate(code), FormulaError::DivisionByZero);
+    EXPECT_EQ(m_evaluator.getTop(), -1);
+}
+
+} // namespace

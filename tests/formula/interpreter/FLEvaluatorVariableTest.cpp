@@ -1,0 +1,189 @@
+// Variables: assignment, For loops over a variable, locals that start
+// afresh in every run, arrays redimensioned and assigned by element, and
+// custom-function parameters bound from the arguments and the defaults.
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "tests/formula/interpreter/EvaluatorTestSupport.h"
+
+using namespace evaltest;
+
+namespace {
+
+constexpr uint16_t CustomFunctionId = 345;
+
+class FLEvaluatorVariableTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        ASSERT_TRUE(m_evaluator.initialize());
+    }
+    uint32_t evaluate(const Code& code)
+    {
+        m_formula.code = code.bytes();
+        return m_evaluator.evaluateFormula(m_formula, false);
+    }
+    double evaluateNumber(const Code& code)
+    {
+        EXPECT_EQ(evaluate(code), 0u);
+        return resultNumber(m_formula);
+    }
+
+    FLVariableValueTable m_values;
+    TestCatalog m_catalog;
+    FLEvaluator m_evaluator{nullptr, &m_catalog, &m_values};
+    TestFormula m_formula;
+    FLFormulaVariable m_sum{nullptr, u"sum", FLType::Number, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_counter{nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_local{nullptr, u"n", FLType::Number, FLVariableScope::Local, nullptr};
+    FLFormulaVariable m_text{nullptr, u"s", FLType::String, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_array{nullptr, u"a", FLType::NumberArray, FLVariableScope::Global, nullptr};
+};
+
+TEST_F(FLEvaluatorVariableTest, AssignmentKeepsTheValueOnTopAndInTheVariable)
+{
+    Code code;
+    code.number(5).op(opStoreVariable).ref(&m_sum).op(opPop);
+    code.op(opPushVariable).ref(&m_sum).number(1).op(opAddNumber).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(code), 6);
+    Code unset;
+    unset.op(opPushVariable).ref(&m_counter).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(unset), 0) << "a variable without a value reads as its default";
+}
+
+TEST_F(FLEvaluatorVariableTest, AForLoopSumsOneToTen)
+{
+    // sum := 0; for i := 1 to 10 step 1 do sum := sum + i; sum
+    Code code;
+    code.number(0).op(opStoreVariable).ref(&m_sum).op(opPop);
+    code.number(1).op(opStoreVariable).ref(&m_counter).number(10).number(1);
+    const uint32_t loop = code.here();
+    const size_t exit = code.jump(opForTest);
+    code.op(opPushVariable).ref(&m_sum).op(opPushVariable).ref(&m_counter).op(opAddNumber);
+    code.op(opStoreVariable).ref(&m_sum).op(opPop);
+    code.op(opForStep).ref(&m_counter).op(opJump).u32(loop);
+    code.target(exit);
+    code.op(opPopN).u8(3).op(opPushVariable).ref(&m_sum).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(code), 55);
+    EXPECT_EQ(m_evaluator.getLoopPasses(), 11u);
+}
+
+TEST_F(FLEvaluatorVariableTest, LocalsStartFromTheirDefaultInEveryRun)
+{
+    const FLFormulaVariable* referenced[] = {&m_local, &m_sum};
+    struct Formula : TestFormula {
+        std::span<const FLFormulaVariable* const> variables;
+        std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    } formula;
+    formula.variables = referenced;
+    Code plain;
+    plain.op(opPushVariable).ref(&m_local).number(1).op(opAddNumber).op(opStoreVariable).ref(&m_local).op(opPop);
+    plain.op(opPushVariable).ref(&m_sum).number(1).op(opAddNumber).op(opStoreVariable).ref(&m_sum).op(opPop);
+    plain.op(opPushVariable).ref(&m_local).op(opPushVariable).ref(&m_sum).op(opMultiplyNumber).op(opEnd);
+    formula.code = plain.bytes();
+    for (const double sum : {1.0, 2.0, 3.0}) {
+        ASSERT_EQ(m_evaluator.evaluateFormula(formula, false), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(formula), sum) << "the local is 1 every time (1 x sum), the global grows";
+    }
+}
+
+TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
+{
+    Code code;
+    code.number(3).op(opRedim).ref(&m_array).op(opPop);
+    code.number(2).number(7).op(opStoreArrayElement).ref(&m_array).op(opPop);
+    code.number(5).op(opRedimPreserve).ref(&m_array).op(opPop);
+    code.number(2).op(opVariableElement).ref(&m_array);
+    code.number(5).op(opVariableElement).ref(&m_array).op(opAddNumber).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(code), 7) << "element 2 kept, element 5 the default";
+
+    for (const double size : {0.0, 1001.0, 2.5}) {
+        SCOPED_TRACE(size);
+        Code bad;
+        bad.number(size).op(opRedim).ref(&m_array).op(opEnd);
+        EXPECT_EQ(evaluate(bad), FormulaError::ArrayDimensionOutOfRange);
+    }
+    Code outside;
+    outside.number(9).number(1).op(opStoreArrayElement).ref(&m_array).op(opEnd);
+    EXPECT_EQ(evaluate(outside), FormulaError::ArraySubscriptOutOfRange);
+}
+
+TEST_F(FLEvaluatorVariableTest, SubscriptsOfAStringVariable)
+{
+    Code code;
+    code.string(u"hello").op(opStoreVariable).ref(&m_text).op(opPop);
+    code.number(-1).op(opVariableCharacter).ref(&m_text).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_EQ(m_formula.result.readString(), u"o");
+}
+
+class FLEvaluatorParameterTest : public FLEvaluatorVariableTest {
+protected:
+    void SetUp() override
+    {
+        FLEvaluatorVariableTest::SetUp();
+        ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Less", m_function), 0u);
+        // Less (a, b = 10) = a - b: the default is pushed, then bound with
+        // the parameters listed last first.
+        Code body;
+        body.number(10).op(opBindParameters).u16(2).u16(1).ref(&m_b).ref(&m_a);
+        body.op(opPushVariable).ref(&m_a).op(opPushVariable).ref(&m_b).op(opSubtractNumber).op(opEnd);
+        m_body.code = body.bytes();
+        m_catalog.formulas[m_function] = &m_body;
+    }
+
+    reporttest::TestReport m_report;
+    RDCustomFunctionFieldDefinition* m_function = nullptr;
+    TestFormula m_body{nullptr};
+    FLFormulaVariable m_a{nullptr, u"a", FLType::Number, FLVariableScope::Local, nullptr};
+    FLFormulaVariable m_b{nullptr, u"b", FLType::Number, FLVariableScope::Local, nullptr};
+};
+
+TEST_F(FLEvaluatorParameterTest, MissingLastArgumentsTakeTheirDefaults)
+{
+    Code one;
+    one.number(5).call(CustomFunctionId, 1, m_function).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(one), -5);
+    Code two;
+    two.number(5).number(2).call(CustomFunctionId, 2, m_function).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(two), 3);
+    Code none;
+    none.call(CustomFunctionId, 0, m_function).op(opEnd);
+    EXPECT_EQ(evaluate(none), FormulaError::CustomFunctionCallFailed) << "a has no default";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FLEvaluatorVariableTest, AnErrorListsTheVariablesTheFormulaNames)
+{
+    reporttest::TestReport report;
+    RDFormulaFieldDefinition* definition = report.addFormula(u"Ratio", u"sum / 0");
+    const FLFormulaVariable* referenced[] = {&m_sum};
+    struct Formula : TestFormula {
+        using TestFormula::TestFormula;
+        std::span<const FLFormulaVariable* const> variables;
+        std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    } formula(definition);
+    formula.variables = referenced;
+    Code code;
+    code.number(2.5).op(opStoreVariable).ref(&m_sum).op(opPop);
+    code.op(opPushVariable, 0, 3).ref(&m_sum).number(0, 6, 7).op(opDivideNumber, 0, 7).op(opEnd);
+    formula.code = code.bytes();
+    ASSERT_EQ(m_evaluator.evaluateFormula(formula, false), FormulaError::DivisionByZero);
+    FLFormulaErrorInfo* error = currentFormulaError();
+    ASSERT_NE(error, nullptr);
+    const FLFormulaValueList& values = error->getValues();
+    ASSERT_GE(values.getCount(), 2u);
+    EXPECT_EQ(values.getAt(0).getName(), u"sum");
+    EXPECT_EQ(values.getAt(0).getValueText(), u"2.5");
+    EXPECT_EQ(values.getAt(0).getKind(), FLFormulaValue::VariableValue);
+    EXPECT_EQ(values.getAt(1).getName(), u"0") << "the variable's own text is listed once, under its name";
+}
+
+} // namespace
