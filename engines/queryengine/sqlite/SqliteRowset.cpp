@@ -1,0 +1,171 @@
+#include "engines/queryengine/sqlite/SqliteRowset.h"
+
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/base/Utf.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+std::string xmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure)
+{
+    rowset = nullptr;
+    if (!text.connection)
+        return E_UNEXPECTED;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = text.connection->database(database); FAILED(result))
+        return result;
+    auto made = QERef<SqliteRowset>::adopt(new SqliteRowset);
+    if (const HRESULT result = made->m_statement.prepare(database->handle(), text.sql); FAILED(result)) {
+        failure = database->lastError();
+        return result;
+    }
+    for (size_t index = 0; index < text.bindings.size(); ++index) {
+        const SqliteBoundValue* value = text.bindings[index].get();
+        const HRESULT result = BindBuffer(made->m_statement.handle(), static_cast<int>(index + 1), value->valueType(),
+            value->buffer(), value->length());
+        if (FAILED(result)) {
+            failure = u"The value " + value->name() + u" cannot be bound.";
+            return result;
+        }
+    }
+    made->m_connection = text.connection;
+    made->m_database = std::move(database);
+    made->m_types = text.resultTypes;
+    rowset = made.handOut();
+    return S_OK;
+}
+
+HRESULT SqliteRowset::cancel()
+{
+    m_cancelled = true;
+    m_onRecord = false;
+    (void)m_statement.reset();
+    return S_OK;
+}
+
+HRESULT SqliteRowset::isReady(VARIANT_BOOL* ready)
+{
+    return HandOutFlag(true, ready);
+}
+
+HRESULT SqliteRowset::rewind()
+{
+    if (m_cancelled)
+        return E_ABORT;
+    m_onRecord = false;
+    return m_statement.reset();
+}
+
+HRESULT SqliteRowset::moveNext(VARIANT_BOOL* atEnd)
+{
+    if (!atEnd)
+        return E_POINTER;
+    *atEnd = VARIANT_TRUE;
+    if (m_cancelled)
+        return E_ABORT;
+    bool row = false;
+    const HRESULT result = m_statement.step(row);
+    m_onRecord = SUCCEEDED(result) && row;
+    if (FAILED(result))
+        return m_connection->fail(result, m_database->lastError());
+    *atEnd = row ? VARIANT_FALSE : VARIANT_TRUE;
+    return S_OK;
+}
+
+HRESULT SqliteRowset::getValueCount(LONG* count)
+{
+    return HandOutNumber(static_cast<LONG>(m_types.size()), count);
+}
+
+HRESULT SqliteRowset::getValue(LONG index, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    if (!m_onRecord)
+        return E_UNEXPECTED;
+    if (index < 0 || static_cast<size_t>(index) >= m_types.size())
+        return DISP_E_BADINDEX;
+    return ReadColumn(m_statement.handle(), index, m_types[static_cast<size_t>(index)], value);
+}
+
+HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
+{
+    if (!path || !*path)
+        return E_INVALIDARG;
+    if (const HRESULT result = rewind(); FAILED(result))
+        return result;
+    const int descriptor = ::open(ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return E_ACCESSDENIED;
+    FILE* file = fdopen(descriptor, "w");
+    if (!file) {
+        ::close(descriptor);
+        return E_OUTOFMEMORY;
+    }
+    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rowset>\n", file);
+    HRESULT result = S_OK;
+    sqlite3_stmt* statement = m_statement.handle();
+    for (LONG written = 0; rows < 0 || written < rows; ++written) {
+        bool row = false;
+        if (FAILED(result = m_statement.step(row)) || !row)
+            break;
+        std::fputs("  <row>", file);
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+                std::fputs("<value null=\"1\"/>", file);
+                continue;
+            }
+            if (sqlite3_column_type(statement, column) == SQLITE_BLOB) {
+                std::fprintf(file, "<value bytes=\"%d\"/>", sqlite3_column_bytes(statement, column));
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            std::fprintf(file, "<value>%s</value>", xmlEscaped(text ? text : "").c_str());
+        }
+        std::fputs("</row>\n", file);
+    }
+    std::fputs("</rowset>\n", file);
+    const bool written = std::fclose(file) == 0;
+    const HRESULT rewound = rewind();
+    if (FAILED(result))
+        return result;
+    return written ? rewound : E_FAIL;
+}
