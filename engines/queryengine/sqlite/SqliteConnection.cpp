@@ -243,7 +243,7 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
 
 HRESULT SqliteConnection::connect(LONG)
 {
-    if (m_database && m_database->path() == databasePath())
+    if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::u16string failure;
     std::shared_ptr<SqliteDatabase> opened;
@@ -251,6 +251,7 @@ HRESULT SqliteConnection::connect(LONG)
     if (FAILED(result))
         return fail(result == E_INVALIDARG ? QE_E_LOGON_REQUIRED : result, failure);
     m_database = std::move(opened);
+    m_openedReadOnly = isReadOnly();
     return S_OK;
 }
 

@@ -91,6 +91,7 @@ private:
     QERef<SqliteCollection> m_logonProperties;
     std::u16string m_reportLocation;
     std::shared_ptr<SqliteDatabase> m_database;
+    bool m_openedReadOnly = true;
 };
 
 // The SQLite connection behind `connection`, or null for another kind.

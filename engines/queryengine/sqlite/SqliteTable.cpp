@@ -10,6 +10,18 @@
 
 using namespace sqlitequeryengine;
 
+namespace {
+
+// The column behind an item of a fields collection; null for anything a
+// caller added there that is not one.
+SqliteField* columnOf(const QERef<IDispatch>& item)
+{
+    auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+    return dynamic_cast<SqliteField*>(field.get());
+}
+
+} // namespace
+
 SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias)
 {
     return new SqliteTable(connection, name, alias);
@@ -24,7 +36,8 @@ SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& nam
 SqliteTable::~SqliteTable()
 {
     for (const QERef<IDispatch>& item : m_fields->items())
-        static_cast<SqliteField*>(static_cast<IQEField*>(item.get()))->detachTable();
+        if (SqliteField* field = columnOf(item); field && field->table() == this)
+            field->detachTable();
 }
 
 HRESULT SqliteTable::getConnection(IQEConnection** connection)
@@ -98,7 +111,8 @@ HRESULT SqliteTable::loadFields()
 HRESULT SqliteTable::setFields(const std::vector<SqliteFieldSpec>& specs)
 {
     for (const QERef<IDispatch>& item : m_fields->items())
-        static_cast<SqliteField*>(static_cast<IQEField*>(item.get()))->detachTable();
+        if (SqliteField* field = columnOf(item); field && field->table() == this)
+            field->detachTable();
     m_fields->clear();
     for (const SqliteFieldSpec& spec : specs) {
         auto field = QERef<SqliteField>::adopt(SqliteField::create(this, spec.name, spec.valueType, spec.length));
@@ -113,10 +127,9 @@ HRESULT SqliteTable::fieldSpecs(std::vector<SqliteFieldSpec>& specs)
     specs.clear();
     if (const HRESULT result = loadFields(); FAILED(result))
         return result;
-    for (const QERef<IDispatch>& item : m_fields->items()) {
-        const auto* field = static_cast<SqliteField*>(static_cast<IQEField*>(item.get()));
-        specs.push_back({field->name(), field->valueType(), field->length()});
-    }
+    for (const QERef<IDispatch>& item : m_fields->items())
+        if (const SqliteField* field = columnOf(item))
+            specs.push_back({field->name(), field->valueType(), field->length()});
     return S_OK;
 }
 
@@ -125,8 +138,8 @@ SqliteField* SqliteTable::findField(const std::u16string& name)
     if (FAILED(loadFields()))
         return nullptr;
     for (const QERef<IDispatch>& item : m_fields->items()) {
-        auto* field = static_cast<SqliteField*>(static_cast<IQEField*>(item.get()));
-        if (SameNameIgnoringCase(field->name(), name))
+        SqliteField* field = columnOf(item);
+        if (field && SameNameIgnoringCase(field->name(), name))
             return field;
     }
     return nullptr;

@@ -88,6 +88,24 @@ TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
     }
 }
 
+TEST_F(SqliteConnectionTest, AnObjectACallerPutAmongTheFieldsIsPassedOver)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQETable> products;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
+    QERef<IQECollection> fields;
+    products->getFields(fields.out());
+    QERef<IQEProperty> stranger;
+    m_engine->newProperty(stranger.out());
+    ASSERT_EQ(fields->add(stranger.get()), S_OK);
+    std::vector<SqliteFieldSpec> specs;
+    ASSERT_EQ(dynamic_cast<SqliteTable*>(products.get())->fieldSpecs(specs), S_OK);
+    EXPECT_EQ(specs.size(), 5u);
+    EXPECT_EQ(dynamic_cast<SqliteTable*>(products.get())->findField(u"stranger"), nullptr);
+    fields.reset();
+    products.reset();
+}
+
 TEST_F(SqliteConnectionTest, AMissingFileNeedsALogonAndSaysWhy)
 {
     TemporaryFolder folder;
