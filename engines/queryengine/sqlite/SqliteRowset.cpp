@@ -5,43 +5,13 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
-#include "platform/base/Utf.h"
+#include "engines/queryengine/sqlite/SqliteXmlFile.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 using namespace sqlitequeryengine;
-
-namespace {
-
-std::string xmlEscaped(const std::string& text)
-{
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-} // namespace
 
 HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure)
 {
@@ -132,40 +102,37 @@ HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
         return E_INVALIDARG;
     if (const HRESULT result = rewind(); FAILED(result))
         return result;
-    const int descriptor = ::open(ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return E_ACCESSDENIED;
-    FILE* file = fdopen(descriptor, "w");
-    if (!file) {
-        ::close(descriptor);
-        return E_OUTOFMEMORY;
-    }
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rowset>\n", file);
+    SqliteXmlFile file;
+    if (const HRESULT result = file.open(path); FAILED(result))
+        return result;
+    file.write("<rowset>\n");
     HRESULT result = S_OK;
     sqlite3_stmt* statement = m_statement.handle();
     for (LONG written = 0; rows < 0 || written < rows; ++written) {
         bool row = false;
         if (FAILED(result = m_statement.step(row)) || !row)
             break;
-        std::fputs("  <row>", file);
+        std::string markup = "  <row>";
         for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
-                std::fputs("<value null=\"1\"/>", file);
-                continue;
+            switch (sqlite3_column_type(statement, column)) {
+            case SQLITE_NULL:
+                markup += "<value null=\"1\"/>";
+                break;
+            case SQLITE_BLOB:
+                markup += "<value bytes=\"" + std::to_string(sqlite3_column_bytes(statement, column)) + "\"/>";
+                break;
+            default:
+                markup += "<value>"
+                    + SqliteXmlFile::escaped(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)))
+                    + "</value>";
             }
-            if (sqlite3_column_type(statement, column) == SQLITE_BLOB) {
-                std::fprintf(file, "<value bytes=\"%d\"/>", sqlite3_column_bytes(statement, column));
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            std::fprintf(file, "<value>%s</value>", xmlEscaped(text ? text : "").c_str());
         }
-        std::fputs("</row>\n", file);
+        file.write(markup + "</row>\n");
     }
-    std::fputs("</rowset>\n", file);
-    const bool written = std::fclose(file) == 0;
+    file.write("</rowset>\n");
+    const HRESULT closed = file.close();
     const HRESULT rewound = rewind();
     if (FAILED(result))
         return result;
-    return written ? rewound : E_FAIL;
+    return FAILED(closed) ? closed : rewound;
 }

@@ -8,7 +8,10 @@
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
+#include "engines/queryengine/sqlite/SqliteXmlFile.h"
+#include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageErrors.h"
@@ -29,6 +32,22 @@ SqliteLink* asLink(IUnknown* object)
 {
     auto link = QERef<IQELink>::query(object, IID_IQELink);
     return dynamic_cast<SqliteLink*>(link.get());
+}
+
+SqliteQuery* asQuery(IUnknown* object)
+{
+    auto query = QERef<IQEQuery>::query(object, IID_IQEQuery);
+    return dynamic_cast<SqliteQuery*>(query.get());
+}
+
+std::string attribute(const char* name, const std::u16string& value)
+{
+    return std::string(" ") + name + "=\"" + SqliteXmlFile::escaped(ToUtf8(value)) + "\"";
+}
+
+std::string attribute(const char* name, int64_t value)
+{
+    return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
 
 SqliteField* asField(IUnknown* object)
@@ -71,9 +90,10 @@ SqliteSessionWriter* SqliteSessionWriter::create()
 SqliteSessionWriter::SqliteSessionWriter() = default;
 SqliteSessionWriter::~SqliteSessionWriter() = default;
 
-HRESULT SqliteSessionWriter::setFile(LPCOLESTR)
+HRESULT SqliteSessionWriter::setFile(LPCOLESTR xmlPath)
 {
-    return E_NOTIMPL;
+    m_file = TextOf(xmlPath);
+    return m_file.empty() ? E_INVALIDARG : S_OK;
 }
 
 HRESULT SqliteSessionWriter::setStream(IStream* stream)
@@ -85,7 +105,7 @@ HRESULT SqliteSessionWriter::setStream(IStream* stream)
 HRESULT SqliteSessionWriter::addObject(IUnknown* object)
 {
     auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    if (!asked || (!asTable(object) && !asLink(object)))
+    if (!asked || (!asTable(object) && !asLink(object) && !asQuery(object)))
         return E_INVALIDARG;
     for (const QERef<IDispatch>& written : m_objects)
         if (written.get() == asked.get())
@@ -119,7 +139,7 @@ HRESULT SqliteSessionWriter::writeObjects(const VARIANT& objects, LONG, LONG)
     return S_OK;
 }
 
-HRESULT SqliteSessionWriter::image(SqliteSessionImage& image) const
+HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQueries) const
 {
     image = SqliteSessionImage();
     std::vector<SqliteConnection*> connections;
@@ -169,6 +189,11 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image) const
         return E_INVALIDARG;
     };
     for (const QERef<IDispatch>& object : m_objects) {
+        if (asQuery(object.get())) {
+            if (withoutQueries)
+                continue;
+            return E_INVALIDARG;
+        }
         SqliteSessionImage::Object entry;
         if (SqliteTable* table = asTable(object.get())) {
             entry.kind = SqliteSessionImage::TableObject;
@@ -192,8 +217,51 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image) const
     return S_OK;
 }
 
+HRESULT SqliteSessionWriter::writeXml() const
+{
+    SqliteSessionImage written;
+    if (const HRESULT result = image(written, true); FAILED(result))
+        return result;
+    SqliteXmlFile file;
+    if (const HRESULT result = file.open(m_file); FAILED(result))
+        return result;
+    file.write("<session>\n");
+    for (const SqliteSessionImage::Connection& connection : written.connections) {
+        file.write("  <connection" + attribute("database", connection.path)
+            + attribute("readOnly", connection.readOnly ? 1 : 0) + ">\n");
+        for (const auto& [name, value] : connection.properties)
+            file.write("    <property" + attribute("name", name) + attribute("value", value) + "/>\n");
+        file.write("  </connection>\n");
+    }
+    for (const SqliteSessionImage::Table& table : written.tables) {
+        file.write("  <table" + attribute("connection", table.connection) + attribute("name", table.name)
+            + attribute("alias", table.alias) + ">\n");
+        for (const SqliteSessionImage::Column& column : table.columns)
+            file.write("    <column" + attribute("name", column.name) + attribute("type", column.valueType)
+                + attribute("length", column.length) + "/>\n");
+        file.write("  </table>\n");
+    }
+    for (const SqliteSessionImage::Link& link : written.links)
+        file.write("  <link" + attribute("fromTable", link.fromTable) + attribute("fromColumn", link.fromColumn)
+            + attribute("toTable", link.toTable) + attribute("toColumn", link.toColumn)
+            + attribute("comparison", link.comparison) + attribute("type", link.linkType) + "/>\n");
+    for (const QERef<IDispatch>& object : m_objects) {
+        SqliteQuery* query = asQuery(object.get());
+        if (!query)
+            continue;
+        BSTR text = nullptr;
+        const HRESULT built = query->getSqlText(-1, &text);
+        const std::u16string sql = TakeText(text);
+        file.write(SUCCEEDED(built) ? "  <query" + attribute("sql", sql) + "/>\n" : "  <query unbuilt=\"1\"/>\n");
+    }
+    file.write("</session>\n");
+    return file.close();
+}
+
 HRESULT SqliteSessionWriter::close()
 {
+    if (!m_file.empty())
+        return writeXml();
     if (!m_stream)
         return E_UNEXPECTED;
     SqliteSessionImage written;

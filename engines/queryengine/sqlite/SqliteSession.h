@@ -19,26 +19,32 @@ class SqliteSessionWriter final
 public:
     static SqliteSessionWriter* create();
 
-    // Sessions are written to streams only: E_NOTIMPL.
+    // Makes close() write the objects as XML to a new file at `xmlPath`
+    // (SqliteXmlFile.h) instead of the stream, for diagnosis.
     HRESULT setFile(LPCOLESTR xmlPath) override;
     HRESULT setStream(IStream* stream) override;
-    // `objects`: one table or link of this engine (VT_DISPATCH or
+    // `objects`: one table, link or query of this engine (VT_DISPATCH or
     // VT_UNKNOWN) or a one-dimensional array of them; each gets the next
-    // number unless it has one. E_INVALIDARG for any other object.
+    // number unless it has one. E_INVALIDARG for any other object. A query
+    // is written only to an XML file, with its SQL text.
     HRESULT writeObjects(const VARIANT& objects, LONG kind, LONG flag) override;
-    // Writes the session to the stream; E_UNEXPECTED without one.
+    // Writes the session to the file or else the stream; E_UNEXPECTED with
+    // neither, E_INVALIDARG for a query bound for the stream.
     HRESULT close() override;
     // E_INVALIDARG for an object that was not written.
     HRESULT getObjectId(IDispatch* object, LONG* id) override;
 
-    // The session as close() would write it.
-    HRESULT image(SqliteSessionImage& image) const;
+    // The session of the tables and links as close() would write it; a
+    // query among the objects is E_INVALIDARG unless `withoutQueries`.
+    HRESULT image(SqliteSessionImage& image, bool withoutQueries = false) const;
 
 private:
     SqliteSessionWriter();
     ~SqliteSessionWriter() override;
     HRESULT addObject(IUnknown* object);
+    HRESULT writeXml() const;
 
+    std::u16string m_file;
     QERef<IStream> m_stream;
     std::vector<QERef<IDispatch>> m_objects;
 };

@@ -8,10 +8,13 @@
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace sqlitetest;
 
@@ -214,12 +217,64 @@ TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)
 {
     QERef<IQESessionWriter> writer;
     m_engine->newSessionWriter(writer.out());
-    QERef<IQEQuery> query;
-    m_engine->newQuery(query.out());
-    VARIANT list = objectArray({query.get()});
+    QERef<IQEProperty> property;
+    m_engine->newProperty(property.out());
+    VARIANT list = objectArray({property.get()});
     EXPECT_EQ(writer->writeObjects(list, 0x30001, 1), E_INVALIDARG);
     VariantClear(&list);
     EXPECT_EQ(writer->close(), E_UNEXPECTED);
+
+    // A query describes itself only in an XML file.
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    list = objectArray({query.get()});
+    ASSERT_EQ(writer->writeObjects(list, 2, 0), S_OK);
+    VariantClear(&list);
+    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    writer->setStream(stream.get());
+    EXPECT_EQ(writer->close(), E_INVALIDARG);
+}
+
+TEST_F(SqliteSessionTest, TheXmlDumpDescribesTheObjectsWithoutSecrets)
+{
+    QERef<IQECollection> properties;
+    m_connection->getLogonProperties(properties.out());
+    QERef<IQEProperty> password;
+    m_engine->newProperty(password.out());
+    password->setName(u"pwd");
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(u"hidden-value");
+    password->setValue(value);
+    VariantClear(&value);
+    properties->add(password.get());
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(m_orders.get(), u"order_id").get());
+
+    TemporaryFolder folder;
+    const auto path = folder.path() / "qesession.xml";
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    ASSERT_EQ(writer->setFile(FromUtf8(path.string()).c_str()), S_OK);
+    VARIANT list = objectArray({m_orders.get(), m_customers.get(), m_link.get(), query.get()});
+    ASSERT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
+    VariantClear(&list);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    const std::string xml = text.str();
+    EXPECT_NE(xml.find("<table connection=\"0\" name=\"orders\" alias=\"o\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<column name=\"customer_id\" type=\"4\" length=\"4\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<link fromTable=\"0\" fromColumn=\"1\" toTable=\"1\" toColumn=\"0\""), std::string::npos);
+    EXPECT_NE(xml.find("sql=\"SELECT &quot;o&quot;.&quot;order_id&quot; FROM"), std::string::npos);
+    EXPECT_EQ(xml.find("hidden-value"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(SqliteSessionTest, ASessionThatEndsEarlyIsRefusedAtEveryLength)
