@@ -46,11 +46,12 @@ HRESULT SqliteCollection::getCount(LONG* count)
     return HandOutNumber(static_cast<LONG>(m_items.size()), count);
 }
 
-HRESULT SqliteCollection::add(IDispatch* item)
+HRESULT SqliteCollection::add(IDispatch* item, VARIANT_BOOL descending)
 {
     if (!item)
         return E_INVALIDARG;
     m_items.emplace_back(item);
+    m_descending.push_back(descending != VARIANT_FALSE);
     return S_OK;
 }
 
@@ -60,6 +61,7 @@ void SqliteCollection::addOnce(IDispatch* item)
         if (held.get() == item)
             return;
     m_items.emplace_back(item);
+    m_descending.push_back(false);
 }
 
 HRESULT SqliteCollection::setItemValue(IDispatch* parameter, const VARIANT&)
@@ -73,5 +75,6 @@ HRESULT SqliteCollection::setItemValue(IDispatch* parameter, const VARIANT&)
 HRESULT SqliteCollection::clear()
 {
     m_items.clear();
+    m_descending.clear();
     return S_OK;
 }

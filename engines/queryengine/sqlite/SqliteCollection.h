@@ -16,13 +16,15 @@ public:
 
     HRESULT getItem(const VARIANT& key, IDispatch** item) override;
     HRESULT getCount(LONG* count) override;
-    HRESULT add(IDispatch* item) override;
+    HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) override;
     // Parameters of this engine take no values yet: DISP_E_BADINDEX for an
     // item that is not in the collection, S_OK otherwise.
     HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override;
     HRESULT clear() override;
 
     const std::vector<QERef<IDispatch>>& items() const { return m_items; }
+    // Whether item `index` was added as descending.
+    bool isDescending(size_t index) const { return m_descending[index]; }
     // Appends unless the collection holds the object already.
     void addOnce(IDispatch* item);
 
@@ -31,6 +33,7 @@ private:
     ~SqliteCollection() override = default;
 
     std::vector<QERef<IDispatch>> m_items;
+    std::vector<bool> m_descending;
 };
 
 // The name an item of a collection answers, empty when it has none.

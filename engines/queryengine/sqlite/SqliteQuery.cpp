@@ -148,18 +148,26 @@ HRESULT SqliteQuery::getConditions(IQECollection** conditions)
     return handOutList(Conditions, conditions);
 }
 
+SqliteQueryParts SqliteQuery::parts() const
+{
+    SqliteQueryParts parts;
+    parts.resultFields = itemsOf(*m_lists[ResultFields]);
+    parts.groupFields = itemsOf(*m_lists[GroupFields]);
+    parts.sortFields = itemsOf(*m_lists[SortFields]);
+    for (size_t index = 0; index < parts.sortFields.size(); ++index)
+        parts.sortDescending.push_back(m_lists[SortFields]->isDescending(index));
+    parts.links = itemsOf(*m_lists[Links]);
+    parts.conditions = itemsOf(*m_lists[Conditions]);
+    parts.distinct = m_distinct;
+    return parts;
+}
+
 HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
 {
     if (!text)
         return E_POINTER;
     *text = nullptr;
-    SqliteQueryParts parts;
-    parts.resultFields = itemsOf(*m_lists[ResultFields]);
-    parts.groupFields = itemsOf(*m_lists[GroupFields]);
-    parts.sortFields = itemsOf(*m_lists[SortFields]);
-    parts.links = itemsOf(*m_lists[Links]);
-    parts.conditions = itemsOf(*m_lists[Conditions]);
-    parts.distinct = m_distinct;
+    SqliteQueryParts parts = this->parts();
     SqliteQueryText built;
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
@@ -172,13 +180,7 @@ HRESULT SqliteQuery::openBound(const std::vector<QERef<SqliteBoundValue>>& bound
     if (!rowset)
         return E_POINTER;
     *rowset = nullptr;
-    SqliteQueryParts parts;
-    parts.resultFields = itemsOf(*m_lists[ResultFields]);
-    parts.groupFields = itemsOf(*m_lists[GroupFields]);
-    parts.sortFields = itemsOf(*m_lists[SortFields]);
-    parts.links = itemsOf(*m_lists[Links]);
-    parts.conditions = itemsOf(*m_lists[Conditions]);
-    parts.distinct = m_distinct;
+    SqliteQueryParts parts = this->parts();
     for (const QERef<SqliteBoundValue>& value : bound)
         parts.boundValues.push_back(value.get());
     SqliteQueryText built;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class SqliteCollection;
+struct SqliteQueryParts;
 
 // A file of SQLite has no logon: the entries are kept and not used.
 class SqliteLogonOverride final
@@ -105,6 +106,8 @@ class SqliteQuery final : public SqliteObject<ComInterface<IQEQuery, IID_IQEQuer
 public:
     static SqliteQuery* create();
     HRESULT getResultFields(IQECollection** fields) override;
+    // Sort fields sort descending when added with VARIANT_TRUE as add's
+    // second argument; group fields, first in the ORDER BY, ascending.
     HRESULT getSortFields(IQECollection** fields) override;
     HRESULT getGroupFields(IQECollection** fields) override;
     HRESULT getParameters(IQECollection** parameters) override;
@@ -132,6 +135,8 @@ private:
     enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
     HRESULT handOutList(Lists which, IQECollection** list);
     HRESULT openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset);
+    // What the query holds, for the builder.
+    SqliteQueryParts parts() const;
 
     std::array<QERef<SqliteCollection>, ListCount> m_lists;
     QERef<SqliteQueryOptions> m_options;

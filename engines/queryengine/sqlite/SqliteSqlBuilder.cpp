@@ -261,12 +261,14 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     }
     std::u16string order;
     for (const std::vector<IDispatch*>* list : {&parts.groupFields, &parts.sortFields}) {
-        for (IDispatch* item : *list) {
+        for (size_t index = 0; index < list->size(); ++index) {
             SqliteField* field = nullptr;
             size_t table = 0;
-            if (const HRESULT result = fieldOf(item, field, table); FAILED(result))
+            if (const HRESULT result = fieldOf((*list)[index], field, table); FAILED(result))
                 return result;
-            order += (order.empty() ? u"" : u", ") + columnText(field);
+            const bool descending =
+                list == &parts.sortFields && index < parts.sortDescending.size() && parts.sortDescending[index];
+            order += (order.empty() ? u"" : u", ") + columnText(field) + (descending ? u" DESC" : u"");
         }
     }
     if (const HRESULT result = addLinks(parts.links); FAILED(result))

@@ -20,6 +20,8 @@ struct SqliteQueryParts {
     std::vector<IDispatch*> resultFields;
     std::vector<IDispatch*> groupFields;
     std::vector<IDispatch*> sortFields;
+    // One flag for each sort field: whether it sorts descending.
+    std::vector<bool> sortDescending;
     std::vector<IDispatch*> links;
     std::vector<IDispatch*> conditions;
     std::vector<SqliteBoundValue*> boundValues;

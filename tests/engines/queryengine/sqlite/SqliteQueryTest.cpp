@@ -201,6 +201,22 @@ TEST_F(SqliteQueryTest, ADateOfTheSelectionIsBoundAsIsoText)
     EXPECT_EQ(run(), expected);
 }
 
+TEST_F(SqliteQueryTest, SortFieldsAddedDescendingSortDescending)
+{
+    addResult(m_orders.get(), u"order_id");
+    addResult(m_orders.get(), u"order_date");
+    QERef<IQECollection> sorts;
+    m_query->getSortFields(sorts.out());
+    ASSERT_EQ(sorts->add(fieldOf(m_orders.get(), u"order_date").get(), VARIANT_TRUE), S_OK);
+    ASSERT_EQ(sorts->add(fieldOf(m_orders.get(), u"order_id").get(), VARIANT_FALSE), S_OK);
+    const std::u16string text = sql();
+    EXPECT_NE(text.find(u"ORDER BY \"orders\".\"order_date\" DESC, \"orders\".\"order_id\""), std::u16string::npos);
+    const Rows rows = run();
+    EXPECT_EQ(rows, sqliteRows(sampleDatabase(), u"SELECT order_id, order_date FROM orders ORDER BY order_date DESC, "
+                                                 u"order_id"));
+    EXPECT_EQ(rows.front()[1], "2022-12-31");
+}
+
 TEST_F(SqliteQueryTest, DistinctLeavesEachRowOnce)
 {
     addResult(m_customers.get(), u"country");
