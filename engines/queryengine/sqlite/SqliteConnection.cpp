@@ -355,11 +355,16 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
         return E_POINTER;
     *table = nullptr;
     const std::u16string tableName = TextOf(name);
-    if (tableName.empty() || (kind != 0 && kind != SqliteTable::DatabaseTableKind))
+    if (tableName.empty()
+        || (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind))
         return E_INVALIDARG;
     std::shared_ptr<SqliteDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
+    if (kind == SqliteTable::CommandTableKind) {
+        *table = SqliteTable::create(this, tableName, TextOf(alias), kind);
+        return S_OK;
+    }
     std::vector<std::u16string> names;
     if (const HRESULT result = open->tableNames(names); FAILED(result))
         return fail(result, open->lastError());

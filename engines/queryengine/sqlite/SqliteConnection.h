@@ -55,9 +55,10 @@ public:
         IQEDataObjectTable** table) override;
     HRESULT rebuildTables(LONG* first, LONG* second) override;
     // A new report table `name` under `alias` (the name when empty); the
-    // location texts are not used, the file being the connection's. Only
-    // tables of kind 1 or 0: E_INVALIDARG for others; DISP_E_BADINDEX when
-    // the file has no such table.
+    // location texts are not used, the file being the connection's. Kind 1
+    // (or 0) is a table of the file (DISP_E_BADINDEX when it has none of
+    // that name), kind 7 a command table whose SELECT setCommandText gives;
+    // E_INVALIDARG for other kinds.
     HRESULT addTable(LPCOLESTR location, LPCOLESTR subLocation, LPCOLESTR name, LPCOLESTR alias, LONG kind,
         SHORT value, IQETable** table) override;
     HRESULT setReportLocation(LPCOLESTR path) override;

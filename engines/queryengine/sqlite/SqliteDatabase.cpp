@@ -117,3 +117,55 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<Sql
     }
     return result;
 }
+
+HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vector<SqliteColumnSchema>& columns,
+    std::u16string& failure, const SqliteSchemaLimits& limits) const
+{
+    columns.clear();
+    failure.clear();
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    const int prepared = sqlite3_prepare16_v2(m_handle, command.data(),
+        static_cast<int>(command.size() * sizeof(char16_t)), &statement, &tail);
+    if (prepared != SQLITE_OK || !statement) {
+        failure = prepared == SQLITE_OK ? u"The command holds no statement." : lastError();
+        sqlite3_finalize(statement);
+        return prepared == SQLITE_NOMEM ? E_OUTOFMEMORY : E_INVALIDARG;
+    }
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const auto* end = command.data() + command.size();
+    while (rest && rest < end && (*rest == u' ' || *rest == u'\n' || *rest == u'\r' || *rest == u'\t' || *rest == u';'))
+        ++rest;
+    if (rest && rest < end)
+        failure = u"The command holds more than one statement.";
+    else if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+        failure = u"The command is not a query.";
+    else if (sqlite3_bind_parameter_count(statement) != 0)
+        failure = u"The command has parameters, which this engine does not take yet.";
+    else if (static_cast<size_t>(sqlite3_column_count(statement)) > limits.maxColumns)
+        failure = u"The command has too many columns.";
+    HRESULT result = failure.empty() ? S_OK : E_INVALIDARG;
+    // A computed column has no declared type: its first value tells one.
+    bool firstRow = false;
+    for (int column = 0; SUCCEEDED(result) && column < sqlite3_column_count(statement); ++column) {
+        const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, column));
+        const auto* type = static_cast<const char16_t*>(sqlite3_column_decltype16(statement, column));
+        SqliteColumnSchema schema{name ? name : u"", type ? type : u""};
+        if (!type) {
+            if (!firstRow)
+                firstRow = sqlite3_step(statement) == SQLITE_ROW;
+            const int stored = firstRow ? sqlite3_column_type(statement, column) : SQLITE_TEXT;
+            schema.declaredType = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? u"REAL"
+                : stored == SQLITE_BLOB                                           ? u"BLOB"
+                                                                                  : u"TEXT";
+        }
+        if (schema.name.size() > limits.maxNameUnits || schema.declaredType.size() > limits.maxNameUnits) {
+            failure = u"A column name of the command is too long.";
+            result = E_INVALIDARG;
+            break;
+        }
+        columns.push_back(std::move(schema));
+    }
+    sqlite3_finalize(statement);
+    return result;
+}

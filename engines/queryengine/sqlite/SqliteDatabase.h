@@ -51,6 +51,12 @@ public:
     // Columns of `table` in their order; DISP_E_BADINDEX for no such table.
     HRESULT columns(const std::u16string& table, std::vector<SqliteColumnSchema>& columns,
         const SqliteSchemaLimits& limits = {}) const;
+    // The result columns of `command`, one SELECT without parameters:
+    // E_INVALIDARG (with the reason in `failure`) for anything else. A
+    // computed column takes the type of its first value: a number REAL, a
+    // blob BLOB, anything else (and no rows) TEXT.
+    HRESULT commandColumns(const std::u16string& command, std::vector<SqliteColumnSchema>& columns,
+        std::u16string& failure, const SqliteSchemaLimits& limits = {}) const;
     // A key naming no column of the other table points at its primary key.
     HRESULT foreignKeys(const std::u16string& table, std::vector<SqliteForeignKey>& keys,
         const SqliteSchemaLimits& limits = {}) const;

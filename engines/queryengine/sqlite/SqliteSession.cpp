@@ -167,8 +167,10 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
             return result;
         SqliteSessionImage::Table entry;
         entry.connection = connectionIndex(table->connection());
+        entry.kind = static_cast<uint8_t>(table->kind());
         entry.name = table->name();
         entry.alias = table->alias();
+        entry.command = table->commandText();
         for (const SqliteFieldSpec& spec : specs)
             entry.columns.push_back({spec.name, spec.valueType, spec.length});
         tables.push_back(table);
@@ -235,7 +237,8 @@ HRESULT SqliteSessionWriter::writeXml() const
     }
     for (const SqliteSessionImage::Table& table : written.tables) {
         file.write("  <table" + attribute("connection", table.connection) + attribute("name", table.name)
-            + attribute("alias", table.alias) + ">\n");
+            + attribute("alias", table.alias)
+            + (table.command.empty() ? std::string() : attribute("command", table.command)) + ">\n");
         for (const SqliteSessionImage::Column& column : table.columns)
             file.write("    <column" + attribute("name", column.name) + attribute("type", column.valueType)
                 + attribute("length", column.length) + "/>\n");
@@ -365,7 +368,8 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     std::vector<QERef<SqliteTable>> tables;
     for (const SqliteSessionImage::Table& entry : image.tables) {
         auto table = QERef<SqliteTable>::adopt(
-            SqliteTable::create(connections[entry.connection].get(), entry.name, entry.alias));
+            SqliteTable::create(connections[entry.connection].get(), entry.name, entry.alias, entry.kind));
+        table->restoreCommandText(entry.command);
         std::vector<SqliteFieldSpec> specs;
         for (const SqliteSessionImage::Column& column : entry.columns)
             specs.push_back({column.name, column.valueType, column.length});

@@ -130,13 +130,15 @@ bool readConnections(Reader& in, SqliteSessionImage& image)
 bool readTables(Reader& in, SqliteSessionImage& image)
 {
     uint32_t count = 0;
-    if (!in.count(count, in.limits().maxTables, 16))
+    if (!in.count(count, in.limits().maxTables, 21))
         return false;
     image.tables.resize(count);
     for (SqliteSessionImage::Table& table : image.tables) {
         uint32_t columns = 0;
-        if (!in.u32(table.connection) || table.connection >= image.connections.size() || !in.text(table.name)
-            || !in.text(table.alias) || !in.count(columns, in.limits().maxColumns, 12))
+        if (!in.u32(table.connection) || table.connection >= image.connections.size() || !in.u8(table.kind)
+            || (table.kind != SqliteSessionImage::DatabaseTable && table.kind != SqliteSessionImage::CommandTable)
+            || !in.text(table.name) || !in.text(table.alias) || !in.text(table.command)
+            || !in.count(columns, in.limits().maxColumns, 12))
             return false;
         table.columns.resize(columns);
         for (SqliteSessionImage::Column& column : table.columns)
@@ -204,8 +206,10 @@ std::vector<uint8_t> EncodeSqliteSession(const SqliteSessionImage& image)
     out.u32(static_cast<uint32_t>(image.tables.size()));
     for (const SqliteSessionImage::Table& table : image.tables) {
         out.u32(table.connection);
+        out.u8(table.kind);
         out.text(table.name);
         out.text(table.alias);
+        out.text(table.command);
         out.u32(static_cast<uint32_t>(table.columns.size()));
         for (const SqliteSessionImage::Column& column : table.columns) {
             out.text(column.name);

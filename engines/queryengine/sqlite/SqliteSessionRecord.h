@@ -5,8 +5,9 @@
 //   "LQES", version (u16, 1), 0 (u16);
 //   connections (u32), each: path, read-only (u8), properties (u32), each a
 //     name and a value;
-//   tables (u32), each: connection, name, alias, columns (u32), each a name,
-//     value type (i32) and length (i32);
+//   tables (u32), each: connection, kind (u8, 1 a table of the file, 7 a
+//     command), name, alias, command, columns (u32), each a name, value
+//     type (i32) and length (i32);
 //   links (u32), each: from table, from column, to table, to column (u32
 //     indexes), comparison and link type (i32);
 //   objects (u32), each: kind (u8, 1 table, 2 link) and index (u32);
@@ -41,10 +42,14 @@ struct SqliteSessionImage {
         int32_t valueType = 0;
         int32_t length = 0;
     };
+    static constexpr uint8_t DatabaseTable = 1;
+    static constexpr uint8_t CommandTable = 7;
     struct Table {
         uint32_t connection = 0;
+        uint8_t kind = DatabaseTable;
         std::u16string name;
         std::u16string alias;
+        std::u16string command;
         std::vector<Column> columns;
     };
     struct Link {

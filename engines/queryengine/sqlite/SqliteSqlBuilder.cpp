@@ -15,7 +15,7 @@ namespace {
 
 struct QueryTable {
     std::u16string alias;
-    std::u16string name;
+    const SqliteTable* table;
 };
 
 struct Join {
@@ -66,12 +66,12 @@ HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
         return refuse(u"The fields of the query come from more than one database.");
     for (table = 0; table < m_tables.size(); ++table) {
         if (SameNameIgnoringCase(m_tables[table].alias, owner->alias())) {
-            if (!SameNameIgnoringCase(m_tables[table].name, owner->name()))
+            if (m_tables[table].table->sourceText() != owner->sourceText())
                 return refuse(u"The alias " + owner->alias() + u" names two tables.");
             return S_OK;
         }
     }
-    m_tables.push_back({owner->alias(), owner->name()});
+    m_tables.push_back({owner->alias(), owner});
     return S_OK;
 }
 
@@ -140,7 +140,7 @@ const char16_t* joinKeyword(LONG type, bool fromJoined)
 HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& where)
 {
     const auto tableText = [&](size_t table) {
-        return QuoteSqliteIdentifier(m_tables[table].name) + u" AS " + QuoteSqliteIdentifier(m_tables[table].alias);
+        return m_tables[table].table->sourceText() + u" AS " + QuoteSqliteIdentifier(m_tables[table].alias);
     };
     std::vector<bool> joined(m_tables.size(), false);
     std::vector<bool> used(m_joins.size(), false);

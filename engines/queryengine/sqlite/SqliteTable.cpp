@@ -6,7 +6,11 @@
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstring>
 
 using namespace sqlitequeryengine;
 
@@ -22,13 +26,15 @@ SqliteField* columnOf(const QERef<IDispatch>& item)
 
 } // namespace
 
-SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias)
+SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+    LONG kind)
 {
-    return new SqliteTable(connection, name, alias);
+    return new SqliteTable(connection, name, alias, kind);
 }
 
-SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias)
-    : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias),
+SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+    LONG kind)
+    : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias), m_kind(kind),
       m_fields(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
 {
 }
@@ -86,7 +92,7 @@ HRESULT SqliteTable::setAlias(LPCOLESTR alias)
 
 HRESULT SqliteTable::getKind(LONG* kind)
 {
-    return HandOutNumber(DatabaseTableKind, kind);
+    return HandOutNumber(m_kind, kind);
 }
 
 HRESULT SqliteTable::loadFields()
@@ -97,8 +103,15 @@ HRESULT SqliteTable::loadFields()
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
     std::vector<SqliteColumnSchema> columns;
-    if (const HRESULT result = database->columns(m_name, columns); FAILED(result))
+    if (m_kind == CommandTableKind) {
+        std::u16string failure = u"The command table has no command.";
+        const HRESULT result =
+            m_commandText.empty() ? E_INVALIDARG : database->commandColumns(m_commandText, columns, failure);
+        if (FAILED(result))
+            return m_connection->fail(result, failure);
+    } else if (const HRESULT result = database->columns(m_name, columns); FAILED(result)) {
         return m_connection->fail(result, database->lastError());
+    }
     std::vector<SqliteFieldSpec> specs;
     specs.reserve(columns.size());
     for (const SqliteColumnSchema& column : columns) {
@@ -187,7 +200,8 @@ HRESULT SqliteTable::copy(IQETable** copy)
 {
     if (!copy)
         return E_POINTER;
-    auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias);
+    auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias, m_kind);
+    table->m_commandText = m_commandText;
     if (m_fieldsKnown) {
         std::vector<SqliteFieldSpec> specs;
         (void)fieldSpecs(specs);
@@ -213,12 +227,36 @@ HRESULT SqliteTable::addValueColumn(LPCOLESTR, const VARIANT&, IQEField** field)
 
 HRESULT SqliteTable::getCommandText(BSTR* text)
 {
-    return HandOutText(std::u16string(), text);
+    return HandOutText(m_commandText, text);
 }
 
-HRESULT SqliteTable::setCommandText(LPCOLESTR)
+HRESULT SqliteTable::setCommandText(LPCOLESTR text)
 {
-    return E_NOTIMPL;
+    if (m_kind != CommandTableKind)
+        return E_NOTIMPL;
+    const std::u16string command = TextOf(text);
+    if (command.empty())
+        return E_INVALIDARG;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteColumnSchema> columns;
+    std::u16string failure;
+    if (const HRESULT result = database->commandColumns(command, columns, failure); FAILED(result))
+        return m_connection->fail(result, failure);
+    m_commandText = command;
+    m_fieldsKnown = false;
+    return loadFields();
+}
+
+std::u16string SqliteTable::sourceText() const
+{
+    return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : QuoteSqliteIdentifier(m_name);
+}
+
+void SqliteTable::restoreCommandText(const std::u16string& text)
+{
+    m_commandText = text;
 }
 
 HRESULT SqliteTable::setIndexText(LONG, LPCOLESTR)
@@ -258,9 +296,25 @@ HRESULT SqliteTable::setTableProperty(LPCOLESTR)
     return E_NOTIMPL;
 }
 
-HRESULT SqliteTable::setCommandBytes(const VARIANT&)
+HRESULT SqliteTable::setCommandBytes(const VARIANT& bytes)
 {
-    return E_NOTIMPL;
+    if (bytes.vt != (VT_ARRAY | VT_UI1) || !bytes.parray || SafeArrayGetDim(bytes.parray) != 1)
+        return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(bytes.parray, 1, &lower);
+    SafeArrayGetUBound(bytes.parray, 1, &upper);
+    const auto size = static_cast<size_t>(upper - lower + 1);
+    void* data = nullptr;
+    if (size % sizeof(char16_t) != 0 || FAILED(SafeArrayAccessData(bytes.parray, &data)))
+        return E_INVALIDARG;
+    std::u16string text(size / sizeof(char16_t), u'\0');
+    if (size)
+        std::memcpy(text.data(), data, size);
+    SafeArrayUnaccessData(bytes.parray);
+    while (!text.empty() && text.back() == 0)
+        text.pop_back();
+    return setCommandText(text.c_str());
 }
 
 HRESULT SqliteTable::verify(const VARIANT&, LONG, LONG*, LONG*, LONG*, VARIANT*)

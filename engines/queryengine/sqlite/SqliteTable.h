@@ -26,8 +26,11 @@ struct SqliteFieldSpec {
 class SqliteTable final : public SqliteObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
 public:
     static constexpr LONG DatabaseTableKind = 1;
+    // A SELECT of the report's own, given through setCommandText.
+    static constexpr LONG CommandTableKind = 7;
 
-    static SqliteTable* create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias);
+    static SqliteTable* create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+        LONG kind = DatabaseTableKind);
 
     HRESULT getConnection(IQEConnection** connection) override;
     HRESULT getName(BSTR* name) override;
@@ -51,6 +54,8 @@ public:
     HRESULT addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field) override;
     HRESULT addValueColumn(LPCOLESTR name, const VARIANT& value, IQEField** field) override;
     HRESULT getCommandText(BSTR* text) override;
+    // A command table's SELECT (one, without parameters); its fields are
+    // then the statement's columns. E_NOTIMPL for a database table.
     HRESULT setCommandText(LPCOLESTR text) override;
     HRESULT setIndexText(LONG index, LPCOLESTR text) override;
     HRESULT setReportSetting(const VARIANT& setting) override;
@@ -59,6 +64,7 @@ public:
     HRESULT setTableText(LPCOLESTR text) override;
     HRESULT getExtraText(BSTR* text) override;
     HRESULT setTableProperty(LPCOLESTR text) override;
+    // The same as setCommandText with the text in UTF-16 units.
     HRESULT setCommandBytes(const VARIANT& bytes) override;
     HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
         VARIANT* fifth) override;
@@ -70,9 +76,17 @@ public:
     SqliteConnection* connection() const { return m_connection.get(); }
     const std::u16string& name() const { return m_name; }
     const std::u16string& alias() const { return m_alias; }
+    LONG kind() const { return m_kind; }
+    const std::u16string& commandText() const { return m_commandText; }
+    // What the FROM of a query names: the quoted table or the command in
+    // parentheses.
+    std::u16string sourceText() const;
     // The columns as they are known now, reading the schema first when
     // they are not.
     HRESULT fieldSpecs(std::vector<SqliteFieldSpec>& specs);
+    // Gives a command table the command of a saved session, unchecked until
+    // its fields are read again.
+    void restoreCommandText(const std::u16string& text);
     // Gives the table these columns instead of reading the schema.
     HRESULT setFields(const std::vector<SqliteFieldSpec>& specs);
     // The column named `name` (ignoring case), or null.
@@ -82,7 +96,7 @@ public:
     HRESULT foreignKeyLinks(SqliteTable* other, std::vector<QERef<SqliteLink>>& links);
 
 private:
-    SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias);
+    SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias, LONG kind);
     ~SqliteTable() override;
     HRESULT loadFields();
     HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links);
@@ -90,6 +104,8 @@ private:
     QERef<SqliteConnection> m_connection;
     std::u16string m_name;
     std::u16string m_alias;
+    LONG m_kind;
+    std::u16string m_commandText;
     QERef<SqliteCollection> m_fields;
     bool m_fieldsKnown = false;
 };

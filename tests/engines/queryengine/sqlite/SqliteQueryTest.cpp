@@ -217,6 +217,39 @@ TEST_F(SqliteQueryTest, SortFieldsAddedDescendingSortDescending)
     EXPECT_EQ(rows.front()[1], "2022-12-31");
 }
 
+TEST_F(SqliteQueryTest, ACommandTableIsQueriedAsItsSelect)
+{
+    QERef<IQETable> totals;
+    ASSERT_EQ(m_connection->addTable(u"totals", nullptr, u"totals", u"Order Totals", 7, 0, totals.out()), S_OK);
+    const char16_t* command = u"SELECT order_id, sum(quantity * unit_price) AS amount FROM order_lines GROUP BY order_id";
+    ASSERT_EQ(totals->setCommandText(command), S_OK);
+    LONG kind = 0;
+    totals->getKind(&kind);
+    EXPECT_EQ(kind, 7);
+    addResult(m_orders.get(), u"order_id");
+    addResult(totals.get(), u"amount");
+    link(m_orders.get(), u"order_id", totals.get(), u"order_id");
+    add(&IQEQuery::getSortFields, m_orders.get(), u"order_id");
+    const std::u16string text = sql();
+    EXPECT_NE(text.find(std::u16string(u"INNER JOIN (") + command + u") AS \"Order Totals\" ON"), std::u16string::npos);
+    const Rows rows = run();
+    EXPECT_EQ(rows.size(), 3000u);
+    EXPECT_EQ(rows, sqliteRows(sampleDatabase(), text));
+}
+
+TEST_F(SqliteQueryTest, ACommandThatIsNotOneSelectIsRefused)
+{
+    QERef<IQETable> command;
+    ASSERT_EQ(m_connection->addTable(u"c", nullptr, u"c", u"", 7, 0, command.out()), S_OK);
+    for (const char16_t* text : {u"DELETE FROM orders", u"SELECT 1; SELECT 2", u"SELECT * FROM orders WHERE order_id = ?",
+             u"SELEKT nothing", u""})
+        EXPECT_EQ(command->setCommandText(text), E_INVALIDARG) << ToUtf8(text);
+    QERef<IQECollection> fields;
+    EXPECT_EQ(command->getFields(fields.out()), E_INVALIDARG);
+    EXPECT_EQ(m_orders->setCommandText(u"SELECT 1"), E_NOTIMPL);
+    EXPECT_EQ(sqliteRows(sampleDatabase(), u"SELECT count(*) FROM orders"), (Rows{{"3000"}}));
+}
+
 TEST_F(SqliteQueryTest, DistinctLeavesEachRowOnce)
 {
     addResult(m_customers.get(), u"country");

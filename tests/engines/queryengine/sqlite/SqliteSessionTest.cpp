@@ -188,6 +188,49 @@ TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
     EXPECT_EQ(customersConnection.get(), connection.get());
 }
 
+TEST_F(SqliteSessionTest, ACommandTableComesBackWithItsCommand)
+{
+    QERef<IQETable> command;
+    ASSERT_EQ(m_connection->addTable(u"late", nullptr, u"late", u"Late", 7, 0, command.out()), S_OK);
+    ASSERT_EQ(command->setCommandText(u"SELECT order_id FROM orders WHERE shipped_date IS NULL"), S_OK);
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    writer->setStream(stream.get());
+    VARIANT list = objectArray({command.get()});
+    ASSERT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
+    VariantClear(&list);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    auto saved = QERef<VectorStream>::adopt(new VectorStream(stream->bytes()));
+    reader->setStream(saved.get());
+    ASSERT_EQ(reader->read(1), S_OK);
+    QERef<IDispatch> object;
+    ASSERT_EQ(reader->getObject(1, object.out()), S_OK);
+    auto table = QERef<IQETable>::query(object.get(), IID_IQETable);
+    LONG kind = 0;
+    table->getKind(&kind);
+    EXPECT_EQ(kind, 7);
+    BSTR text = nullptr;
+    table->getCommandText(&text);
+    EXPECT_EQ(taken(text), u"SELECT order_id FROM orders WHERE shipped_date IS NULL");
+    QERef<IQEConnection> connection;
+    table->getConnection(connection.out());
+    ASSERT_EQ(connection->connect(0), S_OK);
+    QERef<IQEQuery> query;
+    other->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(table.get(), u"order_id").get());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(query->open(4, rowset.out()), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()),
+        sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE shipped_date IS NULL"));
+}
+
 TEST_F(SqliteSessionTest, SecretPropertiesAreNeverWritten)
 {
     QERef<IQECollection> properties;
