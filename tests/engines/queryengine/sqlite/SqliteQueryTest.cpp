@@ -290,6 +290,27 @@ TEST_F(SqliteQueryTest, BoundRecordValuesKeepTheLinkedRecords)
     VariantClear(&values);
 }
 
+TEST_F(SqliteQueryTest, OpeningOverADisconnectedDatabaseAsksForALogonAndThenSucceeds)
+{
+    addResult(m_orders.get(), u"order_id");
+    ASSERT_EQ(m_connection->disconnect(), S_OK);
+    QERef<IQERowset> rowset;
+    EXPECT_EQ(m_query->open(4, rowset.out()), QE_E_LOGON_REQUIRED);
+    EXPECT_FALSE(rowset);
+    ASSERT_EQ(m_connection->connect(QEConnectNormal), S_OK);
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()).size(), 3000u);
+}
+
+TEST_F(SqliteQueryTest, ARowsetKeepsReadingAfterItsConnectionDisconnects)
+{
+    addResult(m_orders.get(), u"order_id");
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    ASSERT_EQ(m_connection->disconnect(), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()).size(), 3000u);
+}
+
 TEST_F(SqliteQueryTest, ACancelledRowsetReadsNoMore)
 {
     addResult(m_orders.get(), u"order_id");
