@@ -8,8 +8,9 @@ struct IQECollection : IDispatch {
     // there is no such item. *item gets a reference.
     virtual HRESULT getItem(const VARIANT& key, IDispatch** item) = 0;
     virtual HRESULT getCount(LONG* count) = 0;
-    // Appends `item`, taking a reference.
-    virtual HRESULT add(IDispatch* item) = 0;
+    // Appends `item`, taking a reference; `descending` tells a sort field's
+    // direction (a query's sort fields) and is ignored by other collections.
+    virtual HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) = 0;
     // Gives a parameter item its values (a collection of parameters only).
     virtual HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) = 0;
     virtual HRESULT clear() = 0;

@@ -64,7 +64,7 @@ HRESULT MemoryCollection::getCount(LONG* count)
     return S_OK;
 }
 
-HRESULT MemoryCollection::add(IDispatch* item)
+HRESULT MemoryCollection::add(IDispatch* item, VARIANT_BOOL)
 {
     if (!item)
         return E_INVALIDARG;

@@ -15,7 +15,7 @@ public:
 
     HRESULT getItem(const VARIANT& key, IDispatch** item) override;
     HRESULT getCount(LONG* count) override;
-    HRESULT add(IDispatch* item) override;
+    HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) override;
     HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override;
     HRESULT clear() override;
 

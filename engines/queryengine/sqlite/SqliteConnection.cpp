@@ -1,0 +1,436 @@
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+
+#include "engines/queryengine/QEDriverCatalog.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteCollection.h"
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "engines/queryengine/sqlite/SqliteProperty.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
+#include "platform/base/Utf.h"
+
+#include <filesystem>
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+VARIANT textValue(const std::u16string& text)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return value;
+}
+
+VARIANT flagValue(bool flag)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+    return value;
+}
+
+// A value of the connection text, in braces when it needs them.
+std::u16string quotedValue(const std::u16string& value)
+{
+    if (value.find_first_of(u";{}") == std::u16string::npos && (value.empty() || value.front() != u' '))
+        return value;
+    std::u16string quoted = u"{";
+    for (char16_t c : value) {
+        quoted += c;
+        if (c == u'}')
+            quoted += c;
+    }
+    return quoted + u"}";
+}
+
+std::u16string trimmed(const std::u16string& text)
+{
+    const size_t first = text.find_first_not_of(u' ');
+    if (first == std::u16string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// The pairs of a connection text; false for text that holds none.
+bool parsePairs(const std::u16string& text, std::vector<std::pair<std::u16string, std::u16string>>& pairs)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t equals = text.find(u'=', at);
+        if (equals == std::u16string::npos)
+            return trimmed(text.substr(at)).empty();
+        std::u16string name = trimmed(text.substr(at, equals - at));
+        if (name.empty() || name.find(u';') != std::u16string::npos)
+            return false;
+        at = equals + 1;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        std::u16string value;
+        if (at < text.size() && text[at] == u'{') {
+            for (++at;; ++at) {
+                if (at >= text.size())
+                    return false;
+                if (text[at] == u'}') {
+                    if (at + 1 < text.size() && text[at + 1] == u'}') {
+                        value += u'}';
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                value += text[at];
+            }
+            while (at < text.size() && text[at] == u' ')
+                ++at;
+            if (at < text.size() && text[at] != u';')
+                return false;
+        } else {
+            const size_t end = text.find(u';', at);
+            value = trimmed(text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
+            at = end == std::u16string::npos ? text.size() : end;
+        }
+        if (at < text.size())
+            ++at;
+        pairs.emplace_back(std::move(name), std::move(value));
+    }
+    return true;
+}
+
+bool isTrueText(const std::u16string& text)
+{
+    return !(text.empty() || text == u"0" || SameNameIgnoringCase(text, u"false") || SameNameIgnoringCase(text, u"no"));
+}
+
+} // namespace
+
+SqliteConnection* SqliteConnection::create(SqliteEngine* engine)
+{
+    return new SqliteConnection(engine);
+}
+
+SqliteConnection::SqliteConnection(SqliteEngine* engine)
+    : m_engine(engine), m_logonProperties(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+{
+    VARIANT path = textValue(u"");
+    VARIANT readOnly = flagValue(true);
+    (void)setLogonValue(SqliteLogonNames::Database, path);
+    (void)setLogonValue(SqliteLogonNames::ReadOnly, readOnly);
+    VariantClear(&path);
+}
+
+SqliteConnection::~SqliteConnection() = default;
+
+SqliteConnection* AsSqliteConnection(IUnknown* connection)
+{
+    auto asked = QERef<IQEConnection>::query(connection, IID_IQEConnection);
+    return dynamic_cast<SqliteConnection*>(asked.get());
+}
+
+HRESULT SqliteConnection::fail(HRESULT result, const std::u16string& text) const
+{
+    return FailWithText(result, text);
+}
+
+HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIANT& value)
+{
+    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        if (property && SameNameIgnoringCase(SqliteNameOfItem(item.get()), name))
+            return property->setValue(value);
+    }
+    SqliteProperty* made = SqliteProperty::create(name, value);
+    if (!made)
+        return E_OUTOFMEMORY;
+    auto property = QERef<SqliteProperty>::adopt(made);
+    return m_logonProperties->add(static_cast<IQEProperty*>(property.get()));
+}
+
+std::u16string SqliteConnection::databasePath() const
+{
+    std::u16string path;
+    return ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::Database, path) ? path : std::u16string();
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    std::u16string text;
+    return !ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::ReadOnly, text) || isTrueText(text);
+}
+
+std::u16string SqliteConnection::identity() const
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
+    const std::u16string path = error ? databasePath() : FromUtf8(canonical.string());
+    return (isReadOnly() ? u"r:" : u"w:") + path;
+}
+
+HRESULT SqliteConnection::database(std::shared_ptr<SqliteDatabase>& database) const
+{
+    database = m_database;
+    return database ? S_OK : fail(QE_E_LOGON_REQUIRED, u"The database is not open.");
+}
+
+HRESULT SqliteConnection::getEngine(IQEEngine** engine)
+{
+    return HandOutObject<IQEEngine>(m_engine, engine);
+}
+
+HRESULT SqliteConnection::getDriverName(BSTR* name)
+{
+    return HandOutText(DriverName, name);
+}
+
+HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
+{
+    const std::u16string text = TextOf(name);
+    return QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT SqliteConnection::getServerType(BSTR* text)
+{
+    return HandOutText(u"SQLite", text);
+}
+
+HRESULT SqliteConnection::getServerText(BSTR* text)
+{
+    return HandOutText(databasePath(), text);
+}
+
+HRESULT SqliteConnection::getLogonProperties(IQECollection** properties)
+{
+    return HandOutObject<IQECollection>(m_logonProperties.get(), properties);
+}
+
+HRESULT SqliteConnection::getConnectionText(BSTR* text)
+{
+    std::u16string result;
+    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        LONG attributes = 0;
+        const std::u16string name = SqliteNameOfItem(item.get());
+        std::u16string value;
+        if (!property || FAILED(property->getAttributes(&attributes)) || (attributes & QEPropertySecret)
+            || !ReadPropertyText(m_logonProperties.get(), name, value))
+            continue;
+        if (SameNameIgnoringCase(name, SqliteLogonNames::ReadOnly))
+            value = isReadOnly() ? u"1" : u"0";
+        result += name + u"=" + quotedValue(value) + u";";
+    }
+    return HandOutText(result, text);
+}
+
+HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
+{
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    if (!parsePairs(TextOf(text), pairs))
+        return E_INVALIDARG;
+    for (const auto& [name, value] : pairs) {
+        VARIANT held = SameNameIgnoringCase(name, SqliteLogonNames::ReadOnly) ? flagValue(isTrueText(value))
+                                                                              : textValue(value);
+        const HRESULT result = held.vt == VT_BSTR && !held.bstrVal ? E_OUTOFMEMORY : setLogonValue(name, held);
+        VariantClear(&held);
+        if (FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+HRESULT SqliteConnection::connect(LONG)
+{
+    if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
+        return S_OK;
+    std::u16string failure;
+    std::shared_ptr<SqliteDatabase> opened;
+    const HRESULT result = SqliteDatabase::open(databasePath(), !isReadOnly(), opened, failure);
+    if (FAILED(result))
+        return fail(result == E_INVALIDARG ? QE_E_LOGON_REQUIRED : result, failure);
+    m_database = std::move(opened);
+    m_openedReadOnly = isReadOnly();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::disconnect()
+{
+    m_database.reset();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getState(LONG* state)
+{
+    return HandOutNumber(m_database ? QEConnectionConnected : QEConnectionNotConnected, state);
+}
+
+HRESULT SqliteConnection::getSqlQueryInfo(LONG* first, LONG* second)
+{
+    if (!first || !second)
+        return E_POINTER;
+    *first = 0;
+    *second = 0;
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getTables(IQECollection** tables)
+{
+    if (!tables)
+        return E_POINTER;
+    *tables = nullptr;
+    std::shared_ptr<SqliteDatabase> open;
+    if (const HRESULT result = database(open); FAILED(result))
+        return result;
+    std::vector<std::u16string> names;
+    if (const HRESULT result = open->tableNames(names); FAILED(result))
+        return fail(result, open->lastError());
+    auto catalog = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    for (const std::u16string& name : names) {
+        auto table = QERef<SqliteTable>::adopt(SqliteTable::create(this, name, name));
+        catalog->add(static_cast<IQETable*>(table.get()));
+    }
+    *tables = catalog.handOut();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getServerFunctionCategories(LONG, LONG, IQECollection** categories)
+{
+    if (!categories)
+        return E_POINTER;
+    *categories = SqliteCollection::create();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
+{
+    if (!capabilities)
+        return E_POINTER;
+    *capabilities = nullptr;
+    auto collection = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    VARIANT quote = textValue(u"\"");
+    VARIANT yes = flagValue(true);
+    VARIANT no = flagValue(false);
+    const std::pair<const char16_t*, const VARIANT*> answers[] = {{u"Quote Prefix", &quote},
+        {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &no}, {u"Can Handle Parameterized Command", &no},
+        {u"Apply Inner Joins First", &no}, {u"Sort Links By Join Type", &no}, {u"Sort Links By Level", &no}};
+    HRESULT result = quote.bstrVal ? S_OK : E_OUTOFMEMORY;
+    for (const auto& [name, value] : answers) {
+        SqliteProperty* made = SUCCEEDED(result) ? SqliteProperty::create(name, *value) : nullptr;
+        if (!made) {
+            result = E_OUTOFMEMORY;
+            break;
+        }
+        auto property = QERef<SqliteProperty>::adopt(made);
+        collection->add(static_cast<IQEProperty*>(property.get()));
+    }
+    VariantClear(&quote);
+    if (FAILED(result))
+        return result;
+    *capabilities = collection.handOut();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::addDataObjectTable(const VARIANT&, LONG, const VARIANT&, IQEDataObjectTable** table)
+{
+    if (table)
+        *table = nullptr;
+    return QE_E_DATA_OBJECT_UNAVAILABLE;
+}
+
+HRESULT SqliteConnection::rebuildTables(LONG* first, LONG* second)
+{
+    if (first)
+        *first = 0;
+    if (second)
+        *second = 0;
+    return S_OK;
+}
+
+HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLESTR alias, LONG kind, SHORT,
+    IQETable** table)
+{
+    if (!table)
+        return E_POINTER;
+    *table = nullptr;
+    const std::u16string tableName = TextOf(name);
+    if (tableName.empty()
+        || (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind))
+        return E_INVALIDARG;
+    std::shared_ptr<SqliteDatabase> open;
+    if (const HRESULT result = database(open); FAILED(result))
+        return result;
+    if (kind == SqliteTable::CommandTableKind) {
+        *table = SqliteTable::create(this, tableName, TextOf(alias), kind);
+        return S_OK;
+    }
+    std::vector<std::u16string> names;
+    if (const HRESULT result = open->tableNames(names); FAILED(result))
+        return fail(result, open->lastError());
+    for (const std::u16string& known : names) {
+        if (SameNameIgnoringCase(known, tableName)) {
+            auto made = QERef<SqliteTable>::adopt(SqliteTable::create(this, known, TextOf(alias)));
+            std::vector<SqliteFieldSpec> specs;
+            if (const HRESULT result = made->fieldSpecs(specs); FAILED(result))
+                return result;
+            *table = made.handOut();
+            return S_OK;
+        }
+    }
+    return fail(DISP_E_BADINDEX, u"The database has no table " + tableName + u".");
+}
+
+HRESULT SqliteConnection::setReportLocation(LPCOLESTR path)
+{
+    m_reportLocation = TextOf(path);
+    return S_OK;
+}
+
+HRESULT SqliteConnection::isSameConnection(IQEConnection* other, LONG, VARIANT_BOOL* same)
+{
+    const SqliteConnection* theirs = AsSqliteConnection(other);
+    return HandOutFlag(theirs && theirs->identity() == identity(), same);
+}
+
+HRESULT SqliteConnection::getQueryObject(VARIANT* object)
+{
+    if (!object)
+        return E_POINTER;
+    VariantInit(object);
+    return S_OK;
+}
+
+HRESULT SqliteConnection::setQueryObject(const VARIANT&)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteConnection::getParameters(IQECollection** parameters)
+{
+    if (!parameters)
+        return E_POINTER;
+    *parameters = SqliteCollection::create();
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getChangedParameters(IDispatch** changed)
+{
+    if (!changed)
+        return E_POINTER;
+    *changed = nullptr;
+    return S_OK;
+}
+
+HRESULT SqliteConnection::setParameterValues(const VARIANT&)
+{
+    return S_OK;
+}
+
+HRESULT SqliteConnection::getSubConnections(IQECollection** connections)
+{
+    if (!connections)
+        return E_POINTER;
+    *connections = SqliteCollection::create();
+    return S_OK;
+}

@@ -1,0 +1,171 @@
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
+
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteStatement.h"
+#include "platform/base/Utf.h"
+
+#include <sqlite3.h>
+
+HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
+    std::u16string& failure)
+{
+    database.reset();
+    if (path.empty()) {
+        failure = u"No database file was named.";
+        return E_INVALIDARG;
+    }
+    sqlite3* handle = nullptr;
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    int result = sqlite3_open_v2(ToUtf8(path).c_str(), &handle, flags, nullptr);
+    // Opening is lazy: reading the schema is what tells a database apart.
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        failure = handle ? FromUtf8(sqlite3_errmsg(handle)) : u"Out of memory.";
+        sqlite3_close(handle);
+        return result == SQLITE_NOMEM ? E_OUTOFMEMORY : QE_E_LOGON_REQUIRED;
+    }
+    database.reset(new SqliteDatabase(handle, path));
+    return S_OK;
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close(m_handle);
+}
+
+std::u16string SqliteDatabase::lastError() const
+{
+    return FromUtf8(sqlite3_errmsg(m_handle));
+}
+
+HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names, const SqliteSchemaLimits& limits) const
+{
+    names.clear();
+    SqliteStatement statement;
+    HRESULT result = statement.prepare(m_handle,
+        u"SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        u"ORDER BY name");
+    bool row = false;
+    while (SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row) {
+        if (names.size() >= limits.maxTables)
+            return E_OUTOFMEMORY;
+        std::u16string name;
+        if (FAILED(result = statement.text(0, limits.maxNameUnits, name)))
+            return result;
+        names.push_back(std::move(name));
+    }
+    return result;
+}
+
+HRESULT SqliteDatabase::columns(const std::u16string& table, std::vector<SqliteColumnSchema>& columns,
+    const SqliteSchemaLimits& limits) const
+{
+    columns.clear();
+    SqliteStatement statement;
+    HRESULT result = statement.prepare(m_handle, u"SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
+    if (SUCCEEDED(result))
+        result = statement.bindText(1, table);
+    bool row = false;
+    while (SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row) {
+        if (columns.size() >= limits.maxColumns)
+            return E_OUTOFMEMORY;
+        SqliteColumnSchema column;
+        if (FAILED(result = statement.text(0, limits.maxNameUnits, column.name))
+            || FAILED(result = statement.text(1, limits.maxNameUnits, column.declaredType)))
+            return result;
+        columns.push_back(std::move(column));
+    }
+    if (SUCCEEDED(result) && columns.empty())
+        return DISP_E_BADINDEX;
+    return result;
+}
+
+std::u16string SqliteDatabase::primaryKeyColumn(const std::u16string& table) const
+{
+    SqliteStatement statement;
+    std::u16string name;
+    bool row = false;
+    if (SUCCEEDED(statement.prepare(m_handle, u"SELECT name FROM pragma_table_info(?1) WHERE pk = 1"))
+        && SUCCEEDED(statement.bindText(1, table)) && SUCCEEDED(statement.step(row)) && row
+        && SUCCEEDED(statement.text(0, SqliteSchemaLimits{}.maxNameUnits, name)))
+        return name;
+    return {};
+}
+
+HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<SqliteForeignKey>& keys,
+    const SqliteSchemaLimits& limits) const
+{
+    keys.clear();
+    SqliteStatement statement;
+    HRESULT result =
+        statement.prepare(m_handle, u"SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?1) ORDER BY id, seq");
+    if (SUCCEEDED(result))
+        result = statement.bindText(1, table);
+    bool row = false;
+    while (SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row) {
+        if (keys.size() >= limits.maxForeignKeys)
+            return E_OUTOFMEMORY;
+        SqliteForeignKey key;
+        if (FAILED(result = statement.text(0, limits.maxNameUnits, key.fromColumn))
+            || FAILED(result = statement.text(1, limits.maxNameUnits, key.toTable))
+            || FAILED(result = statement.text(2, limits.maxNameUnits, key.toColumn)))
+            return result;
+        if (key.toColumn.empty())
+            key.toColumn = primaryKeyColumn(key.toTable);
+        keys.push_back(std::move(key));
+    }
+    return result;
+}
+
+HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vector<SqliteColumnSchema>& columns,
+    std::u16string& failure, const SqliteSchemaLimits& limits) const
+{
+    columns.clear();
+    failure.clear();
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    const int prepared = sqlite3_prepare16_v2(m_handle, command.data(),
+        static_cast<int>(command.size() * sizeof(char16_t)), &statement, &tail);
+    if (prepared != SQLITE_OK || !statement) {
+        failure = prepared == SQLITE_OK ? u"The command holds no statement." : lastError();
+        sqlite3_finalize(statement);
+        return prepared == SQLITE_NOMEM ? E_OUTOFMEMORY : E_INVALIDARG;
+    }
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const auto* end = command.data() + command.size();
+    while (rest && rest < end && (*rest == u' ' || *rest == u'\n' || *rest == u'\r' || *rest == u'\t' || *rest == u';'))
+        ++rest;
+    if (rest && rest < end)
+        failure = u"The command holds more than one statement.";
+    else if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+        failure = u"The command is not a query.";
+    else if (sqlite3_bind_parameter_count(statement) != 0)
+        failure = u"The command has parameters, which this engine does not take yet.";
+    else if (static_cast<size_t>(sqlite3_column_count(statement)) > limits.maxColumns)
+        failure = u"The command has too many columns.";
+    HRESULT result = failure.empty() ? S_OK : E_INVALIDARG;
+    // A computed column has no declared type: its first value tells one.
+    bool firstRow = false;
+    for (int column = 0; SUCCEEDED(result) && column < sqlite3_column_count(statement); ++column) {
+        const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, column));
+        const auto* type = static_cast<const char16_t*>(sqlite3_column_decltype16(statement, column));
+        SqliteColumnSchema schema{name ? name : u"", type ? type : u""};
+        if (!type) {
+            if (!firstRow)
+                firstRow = sqlite3_step(statement) == SQLITE_ROW;
+            const int stored = firstRow ? sqlite3_column_type(statement, column) : SQLITE_TEXT;
+            schema.declaredType = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? u"REAL"
+                : stored == SQLITE_BLOB                                           ? u"BLOB"
+                                                                                  : u"TEXT";
+        }
+        if (schema.name.size() > limits.maxNameUnits || schema.declaredType.size() > limits.maxNameUnits) {
+            failure = u"A column name of the command is too long.";
+            result = E_INVALIDARG;
+            break;
+        }
+        columns.push_back(std::move(schema));
+    }
+    sqlite3_finalize(statement);
+    return result;
+}

@@ -1,0 +1,166 @@
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/sqlite/SqliteCollection.h"
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteProperty.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "engines/queryengine/sqlite/SqliteSession.h"
+
+#include <mutex>
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+class SqliteEngineFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {
+public:
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
+    {
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        std::lock_guard guard(m_lock);
+        if (!m_engine)
+            m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+        return m_engine->QueryInterface(iid, object);
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+
+private:
+    ~SqliteEngineFactory() override = default;
+    std::mutex m_lock;
+    QERef<SqliteEngine> m_engine;
+};
+
+} // namespace
+
+SqliteEngine* SqliteEngine::create()
+{
+    return new SqliteEngine;
+}
+
+SqliteEngine::SqliteEngine()
+    : m_connections(QERef<SqliteCollection>::adopt(SqliteCollection::create())),
+      m_globalProperties(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+{
+}
+
+SqliteEngine::~SqliteEngine()
+{
+    for (const QERef<IDispatch>& item : m_connections->items())
+        if (SqliteConnection* connection = AsSqliteConnection(item.get()))
+            connection->detachEngine();
+}
+
+SqliteConnection* SqliteEngine::addConnection()
+{
+    auto connection = QERef<SqliteConnection>::adopt(SqliteConnection::create(this));
+    m_connections->add(static_cast<IQEConnection*>(connection.get()));
+    // The engine's collection keeps the connection alive.
+    return connection.get();
+}
+
+HRESULT SqliteEngine::getConnections(IQECollection** connections)
+{
+    return HandOutObject<IQECollection>(m_connections.get(), connections);
+}
+
+HRESULT SqliteEngine::getGlobalProperties(IQECollection** properties)
+{
+    return HandOutObject<IQECollection>(m_globalProperties.get(), properties);
+}
+
+HRESULT SqliteEngine::findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared)
+{
+    if (!shared)
+        return E_POINTER;
+    *shared = nullptr;
+    SqliteConnection* asked = AsSqliteConnection(connection);
+    if (!asked)
+        return E_INVALIDARG;
+    if (match == 1) {
+        const std::u16string identity = asked->identity();
+        for (const QERef<IDispatch>& item : m_connections->items()) {
+            SqliteConnection* candidate = AsSqliteConnection(item.get());
+            if (candidate && candidate != asked && candidate->identity() == identity)
+                return HandOutObject<IQEConnection>(candidate, shared);
+        }
+    }
+    return HandOutObject<IQEConnection>(asked, shared);
+}
+
+HRESULT SqliteEngine::newConnection(IQEConnection** connection)
+{
+    return HandOutObject<IQEConnection>(addConnection(), connection);
+}
+
+HRESULT SqliteEngine::newProperty(IQEProperty** property)
+{
+    if (!property)
+        return E_POINTER;
+    *property = SqliteProperty::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newQuery(IQEQuery** query)
+{
+    if (!query)
+        return E_POINTER;
+    *query = SqliteQuery::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newLink(IQELink** link)
+{
+    if (!link)
+        return E_POINTER;
+    *link = SqliteLink::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newSessionWriter(IQESessionWriter** writer)
+{
+    if (!writer)
+        return E_POINTER;
+    *writer = SqliteSessionWriter::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newSessionReader(IQESessionReader** reader)
+{
+    if (!reader)
+        return E_POINTER;
+    *reader = SqliteSessionReader::create(this);
+    return S_OK;
+}
+
+HRESULT SqliteEngine::refreshDrivers()
+{
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = nullptr;
+    if (!buffer || length < 0)
+        return E_INVALIDARG;
+    *value = SqliteBoundValue::create(buffer, length, TextOf(name));
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newCondition(IQECondition** condition)
+{
+    if (!condition)
+        return E_POINTER;
+    *condition = SqliteCondition::create();
+    return S_OK;
+}
+
+void InstallSqliteQueryEngine()
+{
+    auto factory = QERef<IClassFactory>::adopt(new SqliteEngineFactory);
+    RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
+}

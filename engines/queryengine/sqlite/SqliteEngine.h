@@ -1,0 +1,46 @@
+#pragma once
+// The SQLite query engine: connections to SQLite files through the
+// lmdb_sqlite driver, their tables, fields and links, queries that SQLite
+// runs, and the session that keeps a report's tables and links in its file.
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteObject.h"
+
+class SqliteCollection;
+class SqliteConnection;
+
+class SqliteEngine final : public SqliteObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+public:
+    static SqliteEngine* create();
+
+    HRESULT getConnections(IQECollection** connections) override;
+    HRESULT getGlobalProperties(IQECollection** properties) override;
+    // With `match` 1, an earlier connection of the engine to the same file
+    // opened the same way; `connection` itself otherwise.
+    HRESULT findMatchingConnection(IQEConnection* connection, LONG match, IQEConnection** shared) override;
+    HRESULT newConnection(IQEConnection** connection) override;
+    HRESULT newProperty(IQEProperty** property) override;
+    HRESULT newQuery(IQEQuery** query) override;
+    HRESULT newLink(IQELink** link) override;
+    HRESULT newSessionWriter(IQESessionWriter** writer) override;
+    HRESULT newSessionReader(IQESessionReader** reader) override;
+    // The driver is built in: nothing to look at.
+    HRESULT refreshDrivers() override;
+    HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
+    HRESULT newCondition(IQECondition** condition) override;
+
+    // A new connection of the engine, not yet connected.
+    SqliteConnection* addConnection();
+
+private:
+    SqliteEngine();
+    ~SqliteEngine() override;
+
+    QERef<SqliteCollection> m_connections;
+    QERef<SqliteCollection> m_globalProperties;
+};
+
+// Registers the SQLite engine as the process's engine component (class
+// CLSID_QEEngine): one engine, made on the first request.
+void InstallSqliteQueryEngine();

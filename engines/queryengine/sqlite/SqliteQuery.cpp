@@ -1,0 +1,226 @@
+#include "engines/queryengine/sqlite/SqliteQuery.h"
+
+#include "engines/queryengine/sqlite/SqliteCollection.h"
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteRowset.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "platform/com/SafeArray.h"
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+std::vector<IDispatch*> itemsOf(const SqliteCollection& list)
+{
+    std::vector<IDispatch*> items;
+    for (const QERef<IDispatch>& item : list.items())
+        items.push_back(item.get());
+    return items;
+}
+
+} // namespace
+
+SqliteQueryOptions::SqliteQueryOptions() : m_override(QERef<SqliteLogonOverride>::adopt(SqliteLogonOverride::create()))
+{
+}
+
+HRESULT SqliteQueryOptions::getLogonOverride(IQELogonOverride** override)
+{
+    return HandOutObject<IQELogonOverride>(m_override.get(), override);
+}
+
+HRESULT SqliteCondition::setFirstField(IDispatch* field)
+{
+    m_fields[0] = QERef<IDispatch>(field);
+    return S_OK;
+}
+
+HRESULT SqliteCondition::setSecondField(IDispatch* field)
+{
+    m_fields[1] = QERef<IDispatch>(field);
+    return S_OK;
+}
+
+HRESULT SqliteCondition::setFirstFlag(LONG flag)
+{
+    m_flags[0] = flag;
+    return S_OK;
+}
+
+HRESULT SqliteCondition::setNumber(LONG number)
+{
+    m_number = number;
+    return S_OK;
+}
+
+HRESULT SqliteCondition::setSecondFlag(LONG flag)
+{
+    m_flags[1] = flag;
+    return S_OK;
+}
+
+HRESULT SqliteCondition::setThirdFlag(LONG flag)
+{
+    m_flags[2] = flag;
+    return S_OK;
+}
+
+SqliteBoundValue* SqliteBoundValue::create(void* buffer, LONG length, const std::u16string& name)
+{
+    return new SqliteBoundValue(buffer, length, name);
+}
+
+SqliteBoundValue::SqliteBoundValue(void* buffer, LONG length, const std::u16string& name)
+    : m_buffer(buffer), m_length(length), m_name(name)
+{
+}
+
+HRESULT SqliteBoundValue::setValueType(LONG type)
+{
+    m_type = type;
+    return S_OK;
+}
+
+SqliteQuery* SqliteQuery::create()
+{
+    return new SqliteQuery;
+}
+
+SqliteQuery::SqliteQuery() : m_options(QERef<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
+{
+    for (QERef<SqliteCollection>& list : m_lists)
+        list = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+}
+
+HRESULT SqliteQuery::handOutList(Lists which, IQECollection** list)
+{
+    return HandOutObject<IQECollection>(m_lists[which].get(), list);
+}
+
+HRESULT SqliteQuery::getResultFields(IQECollection** fields)
+{
+    return handOutList(ResultFields, fields);
+}
+
+HRESULT SqliteQuery::getSortFields(IQECollection** fields)
+{
+    return handOutList(SortFields, fields);
+}
+
+HRESULT SqliteQuery::getGroupFields(IQECollection** fields)
+{
+    return handOutList(GroupFields, fields);
+}
+
+HRESULT SqliteQuery::getParameters(IQECollection** parameters)
+{
+    return handOutList(Parameters, parameters);
+}
+
+HRESULT SqliteQuery::setOption(LONG, const VARIANT&)
+{
+    return S_OK;
+}
+
+HRESULT SqliteQuery::getLinks(IQECollection** links)
+{
+    return handOutList(Links, links);
+}
+
+HRESULT SqliteQuery::setDistinct(VARIANT_BOOL distinct)
+{
+    m_distinct = distinct != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT SqliteQuery::getRestrictions(IQECollection** restrictions)
+{
+    return handOutList(Restrictions, restrictions);
+}
+
+HRESULT SqliteQuery::getOptions(IQEQueryOptions** options)
+{
+    return HandOutObject<IQEQueryOptions>(m_options.get(), options);
+}
+
+HRESULT SqliteQuery::getConditions(IQECollection** conditions)
+{
+    return handOutList(Conditions, conditions);
+}
+
+SqliteQueryParts SqliteQuery::parts() const
+{
+    SqliteQueryParts parts;
+    parts.resultFields = itemsOf(*m_lists[ResultFields]);
+    parts.groupFields = itemsOf(*m_lists[GroupFields]);
+    parts.sortFields = itemsOf(*m_lists[SortFields]);
+    for (size_t index = 0; index < parts.sortFields.size(); ++index)
+        parts.sortDescending.push_back(m_lists[SortFields]->isDescending(index));
+    parts.links = itemsOf(*m_lists[Links]);
+    parts.conditions = itemsOf(*m_lists[Conditions]);
+    parts.distinct = m_distinct;
+    return parts;
+}
+
+HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
+{
+    if (!text)
+        return E_POINTER;
+    *text = nullptr;
+    SqliteQueryParts parts = this->parts();
+    SqliteQueryText built;
+    std::u16string failure;
+    if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
+        return FailWithText(result, failure);
+    return HandOutText(built.sql, text);
+}
+
+HRESULT SqliteQuery::openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset)
+{
+    if (!rowset)
+        return E_POINTER;
+    *rowset = nullptr;
+    SqliteQueryParts parts = this->parts();
+    for (const QERef<SqliteBoundValue>& value : bound)
+        parts.boundValues.push_back(value.get());
+    SqliteQueryText built;
+    std::u16string failure;
+    if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
+        return FailWithText(result, failure);
+    SqliteRowset* opened = nullptr;
+    if (const HRESULT result = SqliteRowset::open(built, opened, failure); FAILED(result))
+        return FailWithText(result, failure);
+    *rowset = opened;
+    return S_OK;
+}
+
+HRESULT SqliteQuery::open(LONG, IQERowset** rowset)
+{
+    return openBound({}, rowset);
+}
+
+HRESULT SqliteQuery::openWithValues(const VARIANT& values, LONG, IQERowset** rowset)
+{
+    const VARTYPE element = values.vt & VT_TYPEMASK;
+    if (!(values.vt & VT_ARRAY) || !values.parray || SafeArrayGetDim(values.parray) != 1
+        || (element != VT_UNKNOWN && element != VT_DISPATCH))
+        return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(values.parray, 1, &lower);
+    SafeArrayGetUBound(values.parray, 1, &upper);
+    std::vector<QERef<SqliteBoundValue>> bound;
+    for (LONG index = lower; index <= upper; ++index) {
+        IUnknown* object = nullptr;
+        if (FAILED(SafeArrayGetElement(values.parray, &index, &object)))
+            return E_INVALIDARG;
+        auto value = QERef<IQEValue>::query(object, IID_IQEValue);
+        if (object)
+            object->Release();
+        auto* ours = dynamic_cast<SqliteBoundValue*>(value.get());
+        if (!ours)
+            return E_INVALIDARG;
+        bound.emplace_back(ours);
+    }
+    return openBound(bound, rowset);
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The SQLite engine's query, its options and logon override, its
+// conditions and bound values. The query keeps what its caller gives it;
+// getSqlText and open turn that into one SELECT (SqliteSqlBuilder.h).
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteObject.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+class SqliteCollection;
+struct SqliteQueryParts;
+
+// A file of SQLite has no logon: the entries are kept and not used.
+class SqliteLogonOverride final
+    : public SqliteObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
+public:
+    static SqliteLogonOverride* create() { return new SqliteLogonOverride; }
+    HRESULT setEntry1FirstText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry1SecondText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry1Flag(LONG) override { return S_OK; }
+    HRESULT setEntry2FirstText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry2SecondText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry2Flag(LONG) override { return S_OK; }
+    HRESULT setEntry3FirstText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry3SecondText(LPCOLESTR) override { return S_OK; }
+    HRESULT setEntry3Flag(LONG) override { return S_OK; }
+
+private:
+    SqliteLogonOverride() = default;
+    ~SqliteLogonOverride() override = default;
+};
+
+// The report's switches for the query; none of them changes what SQLite is
+// asked.
+class SqliteQueryOptions final
+    : public SqliteObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
+public:
+    static SqliteQueryOptions* create() { return new SqliteQueryOptions; }
+    HRESULT getLogonOverride(IQELogonOverride** override) override;
+    HRESULT setFirstReportSwitch(VARIANT_BOOL) override { return S_OK; }
+    HRESULT setProcessingOption(LONG, const VARIANT&) override { return S_OK; }
+    HRESULT setSecondReportSwitch(VARIANT_BOOL) override { return S_OK; }
+    HRESULT setLegacySwitch(VARIANT_BOOL) override { return S_OK; }
+
+private:
+    SqliteQueryOptions();
+    ~SqliteQueryOptions() override = default;
+    QERef<SqliteLogonOverride> m_override;
+};
+
+// A term of the selection pushed down to SQLite: the first field compared
+// (the number: a QELink comparison operator) with the second, which is
+// another field or a bound value (a constant of the selection). A set first
+// flag negates the term; the second and third flags are kept for callers
+// and do not change the term.
+class SqliteCondition final : public SqliteObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
+public:
+    static SqliteCondition* create() { return new SqliteCondition; }
+    HRESULT setFirstField(IDispatch* field) override;
+    HRESULT setSecondField(IDispatch* field) override;
+    HRESULT setFirstFlag(LONG flag) override;
+    HRESULT setNumber(LONG number) override;
+    HRESULT setSecondFlag(LONG flag) override;
+    HRESULT setThirdFlag(LONG flag) override;
+
+    IDispatch* firstField() const { return m_fields[0].get(); }
+    IDispatch* secondField() const { return m_fields[1].get(); }
+    bool isNegated() const { return m_flags[0] != 0; }
+    LONG comparison() const { return m_number; }
+
+private:
+    SqliteCondition() = default;
+    ~SqliteCondition() override = default;
+    QERef<IDispatch> m_fields[2];
+    LONG m_flags[3] = {0, 0, 0};
+    LONG m_number = 0;
+};
+
+// A value bound to a caller's buffer, read when the query opens. Its name
+// is a field's formula name ("{alias.field}", braces optional).
+class SqliteBoundValue final : public SqliteObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
+public:
+    static SqliteBoundValue* create(void* buffer, LONG length, const std::u16string& name);
+    HRESULT setValueType(LONG type) override;
+
+    LONG valueType() const { return m_type; }
+    const std::u16string& name() const { return m_name; }
+    const void* buffer() const { return m_buffer; }
+    LONG length() const { return m_length; }
+
+private:
+    SqliteBoundValue(void* buffer, LONG length, const std::u16string& name);
+    ~SqliteBoundValue() override = default;
+    void* m_buffer;
+    LONG m_length;
+    std::u16string m_name;
+    LONG m_type = 255;
+};
+
+class SqliteQuery final : public SqliteObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+public:
+    static SqliteQuery* create();
+    HRESULT getResultFields(IQECollection** fields) override;
+    // Sort fields sort descending when added with VARIANT_TRUE as add's
+    // second argument; group fields, first in the ORDER BY, ascending.
+    HRESULT getSortFields(IQECollection** fields) override;
+    HRESULT getGroupFields(IQECollection** fields) override;
+    HRESULT getParameters(IQECollection** parameters) override;
+    HRESULT setOption(LONG option, const VARIANT& value) override;
+    HRESULT getLinks(IQECollection** links) override;
+    HRESULT setDistinct(VARIANT_BOOL distinct) override;
+    // Prepares the SELECT and binds its values; the rowset reads as it is
+    // asked (IQERecordCursor). The builder's failure, with its text as the
+    // error information, when the query cannot be made.
+    HRESULT open(LONG options, IQERowset** rowset) override;
+    // The SELECT as SQLite receives it, with ?1, ?2 … where values are bound.
+    HRESULT getSqlText(LONG which, BSTR* text) override;
+    HRESULT getRestrictions(IQECollection** restrictions) override;
+    HRESULT getOptions(IQEQueryOptions** options) override;
+    // `values`: VT_ARRAY | VT_UNKNOWN (or VT_DISPATCH) of bound values of
+    // this engine; each one naming a field of the query's tables keeps the
+    // records whose field equals it.
+    HRESULT openWithValues(const VARIANT& values, LONG options, IQERowset** rowset) override;
+    HRESULT getConditions(IQECollection** conditions) override;
+
+private:
+    SqliteQuery();
+    ~SqliteQuery() override = default;
+
+    enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
+    HRESULT handOutList(Lists which, IQECollection** list);
+    HRESULT openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset);
+    // What the query holds, for the builder.
+    SqliteQueryParts parts() const;
+
+    std::array<QERef<SqliteCollection>, ListCount> m_lists;
+    QERef<SqliteQueryOptions> m_options;
+    bool m_distinct = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The rows of an opened SQLite query: a prepared statement stepped as the
+// reader asks, so no more than the current record is held in memory.
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/sqlite/SqliteStatement.h"
+
+#include <memory>
+#include <vector>
+
+class SqliteConnection;
+class SqliteDatabase;
+struct SqliteQueryText;
+
+class SqliteRowset final : public SqliteObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
+                               ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
+public:
+    // Prepares `text` on its connection's database and binds its values
+    // (read from their buffers now). SQLite's text in `failure` when it
+    // refuses the statement.
+    static HRESULT open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure);
+
+    // IQERowset
+    // Ends the reading: the next moveNext answers E_ABORT.
+    HRESULT cancel() override;
+    // Always ready: SQLite answers on the caller's thread.
+    HRESULT isReady(VARIANT_BOOL* ready) override;
+    // Back to before the first record, with the same bound values.
+    HRESULT rewind() override;
+    // Writes the records from the first, at most `rows` of them (-1: all),
+    // as XML to a new file at `path` (mode 0600, not through a symbolic
+    // link), and leaves the rowset rewound.
+    HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
+
+    // IQERecordCursor
+    HRESULT moveNext(VARIANT_BOOL* atEnd) override;
+    HRESULT getValueCount(LONG* count) override;
+    HRESULT getValue(LONG index, VARIANT* value) override;
+
+private:
+    SqliteRowset() = default;
+    ~SqliteRowset() override = default;
+
+    QERef<SqliteConnection> m_connection;
+    // Kept so that the statement's database outlives a disconnect.
+    std::shared_ptr<SqliteDatabase> m_database;
+    SqliteStatement m_statement;
+    std::vector<int32_t> m_types;
+    bool m_onRecord = false;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,316 @@
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteField.h"
+#include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+struct QueryTable {
+    std::u16string alias;
+    const SqliteTable* table;
+};
+
+struct Join {
+    size_t from;
+    size_t to;
+    const SqliteLink* link;
+};
+
+class Builder {
+public:
+    Builder(SqliteQueryText& text, std::u16string& failure) : m_text(text), m_failure(failure) {}
+
+    HRESULT build(const SqliteQueryParts& parts);
+
+private:
+    HRESULT refuse(const std::u16string& why)
+    {
+        m_failure = why;
+        return E_INVALIDARG;
+    }
+    // The field behind `item`, its table entered in the query's tables.
+    HRESULT fieldOf(IDispatch* item, SqliteField*& field, size_t& table);
+    std::u16string columnText(const SqliteField* field) const;
+    std::u16string parameter(SqliteBoundValue* value);
+    HRESULT addLinks(const std::vector<IDispatch*>& links);
+    HRESULT fromClause(std::u16string& from, std::vector<std::u16string>& where);
+    HRESULT conditionText(IDispatch* item, std::u16string& term);
+    void boundValueTerms(const std::vector<SqliteBoundValue*>& values, std::vector<std::u16string>& where);
+
+    SqliteQueryText& m_text;
+    std::u16string& m_failure;
+    std::vector<QueryTable> m_tables;
+    std::vector<Join> m_joins;
+};
+
+HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
+{
+    auto asked = QERef<IQEField>::query(item, IID_IQEField);
+    field = dynamic_cast<SqliteField*>(asked.get());
+    if (!field)
+        return refuse(u"A field of the query is not a column of this engine.");
+    const SqliteTable* owner = field->table();
+    if (!owner)
+        return refuse(u"The table of field " + field->name() + u" is gone.");
+    if (!m_text.connection)
+        m_text.connection = QERef<SqliteConnection>(owner->connection());
+    else if (m_text.connection.get() != owner->connection())
+        return refuse(u"The fields of the query come from more than one database.");
+    for (table = 0; table < m_tables.size(); ++table) {
+        if (SameNameIgnoringCase(m_tables[table].alias, owner->alias())) {
+            if (m_tables[table].table->sourceText() != owner->sourceText())
+                return refuse(u"The alias " + owner->alias() + u" names two tables.");
+            return S_OK;
+        }
+    }
+    m_tables.push_back({owner->alias(), owner});
+    return S_OK;
+}
+
+std::u16string Builder::columnText(const SqliteField* field) const
+{
+    return QuoteSqliteIdentifier(field->table()->alias()) + u"." + QuoteSqliteIdentifier(field->name());
+}
+
+std::u16string Builder::parameter(SqliteBoundValue* value)
+{
+    m_text.bindings.emplace_back(value);
+    std::u16string placeholder = u"?";
+    for (char digit : std::to_string(m_text.bindings.size()))
+        placeholder += static_cast<char16_t>(digit);
+    return placeholder;
+}
+
+HRESULT Builder::addLinks(const std::vector<IDispatch*>& links)
+{
+    for (IDispatch* item : links) {
+        auto asked = QERef<IQELink>::query(item, IID_IQELink);
+        const auto* link = dynamic_cast<SqliteLink*>(asked.get());
+        if (!link)
+            return refuse(u"A link of the query is not a link of this engine.");
+        SqliteField* from = nullptr;
+        SqliteField* to = nullptr;
+        size_t fromTable = 0;
+        size_t toTable = 0;
+        if (!link->fromField() || !link->toField())
+            return refuse(u"A link of the query lacks a field.");
+        if (const HRESULT result = fieldOf(link->fromField(), from, fromTable); FAILED(result))
+            return result;
+        if (const HRESULT result = fieldOf(link->toField(), to, toTable); FAILED(result))
+            return result;
+        if (fromTable == toTable)
+            return refuse(u"A link of the query joins a table to itself.");
+        m_joins.push_back({fromTable, toTable, link});
+    }
+    return S_OK;
+}
+
+std::u16string joinOnText(const Join& join)
+{
+    const auto* from = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->fromField(), IID_IQEField).get());
+    const auto* to = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->toField(), IID_IQEField).get());
+    return QuoteSqliteIdentifier(from->table()->alias()) + u"." + QuoteSqliteIdentifier(from->name()) + u" "
+        + SqlComparisonText(join.link->comparison()) + u" " + QuoteSqliteIdentifier(to->table()->alias()) + u"."
+        + QuoteSqliteIdentifier(to->name());
+}
+
+// The join keyword for a link met from `fromJoined`'s side.
+const char16_t* joinKeyword(LONG type, bool fromJoined)
+{
+    switch (type) {
+    case QELinkLeftOuter:
+        return fromJoined ? u"LEFT OUTER JOIN" : u"RIGHT OUTER JOIN";
+    case QELinkRightOuter:
+        return fromJoined ? u"RIGHT OUTER JOIN" : u"LEFT OUTER JOIN";
+    case QELinkFullOuter:
+        return u"FULL OUTER JOIN";
+    default:
+        return u"INNER JOIN";
+    }
+}
+
+HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& where)
+{
+    const auto tableText = [&](size_t table) {
+        return m_tables[table].table->sourceText() + u" AS " + QuoteSqliteIdentifier(m_tables[table].alias);
+    };
+    std::vector<bool> joined(m_tables.size(), false);
+    std::vector<bool> used(m_joins.size(), false);
+    joined[0] = true;
+    from = tableText(0);
+    for (;;) {
+        // A link from the joined tables to one more table joins it, with
+        // every other link between them in the same ON.
+        size_t next = m_tables.size();
+        const char16_t* keyword = nullptr;
+        for (size_t j = 0; j < m_joins.size() && next == m_tables.size(); ++j) {
+            if (used[j] || joined[m_joins[j].from] == joined[m_joins[j].to])
+                continue;
+            const bool fromJoined = joined[m_joins[j].from];
+            next = fromJoined ? m_joins[j].to : m_joins[j].from;
+            keyword = joinKeyword(m_joins[j].link->linkType(), fromJoined);
+        }
+        if (next == m_tables.size()) {
+            for (size_t table = 0; table < m_tables.size() && next == m_tables.size(); ++table)
+                if (!joined[table])
+                    next = table;
+            if (next == m_tables.size())
+                break;
+            from += u" CROSS JOIN " + tableText(next);
+            joined[next] = true;
+            continue;
+        }
+        std::u16string on;
+        for (size_t j = 0; j < m_joins.size(); ++j) {
+            const bool touches = m_joins[j].from == next || m_joins[j].to == next;
+            const size_t other = m_joins[j].from == next ? m_joins[j].to : m_joins[j].from;
+            if (used[j] || !touches || !joined[other])
+                continue;
+            on += (on.empty() ? u"" : u" AND ") + joinOnText(m_joins[j]);
+            used[j] = true;
+        }
+        from += u" " + std::u16string(keyword) + u" " + tableText(next) + u" ON " + on;
+        joined[next] = true;
+    }
+    for (size_t j = 0; j < m_joins.size(); ++j)
+        if (!used[j])
+            where.push_back(joinOnText(m_joins[j]));
+    return S_OK;
+}
+
+HRESULT Builder::conditionText(IDispatch* item, std::u16string& term)
+{
+    auto asked = QERef<IQECondition>::query(item, IID_IQECondition);
+    const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
+    if (!condition || !condition->firstField() || !condition->secondField())
+        return refuse(u"A condition of the query is not complete.");
+    const char16_t* comparison = SqlComparisonText(condition->comparison());
+    if (!comparison)
+        return refuse(u"A condition of the query has an unknown comparison.");
+    SqliteField* first = nullptr;
+    size_t table = 0;
+    if (const HRESULT result = fieldOf(condition->firstField(), first, table); FAILED(result))
+        return result;
+    std::u16string second;
+    auto value = QERef<IQEValue>::query(condition->secondField(), IID_IQEValue);
+    if (auto* bound = dynamic_cast<SqliteBoundValue*>(value.get())) {
+        second = parameter(bound);
+    } else {
+        SqliteField* field = nullptr;
+        if (const HRESULT result = fieldOf(condition->secondField(), field, table); FAILED(result))
+            return result;
+        second = columnText(field);
+    }
+    term = columnText(first) + u" " + comparison + u" " + second;
+    if (condition->isNegated())
+        term = u"NOT (" + term + u")";
+    return S_OK;
+}
+
+// "{alias.field}" or "alias.field": the alias and the field, false for
+// another form.
+bool splitFormulaName(std::u16string name, std::u16string& alias, std::u16string& field)
+{
+    if (name.size() >= 2 && name.front() == u'{' && name.back() == u'}')
+        name = name.substr(1, name.size() - 2);
+    const size_t dot = name.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0 || dot + 1 == name.size())
+        return false;
+    alias = name.substr(0, dot);
+    field = name.substr(dot + 1);
+    return true;
+}
+
+void Builder::boundValueTerms(const std::vector<SqliteBoundValue*>& values, std::vector<std::u16string>& where)
+{
+    for (SqliteBoundValue* value : values) {
+        std::u16string alias;
+        std::u16string fieldName;
+        if (!splitFormulaName(value->name(), alias, fieldName))
+            continue;
+        for (const QueryTable& table : m_tables) {
+            if (!SameNameIgnoringCase(table.alias, alias))
+                continue;
+            where.push_back(QuoteSqliteIdentifier(table.alias) + u"." + QuoteSqliteIdentifier(fieldName) + u" = "
+                + parameter(value));
+            break;
+        }
+    }
+}
+
+HRESULT Builder::build(const SqliteQueryParts& parts)
+{
+    if (parts.resultFields.empty())
+        return refuse(u"The query has no result fields.");
+    std::u16string columns;
+    for (IDispatch* item : parts.resultFields) {
+        SqliteField* field = nullptr;
+        size_t table = 0;
+        if (const HRESULT result = fieldOf(item, field, table); FAILED(result))
+            return result;
+        columns += (columns.empty() ? u"" : u", ") + columnText(field);
+        m_text.resultTypes.push_back(field->valueType());
+    }
+    std::u16string order;
+    for (const std::vector<IDispatch*>* list : {&parts.groupFields, &parts.sortFields}) {
+        for (size_t index = 0; index < list->size(); ++index) {
+            SqliteField* field = nullptr;
+            size_t table = 0;
+            if (const HRESULT result = fieldOf((*list)[index], field, table); FAILED(result))
+                return result;
+            const bool descending =
+                list == &parts.sortFields && index < parts.sortDescending.size() && parts.sortDescending[index];
+            order += (order.empty() ? u"" : u", ") + columnText(field) + (descending ? u" DESC" : u"");
+        }
+    }
+    if (const HRESULT result = addLinks(parts.links); FAILED(result))
+        return result;
+    std::vector<std::u16string> where;
+    for (IDispatch* item : parts.conditions) {
+        std::u16string term;
+        if (const HRESULT result = conditionText(item, term); FAILED(result))
+            return result;
+        where.push_back(std::move(term));
+    }
+    std::u16string from;
+    std::vector<std::u16string> joinTerms;
+    if (const HRESULT result = fromClause(from, joinTerms); FAILED(result))
+        return result;
+    where.insert(where.begin(), joinTerms.begin(), joinTerms.end());
+    boundValueTerms(parts.boundValues, where);
+
+    m_text.sql = std::u16string(u"SELECT ") + (parts.distinct ? u"DISTINCT " : u"") + columns + u" FROM " + from;
+    for (size_t term = 0; term < where.size(); ++term)
+        m_text.sql += (term == 0 ? u" WHERE " : u" AND ") + where[term];
+    if (!order.empty())
+        m_text.sql += u" ORDER BY " + order;
+    return S_OK;
+}
+
+} // namespace
+
+std::u16string QuoteSqliteIdentifier(const std::u16string& name)
+{
+    std::u16string quoted = u"\"";
+    for (char16_t c : name) {
+        quoted += c;
+        if (c == u'"')
+            quoted += c;
+    }
+    return quoted + u"\"";
+}
+
+HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, std::u16string& failure)
+{
+    text = SqliteQueryText();
+    failure.clear();
+    return Builder(text, failure).build(parts);
+}

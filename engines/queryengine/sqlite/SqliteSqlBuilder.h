@@ -1,0 +1,47 @@
+#pragma once
+// Turns what a query holds into one SQLite SELECT: the result fields as its
+// columns, the tables they and the links name joined by the links, the
+// conditions and bound values as its WHERE, group fields and then sort
+// fields as its ORDER BY. Every identifier is quoted and every value is a
+// numbered parameter, never part of the text.
+#include "engines/queryengine/QERef.h"
+#include "platform/base/HResult.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct IDispatch;
+class SqliteBoundValue;
+class SqliteConnection;
+
+struct SqliteQueryParts {
+    std::vector<IDispatch*> resultFields;
+    std::vector<IDispatch*> groupFields;
+    std::vector<IDispatch*> sortFields;
+    // One flag for each sort field: whether it sorts descending.
+    std::vector<bool> sortDescending;
+    std::vector<IDispatch*> links;
+    std::vector<IDispatch*> conditions;
+    std::vector<SqliteBoundValue*> boundValues;
+    bool distinct = false;
+};
+
+struct SqliteQueryText {
+    std::u16string sql;
+    // The value of parameter ?n is bindings[n - 1].
+    std::vector<QERef<SqliteBoundValue>> bindings;
+    // The value type of each result column.
+    std::vector<int32_t> resultTypes;
+    // Where the tables are; the one connection of every field.
+    QERef<SqliteConnection> connection;
+};
+
+// E_INVALIDARG (with `failure` saying why) for a query without result
+// fields, a field or link that is not of this engine, fields of two
+// connections, one alias for two tables, or an unknown comparison.
+HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, std::u16string& failure);
+
+// `name` as a SQLite identifier: in double quotes, inner ones doubled.
+std::u16string QuoteSqliteIdentifier(const std::u16string& name);

@@ -1,0 +1,398 @@
+#include "engines/queryengine/sqlite/SqliteTable.h"
+
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/sqlite/SqliteCollection.h"
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "engines/queryengine/sqlite/SqliteField.h"
+#include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstring>
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+// The column behind an item of a fields collection; null for anything a
+// caller added there that is not one.
+SqliteField* columnOf(const QERef<IDispatch>& item)
+{
+    auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+    return dynamic_cast<SqliteField*>(field.get());
+}
+
+} // namespace
+
+SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+    LONG kind)
+{
+    return new SqliteTable(connection, name, alias, kind);
+}
+
+SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+    LONG kind)
+    : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias), m_kind(kind),
+      m_fields(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+{
+}
+
+SqliteTable::~SqliteTable()
+{
+    for (const QERef<IDispatch>& item : m_fields->items())
+        if (SqliteField* field = columnOf(item); field && field->table() == this)
+            field->detachTable();
+}
+
+HRESULT SqliteTable::getConnection(IQEConnection** connection)
+{
+    return HandOutObject<IQEConnection>(m_connection.get(), connection);
+}
+
+HRESULT SqliteTable::getName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT SqliteTable::getQualifiedName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT SqliteTable::getInfoCode(LONG* code)
+{
+    return HandOutNumber(0, code);
+}
+
+HRESULT SqliteTable::getIndexedText(LONG, BSTR* text)
+{
+    return HandOutText(std::u16string(), text);
+}
+
+HRESULT SqliteTable::getSecondName(BSTR* name)
+{
+    return HandOutText(std::u16string(), name);
+}
+
+HRESULT SqliteTable::getAlias(BSTR* alias)
+{
+    return HandOutText(m_alias, alias);
+}
+
+HRESULT SqliteTable::setAlias(LPCOLESTR alias)
+{
+    const std::u16string text = TextOf(alias);
+    if (text.empty())
+        return E_INVALIDARG;
+    m_alias = text;
+    return S_OK;
+}
+
+HRESULT SqliteTable::getKind(LONG* kind)
+{
+    return HandOutNumber(m_kind, kind);
+}
+
+HRESULT SqliteTable::loadFields()
+{
+    if (m_fieldsKnown)
+        return S_OK;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteColumnSchema> columns;
+    if (m_kind == CommandTableKind) {
+        std::u16string failure = u"The command table has no command.";
+        const HRESULT result =
+            m_commandText.empty() ? E_INVALIDARG : database->commandColumns(m_commandText, columns, failure);
+        if (FAILED(result))
+            return m_connection->fail(result, failure);
+    } else if (const HRESULT result = database->columns(m_name, columns); FAILED(result)) {
+        return m_connection->fail(result, database->lastError());
+    }
+    std::vector<SqliteFieldSpec> specs;
+    specs.reserve(columns.size());
+    for (const SqliteColumnSchema& column : columns) {
+        const ColumnType type = ColumnTypeOf(column.declaredType);
+        specs.push_back({column.name, type.valueType, type.length});
+    }
+    return setFields(specs);
+}
+
+HRESULT SqliteTable::setFields(const std::vector<SqliteFieldSpec>& specs)
+{
+    for (const QERef<IDispatch>& item : m_fields->items())
+        if (SqliteField* field = columnOf(item); field && field->table() == this)
+            field->detachTable();
+    m_fields->clear();
+    for (const SqliteFieldSpec& spec : specs) {
+        auto field = QERef<SqliteField>::adopt(SqliteField::create(this, spec.name, spec.valueType, spec.length));
+        m_fields->add(static_cast<IQEField*>(field.get()));
+    }
+    m_fieldsKnown = true;
+    return S_OK;
+}
+
+HRESULT SqliteTable::fieldSpecs(std::vector<SqliteFieldSpec>& specs)
+{
+    specs.clear();
+    if (const HRESULT result = loadFields(); FAILED(result))
+        return result;
+    for (const QERef<IDispatch>& item : m_fields->items())
+        if (const SqliteField* field = columnOf(item))
+            specs.push_back({field->name(), field->valueType(), field->length()});
+    return S_OK;
+}
+
+SqliteField* SqliteTable::findField(const std::u16string& name)
+{
+    if (FAILED(loadFields()))
+        return nullptr;
+    for (const QERef<IDispatch>& item : m_fields->items()) {
+        SqliteField* field = columnOf(item);
+        if (field && SameNameIgnoringCase(field->name(), name))
+            return field;
+    }
+    return nullptr;
+}
+
+HRESULT SqliteTable::getFields(IQECollection** fields)
+{
+    if (!fields)
+        return E_POINTER;
+    *fields = nullptr;
+    if (const HRESULT result = loadFields(); FAILED(result))
+        return result;
+    return HandOutObject<IQECollection>(m_fields.get(), fields);
+}
+
+HRESULT SqliteTable::getParameters(IQECollection** parameters)
+{
+    if (!parameters)
+        return E_POINTER;
+    *parameters = SqliteCollection::create();
+    return S_OK;
+}
+
+HRESULT SqliteTable::setParameterValues(const VARIANT&, LONG* first, LONG* second, LONG* third, LONG* fourth)
+{
+    for (LONG* answer : {first, second, third, fourth})
+        if (answer)
+            *answer = 0;
+    return S_OK;
+}
+
+HRESULT SqliteTable::getSourceText(BSTR* text)
+{
+    return HandOutText(m_connection->databasePath(), text);
+}
+
+HRESULT SqliteTable::getCommandState(const VARIANT&, IQECommandState** state)
+{
+    if (state)
+        *state = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::copy(IQETable** copy)
+{
+    if (!copy)
+        return E_POINTER;
+    auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias, m_kind);
+    table->m_commandText = m_commandText;
+    if (m_fieldsKnown) {
+        std::vector<SqliteFieldSpec> specs;
+        (void)fieldSpecs(specs);
+        (void)table->setFields(specs);
+    }
+    *copy = table;
+    return S_OK;
+}
+
+HRESULT SqliteTable::addColumn(LPCOLESTR, LONG, LONG, IQEField** field)
+{
+    if (field)
+        *field = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::addValueColumn(LPCOLESTR, const VARIANT&, IQEField** field)
+{
+    if (field)
+        *field = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::getCommandText(BSTR* text)
+{
+    return HandOutText(m_commandText, text);
+}
+
+HRESULT SqliteTable::setCommandText(LPCOLESTR text)
+{
+    if (m_kind != CommandTableKind)
+        return E_NOTIMPL;
+    const std::u16string command = TextOf(text);
+    if (command.empty())
+        return E_INVALIDARG;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteColumnSchema> columns;
+    std::u16string failure;
+    if (const HRESULT result = database->commandColumns(command, columns, failure); FAILED(result))
+        return m_connection->fail(result, failure);
+    m_commandText = command;
+    m_fieldsKnown = false;
+    return loadFields();
+}
+
+std::u16string SqliteTable::sourceText() const
+{
+    return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : QuoteSqliteIdentifier(m_name);
+}
+
+void SqliteTable::restoreCommandText(const std::u16string& text)
+{
+    m_commandText = text;
+}
+
+HRESULT SqliteTable::setIndexText(LONG, LPCOLESTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::setReportSetting(const VARIANT&)
+{
+    return S_OK;
+}
+
+HRESULT SqliteTable::getProcedureChanges(LONG* state, VARIANT_BOOL* changed)
+{
+    if (state)
+        *state = 0;
+    return HandOutFlag(false, changed);
+}
+
+HRESULT SqliteTable::getTableText(BSTR* text)
+{
+    return HandOutText(m_name, text);
+}
+
+HRESULT SqliteTable::setTableText(LPCOLESTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::getExtraText(BSTR* text)
+{
+    return HandOutText(std::u16string(), text);
+}
+
+HRESULT SqliteTable::setTableProperty(LPCOLESTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::setCommandBytes(const VARIANT& bytes)
+{
+    if (bytes.vt != (VT_ARRAY | VT_UI1) || !bytes.parray || SafeArrayGetDim(bytes.parray) != 1)
+        return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(bytes.parray, 1, &lower);
+    SafeArrayGetUBound(bytes.parray, 1, &upper);
+    const auto size = static_cast<size_t>(upper - lower + 1);
+    void* data = nullptr;
+    if (size % sizeof(char16_t) != 0 || FAILED(SafeArrayAccessData(bytes.parray, &data)))
+        return E_INVALIDARG;
+    std::u16string text(size / sizeof(char16_t), u'\0');
+    if (size)
+        std::memcpy(text.data(), data, size);
+    SafeArrayUnaccessData(bytes.parray);
+    while (!text.empty() && text.back() == 0)
+        text.pop_back();
+    return setCommandText(text.c_str());
+}
+
+HRESULT SqliteTable::verify(const VARIANT&, LONG, LONG*, LONG*, LONG*, VARIANT*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
+{
+    if (!tables)
+        return E_POINTER;
+    *tables = nullptr;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteForeignKey> keys;
+    if (const HRESULT result = database->foreignKeys(m_name, keys); FAILED(result))
+        return m_connection->fail(result, database->lastError());
+    QERef<IQECollection> catalog;
+    if (const HRESULT result = m_connection->getTables(catalog.out()); FAILED(result))
+        return result;
+    auto related = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    for (const SqliteForeignKey& key : keys) {
+        VARIANT name;
+        VariantInit(&name);
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocStringLen(key.toTable.data(), static_cast<UINT>(key.toTable.size()));
+        QERef<IDispatch> table;
+        const HRESULT found = name.bstrVal ? catalog->getItem(name, table.out()) : E_OUTOFMEMORY;
+        VariantClear(&name);
+        if (found == E_OUTOFMEMORY)
+            return found;
+        if (SUCCEEDED(found))
+            related->addOnce(table.get());
+    }
+    *tables = related.handOut();
+    return S_OK;
+}
+
+HRESULT SqliteTable::getOptionProperties(IQECollection** properties)
+{
+    if (!properties)
+        return E_POINTER;
+    *properties = SqliteCollection::create();
+    return S_OK;
+}
+
+HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links)
+{
+    SqliteTable* from = fromThis ? this : other;
+    SqliteTable* to = fromThis ? other : this;
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = from->m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteForeignKey> keys;
+    if (const HRESULT result = database->foreignKeys(from->m_name, keys); FAILED(result))
+        return from->m_connection->fail(result, database->lastError());
+    for (const SqliteForeignKey& key : keys) {
+        if (!SameNameIgnoringCase(key.toTable, to->m_name))
+            continue;
+        SqliteField* fromField = from->findField(key.fromColumn);
+        SqliteField* toField = to->findField(key.toColumn);
+        if (!fromField || !toField)
+            continue;
+        auto link = QERef<SqliteLink>::adopt(SqliteLink::create());
+        (void)link->setFromField(static_cast<IQEField*>(fromField));
+        (void)link->setToField(static_cast<IQEField*>(toField));
+        links.push_back(std::move(link));
+    }
+    return S_OK;
+}
+
+HRESULT SqliteTable::foreignKeyLinks(SqliteTable* other, std::vector<QERef<SqliteLink>>& links)
+{
+    links.clear();
+    if (!other || other == this || other->m_connection.get() != m_connection.get())
+        return E_INVALIDARG;
+    if (const HRESULT result = linksTo(other, true, links); FAILED(result))
+        return result;
+    return linksTo(other, false, links);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// A table or view of a SQLite database as the engine hands it out: the
+// connection's catalog holds one per table of the file, and addTable makes
+// the report's own ones, each under its alias. Its fields come from the
+// schema on first use, or from a read session.
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteObject.h"
+
+#include <string>
+#include <vector>
+
+class SqliteCollection;
+class SqliteConnection;
+class SqliteField;
+class SqliteLink;
+
+// What a table's column is, as the schema or a saved session tells.
+struct SqliteFieldSpec {
+    std::u16string name;
+    LONG valueType;
+    LONG length;
+};
+
+class SqliteTable final : public SqliteObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+public:
+    static constexpr LONG DatabaseTableKind = 1;
+    // A SELECT of the report's own, given through setCommandText.
+    static constexpr LONG CommandTableKind = 7;
+
+    static SqliteTable* create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
+        LONG kind = DatabaseTableKind);
+
+    HRESULT getConnection(IQEConnection** connection) override;
+    HRESULT getName(BSTR* name) override;
+    HRESULT getQualifiedName(BSTR* name) override;
+    HRESULT getInfoCode(LONG* code) override;
+    HRESULT getIndexedText(LONG index, BSTR* text) override;
+    HRESULT getSecondName(BSTR* name) override;
+    HRESULT getAlias(BSTR* alias) override;
+    // Refuses an empty alias or one holding a terminator (E_INVALIDARG).
+    HRESULT setAlias(LPCOLESTR alias) override;
+    HRESULT getKind(LONG* kind) override;
+    // The columns; the connection's failure when they cannot be read.
+    HRESULT getFields(IQECollection** fields) override;
+    HRESULT getParameters(IQECollection** parameters) override;
+    HRESULT setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth) override;
+    HRESULT getSourceText(BSTR* text) override;
+    HRESULT getCommandState(const VARIANT& options, IQECommandState** state) override;
+    // Another table of the same connection, name and alias, sharing no
+    // fields with this one.
+    HRESULT copy(IQETable** copy) override;
+    HRESULT addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field) override;
+    HRESULT addValueColumn(LPCOLESTR name, const VARIANT& value, IQEField** field) override;
+    HRESULT getCommandText(BSTR* text) override;
+    // A command table's SELECT (one, without parameters); its fields are
+    // then the statement's columns. E_NOTIMPL for a database table.
+    HRESULT setCommandText(LPCOLESTR text) override;
+    HRESULT setIndexText(LONG index, LPCOLESTR text) override;
+    HRESULT setReportSetting(const VARIANT& setting) override;
+    HRESULT getProcedureChanges(LONG* state, VARIANT_BOOL* changed) override;
+    HRESULT getTableText(BSTR* text) override;
+    HRESULT setTableText(LPCOLESTR text) override;
+    HRESULT getExtraText(BSTR* text) override;
+    HRESULT setTableProperty(LPCOLESTR text) override;
+    // The same as setCommandText with the text in UTF-16 units.
+    HRESULT setCommandBytes(const VARIANT& bytes) override;
+    HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
+        VARIANT* fifth) override;
+    // The catalog tables of the connection that this table's foreign keys
+    // point at.
+    HRESULT getRelatedTables(IQECollection** tables) override;
+    HRESULT getOptionProperties(IQECollection** properties) override;
+
+    SqliteConnection* connection() const { return m_connection.get(); }
+    const std::u16string& name() const { return m_name; }
+    const std::u16string& alias() const { return m_alias; }
+    LONG kind() const { return m_kind; }
+    const std::u16string& commandText() const { return m_commandText; }
+    // What the FROM of a query names: the quoted table or the command in
+    // parentheses.
+    std::u16string sourceText() const;
+    // The columns as they are known now, reading the schema first when
+    // they are not.
+    HRESULT fieldSpecs(std::vector<SqliteFieldSpec>& specs);
+    // Gives a command table the command of a saved session, unchecked until
+    // its fields are read again.
+    void restoreCommandText(const std::u16string& text);
+    // Gives the table these columns instead of reading the schema.
+    HRESULT setFields(const std::vector<SqliteFieldSpec>& specs);
+    // The column named `name` (ignoring case), or null.
+    SqliteField* findField(const std::u16string& name);
+    // Links from this table's foreign keys to `other` and from `other`'s
+    // to this one, each an inner equal join.
+    HRESULT foreignKeyLinks(SqliteTable* other, std::vector<QERef<SqliteLink>>& links);
+
+private:
+    SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias, LONG kind);
+    ~SqliteTable() override;
+    HRESULT loadFields();
+    HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links);
+
+    QERef<SqliteConnection> m_connection;
+    std::u16string m_name;
+    std::u16string m_alias;
+    LONG m_kind;
+    std::u16string m_commandText;
+    QERef<SqliteCollection> m_fields;
+    bool m_fieldsKnown = false;
+};

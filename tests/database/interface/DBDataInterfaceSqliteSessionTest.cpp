@@ -1,0 +1,206 @@
+// A report's tables of the SQLite engine saved in its "QESession" stream and
+// database record, and read back through a new engine into a new data
+// interface whose tables still reach the database.
+#include "database/interface/DBDataInterface.h"
+
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/engine/QEEngineComponent.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/base/Utf.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/IStream.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageTypes.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+VARIANT key(const std::u16string& name)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    return value;
+}
+
+QERef<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
+{
+    QERef<IQECollection> fields;
+    QERef<IDispatch> field;
+    table->getFields(fields.out());
+    VARIANT wanted = key(name);
+    fields->getItem(wanted, field.out());
+    VariantClear(&wanted);
+    return field;
+}
+
+class SqliteSessionOfAReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useNewEngine();
+        ILockBytes* bytes = nullptr;
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                      m_storage.out()),
+            S_OK);
+        bytes->Release();
+    }
+    void TearDown() override
+    {
+        m_storage.reset();
+        DBConnectionRegistry::instance().clear();
+        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+        ReleaseEngineComponent();
+        ClearCurrentError();
+    }
+    // The process's engine component becomes a new SQLite engine.
+    void useNewEngine()
+    {
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
+    }
+    static std::unique_ptr<DBDataInterface> create()
+    {
+        DBDataInterface* made = nullptr;
+        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        return std::unique_ptr<DBDataInterface>(made);
+    }
+    Bytes save(DBDataInterface& report)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        CSRecordArchive archive(file, 0x700, 0);
+        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), Status::Ok);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
+        const BYTE* data = file->data();
+        return data ? Bytes(data, data + file->getLength()) : Bytes();
+    }
+    uint32_t load(DBDataInterface& report, const Bytes& bytes)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive archive(file, 0x700, 0);
+        return report.loadDatabase(archive, m_storage.get());
+    }
+    Bytes sessionStream()
+    {
+        QERef<IStream> stream;
+        EXPECT_EQ(m_storage->OpenStream(u"QESession", nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()), S_OK);
+        Bytes bytes;
+        uint8_t chunk[4096];
+        ULONG got = 0;
+        while (stream && SUCCEEDED(stream->Read(chunk, sizeof chunk, &got)) && got)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        return bytes;
+    }
+    QERef<IQEConnection> connectToSample()
+    {
+        QERef<IQEConnection> connection;
+        m_engine->newConnection(connection.out());
+        const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
+        EXPECT_EQ(connection->putConnectionText(text.c_str()), S_OK);
+        EXPECT_EQ(connection->connect(0), S_OK);
+        return connection;
+    }
+
+    TestModule m_module;
+    QERef<IQEEngine> m_engine;
+    QERef<IStorage> m_storage;
+};
+
+TEST_F(SqliteSessionOfAReport, TablesAndLinksSaveAndReopenThroughAnotherEngine)
+{
+    QERef<IQEConnection> connection = connectToSample();
+    QERef<IQEProperty> password;
+    m_engine->newProperty(password.out());
+    password->setName(u"Password");
+    VARIANT secret = key(u"never-saved");
+    password->setValue(secret);
+    VariantClear(&secret);
+    QERef<IQECollection> logon;
+    connection->getLogonProperties(logon.out());
+    logon->add(password.get());
+
+    QERef<IQETable> orders;
+    QERef<IQETable> customers;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"Buyers", 1, 0, customers.out()), S_OK);
+    QERef<IQELink> link;
+    m_engine->newLink(link.out());
+    link->setFromField(fieldOf(orders.get(), u"customer_id").get());
+    link->setToField(fieldOf(customers.get(), u"customer_id").get());
+    auto saved = create();
+    ASSERT_EQ(saved->addTable(orders.get()), Status::Ok);
+    ASSERT_EQ(saved->addTable(customers.get()), Status::Ok);
+    ASSERT_EQ(saved->addLink(link.get()), Status::Ok);
+    const Bytes record = save(*saved);
+    saved.reset();
+
+    const Bytes session = sessionStream();
+    const std::u16string never = u"never-saved";
+    const auto* neverBytes = reinterpret_cast<const uint8_t*>(never.data());
+    EXPECT_EQ(std::search(session.begin(), session.end(), neverBytes, neverBytes + never.size() * 2), session.end());
+
+    orders.reset();
+    customers.reset();
+    link.reset();
+    connection.reset();
+    useNewEngine();
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    ASSERT_EQ(reopened->getNumberOfTables(), 2);
+    EXPECT_EQ(reopened->getTableAlias(1), CString(u"Buyers"));
+    ASSERT_EQ(reopened->getLinks().getSize(), 1);
+
+    // The reopened tables reach the file again and answer a query.
+    IQETable* table = reopened->getTables().getTable(0)->get();
+    QERef<IQEConnection> again;
+    ASSERT_EQ(table->getConnection(again.out()), S_OK);
+    ASSERT_EQ(again->connect(0), S_OK);
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(reopened->getTables().getTable(1)->get(), u"company").get());
+    QERef<IQECollection> links;
+    query->getLinks(links.out());
+    links->add(reopened->getLinks().getLink(0)->get());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(query->open(4, rowset.out()), S_OK);
+    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    size_t rows = 0;
+    VARIANT_BOOL atEnd = VARIANT_TRUE;
+    while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
+        ++rows;
+    EXPECT_EQ(rows, 3000u);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+#include "engines/queryengine/sqlite/SqliteConnection.h"
+
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
+#include "platform/com/ErrorInfo.h"
+#include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace sqlitetest;
+
+namespace {
+
+std::u16string taken(BSTR text)
+{
+    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return result;
+}
+
+class SqliteConnectionTest : public ::testing::Test {
+protected:
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+};
+
+TEST_F(SqliteConnectionTest, TheSampleDatabaseOpensWithItsTables)
+{
+    HRESULT result = E_FAIL;
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase(), &result);
+    ASSERT_EQ(result, S_OK);
+    LONG state = -1;
+    connection->getState(&state);
+    EXPECT_EQ(state, QEConnectionConnected);
+    QERef<IQECollection> tables;
+    ASSERT_EQ(connection->getTables(tables.out()), S_OK);
+    std::vector<std::u16string> names;
+    LONG count = 0;
+    tables->getCount(&count);
+    for (LONG index = 0; index < count; ++index) {
+        VARIANT key = indexKey(index);
+        QERef<IDispatch> table;
+        tables->getItem(key, table.out());
+        BSTR name = nullptr;
+        QERef<IQETable>::query(table.get(), IID_IQETable)->getName(&name);
+        names.push_back(taken(name));
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"customers", u"employees", u"order_lines", u"orders", u"products"}));
+}
+
+TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQETable> orders;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"ORDERS", u"o", 1, 0, orders.out()), S_OK);
+    BSTR alias = nullptr;
+    orders->getAlias(&alias);
+    EXPECT_EQ(taken(alias), u"o");
+    BSTR name = nullptr;
+    orders->getName(&name);
+    EXPECT_EQ(taken(name), u"orders");
+
+    const std::pair<const char16_t*, LONG> expected[] = {{u"order_id", 4}, {u"customer_id", 4}, {u"employee_id", 4},
+        {u"order_date", 9}, {u"shipped_date", 9}, {u"freight", 7}};
+    QERef<IQECollection> fields;
+    ASSERT_EQ(orders->getFields(fields.out()), S_OK);
+    LONG count = 0;
+    fields->getCount(&count);
+    ASSERT_EQ(count, 6);
+    for (LONG index = 0; index < count; ++index) {
+        VARIANT key = indexKey(index);
+        QERef<IDispatch> item;
+        fields->getItem(key, item.out());
+        auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+        BSTR fieldName = nullptr;
+        LONG type = -1;
+        field->getName(&fieldName);
+        field->getValueType(&type);
+        EXPECT_EQ(taken(fieldName), expected[index].first);
+        EXPECT_EQ(type, expected[index].second) << index;
+        QERef<IQETable> owner;
+        field->getTable(owner.out());
+        EXPECT_EQ(owner.get(), orders.get());
+    }
+}
+
+TEST_F(SqliteConnectionTest, AnObjectACallerPutAmongTheFieldsIsPassedOver)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQETable> products;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
+    QERef<IQECollection> fields;
+    products->getFields(fields.out());
+    QERef<IQEProperty> stranger;
+    m_engine->newProperty(stranger.out());
+    ASSERT_EQ(fields->add(stranger.get()), S_OK);
+    std::vector<SqliteFieldSpec> specs;
+    ASSERT_EQ(dynamic_cast<SqliteTable*>(products.get())->fieldSpecs(specs), S_OK);
+    EXPECT_EQ(specs.size(), 5u);
+    EXPECT_EQ(dynamic_cast<SqliteTable*>(products.get())->findField(u"stranger"), nullptr);
+    fields.reset();
+    products.reset();
+}
+
+TEST_F(SqliteConnectionTest, AMissingFileNeedsALogonAndSaysWhy)
+{
+    TemporaryFolder folder;
+    HRESULT result = S_OK;
+    const std::u16string missing = FromUtf8((folder.path() / "none.sqlite").string());
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), missing, &result);
+    EXPECT_EQ(result, QE_E_LOGON_REQUIRED);
+    QERef<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.out()), S_OK);
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    EXPECT_FALSE(taken(description).empty());
+    // Opening read-only never makes the file.
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.sqlite"));
+    QERef<IQECollection> tables;
+    EXPECT_EQ(connection->getTables(tables.out()), QE_E_LOGON_REQUIRED);
+}
+
+TEST_F(SqliteConnectionTest, AFileThatIsNoDatabaseIsRefused)
+{
+    TemporaryFolder folder;
+    const auto path = folder.path() / "text.sqlite";
+    std::ofstream(path) << "This is not a database, only text that is long enough to look like a header.";
+    HRESULT result = S_OK;
+    connectTo(m_engine.get(), FromUtf8(path.string()), &result);
+    EXPECT_EQ(result, QE_E_LOGON_REQUIRED);
+}
+
+TEST_F(SqliteConnectionTest, TheDatabaseIsOpenedReadOnlyByDefault)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    std::shared_ptr<SqliteDatabase> database;
+    ASSERT_EQ(AsSqliteConnection(connection.get())->database(database), S_OK);
+    EXPECT_EQ(sqlite3_exec(database->handle(), "DELETE FROM orders", nullptr, nullptr, nullptr), SQLITE_READONLY);
+}
+
+TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
+{
+    QERef<IQEConnection> connection;
+    m_engine->newConnection(connection.out());
+    ASSERT_EQ(connection->putConnectionText(u"Database={/data/a;b}}.sqlite}; Read Only=0;Note=kept"), S_OK);
+    auto* sqlite = AsSqliteConnection(connection.get());
+    EXPECT_EQ(sqlite->databasePath(), u"/data/a;b}.sqlite");
+    EXPECT_FALSE(sqlite->isReadOnly());
+    BSTR text = nullptr;
+    connection->getConnectionText(&text);
+    const std::u16string written = taken(text);
+    EXPECT_EQ(written, u"Database={/data/a;b}}.sqlite};Read Only=0;Note=kept;");
+
+    QERef<IQEConnection> again;
+    m_engine->newConnection(again.out());
+    ASSERT_EQ(again->putConnectionText(written.c_str()), S_OK);
+    EXPECT_EQ(AsSqliteConnection(again.get())->databasePath(), u"/data/a;b}.sqlite");
+    for (const char16_t* bad : {u"Database", u"=x", u"Database={unclosed", u"Database={a}b"})
+        EXPECT_EQ(again->putConnectionText(bad), E_INVALIDARG) << std::u16string(bad).size();
+}
+
+TEST_F(SqliteConnectionTest, OnlyTheSqliteDriverIsAccepted)
+{
+    QERef<IQEConnection> connection;
+    m_engine->newConnection(connection.out());
+    EXPECT_EQ(connection->setDriverName(u"lmdb_sqlite.dll"), S_OK);
+    EXPECT_EQ(connection->setDriverName(u"LMDB_SQLITE"), S_OK);
+    EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), E_INVALIDARG);
+    EXPECT_EQ(connection->setDriverName(u"../lmdb_sqlite.so"), E_INVALIDARG);
+}
+
+TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)
+{
+    QERef<IQEConnection> first = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQEConnection> second = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQEConnection> shared;
+    ASSERT_EQ(m_engine->findMatchingConnection(second.get(), 1, shared.out()), S_OK);
+    EXPECT_EQ(shared.get(), first.get());
+    ASSERT_EQ(m_engine->findMatchingConnection(second.get(), 0, shared.out()), S_OK);
+    EXPECT_EQ(shared.get(), second.get());
+    VARIANT_BOOL same = VARIANT_FALSE;
+    first->isSameConnection(second.get(), 0, &same);
+    EXPECT_EQ(same, VARIANT_TRUE);
+
+    QERef<IQEConnection> writable;
+    m_engine->newConnection(writable.out());
+    const std::u16string text = u"Database={" + sampleDatabase() + u"};Read Only=0";
+    writable->putConnectionText(text.c_str());
+    first->isSameConnection(writable.get(), 0, &same);
+    EXPECT_EQ(same, VARIANT_FALSE);
+}
+
+TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksAndRelatedTables)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQETable> orders;
+    QERef<IQETable> customers;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"buyer", 1, 0, customers.out()), S_OK);
+    auto* ordersTable = dynamic_cast<SqliteTable*>(orders.get());
+    auto* customersTable = dynamic_cast<SqliteTable*>(customers.get());
+    std::vector<QERef<SqliteLink>> links;
+    ASSERT_EQ(customersTable->foreignKeyLinks(ordersTable, links), S_OK);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]->fromField(), fieldOf(orders.get(), u"customer_id").get());
+    EXPECT_EQ(links[0]->toField(), fieldOf(customers.get(), u"customer_id").get());
+
+    QERef<IQECollection> related;
+    ASSERT_EQ(orders->getRelatedTables(related.out()), S_OK);
+    LONG count = 0;
+    related->getCount(&count);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(item<IQETable>(related.get(), u"customers", IID_IQETable));
+    EXPECT_TRUE(item<IQETable>(related.get(), u"employees", IID_IQETable));
+}
+
+TEST_F(SqliteConnectionTest, ATableTheFileLacksIsNotAdded)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQETable> table;
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"suppliers", u"", 1, 0, table.out()), DISP_E_BADINDEX);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 5, 0, table.out()), E_INVALIDARG);
+}
+
+TEST_F(SqliteConnectionTest, CapabilitiesTellTheQuoteAndTheSqlText)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    QERef<IQECollection> capabilities;
+    ASSERT_EQ(connection->getCapabilities(capabilities.out()), S_OK);
+    auto quote = item<IQEProperty>(capabilities.get(), u"Quote Prefix", IID_IQEProperty);
+    ASSERT_TRUE(quote);
+    VARIANT value;
+    quote->getValue(&value);
+    ASSERT_EQ(value.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(value.bstrVal), u"\"");
+    VariantClear(&value);
+    auto show = item<IQEProperty>(capabilities.get(), u"Can Show Sql Query", IID_IQEProperty);
+    ASSERT_TRUE(show);
+    show->getValue(&value);
+    EXPECT_EQ(value.vt, VT_BOOL);
+    EXPECT_EQ(value.boolVal, VARIANT_TRUE);
+}
+
+} // namespace

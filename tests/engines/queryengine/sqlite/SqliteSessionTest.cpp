@@ -1,0 +1,397 @@
+#include "engines/queryengine/sqlite/SqliteSession.h"
+
+#include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteSessionRecord.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
+#include "platform/com/SafeArray.h"
+#include "platform/storage/IStream.h"
+#include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace sqlitetest;
+
+namespace {
+
+// A stream over a vector of bytes, read back from its start.
+class VectorStream final : public ComObject<ComInterface<IStream, IID_ISequentialStream, IID_IStream>> {
+public:
+    explicit VectorStream(std::vector<uint8_t> bytes = {}) : m_bytes(std::move(bytes)) {}
+    HRESULT Read(void* buffer, ULONG count, ULONG* read) override
+    {
+        const size_t taken = std::min<size_t>(count, m_bytes.size() - m_position);
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), taken, static_cast<uint8_t*>(buffer));
+        m_position += taken;
+        if (read)
+            *read = static_cast<ULONG>(taken);
+        return S_OK;
+    }
+    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+        if (written)
+            *written = count;
+        return S_OK;
+    }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return E_NOTIMPL; }
+    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    ~VectorStream() override = default;
+    std::vector<uint8_t> m_bytes;
+    size_t m_position = 0;
+};
+
+std::u16string taken(BSTR text)
+{
+    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return result;
+}
+
+VARIANT objectArray(const std::vector<IUnknown*>& objects)
+{
+    VARIANT list;
+    VariantInit(&list);
+    list.vt = VT_ARRAY | VT_UNKNOWN;
+    list.parray = SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(objects.size()));
+    for (LONG index = 0; index < static_cast<LONG>(objects.size()); ++index)
+        SafeArrayPutElement(list.parray, &index, objects[static_cast<size_t>(index)]);
+    return list;
+}
+
+bool holdsUtf16(const std::vector<uint8_t>& bytes, const std::u16string& text)
+{
+    std::vector<uint8_t> wanted;
+    for (char16_t unit : text) {
+        wanted.push_back(static_cast<uint8_t>(unit));
+        wanted.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return std::search(bytes.begin(), bytes.end(), wanted.begin(), wanted.end()) != bytes.end();
+}
+
+class SqliteSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_connection = connectTo(m_engine.get(), sampleDatabase());
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"o", 1, 0, m_orders.out()), S_OK);
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"customers", u"", 1, 0, m_customers.out()), S_OK);
+        m_engine->newLink(m_link.out());
+        m_link->setFromField(fieldOf(m_orders.get(), u"customer_id").get());
+        m_link->setToField(fieldOf(m_customers.get(), u"customer_id").get());
+        m_link->setLinkType(QELinkLeftOuter);
+        m_link->setOperator(QELinkGreaterOrEqual);
+    }
+
+    // The session of the two tables and the link, as the report writes it.
+    std::vector<uint8_t> written()
+    {
+        QERef<IQESessionWriter> writer;
+        m_engine->newSessionWriter(writer.out());
+        auto stream = QERef<VectorStream>::adopt(new VectorStream);
+        writer->setStream(stream.get());
+        VARIANT list = objectArray({m_orders.get(), m_customers.get(), m_link.get()});
+        EXPECT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
+        VariantClear(&list);
+        LONG id = 0;
+        EXPECT_EQ(writer->getObjectId(m_link.get(), &id), S_OK);
+        EXPECT_EQ(id, 3);
+        EXPECT_EQ(writer->close(), S_OK);
+        return stream->bytes();
+    }
+
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQEConnection> m_connection;
+    QERef<IQETable> m_orders;
+    QERef<IQETable> m_customers;
+    QERef<IQELink> m_link;
+};
+
+TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
+{
+    const std::vector<uint8_t> bytes = written();
+    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream(bytes));
+    reader->setStream(stream.get());
+    ASSERT_EQ(reader->read(1), S_OK);
+
+    QERef<IDispatch> first;
+    QERef<IDispatch> second;
+    QERef<IDispatch> third;
+    ASSERT_EQ(reader->getObject(1, first.out()), S_OK);
+    ASSERT_EQ(reader->getObject(2, second.out()), S_OK);
+    ASSERT_EQ(reader->getObject(3, third.out()), S_OK);
+    QERef<IDispatch> none;
+    EXPECT_EQ(reader->getObject(4, none.out()), DISP_E_BADINDEX);
+    EXPECT_EQ(reader->getObject(0, none.out()), DISP_E_BADINDEX);
+
+    auto orders = QERef<IQETable>::query(first.get(), IID_IQETable);
+    auto customers = QERef<IQETable>::query(second.get(), IID_IQETable);
+    auto link = QERef<IQELink>::query(third.get(), IID_IQELink);
+    ASSERT_TRUE(orders && customers && link);
+    BSTR text = nullptr;
+    orders->getAlias(&text);
+    EXPECT_EQ(taken(text), u"o");
+    orders->getName(&text);
+    EXPECT_EQ(taken(text), u"orders");
+    QERef<IDispatch> from;
+    QERef<IDispatch> to;
+    link->getFromField(from.out());
+    link->getToField(to.out());
+    EXPECT_EQ(from.get(), fieldOf(orders.get(), u"customer_id").get());
+    EXPECT_EQ(to.get(), fieldOf(customers.get(), u"customer_id").get());
+    LONG value = 0;
+    link->getLinkType(&value);
+    EXPECT_EQ(value, QELinkLeftOuter);
+    link->getOperator(&value);
+    EXPECT_EQ(value, QELinkGreaterOrEqual);
+
+    // The columns were in the session: the tables answer before any connect.
+    QERef<IQECollection> fields;
+    ASSERT_EQ(orders->getFields(fields.out()), S_OK);
+    LONG count = 0;
+    fields->getCount(&count);
+    EXPECT_EQ(count, 6);
+    QERef<IQEConnection> connection;
+    orders->getConnection(connection.out());
+    LONG state = -1;
+    connection->getState(&state);
+    EXPECT_EQ(state, QEConnectionNotConnected);
+    BSTR server = nullptr;
+    connection->getServerText(&server);
+    EXPECT_EQ(taken(server), sampleDatabase());
+    ASSERT_EQ(connection->connect(QEConnectNormal), S_OK);
+
+    // Both tables stand on one connection, as they did when written.
+    QERef<IQEConnection> customersConnection;
+    customers->getConnection(customersConnection.out());
+    EXPECT_EQ(customersConnection.get(), connection.get());
+}
+
+TEST_F(SqliteSessionTest, ACommandTableComesBackWithItsCommand)
+{
+    QERef<IQETable> command;
+    ASSERT_EQ(m_connection->addTable(u"late", nullptr, u"late", u"Late", 7, 0, command.out()), S_OK);
+    ASSERT_EQ(command->setCommandText(u"SELECT order_id FROM orders WHERE shipped_date IS NULL"), S_OK);
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    writer->setStream(stream.get());
+    VARIANT list = objectArray({command.get()});
+    ASSERT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
+    VariantClear(&list);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    auto saved = QERef<VectorStream>::adopt(new VectorStream(stream->bytes()));
+    reader->setStream(saved.get());
+    ASSERT_EQ(reader->read(1), S_OK);
+    QERef<IDispatch> object;
+    ASSERT_EQ(reader->getObject(1, object.out()), S_OK);
+    auto table = QERef<IQETable>::query(object.get(), IID_IQETable);
+    LONG kind = 0;
+    table->getKind(&kind);
+    EXPECT_EQ(kind, 7);
+    BSTR text = nullptr;
+    table->getCommandText(&text);
+    EXPECT_EQ(taken(text), u"SELECT order_id FROM orders WHERE shipped_date IS NULL");
+    QERef<IQEConnection> connection;
+    table->getConnection(connection.out());
+    ASSERT_EQ(connection->connect(0), S_OK);
+    QERef<IQEQuery> query;
+    other->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(table.get(), u"order_id").get());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(query->open(4, rowset.out()), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()),
+        sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE shipped_date IS NULL"));
+}
+
+TEST_F(SqliteSessionTest, SecretPropertiesAreNeverWritten)
+{
+    QERef<IQECollection> properties;
+    m_connection->getLogonProperties(properties.out());
+    const std::pair<const char16_t*, LONG> added[] = {
+        {u"Password", 0}, {u"Token", QEPropertySecret}, {u"Comment", 0}};
+    for (const auto& [name, attributes] : added) {
+        QERef<IQEProperty> property;
+        m_engine->newProperty(property.out());
+        property->setName(name);
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString((std::u16string(u"value-of-") + name).c_str());
+        property->setValue(value);
+        VariantClear(&value);
+        property->setAttributes(attributes);
+        properties->add(property.get());
+    }
+    const std::vector<uint8_t> bytes = written();
+    EXPECT_FALSE(holdsUtf16(bytes, u"value-of-Password"));
+    EXPECT_FALSE(holdsUtf16(bytes, u"value-of-Token"));
+    EXPECT_TRUE(holdsUtf16(bytes, u"value-of-Comment"));
+}
+
+TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)
+{
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    QERef<IQEProperty> property;
+    m_engine->newProperty(property.out());
+    VARIANT list = objectArray({property.get()});
+    EXPECT_EQ(writer->writeObjects(list, 0x30001, 1), E_INVALIDARG);
+    VariantClear(&list);
+    EXPECT_EQ(writer->close(), E_UNEXPECTED);
+
+    // A query describes itself only in an XML file.
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    list = objectArray({query.get()});
+    ASSERT_EQ(writer->writeObjects(list, 2, 0), S_OK);
+    VariantClear(&list);
+    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    writer->setStream(stream.get());
+    EXPECT_EQ(writer->close(), E_INVALIDARG);
+}
+
+TEST_F(SqliteSessionTest, TheXmlDumpDescribesTheObjectsWithoutSecrets)
+{
+    QERef<IQECollection> properties;
+    m_connection->getLogonProperties(properties.out());
+    QERef<IQEProperty> password;
+    m_engine->newProperty(password.out());
+    password->setName(u"pwd");
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(u"hidden-value");
+    password->setValue(value);
+    VariantClear(&value);
+    properties->add(password.get());
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(m_orders.get(), u"order_id").get());
+
+    TemporaryFolder folder;
+    const auto path = folder.path() / "qesession.xml";
+    QERef<IQESessionWriter> writer;
+    m_engine->newSessionWriter(writer.out());
+    ASSERT_EQ(writer->setFile(FromUtf8(path.string()).c_str()), S_OK);
+    VARIANT list = objectArray({m_orders.get(), m_customers.get(), m_link.get(), query.get()});
+    ASSERT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
+    VariantClear(&list);
+    ASSERT_EQ(writer->close(), S_OK);
+
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    const std::string xml = text.str();
+    EXPECT_NE(xml.find("<table connection=\"0\" name=\"orders\" alias=\"o\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<column name=\"customer_id\" type=\"4\" length=\"4\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<link fromTable=\"0\" fromColumn=\"1\" toTable=\"1\" toColumn=\"0\""), std::string::npos);
+    EXPECT_NE(xml.find("sql=\"SELECT &quot;o&quot;.&quot;order_id&quot; FROM"), std::string::npos);
+    EXPECT_EQ(xml.find("hidden-value"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(SqliteSessionTest, ASessionThatEndsEarlyIsRefusedAtEveryLength)
+{
+    const std::vector<uint8_t> bytes = written();
+    SqliteSessionImage image;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image), S_OK);
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_EQ(DecodeSqliteSession(bytes.data(), length, image), E_FAIL) << length;
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_EQ(DecodeSqliteSession(longer.data(), longer.size(), image), E_FAIL);
+}
+
+struct DamageCase {
+    const char* what;
+    void (*damage)(SqliteSessionImage&);
+};
+
+TEST_F(SqliteSessionTest, IndexesThatNameNothingAreRefused)
+{
+    const std::vector<uint8_t> bytes = written();
+    SqliteSessionImage good;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), good), S_OK);
+    const DamageCase cases[] = {
+        {"table connection", [](SqliteSessionImage& image) { image.tables[0].connection = 1; }},
+        {"link from table", [](SqliteSessionImage& image) { image.links[0].fromTable = 2; }},
+        {"link to column", [](SqliteSessionImage& image) { image.links[0].toColumn = 99; }},
+        {"object index", [](SqliteSessionImage& image) { image.objects[2].index = 1; }},
+        {"object kind", [](SqliteSessionImage& image) { image.objects[0].kind = 3; }},
+    };
+    for (const DamageCase& test : cases) {
+        SqliteSessionImage damaged = good;
+        test.damage(damaged);
+        const std::vector<uint8_t> encoded = EncodeSqliteSession(damaged);
+        SqliteSessionImage image;
+        EXPECT_EQ(DecodeSqliteSession(encoded.data(), encoded.size(), image), E_FAIL) << test.what;
+    }
+}
+
+TEST_F(SqliteSessionTest, CountsBeyondTheLimitsAreRefusedBeforeAllocating)
+{
+    const std::vector<uint8_t> bytes = written();
+    SqliteSessionImage image;
+    SqliteSessionLimits limits;
+    limits.maxColumns = 5;
+    EXPECT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image, limits), E_FAIL);
+    limits = SqliteSessionLimits();
+    limits.maxTextUnits = 8;
+    EXPECT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image, limits), E_FAIL);
+
+    // A connection count of four billion in a short record.
+    std::vector<uint8_t> huge = {'L', 'Q', 'E', 'S', 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(DecodeSqliteSession(huge.data(), huge.size(), image), E_FAIL);
+}
+
+TEST_F(SqliteSessionTest, ALinkWithAnUnknownOperatorMakesNothing)
+{
+    const std::vector<uint8_t> bytes = written();
+    SqliteSessionImage image;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image), S_OK);
+    image.links[0].comparison = 3;
+    const std::vector<uint8_t> encoded = EncodeSqliteSession(image);
+    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+    reader->setStream(stream.get());
+    EXPECT_EQ(reader->read(1), E_FAIL);
+    QERef<IQECollection> connections;
+    other->getConnections(connections.out());
+    LONG count = -1;
+    connections->getCount(&count);
+    EXPECT_EQ(count, 0);
+}
+
+} // namespace

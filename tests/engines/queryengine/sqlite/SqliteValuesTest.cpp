@@ -1,0 +1,161 @@
+#include "engines/queryengine/sqlite/SqliteValues.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+using namespace sqlitequeryengine;
+
+namespace {
+
+struct DeclaredCase {
+    const char16_t* declared;
+    LONG valueType;
+    LONG length;
+};
+
+TEST(SqliteValuesTest, DeclaredTypesGiveTheirEngineTypes)
+{
+    const DeclaredCase cases[] = {
+        {u"INTEGER", ValueType::Int32s, 4},
+        {u"int", ValueType::Int32s, 4},
+        {u"BIGINT", ValueType::Number, 8},
+        {u"VARCHAR(30)", ValueType::String, 30},
+        {u"nvarchar( 12 )", ValueType::String, 12},
+        {u"TEXT", ValueType::String, MaxTextLength},
+        {u"CLOB", ValueType::String, MaxTextLength},
+        {u"REAL", ValueType::Number, 8},
+        {u"DECIMAL(10,2)", ValueType::Number, 8},
+        {u"CURRENCY", ValueType::Currency, 8},
+        {u"money", ValueType::Currency, 8},
+        {u"BOOLEAN", ValueType::Boolean, 1},
+        {u"DATE", ValueType::Date, 4},
+        {u"DATETIME", ValueType::DateTime, 8},
+        {u"TIMESTAMP", ValueType::DateTime, 8},
+        {u"TIME", ValueType::Time, 4},
+        {u"BLOB", ValueType::Blob, 0},
+        {u"", ValueType::Blob, 0},
+        {u"VARCHAR(99999999)", ValueType::String, MaxTextLength},
+    };
+    for (const DeclaredCase& test : cases) {
+        const ColumnType type = ColumnTypeOf(test.declared);
+        EXPECT_EQ(type.valueType, test.valueType) << std::u16string(test.declared).size();
+        EXPECT_EQ(type.length, test.length) << std::u16string(test.declared).size();
+    }
+}
+
+struct DateCase {
+    const char16_t* text;
+    bool parses;
+    double date;
+};
+
+TEST(SqliteValuesTest, IsoTextsBecomeAutomationDates)
+{
+    const DateCase cases[] = {
+        {u"1899-12-30", true, 0},
+        {u"2019-01-01", true, 43466},
+        {u"2000-02-29", true, 36585},
+        {u"2019-01-01 12:00:00", true, 43466.5},
+        {u"2019-01-01T06:00", true, 43466.25},
+        {u"18:00:00", true, 0.75},
+        {u"2019-13-01", false, 0},
+        {u"2019-01-01 25:00", false, 0},
+        {u"2019-01-01x", false, 0},
+        {u"19-01-01", false, 0},
+        {u"", false, 0},
+    };
+    for (const DateCase& test : cases) {
+        double date = -1;
+        EXPECT_EQ(ParseIsoDateTime(test.text, date), test.parses) << std::u16string(test.text).size();
+        if (test.parses) {
+            EXPECT_DOUBLE_EQ(date, test.date);
+        }
+    }
+}
+
+TEST(SqliteValuesTest, DayNumbersAndSecondsBecomeIsoText)
+{
+    EXPECT_EQ(IsoDateTimeText(2415018 + 43466, -1), "2019-01-01");
+    EXPECT_EQ(IsoDateTimeText(2415018 + 36585, 3661), "2000-02-29 01:01:01");
+    EXPECT_EQ(IsoDateTimeText(-1, 45296), "12:34:56");
+}
+
+class SqliteBindTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqlite3_open(":memory:", &m_database), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(m_database, "SELECT ?1, typeof(?1)", -1, &m_statement, nullptr), SQLITE_OK);
+    }
+    void TearDown() override
+    {
+        sqlite3_finalize(m_statement);
+        sqlite3_close(m_database);
+    }
+    // The bound value as SQLite's text of it and its storage class.
+    std::pair<std::string, std::string> bound(LONG type, const void* buffer, LONG length)
+    {
+        sqlite3_reset(m_statement);
+        if (FAILED(BindBuffer(m_statement, 1, type, buffer, length)) || sqlite3_step(m_statement) != SQLITE_ROW)
+            return {"<failed>", ""};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, 0));
+        return {text ? text : "", reinterpret_cast<const char*>(sqlite3_column_text(m_statement, 1))};
+    }
+
+    sqlite3* m_database = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+TEST_F(SqliteBindTest, BuffersAreBoundInTheirOwnType)
+{
+    const int16_t small = -1234;
+    const uint32_t large = 4000000000u;
+    const double hundredths = 1995.0;
+    const uint8_t yes = 1;
+    const int32_t day = 2415018 + 43466;
+    const int32_t dateTime[2] = {2415018 + 43466, 3600};
+    const char16_t text[] = u"O'Brien \"and\" ; DROP";
+    const uint8_t bytes[] = {0, 1, 2, 0xFF};
+
+    EXPECT_EQ(bound(ValueType::Int16s, &small, 2), std::make_pair(std::string("-1234"), std::string("integer")));
+    EXPECT_EQ(bound(ValueType::Int32u, &large, 4), std::make_pair(std::string("4000000000"), std::string("integer")));
+    EXPECT_EQ(bound(ValueType::Currency, &hundredths, 8), std::make_pair(std::string("19.95"), std::string("real")));
+    EXPECT_EQ(bound(ValueType::Boolean, &yes, 1), std::make_pair(std::string("1"), std::string("integer")));
+    EXPECT_EQ(bound(ValueType::Date, &day, 4), std::make_pair(std::string("2019-01-01"), std::string("text")));
+    EXPECT_EQ(bound(ValueType::DateTime, dateTime, 8),
+        std::make_pair(std::string("2019-01-01 01:00:00"), std::string("text")));
+    EXPECT_EQ(bound(ValueType::String, text, sizeof text),
+        std::make_pair(std::string("O'Brien \"and\" ; DROP"), std::string("text")));
+    EXPECT_EQ(bound(ValueType::Blob, bytes, sizeof bytes).second, "blob");
+}
+
+TEST_F(SqliteBindTest, TextLongerThanFiveHundredTwelveBytesIsBoundWhole)
+{
+    std::u16string text(700, u'x');
+    text += u'y';
+    const std::vector<char16_t> buffer(text.begin(), text.end() + 1);
+    const auto [value, type] =
+        bound(ValueType::String, buffer.data(), static_cast<LONG>(buffer.size() * sizeof(char16_t)));
+    EXPECT_EQ(value.size(), 701u);
+    EXPECT_EQ(value.back(), 'y');
+}
+
+TEST_F(SqliteBindTest, TextWithoutTerminatorEndsWithItsBuffer)
+{
+    const char16_t text[] = {u'a', u'b', u'c'};
+    EXPECT_EQ(bound(ValueType::String, text, sizeof text).first, "abc");
+}
+
+TEST_F(SqliteBindTest, ShortBuffersAndUnknownTypesAreRefused)
+{
+    const int32_t number = 7;
+    EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::Int32s, &number, 2), E_INVALIDARG);
+    EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::DateTime, &number, 4), E_INVALIDARG);
+    EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::Other, &number, 4), E_INVALIDARG);
+    EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::Int32s, nullptr, 4), E_INVALIDARG);
+}
+
+} // namespace
