@@ -43,6 +43,10 @@ class RepositoryTest : public ::testing::Test {
 protected:
     static constexpr const char16_t* Key = u"key:Central";
 
+    // A report made in full: no structure change in progress, so edits
+    // mark the document changed.
+    RepositoryTest() { m_report.definition->setChangingStructure(false); }
+
     void TearDown() override { ClearCurrentError(); }
 
     MemoryRepositoryHandle& repository() { return *m_installed.handle(); }
