@@ -2,8 +2,8 @@
 // repository, loading, listing and deleting its custom functions.
 #include "formula/repository/FLRepositoryConnection.h"
 
-#include "formula/repository/CustomFunctionTexts.h"
 #include "formula/repository/RepositoryCustomFunctionInfo.h"
+#include "formula/repository/RepositoryFunctionListing.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/repository/RepositoryServices.h"
@@ -139,33 +139,11 @@ uint32_t FLRepositoryConnection::loadIndex(FLRepositoryInfo& info, CSMapStringTo
             return MapRepositoryResult(result);
         if (!object)
             return ReportError(RepositoryStatus::FunctionRefused);
-        CString name;
-        CString id;
-        RepositoryReference<IRepositoryPropertySet> properties;
-        HRESULT result = object->getTitle(name);
-        if (SUCCEEDED(result))
-            result = object->getId(id);
-        if (SUCCEEDED(result))
-            result = object->getProperties(properties.put());
-        if (FAILED(result))
-            return MapRepositoryResult(result);
-        if (!properties)
-            return ReportError(RepositoryStatus::FunctionRefused);
-        CString category;
-        CString returnType;
-        CString exposed;
-        result = properties->getText(u"Category", category);
-        if (SUCCEEDED(result))
-            result = properties->getText(u"ReturnType", returnType);
-        if (SUCCEEDED(result))
-            result = properties->getText(u"ExposedInExperts", exposed);
-        if (FAILED(result))
-            return MapRepositoryResult(result);
-        uint16_t exposedInExperts = 0;
-        if (!ParseBooleanText(exposed, exposedInExperts))
-            return ReportError(RepositoryStatus::FunctionRefused, 0, u"ExposedInExperts: " + exposed);
-        const FLCustomFunctionIndexInfo entry(name, category, exposedInExperts,
-            ParseCustomFunctionTypeName(returnType), id);
+        RepositoryFunctionListing listing;
+        if (const uint32_t status = ReadRepositoryFunctionListing(*object.get(), listing))
+            return status;
+        const FLCustomFunctionIndexInfo entry(listing.title, listing.category, listing.exposedInExperts,
+            listing.returnType, listing.id);
         if (!enterEntry(index, entry))
             return ReportError(Status::MemoryFull);
     }

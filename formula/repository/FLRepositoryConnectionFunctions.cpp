@@ -6,6 +6,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/repository/CustomFunctionTexts.h"
+#include "formula/repository/RepositoryFunctionListing.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/MessageFormatter.h"
@@ -110,54 +111,31 @@ uint32_t readRepositoryArguments(IRepositoryPropertySet& properties, RepositoryF
 
 uint32_t readRepositoryObject(IRepositoryObject& object, uint32_t version, RepositoryFunctionRead& read)
 {
-    if (const HRESULT result = object.getTitle(read.title); FAILED(result))
-        return repositoryRefused(result);
+    RepositoryFunctionListing listing;
+    if (const uint32_t status = ReadRepositoryFunctionListing(object, listing)) {
+        if (status == RepositoryStatus::FunctionRefused)
+            return status;
+        return ReportError(RepositoryStatus::FunctionRefused, status);
+    }
+    read.title = listing.title;
     if (const uint32_t status = checkRepositoryFunctionName(read.title))
         return status;
     CustomFunctionProperties& block = read.properties;
-    CString id;
-    CString author;
-    CString synopsis;
-    RepositoryReference<IRepositoryPropertySet> properties;
-    HRESULT result = object.getId(id);
+    HRESULT result = object.getAuthor(block.author);
     if (SUCCEEDED(result))
-        result = object.getAuthor(author);
+        result = object.getSynopsis(block.synopsis);
     if (SUCCEEDED(result))
-        result = object.getSynopsis(synopsis);
-    if (SUCCEEDED(result))
-        result = object.getProperties(properties.put());
+        result = listing.properties->getText(u"HelpText", block.helpText);
     if (FAILED(result))
         return repositoryRefused(result);
-    if (!properties)
-        return ReportError(RepositoryStatus::FunctionRefused);
-    CString category;
-    CString returnType;
-    CString exposed;
-    CString helpText;
-    result = properties->getText(u"Category", category);
-    if (SUCCEEDED(result))
-        result = properties->getText(u"ReturnType", returnType);
-    if (SUCCEEDED(result))
-        result = properties->getText(u"ExposedInExperts", exposed);
-    if (SUCCEEDED(result))
-        result = properties->getText(u"HelpText", helpText);
-    if (FAILED(result))
-        return repositoryRefused(result);
-    uint16_t exposedInExperts = 0;
-    if (!ParseBooleanText(exposed, exposedInExperts))
-        return ReportError(RepositoryStatus::FunctionRefused, 0, u"ExposedInExperts: " + exposed);
-    block.repositoryIndex = id;
+    block.repositoryIndex = listing.id;
     block.repositoryIndexValue = static_cast<int32_t>(version);
-    block.exposedInExperts = static_cast<int16_t>(exposedInExperts);
-    block.category = category;
-    block.author = author;
-    block.synopsis = synopsis;
-    block.helpText = helpText;
-    read.info.reset(new (std::nothrow)
-            FLCustomFunctionInfo(static_cast<int32_t>(ParseCustomFunctionTypeName(returnType))));
+    block.exposedInExperts = static_cast<int16_t>(listing.exposedInExperts);
+    block.category = listing.category;
+    read.info.reset(new (std::nothrow) FLCustomFunctionInfo(static_cast<int32_t>(listing.returnType)));
     if (!read.info)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = readRepositoryArguments(*properties.get(), read))
+    if (const uint32_t status = readRepositoryArguments(*listing.properties.get(), read))
         return status;
     CString formulaName;
     if (const HRESULT formula = object.getFormula(formulaName, read.text, read.syntax); FAILED(formula))

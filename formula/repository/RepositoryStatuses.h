@@ -12,5 +12,4 @@ constexpr uint32_t FunctionRefused = 14598;
 // No repository could be reached for a refresh (also the mapped status of
 // a refused handle request).
 constexpr uint32_t Unreachable = 31939;
-constexpr uint32_t Aborted = 31940;
 } // namespace RepositoryStatus
