@@ -195,15 +195,12 @@ uint32_t FLRepositoryConnection::listCustomFunctions(const CString& key, Reposit
 uint32_t FLRepositoryConnection::deleteCustomFunction(const CString& key, const CString& name)
 {
     FLRepositoryInfo* info = nullptr;
-    CSMapStringToOb* index = nullptr;
-    if (const uint32_t status = findRepositoryAndIndex(key, info, index))
+    FLCustomFunctionIndexInfo* entry = nullptr;
+    if (const uint32_t status = findIndexedFunction(key, name, info, entry))
         return status;
-    FLCustomFunctionIndexInfo* entry = findEntry(*index, name);
-    if (!entry)
-        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
     if (const HRESULT result = info->handle->deleteObject(entry->repositoryId); FAILED(result))
         return ReportError(RepositoryStatus::FunctionRefused, MapRepositoryResult(result));
-    (void)index->removeKeyAndDelete(indexKeyOf(name));
+    (void)info->index->removeKeyAndDelete(indexKeyOf(name));
     return 0;
 }
 
@@ -214,6 +211,32 @@ uint32_t FLRepositoryConnection::findRepositoryAndIndex(const CString& key, FLRe
     index = info ? getIndex(*info) : nullptr;
     if (!index)
         return ReportError(Status::NotImplemented);
+    return 0;
+}
+
+uint32_t FLRepositoryConnection::findIndexedFunction(const CString& key, const CString& name, FLRepositoryInfo*& info,
+    FLCustomFunctionIndexInfo*& entry)
+{
+    entry = nullptr;
+    CSMapStringToOb* index = nullptr;
+    if (const uint32_t status = findRepositoryAndIndex(key, info, index))
+        return status;
+    entry = findEntry(*index, name);
+    if (!entry)
+        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
+    return 0;
+}
+
+uint32_t FLRepositoryConnection::openIndexedFunction(const CString& key, const CString& name,
+    FLCustomFunctionIndexInfo*& entry, RepositoryReference<IRepositoryObject>& object, uint32_t& version)
+{
+    FLRepositoryInfo* info = nullptr;
+    if (const uint32_t status = findIndexedFunction(key, name, info, entry))
+        return status;
+    if (const HRESULT result = info->handle->openObject(entry->repositoryId, object.put(), version); FAILED(result))
+        return ReportError(RepositoryStatus::FunctionRefused, MapRepositoryResult(result));
+    if (!object)
+        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
     return 0;
 }
 

@@ -116,6 +116,14 @@ private:
     // The repository of `key` and its index; 14593 when either is missing.
     [[nodiscard]] uint32_t findRepositoryAndIndex(const CString& key, FLRepositoryInfo*& info,
         CSMapStringToOb*& index);
+    // The repository of `key` and its entry for `name`; 14593 without
+    // repository or index, 14598 when the name is not indexed.
+    [[nodiscard]] uint32_t findIndexedFunction(const CString& key, const CString& name, FLRepositoryInfo*& info,
+        FLCustomFunctionIndexInfo*& entry);
+    // findIndexedFunction, then the function's object opened (14598 when
+    // refused) with the version the repository gave it.
+    [[nodiscard]] uint32_t openIndexedFunction(const CString& key, const CString& name,
+        FLCustomFunctionIndexInfo*& entry, RepositoryReference<IRepositoryObject>& object, uint32_t& version);
     // The index entry of `name` (lower-cased), or none.
     static FLCustomFunctionIndexInfo* findEntry(CSMapStringToOb& index, const CString& name);
     // Enters a copy of `entry` under its lower-cased name, deleting the one

@@ -286,19 +286,11 @@ uint32_t FLRepositoryConnection::commitCustomFunction(FLRepositoryInfo& info, IR
 uint32_t FLRepositoryConnection::readCustomFunction(const CString& key, const CString& name,
     RDCustomFunctionFieldDefinition& definition)
 {
-    FLRepositoryInfo* info = nullptr;
-    CSMapStringToOb* index = nullptr;
-    if (const uint32_t status = findRepositoryAndIndex(key, info, index))
-        return status;
-    FLCustomFunctionIndexInfo* entry = findEntry(*index, name);
-    if (!entry)
-        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
+    FLCustomFunctionIndexInfo* entry = nullptr;
     RepositoryReference<IRepositoryObject> object;
     uint32_t version = 0;
-    if (const HRESULT result = info->handle->openObject(entry->repositoryId, object.put(), version); FAILED(result))
-        return repositoryRefused(result);
-    if (!object)
-        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
+    if (const uint32_t status = openIndexedFunction(key, name, entry, object, version))
+        return status;
     entry->repositoryVersion = version;
     RepositoryFunctionRead read;
     read.properties = definition.getProperties();
@@ -357,20 +349,12 @@ uint32_t FLRepositoryConnection::loadCustomFunction(RDFieldManager& manager, con
 
 uint32_t FLRepositoryConnection::readDependees(const CString& key, const CString& name, CSStringArray& dependees)
 {
-    FLRepositoryInfo* info = nullptr;
-    CSMapStringToOb* index = nullptr;
-    if (const uint32_t status = findRepositoryAndIndex(key, info, index))
-        return status;
-    const FLCustomFunctionIndexInfo* entry = findEntry(*index, name);
-    if (!entry)
-        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
+    FLCustomFunctionIndexInfo* entry = nullptr;
     RepositoryReference<IRepositoryObject> object;
     uint32_t version = 0;
-    if (const HRESULT result = info->handle->openObject(entry->repositoryId, object.put(), version); FAILED(result))
-        return repositoryRefused(result);
+    if (const uint32_t status = openIndexedFunction(key, name, entry, object, version))
+        return status;
     RepositoryReference<IRepositoryPropertySet> properties;
-    if (!object)
-        return ReportError(RepositoryStatus::FunctionRefused, 0, name);
     if (const HRESULT result = object->getProperties(properties.put()); FAILED(result))
         return repositoryRefused(result);
     if (!properties)
