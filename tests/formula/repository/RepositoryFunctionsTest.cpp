@@ -288,6 +288,29 @@ TEST_F(RepositoryFunctionsTest, DependeesAreCollectedDepthFirstAndCyclesEnd)
     EXPECT_EQ(none.getSize(), 0);
 }
 
+TEST_F(RepositoryFunctionsTest, ALongChainOfCallsIsFollowedOnlySoDeep)
+{
+    // f0 calls f1, f1 calls f2, … f299 calls none.
+    constexpr int Length = 300;
+    const auto nameOf = [](int i) {
+        const std::string digits = std::to_string(i);
+        return u"f" + std::u16string(digits.begin(), digits.end());
+    };
+    for (int i = 0; i < Length; ++i) {
+        StoredFunction stored;
+        stored.title = nameOf(i);
+        if (i + 1 < Length)
+            stored.dependees = {nameOf(i + 1)};
+        repository().store(stored);
+    }
+    CSStringArray all;
+    ASSERT_EQ(connection().collectDependees(Key, u"f0", all), 0u);
+    // The reads at depths 0 to 256 add one name each; f257 is not read.
+    ASSERT_EQ(all.getSize(), 257);
+    EXPECT_EQ(textOf(all.getAt(0)), u"f1");
+    EXPECT_EQ(textOf(all.getAt(256)), u"f257");
+}
+
 TEST_F(RepositoryFunctionsTest, ARefreshBringsConnectedFunctionsUpToDate)
 {
     StoredFunction stored;

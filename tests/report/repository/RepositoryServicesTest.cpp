@@ -125,6 +125,19 @@ TEST(RepositoryServicesTest, TheRootDocumentKeepsTheRepositoryObject)
     held->Release();
 }
 
+TEST(RepositoryServicesTest, ASubDocumentAnswersTheRootDocumentsRepositoryObject)
+{
+    TestModule module;
+    InstalledRepository repository;
+    IRepositoryHandle* held = repository.handle();
+    RDReportDocument root;
+    auto* child = new RDReportDocument(&root, 0);
+    root.setRepositoryObject(held);
+    EXPECT_EQ(child->getRepositoryObject(), held);
+    root.setRepositoryObject(nullptr);
+    EXPECT_EQ(child->getRepositoryObject(), nullptr);
+}
+
 TEST(RepositoryServicesTest, TheRefreshFlagIsProcessWide)
 {
     EXPECT_FALSE(IsRepositoryRefreshRunning());
