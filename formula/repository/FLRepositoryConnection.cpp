@@ -133,6 +133,8 @@ uint32_t FLRepositoryConnection::loadIndex(FLRepositoryInfo& info, CSMapStringTo
         return ReportError(RepositoryStatus::FunctionRefused);
     if (const HRESULT result = objects->getCount(count); FAILED(result))
         return MapRepositoryResult(result);
+    if (count > m_maxIndexedFunctions)
+        return ReportError(RepositoryStatus::FunctionRefused, 0, u"more custom functions than the index takes");
     for (int32_t i = 0; i < count; ++i) {
         RepositoryReference<IRepositoryObject> object;
         if (const HRESULT result = objects->getItem(i, object.put()); FAILED(result))

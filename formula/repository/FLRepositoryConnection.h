@@ -36,6 +36,11 @@ public:
     FLRepositoryConnection(const FLRepositoryConnection&) = delete;
     FLRepositoryConnection& operator=(const FLRepositoryConnection&) = delete;
 
+    // An index load refuses a folder of more functions than this (14598),
+    // so that a repository cannot make the engine allocate without bound.
+    static constexpr int32_t DefaultMaxIndexedFunctions = 65536;
+    void setMaxIndexedFunctions(int32_t limit) { m_maxIndexedFunctions = limit; }
+
     // ---- repositories and their index ----
     // The key under which the repository of `address` is filed; empty for
     // an empty address or when any step fails.
@@ -53,8 +58,9 @@ public:
     CSMapStringToOb* getIndex(FLRepositoryInfo& info);
     // Fills `index` from the repository's custom-function folder; stops at
     // the first problem: 14593 without handle, a refused call's mapped
-    // status, 14598 for a missing object or an "ExposedInExperts" text that
-    // is no flag, 14594 when memory is short.
+    // status, 14598 for a missing object, an "ExposedInExperts" text that
+    // is no flag or more functions than the limit, 14594 when memory is
+    // short.
     [[nodiscard]] uint32_t loadIndex(FLRepositoryInfo& info, CSMapStringToOb& index);
 
     // Appends every repository key, in table order; 14593 without table.
@@ -136,6 +142,7 @@ private:
         const FLCustomFunctionIndexInfo& indexInfo);
 
     IUnknown* m_repositoryObject;
+    int32_t m_maxIndexedFunctions = DefaultMaxIndexedFunctions;
     std::unique_ptr<CSMapStringToOb> m_repositories;
 };
 

@@ -148,6 +148,20 @@ TEST_F(RepositoryTest, AMissingObjectOrARefusedQueryFailsTheLoad)
     EXPECT_EQ(listed().size(), 1u);
 }
 
+TEST_F(RepositoryTest, AFolderOfMoreFunctionsThanTheLimitIsRefused)
+{
+    for (const char16_t* name : {u"one", u"two", u"three"})
+        repository().store(function(name));
+    FLRepositoryInfo* info = connection().findRepository(Key);
+    ASSERT_NE(info, nullptr);
+    connection().setMaxIndexedFunctions(2);
+    CSMapStringToOb scratch;
+    EXPECT_EQ(connection().loadIndex(*info, scratch), RepositoryStatus::FunctionRefused);
+    EXPECT_EQ(scratch.getCount(), 0);
+    connection().setMaxIndexedFunctions(3);
+    EXPECT_EQ(listed().size(), 3u);
+}
+
 TEST_F(RepositoryTest, AnEmptyFolderIsAnEmptyIndex)
 {
     EXPECT_TRUE(listed().empty());
