@@ -147,6 +147,7 @@ RDReportDocument::~RDReportDocument()
     }
     releaseOwnedObjects();
     m_chartInterface.reset();
+    setRepositoryObject(nullptr);
     if (isTopLevel() && m_application) {
         m_application->removeReportDocument(this);
         m_application->releaseApplication();

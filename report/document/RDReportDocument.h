@@ -387,7 +387,14 @@ public:
     DSMapInterfaceBase* getApplicationMapInterface();
     // The status of a repository failure's HRESULT; 0 for success.
     static uint32_t repositoryStatus(HRESULT result);
-    void reportRepositoryFailure(uint32_t status);
+    // Reports `status` with the thread's COM error description (and source)
+    // as detail.
+    static void reportRepositoryFailure(uint32_t status);
+    // The root document's repository object, from which repository handles
+    // are requested; none unless the host gave one.
+    IUnknown* getRepositoryObject() const;
+    // Kept with a reference of its own on the root document.
+    void setRepositoryObject(IUnknown* repositoryObject);
 
     // ---- events ----
     // Tells the views that the pages must be invalidated (with `regenerate`,
@@ -517,6 +524,8 @@ private:
     FLFormulaState* m_formulaState = nullptr;
     uint16_t m_refreshInProgress = 0;
     std::unique_ptr<DSChartInterface> m_chartInterface;
+    // Counted; only the root document's is used.
+    IUnknown* m_repositoryObject = nullptr;
     uint16_t m_changeFlag = 0;
     RDDesignerHostInterface* m_designerHost = nullptr;
     uint16_t m_parametersChanged = 0;

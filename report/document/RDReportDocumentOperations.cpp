@@ -641,6 +641,20 @@ uint32_t RDReportDocument::repositoryStatus(HRESULT result)
     return RepositoryFailed;
 }
 
+IUnknown* RDReportDocument::getRepositoryObject() const
+{
+    return getTopLevelReportDocument()->m_repositoryObject;
+}
+
+void RDReportDocument::setRepositoryObject(IUnknown* repositoryObject)
+{
+    if (repositoryObject)
+        repositoryObject->AddRef();
+    if (m_repositoryObject)
+        m_repositoryObject->Release();
+    m_repositoryObject = repositoryObject;
+}
+
 void RDReportDocument::reportRepositoryFailure(uint32_t status)
 {
     CString message;
