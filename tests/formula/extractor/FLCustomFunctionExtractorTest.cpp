@@ -4,6 +4,7 @@
 // blank put in where an argument name would run into a neighbouring word.
 #include "formula/extractor/FLCustomFunctionExtractor.h"
 #include "formula/names/FormulaReservedWords.h"
+#include "formula/parser/FLTovrinParser.h"
 #include "tests/formula/renamers/RenamerTestSupport.h"
 #include "tests/report/FormulaServicesDouble.h"
 
@@ -34,6 +35,11 @@ protected:
         m_amount = FindFieldByFormulaName(m_report.fields, u"Orders.Amount");
         m_region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
         m_naming = std::make_unique<NamingEnvironment>(m_report.fields);
+        auto* dates = new RDPromptingVarFieldDefinition(m_report.fields, u"Dates", 2, RDFieldDefinition::DateType);
+        dates->setEnableMultipleValues(1);
+        dates->setDiscreteOrRangeKind(0, 1, 0);
+        ASSERT_TRUE(m_report.fields->addField(dates));
+        m_dates = dates;
     }
 
     // A formula in use whose compile finds `fields` and the variable flags.
@@ -66,6 +72,7 @@ protected:
     RDFieldDefinitionInterface* m_paid = nullptr;
     RDFieldDefinitionInterface* m_amount = nullptr;
     RDFieldDefinitionInterface* m_region = nullptr;
+    RDFieldDefinitionInterface* m_dates = nullptr;
     std::unique_ptr<NamingEnvironment> m_naming;
 };
 
@@ -74,49 +81,67 @@ struct TextCase {
     uint32_t syntax;
     const char16_t* text;
     // Fields the compiled formula refers to: a Amount, r Region, p Paid,
-    // t the custom function Tax.
+    // d a parameter of several date ranges, t the custom function Tax.
     const char* fields;
     const char16_t* functionText;
     const char16_t* callText;
 };
 
 const TextCase kTextCases[] = {
-    {"one field", 0, u"{Orders.Amount} * 2", "a", u"Function  (numberVar v1)\r\nv1 * 2", u"Double ({Orders.Amount})"},
+    {"one field", 0, u"{Orders.Amount} * 2", "a", u"Function  (numberVar v1)\r\nv1 * 2", u"Twice ({Orders.Amount})"},
     {"two fields and a custom function that stays a call", 0, u"Tax({Orders.Amount}) & {Orders.Region}", "atr",
-        u"Function  (numberVar v1, stringVar v2)\r\nTax(v1) & v2", u"Double ({Orders.Amount}, {Orders.Region})"},
+        u"Function  (numberVar v1, stringVar v2)\r\nTax(v1) & v2", u"Twice ({Orders.Amount}, {Orders.Region})"},
     {"a reference between two words gets a blank on each side", 0, u"if not{Orders.Paid}then 1 else 2", "p",
-        u"Function  (booleanVar v1)\r\nif not v1 then 1 else 2", u"Double ({Orders.Paid})"},
+        u"Function  (booleanVar v1)\r\nif not v1 then 1 else 2", u"Twice ({Orders.Paid})"},
     {"a literal and a comment keep the braced name", 0, u"{Orders.Region} & \"{Orders.Region}\" // {Orders.Region}",
         "r", u"Function  (stringVar v1)\r\nv1 & \"{Orders.Region}\" // {Orders.Region}",
-        u"Double ({Orders.Region})"},
+        u"Twice ({Orders.Region})"},
     {"Basic: the result variable becomes the function's name", 1, u"Formula = {Orders.Amount} * 2", "a",
-        u"Function Double (v1 As Number)\r\nDouble = v1 * 2\r\nEnd Function\r\n",
-        u"formula = Double ({Orders.Amount})"},
+        u"Function Twice (v1 As Number)\r\nTwice = v1 * 2\r\nEnd Function\r\n",
+        u"formula = Twice ({Orders.Amount})"},
     {"Basic: word joins and the result variable in any case", 1,
         u"If Not{Orders.Paid}Then formula = {Orders.Region} Else FORMULA = \"Formula\"", "pr",
-        u"Function Double (v1 As Boolean, v2 As String)\r\n"
-        u"If Not v1 Then Double = v2 Else Double = \"Formula\"\r\nEnd Function\r\n",
-        u"formula = Double ({Orders.Paid}, {Orders.Region})"},
+        u"Function Twice (v1 As Boolean, v2 As String)\r\n"
+        u"If Not v1 Then Twice = v2 Else Twice = \"Formula\"\r\nEnd Function\r\n",
+        u"formula = Twice ({Orders.Paid}, {Orders.Region})"},
+    {"a range array argument", 0, u"CurrentDate in {?Dates}", "d",
+        u"Function  (dateVar range array v1)\r\nCurrentDate in v1", u"Twice ({?Dates})"},
+    {"Basic: a range array argument", 1, u"Formula = CurrentDate In {?Dates}", "d",
+        u"Function Twice (v1 ()  As Date Range)\r\nTwice = CurrentDate In v1\r\nEnd Function\r\n",
+        u"formula = Twice ({?Dates})"},
 };
 
 TEST_F(ExtractorTest, BuildsTheFunctionAndCallTextsOfBothSyntaxes)
 {
+    RDCustomFunctionFieldDefinition* twice = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Twice", twice), Status::Ok);
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(c.what);
         std::vector<RDFieldDefinitionInterface*> fields;
         for (const char* f = c.fields; *f; ++f)
-            fields.push_back(*f == 'a' ? m_amount : *f == 'r' ? m_region : *f == 'p' ? m_paid : m_function);
+            fields.push_back(*f == 'a'   ? m_amount
+                             : *f == 'r' ? m_region
+                             : *f == 'p' ? m_paid
+                             : *f == 'd' ? m_dates
+                                         : m_function);
         FLCustomFunctionExtractor extractor(m_environment.get(), formula(c.text, c.syntax, fields));
         ASSERT_TRUE(extractor.prepare());
         ASSERT_EQ(extractor.getStatus(), 0u);
         EXPECT_EQ(extractor.getSyntax(), c.syntax);
-        extractor.setFunctionName(u"Double");
+        extractor.setFunctionName(u"Twice");
         CString functionText;
         CString callText;
         ASSERT_EQ(extractor.buildFunctionText(functionText), 0u);
         ASSERT_EQ(extractor.buildCallText(callText), 0u);
         EXPECT_EQ(utf8(functionText), utf8(c.functionText));
         EXPECT_EQ(utf8(callText), utf8(c.callText));
+        // The function text is one the parser reads as the function's own.
+        twice->setFormulaText(functionText, c.syntax);
+        FLFormulaParser parser(m_environment.get());
+        ASSERT_TRUE(parser.init());
+        FLNodePtr tree;
+        EXPECT_EQ(parser.parse(twice, tree), 0u);
+        ClearCurrentError();
     }
 }
 
