@@ -97,11 +97,13 @@ public:
     static CString renameInFormulaText(const CString& text, const CString& oldName, const CString& newName,
         bool prefixOnly);
 
-    // Rewrites the references to a renamed field of `kind` (1 formula,
-    // 5 parameter, 9 running total, 10 SQL expression) in the report's
-    // selection formulas (use kinds 1, 2, 10) and every formula field:
-    // {@old} becomes {@new} (? # % for the other kinds), found ignoring
-    // case. Equal names and other kinds change nothing.
+    // Rewrites the references to a renamed field of `kind` (0 table alias,
+    // 1 formula, 5 parameter, 9 running total, 10 SQL expression) in the
+    // report's selection formulas (use kinds 1, 2, 10) and every formula
+    // field through the formula services: {@old} becomes {@new} (? # %
+    // for the other kinds, "{old." for a table alias), found ignoring case.
+    // Only texts that change are stored again. Equal names and other kinds
+    // change nothing.
     virtual void renameReferences(const CString& oldName, const CString& newName, int32_t kind) = 0;
 
     // The self-describing form of the legacy archive: the field is found,

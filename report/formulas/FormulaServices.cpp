@@ -73,6 +73,25 @@ FormulaCompileResult scanFieldNames(const CString& text, uint32_t syntax, std::v
     return {};
 }
 
+// Every occurrence of `pattern`, ignoring case, left to right; replaced
+// text is not searched again.
+CString replaceIgnoringCase(const CString& text, const CString& pattern, const CString& replacement)
+{
+    CString result;
+    const int32_t length = pattern.GetLength();
+    int32_t position = 0;
+    for (int32_t at = 0; at + length <= text.GetLength();) {
+        if (text.Mid(at, length).CompareNoCase(pattern) == 0) {
+            result += text.Mid(position, at - position) + replacement;
+            at += length;
+            position = at;
+        } else {
+            ++at;
+        }
+    }
+    return result + text.Mid(position);
+}
+
 // Built-in engines: no variables to keep, nothing to store.
 class BuiltInEngines final : public FormulaEngines {
 public:
@@ -192,6 +211,21 @@ uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formu
     return 0;
 }
 
+bool FormulaServices::renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName,
+    const CString& newName, int32_t kind, CString& rewritten)
+{
+    CString oldForm;
+    CString newForm;
+    if (oldName == newName || !FieldReferenceForms(kind, oldName, newName, oldForm, newForm))
+        return false;
+    const CString& text = formula.getFormulaText();
+    CString result = replaceIgnoringCase(text, oldForm, newForm);
+    if (result == text)
+        return false;
+    rewritten = result;
+    return true;
+}
+
 uint32_t FormulaServices::evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource*,
     FormulaDefaultValue*, uint32_t, uint32_t, FormulaValue& value)
 {
@@ -229,4 +263,35 @@ RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface
         }
     }
     return nullptr;
+}
+
+bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& newName, CString& oldForm,
+    CString& newForm)
+{
+    char16_t mark = 0;
+    switch (kind) {
+    case RDFieldDefinitionInterface::DatabaseKind:
+        oldForm = CString(u"{") + oldName + u".";
+        newForm = CString(u"{") + newName + u".";
+        return true;
+    case RDFieldDefinitionInterface::FormulaKind:
+        mark = u'@';
+        break;
+    case RDFieldDefinitionInterface::ParameterKind:
+        mark = u'?';
+        break;
+    case RDFieldDefinitionInterface::RunningTotalKind:
+        mark = u'#';
+        break;
+    case RDFieldDefinitionInterface::SQLExpressionKind:
+        mark = u'%';
+        break;
+    default:
+        return false;
+    }
+    CString open(u"{");
+    open += mark;
+    oldForm = open + oldName + u"}";
+    newForm = open + newName + u"}";
+    return true;
 }

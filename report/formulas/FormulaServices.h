@@ -143,6 +143,16 @@ public:
     // matches when it reads "first = second" apart from blanks and case.
     [[nodiscard]] virtual uint32_t removeComparisonTerms(const CString& text, uint32_t syntax, const CString& first,
         const CString& second, CString& rewritten);
+    // Rewrites the references to a field of `kind` renamed from `oldName`
+    // to `newName` in the text of `formula` (its syntax, the fields of its
+    // field manager): the braced forms of FieldReferenceForms. True, with
+    // the whole new text in `rewritten`, when the text changed; false for
+    // equal names, kinds without a form and texts without a reference. By
+    // default every occurrence of the old form is replaced, found ignoring
+    // case left to right, wherever it stands: string literals and comments
+    // too.
+    virtual bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName,
+        const CString& newName, int32_t kind, CString& rewritten);
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
@@ -168,6 +178,14 @@ FormulaServices& GetFormulaServices();
 FormulaServices* SetFormulaServices(FormulaServices* services);
 // The built-in services, for services that add to them.
 FormulaServices& GetBuiltInFormulaServices();
+
+// The braced forms in which formulas name a field of `kind` that is
+// renamed: "{" + old + "." and "{" + new + "." for kind 0 (a table alias,
+// the start of a database field's name), "{@old}" and "{@new}" for kind 1
+// (formula), and the same with "?" (5, parameter), "#" (9, running total)
+// and "%" (10, SQL expression). False, forms untouched, for other kinds.
+bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& newName, CString& oldForm,
+    CString& newForm);
 
 // The field of the report whose formula name (prefix included, without
 // braces) equals `name` without regard to case; none when there is none.

@@ -107,6 +107,41 @@ TEST_F(FormulaServicesTest, FieldsAreFoundByTheirFormulaNames)
     EXPECT_EQ(FindFieldByFormulaName(nullptr, u"@Total"), nullptr);
 }
 
+struct TextualRenameCase {
+    const char* what;
+    int32_t kind;
+    const char16_t* text;
+    // None when nothing changes.
+    const char16_t* expected;
+};
+
+TEST_F(FormulaServicesTest, TheBuiltInRenameOfReferencesReplacesEveryBracedFormAndSaysWhetherTheTextChanged)
+{
+    const TextualRenameCase cases[] = {
+        {"formula, in any case and inside a literal", RDFieldDefinitionInterface::FormulaKind,
+            u"{@old} + \"{@Old}\" + {@Older}", u"{@New} + \"{@New}\" + {@Older}"},
+        {"parameter", RDFieldDefinitionInterface::ParameterKind, u"{?Old} + {@Old}", u"{?New} + {@Old}"},
+        {"running total", RDFieldDefinitionInterface::RunningTotalKind, u"{#Old}", u"{#New}"},
+        {"SQL expression", RDFieldDefinitionInterface::SQLExpressionKind, u"{%Old}", u"{%New}"},
+        {"table alias", RDFieldDefinitionInterface::DatabaseKind, u"{Old.Amount} + {Older.Amount}",
+            u"{New.Amount} + {Older.Amount}"},
+        {"no reference", RDFieldDefinitionInterface::FormulaKind, u"{?Old} + 1", nullptr},
+        {"a kind without a braced form", RDFieldDefinitionInterface::CustomFunctionKind, u"Old(1)", nullptr},
+    };
+    for (const TextualRenameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_total->setFormulaText(c.text, 0);
+        CString rewritten(u"untouched");
+        const bool changed =
+            GetBuiltInFormulaServices().renameFieldReferences(*m_total, u"Old", u"New", c.kind, rewritten);
+        EXPECT_EQ(changed, c.expected != nullptr);
+        EXPECT_EQ(rewritten.ToUtf8(), CString(c.expected ? c.expected : u"untouched").ToUtf8());
+    }
+    m_total->setFormulaText(u"{@Old}", 0);
+    CString rewritten;
+    EXPECT_FALSE(GetBuiltInFormulaServices().renameFieldReferences(*m_total, u"Old", u"Old", 1, rewritten));
+}
+
 TEST_F(FormulaServicesTest, TheBuiltInEnginesKeepNoVariables)
 {
     RDReportFormulaInterface formulaInterface(m_report.definition);
