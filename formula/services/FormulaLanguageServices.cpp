@@ -4,7 +4,10 @@
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/interpreter/EvaluateCompiledFormula.h"
+#include "formula/renamers/FieldReferenceRenaming.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaEngines.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -119,7 +122,24 @@ std::unique_ptr<FormulaEngines> FormulaLanguageServices::createEngines(FLFormula
 
 FLFormulaState* FormulaLanguageServices::createFormulaState(int32_t kind)
 {
-    return GetBuiltInFormulaServices().createFormulaState(kind);
+    return CreateFormulaState(kind);
+}
+
+uint32_t FormulaLanguageServices::evaluateFormula(const RDFieldDefinitionInterface& formula,
+    FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value)
+{
+    return EvaluateCompiledFormula(formula, context, defaultValue, a, b, value);
+}
+
+bool FormulaLanguageServices::renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName,
+    const CString& newName, int32_t kind, CString& rewritten)
+{
+    if (FLFormulaInterface* environment = FindFormulaEnvironment(formula))
+        return RenameFieldReferences(environment, &formula, formula.getFormulaText(), formula.getSyntax(), oldName,
+            newName, kind, rewritten);
+    FieldManagerFormulaInterface environment(formula.getFieldManagerInterface());
+    return RenameFieldReferences(&environment, &formula, formula.getFormulaText(), formula.getSyntax(), oldName,
+        newName, kind, rewritten);
 }
 
 void installFormulaLanguage()

@@ -4,10 +4,12 @@
 // their report document (or, for a formula of no document, against the
 // fields of its field manager).
 //
-// The engines are the formula language's: a report's variable manager is
-// the one its formulas declare their variables in. Not the formula
-// language's yet, and so the built-in services' answers: finding the
-// fields a text names, variable states, and running formulas.
+// The engines and variable states are the formula language's: a report's
+// variable manager is the one its formulas declare their variables in.
+// Compiled formulas run in the formula interpreter, and renamed fields are
+// renamed where the parse tree holds a reference to them. Not the formula
+// language's yet, and so the built-in services' answer: finding the fields
+// a text names.
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
@@ -26,6 +28,10 @@ public:
     std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
         uint32_t& status) override;
     FLFormulaState* createFormulaState(int32_t kind) override;
+    [[nodiscard]] uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,
+        FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value) override;
+    bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName, const CString& newName,
+        int32_t kind, CString& rewritten) override;
 };
 
 // The formula environment in which `formula` compiles: its report
