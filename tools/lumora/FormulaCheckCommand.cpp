@@ -11,6 +11,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/RDReportFormulaInterface.h"
+#include "tools/lumora/FormulaCommandErrors.h"
 #include "tools/lumora/ReportHost.h"
 
 #include <cstdio>
@@ -40,30 +41,6 @@ const char* scopeName(uint32_t scope)
     case FLScope::Global: return "global";
     default: return "local";
     }
-}
-
-// "id start end message" of the current formula error, or of `status`.
-std::string describeError(uint32_t status)
-{
-    const CSErrorInfoRef chain = GetCurrentError();
-    const FLFormulaErrorInfo* record = AsFormulaErrorInfo(chain.get());
-    std::string text = std::to_string(status) + " ";
-    if (record) {
-        text += std::to_string(record->getStart()) + " " + std::to_string(record->getEnd()) + " "
-            + record->getMessage().ToUtf8();
-    } else {
-        text += "0 0 " + FormatErrorMessage(status, CString()).ToUtf8();
-    }
-    (void)ClearCurrentError();
-    return text;
-}
-
-// Running out of memory is the host's failure, not the formula's.
-int refuseForMemory()
-{
-    (void)ClearCurrentError();
-    std::fputs("lumora: formula check: Memory full. (14594)\n", stderr);
-    return 1;
 }
 
 void printFlags(const FLCompileFlags& flags)
@@ -111,7 +88,7 @@ uint32_t listReportFormula(RDFieldDefinitionInterface* formula, void* environmen
         ? compiler.compileThrough(request.entry(), request, request.valueType, compilation)
         : ReportError(Status::MemoryFull);
     if (status) {
-        std::printf("%s: %s\n", name.c_str(), describeError(status).c_str());
+        std::printf("%s: %s\n", name.c_str(), DescribeFormulaError(status).c_str());
         return 0;
     }
     std::printf("%s: %s, length %u\n", name.c_str(), fieldTypeName(compilation.valueType),
@@ -123,13 +100,13 @@ int checkIn(FLFormulaInterface* environment, const std::string& text, bool basic
 {
     FLFormCompiler compiler(environment, nullptr);
     if (!compiler.init())
-        return refuseForMemory();
+        return RefuseFormulaCommandForMemory("check");
     FormulaCompilation compilation;
     const FLCompileRequest request = FLCompileRequest::ofText(CString::FromUtf8(text), basic ? 1 : 0);
     if (const uint32_t status = compiler.compile(request, compilation)) {
         if (status == Status::MemoryFull)
-            return refuseForMemory();
-        std::printf("%s\n", describeError(status).c_str());
+            return RefuseFormulaCommandForMemory("check");
+        std::printf("%s\n", DescribeFormulaError(status).c_str());
         return 1;
     }
     std::printf("result: %s, length %u\n", fieldTypeName(compilation.valueType),

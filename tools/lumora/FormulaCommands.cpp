@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tools/lumora/FormulaCheckCommand.h"
+#include "tools/lumora/FormulaEvalCommand.h"
 #include "tools/lumora/ReportHost.h"
 
 #include <cstdio>
@@ -27,7 +28,12 @@ const char* const FormulaCommandsHelp =
     "                  flags, the fields and variables it refers to, or the first\n"
     "                  error as 'id start end message'; with a report, its\n"
     "                  formulas are compiled and listed first and TEXT may name\n"
-    "                  its fields\n";
+    "                  its fields\n"
+    "  formula eval TEXT [--basic] [--report FILE] [--print-date YYYY-MM-DD]\n"
+    "                  compile and evaluate TEXT and print its value as\n"
+    "                  'kind: value', or the first error as 'id start end\n"
+    "                  message'; with a report TEXT may name its fields, whose\n"
+    "                  database fields read as null\n";
 
 namespace {
 
@@ -35,7 +41,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: lumora formula disasm HEX\n"
                          "       lumora formula parse TEXT [--basic]\n"
-                         "       lumora formula check TEXT [--basic] [--report FILE]\n");
+                         "       lumora formula check TEXT [--basic] [--report FILE]\n"
+                         "       lumora formula eval TEXT [--basic] [--report FILE] [--print-date YYYY-MM-DD]\n");
     return 2;
 }
 
@@ -120,6 +127,26 @@ bool RunFormulaCommand(int argc, char** argv, int& exitCode)
             }
         }
         exitCode = CheckFormulaText(argv[3], basic, report);
+        return true;
+    }
+    if (argc >= 4 && std::string(argv[2]) == "eval") {
+        bool basic = false;
+        std::string report;
+        std::string printDate;
+        for (int i = 4; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "--basic" && !basic) {
+                basic = true;
+            } else if (option == "--report" && report.empty() && i + 1 < argc) {
+                report = argv[++i];
+            } else if (option == "--print-date" && printDate.empty() && i + 1 < argc) {
+                printDate = argv[++i];
+            } else {
+                exitCode = usage();
+                return true;
+            }
+        }
+        exitCode = EvaluateFormulaText(argv[3], basic, report, printDate);
         return true;
     }
     if (argc < 4 || std::string(argv[2]) != "disasm") {

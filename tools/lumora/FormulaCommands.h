@@ -1,6 +1,6 @@
 #pragma once
 // The host's formula commands: formula disasm, formula parse, formula
-// check.
+// check, formula eval.
 
 // The lines `lumora help` shows for these commands.
 extern const char* const FormulaCommandsHelp;

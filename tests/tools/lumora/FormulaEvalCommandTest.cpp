@@ -1,0 +1,84 @@
+// `lumora formula eval`: a text compiled and run on its own, against a
+// saved report's formulas, or refused with its error, its span and the
+// exit code that says why.
+#include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormulaEvalCommandTest : public ::testing::Test {
+protected:
+    int run(const std::string& arguments, std::string& output) const
+    {
+        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' formula eval "
+            + arguments + " 2>&1";
+        return RunForOutput(line, output);
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(FormulaEvalCommandTest, EveryKindOfValueIsPrintedWithItsKind)
+{
+    const struct {
+        const char* arguments;
+        const char* printed;
+    } rows[] = {
+        {"'1 + 2 * 3'", "number: 7\n"},
+        {"'$1.25 * 2'", "currency: 2.5\n"},
+        {"\"'a' & 'b'\"", "string: ab\n"},
+        {"'true and not false'", "boolean: True\n"},
+        {"'#2005-01-31# + 1'", "dateTime: 2005-02-01 00:00:00\n"},
+        {"'[10, 20, 30][2]'", "number: 20\n"},
+        {"'numbervar s := 0; numbervar i; for i := 1 to 10 do s := s + i; s'", "number: 55\n"},
+        {"'Formula = 3 * 4' --basic", "number: 12\n"},
+    };
+    for (const auto& row : rows) {
+        std::string output;
+        EXPECT_EQ(run(row.arguments, output), 0) << row.arguments << "\n" << output;
+        EXPECT_EQ(output, row.printed) << row.arguments;
+    }
+}
+
+TEST_F(FormulaEvalCommandTest, FailuresAreTheFormulasOrTheCommandLines)
+{
+    std::string output;
+    EXPECT_EQ(run("'7 + 1/0'", output), 1);
+    EXPECT_EQ(output, "29314 4 7 Division by zero.\n");
+    EXPECT_EQ(run("'1 +'", output), 1);
+    EXPECT_EQ(output.substr(0, 10), "29133 3 3 ") << output;
+    EXPECT_EQ(run("1 --print-date 2005-02-30", output), 2);
+    EXPECT_NE(output.find("no date of the form YYYY-MM-DD"), std::string::npos) << output;
+    EXPECT_EQ(run("1 --report", output), 2);
+}
+
+TEST_F(FormulaEvalCommandTest, AReportsFieldsWithoutAValueReadAsNull)
+{
+    const fs::path path = m_folder.path() / "formulas.rpt";
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+        ASSERT_TRUE(fields->addField(new RDPromptingVarFieldDefinition(fields, u"Region", 1, RDFieldDefinition::StringType)));
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+    }
+    std::string output;
+    EXPECT_EQ(run("\"{?Region} & 'x'\" --report '" + path.string() + "'", output), 0) << output;
+    EXPECT_EQ(output, "null\n") << "a null field stops the formula";
+    EXPECT_EQ(run("'{?Missing} * 7' --report '" + path.string() + "'", output), 1);
+    EXPECT_EQ(output.substr(0, 6), "29134 ") << output;
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "tools/lumora/FormulaCommandErrors.h"
+
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+
+#include <cstdio>
+
+std::string DescribeFormulaError(uint32_t status)
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    const FLFormulaErrorInfo* record = AsFormulaErrorInfo(chain.get());
+    std::string text = std::to_string(status) + " ";
+    if (record) {
+        text += std::to_string(record->getStart()) + " " + std::to_string(record->getEnd()) + " "
+            + record->getMessage().ToUtf8();
+    } else {
+        text += "0 0 " + FormatErrorMessage(status, CString()).ToUtf8();
+    }
+    (void)ClearCurrentError();
+    return text;
+}
+
+int RefuseFormulaCommandForMemory(const char* command)
+{
+    (void)ClearCurrentError();
+    std::fprintf(stderr, "lumora: formula %s: Memory full. (14594)\n", command);
+    return 1;
+}
