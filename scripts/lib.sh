@@ -5,7 +5,7 @@ set -euo pipefail
 LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages every build needs.
-LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev)
+LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev)
 # Packages the test build needs in addition.
 LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric)
 
