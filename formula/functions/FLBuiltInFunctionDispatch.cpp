@@ -6,8 +6,13 @@
 #include "formula/functions/datetime/FLDateTimeFunctions.h"
 #include "formula/functions/financial/FinancialFunctions.h"
 #include "formula/interpreter/RndFunction.h"
+#include "formula/userfunctions/FLUserFunctionManager.h"
 
 namespace {
+
+// "ufmanager.dll is not found.": a report without engines has no
+// library functions to call.
+constexpr uint32_t UserFunctionManagerMissing = 31685;
 
 // Function ids, as the built-in function name table numbers them.
 namespace Id {
@@ -72,8 +77,7 @@ bool isFamilyId(uint16_t id)
            within(id, Id::CDate, Id::Timer) || within(id, Id::Hour, Id::DayOfWeek) || // dates and times
            within(id, Id::Length, Id::AscW) ||                                     // strings, conversion, UBound
            within(id, Id::NextNBusinessDays, Id::LastYearYTD) ||                   // calendar, date ranges
-           id == Id::Color || within(id, Id::DefaultAttribute, Id::GridRowColumnValue) || // format formulas
-           id == Id::UserLibraryFunction;                                          // user function libraries
+           id == Id::Color || within(id, Id::DefaultAttribute, Id::GridRowColumnValue); // format formulas
 }
 
 } // namespace
@@ -88,6 +92,11 @@ uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environmen
     const uint16_t id = call.getFunctionId();
     if (id == Id::Rnd)
         return environment.random ? CallRnd(call, *environment.random) : call.raiseError(FormulaError::BadFormulaCode);
+    if (id == Id::UserLibraryFunction) {
+        if (!environment.userFunctions)
+            return call.raiseError(UserFunctionManagerMissing);
+        return environment.userFunctions->callFunction(environment.userFunctionIndex, call);
+    }
     if (!isFamilyId(id))
         return call.raiseError(FormulaError::BadFormulaCode);
     if (FLBuiltInFunction function = findFamilyFunction(id)) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class FLRandomNumberGenerator;
+class FLUserFunctionManager;
 
 // What some functions need of the evaluator beyond their arguments.
 struct FLCallEnvironment {
@@ -17,6 +18,10 @@ struct FLCallEnvironment {
     FLRandomNumberGenerator* random = nullptr;
     // Set to 1 by a function that ends the formula with a null result.
     uint16_t* stopFlag = nullptr;
+    // For a call of a user-library function: the report's manager (none
+    // when the report has no engines) and the function's index in it.
+    FLUserFunctionManager* userFunctions = nullptr;
+    uint16_t userFunctionIndex = 0;
 };
 
 // 1 with the call's result set (or the stop flag set), 0 with one error

@@ -20,6 +20,7 @@
 #include <span>
 
 class FLFormulaInterface;
+class FLUserFunctionManager;
 struct FLFormattingContext;
 class RDReportAlert;
 
@@ -112,8 +113,12 @@ private:
     [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
     [[nodiscard]] uint32_t pushAlertMessage(const RDReportAlert* alert);
-    [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, const void* customFunction);
-    [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count);
+    [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex,
+        const void* customFunction);
+    [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex);
+    // The user function manager of the report the formula runs for; none
+    // without one.
+    FLUserFunctionManager* userFunctionManager() const;
     [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);

@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FLFormulaInterface.h"
 
 namespace {
 
@@ -24,22 +25,27 @@ uint32_t failedCallStatus()
 
 } // namespace
 
-uint32_t FLEvaluator::call(uint16_t functionId, uint16_t count, const void* customFunction)
+uint32_t FLEvaluator::call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex, const void* customFunction)
 {
     if (const uint32_t status = requireValues(count))
         return status;
     if (functionId == CustomFunctionId)
         return callCustomFunction(count, customFunction);
-    return callBuiltIn(functionId, count);
+    return callBuiltIn(functionId, count, userFunctionIndex);
 }
 
-uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count)
+FLUserFunctionManager* FLEvaluator::userFunctionManager() const
+{
+    return m_context ? m_context->getUserFunctionManager() : nullptr;
+}
+
+uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex)
 {
     const int16_t first = static_cast<int16_t>(m_top - count + 1);
     FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
                                 m_pool.getSpanEnd());
     functionCall.setFormattingContext(m_formatting);
-    FLCallEnvironment environment{&m_random, &m_stop};
+    FLCallEnvironment environment{&m_random, &m_stop, userFunctionManager(), userFunctionIndex};
     for (int16_t i = 1; i <= ArgumentPadding; ++i)
         m_stack[m_top + i] = &m_missingArgument;
     const uint16_t done = CallBuiltInFunction(functionCall, environment);

@@ -335,7 +335,7 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
     }
     case opCall:
         return call(static_cast<uint16_t>(operands[0].integer), static_cast<uint16_t>(operands[1].integer),
-                    refOf(operands[3]));
+                    static_cast<uint16_t>(operands[2].integer), refOf(operands[3]));
     case opMakeArray:
         return makeArrayFromStack(static_cast<uint16_t>(operands[0].integer),
                                   static_cast<uint16_t>(operands[1].integer));

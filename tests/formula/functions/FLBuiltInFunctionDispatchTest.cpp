@@ -81,8 +81,10 @@ TEST_F(FLBuiltInFunctionDispatchTest, FamilyIdsReachTheirFunctions)
 
 TEST_F(FLBuiltInFunctionDispatchTest, AFamilyIdWithoutAFunctionInTheBuildSaysSo)
 {
-    // Calls of user function library functions are not part of the build.
-    EXPECT_EQ(dispatch(344), FLFunctionNotBuiltStatus);
+    // ToWords waits for its family's conversion to words.
+    EXPECT_EQ(dispatch(163), FLFunctionNotBuiltStatus);
+    // A library call without the report's function manager.
+    EXPECT_EQ(dispatch(344), 31685u);
     CString text;
     ASSERT_TRUE(text.LoadString(FLFunctionNotBuiltStatus));
     EXPECT_FALSE(text.IsEmpty());

@@ -131,7 +131,7 @@ TEST_F(FLEvaluatorCallTest, ABuiltInFunctionsResultReplacesItsArguments)
 
     Code library;
     library.number(1).call(344, 1).op(opEnd);
-    EXPECT_EQ(evaluate(library), FLFunctionNotBuiltStatus);
+    EXPECT_EQ(evaluate(library), 31685u) << "a report without engines has no library to call";
 }
 
 class FLEvaluatorAlertTest : public FLEvaluatorCallTest {

@@ -1,5 +1,6 @@
 #include "engines/ufmanager/UFManagerApi.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/functions/FLFunctionCall.h"
 #include "formula/state/FLUFLState.h"
 #include "formula/userfunctions/UserFunctionErrors.h"
@@ -75,7 +76,11 @@ protected:
         ClearCurrentError();
         FLFunctionCall functionCall(m_pool, &m_interface, UserFunctionCallId, arguments.data(),
             static_cast<uint16_t>(arguments.size()), 3, 9);
-        const uint16_t done = m_manager.callFunction(indexOf(m_manager, name), functionCall);
+        // Through the dispatch, as the interpreter makes a library call.
+        FLCallEnvironment environment;
+        environment.userFunctions = &m_manager;
+        environment.userFunctionIndex = indexOf(m_manager, name);
+        const uint16_t done = CallBuiltInFunction(functionCall, environment);
         FLEvalValue* result = functionCall.takeResult();
         status = done ? 0 : GetCurrentError().getCode();
         EXPECT_EQ(done == 1, result != nullptr);
