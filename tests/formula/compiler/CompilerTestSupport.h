@@ -1,9 +1,9 @@
 #pragma once
 // A report with fields of every kind the compiler types, a test double of
-// the report environment that finds them by formula name, and a working
-// compiler whose function calls know only the three evaluation-time
-// functions (the real call rules come later). Referenced formulas compile
-// on demand through the same compiler and environment.
+// the report environment that finds them by formula name and makes its
+// special and summary fields through the report's field manager, and the
+// working compiler. Referenced formulas compile on demand through the same
+// compiler and environment.
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "formula/compiler/FLFormCompiler.h"
@@ -25,13 +25,20 @@ namespace compilertest {
 // answers a test sets.
 class CompilerEnvironment : public FLFormulaInterface {
 public:
-    explicit CompilerEnvironment(const RDFieldManagerInterface* fields) : m_fields(fields) {}
+    explicit CompilerEnvironment(RDFieldManagerInterface* fields) : m_fields(fields) {}
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
         RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fields, name);
         field = found ? found->asFieldDefinition() : nullptr;
         return field ? 0 : 29134;
+    }
+    uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field) override
+    {
+        RDFieldDefinitionInterface* special = nullptr;
+        const uint32_t status = m_fields->getSpecialField(kind, special);
+        field = special ? special->asFieldDefinition() : nullptr;
+        return status;
     }
     bool isConstantOverAlertGroup(RDFieldDefinitionInterface*, const RDFieldDefinitionSet&) override
     {
@@ -46,32 +53,7 @@ public:
     bool constantForOtherFormulas = true;
 
 private:
-    const RDFieldManagerInterface* m_fields;
-};
-
-// Knows the calls BeforeReadingRecords, WhileReadingRecords and
-// WhilePrintingRecords: each asks for its evaluation time and is a boolean.
-class TimeCallsCompiler : public FLFormCompiler {
-public:
-    using FLFormCompiler::FLFormCompiler;
-
-    bool checkFunctionCall(NodeSlot slot) override
-    {
-        FLParseTreeNode* call = slot.get();
-        const FLParseTreeNode* name = call->getFirst();
-        const CString text = name ? name->getText() : CString();
-        uint32_t time = 0;
-        if (text.CompareNoCase(u"BeforeReadingRecords") == 0)
-            time = FLEvaluationTime::BeforeReadingRecords;
-        else if (text.CompareNoCase(u"WhileReadingRecords") == 0)
-            time = FLEvaluationTime::WhileReadingRecords;
-        else if (text.CompareNoCase(u"WhilePrintingRecords") == 0)
-            time = FLEvaluationTime::WhilePrintingRecords;
-        else
-            return FLFormCompiler::checkFunctionCall(slot);
-        call->setValueType(FLType::Boolean);
-        return askEvaluationTime(time, call);
-    }
+    RDFieldManagerInterface* m_fields;
 };
 
 // Runs the entry of the request's use kind on `compiler`.
@@ -95,7 +77,7 @@ public:
     uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry, int32_t,
         FormulaCompilation& compilation) override
     {
-        TimeCallsCompiler compiler(m_environment, FLFormCompiler::active());
+        FLFormCompiler compiler(m_environment, FLFormCompiler::active());
         EXPECT_TRUE(compiler.init());
         return runEntry(compiler, FLCompileRequest::of(formula), compilation);
     }
@@ -154,7 +136,7 @@ protected:
 
     Outcome run(const FLCompileRequest& request)
     {
-        TimeCallsCompiler compiler(environment.get(), nullptr);
+        FLFormCompiler compiler(environment.get(), nullptr);
         EXPECT_TRUE(compiler.init());
         Outcome outcome;
         outcome.status = runEntry(compiler, request, outcome.compilation);
