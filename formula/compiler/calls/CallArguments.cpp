@@ -184,6 +184,9 @@ bool FLCallChecker::dispatch(uint32_t id)
     case 176: return checkUBound();
     case 185: return checkIsBusinessDay();
     case 230: return checkColor();
+    case 321: return checkDefaultAttribute();
+    case 322: return checkCurrentFieldValue();
+    case 323: return checkGridRowColumnValue();
     default: break;
     }
     double value = 0;

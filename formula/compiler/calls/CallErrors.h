@@ -8,5 +8,11 @@ constexpr uint32_t FieldRequired = 29208;
 constexpr uint32_t SpecialFieldNotCreated = 29215;
 constexpr uint32_t TooManyArguments = 29216;
 constexpr uint32_t NoPreviousOrNextValue = 29229;
+constexpr uint32_t FormatFormulaMessage = 29242;
+constexpr uint32_t GroupNameNotCreated = 29243;
+constexpr uint32_t OnlyInFormatFormulas = 29257;
+constexpr uint32_t OnlyInFieldFormatFormulas = 29258;
+constexpr uint32_t NotAGridGroup = 29265;
 constexpr uint32_t NotInCustomFunction = 29266;
+constexpr uint32_t AlertNotFound = 29271;
 } // namespace CallError

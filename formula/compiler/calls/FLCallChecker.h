@@ -6,14 +6,17 @@
 // ordinary functions' signatures (OrdinaryFunctions.cpp), ToText and InStr
 // (TextFunctionRules.cpp), the named constants (NamedConstants.cpp), the
 // functions a custom function may not call (CustomFunctionRestrictions.cpp),
-// the evaluation-time and record functions (RecordFunctions.cpp) and the
-// special values (SpecialFieldCalls.cpp). Every rule raises exactly one
+// the evaluation-time and record functions (RecordFunctions.cpp), the
+// special values (SpecialFieldCalls.cpp) and the format-formula functions
+// (FormatFormulaCalls.cpp). Every rule raises exactly one
 // error through the compiler and returns false, or succeeds.
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/NodeSlot.h"
 
 #include <cstdint>
 #include <vector>
+
+class RDFormulaFieldDefinitionBase;
 
 // Whether a custom function may call the built-in function `id`.
 bool MayCallInCustomFunction(uint32_t id);
@@ -108,6 +111,17 @@ private:
     bool checkSpecialField(uint32_t id);
     // The call becomes a reference to `field`, then typed by the field rule.
     bool becomeFieldReference(RDFieldDefinition* field);
+
+    // Format formulas (FormatFormulaCalls.cpp).
+    bool checkDefaultAttribute();
+    bool checkCurrentFieldValue();
+    bool checkGridRowColumnValue();
+    // The formula being compiled as a formula definition; none for a bare
+    // text.
+    const RDFormulaFieldDefinitionBase* formulaDefinition() const;
+    // Gives the call the formula type of a field's value type: 29228 for a
+    // blob.
+    bool typeByFieldValue(int32_t valueType);
 
     FLFormCompiler& m_compiler;
     NodeSlot m_slot;

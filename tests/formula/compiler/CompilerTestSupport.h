@@ -49,8 +49,16 @@ public:
         return constantForOtherFormulas;
     }
 
+    bool getGridGroupValueType(FormulaObjectQueries*, const CString& group, int32_t& valueType) override
+    {
+        valueType = RDFieldDefinitionInterface::NumberType;
+        return group == gridGroup;
+    }
+
     bool constantOverAlertGroup = true;
     bool constantForOtherFormulas = true;
+    // The one grid group, of numbers, that every formatted field has.
+    CString gridGroup = u"Quarter";
 
 private:
     RDFieldManagerInterface* m_fields;
