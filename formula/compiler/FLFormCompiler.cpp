@@ -303,6 +303,9 @@ void FLFormCompiler::storeResults()
     out.valueType = m_resultFieldType;
     out.valueLength = m_resultLength;
     out.fields = m_referencedFields;
+    out.fieldHolds.clear();
+    for (RDFieldDefinitionInterface* field : m_referencedFields)
+        out.fieldHolds.emplace_back(field);
 }
 
 void FLFormCompiler::releaseVariables()

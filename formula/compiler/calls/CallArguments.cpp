@@ -164,6 +164,8 @@ bool FLCallChecker::dispatch(uint32_t id)
         return checkNullTest(id);
     if (id >= 9 && id <= 12)
         return checkPrintState(id);
+    if (id >= 92 && id <= 116)
+        return checkSummary(id);
     if ((id >= 324 && id <= 340 && id != 334) || id == 346 || id == 347)
         return checkSpecialField(id);
     switch (id) {

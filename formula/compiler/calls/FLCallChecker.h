@@ -7,8 +7,8 @@
 // (TextFunctionRules.cpp), the named constants (NamedConstants.cpp), the
 // functions a custom function may not call (CustomFunctionRestrictions.cpp),
 // the evaluation-time and record functions (RecordFunctions.cpp), the
-// special values (SpecialFieldCalls.cpp) and the format-formula functions
-// (FormatFormulaCalls.cpp). Every rule raises exactly one
+// special values (SpecialFieldCalls.cpp), the summaries (SummaryCalls.cpp)
+// and the format-formula functions (FormatFormulaCalls.cpp). Every rule raises exactly one
 // error through the compiler and returns false, or succeeds.
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/NodeSlot.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class RDAreaPair;
 class RDFormulaFieldDefinitionBase;
 
 // Whether a custom function may call the built-in function `id`.
@@ -111,6 +112,20 @@ private:
     bool checkSpecialField(uint32_t id);
     // The call becomes a reference to `field`, then typed by the field rule.
     bool becomeFieldReference(RDFieldDefinition* field);
+
+    // Summaries (SummaryCalls.cpp).
+    bool checkSummary(uint32_t id);
+    bool checkArraySummary(uint32_t id);
+    // The field argument at `index`, which must be a field the report can
+    // summarize (29207), numeric when `numeric` (29206).
+    bool summarizedField(size_t index, bool numeric, RDFieldDefinitionInterface*& field);
+    // The group level of the condition field at `index` (with the condition
+    // after it when `withCondition`); the grand-total level when there is
+    // no argument there.
+    bool groupLevel(size_t index, bool withCondition, const RDAreaPair*& level);
+    // A percentage summary is one of the summary at `percentageOf`.
+    bool createSummary(int32_t operation, const RDAreaPair* level, RDFieldDefinitionInterface* field,
+        RDFieldDefinitionInterface* second, int32_t n, bool percentage, const RDAreaPair* percentageOf);
 
     // Format formulas (FormatFormulaCalls.cpp).
     bool checkDefaultAttribute();

@@ -1,7 +1,7 @@
 #pragma once
 // A report with fields of every kind the compiler types, a test double of
 // the report environment that finds them by formula name and makes its
-// special and summary fields through the report's field manager, and the
+// special and summary fields as the report does, and the
 // working compiler. Referenced formulas compile on demand through the same
 // compiler and environment.
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
@@ -11,7 +11,7 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -23,22 +23,20 @@ namespace compilertest {
 
 // The report environment: fields by formula name, and the alert constancy
 // answers a test sets.
-class CompilerEnvironment : public FLFormulaInterface {
+class CompilerEnvironment : public RDReportFormulaInterface {
 public:
-    explicit CompilerEnvironment(RDFieldManagerInterface* fields) : m_fields(fields) {}
+    // Without `definition` the report answers nothing of groups and makes
+    // no fields.
+    explicit CompilerEnvironment(RDFieldManagerInterface* fields, RDReportDefinition* definition = nullptr)
+        : RDReportFormulaInterface(definition), m_fields(fields)
+    {
+    }
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
         RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fields, name);
         field = found ? found->asFieldDefinition() : nullptr;
         return field ? 0 : 29134;
-    }
-    uint32_t createSpecialField(uint32_t kind, RDFieldDefinition*& field) override
-    {
-        RDFieldDefinitionInterface* special = nullptr;
-        const uint32_t status = m_fields->getSpecialField(kind, special);
-        field = special ? special->asFieldDefinition() : nullptr;
-        return status;
     }
     bool isConstantOverAlertGroup(RDFieldDefinitionInterface*, const RDFieldDefinitionSet&) override
     {
@@ -122,7 +120,7 @@ protected:
         m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
         m_report.addDatabaseField(u"Orders", u"Notes", RDFieldDefinition::PersistentMemoType);
         m_report.addDatabaseField(u"Orders", u"Photo", RDFieldDefinition::BlobType);
-        environment = std::make_unique<CompilerEnvironment>(m_report.fields);
+        environment = std::make_unique<CompilerEnvironment>(m_report.fields, m_report.definition);
         services = std::make_unique<CompilerServicesDouble>(environment.get());
     }
     void TearDown() override
