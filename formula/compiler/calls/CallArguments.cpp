@@ -189,6 +189,8 @@ bool FLCallChecker::dispatch(uint32_t id)
     case 321: return checkDefaultAttribute();
     case 322: return checkCurrentFieldValue();
     case 323: return checkGridRowColumnValue();
+    case 334: return checkGroupName();
+    case 341: case 342: case 343: return checkAlertCall(id);
     default: break;
     }
     double value = 0;

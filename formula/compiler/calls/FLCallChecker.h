@@ -7,8 +7,9 @@
 // (TextFunctionRules.cpp), the named constants (NamedConstants.cpp), the
 // functions a custom function may not call (CustomFunctionRestrictions.cpp),
 // the evaluation-time and record functions (RecordFunctions.cpp), the
-// special values (SpecialFieldCalls.cpp), the summaries (SummaryCalls.cpp)
-// and the format-formula functions (FormatFormulaCalls.cpp). Every rule raises exactly one
+// special values (SpecialFieldCalls.cpp), the summaries (SummaryCalls.cpp),
+// GroupName and the alerts (GroupNameAndAlertCalls.cpp) and the
+// format-formula functions (FormatFormulaCalls.cpp). Every rule raises exactly one
 // error through the compiler and returns false, or succeeds.
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/NodeSlot.h"
@@ -126,6 +127,10 @@ private:
     // A percentage summary is one of the summary at `percentageOf`.
     bool createSummary(int32_t operation, const RDAreaPair* level, RDFieldDefinitionInterface* field,
         RDFieldDefinitionInterface* second, int32_t n, bool percentage, const RDAreaPair* percentageOf);
+
+    // GroupName and the alert functions (GroupNameAndAlertCalls.cpp).
+    bool checkGroupName();
+    bool checkAlertCall(uint32_t id);
 
     // Format formulas (FormatFormulaCalls.cpp).
     bool checkDefaultAttribute();

@@ -337,7 +337,7 @@ TEST_F(CallRulesTest, EveryFunctionIdHasARule)
 {
     for (const FLNameRow* row = FLBuiltInFunctionNames; row->name; ++row) {
         const uint32_t id = row->code;
-        const bool pending = id == 334 || (id >= 341 && id <= 345);
+        const bool pending = id == 344 || id == 345;
         if (pending)
             continue;
         SCOPED_TRACE(CString(row->name).ToUtf8());

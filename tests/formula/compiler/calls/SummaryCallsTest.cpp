@@ -1,6 +1,7 @@
 // The summary functions: over a field they make a summary field of the
 // report at the group the condition field names; over an array they stay
 // calls.
+#include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -108,6 +109,37 @@ TEST_F(SummaryCallsTest, ASummaryOfAnArrayStaysACallOfItsElementType)
         }
     }
     EXPECT_EQ(compile(u"Maximum(['a', 'b'])").flags.comparesStrings, 1);
+}
+
+TEST_F(SummaryCallsTest, GroupNameNamesTheGroupNameFieldOfTheGroupOfItsField)
+{
+    RDFormulaFieldDefinition* name = addFormula(u"Name", u"GroupName({Orders.Region}) & '!'");
+    ASSERT_EQ(name->compile(), 0u);
+    ASSERT_EQ(name->getNReferencedFields(), 1);
+    EXPECT_TRUE(name->getReferencedField(0)->isGroupNameField());
+    EXPECT_EQ(name->usesPrintTimeData, 1);
+    EXPECT_EQ(compile(u"GroupName({Orders.Amount})").status, 29213u);
+    EXPECT_EQ(compile(u"GroupName('a')").status, 29208u);
+    EXPECT_EQ(compile(u"GroupName({Orders.Region}, 'daily')").status, 29210u);
+    EXPECT_EQ(compile(u"GroupName()").status, 29217u);
+    ClearCurrentError();
+}
+
+TEST_F(SummaryCallsTest, AlertFunctionsHoldTheAlertTheyName)
+{
+    auto* alert = new RDReportAlert(m_report.definition);
+    alert->setName(u"Late");
+    ASSERT_EQ(m_report.definition->addAlert(alert), 1);
+    const Outcome enabled = compile(u"IsAlertEnabled('Late')");
+    EXPECT_EQ(enabled.status, 0u);
+    EXPECT_EQ(enabled.fieldType, RDFieldDefinitionInterface::BooleanType);
+    EXPECT_EQ(enabled.tree.rfind("(is-alert-enabled IsAlertEnabled", 0), 0u);
+    ASSERT_EQ(enabled.compilation.alerts.size(), 1u);
+    EXPECT_EQ(enabled.compilation.alerts[0], alert);
+    EXPECT_EQ(enabled.flags.printsRecords, 1);
+    EXPECT_EQ(compile(u"AlertMessage('Late')").fieldType, RDFieldDefinitionInterface::StringType);
+    EXPECT_EQ(compile(u"IsAlertTriggered('Early')").status, 29271u);
+    EXPECT_EQ(compile(u"IsAlertTriggered({Orders.Region})").status, 29189u);
 }
 
 } // namespace
