@@ -55,7 +55,7 @@ FLCallChecker::FLCallChecker(FLFormCompiler& compiler, NodeSlot call)
 {
 }
 
-bool FLCallChecker::check()
+bool FLCallChecker::checkName(uint32_t& id)
 {
     FLParseTreeNode* name = m_call->getFirst();
     if (!name || !m_compiler.checkNode(NodeSlot::first(*m_call)))
@@ -63,7 +63,29 @@ bool FLCallChecker::check()
     name = m_call->getFirst();
     if (name->getKind() != NK_FunctionName || name->getValueType() != FLType::Unassigned)
         return m_compiler.raise(CompilerError::BadParseTree, name);
-    const uint32_t id = name->getFunctionId();
+    id = name->getFunctionId();
+    return true;
+}
+
+bool FLCallChecker::checkFieldProducing()
+{
+    uint32_t id = 0;
+    if (!checkName(id))
+        return false;
+    const bool special = id == 145 || id == 146 || (id >= 324 && id <= 340 && id != 334) || id == 346 || id == 347;
+    if (special)
+        return checkArguments(id) && checkSpecialField(id);
+    if ((id >= 92 && id <= 116) || id == 334)
+        return checkArguments(id) && dispatch(id);
+    return m_compiler.raise(CompilerError::BadParseTree, m_call->getFirst());
+}
+
+bool FLCallChecker::check()
+{
+    uint32_t id = 0;
+    if (!checkName(id))
+        return false;
+    const FLParseTreeNode* name = m_call->getFirst();
     if (m_compiler.m_request.customFunction && !MayCallInCustomFunction(id))
         return m_compiler.raise(CallError::NotInCustomFunction, name);
     return checkArguments(id) && dispatch(id);

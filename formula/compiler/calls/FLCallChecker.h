@@ -31,6 +31,10 @@ class FLCallChecker {
 public:
     FLCallChecker(FLFormCompiler& compiler, NodeSlot call);
     bool check();
+    // The calls that name report fields only (summaries, GroupName, special
+    // values, and CurrentDate and CurrentTime as the print date and time);
+    // 29238 at the function name for any other.
+    bool checkFieldProducing();
 
     // The letters of the argument checks.
     enum class Letter {
@@ -59,6 +63,8 @@ private:
     };
 
     // Common steps (CallArguments.cpp).
+    // Checks the function name (of type 8, else 29238) and reads its id.
+    bool checkName(uint32_t& id);
     bool checkArguments(uint32_t id);
     // Between `required` and `most` arguments: 29216 at the first one too
     // many, 29217 at the call.

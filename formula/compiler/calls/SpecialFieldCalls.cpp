@@ -15,8 +15,11 @@ struct SpecialValue {
     uint16_t kind;
 };
 
-// The function ids of the special values and their special-field kinds.
+// The function ids of the special values and their special-field kinds;
+// the field finder reads CurrentTime and CurrentDate as the print time and
+// date.
 constexpr SpecialValue SpecialValues[] = {
+    {145, 1}, {146, 0},
     {324, 2}, {325, 3}, {326, 4}, {327, 5}, {328, 7}, {329, 9}, {330, 6}, {331, 8}, {332, 10},
     {333, 11}, {335, 12}, {336, 13}, {337, 14}, {338, 15}, {339, 16}, {340, 17}, {346, 19}, {347, 20},
 };
