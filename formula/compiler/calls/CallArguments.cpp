@@ -97,9 +97,9 @@ bool FLCallChecker::checkArguments(uint32_t id)
     const bool recordTest = id >= 6 && id <= 8;
     const bool skipBlob = recordTest && found.slots.size() == 1 && isBlobFieldNode(found.slots[0].get());
     const bool takeValues = id <= 2 || id > 8;
-    for (size_t i = 0; i < found.slots.size(); ++i) {
-        if (skipBlob)
-            break;
+    // A lone blob field of a null test stays unchecked, so that the rule
+    // can accept it.
+    for (size_t i = 0; i < found.slots.size() && !skipBlob; ++i) {
         // Arguments are checked one by one, not as a nested list, so a
         // long argument list costs no stack.
         if (!m_compiler.checkNode(found.slots[i]))
