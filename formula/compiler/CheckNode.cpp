@@ -183,8 +183,3 @@ bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
         return raise(CompilerError::BadParseTree, node);
     }
 }
-
-bool FLFormCompiler::checkFunctionCall(NodeSlot slot)
-{
-    return raise(CompilerError::BadParseTree, slot.get());
-}

@@ -336,6 +336,9 @@ void FLFormCompiler::storeResults()
     out.hasCodeBuffer = m_hasCode;
     if (m_hasCode)
         WriteCodeBlock(m_code, out.code);
+    out.fieldHolds.clear();
+    for (RDFieldDefinitionInterface* field : m_referencedFields)
+        out.fieldHolds.emplace_back(field);
 }
 
 void FLFormCompiler::releaseVariables()

@@ -10,7 +10,8 @@
 // statements (CheckNode.cpp, TypeConversions.cpp, StatementRules.cpp), the
 // operators, ranges and comparisons (OperatorRules.cpp,
 // ComparisonRules.cpp), and the fields, dependencies and evaluation time
-// (FieldRules.cpp, DependencyRules.cpp).
+// (FieldRules.cpp, DependencyRules.cpp); function calls by the call checker
+// (calls/FLCallChecker.h), which works through these rules as a friend.
 //
 // Own virtual operations after FLCompiler's init: compileToType, compile,
 // compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall.
@@ -69,6 +70,8 @@ constexpr uint32_t WhilePrintingRecords = 3;
 
 class FLFormCompiler : public FLCompiler {
     DECLARE_DYNAMIC(FLFormCompiler)
+    friend class FLCallChecker;
+
 public:
     // `enclosing` is the compiler compiling a formula that refers to this
     // one (none for a request of its own); the chain finds cycles.
@@ -96,7 +99,8 @@ public:
     virtual bool checkNode(NodeSlot slot);
     // Gives a field node the type of its field.
     virtual bool checkFieldNode(FLParseTreeNode& node);
-    // Function calls have no rules yet: 29238 at the call.
+    // Types a call of a built-in function or named constant by the rules of
+    // its family (calls/CallArguments.cpp).
     virtual bool checkFunctionCall(NodeSlot slot);
 
     // The compiler whose compile runs on this thread now, innermost first;

@@ -39,6 +39,10 @@ constexpr KindName SExpressionKindNames[] = {
     {NK_ToCurrencyArray, u"to-currency-array"}, {NK_ToCurrencyRangeArray, u"to-currency-range-array"},
     {NK_ToDateTimeStart, u"day-start"}, {NK_ToDateTimeEnd, u"day-end"}, {NK_ToDateTimeRange, u"to-date-time-range"},
     {NK_ToDateTimeArray, u"to-date-time-array"}, {NK_ToDateTimeRangeArray, u"to-date-time-range-array"},
+    {NK_EvaluateAfter, u"evaluate-after"}, {NK_PreviousValue, u"previous"}, {NK_NextValue, u"next"},
+    {NK_PreviousIsNull, u"previous-is-null"}, {NK_IsNull, u"is-null"}, {NK_NextIsNull, u"next-is-null"},
+    {NK_IsAlertEnabled, u"is-alert-enabled"}, {NK_IsAlertTriggered, u"is-alert-triggered"},
+    {NK_AlertMessage, u"alert-message"},
 };
 
 void appendNumber(std::u16string& out, double value)

@@ -10,6 +10,28 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
+
+FormulaFieldHold::FormulaFieldHold(RDFieldDefinitionInterface* field) : m_field(field)
+{
+    if (m_field)
+        m_field->addHold();
+}
+
+FormulaFieldHold::FormulaFieldHold(const FormulaFieldHold& other) : FormulaFieldHold(other.m_field) {}
+
+FormulaFieldHold& FormulaFieldHold::operator=(const FormulaFieldHold& other)
+{
+    FormulaFieldHold copy(other);
+    std::swap(m_field, copy.m_field);
+    return *this;
+}
+
+FormulaFieldHold::~FormulaFieldHold()
+{
+    if (m_field)
+        m_field->releaseHold();
+}
 
 namespace {
 

@@ -56,6 +56,19 @@ struct FormulaCompileResult {
 // value must have a given type, and a condition.
 enum class FormulaCompileEntry : uint32_t { FreeStanding = 0, ExpectedType = 1, Condition = 2 };
 
+// A counted hold on a field, taken when made and given back when dropped;
+// copies take holds of their own.
+class FormulaFieldHold {
+public:
+    explicit FormulaFieldHold(RDFieldDefinitionInterface* field);
+    FormulaFieldHold(const FormulaFieldHold& other);
+    FormulaFieldHold& operator=(const FormulaFieldHold& other);
+    ~FormulaFieldHold();
+
+private:
+    RDFieldDefinitionInterface* m_field;
+};
+
 // What a successful compile found, for the formula to store in its own
 // order: flags, code, value type and length, and the references.
 struct FormulaCompilation {
@@ -86,6 +99,10 @@ struct FormulaCompilation {
     uint32_t valueLength = 0;
     std::vector<RDReportAlert*> alerts;
     std::vector<RDFieldDefinitionInterface*> fields;
+    // A hold on each of `fields` while the compilation lives: a field the
+    // compile made for the formula (a summary, say) has no other owner
+    // until the formula takes its use.
+    std::vector<FormulaFieldHold> fieldHolds;
     std::vector<uint16_t> userFunctionIds;
 };
 

@@ -1,8 +1,9 @@
 // Compiles arbitrary bytes as a formula of each syntax and of a formula
 // field, a record selection and an alert condition, read once as UTF-8
 // text and once as UTF-16 units (two bytes each, low byte first). No
-// report is behind the environment: fields are unknown, calls have no
-// rules yet, and whatever fails must place its error within the text.
+// report is behind the environment: fields are unknown, calls that would
+// make report fields fail, and whatever fails must place its error within
+// the text.
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"

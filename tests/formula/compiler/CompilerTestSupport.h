@@ -1,9 +1,9 @@
 #pragma once
 // A report with fields of every kind the compiler types, a test double of
-// the report environment that finds them by formula name, and a working
-// compiler whose function calls know only the three evaluation-time
-// functions (the real call rules come later). Referenced formulas compile
-// on demand through the same compiler and environment.
+// the report environment that finds them by formula name and makes its
+// special and summary fields as the report does, and the
+// working compiler. Referenced formulas compile on demand through the same
+// compiler and environment.
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "formula/compiler/FLFormCompiler.h"
@@ -11,7 +11,7 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -23,9 +23,14 @@ namespace compilertest {
 
 // The report environment: fields by formula name, and the alert constancy
 // answers a test sets.
-class CompilerEnvironment : public FLFormulaInterface {
+class CompilerEnvironment : public RDReportFormulaInterface {
 public:
-    explicit CompilerEnvironment(const RDFieldManagerInterface* fields) : m_fields(fields) {}
+    // Without `definition` the report answers nothing of groups and makes
+    // no fields.
+    explicit CompilerEnvironment(RDFieldManagerInterface* fields, RDReportDefinition* definition = nullptr)
+        : RDReportFormulaInterface(definition), m_fields(fields)
+    {
+    }
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
@@ -42,36 +47,19 @@ public:
         return constantForOtherFormulas;
     }
 
+    bool getGridGroupValueType(FormulaObjectQueries*, const CString& group, int32_t& valueType) override
+    {
+        valueType = RDFieldDefinitionInterface::NumberType;
+        return group == gridGroup;
+    }
+
     bool constantOverAlertGroup = true;
     bool constantForOtherFormulas = true;
+    // The one grid group, of numbers, that every formatted field has.
+    CString gridGroup = u"Quarter";
 
 private:
-    const RDFieldManagerInterface* m_fields;
-};
-
-// Knows the calls BeforeReadingRecords, WhileReadingRecords and
-// WhilePrintingRecords: each asks for its evaluation time and is a boolean.
-class TimeCallsCompiler : public FLFormCompiler {
-public:
-    using FLFormCompiler::FLFormCompiler;
-
-    bool checkFunctionCall(NodeSlot slot) override
-    {
-        FLParseTreeNode* call = slot.get();
-        const FLParseTreeNode* name = call->getFirst();
-        const CString text = name ? name->getText() : CString();
-        uint32_t time = 0;
-        if (text.CompareNoCase(u"BeforeReadingRecords") == 0)
-            time = FLEvaluationTime::BeforeReadingRecords;
-        else if (text.CompareNoCase(u"WhileReadingRecords") == 0)
-            time = FLEvaluationTime::WhileReadingRecords;
-        else if (text.CompareNoCase(u"WhilePrintingRecords") == 0)
-            time = FLEvaluationTime::WhilePrintingRecords;
-        else
-            return FLFormCompiler::checkFunctionCall(slot);
-        call->setValueType(FLType::Boolean);
-        return askEvaluationTime(time, call);
-    }
+    RDFieldManagerInterface* m_fields;
 };
 
 // Runs the entry of the request's use kind on `compiler`.
@@ -95,7 +83,7 @@ public:
     uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry, int32_t,
         FormulaCompilation& compilation) override
     {
-        TimeCallsCompiler compiler(m_environment, FLFormCompiler::active());
+        FLFormCompiler compiler(m_environment, FLFormCompiler::active());
         EXPECT_TRUE(compiler.init());
         return runEntry(compiler, FLCompileRequest::of(formula), compilation);
     }
@@ -132,7 +120,7 @@ protected:
         m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateTimeType);
         m_report.addDatabaseField(u"Orders", u"Notes", RDFieldDefinition::PersistentMemoType);
         m_report.addDatabaseField(u"Orders", u"Photo", RDFieldDefinition::BlobType);
-        environment = std::make_unique<CompilerEnvironment>(m_report.fields);
+        environment = std::make_unique<CompilerEnvironment>(m_report.fields, m_report.definition);
         services = std::make_unique<CompilerServicesDouble>(environment.get());
         // Variables live in the environment's variable manager, where the
         // encoder finds them again.
@@ -157,7 +145,7 @@ protected:
 
     Outcome run(const FLCompileRequest& request)
     {
-        TimeCallsCompiler compiler(environment.get(), nullptr);
+        FLFormCompiler compiler(environment.get(), nullptr);
         EXPECT_TRUE(compiler.init());
         Outcome outcome;
         outcome.status = runEntry(compiler, request, outcome.compilation);

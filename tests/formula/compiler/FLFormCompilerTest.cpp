@@ -136,10 +136,12 @@ TEST_F(FLFormCompilerTest, ManyStatementsCompileButTooDeepATreeIsRefused)
     EXPECT_EQ(compile(sum.c_str()).status, 29322u);
 }
 
-TEST_F(FLFormCompilerTest, CallsHaveNoRulesYet)
+TEST_F(FLFormCompilerTest, CallsAreTypedByTheirFunction)
 {
     const Outcome outcome = compile(u"1 + Abs(2)");
-    EXPECT_EQ(outcome.status, 29238u);
+    EXPECT_EQ(outcome.status, 0u);
+    EXPECT_EQ(outcome.fieldType, RDFieldDefinitionInterface::NumberType);
+    EXPECT_EQ(compile(u"1 + Abs('a')").status, 29200u);
 }
 
 TEST_F(FLFormCompilerTest, FieldsAreTypedByTheirValueType)

@@ -51,7 +51,9 @@ TEST_F(FormulaLanguageServicesTest, AReportsFormulasCompileThroughTheEntryOfThei
         {u"{Orders.Amount} > 2", RDFieldDefinitionInterface::RecordSelection, 0,
             RDFieldDefinitionInterface::BooleanType},
         {u"{Orders.Amount}", RDFieldDefinitionInterface::RecordSelection, 29220, 0},
-        {u"Abs({Orders.Amount})", RDFieldDefinitionInterface::ReportFormula, 29238, 0},
+        {u"Abs({Orders.Amount})", RDFieldDefinitionInterface::ReportFormula, 0,
+            RDFieldDefinitionInterface::NumberType},
+        {u"Abs({Orders.Region})", RDFieldDefinitionInterface::ReportFormula, 29200, 0},
     };
     int made = 0;
     for (const auto& row : rows) {
