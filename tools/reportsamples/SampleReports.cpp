@@ -2,6 +2,7 @@
 #include "tools/reportsamples/TextObjectSamples.h"
 #include "tools/reportsamples/PictureSamples.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -135,23 +136,29 @@ uint32_t setOptions(RDReportDefinition& definition)
     pageFooter->getAreaOptions().setReserveMinimumPageFooter(1);
     groupHeader->getAreaOptions().setNewPageBefore(1);
 
+    // Each format formula gives the value type of the option it sets.
     struct ConditionFormula {
         RDSectionOptions& options;
         int32_t id;
         const char16_t* name;
         const char16_t* text;
+        int32_t valueType;
     };
     const ConditionFormula formulas[] = {
-        {pageTop->getDesignOptions(), Options::PrintedFormula, u"Section_Visibility", u"PageNumber = 1"},
+        {pageTop->getDesignOptions(), Options::PrintedFormula, u"Section_Visibility", u"PageNumber = 1",
+            RDFieldDefinitionInterface::BooleanType},
         {detail->getDesignOptions(), Options::BackColourFormula, u"Section_Back_Color",
-            u"if RecordNumber mod 2 = 0 then Silver else NoColor"},
-        {groupHeader->getAreaOptions(), Options::NewPageBeforeFormula, u"New_Page_Before", u"not OnFirstRecord"},
+            u"if RecordNumber mod 2 = 0 then Silver else NoColor", RDFieldDefinitionInterface::NumberType},
+        {groupHeader->getAreaOptions(), Options::NewPageBeforeFormula, u"New_Page_Before", u"not OnFirstRecord",
+            RDFieldDefinitionInterface::BooleanType},
     };
     for (const ConditionFormula& entry : formulas) {
         RDFieldDefinitionInterface* formula = nullptr;
         if (uint32_t status
             = addFormula(definition, entry.name, RDFieldDefinitionInterface::FormatFormula, entry.text, formula))
             return status;
+        if (RDFieldDefinition* field = formula->asFieldDefinition())
+            field->setValueType(entry.valueType);
         entry.options.setConditionFormula(formula, entry.id);
     }
     return 0;
