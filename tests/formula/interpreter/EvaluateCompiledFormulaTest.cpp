@@ -4,6 +4,7 @@
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "formula/code/FLCodeBlock.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -71,11 +72,8 @@ protected:
     }
     void setCode(const Code& code)
     {
-        const std::vector<uint8_t> bytes = code.bytes();
         auto written = std::make_unique<std::vector<uint8_t>>();
-        for (int shift = 0; shift < 32; shift += 8)
-            written->push_back(static_cast<uint8_t>(bytes.size() >> shift));
-        written->insert(written->end(), bytes.begin(), bytes.end());
+        WriteCodeBlock(FLCodeBlock(code.bytes()), *written);
         m_formula->setCode(std::move(written));
     }
 
