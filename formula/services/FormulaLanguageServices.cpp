@@ -4,6 +4,7 @@
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/functions/conversion/FLPlainValueFormatter.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/renamers/FieldReferenceRenaming.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
@@ -146,4 +147,5 @@ void installFormulaLanguage()
 {
     static FormulaLanguageServices services;
     SetFormulaServices(&services);
+    InstallPlainValueFormatter();
 }

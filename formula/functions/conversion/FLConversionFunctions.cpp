@@ -1,6 +1,7 @@
 #include "formula/functions/conversion/FLConversionFunctions.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLFunctionTable.h"
 #include "formula/functions/conversion/NumericText.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -47,13 +48,6 @@ uint16_t numberOf(FLFunctionCall& call, double& amount)
         return call.getNumber(1, amount) == Status::Ok ? 1 : 0;
     }
 }
-
-constexpr uint16_t IsNumericId = 158;
-constexpr uint16_t ToNumberId = 159;
-constexpr uint16_t CCurId = 160;
-constexpr uint16_t ToTextId = 161;
-constexpr uint16_t CBoolId = 162;
-constexpr uint16_t ValId = 179;
 
 } // namespace
 
@@ -103,20 +97,14 @@ uint16_t Val(FLFunctionCall& call)
 
 FLBuiltInFunction FindConversionFunction(uint16_t id)
 {
-    switch (id) {
-    case IsNumericId:
-        return ConversionBuiltIns::IsNumeric;
-    case ToNumberId:
-        return ConversionBuiltIns::ToNumber;
-    case CCurId:
-        return ConversionBuiltIns::CCur;
-    case ToTextId:
-        return ConversionBuiltIns::ToText;
-    case CBoolId:
-        return ConversionBuiltIns::CBool;
-    case ValId:
-        return ConversionBuiltIns::Val;
-    default:
-        return nullptr;
-    }
+    static constexpr FLFunctionEntry conversionFunctions[] = {
+        {158, ConversionBuiltIns::IsNumeric},
+        {159, ConversionBuiltIns::ToNumber},
+        {160, ConversionBuiltIns::CCur},
+        {161, ConversionBuiltIns::ToText},
+        {162, ConversionBuiltIns::CBool},
+        {163, ConversionBuiltIns::ToWords},
+        {179, ConversionBuiltIns::Val},
+    };
+    return FindFunctionEntry(conversionFunctions, id);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The conversion family of the built-in functions, for the dispatch:
-// IsNumeric (158), ToNumber (159), CCur (160), ToText (161), CBool (162)
-// and Val (179). ToWords (163) waits for the number-to-words library and is
-// not found here.
+// IsNumeric (158), ToNumber (159), CCur (160), ToText (161), CBool (162),
+// ToWords (163) and Val (179).
 #include "formula/functions/FLFunctionCall.h"
 
 #include <cstdint>
@@ -18,5 +17,9 @@ uint16_t CCur(FLFunctionCall& call);
 // for strings and values given a date or time picture.
 uint16_t ToText(FLFunctionCall& call);
 uint16_t CBool(FLFunctionCall& call);
+// Through the number-to-words library of the environment's user function
+// manager; without the library (or outside a report) 29326 or 29327, and a
+// number the library writes no words for fails with a status too.
+uint16_t ToWords(FLFunctionCall& call);
 uint16_t Val(FLFunctionCall& call);
 } // namespace ConversionBuiltIns

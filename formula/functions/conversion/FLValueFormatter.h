@@ -1,8 +1,9 @@
 #pragma once
-// How ToText formats a value by a field format: the field formatting of
-// the page formatter, a higher subsystem, installs its formatter here when
-// it starts. Until one is installed, ToText of a value that needs one fails
-// with 14593 "Not implemented." instead of guessing a text.
+// How ToText formats a value by a field format. The formula language
+// installs its plain formatter (FLPlainValueFormatter.h) with its services;
+// a higher subsystem may install another. While none is installed, ToText
+// of a value that needs one fails with 14593 "Not implemented." instead of
+// guessing a text.
 #include "formula/values/FLEvalValue.h"
 #include "platform/mfc/CString.h"
 

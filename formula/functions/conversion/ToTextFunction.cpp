@@ -1,6 +1,7 @@
 // ToText (CStr): values as text through the designer's default field
 // formats, or laid out by a picture given in the formula.
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/conversion/ConversionErrors.h"
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/functions/conversion/FLValueFormatter.h"
 #include "formula/functions/pictures/FLDateTimePicture.h"
@@ -28,7 +29,6 @@ constexpr int32_t Time = 10;
 constexpr int32_t DateTime = 15;
 } // namespace FieldValueType
 
-constexpr uint32_t BadDecimalPlaces = 29324;
 constexpr int32_t MaximumToTextDecimals = 10;
 // The rounding that keeps the most decimals; the format narrows it to the
 // decimals it shows.
@@ -93,7 +93,7 @@ uint16_t numberToText(FLFunctionCall& call, bool currency)
     if (count >= next) {
         int32_t decimals = 0;
         if (!call.getWholeNumber(next, decimals) || decimals < 0 || decimals > MaximumToTextDecimals)
-            return call.raiseError(BadDecimalPlaces);
+            return call.raiseError(ConversionError::BadDecimalPlaces);
         numeric.setDecimalPlaces(static_cast<uint16_t>(decimals));
         numeric.setRoundingType(FinestRounding);
         ++next;

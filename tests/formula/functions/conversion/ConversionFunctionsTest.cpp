@@ -134,7 +134,8 @@ TEST(FLConversionFunctionsTest, FoundByTheirIds)
     EXPECT_EQ(FindConversionFunction(162), CBool);
     EXPECT_EQ(FindConversionFunction(179), Val);
     EXPECT_EQ(FindConversionFunction(161), ToText);
-    for (uint16_t id : {157, 163, 178, 180, 0, 400})
+    EXPECT_EQ(FindConversionFunction(163), ToWords);
+    for (uint16_t id : {157, 178, 180, 0, 400})
         EXPECT_EQ(FindConversionFunction(id), nullptr) << id;
 }
 
