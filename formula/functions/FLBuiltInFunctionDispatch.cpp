@@ -64,8 +64,7 @@ FLBuiltInFunction findFamilyFunction(uint16_t id)
     return nullptr;
 }
 
-// The ids of the built-in families; an id among them that no family of the
-// build implements yet raises FLFunctionNotBuiltStatus.
+// The ids of the built-in families.
 bool isFamilyId(uint16_t id)
 {
     return within(id, Id::InRepeatedGroupHeader, Id::DrillDownGroupLevel) || // record state
@@ -81,11 +80,6 @@ bool isFamilyId(uint16_t id)
 }
 
 } // namespace
-
-uint16_t RaiseFunctionNotBuilt(FLFunctionCall& call)
-{
-    return call.raiseError(FLFunctionNotBuiltStatus);
-}
 
 uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment)
 {
@@ -105,5 +99,5 @@ uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environmen
             *environment.stopFlag = 1;
         return done;
     }
-    return RaiseFunctionNotBuilt(call);
+    return call.raiseError(FormulaError::BadFormulaCode);
 }

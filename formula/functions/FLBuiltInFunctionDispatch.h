@@ -28,8 +28,3 @@ struct FLCallEnvironment {
 // raised and the arguments left as they were.
 uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment);
 
-// The status raised for a function whose family is not part of this build
-// yet: "This built-in function is not available yet."
-constexpr uint32_t FLFunctionNotBuiltStatus = 31712;
-// Raises FLFunctionNotBuiltStatus for the call; 0.
-uint16_t RaiseFunctionNotBuilt(FLFunctionCall& call);

@@ -79,15 +79,9 @@ TEST_F(FLBuiltInFunctionDispatchTest, FamilyIdsReachTheirFunctions)
     m_pool.freeValue(result);
 }
 
-TEST_F(FLBuiltInFunctionDispatchTest, AFamilyIdWithoutAFunctionInTheBuildSaysSo)
+TEST_F(FLBuiltInFunctionDispatchTest, ALibraryCallNeedsTheReportsFunctionManager)
 {
-    // ToWords waits for its family's conversion to words.
-    EXPECT_EQ(dispatch(163), FLFunctionNotBuiltStatus);
-    // A library call without the report's function manager.
     EXPECT_EQ(dispatch(344), 31685u);
-    CString text;
-    ASSERT_TRUE(text.LoadString(FLFunctionNotBuiltStatus));
-    EXPECT_FALSE(text.IsEmpty());
 }
 
 TEST_F(FLBuiltInFunctionDispatchTest, RndIsDispatchedToTheEvaluatorsGenerator)
