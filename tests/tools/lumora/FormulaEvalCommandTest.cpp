@@ -44,6 +44,11 @@ TEST_F(FormulaEvalCommandTest, EveryKindOfValueIsPrintedWithItsKind)
         {"'[10, 20, 30][2]'", "number: 20\n"},
         {"'numbervar s := 0; numbervar i; for i := 1 to 10 do s := s + i; s'", "number: 55\n"},
         {"'Formula = 3 * 4' --basic", "number: 12\n"},
+        {"'Round(1.005, 2)'", "number: 1.01\n"},
+        {"'ToText(1234.5, 2)'", "string: 1,234.50\n"},
+        {"\"DateAdd('m', 1, #2004-01-31#)\"", "dateTime: 2004-02-29 00:00:00\n"},
+        {"'CurrentDate' --print-date 2005-03-01", "date: 2005-03-01\n"},
+        {"'Pmt(0.1 / 12, 36, -10000)'", "number: 322.671871938376\n"},
     };
     for (const auto& row : rows) {
         std::string output;
