@@ -1,5 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/services/FormulaLanguageServices.h"
@@ -72,6 +74,8 @@ int runCommand(int argc, char** argv)
     RDFieldManager::installMakers();
     installReportObjects();
     installFormulaLanguage();
+    InstallSqliteQueryEngine();
+    DBDataInterface::installMaker();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
