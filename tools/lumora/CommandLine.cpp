@@ -8,6 +8,7 @@
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
+#include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -41,11 +42,12 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
         StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp,
-        FormulaCommandsHelp);
+        FormulaCommandsHelp, DatabaseCommandsHelp);
 }
 
 int printVersion()
@@ -90,6 +92,8 @@ int runCommand(int argc, char** argv)
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;
     if (RunFormulaCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunDatabaseCommand(argc, argv, exitCode))
         return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;
