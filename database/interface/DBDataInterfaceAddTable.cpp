@@ -26,9 +26,6 @@ namespace {
 
 constexpr UINT DatabaseWarningCaption = 17499;
 constexpr UINT DuplicateAliasQuestion = 24380;
-// An extra table joins the new one as an inner equal join.
-constexpr LONG EqualComparison = 4;
-constexpr LONG InnerJoin = 512;
 
 // Yes to another alias of a table already in the report.
 bool userWantsAnotherAlias(const CString& qualifiedName)
@@ -74,6 +71,10 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
     if (const DBDatabaseTable* holder = findTableByAlias(alias)) {
         if (options.askAboutDuplicate && !userWantsAnotherAlias(holder->getQualifiedName()))
             return ReportError(Status::UserCancelled);
+        // Blanks around the alias do not tell it apart, so they are not kept
+        // in the numbered one either.
+        alias.TrimLeft();
+        alias.TrimRight();
         alias = makeUniqueTableAlias(alias);
         if (const uint32_t status = added.setAlias(alias))
             return status;
@@ -122,9 +123,10 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
             ClearCurrentError();
             continue;
         }
+        // An extra table joins the new one as an inner equal join.
         if (const uint32_t status = addTable(extra.get(), -1))
             return status;
-        if (const uint32_t status = addLinkBetweenFields(first, extraFirst, EqualComparison, InnerJoin))
+        if (const uint32_t status = addLinkBetweenFields(first, extraFirst, QELinkEqual, QELinkInner))
             return status;
     }
     return Status::Ok;
