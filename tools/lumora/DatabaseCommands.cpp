@@ -142,11 +142,11 @@ int addTables(const std::string& file, const std::string& database, const std::v
         return 1;
     QERef<IQEEngine> engine;
     report.data->getEngineSession(engine);
-    QERef<IQEConnection> connection;
     if (!engine) {
         std::fprintf(stderr, "lumora: %s: no query engine\n", file.c_str());
         return 1;
     }
+    QERef<IQEConnection> connection;
     if (const uint32_t status = connectTo(engine.get(), database, connection)) {
         ReportHostFailure(database, status);
         return 1;
@@ -168,8 +168,9 @@ int addTables(const std::string& file, const std::string& database, const std::v
             ReportHostFailure(name, status);
             return 1;
         }
+        const int32_t linked = report.data->getLinks().getSize() - linksBefore;
         std::printf("added %s as %s, %d link%s\n", name.c_str(), utf8(report.data->getTableAlias(addedAt)).c_str(),
-            report.data->getLinks().getSize() - linksBefore, report.data->getLinks().getSize() - linksBefore == 1 ? "" : "s");
+            linked, linked == 1 ? "" : "s");
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
         ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
@@ -224,8 +225,11 @@ int listTables(const std::string& file)
     for (int32_t index = 0; index < links.getSize(); ++index) {
         DBDatabaseField from;
         DBDatabaseField to;
-        if (const uint32_t status = links.getLink(index)->getFromField(from); status || links.getLink(index)->getToField(to)) {
-            ReportHostFailure(file, status ? status : Status::NotSupported);
+        uint32_t status = links.getLink(index)->getFromField(from);
+        if (!status)
+            status = links.getLink(index)->getToField(to);
+        if (status) {
+            ReportHostFailure(file, status);
             return 1;
         }
         std::printf("  %s -> %s\n", fieldName(from).c_str(), fieldName(to).c_str());
