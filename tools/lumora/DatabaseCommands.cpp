@@ -154,7 +154,8 @@ int addTables(const std::string& file, const std::string& database, const std::v
     for (const std::string& name : names) {
         QERef<IQETable> table;
         const std::u16string wanted = FromUtf8(name);
-        uint32_t status = ReportQEFailure(connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out()));
+        uint32_t status =
+            ReportQEFailure(connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out()));
         DBDataInterface::ReportTableOptions options;
         options.copyTable = false;
         options.askAboutDuplicate = false;

@@ -75,8 +75,10 @@ std::string QueryValueText(const VARIANT& value)
         return value.boolVal ? "1" : "0";
     case VT_DATE:
         return dateText(value.date);
-    case VT_BSTR:
-        return escapedText(ToUtf8(std::u16string_view(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal))));
+    case VT_BSTR: {
+        const std::u16string_view text(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
+        return escapedText(ToUtf8(text));
+    }
     default:
         return (value.vt & VT_ARRAY) ? "<blob>" : "<?>";
     }

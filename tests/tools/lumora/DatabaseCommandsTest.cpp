@@ -147,8 +147,9 @@ TEST_F(DatabaseCommandsTest, TheSavedReportHoldsItsContentsAndTheEnginesSession)
         GTEST_SKIP() << "python3-olefile is not installed";
     const std::string report = newReport("session.rpt");
     ASSERT_EQ(run("add-table " + Quoted(report) + " " + Quoted(m_database) + " products").status, 0);
-    const auto listing = RunCommand(python + " -c 'import olefile, sys\nfor entry in olefile.OleFileIO(sys.argv[1]).listdir():"
-                                             " print(\"/\".join(entry))' " + Quoted(report));
+    const std::string lister =
+        "import olefile, sys\nfor entry in olefile.OleFileIO(sys.argv[1]).listdir(): print(\"/\".join(entry))";
+    const auto listing = RunCommand(python + " -c " + Quoted(lister) + " " + Quoted(report));
     ASSERT_TRUE(listing.has_value());
     const std::vector<std::string> streams = linesOf(*listing);
     EXPECT_NE(std::find(streams.begin(), streams.end(), "Contents"), streams.end()) << *listing;
@@ -178,7 +179,8 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
     const std::string report = newReport("refused.rpt");
     const RefusedRun cases[] = {
         {"no table named", "add-table REPORT DATABASE", 2, "usage: lumora add-table"},
-        {"a table the file lacks", "add-table REPORT DATABASE no_such_table", 1, "The database has no table no_such_table"},
+        {"a table the file lacks", "add-table REPORT DATABASE no_such_table", 1,
+            "The database has no table no_such_table"},
         {"no database file", "add-table REPORT /nonexistent/x.sqlite orders", 1, "lumora: /nonexistent/x.sqlite: "},
         {"a report without tables", "query REPORT", 1, "the report has no tables"},
         {"a limit that is no number", "query REPORT --limit x", 2, "usage: lumora query"},
