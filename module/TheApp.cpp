@@ -4,6 +4,8 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
@@ -23,6 +25,8 @@ public:
         RDFieldManager::installMakers();
         installReportObjects();
         installFormulaLanguage();
+        InstallSqliteQueryEngine();
+        DBDataInterface::installMaker();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 
+struct IQECollection;
 struct IQEConnection;
 struct IQELink;
 struct IQETable;
@@ -127,6 +128,28 @@ public:
     // name, or with `byText` by its table text or qualified name) and makes
     // the report table hold it; 31812 when there is none.
     [[nodiscard]] uint32_t locateTable(DBDatabaseTable& table, const DBDatabaseConnection& target, bool byText);
+
+    // ---- adding tables (DBDataInterfaceAddTable.cpp) ----
+    struct ReportTableOptions {
+        // A copy of the engine table joins the report, not the table itself.
+        bool copyTable = true;
+        // The user is asked before a second alias of a table is added.
+        bool askAboutDuplicate = true;
+        // In the report's tables; -1 appends.
+        int32_t position = -1;
+        // The table's connection is opened before anything else.
+        bool connectFirst = true;
+    };
+    // Adds `table` under an alias no report table has (alias_1, alias_2 ...
+    // after a Yes when asked; 14597 for any other answer), then each of
+    // `extraTables` linked to it first field to first field, lets the
+    // connection's parameters become parameter fields, and empties the
+    // document's undo history. `addedAt` is the new table's index.
+    [[nodiscard]] uint32_t addReportTable(IQETable* table, const ReportTableOptions& options,
+        IQECollection* extraTables, int32_t& addedAt);
+    // A link of the engine from `from` to `to`, added to the report's.
+    [[nodiscard]] uint32_t addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
+        LONG comparison, LONG linkType);
 
     // ---- links (DBDataInterfaceTables.cpp) ----
     const DBDatabaseLinkList& getLinks() const { return m_links; }
@@ -286,6 +309,10 @@ private:
     [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
+    [[nodiscard]] uint32_t addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables);
+    // Runs a not-undoable command through the report's document, which
+    // empties its undo history and marks it modified.
+    [[nodiscard]] uint32_t recordNotUndoableChange();
 
     RDReportDefinition* m_reportDefinition = nullptr;
     QERef<IQEEngine> m_engine;

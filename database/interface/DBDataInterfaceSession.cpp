@@ -157,8 +157,14 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
     if (m_sessionReader || !m_engine)
         return ReportError(Status::FailedToLoadDatabaseInformation);
     QERef<IStream> stream;
-    if (!storage || FAILED(storage->OpenStream(SessionStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out())))
+    if (!storage || FAILED(storage->OpenStream(SessionStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()))) {
+        // A report saved where no database layer ran has neither the stream
+        // nor the record: it simply has no tables.
+        bool recordFollows = true;
+        if (archive.peekRecordTag(DatabaseRecordTag, recordFollows) == Status::Ok && !recordFollows)
+            return Status::Ok;
         return ReportError(Status::FailedToLoadDatabaseInformation, ReportError(Status::FailedToLoadQESession));
+    }
     HRESULT result = m_engine->newSessionReader(m_sessionReader.out());
     if (SUCCEEDED(result))
         result = m_sessionReader->setStream(stream.get());

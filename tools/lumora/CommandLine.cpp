@@ -1,11 +1,14 @@
 #include "tools/lumora/CommandLine.h"
 
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
+#include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -39,11 +42,12 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
         StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp,
-        FormulaCommandsHelp);
+        FormulaCommandsHelp, DatabaseCommandsHelp);
 }
 
 int printVersion()
@@ -72,6 +76,8 @@ int runCommand(int argc, char** argv)
     RDFieldManager::installMakers();
     installReportObjects();
     installFormulaLanguage();
+    InstallSqliteQueryEngine();
+    DBDataInterface::installMaker();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;
@@ -86,6 +92,8 @@ int runCommand(int argc, char** argv)
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;
     if (RunFormulaCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunDatabaseCommand(argc, argv, exitCode))
         return exitCode;
     std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
     return 2;

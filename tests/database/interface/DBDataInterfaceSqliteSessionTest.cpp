@@ -4,6 +4,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBConnectionRegistry.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -201,6 +202,35 @@ TEST_F(SqliteSessionOfAReport, TablesAndLinksSaveAndReopenThroughAnotherEngine)
     while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
         ++rows;
     EXPECT_EQ(rows, 3000u);
+}
+
+} // namespace
+
+namespace {
+
+// A report saved where no database layer ran has no "QESession" stream and
+// no database record: it opens with no tables. A record without its stream
+// is still damage.
+TEST_F(SqliteSessionOfAReport, AReportWithoutDatabaseSideOpensWithNoTables)
+{
+    const Bytes withoutRecord = [] {
+        auto* memory = new CSMemFile(1 << 12);
+        CSRecordArchive archive(memory, 0x700, 0);
+        EXPECT_EQ(archive.beginRecord(101, 0, 4), Status::Ok);
+        EXPECT_EQ(archive.endRecord(), Status::Ok);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        return Bytes(memory->data(), memory->data() + memory->getLength());
+    }();
+    auto plain = create();
+    EXPECT_EQ(load(*plain, withoutRecord), Status::Ok);
+    EXPECT_EQ(plain->getNumberOfTables(), 0);
+
+    auto saved = create();
+    const Bytes record = save(*saved);
+    ASSERT_EQ(m_storage->DestroyElement(u"QESession"), S_OK);
+    auto damaged = create();
+    EXPECT_EQ(load(*damaged, record), Status::FailedToLoadDatabaseInformation);
+    ClearCurrentError();
 }
 
 } // namespace

@@ -1,0 +1,383 @@
+#include "tools/lumora/DatabaseCommands.h"
+
+#include "database/engine/QEEngineComponent.h"
+#include "database/engine/QEFailures.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/QueryValueText.h"
+#include "tools/lumora/ReportHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+const char* const DatabaseCommandsHelp =
+    "  add-table REPORT DATABASE TABLE...\n"
+    "                  add the tables of the SQLite file DATABASE (or the\n"
+    "                  connection text DATABASE, NAME=VALUE;...) to the report\n"
+    "                  REPORT, linked by their foreign keys, and save it\n"
+    "  tables REPORT   print the report's connections, tables with their\n"
+    "                  fields, and links\n"
+    "  query REPORT [--limit N]\n"
+    "                  print the SQL the engine sends for every field of the\n"
+    "                  report's tables, then the records it reads, one a line,\n"
+    "                  tab-separated (at most N with --limit)\n";
+
+namespace {
+
+// The report's document opened for the command, and its data interface.
+struct OpenedReport {
+    std::unique_ptr<RDReportDocument> document;
+    DBDataInterface* data = nullptr;
+};
+
+bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
+{
+    opened.document = MakeHostDocument();
+    if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
+        ReportHostFailure(file, status);
+        return false;
+    }
+    const RDReportDefinition* definition = opened.document->getReportDefinition();
+    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
+    if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface))) {
+        std::fprintf(stderr, "lumora: %s: the report has no database side\n", file.c_str());
+        return false;
+    }
+    opened.data = static_cast<DBDataInterface*>(data);
+    return true;
+}
+
+std::string utf8(const CString& text)
+{
+    return text.ToUtf8();
+}
+
+std::string utf8(BSTR text)
+{
+    return ToUtf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
+}
+
+// A value in braces, "}" doubled, so that any path fits a connection text.
+std::u16string connectionTextOf(const std::string& database)
+{
+    if (database.find('=') != std::string::npos)
+        return FromUtf8(database);
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(database, failure);
+    std::u16string path = FromUtf8(failure ? database : absolute.string());
+    std::u16string braced;
+    for (const char16_t c : path) {
+        braced += c;
+        if (c == u'}')
+            braced += u'}';
+    }
+    return u"Database={" + braced + u"}";
+}
+
+// The engine's earlier connection to the same file when the report already
+// has one, so that the new tables share it and can be linked to the old.
+uint32_t connectTo(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection)
+{
+    QERef<IQEConnection> made;
+    HRESULT result = engine->newConnection(made.out());
+    if (SUCCEEDED(result))
+        result = made->putConnectionText(connectionTextOf(database).c_str());
+    if (SUCCEEDED(result))
+        result = engine->findMatchingConnection(made.get(), 1, connection.out());
+    if (SUCCEEDED(result) && !connection)
+        connection = made;
+    if (SUCCEEDED(result))
+        result = connection->connect(0);
+    return ReportQEFailure(result);
+}
+
+// The foreign-key links between the table at `index` and every table
+// before it.
+uint32_t linkToEarlierTables(DBDataInterface& data, int32_t index)
+{
+    auto* added = dynamic_cast<SqliteTable*>(data.getTables().getTable(index)->get());
+    if (!added)
+        return Status::Ok;
+    for (int32_t earlier = 0; earlier < index; ++earlier) {
+        auto* other = dynamic_cast<SqliteTable*>(data.getTables().getTable(earlier)->get());
+        if (!other || other->connection() != added->connection())
+            continue;
+        std::vector<QERef<SqliteLink>> links;
+        if (const uint32_t status = ReportQEFailure(added->foreignKeyLinks(other, links)))
+            return status;
+        for (const QERef<SqliteLink>& link : links) {
+            if (const uint32_t status = data.addLink(link.get()))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+int addTables(const std::string& file, const std::string& database, const std::vector<std::string>& names)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadWrite, report))
+        return 1;
+    QERef<IQEEngine> engine;
+    report.data->getEngineSession(engine);
+    if (!engine) {
+        std::fprintf(stderr, "lumora: %s: no query engine\n", file.c_str());
+        return 1;
+    }
+    QERef<IQEConnection> connection;
+    if (const uint32_t status = connectTo(engine.get(), database, connection)) {
+        ReportHostFailure(database, status);
+        return 1;
+    }
+    for (const std::string& name : names) {
+        QERef<IQETable> table;
+        const std::u16string wanted = FromUtf8(name);
+        uint32_t status =
+            ReportQEFailure(connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out()));
+        DBDataInterface::ReportTableOptions options;
+        options.copyTable = false;
+        options.askAboutDuplicate = false;
+        int32_t addedAt = -1;
+        if (!status)
+            status = report.data->addReportTable(table.get(), options, nullptr, addedAt);
+        const int32_t linksBefore = report.data->getLinks().getSize();
+        if (!status)
+            status = linkToEarlierTables(*report.data, addedAt);
+        if (status) {
+            ReportHostFailure(name, status);
+            return 1;
+        }
+        const int32_t linked = report.data->getLinks().getSize() - linksBefore;
+        std::printf("added %s as %s, %d link%s\n", name.c_str(), utf8(report.data->getTableAlias(addedAt)).c_str(),
+            linked, linked == 1 ? "" : "s");
+    }
+    if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
+        ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+std::string fieldName(const DBDatabaseField& field)
+{
+    return utf8(field.getTableAlias()) + "." + utf8(field.getName());
+}
+
+int listTables(const std::string& file)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+        return 1;
+    const DBDatabaseTableList& tables = report.data->getTables();
+    std::vector<std::string> connections;
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const std::string text = utf8(tables.getTable(index)->getConnectionText());
+        bool known = false;
+        for (const std::string& seen : connections)
+            known = known || seen == text;
+        if (!known)
+            connections.push_back(text);
+    }
+    std::printf("connections:\n");
+    for (const std::string& text : connections)
+        std::printf("  %s\n", text.c_str());
+    std::printf("tables:\n");
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const DBDatabaseTable& table = *tables.getTable(index);
+        std::printf("  %s (%s)\n", utf8(table.getAlias()).c_str(), utf8(table.getName()).c_str());
+        DBDatabaseFieldList fields;
+        if (const uint32_t status = table.getFields(fields)) {
+            fields.deleteAll();
+            ReportHostFailure(file, status);
+            return 1;
+        }
+        for (int32_t at = 0; at < fields.getSize(); ++at) {
+            const DBDatabaseField& field = *fields.getField(at);
+            std::printf("    %s type %d length %d\n", utf8(field.getName()).c_str(), field.getValueType(),
+                field.getLength());
+        }
+        fields.deleteAll();
+    }
+    std::printf("links:\n");
+    const DBDatabaseLinkList& links = report.data->getLinks();
+    for (int32_t index = 0; index < links.getSize(); ++index) {
+        DBDatabaseField from;
+        DBDatabaseField to;
+        uint32_t status = links.getLink(index)->getFromField(from);
+        if (!status)
+            status = links.getLink(index)->getToField(to);
+        if (status) {
+            ReportHostFailure(file, status);
+            return 1;
+        }
+        std::printf("  %s -> %s\n", fieldName(from).c_str(), fieldName(to).c_str());
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Every field of every table, in report order, joined by the report's links.
+uint32_t buildQuery(IQEEngine* engine, const DBDataInterface& data, QERef<IQEQuery>& query)
+{
+    if (const uint32_t status = ReportQEFailure(engine->newQuery(query.out())))
+        return status;
+    QERef<IQECollection> results;
+    QERef<IQECollection> links;
+    HRESULT result = query->getResultFields(results.out());
+    if (SUCCEEDED(result))
+        result = query->getLinks(links.out());
+    for (int32_t index = 0; SUCCEEDED(result) && index < data.getTables().getSize(); ++index) {
+        QERef<IQECollection> fields;
+        result = data.getTables().getTable(index)->get()->getFields(fields.out());
+        LONG count = 0;
+        if (SUCCEEDED(result))
+            result = fields->getCount(&count);
+        for (LONG at = 0; SUCCEEDED(result) && at < count; ++at) {
+            VARIANT key;
+            VariantInit(&key);
+            key.vt = VT_I4;
+            key.lVal = at;
+            QERef<IDispatch> field;
+            result = fields->getItem(key, field.out());
+            if (SUCCEEDED(result))
+                result = results->add(field.get());
+        }
+    }
+    for (int32_t index = 0; SUCCEEDED(result) && index < data.getLinks().getSize(); ++index)
+        result = links->add(data.getLinks().getLink(index)->get());
+    return ReportQEFailure(result);
+}
+
+int runQuery(const std::string& file, long limit)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+        return 1;
+    if (report.data->getNumberOfTables() == 0) {
+        std::fprintf(stderr, "lumora: %s: the report has no tables\n", file.c_str());
+        return 1;
+    }
+    uint16_t prompted = 0;
+    if (const uint32_t status = report.data->openDatabaseConnections(true, prompted, true, false)) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    QERef<IQEEngine> engine;
+    report.data->getEngineSession(engine);
+    QERef<IQEQuery> query;
+    BSTR sql = nullptr;
+    uint32_t status = engine ? buildQuery(engine.get(), *report.data, query) : ReportError(Status::NotSupported);
+    if (!status)
+        status = ReportQEFailure(query->getSqlText(0, &sql));
+    QERef<IQERowset> rowset;
+    if (!status)
+        status = ReportQEFailure(query->open(4, rowset.out()));
+    auto cursor = status ? QERef<IQERecordCursor>() : QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    if (!status && !cursor)
+        status = ReportError(Status::NotSupported);
+    if (status) {
+        SysFreeString(sql);
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::printf("%s\n", utf8(sql).c_str());
+    SysFreeString(sql);
+    LONG count = 0;
+    HRESULT result = cursor->getValueCount(&count);
+    VARIANT_BOOL atEnd = VARIANT_FALSE;
+    std::string line;
+    for (long read = 0; SUCCEEDED(result) && (limit < 0 || read < limit); ++read) {
+        result = cursor->moveNext(&atEnd);
+        if (FAILED(result) || atEnd)
+            break;
+        line.clear();
+        for (LONG at = 0; SUCCEEDED(result) && at < count; ++at) {
+            VARIANT value;
+            VariantInit(&value);
+            result = cursor->getValue(at, &value);
+            if (at)
+                line += '\t';
+            line += QueryValueText(value);
+            VariantClear(&value);
+        }
+        line += '\n';
+        std::fputs(line.c_str(), stdout);
+    }
+    if (const uint32_t failed = ReportQEFailure(result)) {
+        std::fflush(stdout);
+        ReportHostFailure(file, failed);
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// A whole number of at least 0; -1 for anything else.
+long parseLimit(const char* text)
+{
+    char* end = nullptr;
+    const long limit = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && limit >= 0 ? limit : -1;
+}
+
+} // namespace
+
+bool RunDatabaseCommand(int argc, char** argv, int& exitCode)
+{
+    if (argc < 2)
+        return false;
+    const std::string name = argv[1];
+    if (name == "add-table") {
+        if (argc < 5) {
+            std::fprintf(stderr, "usage: lumora add-table REPORT DATABASE TABLE...; see 'lumora help'\n");
+            exitCode = 2;
+            return true;
+        }
+        exitCode = addTables(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
+        return true;
+    }
+    if (name == "tables") {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: lumora tables REPORT; see 'lumora help'\n");
+            exitCode = 2;
+            return true;
+        }
+        exitCode = listTables(argv[2]);
+        return true;
+    }
+    if (name != "query")
+        return false;
+    long limit = -1;
+    const bool limited = argc == 5 && std::strcmp(argv[3], "--limit") == 0;
+    if (limited)
+        limit = parseLimit(argv[4]);
+    if ((argc != 3 && !limited) || (limited && limit < 0)) {
+        std::fprintf(stderr, "usage: lumora query REPORT [--limit N]; see 'lumora help'\n");
+        exitCode = 2;
+        return true;
+    }
+    exitCode = runQuery(argv[2], limit);
+    return true;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// A value the query engine reads, as `lumora query` prints it: nothing for
+// null, whole numbers and numbers as SQLite prints them (up to 15 digits),
+// Booleans as 1 or 0, dates as ISO text (with the time when there is one),
+// text with backslash, tab and line ends escaped so a record stays one line.
+#include "platform/com/Variant.h"
+
+#include <string>
+
+std::string QueryValueText(const VARIANT& value);
