@@ -72,6 +72,12 @@ public:
         call->setValueType(FLType::Boolean);
         return askEvaluationTime(time, call);
     }
+
+    // Off: the tree is encoded as the checker left it.
+    bool simplifies = true;
+
+protected:
+    bool simplifyTree() override { return !simplifies || FLFormCompiler::simplifyTree(); }
 };
 
 // Runs the entry of the request's use kind on `compiler`.
@@ -158,6 +164,7 @@ protected:
     Outcome run(const FLCompileRequest& request)
     {
         TimeCallsCompiler compiler(environment.get(), nullptr);
+        compiler.simplifies = simplifies;
         EXPECT_TRUE(compiler.init());
         Outcome outcome;
         outcome.status = runEntry(compiler, request, outcome.compilation);
@@ -182,6 +189,8 @@ protected:
     }
 
     reporttest::TestReport m_report;
+    // Whether the compiles of `run` fold constants and drop dead code.
+    bool simplifies = true;
     RDDatabaseFieldDefinition* amount = nullptr;
     std::unique_ptr<CompilerEnvironment> environment;
     std::unique_ptr<CompilerServicesDouble> services;
