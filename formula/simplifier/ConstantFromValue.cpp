@@ -76,7 +76,7 @@ FLValueType elementTypeOf(const FLEvalValue& array)
     }
 }
 
-uint32_t makeRange(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
+uint32_t makeRangeConstant(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
 {
     uint32_t kind = 0;
     FLValueType type = FLType::None;
@@ -119,7 +119,7 @@ uint32_t makeRange(const FLEvalValue& value, uint32_t start, uint32_t end, FLNod
     return Status::Ok;
 }
 
-uint32_t makeArray(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
+uint32_t makeArrayLiteral(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
 {
     const FLValueType elementType = elementTypeOf(value);
     if (elementType == FLType::None || (value.count > 0 && !value.elements))
@@ -148,7 +148,7 @@ uint32_t makeArray(const FLEvalValue& value, uint32_t start, uint32_t end, FLNod
     return Status::Ok;
 }
 
-uint32_t makeConstant(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
+uint32_t makeConstantOfKind(const FLEvalValue& value, uint32_t start, uint32_t end, FLNodePtr& node)
 {
     switch (value.kind) {
     case FLEvalKind::Number:
@@ -171,9 +171,9 @@ uint32_t makeConstant(const FLEvalValue& value, uint32_t start, uint32_t end, FL
     case FLEvalKind::String:
         return FLParseTreeNode::makeString(value.text, start, end, node);
     case FLEvalKind::Range:
-        return makeRange(value, start, end, node);
+        return makeRangeConstant(value, start, end, node);
     case FLEvalKind::Array:
-        return makeArray(value, start, end, node);
+        return makeArrayLiteral(value, start, end, node);
     default:
         return Status::NotSupported;
     }
@@ -186,7 +186,7 @@ uint32_t MakeConstantNode(const FLEvalValue& value, uint32_t start, uint32_t end
     node.reset();
     uint32_t status = Status::Ok;
     try {
-        status = makeConstant(value, start, end, node);
+        status = makeConstantOfKind(value, start, end, node);
     } catch (const std::bad_alloc&) {
         status = ReportError(Status::MemoryFull);
     }

@@ -16,7 +16,7 @@ namespace {
 // The parser names the variable that holds a select's selector so.
 constexpr char16_t SelectVariablePrefix[] = u"__selectExprVar";
 
-bool isBooleanConstant(const FLParseTreeNode* node, bool value)
+bool isBooleanConstantOf(const FLParseTreeNode* node, bool value)
 {
     return node && node->getKind() == NK_BooleanConst && (node->getBoolean() != 0) == value;
 }
@@ -128,8 +128,8 @@ bool FLSimplifier::foldDeadNode(NodeSlot slot)
     FLParseTreeNode* node = slot.get();
     const FLParseTreeNode* left = node->getFirst();
     const FLParseTreeNode* right = node->getSecond();
-    const bool leftTrue = isBooleanConstant(left, true);
-    const bool leftFalse = isBooleanConstant(left, false);
+    const bool leftTrue = isBooleanConstantOf(left, true);
+    const bool leftFalse = isBooleanConstantOf(left, false);
     // The left operand runs first and may have effects: it is only dropped
     // when it is a constant.
     const bool leftVaries = !IsConstantNode(left);
@@ -137,25 +137,25 @@ bool FLSimplifier::foldDeadNode(NodeSlot slot)
     case NK_And:
         if (leftTrue)
             slot.put(node->takeSecond());
-        else if (leftFalse || (leftVaries && isBooleanConstant(right, true)))
+        else if (leftFalse || (leftVaries && isBooleanConstantOf(right, true)))
             slot.put(node->takeFirst());
         return true;
     case NK_Or:
         if (leftFalse)
             slot.put(node->takeSecond());
-        else if (leftTrue || (leftVaries && isBooleanConstant(right, false)))
+        else if (leftTrue || (leftVaries && isBooleanConstantOf(right, false)))
             slot.put(node->takeFirst());
         return true;
     case NK_Xor:
         if (leftFalse)
             slot.put(node->takeSecond());
-        else if (isBooleanConstant(right, false))
+        else if (isBooleanConstantOf(right, false))
             slot.put(node->takeFirst());
         return true;
     case NK_Eqv:
         if (leftTrue)
             slot.put(node->takeSecond());
-        else if (isBooleanConstant(right, true))
+        else if (isBooleanConstantOf(right, true))
             slot.put(node->takeFirst());
         return true;
     case NK_Imp:

@@ -44,7 +44,7 @@ bool isFieldTest(uint32_t kind)
 }
 
 // The slots of a list's items in order; a single node is its own item.
-std::vector<NodeSlot> listItemSlots(NodeSlot list)
+std::vector<NodeSlot> itemSlotsOf(NodeSlot list)
 {
     std::vector<NodeSlot> items;
     FLParseTreeNode* cell = list.get();
@@ -319,7 +319,7 @@ FLSimplifier::FoldResult FLSimplifier::fold(NodeSlot slot, uint32_t& status)
     }
     FLCodeBlock code;
     status = m_encoder->encode(m_formula, node, code);
-    std::vector<NodeSlot> targets = node->getKind() == NK_List ? listItemSlots(slot) : std::vector{slot};
+    std::vector<NodeSlot> targets = node->getKind() == NK_List ? itemSlotsOf(slot) : std::vector{slot};
     const auto results = static_cast<uint16_t>(targets.size());
     if (status == Status::Ok) {
         const bool caseSensitive = m_environment && m_environment->isCaseSensitive();

@@ -23,7 +23,6 @@
 #include <unordered_map>
 
 class FLEncoder;
-class FLEvaluator;
 class FLFormulaInterface;
 class NodeSlot;
 class RDFieldDefinitionInterface;

@@ -29,7 +29,8 @@ TEST_F(SimplifierTest, OperatorsOverConstantsBecomeTheirValue)
         {u"{Orders.Amount} + (1 + 2)", "(+ {Orders.Amount} 3)"},
         {u"numbervar x := 2 * 3; x", "(seq (assign x:1 6) (value x:1))"},
         {u"numbervar x; if x > 1 then 1 + 1 else 2 * 2", "(seq (value x:1) (if (> (value x:1) 1) (then-else 2 4)))"},
-        {u"stringvar array s := ['a', 'b' + 'c']; s[1]", "(seq (assign s:21 (array (list \"a\" \"bc\"))) (element s:21 1))"},
+        {u"stringvar array s := ['a', 'b' + 'c']; s[1]",
+         "(seq (assign s:21 (array (list \"a\" \"bc\"))) (element s:21 1))"},
     };
     for (const FoldRow& row : rows)
         EXPECT_EQ(treeOf(row.text), row.tree) << CString(row.text).ToUtf8();
