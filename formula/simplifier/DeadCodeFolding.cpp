@@ -7,6 +7,7 @@
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeCopy.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <vector>

@@ -66,7 +66,7 @@ std::vector<NodeSlot> itemSlotsOf(NodeSlot list)
 // Folded code runs as a formula of its own: the formula being simplified
 // names it in errors; its variables, of which foldable code has none, would
 // live only for the run.
-class FLSimplifier::FoldingContext : public FLRunnableFormula {
+class FLSimplifier::FoldingContext final : public FLRunnableFormula {
 public:
     FoldingContext(FLFormulaInterface* environment, const RDFieldDefinitionInterface* formula)
         : m_evaluator(environment, &m_catalog, &m_variables), m_formula(formula)

@@ -2,6 +2,8 @@
 
 #include "formula/tree/FLNodeKind.h"
 
+#include <cstddef>
+
 namespace {
 
 struct FunctionIdRange {
