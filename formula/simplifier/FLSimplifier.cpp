@@ -141,8 +141,6 @@ uint32_t FLSimplifier::simplify(RDFieldDefinitionInterface* formula, const FLSim
     }
     m_foldability.clear();
     m_folding.reset();
-    if (!simplified && m_error == 0)
-        fail(Status::MemoryFull, nullptr);
     return simplified ? Status::Ok : m_error;
 }
 
