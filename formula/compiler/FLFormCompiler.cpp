@@ -1,10 +1,12 @@
 #include "formula/compiler/FLFormCompiler.h"
 
+#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/encoder/FLEncoder.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
+#include "formula/simplifier/FLSimplifier.h"
 #include "formula/strings/FLDeducer.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableSet.h"
@@ -240,10 +242,22 @@ bool FLFormCompiler::buildExpertInfo()
     return true;
 }
 
-// Constant folding comes with the simplifier; until then the checked tree
-// is encoded as it is.
 bool FLFormCompiler::simplifyTree()
 {
+    if (!m_root)
+        return true;
+    FLEncoder encoder(getEnvironment());
+    FLSimplifier simplifier(getEnvironment(), &encoder);
+    FLSimplifyFlags flags;
+    // A formula recompiling for a parameter's new options keeps reading
+    // the parameter. No definition carries a read-before-printing flag, so
+    // the environment is asked without it.
+    const auto* definition =
+        dynamic_cast<const RDFormulaFieldDefinitionBase*>(m_formula ? m_formula->asFieldDefinition() : nullptr);
+    flags.noParameterFolding = definition && definition->recompilingForParameters != 0;
+    auto* formula = const_cast<RDFieldDefinitionInterface*>(m_formula);
+    if (const uint32_t status = simplifier.simplify(formula, flags, m_root))
+        return takeStageError(status);
     return true;
 }
 

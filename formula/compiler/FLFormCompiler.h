@@ -14,7 +14,8 @@
 // (calls/FLCallChecker.h), which works through these rules as a friend.
 //
 // Own virtual operations after FLCompiler's init: compileToType, compile,
-// compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall.
+// compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall,
+// simplifyTree.
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLCompiler.h"
 #include "formula/compiler/NodeSlot.h"
@@ -143,6 +144,10 @@ public:
     bool askEvaluationTime(uint32_t time, const FLParseTreeNode* call);
 
 protected:
+    // Folds what cannot change and drops dead code (FLSimplifier.h); a
+    // test of the type rules skips it to read the tree as checked.
+    virtual bool simplifyTree();
+
     // checkNode for every kind but sequences, and for those (CheckNode.cpp).
     bool checkNodeOfKind(NodeSlot slot);
     bool checkSequence(FLParseTreeNode& sequence);
@@ -243,7 +248,6 @@ private:
     // Pipeline steps whose stages are not made yet; each keeps the tree as
     // it is and succeeds.
     bool buildExpertInfo();
-    bool simplifyTree();
     // The byte code of the checked tree (none for an empty formula).
     bool encodeTree();
     // A string formula's result length: the largest its tree can give.

@@ -62,6 +62,18 @@ private:
     RDFieldManagerInterface* m_fields;
 };
 
+// The compiler with constant folding that a test may turn off, to read the
+// tree as the checker left it.
+class FoldingSwitchCompiler : public FLFormCompiler {
+public:
+    using FLFormCompiler::FLFormCompiler;
+
+    bool simplifies = true;
+
+protected:
+    bool simplifyTree() override { return !simplifies || FLFormCompiler::simplifyTree(); }
+};
+
 // Runs the entry of the request's use kind on `compiler`.
 inline uint32_t runEntry(FLFormCompiler& compiler, const FLCompileRequest& request, FormulaCompilation& compilation)
 {
@@ -145,7 +157,8 @@ protected:
 
     Outcome run(const FLCompileRequest& request)
     {
-        FLFormCompiler compiler(environment.get(), nullptr);
+        FoldingSwitchCompiler compiler(environment.get(), nullptr);
+        compiler.simplifies = simplifies;
         EXPECT_TRUE(compiler.init());
         Outcome outcome;
         outcome.status = runEntry(compiler, request, outcome.compilation);
@@ -170,6 +183,8 @@ protected:
     }
 
     reporttest::TestReport m_report;
+    // Whether the compiles of `run` fold constants and drop dead code.
+    bool simplifies = true;
     RDDatabaseFieldDefinition* amount = nullptr;
     std::unique_ptr<CompilerEnvironment> environment;
     std::unique_ptr<CompilerServicesDouble> services;

@@ -27,8 +27,9 @@ TEST_F(FLFormCompilerTest, AFormulaWithoutCallsCompilesToTheTypeOfItsLastStateme
         {u"{Orders.Packed}", Default, 0, 10, 4},
         {u"{Orders.Shipped}", Default, 0, 15, 8},
         {u"#2020-01-01#", Default, 0, 15, 8},
-        // A number joined to a text brings its longest text.
-        {u"'a' & 1", Default, 0, 11, 306},
+        // A number joined to a text brings its longest text (a field's: a
+        // constant would fold to its own text).
+        {u"'a' & {Orders.Amount}", Default, 0, 11, 306},
         {u"{Orders.Notes}", Default, 0, 11, 131070},
         {u"numbervar x := 2; x * {Orders.Price}", Default, 0, 7, 8},
         {u"1 to 5", Default, 29219, 0, 0},

@@ -16,6 +16,9 @@ struct TreeRow {
 
 class TypeRulesTest : public CompilerTest {
 protected:
+    // The rules are read off the tree before constants are folded.
+    TypeRulesTest() { simplifies = false; }
+
     void expectRows(std::initializer_list<TreeRow> rows, uint32_t syntax = 0)
     {
         for (const TreeRow& row : rows) {

@@ -113,6 +113,17 @@ TEST_F(FormulaCheckCommandTest, AnErrorIsPrintedWithItsSpan)
     EXPECT_EQ(run("formula check 1 --basic --basic").status, 2);
 }
 
+TEST_F(FormulaCheckCommandTest, APartThatCannotBeFoldedOnItsOwnFailsTheCheck)
+{
+    const ProgramRun failed = run("formula check '(1/0)+2'");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.output, "29314 0 5 Division by zero.\n");
+    // Alone, the division is left to fail when the formula runs.
+    const ProgramRun alone = run("formula check '1/0'");
+    EXPECT_EQ(alone.status, 0) << alone.output;
+    EXPECT_EQ(alone.output.substr(0, alone.output.find('\n')), "result: number, length 8");
+}
+
 TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSummary)
 {
     const fs::path report = saveReport();
