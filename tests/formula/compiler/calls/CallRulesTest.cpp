@@ -26,8 +26,11 @@ constexpr int32_t TimeField = RDFieldDefinitionInterface::TimeType;
 constexpr int32_t DateTimeField = RDFieldDefinitionInterface::DateTimeType;
 constexpr int32_t StringField = RDFieldDefinitionInterface::StringType;
 
+// The trees are read as the call rules leave them, before any folding.
 class CallRulesTest : public CompilerTest {
 protected:
+    CallRulesTest() { simplifies = false; }
+
     void expectRows(std::initializer_list<CallRow> rows)
     {
         for (const CallRow& row : rows) {

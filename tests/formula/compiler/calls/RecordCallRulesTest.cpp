@@ -5,7 +5,11 @@
 namespace compilertest {
 namespace {
 
-using RecordCallRulesTest = CompilerTest;
+// The trees are read as the call rules leave them, before any folding.
+class RecordCallRulesTest : public CompilerTest {
+protected:
+    RecordCallRulesTest() { simplifies = false; }
+};
 
 TEST_F(RecordCallRulesTest, EvaluationTimeDeclarationsFixTheTimeOnce)
 {
