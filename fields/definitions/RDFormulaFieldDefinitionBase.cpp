@@ -214,8 +214,9 @@ uint32_t RDFormulaFieldDefinitionBase::compile()
     if (RDReportFormulaInterface* formulas = document ? document->getFormulaInterface() : nullptr)
         formulas->setPrintDateTime(document->getPrintDate(), document->getPrintTime());
     FormulaCompileResult result = compileText();
+    // The compiler's own record carries the place of the error in the text.
     if (result.status)
-        return ReportError(result.status);
+        return GetCurrentError().getCode() == result.status ? result.status : ReportError(result.status);
     // Kinds that compile through their own entry store no more than this.
     m_compiled = 1;
     return 0;

@@ -3,6 +3,7 @@
 // manager's fields, and a report's engines keep its variables.
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
@@ -68,6 +69,18 @@ TEST_F(FormulaLanguageServicesTest, AReportsFormulasCompileThroughTheEntryOfThei
             EXPECT_EQ(formula->usesRecordData, 1);
         }
     }
+}
+
+TEST_F(FormulaLanguageServicesTest, AFormulaThatFailsKeepsThePlaceOfItsError)
+{
+    RDFormulaFieldDefinition* formula = formulaOfKind(u"mixed", RDFieldDefinitionInterface::ReportFormula,
+        u"{Orders.Region} + 1");
+    ASSERT_EQ(formula->compile(), 29189u);
+    const FLFormulaErrorInfo* record = AsFormulaErrorInfo(GetCurrentError().get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getStart(), 18u);
+    EXPECT_EQ(record->getEnd(), 19u);
+    ClearCurrentError();
 }
 
 TEST_F(FormulaLanguageServicesTest, ABareTextCompilesAgainstTheFieldsOfAManager)
