@@ -1,6 +1,7 @@
 // Linked into every test program: unless the caller set LUMORA_REGISTRY_DIR,
 // the whole run uses a registry of its own, so no test reads or writes the
-// machine's settings. Programs built with LUMORA_TEST_FIELDS build reports:
+// machine's settings; and the per-user data folder is one of the run's own,
+// so no test loads the user's function libraries. Programs built with LUMORA_TEST_FIELDS build reports:
 // the field definitions are installed for them, as the module installs
 // them at start-up; with LUMORA_TEST_OBJECT_FORMATS the object formats and
 // the kinds of object too.
@@ -40,6 +41,27 @@ private:
 };
 
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new IsolatedRegistry);
+
+class IsolatedUserData : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<TemporaryFolder>();
+        m_variable = std::make_unique<ScopedEnvironment>("XDG_DATA_HOME", m_folder->path().c_str());
+    }
+
+    void TearDown() override
+    {
+        m_variable.reset();
+        m_folder.reset();
+    }
+
+private:
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<ScopedEnvironment> m_variable;
+};
+
+const auto* const userDataIsolated = ::testing::AddGlobalTestEnvironment(new IsolatedUserData);
 
 #ifdef LUMORA_TEST_FIELDS
 class InstalledFieldDefinitions : public ::testing::Environment {
