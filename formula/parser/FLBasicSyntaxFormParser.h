@@ -47,7 +47,6 @@ private:
     bool parseDo(FLNodePtr& node);
     bool parseSelect(FLNodePtr& node);
     bool parseRedim(FLNodePtr& node);
-    bool parseCall(FLNodePtr& node);
     // A branch of an If or a case followed by the constant True.
     bool branchWithTrue(FLNodePtr branch, uint32_t at, FLNodePtr& node);
     // A line end must come next (29147); it is read past.

@@ -288,6 +288,26 @@ bool FLFormParser::parseExpressionList(FLNodePtr& node)
     return true;
 }
 
+bool FLFormParser::parseCall(FLNodePtr& node)
+{
+    FLNodePtr name;
+    if (!copyToken(name) || !advanceToken())
+        return false;
+    const uint32_t start = name->getStart();
+    uint32_t end = name->getEnd();
+    FLNodePtr arguments;
+    if (getTokenCode() == FLToken::LeftParen) {
+        if (!advanceToken() || !parseExpressionList(arguments))
+            return false;
+        if (getTokenCode() != FLToken::RightParen)
+            return setParseError(29131);
+        end = getToken().getEnd();
+        if (!advanceToken())
+            return false;
+    }
+    return makeInnerAt(NK_Call, start, end, std::move(name), std::move(arguments), node);
+}
+
 bool FLFormParser::parseOptionalDefault(FLNodePtr& parameter, uint32_t assignCode, uint32_t missingError)
 {
     if (getTokenCode() != assignCode)

@@ -45,6 +45,8 @@ public:
     bool parseAdditive(FLNodePtr& node);
     // Comma-separated expressions: one alone, or right-nested list cells.
     bool parseExpressionList(FLNodePtr& node);
+    // A function name and its parenthesised arguments, when it has any.
+    bool parseCall(FLNodePtr& node);
 
 protected:
     // Counts one level of nesting while alive; `entered` is false (29322

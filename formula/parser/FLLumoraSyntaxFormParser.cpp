@@ -259,26 +259,6 @@ bool FLLumoraSyntaxFormParser::parsePrimary(FLNodePtr& node)
     }
 }
 
-bool FLLumoraSyntaxFormParser::parseCall(FLNodePtr& node)
-{
-    FLNodePtr name;
-    if (!copyToken(name) || !advanceToken())
-        return false;
-    const uint32_t start = name->getStart();
-    uint32_t end = name->getEnd();
-    FLNodePtr arguments;
-    if (getTokenCode() == FLToken::LeftParen) {
-        if (!advanceToken() || !parseExpressionList(arguments))
-            return false;
-        if (getTokenCode() != FLToken::RightParen)
-            return setParseError(29131);
-        end = getToken().getEnd();
-        if (!advanceToken())
-            return false;
-    }
-    return makeInnerAt(NK_Call, start, end, std::move(name), std::move(arguments), node);
-}
-
 bool FLLumoraSyntaxFormParser::parseVariableUse(FLNodePtr& node)
 {
     FLNodePtr target;

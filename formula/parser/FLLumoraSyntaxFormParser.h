@@ -29,7 +29,6 @@ private:
     bool parseIf(FLNodePtr& node, const char16_t* thenWord);
     bool parseSelect(FLNodePtr& node);
     bool parseRedim(FLNodePtr& node);
-    bool parseCall(FLNodePtr& node);
     bool parseVariableUse(FLNodePtr& node);
     bool parseParenthesised(FLNodePtr& node);
     bool parseArrayLiteral(FLNodePtr& node);
