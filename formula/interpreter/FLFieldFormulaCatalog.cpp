@@ -4,13 +4,6 @@
 
 #include <new>
 
-namespace {
-
-// Room for the longest string the operators make, and its terminator.
-constexpr uint32_t LongestStringBytes = 2 * 65535;
-
-} // namespace
-
 class FLFieldFormulaCatalog::FieldProgram final : public FLRunnableFormula {
 public:
     FieldProgram(const RDFormulaFieldDefinitionBase& definition, FLCodeBlock code, bool hasCode)
@@ -22,8 +15,7 @@ public:
     std::span<const uint8_t> getCode() const override { return m_code.getBytes(); }
     uint32_t getStringCapacity() const override
     {
-        const uint32_t length = m_definition.getValueLength();
-        return length > 2 ? length : LongestStringBytes;
+        return StringCapacityForLength(m_definition.getValueLength());
     }
     bool convertsNullsToDefaults() const override { return false; }
     FLFormulaResult& getResult() override { return m_result; }

@@ -33,6 +33,14 @@ protected:
     ~FLRunnableFormula() = default;
 };
 
+// The string capacity of a formula whose result length is `length` bytes:
+// that length, or room for the longest string the operators make (and its
+// terminator) when the formula has none of its own.
+constexpr uint32_t StringCapacityForLength(uint32_t length)
+{
+    return length > 2 ? length : 2 * 65535;
+}
+
 class FLFormulaCatalog {
 public:
     // The runnable side of `definition`; none when it has none (the

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint32_t LongestStringBytes = 2 * 65535;
-
 // The compiled text, run as a formula of no definition.
 class TextFormula final : public FLRunnableFormula {
 public:
@@ -33,7 +31,7 @@ public:
     const RDFieldDefinitionInterface* getDefinition() const override { return nullptr; }
     bool hasCode() const override { return !m_code.isEmpty(); }
     std::span<const uint8_t> getCode() const override { return m_code.getBytes(); }
-    uint32_t getStringCapacity() const override { return m_length > 2 ? m_length : LongestStringBytes; }
+    uint32_t getStringCapacity() const override { return StringCapacityForLength(m_length); }
     bool convertsNullsToDefaults() const override { return false; }
     FLFormulaResult& getResult() override { return m_result; }
 
