@@ -9,21 +9,8 @@ namespace {
 
 using parsertest::ParseOutcome;
 
-class FLBasicSyntaxFormParserTest : public parsertest::ParserTest {
-protected:
-    ParseOutcome parse(const char16_t* text, RDFieldDefinitionInterface* formula = nullptr)
-    {
-        FLBasicSyntaxFormParser parser(m_environment.get());
-        FLNodePtr tree;
-        const uint32_t status = parser.parseFormula(text, formula ? formula : m_formula, tree);
-        return parsertest::describeParse(status, tree);
-    }
-};
-
-struct TreeCase {
-    const char16_t* text;
-    const char* tree;
-};
+using FLBasicSyntaxFormParserTest = parsertest::SyntaxParserTest<FLBasicSyntaxFormParser>;
+using parsertest::TreeCase;
 
 TEST_F(FLBasicSyntaxFormParserTest, StatementsAssignTheResultVariable)
 {

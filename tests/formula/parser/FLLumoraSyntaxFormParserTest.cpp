@@ -15,21 +15,8 @@ namespace {
 
 using parsertest::ParseOutcome;
 
-class FLLumoraSyntaxFormParserTest : public parsertest::ParserTest {
-protected:
-    ParseOutcome parse(const char16_t* text, RDFieldDefinitionInterface* formula = nullptr)
-    {
-        FLLumoraSyntaxFormParser parser(m_environment.get());
-        FLNodePtr tree;
-        const uint32_t status = parser.parseFormula(text, formula ? formula : m_formula, tree);
-        return parsertest::describeParse(status, tree);
-    }
-};
-
-struct TreeCase {
-    const char16_t* text;
-    const char* tree;
-};
+using FLLumoraSyntaxFormParserTest = parsertest::SyntaxParserTest<FLLumoraSyntaxFormParser>;
+using parsertest::TreeCase;
 
 TEST_F(FLLumoraSyntaxFormParserTest, ExpressionsBindByTheirLevels)
 {

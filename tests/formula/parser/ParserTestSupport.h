@@ -85,4 +85,23 @@ protected:
     std::unique_ptr<FieldsEnvironment> m_environment;
 };
 
+// A parser test of one syntax: `parse` runs that syntax's parser on a text
+// of the test formula (or of `formula`).
+template <typename Parser> class SyntaxParserTest : public ParserTest {
+protected:
+    ParseOutcome parse(const char16_t* text, RDFieldDefinitionInterface* formula = nullptr)
+    {
+        Parser parser(m_environment.get());
+        FLNodePtr tree;
+        const uint32_t status = parser.parseFormula(text, formula ? formula : m_formula, tree);
+        return describeParse(status, tree);
+    }
+};
+
+// A text and the tree it parses to.
+struct TreeCase {
+    const char16_t* text;
+    const char* tree;
+};
+
 } // namespace parsertest
