@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-FLDecodedCode::FLDecodedCode(std::span<const uint8_t> code) : m_bytes(code.begin(), code.end()), m_index(code.size(), 0)
+FLDecodedCode::FLDecodedCode(std::span<const uint8_t> code) : m_bytes(code.begin(), code.end()), m_index(code.size(), nullptr)
 {
 }
 
@@ -14,15 +14,11 @@ bool FLDecodedCode::holds(std::span<const uint8_t> code) const
     return code.size() == m_bytes.size() && std::equal(code.begin(), code.end(), m_bytes.begin());
 }
 
-uint32_t FLDecodedCode::instructionAt(uint32_t offset, const FLInstruction*& instruction)
+uint32_t FLDecodedCode::decodeAt(uint32_t offset, const FLInstruction*& instruction)
 {
     instruction = nullptr;
     if (offset >= m_bytes.size())
         return Status::Ok;
-    if (const uint32_t known = m_index[offset]) {
-        instruction = &m_instructions[known - 1];
-        return Status::Ok;
-    }
     FLInstructionDecoder decoder(m_bytes);
     decoder.setPosition(offset);
     try {
@@ -33,8 +29,8 @@ uint32_t FLDecodedCode::instructionAt(uint32_t offset, const FLInstruction*& ins
     } catch (const std::bad_alloc&) {
         return Status::MemoryFull;
     }
-    m_index[offset] = static_cast<uint32_t>(m_instructions.size());
     instruction = &m_instructions.back();
+    m_index[offset] = instruction;
     return Status::Ok;
 }
 

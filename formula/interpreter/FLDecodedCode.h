@@ -5,6 +5,7 @@
 // offset (a jump into the middle of an instruction included) reads exactly
 // what FLInstructionDecoder reads there.
 #include "formula/code/FLInstructionDecoder.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
 #include <deque>
@@ -22,12 +23,23 @@ public:
     bool holds(std::span<const uint8_t> code) const;
     // The instruction at `offset` (below the length); 29331 (not
     // recorded) when none decodes there, 14594 without memory.
-    [[nodiscard]] uint32_t instructionAt(uint32_t offset, const FLInstruction*& instruction);
+    [[nodiscard]] uint32_t instructionAt(uint32_t offset, const FLInstruction*& instruction)
+    {
+        // Every visit after the first takes this path: it is the interpreter's
+        // hottest step.
+        if (offset < m_index.size() && m_index[offset]) {
+            instruction = m_index[offset];
+            return Status::Ok;
+        }
+        return decodeAt(offset, instruction);
+    }
 
 private:
+    [[nodiscard]] uint32_t decodeAt(uint32_t offset, const FLInstruction*& instruction);
+
     std::vector<uint8_t> m_bytes;
-    // Per byte offset, 1 + the index of its instruction; 0 before decoding.
-    std::vector<uint32_t> m_index;
+    // Per byte offset, its decoded instruction; none before decoding.
+    std::vector<const FLInstruction*> m_index;
     // A deque keeps the instructions where they are as more are decoded.
     std::deque<FLInstruction> m_instructions;
 };

@@ -11,6 +11,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 
+#include <array>
+
 namespace {
 
 const void* refOf(const FLOperand& operand)
@@ -21,6 +23,35 @@ const void* refOf(const FLOperand& operand)
 uint32_t u32Of(const FLOperand& operand)
 {
     return static_cast<uint32_t>(operand.integer);
+}
+
+// The families of operators on the two top values.
+enum class BinaryFamily : uint8_t { None, Arithmetic, DateTimeArithmetic, Comparison, Other };
+
+std::array<BinaryFamily, 256> makeBinaryFamilies()
+{
+    std::array<BinaryFamily, 256> table{};
+    for (size_t code = 0; code < table.size(); ++code) {
+        const auto op = static_cast<uint8_t>(code);
+        if (IsArithmeticOpcode(op))
+            table[code] = BinaryFamily::Arithmetic;
+        else if (IsDateTimeArithmeticOpcode(op))
+            table[code] = BinaryFamily::DateTimeArithmetic;
+        else if (IsComparisonOpcode(op))
+            table[code] = BinaryFamily::Comparison;
+        else if (op == opConcatStrings || op == opConcatArrays || (op >= opStringCharacter && op <= opArraySubrange))
+            table[code] = BinaryFamily::Other;
+    }
+    return table;
+}
+
+// Built before any formula runs, since the run loop asks for every
+// instruction that is not handled before it.
+const std::array<BinaryFamily, 256> BinaryFamilies = makeBinaryFamilies();
+
+BinaryFamily binaryFamilyOf(uint8_t opcode)
+{
+    return BinaryFamilies[opcode];
 }
 
 bool isScalarSlot(uint32_t kind)
@@ -138,9 +169,10 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
     FLEvalValue*& leftSlot = m_stack[m_top - 1];
     FLEvalValue& right = *m_stack[m_top];
     uint32_t status = Status::Ok;
-    if (IsArithmeticOpcode(opcode)) {
+    const BinaryFamily family = binaryFamilyOf(opcode);
+    if (family == BinaryFamily::Arithmetic) {
         status = ApplyArithmetic(m_pool, opcode, *leftSlot, right);
-    } else if (IsDateTimeArithmeticOpcode(opcode)) {
+    } else if (family == BinaryFamily::DateTimeArithmetic) {
         status = ApplyDateTimeArithmetic(m_pool, opcode, *leftSlot, right);
     } else if (opcode == opConcatStrings) {
         status = ConcatStrings(m_pool, *leftSlot, right);
@@ -368,9 +400,7 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
             return status;
         return ConvertValue(m_pool, opcode, *m_stack[m_top]);
     }
-    if (IsArithmeticOpcode(opcode) || IsDateTimeArithmeticOpcode(opcode) || IsComparisonOpcode(opcode) ||
-        opcode == opConcatStrings || opcode == opConcatArrays ||
-        (opcode >= opStringCharacter && opcode <= opArraySubrange))
+    if (binaryFamilyOf(opcode) != BinaryFamily::None)
         return applyBinary(opcode);
     return executeVariableInstruction(instruction);
 }

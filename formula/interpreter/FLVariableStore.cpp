@@ -32,14 +32,11 @@ uint32_t FLVariableValueTable::readVariable(const FLFormulaVariable& variable, F
 uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& value)
 {
+    if (Entry* entry = find(variable))
+        return m_pool.assignValue(entry->value, value);
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = m_pool.copyValue(value, copy))
         return status;
-    if (Entry* entry = find(variable)) {
-        m_pool.freeValue(entry->value);
-        entry->value = copy;
-        return Status::Ok;
-    }
     try {
         m_entries.push_back({&variable, copy});
     } catch (const std::bad_alloc&) {

@@ -197,6 +197,26 @@ uint32_t FLEvalValuePool::copyValue(const FLEvalValue& value, FLEvalValue*& copy
     return Status::Ok;
 }
 
+uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& value)
+{
+    if (target && isScalarKind(target->kind) && isScalarKind(value.kind)) {
+        try {
+            target->text = value.text;
+        } catch (const std::bad_alloc&) {
+            return raise(Status::MemoryFull);
+        }
+        const uint32_t noBoundsToFail = copyInto(value, *target);
+        target->kind = value.kind;
+        return noBoundsToFail;
+    }
+    FLEvalValue* copy = nullptr;
+    if (const uint32_t status = copyValue(value, copy))
+        return status;
+    freeValue(target);
+    target = copy;
+    return Status::Ok;
+}
+
 uint32_t FLEvalValuePool::makeDefaultValue(FLValueType type, FLEvalValue*& value)
 {
     value = nullptr;

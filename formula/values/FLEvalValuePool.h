@@ -39,6 +39,10 @@ public:
     // bounds or elements break the shapes above (an array inside an array,
     // a range inside a range), 14594 without memory; nothing is left over.
     [[nodiscard]] uint32_t copyValue(const FLEvalValue& value, FLEvalValue*& copy);
+    // `target` (owned, or none) becomes a copy of `value`: in its own record
+    // when both are single values, as a variable written in a loop is; on
+    // failure `target` is as it was.
+    [[nodiscard]] uint32_t assignValue(FLEvalValue*& target, const FLEvalValue& value);
     // The default value of a formula value type: 0, false, an empty text,
     // a null date, time or date-time, a range of two defaults (flags 3) or
     // an array without elements. 29331 for a type without values.

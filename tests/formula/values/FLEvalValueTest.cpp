@@ -234,6 +234,35 @@ TEST_F(FLEvalValueTest, AValueOfABrokenShapeIsNotCopied)
     EXPECT_EQ(m_pool.getFreeCount(), freeBefore + 1) << "the partial copy went back to the free list";
 }
 
+TEST_F(FLEvalValueTest, AssigningASingleValueReusesTheTargetsRecordAndAnyOtherReplacesIt)
+{
+    FLEvalValue* target = number(5);
+    FLEvalValue* const record = target;
+    FLEvalValue* word = kept(text(u"word"));
+    ASSERT_EQ(m_pool.assignValue(target, *word), Status::Ok);
+    EXPECT_EQ(target, record) << "a string replaces a number in place";
+    EXPECT_EQ(target->kind, FLEvalKind::String);
+    EXPECT_EQ(target->text, CString(u"word"));
+
+    FLEvalValue* list = kept(array({number(1), number(2)}));
+    ASSERT_EQ(m_pool.assignValue(target, *list), Status::Ok);
+    EXPECT_EQ(valueToLiteral(target), valueToLiteral(list));
+    EXPECT_NE(target->elements[0], list->elements[0]) << "the copy is deep";
+
+    FLEvalValue* two = kept(number(2));
+    ASSERT_EQ(m_pool.assignValue(target, *two), Status::Ok);
+    EXPECT_EQ(target->kind, FLEvalKind::Number);
+    EXPECT_EQ(target->amount, 2);
+    EXPECT_TRUE(target->text.IsEmpty());
+    kept(target);
+
+    FLEvalValue* broken = kept(array({array({number(1)})}));
+    FLEvalValue* unchanged = target;
+    EXPECT_EQ(m_pool.assignValue(unchanged, *broken), FormulaError::BadFormulaCode);
+    EXPECT_EQ(unchanged, target) << "a failed assignment leaves the target";
+    EXPECT_EQ(target->amount, 2);
+}
+
 TEST_F(FLEvalValueTest, AKindOutsideOneToTenIsBadCode)
 {
     FLEvalValue* value = nullptr;
