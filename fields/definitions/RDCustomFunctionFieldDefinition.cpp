@@ -132,9 +132,10 @@ void RDCustomFunctionFieldDefinition::invalidateCode()
     setFunctionInfo(nullptr);
 }
 
-FormulaCompileResult RDCustomFunctionFieldDefinition::compileText()
+void RDCustomFunctionFieldDefinition::storeClassResults(FormulaCompilation& compilation)
 {
-    return GetFormulaServices().compileCustomFunction(*this, getFormulaText(), getSyntax(), getFieldManager());
+    if (compilation.customFunctionInfo)
+        setFunctionInfo(CloneCustomFunctionInfo(compilation.customFunctionInfo.get()));
 }
 
 const FLCustomFunctionInfo* RDCustomFunctionFieldDefinition::getFunctionInfo()

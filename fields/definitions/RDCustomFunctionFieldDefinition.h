@@ -165,7 +165,8 @@ public:
     void adoptArguments(const FLCustomFunctionInfo& info);
 
 protected:
-    FormulaCompileResult compileText() override;
+    // The compiler's description of the arguments and result.
+    void storeClassResults(FormulaCompilation& compilation) override;
 
 private:
     std::unique_ptr<FLCustomFunctionInfo> m_functionInfo;

@@ -128,6 +128,10 @@ bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
             node->setValueType(node->getSecond()->getValueType());
         return true;
     case NK_OptionalParam:
+        // The default takes the type of the parameter it stands for.
+        if (!node->getFirst())
+            return raise(CompilerError::BadParseTree, node);
+        node->setValueType(node->getFirst()->getValueType());
         return valueOf(NodeSlot::second(*node)) && convertTo(node->getValueType(), NodeSlot::second(*node));
     case NK_Assign:
         return checkAssignment(*node);

@@ -56,6 +56,7 @@ constexpr uint32_t FormulaNotAssigned = 29262;
 constexpr uint32_t ArrayRequired = 29263;
 constexpr uint32_t ArrayVariableRequired = 29264;
 constexpr uint32_t FieldInCustomFunction = 29267;
+constexpr uint32_t ConstantExpressionRequired = 29268;
 constexpr uint32_t CustomFunctionNotAssigned = 29269;
 constexpr uint32_t CustomFunctionInError = 29270;
 constexpr uint32_t NotConstantOverAlertGroup = 29272;

@@ -8,6 +8,7 @@
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/simplifier/FLSimplifier.h"
 #include "formula/strings/FLDeducer.h"
+#include "formula/strings/FLManagerStringSizeSources.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -206,7 +207,7 @@ bool FLFormCompiler::translate()
         return takeStageError(status);
     if (!checkTree() || !collectDependencies(m_root.get()))
         return false;
-    if (!buildExpertInfo() || !simplifyTree() || !encodeTree() || !deduceStringLength())
+    if (!buildExpertInfo() || !simplifyTree() || !encodeTree() || !deduceStringLength() || !describeCustomFunction())
         return false;
     storeResults();
     return true;
@@ -299,7 +300,8 @@ bool FLFormCompiler::deduceStringLength()
         if (referenced.variable && !variables.addVariable(referenced.variable)
             && !variables.containsVariable(referenced.variable))
             return raise(Status::MemoryFull, nullptr);
-    FLDeducer deducer;
+    FLManagerStringSizeSources sources;
+    FLDeducer deducer(&sources);
     if (const uint32_t status = deducer.deduce(getEnvironment(), const_cast<RDFieldDefinitionInterface*>(m_formula),
             &variables, m_root.get(), nullptr))
         return takeStageError(status);
@@ -347,6 +349,9 @@ void FLFormCompiler::storeResults()
     out.valueType = m_resultFieldType;
     out.valueLength = m_resultLength;
     out.fields = m_referencedFields;
+    out.userFunctionIds.assign(m_userFunctionsInUse.begin(), m_userFunctionsInUse.end());
+    out.usesUserFunctions = m_userFunctionsInUse.empty() ? 0 : 1;
+    out.customFunctionInfo = m_customFunctionInfo;
     out.hasCodeBuffer = m_hasCode;
     if (m_hasCode)
         WriteCodeBlock(m_code, out.code);

@@ -24,8 +24,10 @@
 #include "formula/types/FLValueType.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
+class FLCustomFunctionInfo;
 class FLFormulaParser;
 class FLFormulaVariable;
 class RDReportAlert;
@@ -238,6 +240,10 @@ protected:
     std::vector<FLReferencedVariable> m_referencedVariables;
     uint16_t m_assignsNonLocal = 0;
     uint16_t m_assignsShared = 0;
+    // The indexes of the user-library functions the formula calls.
+    std::set<uint16_t> m_userFunctionsInUse;
+    // What a custom function tells its callers: made at the end of its compile.
+    std::shared_ptr<FLCustomFunctionInfo> m_customFunctionInfo;
     // How deep checkNode has recursed.
     uint32_t m_depth = 0;
 
@@ -252,6 +258,9 @@ private:
     bool encodeTree();
     // A string formula's result length: the largest its tree can give.
     bool deduceStringLength();
+    // A custom function's arguments, their defaults and its result type
+    // (CustomFunctionDescription.cpp).
+    bool describeCustomFunction();
     // Takes the error a later stage recorded itself, with its span.
     bool takeStageError(uint32_t status);
     void storeResults();

@@ -4,6 +4,7 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/names/FormulaReservedWords.h"
+#include "formula/userfunctions/FLUserFunctionManager.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -365,6 +366,8 @@ bool FLParser::resolveName(const CString& name, uint32_t start, uint32_t end)
         return true;
     if (lookUpCustomFunction(name, start, end))
         return true;
+    if (lookUpUserFunction(name))
+        return true;
     m_token->setKind(NK_Identifier);
     return true;
 }
@@ -408,6 +411,17 @@ bool FLParser::lookUpCustomFunction(const CString& name, uint32_t start, uint32_
     m_token->setKind(NK_FunctionName);
     m_token->setFunction(FLCustomFunctionId, 0, function);
     m_token->setSpan(start, end);
+    return true;
+}
+
+bool FLParser::lookUpUserFunction(const CString& name)
+{
+    const FLUserFunctionManager* manager = m_environment ? m_environment->getUserFunctionManager() : nullptr;
+    uint16_t index = 0;
+    if (!manager || !manager->lookUpFunction(name, index))
+        return false;
+    m_token->setKind(NK_FunctionName);
+    m_token->setFunction(FLUserLibraryFunctionId, index, nullptr);
     return true;
 }
 

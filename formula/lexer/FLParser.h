@@ -145,6 +145,9 @@ protected:
 private:
     bool resolveName(const CString& name, uint32_t start, uint32_t end);
     bool lookUpCustomFunction(const CString& name, uint32_t start, uint32_t end);
+    // A function of a loaded user function library: function id 344 with
+    // the library function's index.
+    bool lookUpUserFunction(const CString& name);
 
     uint32_t m_currentOffset = 0;
     uint32_t m_nextOffset = 0;

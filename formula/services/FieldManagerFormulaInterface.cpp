@@ -5,12 +5,7 @@
 
 uint32_t FieldManagerFormulaInterface::findFieldByFormulaName(const CString& name, RDFieldDefinition*& field)
 {
-    // Custom functions are asked for as "!" and their name, and answer to
-    // their bare name.
-    const bool customFunction = !name.IsEmpty() && name[0] == u'!';
-    RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_manager, customFunction ? name.Mid(1) : name);
-    if (found && customFunction != found->isCustomFunctionField())
-        found = nullptr;
+    RDFieldDefinitionInterface* found = FindFieldForFormulaLexer(m_manager, name);
     field = found ? found->asFieldDefinition() : nullptr;
     return field ? 0 : FormulaStatus::UnknownFieldName;
 }

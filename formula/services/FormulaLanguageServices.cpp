@@ -1,6 +1,5 @@
 #include "formula/services/FormulaLanguageServices.h"
 
-#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTovrinCompiler.h"
@@ -77,23 +76,6 @@ FormulaCompileResult FormulaLanguageServices::compile(const CString& text, uint3
     FormulaCompilation compilation;
     (void)compileRequest(&environment, FLCompileRequest::ofText(text, syntax), FormulaCompileEntry::FreeStanding, 0,
         compilation);
-    return compilation.result;
-}
-
-FormulaCompileResult FormulaLanguageServices::compileCustomFunction(RDCustomFunctionFieldDefinition& function,
-    const CString& text, uint32_t syntax, const RDFieldManagerInterface*)
-{
-    const RDFieldDefinitionInterface& definition = function;
-    FLCompileRequest request = FLCompileRequest::of(definition);
-    request.text = text;
-    request.syntax = syntax;
-    FormulaCompilation compilation;
-    if (FLFormulaInterface* environment = environmentWithEngines(definition)) {
-        (void)compileRequest(environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
-        return compilation.result;
-    }
-    FieldManagerFormulaInterface environment(definition.getFieldManagerInterface());
-    (void)compileRequest(&environment, request, FormulaCompileEntry::FreeStanding, 0, compilation);
     return compilation.result;
 }
 

@@ -17,8 +17,6 @@ class FLFormulaInterface;
 class FormulaLanguageServices : public FormulaServices {
 public:
     FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override;
-    FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
-        uint32_t syntax, const RDFieldManagerInterface* manager) override;
     // The entry of the formula's use kind: compile, compileToType with
     // `expectedType`, or compileCondition.
     uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,

@@ -1,5 +1,6 @@
 #include "formula/simplifier/FLSimplifier.h"
 
+#include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/compiler/NodeSlot.h"
 #include "formula/encoder/FLEncoder.h"
@@ -23,6 +24,14 @@
 IMPLEMENT_DYNAMIC(FLSimplifier, CSObject)
 
 namespace {
+
+// A custom function compiled on demand keeps no code until a formula that
+// is used takes it up: a call of it is left to run with the report.
+bool hasCodeToRun(const RDFieldDefinitionInterface* function)
+{
+    const auto* definition = dynamic_cast<const RDFormulaFieldDefinitionBase*>(function);
+    return definition && definition->getCode();
+}
 
 // Kinds whose value is foldable when both children are (a missing child
 // counting as foldable): statement runs, list cells, the operators, ranges
@@ -252,6 +261,8 @@ FLSimplifier::Foldability FLSimplifier::analyseNode(const FLParseTreeNode& node)
         const FLParseTreeNode* name = node.getFirst();
         if (!name || name->getKind() != NK_FunctionName ||
             !IsFoldableFunction(name->getFunctionId(), m_flags.foldTimeDependent))
+            return {};
+        if (name->getFunctionId() == FLCustomFunctionId && !hasCodeToRun(name->getCustomFunction()))
             return {};
         return foldabilityOf(node.getSecond());
     }

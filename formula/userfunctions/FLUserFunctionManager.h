@@ -9,6 +9,7 @@
 // manager knows no function; its status says why, and everything else
 // answers as for a machine without libraries.
 #include "formula/state/FLUFLState.h"
+#include "formula/types/FLValueType.h"
 #include "platform/mfc/CString.h"
 #include "report/formulas/UFUsedFunctionsInUFL.h"
 
@@ -18,6 +19,10 @@
 class FLFunctionCall;
 class FLUserFunctionManagerDLL;
 struct UFFunctionInfo;
+
+// The formula value type of a library function's return type (1 to 26);
+// false for any other.
+bool UserFunctionResultType(uint16_t returnType, FLValueType& type);
 
 class FLUserFunctionManager : public CSObject {
     DECLARE_DYNAMIC(FLUserFunctionManager)

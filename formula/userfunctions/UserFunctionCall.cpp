@@ -122,9 +122,8 @@ public:
         const uint16_t count = m_call.getArgumentCount();
         if (count > UF_MAX_ARGUMENTS || count != m_info.argumentCount)
             return m_call.raiseError(FormulaError::BadFormulaCode);
-        if (m_info.returnType < 1 || m_info.returnType > std::size(returnValueTypes))
+        if (!UserFunctionResultType(m_info.returnType, m_resultType))
             return m_call.raiseError(FormulaError::BadFormulaCode);
-        m_resultType = returnValueTypes[m_info.returnType - 1];
         try {
             m_nodes.assign(count, UFArgumentNode{});
         } catch (const std::bad_alloc&) {
@@ -443,6 +442,14 @@ private:
 };
 
 } // namespace
+
+bool UserFunctionResultType(uint16_t returnType, FLValueType& type)
+{
+    if (returnType < 1 || returnType > std::size(returnValueTypes))
+        return false;
+    type = returnValueTypes[returnType - 1];
+    return true;
+}
 
 uint16_t FLUserFunctionManager::callFunction(uint16_t index, FLFunctionCall& call)
 {

@@ -5,10 +5,18 @@
 IMPLEMENT_DYNAMIC(FLCustomFunctionArgMapInfo, CSObject)
 IMPLEMENT_DYNAMIC(FLCustomFunctionArgMapInfoList, CSObjectArray)
 
-bool FLCustomFunctionInfo::addArgument(const CString& name, int32_t type)
+int32_t FLCustomFunctionInfo::getRequiredArgumentCount() const
+{
+    int32_t required = 0;
+    while (required < getNArguments() && !argumentHasDefault(required))
+        ++required;
+    return required;
+}
+
+bool FLCustomFunctionInfo::addArgument(const CString& name, int32_t type, bool hasDefault)
 {
     try {
-        m_arguments.push_back({name, type});
+        m_arguments.push_back({name, type, hasDefault});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -32,7 +40,7 @@ FLCustomFunctionInfo* CloneCustomFunctionInfo(const FLCustomFunctionInfo* info)
     if (!copy)
         return nullptr;
     for (int32_t i = 0; i < info->getNArguments(); ++i) {
-        if (!copy->addArgument(info->getArgumentName(i), info->getArgumentType(i))) {
+        if (!copy->addArgument(info->getArgumentName(i), info->getArgumentType(i), info->argumentHasDefault(i))) {
             delete copy;
             return nullptr;
         }

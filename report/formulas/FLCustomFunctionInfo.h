@@ -1,6 +1,7 @@
 #pragma once
 // What the formula language tells of a compiled custom function: its
-// return type and its arguments (name and type of each, in order), and the
+// return type and its arguments (name and type of each, in order, and
+// whether the author gave it a default), and the
 // argument map entries a custom function keeps to pair each compiled
 // argument with the description and default values its author gave.
 // Types are the formula language's value types.
@@ -21,8 +22,12 @@ public:
     // The index must be valid.
     const CString& getArgumentName(int32_t index) const { return m_arguments[static_cast<size_t>(index)].name; }
     int32_t getArgumentType(int32_t index) const { return m_arguments[static_cast<size_t>(index)].type; }
+    bool argumentHasDefault(int32_t index) const { return m_arguments[static_cast<size_t>(index)].hasDefault; }
+    // How many arguments a call must give: those before the first with a
+    // default.
+    int32_t getRequiredArgumentCount() const;
     // Appends an argument; false when memory is short.
-    bool addArgument(const CString& name, int32_t type);
+    bool addArgument(const CString& name, int32_t type, bool hasDefault = false);
     // The index of the argument with exactly this name and type, or -1.
     int32_t findArgument(const CString& name, int32_t type) const;
 
@@ -30,6 +35,7 @@ private:
     struct Argument {
         CString name;
         int32_t type = 0;
+        bool hasDefault = false;
     };
 
     int32_t m_returnType;

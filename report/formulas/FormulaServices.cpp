@@ -173,12 +173,6 @@ FormulaServices* g_installed = nullptr;
 
 } // namespace
 
-FormulaCompileResult FormulaServices::compileCustomFunction(RDCustomFunctionFieldDefinition&, const CString& text,
-    uint32_t syntax, const RDFieldManagerInterface* manager)
-{
-    return compile(text, syntax, manager);
-}
-
 uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
     int32_t expectedType, FormulaCompilation& compilation)
 {
@@ -285,6 +279,13 @@ RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface
         }
     }
     return nullptr;
+}
+
+RDFieldDefinitionInterface* FindFieldForFormulaLexer(const RDFieldManagerInterface* manager, const CString& name)
+{
+    const bool customFunction = !name.IsEmpty() && name[0] == u'!';
+    RDFieldDefinitionInterface* found = FindFieldByFormulaName(manager, customFunction ? name.Mid(1) : name);
+    return found && customFunction == found->isCustomFunctionField() ? found : nullptr;
 }
 
 bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& newName, CString& oldForm,

@@ -17,13 +17,13 @@
 
 class CSArchive;
 class CSRecordArchive;
+class FLCustomFunctionInfo;
 class FLFormulaInterface;
 class FormulaDataSource;
 class FormulaDefaultValue;
 class FLFormulaState;
 class FLFormulaVariableManager;
 class FLUserFunctionManager;
-class RDCustomFunctionFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
 class RDReportAlert;
@@ -104,6 +104,8 @@ struct FormulaCompilation {
     // until the formula takes its use.
     std::vector<FormulaFieldHold> fieldHolds;
     std::vector<uint16_t> userFunctionIds;
+    // A custom function's arguments and result; none for other formulas.
+    std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
 };
 
 // The engines of one formula interface: the variable manager and the user
@@ -130,12 +132,6 @@ public:
     // report without fields).
     virtual FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager)
         = 0;
-    // Compiles the text of a custom function. After a successful compile,
-    // services that know the function's return type and arguments hand
-    // them over with `function.setFunctionInfo`; by default the text is
-    // compiled as any other and nothing is handed over.
-    virtual FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
-        uint32_t syntax, const RDFieldManagerInterface* manager);
     // Compiles `formula`'s text through `entry` (with `expectedType` for
     // the typed entry) and fills `compilation`; the status is also in its
     // result. By default: compile, then the fields findFields finds; the
@@ -207,3 +203,7 @@ bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& ne
 // The field of the report whose formula name (prefix included, without
 // braces) equals `name` without regard to case; none when there is none.
 RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name);
+// What the formula lexer asks the environment for: a field by its formula
+// name, or, for "!" and a name, the custom function of that name; a bare
+// name never finds a custom function.
+RDFieldDefinitionInterface* FindFieldForFormulaLexer(const RDFieldManagerInterface* manager, const CString& name);

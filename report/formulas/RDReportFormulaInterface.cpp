@@ -183,7 +183,7 @@ uint32_t RDReportFormulaInterface::forEachFormula(FormulaVisitor visitor, void* 
 
 uint32_t RDReportFormulaInterface::findFieldByFormulaName(const CString& name, RDFieldDefinition*& field)
 {
-    RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fieldManager, name);
+    RDFieldDefinitionInterface* found = FindFieldForFormulaLexer(m_fieldManager, name);
     field = found ? found->asFieldDefinition() : nullptr;
     return field ? 0 : ReportError(FormulaStatus::UnknownFieldName, 0, name);
 }

@@ -213,6 +213,8 @@ bool FLCallChecker::dispatch(uint32_t id)
     case 323: return checkGridRowColumnValue();
     case 334: return checkGroupName();
     case 341: case 342: case 343: return checkAlertCall(id);
+    case FLUserLibraryFunctionId: return checkUserLibraryCall();
+    case FLCustomFunctionId: return checkCustomFunctionCall();
     default: break;
     }
     double value = 0;

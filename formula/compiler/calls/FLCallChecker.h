@@ -8,8 +8,9 @@
 // functions a custom function may not call (CustomFunctionRestrictions.cpp),
 // the evaluation-time and record functions (RecordFunctions.cpp), the
 // special values (SpecialFieldCalls.cpp), the summaries (SummaryCalls.cpp),
-// GroupName and the alerts (GroupNameAndAlertCalls.cpp) and the
-// format-formula functions (FormatFormulaCalls.cpp). Every rule raises exactly one
+// GroupName and the alerts (GroupNameAndAlertCalls.cpp), custom and
+// user-library functions (ExternalFunctionCalls.cpp) and the format-formula
+// functions (FormatFormulaCalls.cpp). Every rule raises exactly one
 // error through the compiler and returns false, or succeeds.
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/NodeSlot.h"
@@ -137,6 +138,10 @@ private:
     // GroupName and the alert functions (GroupNameAndAlertCalls.cpp).
     bool checkGroupName();
     bool checkAlertCall(uint32_t id);
+
+    // Custom functions and user-library functions (ExternalFunctionCalls.cpp).
+    bool checkCustomFunctionCall();
+    bool checkUserLibraryCall();
 
     // Format formulas (FormatFormulaCalls.cpp).
     bool checkDefaultAttribute();

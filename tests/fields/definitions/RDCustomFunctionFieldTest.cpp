@@ -22,15 +22,16 @@ class CustomFunctionServices : public FormulaServicesDouble {
 public:
     void describes(const std::u16string& text, const FLCustomFunctionInfo& info) { m_infos[text] = info; }
 
-    FormulaCompileResult compileCustomFunction(RDCustomFunctionFieldDefinition& function, const CString& text,
-        uint32_t syntax, const RDFieldManagerInterface* manager) override
+    uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry, int32_t expectedType,
+        FormulaCompilation& compilation) override
     {
-        ++customCompiles;
-        FormulaCompileResult result = compile(text, syntax, manager);
-        auto info = m_infos.find(std::u16string(static_cast<const char16_t*>(text)));
-        if (result.status == 0 && info != m_infos.end())
-            function.setFunctionInfo(CloneCustomFunctionInfo(&info->second));
-        return result;
+        if (formula.isCustomFunctionField())
+            ++customCompiles;
+        const uint32_t status = FormulaServicesDouble::compileFormula(formula, entry, expectedType, compilation);
+        auto info = m_infos.find(std::u16string(static_cast<const char16_t*>(formula.getFormulaText())));
+        if (status == 0 && info != m_infos.end())
+            compilation.customFunctionInfo = std::make_shared<FLCustomFunctionInfo>(info->second);
+        return status;
     }
 
     int customCompiles = 0;

@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "report/repository/RepositoryServices.h"
+#include "tests/report/FormulaServicesDouble.h"
 
 #include <memory>
 
@@ -48,9 +49,9 @@ TEST_F(RepositoryFunctionsTest, AddingWritesTheFunctionAndConnectsTheDefinition)
 {
     RDCustomFunctionFieldDefinition* helper = addFunction(u"Helper", u"Function () 1");
     RDCustomFunctionFieldDefinition* tax = addTax();
-    CSObjectArray called;
-    ASSERT_TRUE(called.add(helper));
-    ASSERT_TRUE(tax->setReferencedFields(called));
+    // Writing the function compiles it: its compile finds the call of Helper.
+    reporttest::FormulaServicesDouble services;
+    services.refersTo(tax->getFormulaText().GetString(), {helper});
 
     ASSERT_EQ(connection().addCustomFunction(Key, *tax), 0u);
 

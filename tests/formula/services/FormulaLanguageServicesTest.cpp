@@ -4,8 +4,10 @@
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/variables/FLFormulaVariableManager.h"
+#include "report/formulas/FormulaValue.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace {
@@ -31,6 +33,14 @@ protected:
         EXPECT_EQ(m_report.fields->createFormulaField(name, formula, kind), 0u);
         formula->setFormulaText(text, 0);
         return formula;
+    }
+
+    RDCustomFunctionFieldDefinition* customFunction(const char16_t* name, const char16_t* text)
+    {
+        RDCustomFunctionFieldDefinition* function = nullptr;
+        EXPECT_EQ(m_report.fields->createCustomFunctionField(name, function), 0u);
+        function->setFormulaText(text, 0);
+        return function;
     }
 
     FormulaLanguageServices m_services;
@@ -99,15 +109,89 @@ TEST_F(FormulaLanguageServicesTest, ABareTextCompilesAgainstTheFieldsOfAManager)
 
 TEST_F(FormulaLanguageServicesTest, ACustomFunctionCompilesAndMayUseNoFields)
 {
-    RDCustomFunctionFieldDefinition* function = nullptr;
-    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Twice", function), 0u);
-    const FormulaCompileResult twice
-        = m_services.compileCustomFunction(*function, u"Function (numberVar x) x * 2", 0, m_report.fields);
-    EXPECT_EQ(twice.status, 0u);
-    const FormulaCompileResult withField = m_services.compileCustomFunction(*function,
-        u"Function (numberVar x) x * {Orders.Amount}", 0, m_report.fields);
-    EXPECT_EQ(withField.status, 29267u);
+    ASSERT_EQ(m_report.document->createDefaultFormulaInterface(), 0u) << "the report's engines let it keep code";
+    RDCustomFunctionFieldDefinition* function = customFunction(u"Twice", u"Function (numberVar x) x * 2");
+    function->addUse();
+    ASSERT_EQ(function->compile(), 0u);
+    const FLCustomFunctionInfo* info = function->getFunctionInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getReturnType(), FLType::Number);
+    ASSERT_EQ(info->getNArguments(), 1);
+    EXPECT_EQ(info->getArgumentName(0), CString(u"x"));
+    EXPECT_EQ(info->getArgumentType(0), FLType::Number);
+    EXPECT_EQ(info->getRequiredArgumentCount(), 1);
+    EXPECT_NE(function->getCode(), nullptr) << "a custom function keeps its code for its callers";
+
+    function->setFormulaText(u"Function (numberVar x) x * {Orders.Amount}", 0);
+    EXPECT_EQ(function->compile(), 29267u);
+    EXPECT_EQ(function->getFunctionInfo(), nullptr);
     ClearCurrentError();
+    function->releaseUse();
+}
+
+TEST_F(FormulaLanguageServicesTest, CallsOfACustomFunctionAreCheckedAgainstItsParameters)
+{
+    customFunction(u"Scaled", u"Function (numberVar x, optional numberVar by := 3) x * by");
+    const struct {
+        const char16_t* text;
+        uint32_t status;
+        uint32_t start;
+    } rows[] = {
+        {u"Scaled (2)", 0, 0},
+        {u"Scaled (2, 5)", 0, 0},
+        {u"Scaled ()", 29217, 0},
+        {u"Scaled (1, 2, 3)", 29216, 14},
+        {u"Scaled ('a')", 29185, 8},
+        {u"Scaled (2) & 'x'", 0, 0},
+        {u"Scaled (2) + Scaled (1, 10)", 0, 0},
+        {u"Scaled (2) + 1", 0, 0},
+    };
+    int made = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(CString(row.text).ToUtf8());
+        const CString name = CString(u"Call") + CString::FromUtf8(std::to_string(made++));
+        RDFormulaFieldDefinition* formula = m_report.addFormula(name, row.text);
+        EXPECT_EQ(formula->compile(), row.status);
+        if (row.status) {
+            const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->getStart(), row.start);
+        }
+        ClearCurrentError();
+    }
+}
+
+TEST_F(FormulaLanguageServicesTest, AParameterDefaultMustBeAConstant)
+{
+    RDCustomFunctionFieldDefinition* function
+        = customFunction(u"Offset", u"Function (numberVar x, optional numberVar y := x + 1) x + y");
+    EXPECT_EQ(function->compile(), 29268u);
+    EXPECT_EQ(function->getFunctionInfo(), nullptr);
+    ClearCurrentError();
+    function->setFormulaText(u"Function (numberVar x, optional numberVar y := 1 + 2) x + y", 0);
+    ASSERT_EQ(function->compile(), 0u) << "a default that folds to a constant is one";
+    ASSERT_NE(function->getFunctionInfo(), nullptr);
+    EXPECT_TRUE(function->getFunctionInfo()->argumentHasDefault(1));
+    EXPECT_EQ(function->getFunctionInfo()->getRequiredArgumentCount(), 1);
+}
+
+TEST_F(FormulaLanguageServicesTest, AFormulaCallingACustomFunctionRunsItsCode)
+{
+    ASSERT_EQ(m_report.document->createDefaultFormulaInterface(), 0u);
+    // As in a report that has finished loading: a use compiles at once.
+    m_report.definition->setChangingStructure(false);
+    RDCustomFunctionFieldDefinition* function
+        = customFunction(u"Scaled", u"Function (numberVar x, optional numberVar by := 3) x * by");
+    RDFormulaFieldDefinition* formula = m_report.addFormula(u"Total", u"Scaled (2) + Scaled (1, 10)");
+    formula->addUse();
+    ASSERT_TRUE(formula->isCompiled());
+    EXPECT_NE(function->getCode(), nullptr) << "the formula's use of the function gave it its code";
+    FormulaValue value;
+    ASSERT_EQ(EvaluateCompiledFormula(*formula, nullptr, nullptr, 0, 0, value), 0u);
+    EXPECT_EQ(value.kind, FormulaValue::Kind::Number);
+    EXPECT_DOUBLE_EQ(value.number, 1600) << "2 x 3 + 1 x 10, in hundredths";
+    formula->releaseUse();
+    EXPECT_EQ(function->getCode(), nullptr) << "the last caller gone, the function keeps no code";
 }
 
 TEST_F(FormulaLanguageServicesTest, AReportsEnginesHoldAVariableManager)

@@ -1,0 +1,53 @@
+// What a compiled custom function tells the formulas that call it: each
+// parameter's name and type and whether it has a default, and the type of
+// its result. A default must be a constant (or an array of constants): a
+// call that leaves it out gets it without running any of the caller's code.
+#include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLFormCompiler.h"
+#include "formula/tree/ParseTreeConstants.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
+
+#include <new>
+
+namespace {
+
+// The function definition at the root, or as the root's first child.
+const FLParseTreeNode* functionDefinitionOf(const FLParseTreeNode* root)
+{
+    if (root && root->getKind() == NK_FunctionDef)
+        return root;
+    const FLParseTreeNode* first = root ? root->getFirst() : nullptr;
+    return first && first->getKind() == NK_FunctionDef ? first : nullptr;
+}
+
+} // namespace
+
+bool FLFormCompiler::describeCustomFunction()
+{
+    m_customFunctionInfo.reset();
+    if (!m_request.customFunction)
+        return true;
+    const FLParseTreeNode* definition = functionDefinitionOf(m_root.get());
+    if (!definition)
+        return raise(CompilerError::BadParseTree, m_root.get());
+    auto info = std::shared_ptr<FLCustomFunctionInfo>(
+        new (std::nothrow) FLCustomFunctionInfo(static_cast<int32_t>(definition->getValueType())));
+    if (!info)
+        return raise(Status::MemoryFull, definition);
+    for (const FLParseTreeNode* link = definition->getFirst(); link;) {
+        const bool cell = link->getKind() == NK_List;
+        const FLParseTreeNode* parameter = cell ? link->getFirst() : link;
+        link = cell ? link->getSecond() : nullptr;
+        const bool hasDefault = parameter && parameter->getKind() == NK_OptionalParam;
+        if (hasDefault && !IsConstantOrConstantArray(parameter->getSecond()))
+            return raise(CompilerError::ConstantExpressionRequired, parameter->getSecond());
+        const FLParseTreeNode* variable = hasDefault ? parameter->getFirst() : parameter;
+        if (!variable || variable->getKind() != NK_Variable)
+            return raise(CompilerError::BadParseTree, parameter);
+        if (!info->addArgument(variable->getText(), static_cast<int32_t>(variable->getValueType()), hasDefault))
+            return raise(Status::MemoryFull, parameter);
+    }
+    m_customFunctionInfo = std::move(info);
+    return true;
+}
