@@ -59,6 +59,7 @@ Definition sampleDefinition()
 {
     Definition definition;
     definition.firstEntryText = "kept";
+    definition.dateTimeConversion = 1;
     definition.tables = {sampleTable("orders", {{"order_id", 4, 4}, {"customer_id", 4, 4}}),
         sampleTable("customers", {{"customer_id", 4, 4}, {"company", 11, 40}})};
     definition.links = {Link{"orders", {"customer_id"}, "customers", 0, 0, 3, {0}}};
@@ -203,6 +204,8 @@ TEST_F(OlderReportFile, OpensWithItsTablesConvertedAndTheirLinkAnswering)
     ASSERT_EQ(report->getTables().getTable(1)->get()->getConnection(second.out()), S_OK);
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(rowsThroughTheLink(*report), 3000u);
+    // The older options carry the report's date-time conversion.
+    EXPECT_EQ(report->getDateTimeConversion(), 1);
 }
 
 TEST_F(OlderReportFile, SavedAgainItHoldsNoPasswordBytes)
@@ -235,6 +238,8 @@ TEST_F(OlderReportFile, SavedAgainItHoldsNoPasswordBytes)
     ASSERT_FALSE(session.empty());
     EXPECT_FALSE(holdsText(session, Secret));
     EXPECT_FALSE(holdsText(record, Secret));
+    // The older logon-info entries go on in the database record.
+    EXPECT_TRUE(holdsText(record, "kept"));
 
     // The saved report opens through its session as any current one.
     report.reset();
