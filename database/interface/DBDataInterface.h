@@ -285,7 +285,7 @@ public:
     static bool hasLegacyDatabase(IStorage* storage);
     // Reads that stream and adds the tables and links it describes, with
     // their connections; 31821 when it cannot be opened, else the reader's
-    // or the conversion's failure.
+    // or the conversion's failure, and then none of the tables stays.
     [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage);
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----

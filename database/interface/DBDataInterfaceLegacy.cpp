@@ -36,10 +36,16 @@ uint32_t DBDataInterface::convertLegacyDatabase(IStorage* storage)
     uint32_t status = ReadLegacyDatabase(*descriptor, database);
     if (const uint32_t closed = CloseDescriptor(descriptor); status == Status::Ok)
         status = closed;
+    const int32_t tablesBefore = m_tables.getSize();
     if (status == Status::Ok)
         status = LegacyDatabaseConverter(*this, m_engine.get(), {}).convert(database);
-    if (status != Status::Ok)
+    if (status != Status::Ok) {
+        // Nothing of a conversion that failed half-way stays, links included.
+        while (m_tables.getSize() > tablesBefore)
+            if (removeTable(m_tables.getTable(m_tables.getSize() - 1)) != Status::Ok)
+                break;
         return status;
+    }
     for (size_t entry = 0; entry < database.entries.size(); ++entry) {
         m_legacyLogonInfo[entry].value = database.entries[entry].value;
         m_legacyLogonInfo[entry].first = database.entries[entry].first;

@@ -24,7 +24,7 @@ namespace {
 constexpr const char16_t* FieldDefinitionsOnlyServer = u"Active Data (Field Definitions Only)";
 constexpr const char16_t* UseDsnProperties = u"UseDSNProperties";
 
-bool startsWith(const CString& text, const char16_t* prefix)
+bool typeBeginsWith(const CString& text, const char16_t* prefix)
 {
     const CString wanted(prefix);
     return text.Left(wanted.GetLength()) == wanted;
@@ -56,7 +56,7 @@ std::vector<std::pair<CString, CString>> connectionPairs(const CString& text)
 // take one.
 CString blockConnectionText(const LegacyLogon& logon)
 {
-    if (!logon.block || logon.block->data.empty() || startsWith(logon.server.serverType, u"FDSN - "))
+    if (!logon.block || logon.block->data.empty() || typeBeginsWith(logon.server.serverType, u"FDSN - "))
         return CString();
     return PropertyStreamIo::wideFromAnsi(reinterpret_cast<const char*>(logon.block->data.data()),
         static_cast<uint32_t>(logon.block->data.size()));

@@ -268,6 +268,19 @@ TEST_F(OlderReportFile, AServerWithoutItsDriverHereFailsToLoadWithTheReason)
     EXPECT_EQ(load(*other), Status::FailedToLoadDatabaseInformation);
 }
 
+TEST_F(OlderReportFile, AConversionThatFailsHalfWayLeavesNoTables)
+{
+    Definition definition = sampleDefinition();
+    definition.tables[1].library = "QDSODBC.DLL";
+    definition.tables[1].server = Server{"ODBC - Sales", "Sales", "", "clerk", ""};
+    definition.links.clear();
+    putStream(u"Database (TLV)", write(definition));
+    auto report = create();
+    EXPECT_EQ(report->convertLegacyDatabase(m_storage.get()), Status::LegacyDriverUnavailable);
+    EXPECT_EQ(report->getNumberOfTables(), 0);
+    EXPECT_EQ(report->getLinks().getSize(), 0);
+}
+
 TEST_F(OlderReportFile, ADamagedStreamFailsToLoad)
 {
     Bytes bytes = write(sampleDefinition());

@@ -290,6 +290,16 @@ TEST_F(LegacyDatabaseReading, DamagedStreamsEndWithAStatus)
             << "cut at " << length << ": " << status;
         ClearCurrentError();
     }
+    // Every byte changed in turn: a status or a reading, never damage.
+    for (size_t position = 0; position < whole.size(); ++position) {
+        Bytes changed = whole;
+        changed[position] ^= 0xFF;
+        LegacyDatabase database;
+        const uint32_t status = readStream(changed, database);
+        EXPECT_TRUE(status == Status::NotSupported || status == Status::InvalidTlvRecord || status == Status::Ok)
+            << "byte " << position << ": " << status;
+        ClearCurrentError();
+    }
     struct Case {
         const char* what;
         Bytes bytes;
