@@ -19,6 +19,8 @@
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/Variant.h"
 
+#include <new>
+
 namespace {
 
 constexpr const char16_t* FieldDefinitionsOnlyServer = u"Active Data (Field Definitions Only)";
@@ -70,6 +72,15 @@ LegacyDatabaseConverter::LegacyDatabaseConverter(DBDataInterface& report, IQEEng
 }
 
 uint32_t LegacyDatabaseConverter::convert(const LegacyDatabase& database)
+{
+    try {
+        return convertAll(database);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+}
+
+uint32_t LegacyDatabaseConverter::convertAll(const LegacyDatabase& database)
 {
     if (!m_engine)
         return ReportError(Status::NotSupported);

@@ -38,10 +38,12 @@ public:
     // Adds the converted tables at the end of the report's and the links to
     // its links; the first failure ends it with its status (14596 for a
     // report based on a query file or dictionary, 31890 for a database no
-    // driver here reads). What was added before a failure stays.
+    // driver here reads, 14594 when memory runs out). What was added before
+    // a failure stays.
     [[nodiscard]] uint32_t convert(const LegacyDatabase& database);
 
 private:
+    [[nodiscard]] uint32_t convertAll(const LegacyDatabase& database);
     [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, QERef<IQEConnection>& connection);
     [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
         IQEConnection* connection);

@@ -706,5 +706,9 @@ const LegacyDatabaseLimits& LegacyDatabaseLimits::defaults()
 
 uint32_t ReadLegacyDatabase(TLVDescriptor& stream, LegacyDatabase& database, const LegacyDatabaseLimits& limits)
 {
-    return Reader(stream, database, limits).read();
+    try {
+        return Reader(stream, database, limits).read();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
 }
