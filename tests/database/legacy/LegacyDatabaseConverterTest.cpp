@@ -275,6 +275,23 @@ TEST_F(LegacyDatabaseConversion, AFileDatabaseLinkIsALeftOuterJoinUnlessJoinType
     EXPECT_EQ(linkAt(0).linkType, QELinkInner);
 }
 
+TEST_F(LegacyDatabaseConversion, ALinkAcrossServersIsALeftOuterJoin)
+{
+    const Server east{"ODBC - East", "East", "", "clerk", ""};
+    const Server west{"ODBC - West", "West", "", "clerk", ""};
+    Definition definition;
+    definition.tables = {serverTable("QDSSQL.DLL", east, "Orders", "dbo.Orders", {{"Id", 4, 4}}),
+        serverTable("QDSSQL.DLL", east, "Lines", "dbo.Lines", {{"Id", 4, 4}}),
+        serverTable("QDSSQL.DLL", west, "Stock", "dbo.Stock", {{"Id", 4, 4}})};
+    definition.links = {Link{"dbo.Orders", {"Id"}, "dbo.Lines", 0, 0, 3, {}},
+        Link{"dbo.Orders", {"Id"}, "dbo.Stock", 0, 0, 3, {}}};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    ASSERT_EQ(m_report->getLinks().getSize(), 2);
+    EXPECT_EQ(linkAt(0).linkType, QELinkInner);
+    EXPECT_EQ(linkAt(1).linkType, QELinkLeftOuter);
+    EXPECT_NE(connectionOf(table(u"Orders")), connectionOf(table(u"Stock")));
+}
+
 TEST_F(LegacyDatabaseConversion, FileTablesAreGroupedPerLocation)
 {
     Definition definition;
