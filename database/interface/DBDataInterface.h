@@ -280,6 +280,14 @@ public:
     // it fails.
     [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) override;
 
+    // ---- older reports (DBDataInterfaceLegacy.cpp) ----
+    // Whether `storage` holds the "Database (TLV)" stream of older reports.
+    static bool hasLegacyDatabase(IStorage* storage);
+    // Reads that stream and adds the tables and links it describes, with
+    // their connections; 31821 when it cannot be opened, else the reader's
+    // or the conversion's failure, and then none of the tables stays.
+    [[nodiscard]] uint32_t convertLegacyDatabase(IStorage* storage);
+
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)
     // with the done flag below and a time-out of 1000 ms.

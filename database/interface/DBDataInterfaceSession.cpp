@@ -158,6 +158,10 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
         return ReportError(Status::FailedToLoadDatabaseInformation);
     QERef<IStream> stream;
     if (!storage || FAILED(storage->OpenStream(SessionStreamName, nullptr, STGM_SHARE_EXCLUSIVE, 0, stream.out()))) {
+        if (hasLegacyDatabase(storage)) {
+            const uint32_t status = convertLegacyDatabase(storage);
+            return status ? ReportError(Status::FailedToLoadDatabaseInformation, status) : Status::Ok;
+        }
         // A report saved where no database layer ran has neither the stream
         // nor the record: it simply has no tables.
         bool recordFollows = true;

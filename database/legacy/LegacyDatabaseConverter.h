@@ -1,0 +1,71 @@
+#pragma once
+// Turns what an older report's database information describes into the
+// report's engine connections, tables and links: each planned server into
+// a connection of one of this system's drivers, each table into an engine
+// table of its connection (kind, name and alias by the rules of
+// LegacyConversionRules.h), each link into engine links between the
+// converted tables.
+//
+// Passwords found in an older connection text become secret logon
+// properties: the engine uses them to log on and never writes them into a
+// saved session.
+#include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyServerPlan.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QERef.h"
+
+#include <cstdint>
+#include <vector>
+
+class DBDataInterface;
+struct IQEEngine;
+
+class LegacyDatabaseConverter {
+public:
+    struct Settings {
+        // Keep every older link's own join type; otherwise links from file
+        // databases, across servers or from servers that are no SQL servers
+        // become left outer joins, as the older engine read them.
+        bool keepJoinTypes = false;
+    };
+
+    // `report` and `engine` must outlive the converter.
+    LegacyDatabaseConverter(DBDataInterface& report, IQEEngine* engine, Settings settings);
+    LegacyDatabaseConverter(const LegacyDatabaseConverter&) = delete;
+    LegacyDatabaseConverter& operator=(const LegacyDatabaseConverter&) = delete;
+
+    // Adds the converted tables at the end of the report's and the links to
+    // its links; the first failure ends it with its status (14596 for a
+    // report based on a query file or dictionary, 31890 for a database no
+    // driver here reads, 14594 when memory runs out). What was added before
+    // a failure stays.
+    [[nodiscard]] uint32_t convert(const LegacyDatabase& database);
+
+private:
+    [[nodiscard]] uint32_t convertAll(const LegacyDatabase& database);
+    [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, QERef<IQEConnection>& connection);
+    [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
+        IQEConnection* connection);
+    [[nodiscard]] uint32_t convertTable(size_t index, const LegacyServerPlan& plan, IQEConnection* connection);
+    [[nodiscard]] uint32_t addMissingColumns(const LegacyTable& table, IQETable* engineTable);
+    [[nodiscard]] uint32_t convertLink(const LegacyLink& link);
+    // A later link between two file-database tables gives the links made
+    // before between them the further type of its join kind.
+    [[nodiscard]] uint32_t setFurtherJoinType(const LegacyLink& link, const CString& fromAlias,
+        const CString& toAlias, bool& joinedBefore);
+    [[nodiscard]] uint32_t applyLinkIndex(const LegacyLink& link);
+    // The table a link names, by its name or its older alias; -1 for none.
+    int32_t tableNamed(const CString& name) const;
+    const LegacyLogon* logonOfTable(size_t index) const;
+    bool linkCrossesServers(const LegacyLink& link, size_t from, size_t to) const;
+
+    DBDataInterface& m_report;
+    IQEEngine* m_engine;
+    Settings m_settings;
+    const LegacyDatabase* m_database = nullptr;
+    // Per older table: the converted engine table and its alias in the
+    // report (null and empty until converted).
+    std::vector<QERef<IQETable>> m_tables;
+    std::vector<CString> m_aliases;
+};
