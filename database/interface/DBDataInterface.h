@@ -164,6 +164,12 @@ public:
     // none), or every table of the connection when the location is empty
     // and may be. 14596 for incomplete properties.
     [[nodiscard]] uint32_t addTableFromProperties(DBDatabaseConnection& connection, const DBTableProperties& properties);
+    // addTableFromProperties on a new connection of the engine through the
+    // driver `dllName`, given `connectionText` when there is one. A driver
+    // of the older SQL Server family ("q2ssql", "qdssql" ...) marks the
+    // connection's server type "Microsoft SQL Server" first.
+    [[nodiscard]] uint32_t addTableFromDriver(const CString& dllName, const CString& connectionText,
+        const DBTableProperties& properties);
     // A table over the data object of `source` (14596 without one), added
     // to the report; `table` is the engine table built.
     [[nodiscard]] uint32_t addDataObjectTable(DBDatabaseConnection& connection, const DBTableProperties& source,
@@ -181,6 +187,14 @@ public:
     // whether their values may be asked for.
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
+    // finishCommandTable with `values`, or, when none are given, with
+    // descriptions of the table's input parameters made for it (and
+    // deleted afterwards). 0 without a table.
+    [[nodiscard]] uint32_t promptAndFinishCommandTable(IQETable* table, const CString& groupName, int16_t prompt,
+        const PromptParameterValueList* values);
+    // Copies the option properties of one engine table into another's,
+    // emptying the target's first when `clearFirst`.
+    [[nodiscard]] uint32_t copyTableOptions(IQETable* source, IQETable* target, bool clearFirst);
     // An ADO command of a data environment: 14596, there being neither
     // here.
     [[nodiscard]] uint32_t addADOCommandTable(IUnknown* connectionObject, IUnknown* command,

@@ -5,6 +5,8 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/QEFailures.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQETable.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -68,4 +70,22 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
         return status;
     }
     return buildConnectionParameterFields(connection.get());
+}
+
+uint32_t DBDataInterface::promptAndFinishCommandTable(IQETable* table, const CString& groupName, int16_t prompt,
+    const PromptParameterValueList* values)
+{
+    if (!table)
+        return Status::Ok;
+    if (values)
+        return finishCommandTable(table, *values, prompt, groupName);
+    DBParameterList parameters;
+    if (const uint32_t status = DBDatabaseTable(this, table).getParameters(parameters, true))
+        return status;
+    PromptParameterValueList built;
+    uint32_t status = parameters.isEmpty() ? Status::Ok : BuildPromptParameterValues(parameters, built);
+    if (!status)
+        status = finishCommandTable(table, built, prompt, groupName);
+    DeletePromptParameterValues(built);
+    return status;
 }

@@ -4,11 +4,14 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -19,6 +22,14 @@ namespace {
 // The way every table from properties joins the report: a copy, with the
 // duplicate question, appended, its connection opened first.
 constexpr DBDataInterface::ReportTableOptions JoiningOptions{};
+
+constexpr const char16_t* SqlServerType = u"Microsoft SQL Server";
+
+bool isOlderSqlServerDriver(const CString& dllName)
+{
+    const CString prefix = dllName.Left(6);
+    return prefix.CompareNoCase(u"q2ssql") == 0 || prefix.CompareNoCase(u"qdssql") == 0;
+}
 
 } // namespace
 
@@ -62,6 +73,28 @@ uint32_t DBDataInterface::addTableFromProperties(DBDatabaseConnection& connectio
         if (const uint32_t status = table.setAlias(properties.alias))
             return status;
     return addReportTable(table.get(), JoiningOptions, nullptr, addedAt);
+}
+
+uint32_t DBDataInterface::addTableFromDriver(const CString& dllName, const CString& connectionText,
+    const DBTableProperties& properties)
+{
+    if (!properties.isComplete())
+        return ReportError(Status::NotSupported);
+    QERef<IQEEngine> engine;
+    if (const uint32_t status = GetEngineComponent(engine))
+        return status;
+    QERef<IQEConnection> engineConnection;
+    if (const uint32_t status = ReportQEFailure(engine->newConnection(engineConnection.out())))
+        return status;
+    DBDatabaseConnection connection(this, engineConnection.get());
+    if (!connectionText.IsEmpty())
+        if (const uint32_t status = connection.putStringValue(connectionText))
+            return status;
+    connection.convertDriver(dllName);
+    if (isOlderSqlServerDriver(dllName))
+        if (const uint32_t status = connection.setServerType(SqlServerType))
+            return status;
+    return addTableFromProperties(connection, properties);
 }
 
 uint32_t DBDataInterface::addDataObjectTable(DBDatabaseConnection& connection, const DBTableProperties& source,

@@ -23,7 +23,8 @@ MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& nam
       m_alias(name),
       m_kind(kind),
       m_fields(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
-      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_optionProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
 {
 }
 
@@ -272,10 +273,7 @@ HRESULT MemoryTable::getRelatedTables(IQECollection** tables)
 
 HRESULT MemoryTable::getOptionProperties(IQECollection** properties)
 {
-    if (!properties)
-        return E_POINTER;
-    *properties = MemoryCollection::create();
-    return S_OK;
+    return HandOutObject<IQECollection>(m_optionProperties.get(), properties);
 }
 
 MemoryField* MemoryTable::addField(const std::u16string& name, LONG valueType, LONG length)

@@ -90,6 +90,7 @@ private:
     HRESULT m_fieldsFailure = S_OK;
     QERef<MemoryCollection> m_fields;
     QERef<MemoryCollection> m_parameters;
+    QERef<MemoryCollection> m_optionProperties;
 };
 
 class MemoryCommandState final
