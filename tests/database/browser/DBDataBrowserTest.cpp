@@ -5,6 +5,7 @@
 
 #include "database/browser/DBPicklistValues.h"
 #include "database/connections/DBConnectionRegistry.h"
+#include "database/datasets/DBRecordSet.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -157,6 +158,40 @@ TEST_F(BrowsingTheSampleDatabase, APickListGetsTheDistinctValuesWithoutNulls)
     RDParameterPicklist capped(11, 0, false, false);
     ASSERT_EQ(FillPicklistFromDatabase(*m_data, *field(u"title", 11), capped, 2), 0u);
     EXPECT_EQ(capped.entries().size(), 2u);
+}
+
+TEST_F(BrowsingTheSampleDatabase, ARecordSetInPlaceOfATableIsWhatIsBrowsed)
+{
+    auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
+    ASSERT_EQ(records->addColumn(u"employee_id", 4), 0u);
+    ASSERT_EQ(records->addColumn(u"title", 11, 40), 0u);
+    for (const auto& [id, title] : {std::pair{1, u"Pilot"}, {2, u"Pilot"}, {3, u"Navigator"}}) {
+        VARIANT values[2];
+        VariantInit(&values[0]);
+        values[0].vt = VT_I4;
+        values[0].lVal = id;
+        VariantInit(&values[1]);
+        values[1].vt = VT_BSTR;
+        values[1].bstrVal = SysAllocString(title);
+        ASSERT_EQ(records->addRow({values[0], values[1]}), 0u);
+        VariantClear(&values[1]);
+    }
+    VARIANT data;
+    VariantInit(&data);
+    data.vt = VT_UNKNOWN;
+    data.punkVal = static_cast<IUnknown*>(records.get());
+    DBDataInterface::FieldMappingReport mapped;
+    ASSERT_EQ(m_data->setTableDataSource(0, 4, 3, data, mapped), 0u);
+    EXPECT_FALSE(mapped.byPosition);
+    ASSERT_EQ(mapped.fields.size(), 6u) << "every field of the old table is reported";
+    EXPECT_EQ(mapped.fields[0], (std::pair<CString, CString>{u"employee_id", u"employee_id"}));
+    EXPECT_EQ(mapped.fields[1].second, u"") << "first_name has no counterpart";
+    EXPECT_EQ(mapped.fields[3], (std::pair<CString, CString>{u"title", u"title"}));
+
+    DBDataBrowser browser(m_data.get(), true, false);
+    ASSERT_EQ(browser.addField(field(u"title", 11)), 0u);
+    ASSERT_EQ(browser.open(), 0u);
+    EXPECT_EQ(readAll(browser), (std::multiset<std::u16string>{u"Navigator", u"Pilot"}));
 }
 
 } // namespace
