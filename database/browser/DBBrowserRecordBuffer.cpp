@@ -14,24 +14,17 @@ namespace {
 // Day number of 30 December 1899, day 0 of automation dates.
 constexpr int32_t AutomationDateOrigin = 2415018;
 
-// What a value of the type takes at least, whatever its field's length.
+// The bytes of a value of the type in its slot: at least what the type
+// takes, whatever its field's length says.
 uint32_t valueSize(int32_t valueType, int32_t length)
 {
     const uint32_t declared = length > 0 ? static_cast<uint32_t>(length) : 0;
-    switch (valueType) {
-    case 0: case 1: case 8:
-        return declared > 1 ? declared : 1;
-    case 2: case 3:
-        return declared > 2 ? declared : 2;
-    case 6: case 7: case 15:
-        return declared > 8 ? declared : 8;
-    case 11:
+    if (valueType == 11)
         return 2 * declared + 1;
-    case 12: case 13: case 14:
+    if (DBBrowserRecordBuffer::isReferenceType(valueType))
         return sizeof(uint64_t);
-    default:
-        return declared > 4 ? declared : 4;
-    }
+    const uint32_t least = FieldValueSize(valueType);
+    return declared > least ? declared : least;
 }
 
 template <typename Integer> LONG readInteger(const uint8_t* slot)
@@ -161,11 +154,26 @@ uint32_t DBBrowserRecordBuffer::getValue(size_t index, VARIANT& value) const
     const Item& item = m_items[index];
     const uint8_t* slot = m_bytes.data() + item.offset;
     switch (item.valueType) {
-    case 0: value.lVal = readInteger<int8_t>(slot); value.vt = VT_I4; break;
-    case 1: value.lVal = readInteger<uint8_t>(slot); value.vt = VT_I4; break;
-    case 2: value.lVal = readInteger<int16_t>(slot); value.vt = VT_I4; break;
-    case 3: value.lVal = readInteger<uint16_t>(slot); value.vt = VT_I4; break;
-    case 4: value.lVal = readInteger<int32_t>(slot); value.vt = VT_I4; break;
+    case 0:
+        value.vt = VT_I4;
+        value.lVal = readInteger<int8_t>(slot);
+        break;
+    case 1:
+        value.vt = VT_I4;
+        value.lVal = readInteger<uint8_t>(slot);
+        break;
+    case 2:
+        value.vt = VT_I4;
+        value.lVal = readInteger<int16_t>(slot);
+        break;
+    case 3:
+        value.vt = VT_I4;
+        value.lVal = readInteger<uint16_t>(slot);
+        break;
+    case 4:
+        value.vt = VT_I4;
+        value.lVal = readInteger<int32_t>(slot);
+        break;
     case 5: {
         uint32_t whole = 0;
         std::memcpy(&whole, slot, sizeof whole);
@@ -181,7 +189,10 @@ uint32_t DBBrowserRecordBuffer::getValue(size_t index, VARIANT& value) const
         value.dblVal = hundredths / 100.0;
         break;
     }
-    case 8: value.vt = VT_BOOL; value.boolVal = *slot ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case 8:
+        value.vt = VT_BOOL;
+        value.boolVal = *slot ? VARIANT_TRUE : VARIANT_FALSE;
+        break;
     case 9:
     case 10:
     case 15: {

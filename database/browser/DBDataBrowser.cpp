@@ -72,7 +72,8 @@ uint32_t DBDataBrowser::openConnections()
         if (!table)
             return ReportError(Status::NotSupported);
         uint16_t prompted = 0;
-        if (const uint32_t status = m_owner->openTableConnection(true, *table, prompted, !m_allowLogonDialog, true, false))
+        const uint32_t status = m_owner->openTableConnection(true, *table, prompted, !m_allowLogonDialog, true, false);
+        if (status)
             return status;
     }
     return Status::Ok;

@@ -1,6 +1,7 @@
 #include "database/datasets/DBRecordSet.h"
 
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEValueTypes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -11,8 +12,10 @@ namespace {
 // The report's field value types a column may have.
 constexpr int32_t TransientMemoType = 12;
 constexpr int32_t LastValueType = 15;
-// The longest text a column may declare, in characters.
+// The longest text a column may declare, and the length of one declared
+// without, in characters.
 constexpr int32_t MaxTextLength = 65534;
+constexpr int32_t DefaultTextLength = 254;
 
 bool isTextType(int32_t type)
 {
@@ -23,7 +26,12 @@ bool isTextType(int32_t type)
 VARTYPE variantTypeOf(int32_t type)
 {
     switch (type) {
-    case 0: case 1: case 2: case 3: case 4: case 5:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
         return VT_I4;
     case 6:
         return VT_R8;
@@ -31,7 +39,9 @@ VARTYPE variantTypeOf(int32_t type)
         return VT_CY;
     case 8:
         return VT_BOOL;
-    case 9: case 10: case 15:
+    case 9:
+    case 10:
+    case 15:
         return VT_DATE;
     case 14:
         return VT_ARRAY | VT_UI1;
@@ -40,23 +50,11 @@ VARTYPE variantTypeOf(int32_t type)
     }
 }
 
-// The size a value of the type takes when the host gives no length.
+// The length of a column the host gives none: what a value of the type
+// takes, and for texts a length of their own.
 int32_t naturalLength(int32_t type)
 {
-    switch (type) {
-    case 0: case 1: case 8:
-        return 1;
-    case 2: case 3:
-        return 2;
-    case 6: case 7: case 15:
-        return 8;
-    case 11: case 13:
-        return 254;
-    case 14:
-        return 0;
-    default:
-        return 4;
-    }
+    return isTextType(type) ? DefaultTextLength : static_cast<int32_t>(FieldValueSize(type));
 }
 
 } // namespace
@@ -176,7 +174,8 @@ HRESULT DBRecordSet::getValue(LONG row, LONG column, VARIANT* value)
     if (!value)
         return E_POINTER;
     VariantInit(value);
-    const VARIANT* held = row < 0 || column < 0 ? nullptr : findValue(static_cast<size_t>(row), static_cast<size_t>(column));
+    const VARIANT* held =
+        row < 0 || column < 0 ? nullptr : findValue(static_cast<size_t>(row), static_cast<size_t>(column));
     if (!held)
         return DISP_E_BADINDEX;
     return VariantCopy(value, held);

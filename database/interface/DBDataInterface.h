@@ -163,7 +163,8 @@ public:
     // location under the properties' alias (31812 when the connection has
     // none), or every table of the connection when the location is empty
     // and may be. 14596 for incomplete properties.
-    [[nodiscard]] uint32_t addTableFromProperties(DBDatabaseConnection& connection, const DBTableProperties& properties);
+    [[nodiscard]] uint32_t addTableFromProperties(DBDatabaseConnection& connection,
+        const DBTableProperties& properties);
     // addTableFromProperties on a new connection of the engine through the
     // driver `dllName`, given `connectionText` when there is one. A driver
     // of the older SQL Server family ("q2ssql", "qdssql" ...) marks the
@@ -326,7 +327,6 @@ public:
     // The alias of the table whose values are kept while it is replaced.
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
-
 
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the

@@ -168,7 +168,8 @@ HRESULT LoadRecordSource(IQERecordSource* source, const std::u16string& name, co
     std::u16string create = u"CREATE TABLE " + QuoteSqliteIdentifier(name) + u" (";
     std::u16string insert = u"INSERT INTO " + QuoteSqliteIdentifier(name) + u" VALUES (";
     for (size_t index = 0; index < columns.size(); ++index) {
-        create += (index ? u", " : u"") + QuoteSqliteIdentifier(columns[index].name) + u" " + declaredType(columns[index]);
+        create += index ? u", " : u"";
+        create += QuoteSqliteIdentifier(columns[index].name) + u" " + declaredType(columns[index]);
         insert += index ? u", ?" : u"?";
     }
     SqliteStatement creation;
