@@ -10,6 +10,8 @@ struct Settings {
     bool updateRepositoryObjects = false;
     int32_t tableDisplayMode = 0;
     CString databaseFolder;
+    bool mapFieldsByOrdinalForAttachedRecordset = false;
+    bool dontVerifyAttachedRecordset = false;
 };
 
 Settings& settings()
@@ -84,6 +86,26 @@ void rememberDatabaseFolderOf(const CString& path)
     const int last = slash > backslash ? slash : backslash;
     if (last >= 0)
         settings().databaseFolder = path.Left(last + 1);
+}
+
+bool getMapFieldsByOrdinalForAttachedRecordset()
+{
+    return settings().mapFieldsByOrdinalForAttachedRecordset;
+}
+
+void setMapFieldsByOrdinalForAttachedRecordset(bool byOrdinal)
+{
+    settings().mapFieldsByOrdinalForAttachedRecordset = byOrdinal;
+}
+
+bool getDontVerifyAttachedRecordset()
+{
+    return settings().dontVerifyAttachedRecordset;
+}
+
+void setDontVerifyAttachedRecordset(bool dontVerify)
+{
+    settings().dontVerifyAttachedRecordset = dontVerify;
 }
 
 } // namespace DBDatabaseOptions

@@ -30,4 +30,12 @@ void setTableDisplayMode(int32_t mode);
 CString getRememberedDatabaseFolder();
 // Keeps the folder part of `path` (up to its last separator).
 void rememberDatabaseFolderOf(const CString& path);
+// A table replaced by a host's record set: whether its fields map to the
+// record set's by position whatever their names
+// ("MapFieldsByOrdinalForAttachedRecordset"), and whether the record set
+// goes unverified ("DontVerifyAttachedRecordset"); both off by default.
+bool getMapFieldsByOrdinalForAttachedRecordset();
+void setMapFieldsByOrdinalForAttachedRecordset(bool byOrdinal);
+bool getDontVerifyAttachedRecordset();
+void setDontVerifyAttachedRecordset(bool dontVerify);
 } // namespace DBDatabaseOptions

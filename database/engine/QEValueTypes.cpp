@@ -138,6 +138,30 @@ int32_t FieldTypeToQEType(int32_t fieldType)
     return fieldType;
 }
 
+uint32_t FieldValueSize(int32_t fieldType)
+{
+    switch (fieldType) {
+    case 0:
+    case 1:
+    case 8:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+        return 4;
+    case 6:
+    case 7:
+    case 15:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 bool VariantToFieldValue(const VARIANT& value, void* buffer, int32_t fieldType, uint32_t length, bool& noValue)
 {
     noValue = value.vt == VT_EMPTY || value.vt == VT_NULL;

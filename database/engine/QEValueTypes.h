@@ -15,6 +15,10 @@ int32_t VarTypeToQEType(VARTYPE type);
 // to 15 except 12 (transient memo); QEOtherValueType for 12 and from 16 on.
 int32_t FieldTypeToQEType(int32_t fieldType);
 
+// The bytes the report's representation of a value of `fieldType` takes
+// (see below); 0 for texts and blobs, whose length is their field's.
+uint32_t FieldValueSize(int32_t fieldType);
+
 // `value` as the report holds a value of `fieldType` (0 to 15), written to
 // at most `length` bytes of `buffer`:
 // - 0 to 5: the integer of that width and signedness;

@@ -172,9 +172,3 @@ uint32_t DBDataInterface::setConnectionByKey(uint32_t key, IQEConnection* connec
     }
     return Status::Ok;
 }
-
-uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList&, int16_t,
-    const CString&)
-{
-    return addTable(table);
-}

@@ -17,14 +17,18 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 struct IQECollection;
 struct IQEConnection;
+struct IQEField;
 struct IQELink;
 struct IQETable;
 class DBDatabaseConnection;
 class DBDatabaseField;
 class DBDatabaseTable;
+class DBTableProperties;
 class IQueryProcessingController;
 class PromptParameterValueList;
 class RDReportDefinition;
@@ -151,6 +155,68 @@ public:
     [[nodiscard]] uint32_t addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
         LONG comparison, LONG linkType);
 
+    // ---- tables from automation and data objects (DBDataInterfaceTablesFromProperties.cpp,
+    // DBDataInterfaceCommandTables.cpp, DBDataInterfaceDataObjects.cpp) ----
+    // Adds the table `properties` describe from `connection`, opened first
+    // without the logon dialog (unless it is a data-object table): a data
+    // object or a command for kind 7; for the other kinds the table of the
+    // location under the properties' alias (31812 when the connection has
+    // none), or every table of the connection when the location is empty
+    // and may be. 14596 for incomplete properties.
+    [[nodiscard]] uint32_t addTableFromProperties(DBDatabaseConnection& connection,
+        const DBTableProperties& properties);
+    // addTableFromProperties on a new connection of the engine through the
+    // driver `dllName`, given `connectionText` when there is one. A driver
+    // of the older SQL Server family ("q2ssql", "qdssql" ...) marks the
+    // connection's server type "Microsoft SQL Server" first.
+    [[nodiscard]] uint32_t addTableFromDriver(const CString& dllName, const CString& connectionText,
+        const DBTableProperties& properties);
+    // A table over the data object of `source` (14596 without one), added
+    // to the report; `table` is the engine table built.
+    [[nodiscard]] uint32_t addDataObjectTable(DBDatabaseConnection& connection, const DBTableProperties& source,
+        QERef<IQETable>& table);
+    // The command of `command` (14596 without text) as a completed command
+    // table, added to the report.
+    [[nodiscard]] uint32_t addCommandTable(DBDatabaseConnection& connection, const DBTableProperties& command,
+        QERef<IQETable>& table);
+    // Completes a command table made on a connection before it joins the
+    // report: the connection opened, the prompting-variable group
+    // `groupName` dropped, and the engine asked to verify the table (a
+    // failure is shown and returned, and the table's parameter fields and
+    // group dropped); then the connection's parameters become parameter
+    // fields. `values` describes its input parameters, `prompt` tells
+    // whether their values may be asked for.
+    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
+        const CString& groupName);
+    // finishCommandTable with `values`, or, when none are given, with
+    // descriptions of the table's input parameters made for it (and
+    // deleted afterwards). 0 without a table.
+    [[nodiscard]] uint32_t promptAndFinishCommandTable(IQETable* table, const CString& groupName, int16_t prompt,
+        const PromptParameterValueList* values);
+    // Copies the option properties of one engine table into another's,
+    // emptying the target's first when `clearFirst`.
+    [[nodiscard]] uint32_t copyTableOptions(IQETable* source, IQETable* target, bool clearFirst);
+    // An ADO command of a data environment: 14596, there being neither
+    // here.
+    [[nodiscard]] uint32_t addADOCommandTable(IUnknown* connectionObject, IUnknown* command,
+        const CString& connectionText, const CString& alias);
+    // What replacing a table by a data object did with its fields.
+    struct FieldMappingReport {
+        // Fields were mapped by position, not by name.
+        bool byPosition = false;
+        // Each field of the old table, in its order, with the field of the
+        // new table it maps to (empty when it maps to none).
+        std::vector<std::pair<CString, CString>> fields;
+    };
+    // Puts a table over the caller's data object in the place of the table
+    // at `tableIndex` (from 0; 31812 past the last), keeping its alias, its
+    // position and its links where their fields map. `data` must be an
+    // object with kind 4 and tag 3, else 31853. Fields map by position when
+    // the database option asks for it, or when the old table has fields and
+    // none is found by name in the new one; otherwise by name.
+    [[nodiscard]] uint32_t setTableDataSource(int32_t tableIndex, int32_t dataKind, int32_t dataTag,
+        const VARIANT& data, FieldMappingReport& report);
+
     // ---- links (DBDataInterfaceTables.cpp) ----
     const DBDatabaseLinkList& getLinks() const { return m_links; }
     [[nodiscard]] uint32_t addLink(IQELink* link);
@@ -262,12 +328,6 @@ public:
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
 
-    // Completes a command table added on one of the report's connections:
-    // the table joins the report. `values` describes its input parameters,
-    // `prompt` tells whether their values may be asked for.
-    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
-        const CString& groupName);
-
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names
@@ -318,6 +378,11 @@ private:
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
     [[nodiscard]] uint32_t addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables);
+    // The table `replaced` holds from now on: `table`, under the same
+    // alias, with the links of each old field moved to the new field of
+    // the same place in `mapped` (links of a field mapped to none go).
+    [[nodiscard]] uint32_t putTableInPlace(DBDatabaseTable& replaced, IQETable* table,
+        const std::vector<QERef<IQEField>>& oldFields, const std::vector<QERef<IQEField>>& mapped);
     // Runs a not-undoable command through the report's document, which
     // empties its undo history and marks it modified.
     [[nodiscard]] uint32_t recordNotUndoableChange();

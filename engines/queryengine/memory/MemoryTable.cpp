@@ -1,5 +1,6 @@
 #include "engines/queryengine/memory/MemoryTable.h"
 
+#include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/memory/MemoryCollection.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
 #include "engines/queryengine/memory/MemoryField.h"
@@ -22,7 +23,8 @@ MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& nam
       m_alias(name),
       m_kind(kind),
       m_fields(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
-      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_optionProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
 {
 }
 
@@ -271,10 +273,7 @@ HRESULT MemoryTable::getRelatedTables(IQECollection** tables)
 
 HRESULT MemoryTable::getOptionProperties(IQECollection** properties)
 {
-    if (!properties)
-        return E_POINTER;
-    *properties = MemoryCollection::create();
-    return S_OK;
+    return HandOutObject<IQECollection>(m_optionProperties.get(), properties);
 }
 
 MemoryField* MemoryTable::addField(const std::u16string& name, LONG valueType, LONG length)
@@ -312,7 +311,30 @@ HRESULT MemoryDataObjectTable::setName(LPCOLESTR name)
     const std::u16string text = TextOf(name);
     if (text.empty())
         return E_INVALIDARG;
-    return m_connection->addTable(name, u"", name, name, 7, 0, m_table.out());
+    if (const HRESULT result = m_connection->addTable(name, u"", name, name, 7, 0, m_table.out()); FAILED(result))
+        return result;
+    return addSourceColumns();
+}
+
+HRESULT MemoryDataObjectTable::addSourceColumns()
+{
+    auto source = QERef<IQERecordSource>::query(m_object.get(), IID_IQERecordSource);
+    if (!source)
+        return S_OK;
+    MemoryTable* table = AsMemoryTable(m_table.get());
+    LONG count = 0;
+    if (const HRESULT result = source->getColumnCount(&count); FAILED(result))
+        return result;
+    for (LONG index = 0; index < count; ++index) {
+        BSTR name = nullptr;
+        LONG valueType = 0;
+        LONG length = 0;
+        if (const HRESULT result = source->getColumn(index, &name, &valueType, &length); FAILED(result))
+            return result;
+        table->addField(TextOf(name), valueType, length);
+        SysFreeString(name);
+    }
+    return S_OK;
 }
 
 HRESULT MemoryDataObjectTable::getTable(IQETable** table)

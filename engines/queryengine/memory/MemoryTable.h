@@ -90,6 +90,7 @@ private:
     HRESULT m_fieldsFailure = S_OK;
     QERef<MemoryCollection> m_fields;
     QERef<MemoryCollection> m_parameters;
+    QERef<MemoryCollection> m_optionProperties;
 };
 
 class MemoryCommandState final
@@ -104,7 +105,8 @@ private:
     bool m_state;
 };
 
-// A data-object table: its table is made (kind 7) when its name is set.
+// A data-object table: its table is made (kind 7) when its name is set,
+// with the columns of the object when it is a record source.
 class MemoryDataObjectTable final
     : public MemoryObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
 public:
@@ -115,6 +117,7 @@ public:
 private:
     MemoryDataObjectTable(MemoryConnection* connection, IUnknown* object);
     ~MemoryDataObjectTable() override = default;
+    HRESULT addSourceColumns();
 
     QERef<IQEConnection> m_connection;
     QERef<IUnknown> m_object;

@@ -1,11 +1,13 @@
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 
+#include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
+#include "engines/queryengine/sqlite/SqliteRecordSource.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/base/Utf.h"
 
@@ -164,6 +166,13 @@ bool SqliteConnection::isReadOnly() const
 
 std::u16string SqliteConnection::identity() const
 {
+    // A data object's rows are its own: shared with no other connection.
+    if (m_recordSource) {
+        std::u16string address;
+        for (auto rest = reinterpret_cast<uintptr_t>(m_recordSource.get()); rest != 0; rest /= 16)
+            address.insert(address.begin(), u"0123456789abcdef"[rest % 16]);
+        return u"records:" + address;
+    }
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
     const std::u16string path = error ? databasePath() : FromUtf8(canonical.string());
@@ -243,6 +252,8 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
 
 HRESULT SqliteConnection::connect(LONG)
 {
+    if (m_recordSource)
+        return m_database ? S_OK : attachRecordSource(m_recordSource.get(), m_recordTableName);
     if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::u16string failure;
@@ -332,11 +343,29 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
     return S_OK;
 }
 
-HRESULT SqliteConnection::addDataObjectTable(const VARIANT&, LONG, const VARIANT&, IQEDataObjectTable** table)
+HRESULT SqliteConnection::addDataObjectTable(const VARIANT& object, LONG, const VARIANT&, IQEDataObjectTable** table)
 {
-    if (table)
-        *table = nullptr;
-    return QE_E_DATA_OBJECT_UNAVAILABLE;
+    if (!table)
+        return E_POINTER;
+    *table = nullptr;
+    IUnknown* given = object.vt == VT_UNKNOWN ? object.punkVal : object.vt == VT_DISPATCH ? object.pdispVal : nullptr;
+    auto source = QERef<IQERecordSource>::query(given, IID_IQERecordSource);
+    if (!source)
+        return QE_E_DATA_OBJECT_UNAVAILABLE;
+    *table = SqliteDataObjectTable::create(this, source.get());
+    return S_OK;
+}
+
+HRESULT SqliteConnection::attachRecordSource(IQERecordSource* source, const std::u16string& tableName)
+{
+    std::u16string failure;
+    std::shared_ptr<SqliteDatabase> loaded;
+    if (const HRESULT result = LoadRecordSource(source, tableName, {}, loaded, failure); FAILED(result))
+        return fail(result, failure);
+    m_recordSource = QERef<IQERecordSource>(source);
+    m_recordTableName = tableName;
+    m_database = std::move(loaded);
+    return S_OK;
 }
 
 HRESULT SqliteConnection::rebuildTables(LONG* first, LONG* second)

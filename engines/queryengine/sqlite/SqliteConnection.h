@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+struct IQERecordSource;
 class SqliteCollection;
 class SqliteDatabase;
 class SqliteEngine;
@@ -51,6 +52,9 @@ public:
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
     // "Quote Prefix", "Can Show Sql Query" and the link-ordering answers.
     HRESULT getCapabilities(IQECollection** capabilities) override;
+    // A table over a caller's data object that is a record source (VT_UNKNOWN
+    // or VT_DISPATCH); QE_E_DATA_OBJECT_UNAVAILABLE for any other object.
+    // The connection then reads the object's rows, copied into memory.
     HRESULT addDataObjectTable(const VARIANT& object, LONG kind, const VARIANT& options,
         IQEDataObjectTable** table) override;
     HRESULT rebuildTables(LONG* first, LONG* second) override;
@@ -83,6 +87,10 @@ public:
     // Sets a logon property, making it when it is missing.
     HRESULT setLogonValue(const std::u16string& name, const VARIANT& value);
     SqliteCollection* logonProperties() const { return m_logonProperties.get(); }
+    // Makes the connection one over `source`, its rows copied into the
+    // table `tableName` of a database in memory (copied again at the next
+    // connect once it was disconnected).
+    HRESULT attachRecordSource(IQERecordSource* source, const std::u16string& tableName);
 
 private:
     explicit SqliteConnection(SqliteEngine* engine);
@@ -93,6 +101,8 @@ private:
     std::u16string m_reportLocation;
     std::shared_ptr<SqliteDatabase> m_database;
     bool m_openedReadOnly = true;
+    QERef<IQERecordSource> m_recordSource;
+    std::u16string m_recordTableName;
 };
 
 // The SQLite connection behind `connection`, or null for another kind.

@@ -29,6 +29,21 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
     return S_OK;
 }
 
+HRESULT SqliteDatabase::createInMemory(std::shared_ptr<SqliteDatabase>& database, std::u16string& failure)
+{
+    database.reset();
+    sqlite3* handle = nullptr;
+    const int result =
+        sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result != SQLITE_OK) {
+        failure = handle ? FromUtf8(sqlite3_errmsg(handle)) : u"Out of memory.";
+        sqlite3_close(handle);
+        return E_OUTOFMEMORY;
+    }
+    database.reset(new SqliteDatabase(handle, std::u16string()));
+    return S_OK;
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     sqlite3_close(m_handle);

@@ -37,6 +37,9 @@ public:
     // when the file cannot be opened as a database (with SQLite's text).
     static HRESULT open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
         std::u16string& failure);
+    // A new empty database in memory, writable: the home of a caller's
+    // data object. E_OUTOFMEMORY (with SQLite's text) when it cannot be had.
+    static HRESULT createInMemory(std::shared_ptr<SqliteDatabase>& database, std::u16string& failure);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

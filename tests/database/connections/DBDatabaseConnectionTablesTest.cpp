@@ -54,7 +54,7 @@ TEST_F(DBDatabaseConnectionTablesTest, ACommandTableKeepsItsTextAndItsBytes)
     EXPECT_EQ(connection.addCommandTable(commandOf(u"", u"select 2"), false, table), Status::NotSupported);
 }
 
-TEST_F(DBDatabaseConnectionTablesTest, ACommandJoinsTheReport)
+TEST_F(DBDatabaseConnectionTablesTest, ACommandIsCompletedOnItsConnection)
 {
     DBDatabaseConnection connection(&m_report, m_engineConnection);
     QERef<IQETable> table;
@@ -68,8 +68,8 @@ TEST_F(DBDatabaseConnectionTablesTest, ACommandJoinsTheReport)
     m_engineConnection->setCapability(u"Can Handle Parameterized Command", yes);
     ASSERT_EQ(connection.addCommand(commandOf(u"Parameterized", u"select ?"), table), 0u);
     EXPECT_FALSE(AsMemoryTable(table.get())->commandBytes().empty());
-    ASSERT_EQ(m_report.getTables().getSize(), 2);
-    EXPECT_EQ(m_report.getTables().getTable(1)->getAlias(), u"Parameterized");
+    EXPECT_EQ(m_report.getTables().getSize(), 0) << "joining the report is left to the caller";
+    EXPECT_EQ(m_engineConnection->lastConnectMode(), QEConnectPartial) << "the completion opens the connection";
     EXPECT_EQ(DBDatabaseConnection(nullptr, m_engineConnection).addCommand(commandOf(u"X", u"select 1"), table),
         Status::NotSupported);
 }

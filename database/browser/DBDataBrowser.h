@@ -1,0 +1,62 @@
+#pragma once
+// Reads the values of a few chosen fields straight from the database, row
+// by row into one record buffer, outside the report's own record reading:
+// the designer's browsing of field values and the pick lists of parameter
+// values. It may ask for distinct rows only.
+#include "database/browser/DBBrowserRecordBuffer.h"
+#include "database/fields/DBDatabaseField.h"
+#include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/QERef.h"
+
+#include <cstdint>
+#include <vector>
+
+class DBDataInterface;
+class RDFieldDefinition;
+
+class DBDataBrowser {
+public:
+    // The largest record buffer a browser makes, in bytes.
+    static constexpr uint32_t MaxBufferSize = 16u << 20;
+
+    // `owner` must outlive the browser. Without `allowLogonDialog` the
+    // connections are opened without asking the user.
+    DBDataBrowser(DBDataInterface* owner, bool distinct, bool allowLogonDialog);
+    ~DBDataBrowser();
+    DBDataBrowser(const DBDataBrowser&) = delete;
+    DBDataBrowser& operator=(const DBDataBrowser&) = delete;
+
+    // Browses one more field: a database field of one of the owner's tables
+    // (31811 when the owner has no such table, the engine's failure when
+    // the table has no such field). Other kinds of field, the SQL-expression
+    // fields among them, are 14596.
+    [[nodiscard]] uint32_t addField(const RDFieldDefinition* definition);
+    // Lays the record buffer out and opens the rows: 14596 without fields,
+    // 14594 when the buffer cannot be had, else the connection's or the
+    // engine's failure.
+    [[nodiscard]] uint32_t open();
+    // Forgets the rows and the buffer; the fields stay. Always 0.
+    uint32_t close();
+    // The next row into the buffer; `gotRow` false at the end (and when the
+    // browser is not open). The engine's failure is returned.
+    [[nodiscard]] uint32_t fetchNext(bool& gotRow);
+
+    size_t getFieldCount() const { return m_fields.size(); }
+    uint32_t getRowCount() const { return m_rowCount; }
+    const DBBrowserRecordBuffer& getBuffer() const { return m_buffer; }
+    const uint8_t* getValueAddress(size_t index) const { return m_buffer.getValueAddress(index); }
+    [[nodiscard]] uint32_t getValue(size_t index, VARIANT& value) const { return m_buffer.getValue(index, value); }
+    bool hasValue(size_t index) const { return m_buffer.hasValue(index); }
+
+private:
+    [[nodiscard]] uint32_t openConnections();
+    [[nodiscard]] uint32_t openRows();
+
+    DBDataInterface* m_owner;
+    bool m_distinct;
+    bool m_allowLogonDialog;
+    std::vector<DBDatabaseField> m_fields;
+    QERef<IQERecordCursor> m_cursor;
+    DBBrowserRecordBuffer m_buffer;
+    uint32_t m_rowCount = 0;
+};

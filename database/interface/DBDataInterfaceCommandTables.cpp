@@ -1,0 +1,91 @@
+// The completion of a command or stored-procedure table made on one of the
+// report's connections, before it joins the report: the engine verifies the
+// command, and the connection's parameters become parameter fields.
+#include "database/interface/DBDataInterface.h"
+
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/QEFailures.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/parameters/PromptParameterValue.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQETable.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+namespace {
+
+// The engine's failure for a command whose table the verification found
+// gone (table change word 2).
+constexpr HRESULT CommandTableGone = MakeHResult(0x80049100u);
+constexpr LONG TableGoneChange = 2;
+// The verification's option word for a table still being made.
+constexpr LONG VerifyNewTable = 4;
+
+// The engine's verification of `table` with no parameter values yet.
+HRESULT verifyCommand(IQETable* table)
+{
+    VARIANT setting;
+    VariantInit(&setting);
+    setting.vt = VT_I2;
+    setting.iVal = 0;
+    HRESULT result = table->setReportSetting(setting);
+    if (FAILED(result))
+        return result;
+    VARIANT values;
+    VariantInit(&values);
+    VARIANT fifth;
+    VariantInit(&fifth);
+    LONG tableChange = 0;
+    LONG fieldChange = 0;
+    LONG parameterChange = 0;
+    result = table->verify(values, VerifyNewTable, &tableChange, &fieldChange, &parameterChange, &fifth);
+    VariantClear(&fifth);
+    if (SUCCEEDED(result) && tableChange == TableGoneChange)
+        result = CommandTableGone;
+    return result;
+}
+
+} // namespace
+
+uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList&, int16_t,
+    const CString& groupName)
+{
+    if (!table)
+        return ReportError(Status::NotSupported);
+    DBDatabaseTable command(this, table);
+    DBDatabaseConnection connection(this);
+    if (const uint32_t status = command.getConnection(connection))
+        return status;
+    if (!connection.isConnected(false))
+        if (const uint32_t status = connection.openNoPromptFlag(true, this, 1, true, true))
+            return status;
+    if (!groupName.IsEmpty())
+        removePromptingVarGroup(groupName);
+    if (const uint32_t status = ReportQEFailure(verifyCommand(table))) {
+        ShowError(status);
+        clearPromptingVarFields(true);
+        // An empty name would drop every group, not this table's.
+        if (const CString alias = command.getAlias(); !alias.IsEmpty())
+            removePromptingVarGroup(alias);
+        return status;
+    }
+    return buildConnectionParameterFields(connection.get());
+}
+
+uint32_t DBDataInterface::promptAndFinishCommandTable(IQETable* table, const CString& groupName, int16_t prompt,
+    const PromptParameterValueList* values)
+{
+    if (!table)
+        return Status::Ok;
+    if (values)
+        return finishCommandTable(table, *values, prompt, groupName);
+    DBParameterList parameters;
+    if (const uint32_t status = DBDatabaseTable(this, table).getParameters(parameters, true))
+        return status;
+    PromptParameterValueList built;
+    uint32_t status = parameters.isEmpty() ? Status::Ok : BuildPromptParameterValues(parameters, built);
+    if (!status)
+        status = finishCommandTable(table, built, prompt, groupName);
+    DeletePromptParameterValues(built);
+    return status;
+}

@@ -1,0 +1,206 @@
+// A caller's record source as a table of the SQLite engine: its columns
+// keep their value types, its rows are read through a query like any
+// table's, and an object that is no record source, or a value that does not
+// fit its column, is refused.
+#include "engines/queryengine/sqlite/SqliteRecordSource.h"
+
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "platform/com/ComObject.h"
+#include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace sqlitetest;
+
+namespace {
+
+// Columns and rows of values held as given.
+class Records final : public ComObject<ComInterface<IQERecordSource, IID_IQERecordSource>> {
+public:
+    struct Column {
+        std::u16string name;
+        LONG type;
+        LONG length;
+    };
+    explicit Records(std::vector<Column> columns) : m_columns(std::move(columns)) {}
+    // Takes the values over.
+    void addRow(std::vector<VARIANT> row) { m_rows.push_back(std::move(row)); }
+
+    HRESULT getColumnCount(LONG* count) override
+    {
+        *count = static_cast<LONG>(m_columns.size());
+        return S_OK;
+    }
+    HRESULT getColumn(LONG index, BSTR* name, LONG* type, LONG* length) override
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_columns.size())
+            return DISP_E_BADINDEX;
+        *name = SysAllocString(m_columns[index].name.c_str());
+        *type = m_columns[index].type;
+        *length = m_columns[index].length;
+        return S_OK;
+    }
+    HRESULT getRowCount(LONG* count) override
+    {
+        *count = static_cast<LONG>(m_rows.size());
+        return S_OK;
+    }
+    HRESULT getValue(LONG row, LONG column, VARIANT* value) override
+    {
+        VariantInit(value);
+        return VariantCopy(value, &m_rows.at(row).at(column));
+    }
+
+private:
+    ~Records() override
+    {
+        for (auto& row : m_rows)
+            for (VARIANT& value : row)
+                VariantClear(&value);
+    }
+    std::vector<Column> m_columns;
+    std::vector<std::vector<VARIANT>> m_rows;
+};
+
+VARIANT number(double value)
+{
+    VARIANT made;
+    VariantInit(&made);
+    made.vt = VT_R8;
+    made.dblVal = value;
+    return made;
+}
+
+VARIANT text(const char16_t* value)
+{
+    VARIANT made;
+    VariantInit(&made);
+    made.vt = VT_BSTR;
+    made.bstrVal = SysAllocString(value);
+    return made;
+}
+
+VARIANT null()
+{
+    VARIANT made;
+    VariantInit(&made);
+    made.vt = VT_NULL;
+    return made;
+}
+
+VARIANT day(double date)
+{
+    VARIANT made;
+    VariantInit(&made);
+    made.vt = VT_DATE;
+    made.date = date;
+    return made;
+}
+
+class SqliteRecordSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
+        m_records->addRow({text(u"A-1"), number(12.5), day(43466.0)});
+        m_records->addRow({text(u"B-2"), null(), null()});
+        ASSERT_EQ(m_engine->newConnection(m_connection.out()), S_OK);
+    }
+    // The data-object table over `object` named `name`.
+    HRESULT tableOver(IUnknown* object, const char16_t* name, QERef<IQETable>& table)
+    {
+        VARIANT given;
+        VariantInit(&given);
+        given.vt = VT_UNKNOWN;
+        given.punkVal = object;
+        VARIANT options;
+        VariantInit(&options);
+        QERef<IQEDataObjectTable> dataObject;
+        HRESULT result = m_connection->addDataObjectTable(given, 4, options, dataObject.out());
+        if (SUCCEEDED(result))
+            result = dataObject->setName(name);
+        if (SUCCEEDED(result))
+            result = dataObject->getTable(table.out());
+        return result;
+    }
+    Rows rowsOf(IQETable* table)
+    {
+        QERef<IQEQuery> query;
+        m_engine->newQuery(query.out());
+        QERef<IQECollection> results;
+        query->getResultFields(results.out());
+        for (const char16_t* name : {u"Code", u"Amount", u"Due"})
+            results->add(fieldOf(table, name).get());
+        QERef<IQERowset> rowset;
+        EXPECT_EQ(query->open(0, rowset.out()), S_OK);
+        return rowset ? engineRows(rowset.get()) : Rows();
+    }
+
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<Records> m_records;
+    QERef<IQEConnection> m_connection;
+};
+
+TEST_F(SqliteRecordSourceTest, TheRowsAreReadThroughAQuery)
+{
+    QERef<IQETable> table;
+    ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
+    const Rows expected{{"A-1", "12.5", "2019-01-01"}, {"B-2", "<null>", "<null>"}};
+    EXPECT_EQ(rowsOf(table.get()), expected);
+
+    ASSERT_EQ(m_connection->disconnect(), S_OK);
+    ASSERT_EQ(m_connection->connect(QEConnectNormal), S_OK);
+    EXPECT_EQ(rowsOf(table.get()), expected) << "the rows are copied again after a disconnect";
+}
+
+TEST_F(SqliteRecordSourceTest, TheColumnsKeepTheirValueTypes)
+{
+    QERef<IQETable> table;
+    ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
+    const std::pair<const char16_t*, std::pair<LONG, LONG>> expected[] = {
+        {u"Code", {11, 8}}, {u"Amount", {6, 8}}, {u"Due", {9, 4}}};
+    for (const auto& [name, typeAndLength] : expected) {
+        auto field = QERef<IQEField>::query(fieldOf(table.get(), name).get(), IID_IQEField);
+        ASSERT_TRUE(field) << ToUtf8(name);
+        LONG type = -1;
+        LONG length = -1;
+        field->getValueType(&type);
+        field->getLength(&length);
+        EXPECT_EQ(type, typeAndLength.first) << ToUtf8(name);
+        EXPECT_EQ(length, typeAndLength.second) << ToUtf8(name);
+    }
+}
+
+TEST_F(SqliteRecordSourceTest, WhatIsNoRecordSourceOrDoesNotFitIsRefused)
+{
+    QERef<IQETable> table;
+    EXPECT_EQ(tableOver(static_cast<IQEConnection*>(m_connection.get()), u"feed", table), QE_E_DATA_OBJECT_UNAVAILABLE);
+    EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"", table), E_INVALIDARG);
+
+    auto wrong = QERef<Records>::adopt(new Records({{u"Amount", 6, 8}}));
+    wrong->addRow({text(u"not a number")});
+    EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(wrong.get()), u"feed", table), E_INVALIDARG);
+    auto empty = QERef<Records>::adopt(new Records({}));
+    EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(empty.get()), u"feed", table), E_INVALIDARG);
+}
+
+TEST_F(SqliteRecordSourceTest, TwoRecordSourcesAreNeverTheSameConnection)
+{
+    QERef<IQETable> table;
+    ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
+    auto other = QERef<Records>::adopt(new Records({{u"Code", 11, 8}}));
+    QERef<IQEConnection> second;
+    ASSERT_EQ(m_engine->newConnection(second.out()), S_OK);
+    std::swap(second, m_connection);
+    QERef<IQETable> otherTable;
+    ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(other.get()), u"feed", otherTable), S_OK);
+    VARIANT_BOOL same = VARIANT_TRUE;
+    ASSERT_EQ(m_connection->isSameConnection(second.get(), 0, &same), S_OK);
+    EXPECT_EQ(same, VARIANT_FALSE);
+    QERef<IQEConnection> shared;
+    ASSERT_EQ(m_engine->findMatchingConnection(m_connection.get(), 1, shared.out()), S_OK);
+    EXPECT_EQ(shared.get(), m_connection.get());
+}
+
+} // namespace
