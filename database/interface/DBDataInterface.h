@@ -292,6 +292,24 @@ public:
     int32_t waitForProcessing();
     bool isBusy() const override { return m_waiting; }
 
+    // ---- the query's view (DBDatabaseQuery) ----
+    // Whether the data source asked the engine's current job to stop.
+    bool isProcessingDone() const { return m_processingDone != 0; }
+    // The logon entry `index` (0 to 2) carried over from older reports.
+    void getLegacyLogonInfo(int32_t index, int16_t& value, CString& first, CString& second) const
+    {
+        const LegacyLogonInfo& info = m_legacyLogonInfo[index];
+        value = info.value;
+        first = info.first;
+        second = info.second;
+    }
+    void setLegacyLogonInfo(int32_t index, int16_t value, const CString& first, const CString& second)
+    {
+        m_legacyLogonInfo[index] = LegacyLogonInfo{value, first, second};
+    }
+    int16_t getLegacyValue() const { return m_legacyValue; }
+    void setLegacyValue(int16_t value) { m_legacyValue = value; }
+
 protected:
     // The refusal of a change while the engine's work is waited for: 31868
     // then, else 0.
