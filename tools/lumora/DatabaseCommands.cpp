@@ -317,7 +317,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
             status = rowset.getValue(at, value);
             if (at)
                 line += '\t';
-            line += QueryValueText(value);
+            AppendQueryValueText(line, value);
             VariantClear(&value);
         }
         line += '\n';
