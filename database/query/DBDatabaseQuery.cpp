@@ -374,6 +374,10 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
 uint32_t DBDatabaseQuery::waitUntilReady(IQERowset* rowset, bool useController)
 {
     IQueryProcessingController* controller = useController ? m_owner->getProcessingController(false) : nullptr;
+    // Messages handled during the wait may give the report another
+    // controller; this one stays until the wait is over.
+    if (controller)
+        controller->addRef();
     bool waited = false;
     uint32_t status = Status::Ok;
     for (;;) {
@@ -400,6 +404,8 @@ uint32_t DBDatabaseQuery::waitUntilReady(IQERowset* rowset, bool useController)
     }
     if (waited)
         controller->setState(0);
+    if (controller)
+        controller->release();
     return status;
 }
 
