@@ -1,8 +1,12 @@
 // Reading every order line of the sample database, grown to a million rows,
-// through the SQLite engine's query and rowset (as a report's first pass
-// reads them) and straight through SQLite, side by side in one run. The
-// ratio of the per-row times and how much the peak memory grew during the
-// engine's scans are printed when the run ends.
+// through the code of `lumora query` (the report opened, its query built
+// and run through DBDatabaseQuery, each record turned into its line and
+// handed to an output that only counts), through the SQLite engine's query
+// and rowset alone, and straight through SQLite, side by side in one run.
+// The ratios of the per-row times to SQLite's and how much the peak memory
+// grew during each scan are printed when the run ends.
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/engine/QEEngineComponent.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEQuery.h"
@@ -10,6 +14,8 @@
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
+#include "tools/lumora/CommandLine.h"
+#include "tools/lumora/DatabaseCommands.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,12 +24,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int copies = 112;
+
+// Each run of the host's code starts with a new engine, as a new process of
+// the host would: a connection an earlier run left in the engine would
+// otherwise be matched at logon in place of the report's own, which then
+// stays closed.
+void forgetConnections()
+{
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+}
 
 long peakKilobytes()
 {
@@ -35,11 +54,18 @@ long peakKilobytes()
 // A copy of the sample database whose order lines are repeated for
 // `copies` blocks of order numbers: about a million rows.
 struct GrownDatabase {
+    std::filesystem::path folder;
     std::filesystem::path path;
+    // A report whose one table is the grown order lines, made by the
+    // host's own commands.
+    std::filesystem::path report;
 
     GrownDatabase()
     {
-        path = std::filesystem::temp_directory_path() / ("lumora-scan-" + std::to_string(getpid()) + ".sqlite");
+        folder = std::filesystem::temp_directory_path() / ("lumora-scan-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        path = folder / "grown.sqlite";
+        report = folder / "lines.rpt";
         std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, path, std::filesystem::copy_options::overwrite_existing);
         sqlite3* database = nullptr;
         sqlite3_open(path.c_str(), &database);
@@ -49,11 +75,26 @@ struct GrownDatabase {
               "discount FROM order_lines CROSS JOIN k";
         sqlite3_exec(database, grow.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(database);
+        // The host's settings stay in the bench's folder.
+        setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
+        runHost({"new", report.string()});
+        runHost({"add-table", report.string(), path.string(), "order_lines"});
     }
     ~GrownDatabase()
     {
         std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    static void runHost(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "lumora");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        if (RunCommandLine(static_cast<int>(argv.size()), argv.data()) != 0)
+            std::fprintf(stderr, "sqlite_scan_bench: lumora %s failed\n", arguments[1].c_str());
+        forgetConnections();
     }
 };
 
@@ -64,14 +105,20 @@ const GrownDatabase& grown()
 }
 
 struct Timings {
+    double host = 0;
     double engine = 0;
     double direct = 0;
+    long hostGrowth = 0;
     long engineGrowth = 0;
 
     ~Timings()
     {
+        if (host > 0 && direct > 0)
+            std::printf("order lines, fastest scans: lumora query's path %.1f ns per row, SQLite %.1f ns per row, "
+                        "ratio %.2f; peak memory grew by %ld KiB during its scans\n",
+                host, direct, host / direct, hostGrowth);
         if (engine > 0 && direct > 0)
-            std::printf("order lines: engine %.1f ns per row, SQLite %.1f ns per row, ratio %.2f; peak memory grew "
+            std::printf("order lines, fastest scans: engine %.1f ns per row, SQLite %.1f ns per row, ratio %.2f; peak memory grew "
                         "by %ld KiB during the engine's scans\n",
                 engine, direct, engine / direct, engineGrowth);
     }
@@ -79,16 +126,54 @@ struct Timings {
 
 Timings timings;
 
+// The time per row of the fastest scan: on a machine shared with other
+// work the fastest one is the least disturbed, for each of the three alike.
 template <typename Scan> void run(benchmark::State& state, double& nanosecondsPerRow, Scan scan)
 {
     int64_t rows = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        rows += scan();
-    const auto elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t scanned = scan();
+        const auto elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
+        rows += scanned;
+        if (scanned > 0) {
+            const double perRow = elapsed.count() / static_cast<double>(scanned);
+            if (nanosecondsPerRow == 0 || perRow < nanosecondsPerRow)
+                nanosecondsPerRow = perRow;
+        }
+    }
     state.SetItemsProcessed(rows);
-    if (rows)
-        nanosecondsPerRow = elapsed.count() / static_cast<double>(rows);
+}
+
+// Counts the records and bytes `lumora query` would print.
+class CountingOutput : public QueryOutput {
+public:
+    bool writeSql(const std::string&) override { return true; }
+    bool writeRecord(const std::string& line) override
+    {
+        ++records;
+        bytes += static_cast<int64_t>(line.size());
+        return true;
+    }
+    int64_t records = 0;
+    int64_t bytes = 0;
+};
+
+void HostQueryScanBench(benchmark::State& state)
+{
+    const GrownDatabase& database = grown();
+    const long before = peakKilobytes();
+    bool failed = false;
+    run(state, timings.host, [&] {
+        CountingOutput output;
+        failed = failed || RunReportQuery(database.report.string(), -1, output) != 0;
+        forgetConnections();
+        benchmark::DoNotOptimize(output.bytes);
+        return output.records;
+    });
+    if (failed)
+        state.SkipWithError("lumora query failed on the grown database's report");
+    timings.hostGrowth = peakKilobytes() - before;
 }
 
 void EngineScanBench(benchmark::State& state)
@@ -172,5 +257,6 @@ void DirectScanBench(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EngineScanBench)->Unit(benchmark::kMillisecond);
-BENCHMARK(DirectScanBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostQueryScanBench)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(EngineScanBench)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(DirectScanBench)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -20,6 +20,7 @@ constexpr uint32_t FailedToOpenRowset = 31826;
 constexpr uint32_t MatchingConnectionNotFound = 31827;
 constexpr uint32_t FailedToCreateQueryEngine = 31832;
 constexpr uint32_t DataObjectUnavailable = 31833;
+constexpr uint32_t FieldsMissingFromResultSet = 31836;
 constexpr uint32_t FailedToOpenConnection = 31837;
 constexpr uint32_t QueryEnginePropertyNotFound = 31840;
 constexpr uint32_t LensViewInvalidEnterpriseSession = 31843;

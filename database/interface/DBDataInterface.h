@@ -143,14 +143,33 @@ public:
         int32_t position = -1;
         // The table's connection is opened before anything else.
         bool connectFirst = true;
+        // The table's input parameters get their values, unless the report
+        // already has parameter fields for them.
+        bool handleParameters = true;
+        // Handed on to the collection of the parameters' values.
+        int32_t parameterOption = 0;
+        // The values remembered under the replaced table's alias go to the
+        // new table instead of new ones being collected.
+        bool takeOverPromptingVars = false;
+        // Values the caller gives, in the engine's parameter form (an array
+        // of one VARIANT per input parameter); none: each parameter's
+        // default, and a parameter without one is a value the user did not
+        // give (14597).
+        const VARIANT* givenParameterValues = nullptr;
     };
     // Adds `table` under an alias no report table has (alias_1, alias_2 ...
     // after a Yes when asked; 14597 for any other answer), then each of
     // `extraTables` linked to it first field to first field, lets the
-    // connection's parameters become parameter fields, and empties the
-    // document's undo history. `addedAt` is the new table's index.
+    // connection's parameters become parameter fields, gives the table its
+    // parameter values (a table whose values cannot be had is removed
+    // again), and empties the document's undo history. `addedAt` is the new
+    // table's index.
     [[nodiscard]] uint32_t addReportTable(IQETable* table, const ReportTableOptions& options,
         IQECollection* extraTables, int32_t& addedAt);
+    // Run for the report and each subreport once its file is opened: the
+    // changed connection parameters and stored procedures are looked for
+    // without refreshing, so no parameter fields are left waiting.
+    [[nodiscard]] uint32_t afterReportOpened() override;
     // A link of the engine from `from` to `to`, added to the report's.
     [[nodiscard]] uint32_t addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
         LONG comparison, LONG linkType);
@@ -360,6 +379,24 @@ public:
     int32_t waitForProcessing();
     bool isBusy() const override { return m_waiting; }
 
+    // ---- the query's view (DBDatabaseQuery) ----
+    // Whether the data source asked the engine's current job to stop.
+    bool isProcessingDone() const { return m_processingDone != 0; }
+    // The logon entry `index` (0 to 2) carried over from older reports.
+    void getLegacyLogonInfo(int32_t index, int16_t& value, CString& first, CString& second) const
+    {
+        const LegacyLogonInfo& info = m_legacyLogonInfo[index];
+        value = info.value;
+        first = info.first;
+        second = info.second;
+    }
+    void setLegacyLogonInfo(int32_t index, int16_t value, const CString& first, const CString& second)
+    {
+        m_legacyLogonInfo[index] = LegacyLogonInfo{value, first, second};
+    }
+    int16_t getLegacyValue() const { return m_legacyValue; }
+    void setLegacyValue(int16_t value) { m_legacyValue = value; }
+
 protected:
     // The refusal of a change while the engine's work is waited for: 31868
     // then, else 0.
@@ -383,6 +420,15 @@ private:
     // the same place in `mapped` (links of a field mapped to none go).
     [[nodiscard]] uint32_t putTableInPlace(DBDatabaseTable& replaced, IQETable* table,
         const std::vector<QERef<IQEField>>& oldFields, const std::vector<QERef<IQEField>>& mapped);
+    // The values of a new table's input parameters (see ReportTableOptions);
+    // `collected` when there are values to hand to the table.
+    [[nodiscard]] uint32_t takeParameterValues(const DBDatabaseTable& added, const ReportTableOptions& options,
+        VARIANT& values, bool& collected);
+    // Whether the report has a parameter field for any of `parameters`.
+    bool tableHasParameterFields(const DBParameterList& parameters) const;
+    // Takes a table that could not be completed out of the report again,
+    // keeping the failure that made it go as the current error.
+    void removeAddedTable(const CString& alias);
     // Runs a not-undoable command through the report's document, which
     // empties its undo history and marks it modified.
     [[nodiscard]] uint32_t recordNotUndoableChange();

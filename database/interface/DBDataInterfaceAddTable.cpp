@@ -5,17 +5,21 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/engine/QEFailures.h"
+#include "database/engine/QETexts.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/lists/RDNotUndoableCommand.h"
+#include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/SafeArray.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -89,8 +93,108 @@ uint32_t DBDataInterface::addReportTable(IQETable* table, const ReportTableOptio
         return status;
     if (const uint32_t status = buildConnectionParameterFields(connection.get()))
         return status;
+    ScopedVariant values;
+    bool collected = false;
+    if (options.handleParameters) {
+        if (const uint32_t status = takeParameterValues(added, options, *values.ptr(), collected)) {
+            removeAddedTable(alias);
+            return status;
+        }
+    }
+    VARIANT setting;
+    VariantInit(&setting);
+    setting.vt = VT_I2;
+    setting.iVal = static_cast<SHORT>(m_reportDefinition ? m_reportDefinition->getCompatibilityFlag() : 0);
+    if (const uint32_t status = ReportQEFailure(adding->setReportSetting(setting)))
+        return status;
+    if (collected) {
+        LONG answers[4] = {0, 0, 0, 0};
+        const HRESULT result = adding->setParameterValues(values.get(), &answers[0], &answers[1], &answers[2],
+            &answers[3]);
+        if (FAILED(result)) {
+            const uint32_t status = ReportQEFailure(result);
+            removeAddedTable(alias);
+            return status;
+        }
+    }
     addedAt = position;
     return recordNotUndoableChange();
+}
+
+void DBDataInterface::removeAddedTable(const CString& alias)
+{
+    // The failure that made the table go is the one reported.
+    const CSErrorInfoRef failure = GetCurrentError();
+    if (removeTableByAlias(alias) != Status::Ok)
+        ClearCurrentError();
+    SetCurrentError(failure);
+}
+
+uint32_t DBDataInterface::takeParameterValues(const DBDatabaseTable& added, const ReportTableOptions& options,
+    VARIANT& values, bool& collected)
+{
+    collected = false;
+    DBParameterList parameters;
+    if (const uint32_t status = added.getParameters(parameters, true))
+        return status;
+    if (parameters.isEmpty() || tableHasParameterFields(parameters))
+        return Status::Ok;
+    if (options.takeOverPromptingVars) {
+        // The replaced table's remembered values now belong to this one.
+        const CString replaced = m_replacedTableAlias;
+        m_replacedTableAlias.Empty();
+        if (!replaced.IsEmpty())
+            renamePromptingVarGroup(replaced, added.getAlias());
+        return Status::Ok;
+    }
+    if (options.givenParameterValues) {
+        if (FAILED(VariantCopy(&values, options.givenParameterValues)))
+            return ReportError(Status::MemoryFull);
+        collected = true;
+        return Status::Ok;
+    }
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(parameters.getSize()));
+    if (!array)
+        return ReportError(Status::MemoryFull);
+    values.vt = VT_ARRAY | VT_VARIANT;
+    values.parray = array;
+    for (LONG index = 0; index < static_cast<LONG>(parameters.getSize()); ++index) {
+        ScopedVariant value;
+        bool noValue = true;
+        (void)parameters.getParameter(index)->getDefaultValue(nullptr, 0, noValue, value.ptr());
+        // Without a default the user would be asked; no one answers here.
+        if (value.get().vt == VT_EMPTY || value.get().vt == VT_NULL)
+            return ReportError(Status::UserCancelled);
+        if (FAILED(SafeArrayPutElement(array, &index, value.ptr())))
+            return ReportError(Status::MemoryFull);
+    }
+    collected = true;
+    return Status::Ok;
+}
+
+bool DBDataInterface::tableHasParameterFields(const DBParameterList& parameters) const
+{
+    const RDFieldManager* manager =
+        m_reportDefinition ? dynamic_cast<const RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
+    for (int32_t index = 0; index < parameters.getSize(); ++index) {
+        const CString name = parameters.getParameter(index)->getName();
+        if (manager && manager->findPromptingVarFieldByName(name))
+            return true;
+        for (int32_t field = 0; field < m_promptingVarFields.getSize(); ++field) {
+            const auto* waiting = static_cast<const RDFieldDefinition*>(m_promptingVarFields.getAt(field));
+            if (waiting->getName().CompareNoCase(name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+uint32_t DBDataInterface::afterReportOpened()
+{
+    uint16_t changed = 0;
+    if (const uint32_t status = refreshChangedParameters(false, changed))
+        return status;
+    return refreshChangedProcedures(false, changed);
 }
 
 uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables)

@@ -17,6 +17,9 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
 
+#include <cstdint>
+#include <new>
+#include <set>
 #include <vector>
 
 namespace {
@@ -196,15 +199,29 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
     uint32_t length = 0;
     if (const uint32_t status = archive.findRecord(DatabaseRecordTag, version, DefinitionStopTag, length))
         return status;
+    // Every id names one object of the session, and no object twice.
+    std::set<uint32_t> seen;
     // Each kind of id names an object of that kind; any other is damage.
     const auto readIds = [&](auto add) -> uint32_t {
         uint16_t count = 0;
         if (const uint32_t status = archive.readWord(count))
             return status;
+        // A count the record has no room for is a record cut short, found
+        // before any of its objects joins the report.
+        if (static_cast<uint64_t>(count) * sizeof(uint32_t) > archive.bytesLeftInRecord())
+            return ReportError(Status::ReadPastEndOfTslvRecord);
         for (uint16_t item = 0; item < count; ++item) {
             uint32_t id = 0;
             if (const uint32_t status = archive.readDword(id))
                 return status;
+            if (id == 0 || id > static_cast<uint32_t>(INT32_MAX))
+                return ReportError(Status::FailedToLoadDatabaseInformation);
+            try {
+                if (!seen.insert(id).second)
+                    return ReportError(Status::FailedToLoadDatabaseInformation);
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
             QERef<IDispatch> object;
             if (const uint32_t status = findSessionObject(id, object))
                 return status;

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] virtual uint32_t releaseSessionWriter() = 0;
     // Reads what storeDatabase wrote.
     [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    // The database side's step once the report's file is open.
+    [[nodiscard]] virtual uint32_t afterReportOpened() = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;

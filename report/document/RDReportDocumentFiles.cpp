@@ -18,6 +18,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/ReportParameterSet.h"
 #include "report/statistics/RDPerformanceCollector.h"
@@ -245,10 +246,12 @@ uint32_t RDReportDocument::OpenDocumentFile(LPCWSTR path, uint32_t accessMode, u
         if (isTopLevel() && isNewerThanCurrentVersion())
             MessageBoxFromResources(designerCaption, newerVersionText, MB_OK | MB_ICONASTERISK);
         // Subreports imported from other files are not re-imported on open
-        // (that check is not part of this engine yet), and the database
-        // layer's step after an open belongs to the data interface, which no
-        // definition has yet.
-
+        // (that check is not part of this engine yet).
+        RDDataInterfaceBase* dataInterface = m_reportDefinition ? m_reportDefinition->getDataInterface() : nullptr;
+        if (dataInterface)
+            status = dataInterface->afterReportOpened();
+    }
+    if (status == 0) {
         // Data the caller asked to discard is no news to it.
         if (!discard && anySavedDataDropped(*this))
             showWarning(savedDataNotLoadedText);

@@ -5,11 +5,11 @@
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"
+#include "database/query/DBDatabaseQuery.h"
+#include "database/query/DBRowset.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
-#include "engines/queryengine/IQEQuery.h"
-#include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
@@ -71,11 +71,6 @@ bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
 std::string utf8(const CString& text)
 {
     return text.ToUtf8();
-}
-
-std::string utf8(BSTR text)
-{
-    return ToUtf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
 }
 
 // A value in braces, "}" doubled, so that any path fits a connection text.
@@ -239,101 +234,38 @@ int listTables(const std::string& file)
 }
 
 // Every field of every table, in report order, joined by the report's links.
-uint32_t buildQuery(IQEEngine* engine, const DBDataInterface& data, QERef<IQEQuery>& query)
+uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query)
 {
-    if (const uint32_t status = ReportQEFailure(engine->newQuery(query.out())))
-        return status;
-    QERef<IQECollection> results;
-    QERef<IQECollection> links;
-    HRESULT result = query->getResultFields(results.out());
-    if (SUCCEEDED(result))
-        result = query->getLinks(links.out());
-    for (int32_t index = 0; SUCCEEDED(result) && index < data.getTables().getSize(); ++index) {
-        QERef<IQECollection> fields;
-        result = data.getTables().getTable(index)->get()->getFields(fields.out());
-        LONG count = 0;
-        if (SUCCEEDED(result))
-            result = fields->getCount(&count);
-        for (LONG at = 0; SUCCEEDED(result) && at < count; ++at) {
-            VARIANT key;
-            VariantInit(&key);
-            key.vt = VT_I4;
-            key.lVal = at;
-            QERef<IDispatch> field;
-            result = fields->getItem(key, field.out());
-            if (SUCCEEDED(result))
-                result = results->add(field.get());
-        }
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        DBDatabaseFieldList fields;
+        uint32_t status = tables.getTable(index)->getFields(fields);
+        for (int32_t at = 0; status == Status::Ok && at < fields.getSize(); ++at)
+            status = query.addResultField(*fields.getField(at));
+        fields.deleteAll();
+        if (status)
+            return status;
     }
-    for (int32_t index = 0; SUCCEEDED(result) && index < data.getLinks().getSize(); ++index)
-        result = links->add(data.getLinks().getLink(index)->get());
-    return ReportQEFailure(result);
+    for (int32_t index = 0; index < data.getLinks().getSize(); ++index) {
+        if (const uint32_t status = query.addLink(*data.getLinks().getLink(index)))
+            return status;
+    }
+    return Status::Ok;
 }
+
+// The standard output, written as the records arrive.
+class StandardQueryOutput : public QueryOutput {
+public:
+    bool writeSql(const std::string& sql) override { return std::printf("%s\n", sql.c_str()) >= 0; }
+    bool writeRecord(const std::string& line) override { return std::fputs(line.c_str(), stdout) >= 0; }
+};
 
 int runQuery(const std::string& file, long limit)
 {
-    ReportHost host;
-    OpenedReport report;
-    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
-        return 1;
-    if (report.data->getNumberOfTables() == 0) {
-        std::fprintf(stderr, "lumora: %s: the report has no tables\n", file.c_str());
-        return 1;
-    }
-    uint16_t prompted = 0;
-    if (const uint32_t status = report.data->openDatabaseConnections(true, prompted, true, false)) {
-        ReportHostFailure(file, status);
-        return 1;
-    }
-    QERef<IQEEngine> engine;
-    report.data->getEngineSession(engine);
-    QERef<IQEQuery> query;
-    BSTR sql = nullptr;
-    uint32_t status = engine ? buildQuery(engine.get(), *report.data, query) : ReportError(Status::NotSupported);
-    if (!status)
-        status = ReportQEFailure(query->getSqlText(0, &sql));
-    QERef<IQERowset> rowset;
-    if (!status)
-        status = ReportQEFailure(query->open(4, rowset.out()));
-    auto cursor = status ? QERef<IQERecordCursor>() : QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
-    if (!status && !cursor)
-        status = ReportError(Status::NotSupported);
-    if (status) {
-        SysFreeString(sql);
-        ReportHostFailure(file, status);
-        return 1;
-    }
-    std::printf("%s\n", utf8(sql).c_str());
-    SysFreeString(sql);
-    LONG count = 0;
-    HRESULT result = cursor->getValueCount(&count);
-    VARIANT_BOOL atEnd = VARIANT_FALSE;
-    std::string line;
-    for (long read = 0; SUCCEEDED(result) && (limit < 0 || read < limit); ++read) {
-        result = cursor->moveNext(&atEnd);
-        if (FAILED(result) || atEnd)
-            break;
-        line.clear();
-        for (LONG at = 0; SUCCEEDED(result) && at < count; ++at) {
-            VARIANT value;
-            VariantInit(&value);
-            result = cursor->getValue(at, &value);
-            if (at)
-                line += '\t';
-            line += QueryValueText(value);
-            VariantClear(&value);
-        }
-        line += '\n';
-        std::fputs(line.c_str(), stdout);
-    }
-    if (const uint32_t failed = ReportQEFailure(result)) {
-        std::fflush(stdout);
-        ReportHostFailure(file, failed);
-        return 1;
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    StandardQueryOutput output;
+    const int code = RunReportQuery(file, limit, output);
+    return std::fflush(stdout) == 0 ? code : 1;
 }
-
 // A whole number of at least 0; -1 for anything else.
 long parseLimit(const char* text)
 {
@@ -343,6 +275,62 @@ long parseLimit(const char* text)
 }
 
 } // namespace
+
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+        return 1;
+    if (report.data->getNumberOfTables() == 0) {
+        std::fprintf(stderr, "lumora: %s: the report has no tables\n", file.c_str());
+        return 1;
+    }
+    DBDatabaseQuery query(report.data);
+    DBRowset rowset;
+    CStringArray sql;
+    uint32_t status = query.prepare(true);
+    if (!status)
+        status = addReportFields(*report.data, query);
+    if (!status)
+        status = query.getSqlTexts(sql);
+    if (!status)
+        status = query.execute(rowset, false, true);
+    if (status) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    for (int32_t index = 0; index < sql.GetSize(); ++index) {
+        if (!output.writeSql(utf8(sql.GetAt(index))))
+            return 1;
+    }
+    const int32_t count = rowset.getValueCount();
+    std::string line;
+    for (long read = 0; !status && (limit < 0 || read < limit); ++read) {
+        bool atEnd = true;
+        status = rowset.moveNext(atEnd);
+        if (status || atEnd)
+            break;
+        line.clear();
+        for (int32_t at = 0; !status && at < count; ++at) {
+            VARIANT value;
+            status = rowset.getValue(at, value);
+            if (at)
+                line += '\t';
+            AppendQueryValueText(line, value);
+            VariantClear(&value);
+        }
+        line += '\n';
+        if (!status && !output.writeRecord(line))
+            return 1;
+    }
+    if (status) {
+        std::fflush(stdout);
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    return 0;
+}
 
 bool RunDatabaseCommand(int argc, char** argv, int& exitCode)
 {

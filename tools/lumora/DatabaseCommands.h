@@ -3,6 +3,8 @@
 // with their links, a report's connections, tables, fields and links, and
 // the records its query reads.
 
+#include <string>
+
 // The lines `lumora help` shows for them.
 extern const char* const DatabaseCommandsHelp;
 
@@ -10,3 +12,19 @@ extern const char* const DatabaseCommandsHelp;
 // `exitCode` (0 done, 1 failed, 2 wrong arguments); false for any other
 // command.
 bool RunDatabaseCommand(int argc, char** argv, int& exitCode);
+
+// Where `lumora query` writes what it reads: the SQL texts first, then one
+// line per record (tab-separated values and the line end). False when the
+// writing fails, which ends the query.
+class QueryOutput {
+public:
+    virtual ~QueryOutput() = default;
+    virtual bool writeSql(const std::string& sql) = 0;
+    virtual bool writeRecord(const std::string& line) = 0;
+};
+
+// What `lumora query FILE [--limit N]` runs (a negative limit reads every
+// record): the report's query over every field of its tables, joined by its
+// links, read record by record into `output`. The exit code as above;
+// failures are written to the standard error.
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output);

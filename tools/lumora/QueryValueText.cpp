@@ -2,17 +2,66 @@
 
 #include "platform/base/Utf.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-std::string numberText(double number)
+// Below this every whole number has at most 15 digits, which "%.15g" prints
+// as they are.
+constexpr double WholeNumberLimit = 1e15;
+
+void appendWhole(std::string& out, long long number)
 {
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, number);
+    out.append(text, written.ptr);
+}
+
+// As "%.15g" prints it. A query prints many numbers, most of them whole, so
+// those skip the general conversion.
+void appendNumber(std::string& out, double number)
+{
+    if (number > -WholeNumberLimit && number < WholeNumberLimit && number == std::trunc(number)
+        && !(number == 0 && std::signbit(number))) {
+        appendWhole(out, static_cast<long long>(number));
+        return;
+    }
     char text[32];
-    std::snprintf(text, sizeof(text), "%.15g", number);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
+    out.append(text, written.ptr);
+}
+
+// A currency amount (ten-thousandths) as "%.15g" prints the amount: exact
+// while it has at most 15 digits, which the integer and fraction parts
+// give without a conversion of the double.
+void appendCurrency(std::string& out, int64_t tenThousandths)
+{
+    constexpr int64_t ExactLimit = 1'000'000'000'000'000;
+    if (tenThousandths <= -ExactLimit || tenThousandths >= ExactLimit || tenThousandths == 0) {
+        appendNumber(out, static_cast<double>(tenThousandths) / 10000.0);
+        return;
+    }
+    if (tenThousandths < 0)
+        out += '-';
+    const uint64_t magnitude =
+        tenThousandths < 0 ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
+    appendWhole(out, static_cast<long long>(magnitude / 10000));
+    uint64_t fraction = magnitude % 10000;
+    if (fraction == 0)
+        return;
+    int digits = 4;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    char text[5] = {'0', '0', '0', '0', '\0'};
+    for (int at = digits - 1; at >= 0; --at, fraction /= 10)
+        text[at] = static_cast<char>('0' + fraction % 10);
+    out += '.';
+    out.append(text, static_cast<size_t>(digits));
 }
 
 // Automation dates count days from 1899-12-30, the time of day as the
@@ -59,27 +108,40 @@ std::string escapedText(const std::string& text)
 
 } // namespace
 
-std::string QueryValueText(const VARIANT& value)
+void AppendQueryValueText(std::string& out, const VARIANT& value)
 {
     switch (value.vt) {
     case VT_EMPTY:
     case VT_NULL:
-        return {};
+        return;
     case VT_I4:
-        return std::to_string(value.lVal);
+        appendWhole(out, value.lVal);
+        return;
     case VT_R8:
-        return numberText(value.dblVal);
+        appendNumber(out, value.dblVal);
+        return;
     case VT_CY:
-        return numberText(static_cast<double>(value.cyVal.int64) / 10000.0);
+        appendCurrency(out, value.cyVal.int64);
+        return;
     case VT_BOOL:
-        return value.boolVal ? "1" : "0";
+        out += value.boolVal ? '1' : '0';
+        return;
     case VT_DATE:
-        return dateText(value.date);
+        out += dateText(value.date);
+        return;
     case VT_BSTR: {
         const std::u16string_view text(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
-        return escapedText(ToUtf8(text));
+        out += escapedText(ToUtf8(text));
+        return;
     }
     default:
-        return (value.vt & VT_ARRAY) ? "<blob>" : "<?>";
+        out += (value.vt & VT_ARRAY) ? "<blob>" : "<?>";
     }
+}
+
+std::string QueryValueText(const VARIANT& value)
+{
+    std::string text;
+    AppendQueryValueText(text, value);
+    return text;
 }

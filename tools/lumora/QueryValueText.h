@@ -8,3 +8,5 @@
 #include <string>
 
 std::string QueryValueText(const VARIANT& value);
+// The same text appended to `out`.
+void AppendQueryValueText(std::string& out, const VARIANT& value);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -59,3 +61,30 @@ TEST(QueryValueTextTest, TextKeepsARecordOnOneLine)
 }
 
 } // namespace
+
+// What "%.15g" prints, the text the numbers of a record have always had.
+std::string printed(double number)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", number);
+    return text;
+}
+
+TEST(QueryValueTextTest, NumbersAndCurrencyAmountsPrintAsFifteenDigitsOfPrintfWould)
+{
+    const double numbers[] = {0.0, -0.0, 1.0, -7.0, 0.05, 0.1 + 0.2, 6.75, 1e-5, 0.0001, 123456789.123456789,
+        999999999999999.0, 1e15, -1e15, 1e16, 12345678901234567.0, 1e300, -2.5e-300, 4503599627370497.0,
+        0.30000000000000004, 1.0 / 3.0};
+    for (const double number : numbers) {
+        VARIANT value = typed(VT_R8);
+        value.dblVal = number;
+        EXPECT_EQ(QueryValueText(value), printed(number)) << number;
+    }
+    const int64_t amounts[] = {0, 1, -1, 5, 10, 67500, 195000, -123450, 10000, -10000, 999999999999999,
+        -999999999999999, 1000000000000000, -1000000000000000, 123456789012345678, INT64_MAX, INT64_MIN};
+    for (const int64_t amount : amounts) {
+        VARIANT value = typed(VT_CY);
+        value.cyVal.int64 = amount;
+        EXPECT_EQ(QueryValueText(value), printed(static_cast<double>(amount) / 10000.0)) << amount;
+    }
+}

@@ -1,0 +1,69 @@
+#include "database/query/DBRowset.h"
+
+#include "database/engine/QEFailures.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+IMPLEMENT_DYNAMIC(DBRowset, CSObject)
+
+uint32_t DBRowset::hold(IQERowset* rowset)
+{
+    release();
+    auto cursor = QERef<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
+    if (!cursor)
+        return ReportError(Status::NotSupported);
+    LONG count = 0;
+    if (const uint32_t status = ReportQEFailure(cursor->getValueCount(&count)))
+        return status;
+    if (count < 0)
+        return ReportError(Status::NotSupported);
+    m_rowset = QERef<IQERowset>(rowset);
+    m_cursor = std::move(cursor);
+    m_valueCount = static_cast<int32_t>(count);
+    return Status::Ok;
+}
+
+void DBRowset::release()
+{
+    m_cursor.reset();
+    m_rowset.reset();
+    m_valueCount = 0;
+}
+
+uint32_t DBRowset::moveNext(bool& atEnd)
+{
+    atEnd = true;
+    if (!m_cursor)
+        return ReportError(Status::NotSupported);
+    VARIANT_BOOL end = VARIANT_TRUE;
+    const HRESULT result = m_cursor->moveNext(&end);
+    if (result == E_ABORT)
+        return ReportError(Status::UserCancelled);
+    if (const uint32_t status = ReportQEFailure(result))
+        return status;
+    atEnd = end != VARIANT_FALSE;
+    return Status::Ok;
+}
+
+uint32_t DBRowset::getValue(int32_t index, VARIANT& value) const
+{
+    VariantInit(&value);
+    if (!m_cursor)
+        return ReportError(Status::NotSupported);
+    return ReportQEFailure(m_cursor->getValue(index, &value));
+}
+
+uint32_t DBRowset::cancel()
+{
+    if (!m_rowset)
+        return Status::Ok;
+    return ReportQEFailure(m_rowset->cancel());
+}
+
+uint32_t DBRowset::rewind()
+{
+    if (!m_rowset)
+        return ReportError(Status::NotSupported);
+    return ReportQEFailure(m_rowset->rewind());
+}
