@@ -162,12 +162,30 @@ bool SqliteConnection::isReadOnly() const
     return !ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::ReadOnly, text) || isTrueText(text);
 }
 
+SqliteSourceKind SqliteConnection::sourceKind() const
+{
+    std::u16string driver;
+    SqliteSourceKind kind = SqliteSourceKind::Database;
+    if (ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::SourceDriver, driver))
+        (void)SqliteSourceKindOfDriver(driver, kind);
+    return kind;
+}
+
 std::u16string SqliteConnection::identity() const
 {
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
     const std::u16string path = error ? databasePath() : FromUtf8(canonical.string());
-    return (isReadOnly() ? u"r:" : u"w:") + path;
+    std::u16string source;
+    if (sourceKind() != SqliteSourceKind::Database) {
+        for (const char16_t* name : {SqliteLogonNames::SourceDriver, SqliteLogonNames::QueryFile,
+                 SqliteLogonNames::DataFile, SqliteLogonNames::StoredQuery}) {
+            std::u16string text;
+            (void)ReadPropertyText(m_logonProperties.get(), name, text);
+            source += text + u"|";
+        }
+    }
+    return source + (isReadOnly() ? u"r:" : u"w:") + path;
 }
 
 HRESULT SqliteConnection::database(std::shared_ptr<SqliteDatabase>& database) const
@@ -183,13 +201,23 @@ HRESULT SqliteConnection::getEngine(IQEEngine** engine)
 
 HRESULT SqliteConnection::getDriverName(BSTR* name)
 {
-    return HandOutText(DriverName, name);
+    return HandOutText(SqliteDriverNameOf(sourceKind()), name);
 }
 
 HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
 {
     const std::u16string text = TextOf(name);
-    return QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text) ? S_OK : E_INVALIDARG;
+    SqliteSourceKind kind = SqliteSourceKind::Database;
+    if (!SqliteSourceKindOfDriver(text, kind)
+        && !QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text))
+        return E_INVALIDARG;
+    if (kind == sourceKind())
+        return S_OK;
+    const std::u16string driver = kind == SqliteSourceKind::Database ? u"" : SqliteDriverNameOf(kind);
+    VARIANT value = textValue(driver);
+    const HRESULT result = value.bstrVal ? setLogonValue(SqliteLogonNames::SourceDriver, value) : E_OUTOFMEMORY;
+    VariantClear(&value);
+    return result;
 }
 
 HRESULT SqliteConnection::getServerType(BSTR* text)
@@ -243,6 +271,9 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
 
 HRESULT SqliteConnection::connect(LONG)
 {
+    if (sourceKind() != SqliteSourceKind::Database)
+        if (const HRESULT result = PrepareSqliteQuerySource(*this); FAILED(result))
+            return result;
     if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::u16string failure;
@@ -283,6 +314,8 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
     std::shared_ptr<SqliteDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
+    if (sourceKind() != SqliteSourceKind::Database)
+        return SqliteQuerySourceTables(*this, tables);
     std::vector<std::u16string> names;
     if (const HRESULT result = open->tableNames(names); FAILED(result))
         return fail(result, open->lastError());
@@ -395,15 +428,17 @@ HRESULT SqliteConnection::isSameConnection(IQEConnection* other, LONG, VARIANT_B
 
 HRESULT SqliteConnection::getQueryObject(VARIANT* object)
 {
+    if (sourceKind() == SqliteSourceKind::QueryFile)
+        return GetSqliteStoredQuery(*this, object);
     if (!object)
         return E_POINTER;
     VariantInit(object);
     return S_OK;
 }
 
-HRESULT SqliteConnection::setQueryObject(const VARIANT&)
+HRESULT SqliteConnection::setQueryObject(const VARIANT& object)
 {
-    return E_NOTIMPL;
+    return sourceKind() == SqliteSourceKind::QueryFile ? SetSqliteStoredQuery(*this, object) : E_NOTIMPL;
 }
 
 HRESULT SqliteConnection::getParameters(IQECollection** parameters)
