@@ -176,13 +176,14 @@ std::u16string SqliteConnection::identity() const
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
     const std::u16string path = error ? databasePath() : FromUtf8(canonical.string());
+    // A query or dictionary connection is told apart by all it was given.
     std::u16string source;
     if (sourceKind() != SqliteSourceKind::Database) {
-        for (const char16_t* name : {SqliteLogonNames::SourceDriver, SqliteLogonNames::QueryFile,
-                 SqliteLogonNames::DataFile, SqliteLogonNames::StoredQuery}) {
+        for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+            const std::u16string name = SqliteNameOfItem(item.get());
             std::u16string text;
-            (void)ReadPropertyText(m_logonProperties.get(), name, text);
-            source += text + u"|";
+            if (ReadPropertyText(m_logonProperties.get(), name, text))
+                source += name + u"=" + text + u"|";
         }
     }
     return source + (isReadOnly() ? u"r:" : u"w:") + path;

@@ -1,0 +1,377 @@
+// Query files, dictionaries and command tables of a report on the SQLite
+// engine: added, saved and read again after the report is loaded, re-pointed,
+// replaced, and refused where the path rule says so.
+#include "database/interface/DBDataInterface.h"
+
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEEngineComponent.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/queryfiles/QueryFileDialogs.h"
+#include "database/queryfiles/QueryFileLocations.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
+#include "platform/base/Utf.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageTypes.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::u16string FirstCustomer = u"SELECT order_id, freight FROM orders WHERE customer_id = 1";
+const std::u16string SecondCustomer = u"SELECT order_id, order_date FROM orders WHERE customer_id = 2";
+
+std::vector<CString> fieldNames(const DBDatabaseTable& table)
+{
+    DBDatabaseFieldList fields;
+    EXPECT_EQ(table.getFields(fields), Status::Ok);
+    std::vector<CString> names;
+    for (int32_t index = 0; index < fields.getSize(); ++index)
+        names.push_back(fields.getField(index)->getName());
+    return names;
+}
+
+// A dialog that answers with the texts it is given, one per showing, and
+// keeps what it was shown.
+class ScriptedDialogs : public QueryFileDialogs {
+public:
+    explicit ScriptedDialogs(std::vector<CString> answers) : m_answers(std::move(answers)) {}
+    bool editCommand(HWND, int32_t mode, CString& text) override
+    {
+        shown.push_back(text);
+        modes.push_back(mode);
+        if (shown.size() > m_answers.size() || m_answers[shown.size() - 1].IsEmpty())
+            return false;
+        text = m_answers[shown.size() - 1];
+        return true;
+    }
+    std::vector<CString> shown;
+    std::vector<int32_t> modes;
+
+private:
+    std::vector<CString> m_answers;
+};
+
+class ReportQueryFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useNewEngine();
+        ILockBytes* bytes = nullptr;
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                      m_storage.out()),
+            S_OK);
+        bytes->Release();
+    }
+    void TearDown() override
+    {
+        InstallQueryFileDialogs(nullptr);
+        m_storage.reset();
+        DBConnectionRegistry::instance().clear();
+        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+        ReleaseEngineComponent();
+        ClearCurrentError();
+    }
+    void useNewEngine()
+    {
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
+    }
+    std::unique_ptr<DBDataInterface> create()
+    {
+        DBDataInterface* made = nullptr;
+        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        made->setReportFolder(CString(FromUtf8((m_folder.path() / "report.lum").string())));
+        return std::unique_ptr<DBDataInterface>(made);
+    }
+    void writeQuery(const char* name, const std::u16string& command)
+    {
+        std::ofstream(m_folder.path() / name, std::ios::binary)
+            << "#lumora-query 1\nName: Orders\nProperty: Database=" << LUMORA_SAMPLE_DATABASE << "\nSQL:\n"
+            << ToUtf8(command) << "\n";
+    }
+    Bytes save(DBDataInterface& report)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        CSRecordArchive archive(file, 0x700, 0);
+        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), Status::Ok);
+        EXPECT_EQ(archive.flush(), Status::Ok);
+        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
+        return Bytes(file->data(), file->data() + file->getLength());
+    }
+    uint32_t load(DBDataInterface& report, const Bytes& bytes)
+    {
+        auto* file = new CSMemFile(1 << 12);
+        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        EXPECT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive archive(file, 0x700, 0);
+        return report.loadDatabase(archive, m_storage.get());
+    }
+    // Saves the report, lets `between` change the files, and opens the
+    // report again through a new engine.
+    template <class Change> std::unique_ptr<DBDataInterface> saveAndReopen(std::unique_ptr<DBDataInterface> report,
+        Change between)
+    {
+        const Bytes record = save(*report);
+        report.reset();
+        between();
+        useNewEngine();
+        auto reopened = create();
+        EXPECT_EQ(load(*reopened, record), Status::Ok);
+        return reopened;
+    }
+    static CString commandOf(const DBDataInterface& report, int32_t index)
+    {
+        CString text;
+        EXPECT_EQ(report.getProcedureDefinition(report.getTables().getTable(index), text), Status::Ok);
+        return text;
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    QERef<IQEEngine> m_engine;
+    QERef<IStorage> m_storage;
+};
+
+TEST_F(ReportQueryFiles, AQueryFileIsReadAgainWhenTheReportIsLoaded)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
+    ASSERT_EQ(report->getNumberOfTables(), 1);
+    EXPECT_EQ(report->getTableAlias(0), CString(u"Orders"));
+    EXPECT_EQ(commandOf(*report, 0), CString(FirstCustomer));
+
+    auto reopened = saveAndReopen(std::move(report), [&] { writeQuery("orders.qry", SecondCustomer); });
+    ASSERT_EQ(reopened->getNumberOfTables(), 1);
+    EXPECT_EQ(commandOf(*reopened, 0), CString(SecondCustomer));
+    EXPECT_EQ(fieldNames(*reopened->getTables().getTable(0)),
+        (std::vector<CString>{u"order_id", u"order_date"}));
+}
+
+TEST_F(ReportQueryFiles, AQueryFileThatKeepsItsSavedPropertiesIsNotReadAgain)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", true), Status::Ok);
+    auto reopened = saveAndReopen(std::move(report), [&] { writeQuery("orders.qry", SecondCustomer); });
+    EXPECT_EQ(commandOf(*reopened, 0), CString(FirstCustomer));
+}
+
+TEST_F(ReportQueryFiles, AQueryFileThatHasGoneKeepsTheSavedQueryWhenTheHostOffersNoOther)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
+    auto reopened = saveAndReopen(std::move(report), [&] { std::filesystem::remove(m_folder.path() / "orders.qry"); });
+    EXPECT_EQ(commandOf(*reopened, 0), CString(FirstCustomer));
+}
+
+TEST_F(ReportQueryFiles, RePointingToAMissingQueryFileGivesFileNotFoundAndToAnotherTakesItsQuery)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    writeQuery("second.qry", SecondCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
+    EXPECT_EQ(report->setTableLocation(u"Orders", u"", u"Lumora SQL Query=gone.qry", u""), Status::FileNotFound);
+    EXPECT_EQ(commandOf(*report, 0), CString(FirstCustomer));
+    EXPECT_EQ(report->setTableLocation(u"Nothing", u"", u"Lumora SQL Query=second.qry", u""), Status::TableNotFound);
+
+    ASSERT_EQ(report->setTableLocation(u"Orders", u"", u"Lumora SQL Query=second.qry", u""), Status::Ok);
+    EXPECT_EQ(report->getTableAlias(0), CString(u"Orders"));
+    EXPECT_EQ(commandOf(*report, 0), CString(SecondCustomer));
+    DBDatabaseConnection connection(report.get());
+    ASSERT_EQ(report->getTables().getTable(0)->getConnection(connection), Status::Ok);
+    CString path;
+    EXPECT_TRUE(connection.getStringProperty(u"Lumora SQL Query", path));
+    EXPECT_EQ(path, CString(u"second.qry"));
+}
+
+TEST_F(ReportQueryFiles, PathsOutsideTheDataFoldersAreRefusedAndAMissingFileAddsNothing)
+{
+    TemporaryFolder elsewhere;
+    std::ofstream(elsewhere.path() / "x.qry") << "#lumora-query 1\nSQL:\nSELECT 1\n";
+    auto report = create();
+    const CString outside = FromUtf8((elsewhere.path() / "x.qry").string());
+    EXPECT_EQ(report->addQueryFile(outside, false), Status::FileOutsideDataFolders);
+    EXPECT_EQ(report->addDictionary(u"../shop.dict"), Status::FileOutsideDataFolders);
+    EXPECT_EQ(report->addQueryFile(u"none.qry", false), Status::Ok);
+    EXPECT_EQ(report->getNumberOfTables(), 0);
+
+    QueryFileLocations::setAllowOutsidePaths(true);
+    const uint32_t allowed = report->addQueryFile(outside, false);
+    QueryFileLocations::setAllowOutsidePaths(false);
+    // Allowed now, the file is read and refused for naming no database.
+    EXPECT_NE(allowed, Status::FileOutsideDataFolders);
+}
+
+TEST_F(ReportQueryFiles, AFileThatIsNoQueryFileIsNotSupported)
+{
+    std::ofstream(m_folder.path() / "bad.qry") << "SELECT 1\n";
+    auto report = create();
+    EXPECT_EQ(report->addQueryFile(u"bad.qry", false), Status::NotSupported);
+    EXPECT_EQ(report->getNumberOfTables(), 0);
+}
+
+TEST_F(ReportQueryFiles, ADictionaryAddsItsTablesLinkedAndAgainUnderNewAliases)
+{
+    std::ofstream(m_folder.path() / "shop.dict")
+        << "#lumora-dictionary 1\nProperty: Database=" << LUMORA_SAMPLE_DATABASE
+        << "\nTable: Buyers = customers\nField: Number = customer_id\nField: Company = company\n"
+           "Table: Sales = orders\nField: Buyer = customer_id\nField: Freight = freight\n";
+    auto report = create();
+    ASSERT_EQ(report->addDictionary(u"shop.dict"), Status::Ok);
+    ASSERT_EQ(report->getNumberOfTables(), 2);
+    EXPECT_EQ(report->getTableAlias(0), CString(u"Buyers"));
+    EXPECT_EQ(report->getTableAlias(1), CString(u"Sales"));
+    EXPECT_EQ(fieldNames(*report->getTables().getTable(1)), (std::vector<CString>{u"Buyer", u"Freight"}));
+    EXPECT_EQ(report->getLinks().getSize(), 1);
+
+    ASSERT_EQ(report->addDictionary(u"shop.dict"), Status::Ok);
+    ASSERT_EQ(report->getNumberOfTables(), 4);
+    EXPECT_EQ(report->getTableAlias(2), CString(u"Buyers_1"));
+    EXPECT_EQ(report->getTableAlias(3), CString(u"Sales_1"));
+    // The first new table is linked to a table already on the connection.
+    EXPECT_EQ(report->getLinks().getSize(), 3);
+
+    EXPECT_EQ(report->addDictionary(u"gone.dict"), Status::FileNotFound);
+}
+
+class ReportCommandTables : public ReportQueryFiles {
+protected:
+    void SetUp() override
+    {
+        ReportQueryFiles::SetUp();
+        m_report = create();
+        m_engine->newConnection(m_connection.out());
+        const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
+        ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
+        ASSERT_EQ(m_connection->connect(0), S_OK);
+        QERef<IQETable> command;
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Command", u"Command", 7, 0, command.out()), S_OK);
+        ASSERT_EQ(command->setCommandText(FirstCustomer.c_str()), S_OK);
+        ASSERT_EQ(m_report->addTable(command.get()), Status::Ok);
+    }
+    void TearDown() override
+    {
+        m_report.reset();
+        m_connection.reset();
+        ReportQueryFiles::TearDown();
+    }
+    DBDatabaseTable& table() { return *m_report->getTables().getTable(0); }
+
+    std::unique_ptr<DBDataInterface> m_report;
+    QERef<IQEConnection> m_connection;
+};
+
+TEST_F(ReportCommandTables, ReplacingTheCommandTextPutsANewTableInThePlaceOfTheOld)
+{
+    IQETable* old = table().get();
+    QERef<IQETable> made;
+    ASSERT_EQ(m_report->replaceCommandText(table(), made, u"SELECT company, city FROM customers", false), Status::Ok);
+    EXPECT_EQ(table().get(), made.get());
+    EXPECT_NE(table().get(), old);
+    EXPECT_EQ(table().getAlias(), CString(u"Command"));
+    EXPECT_EQ(fieldNames(table()), (std::vector<CString>{u"company", u"city"}));
+    EXPECT_EQ(m_report->findTableByAlias(u"command"), &table());
+
+    EXPECT_NE(m_report->replaceCommandText(table(), made, u"SELECT nothing FROM nowhere", false), Status::Ok);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(fieldNames(table()), (std::vector<CString>{u"company", u"city"}));
+}
+
+TEST_F(ReportCommandTables, EditingShowsTheCommandAgainAfterAFailureWithTheUsersText)
+{
+    ScriptedDialogs dialogs({u"SELECT nothing FROM nowhere", u"SELECT city FROM customers"});
+    InstallQueryFileDialogs(&dialogs);
+    ASSERT_EQ(m_report->editCommandTable(&table(), nullptr, false, false), Status::Ok);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0], CString(FirstCustomer));
+    EXPECT_EQ(dialogs.shown[1], CString(u"SELECT nothing FROM nowhere"));
+    EXPECT_EQ(dialogs.modes[0], QueryFileDialogs::EditCommandMode);
+    EXPECT_EQ(fieldNames(table()), (std::vector<CString>{u"city"}));
+
+    ScriptedDialogs cancelled({CString()});
+    InstallQueryFileDialogs(&cancelled);
+    EXPECT_EQ(m_report->editCommandTable(&table(), nullptr, true, false), Status::UserCancelled);
+    EXPECT_EQ(cancelled.modes[0], QueryFileDialogs::NewCommandMode);
+    EXPECT_EQ(m_report->editCommandTable(nullptr, nullptr, false, false), Status::NotSupported);
+}
+
+TEST_F(ReportCommandTables, HeadlessEditingKeepsTheText)
+{
+    ASSERT_EQ(m_report->editCommandTable(&table(), nullptr, false, false), Status::Ok);
+    EXPECT_EQ(commandOf(*m_report, 0), CString(FirstCustomer));
+}
+
+TEST_F(ReportCommandTables, ADialogThatHandsBackTheFailedTextEndsWithTheFailure)
+{
+    ScriptedDialogs dialogs({u"SELECT nothing FROM nowhere", u"SELECT nothing FROM nowhere", u"SELECT 1"});
+    InstallQueryFileDialogs(&dialogs);
+    const uint32_t status = m_report->editCommandTable(&table(), nullptr, false, false);
+    EXPECT_NE(status, Status::Ok);
+    EXPECT_NE(status, Status::UserCancelled);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(commandOf(*m_report, 0), CString(FirstCustomer));
+}
+
+TEST_F(ReportCommandTables, OnlyCommandTablesHaveAProcedureDefinition)
+{
+    QERef<IQETable> plain;
+    ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"Plain", 1, 0, plain.out()), S_OK);
+    ASSERT_EQ(m_report->addTable(plain.get()), Status::Ok);
+    CString text;
+    EXPECT_EQ(m_report->getProcedureDefinition(m_report->getTables().getTable(1), text), Status::InvalidArgument);
+    EXPECT_EQ(m_report->getProcedureDefinition(nullptr, text), Status::NotSupported);
+}
+
+TEST_F(ReportQueryFiles, ARepositoryQueryCannotBeRefreshedButCanBeDetached)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    auto report = create();
+    DBDatabaseConnection connection(report.get());
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false, &connection), Status::Ok);
+    uint16_t changed = 1;
+    EXPECT_EQ(report->refreshFromRepository(changed), Status::Ok);
+    EXPECT_EQ(changed, 0);
+    ASSERT_EQ(connection.setStringProperty(u"Repository URI", u"repository://orders", 0), Status::Ok);
+    ASSERT_EQ(connection.setStringProperty(u"Department", u"Sales", 0), Status::Ok);
+    EXPECT_EQ(report->refreshFromRepository(changed), Status::RepositoryUnavailable);
+
+    ASSERT_EQ(report->detachFromRepository(*report->getTables().getTable(0)), Status::Ok);
+    EXPECT_EQ(report->refreshFromRepository(changed), Status::Ok);
+    DBDatabaseConnection local(report.get());
+    ASSERT_EQ(report->getTables().getTable(0)->getConnection(local), Status::Ok);
+    EXPECT_FALSE(local.isSame(connection));
+    CString department;
+    EXPECT_TRUE(local.getStringProperty(u"Department", department));
+    EXPECT_EQ(department, CString(u"Sales"));
+    EXPECT_EQ(commandOf(*report, 0), CString(FirstCustomer));
+}
+
+} // namespace
