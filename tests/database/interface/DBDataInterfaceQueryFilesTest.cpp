@@ -192,6 +192,68 @@ TEST_F(ReportQueryFiles, AQueryFileThatHasGoneKeepsTheSavedQueryWhenTheHostOffer
     EXPECT_EQ(commandOf(*reopened, 0), CString(FirstCustomer));
 }
 
+// Answers the question for a query file that has gone with `chosen`, and
+// counts how often it is asked.
+class ChoosingDialogs : public QueryFileDialogs {
+public:
+    explicit ChoosingDialogs(CString chosen) : m_chosen(std::move(chosen)) {}
+    void chooseQueryFile(const CString& missing, CString& chosen, bool& useSavedProperties) override
+    {
+        asked.push_back(missing);
+        chosen = m_chosen;
+        useSavedProperties = false;
+    }
+    std::vector<CString> asked;
+
+private:
+    CString m_chosen;
+};
+
+TEST_F(ReportQueryFiles, AGoneQueryFileIsAskedForOnceAndTheChoiceKeptOnlyWhenItIsAQueryFile)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    writeQuery("second.qry", SecondCustomer);
+    writeQuery("second.txt", SecondCustomer);
+    for (const CString& chosen : {CString(u"second.qry"), CString(u"second.txt")}) {
+        useNewEngine();
+        auto report = create();
+        ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
+        const Bytes record = save(*report);
+        report.reset();
+        std::filesystem::rename(m_folder.path() / "orders.qry", m_folder.path() / "orders.qry.moved");
+        ChoosingDialogs dialogs(chosen);
+        InstallQueryFileDialogs(&dialogs);
+        useNewEngine();
+        auto reopened = create();
+        EXPECT_EQ(load(*reopened, record), Status::Ok);
+        InstallQueryFileDialogs(nullptr);
+        std::filesystem::rename(m_folder.path() / "orders.qry.moved", m_folder.path() / "orders.qry");
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0], CString(FromUtf8((m_folder.path() / "orders.qry").string())));
+        EXPECT_EQ(commandOf(*reopened, 0), CString(SecondCustomer));
+        DBDatabaseConnection connection(reopened.get());
+        ASSERT_EQ(reopened->getTables().getTable(0)->getConnection(connection), Status::Ok);
+        CString path;
+        EXPECT_TRUE(connection.getStringProperty(u"Lumora SQL Query", path));
+        EXPECT_EQ(path, chosen == CString(u"second.qry") ? chosen : CString(u"orders.qry"));
+    }
+}
+
+TEST_F(ReportQueryFiles, ADictionaryIsOpenedAgainWhenTheReportIsLoaded)
+{
+    std::ofstream(m_folder.path() / "shop.dict") << "#lumora-dictionary 1\nProperty: Database=" << LUMORA_SAMPLE_DATABASE
+                                                 << "\nTable: Buyers = customers\nField: Company = company\n";
+    auto report = create();
+    ASSERT_EQ(report->addDictionary(u"shop.dict"), Status::Ok);
+    auto reopened = saveAndReopen(std::move(report), [] {});
+    ASSERT_EQ(reopened->getNumberOfTables(), 1);
+    DBDatabaseConnection connection(reopened.get());
+    ASSERT_EQ(reopened->getTables().getTable(0)->getConnection(connection), Status::Ok);
+    EXPECT_TRUE(connection.isConnected(false));
+    EXPECT_EQ(connection.getDLLName(), CString(u"lmdb_dictionary.dll"));
+    EXPECT_EQ(fieldNames(*reopened->getTables().getTable(0)), (std::vector<CString>{u"Company"}));
+}
+
 TEST_F(ReportQueryFiles, RePointingToAMissingQueryFileGivesFileNotFoundAndToAnotherTakesItsQuery)
 {
     writeQuery("orders.qry", FirstCustomer);

@@ -6,8 +6,11 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/RegistryValues.h"
 #include "platform/base/Utf.h"
+#include "platform/registry/Registry.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/ScratchRegistry.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,28 @@ TEST_F(QueryFileLocationsTest, TheUserDataFolderAndTheHostsFoldersAreDataFolders
     EXPECT_EQ(resolve(elsewhere, resolved), Status::FileOutsideDataFolders);
     QueryFileLocations::setExtraDataFolders({textOf(m_elsewhere.path())});
     EXPECT_EQ(resolve(elsewhere, resolved), Status::Ok);
+}
+
+TEST_F(QueryFileLocationsTest, TheRegistryNamesFurtherDataFolders)
+{
+    ScratchRegistry registry;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Orvanta\\10.5\\Lumora Reports\\Database", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const std::u16string folders = u" ; /nowhere ;" + textOf(m_elsewhere.path()).str() + u" ";
+    const std::vector<BYTE> data = TextToRegistryData(folders.c_str());
+    ASSERT_EQ(RegSetValueExW(key, u"Data Folders", 0, REG_SZ, data.data(), static_cast<DWORD>(data.size())),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const std::vector<CString> dataFolders = QueryFileLocations::getDataFolders(u"/reports/");
+    ASSERT_GE(dataFolders.size(), 4u);
+    EXPECT_EQ(dataFolders.front(), CString(u"/reports/"));
+    EXPECT_EQ(dataFolders[dataFolders.size() - 2], CString(u"/nowhere"));
+    EXPECT_EQ(dataFolders.back(), textOf(m_elsewhere.path()));
+    CString resolved;
+    EXPECT_EQ(resolve(textOf(m_elsewhere.path() / "a.qry"), resolved), Status::Ok);
 }
 
 TEST_F(QueryFileLocationsTest, TheHostMayAllowPathsOutside)
