@@ -315,7 +315,8 @@ public:
     // table.
     [[nodiscard]] uint32_t editCommandTable(DBDatabaseTable* table, HWND owner, bool isNew, bool useDataObject);
     // A new command table of the same names and alias with `commandText`
-    // takes the place of `table`; `newTable` gets it.
+    // takes the place of `table`; `newTable` gets it. On a query-file
+    // connection the edited command is kept over the file from then on.
     [[nodiscard]] uint32_t replaceCommandText(DBDatabaseTable& table, QERef<IQETable>& newTable,
         const CString& commandText, bool useDataObject);
     // Turns a repository query into a local one: the table moves to a new

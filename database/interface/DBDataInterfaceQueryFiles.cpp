@@ -88,7 +88,8 @@ uint32_t copyVisibleProperties(const DBDatabaseConnection& from, DBDatabaseConne
     return Status::Ok;
 }
 
-// The table of `connection` named `name`, else its first table.
+// The table of `connection` named `name`, else its first table (a query
+// file's table takes the name of the file's query, which may have changed).
 uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& name, QERef<IQETable>& table)
 {
     QERef<IQECollection> tables;
@@ -96,7 +97,8 @@ uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& 
     HRESULT result = connection.get()->getTables(tables.out());
     if (SUCCEEDED(result))
         result = tables->getCount(&count);
-    for (LONG index = 0; SUCCEEDED(result) && index < count; ++index) {
+    QERef<IQETable> first;
+    for (LONG index = 0; SUCCEEDED(result) && index < count && !table; ++index) {
         VARIANT key;
         VariantInit(&key);
         key.vt = VT_I4;
@@ -104,14 +106,17 @@ uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& 
         QERef<IDispatch> item;
         result = tables->getItem(key, item.out());
         auto found = QERef<IQETable>::query(item.get(), IID_IQETable);
-        if (SUCCEEDED(result) && found && (index == 0 || engineText(&IQETable::getName, found.get()) == name)) {
+        if (!found)
+            continue;
+        if (!first)
+            first = found;
+        if (engineText(&IQETable::getName, found.get()) == name)
             table = found;
-            if (engineText(&IQETable::getName, found.get()) == name)
-                break;
-        }
     }
     if (const uint32_t status = ReportQEFailure(result))
         return status;
+    if (!table)
+        table = first;
     return table ? Status::Ok : ReportError(Status::TableNotFound, 0, name);
 }
 
@@ -464,6 +469,11 @@ uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, QERef<IQETa
         return status;
     if (const uint32_t status = putTableInPlace(table, made.get()))
         return status;
+    // The command edited in the report is the query-file connection's from
+    // now on: its file is not read over it again.
+    if (usesDriver(connection, DBDriverNames::QueryFile))
+        if (const uint32_t status = setQueryProperties(CString(), true, nullptr, connection))
+            return status;
     newTable = made;
     return recordNotUndoableChange();
 }

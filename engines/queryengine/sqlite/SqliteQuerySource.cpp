@@ -6,6 +6,7 @@
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
 #include "engines/queryengine/sqlite/SqliteQueryFile.h"
+#include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/base/Utf.h"
@@ -19,6 +20,15 @@ using namespace sqlitequeryengine;
 namespace {
 
 constexpr const char16_t* DefaultQueryName = u"Query";
+
+// The stored query travels in the report's session, which refuses longer
+// texts.
+HRESULT checkStoredLength(const SqliteConnection& connection, const std::u16string& text)
+{
+    if (text.size() <= SqliteSessionLimits().maxTextUnits)
+        return S_OK;
+    return connection.fail(E_INVALIDARG, u"The query file is too long to be kept with the report.");
+}
 
 std::u16string logonText(const SqliteConnection& connection, const char16_t* name)
 {
@@ -81,9 +91,12 @@ HRESULT loadSource(SqliteConnection& connection, SqliteQueryFileImage& image, st
     if (wantsQuery != (image.kind == SqliteQueryFileImage::Kind::Query))
         return connection.fail(QE_E_LOGON_REQUIRED,
             file + (wantsQuery ? u" is a dictionary, not a query file." : u" is a query file, not a dictionary."));
-    if (!stored && wantsQuery)
+    if (!stored && wantsQuery) {
+        if (FAILED(checkStoredLength(connection, text)))
+            return connection.fail(QE_E_LOGON_REQUIRED, file + u" is too long to be kept with the report.");
         if (const HRESULT result = setLogonText(connection, SqliteLogonNames::StoredQuery, text); FAILED(result))
             return result;
+    }
     folder = file.empty() ? connection.reportLocation() : folderOf(file);
     return S_OK;
 }
@@ -221,6 +234,8 @@ HRESULT SetSqliteStoredQuery(SqliteConnection& connection, const VARIANT& object
     SafeArrayUnaccessData(object.parray);
     if (!text.empty() && text.back() == u'\0')
         text.pop_back();
+    if (const HRESULT result = checkStoredLength(connection, text); FAILED(result))
+        return result;
     SqliteQueryFileImage image;
     std::u16string failure;
     if (FAILED(ParseSqliteQueryFile(text, image, failure)))

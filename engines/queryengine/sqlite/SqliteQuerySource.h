@@ -46,5 +46,6 @@ const char16_t* SqliteDriverNameOf(SqliteSourceKind kind);
 [[nodiscard]] HRESULT GetSqliteStoredQuery(const SqliteConnection& connection, VARIANT* object);
 // Takes the text in `object` (as GetSqliteStoredQuery gives it) as the
 // stored query, or VT_EMPTY to drop it. E_INVALIDARG, with the reason,
-// for bytes that are no query file of the format.
+// for bytes that are no query file of the format or a text longer than a
+// session keeps.
 [[nodiscard]] HRESULT SetSqliteStoredQuery(SqliteConnection& connection, const VARIANT& object);

@@ -254,6 +254,18 @@ TEST_F(ReportQueryFiles, ADictionaryIsOpenedAgainWhenTheReportIsLoaded)
     EXPECT_EQ(fieldNames(*reopened->getTables().getTable(0)), (std::vector<CString>{u"Company"}));
 }
 
+TEST_F(ReportQueryFiles, ACommandEditedInTheReportIsKeptOverItsQueryFile)
+{
+    writeQuery("orders.qry", FirstCustomer);
+    auto report = create();
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false), Status::Ok);
+    QERef<IQETable> made;
+    ASSERT_EQ(report->replaceCommandText(*report->getTables().getTable(0), made, u"SELECT city FROM customers", false),
+        Status::Ok);
+    auto reopened = saveAndReopen(std::move(report), [&] { writeQuery("orders.qry", SecondCustomer); });
+    EXPECT_EQ(commandOf(*reopened, 0), CString(u"SELECT city FROM customers"));
+}
+
 TEST_F(ReportQueryFiles, RePointingToAMissingQueryFileGivesFileNotFoundAndToAnotherTakesItsQuery)
 {
     writeQuery("orders.qry", FirstCustomer);

@@ -272,6 +272,12 @@ TEST_F(SqliteQuerySourceConnection, AStoredQueryIsCheckedAndUsedInPlaceOfTheFile
     VARIANT bad = bytesOf(u"#lumora-query 1\nSQL:\n");
     EXPECT_EQ(connection->setQueryObject(bad), E_INVALIDARG);
     VariantClear(&bad);
+    std::u16string tooLong = u"#lumora-query 1\n";
+    for (int property = 0; property < 10; ++property)
+        tooLong += u"Property: P" + FromUtf8(std::to_string(property)) + u"=" + std::u16string(4000, u'v') + u"\n";
+    VARIANT longer = bytesOf(tooLong + u"SQL:\nSELECT 1\n");
+    EXPECT_EQ(connection->setQueryObject(longer), E_INVALIDARG);
+    VariantClear(&longer);
     VARIANT good = bytesOf(u"#lumora-query 1\nProperty: Database=" + sampleDatabase() + u"\nSQL:\nSELECT 1 AS one\n");
     EXPECT_EQ(connection->setQueryObject(good), S_OK);
     VariantClear(&good);
