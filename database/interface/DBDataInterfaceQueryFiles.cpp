@@ -35,6 +35,15 @@ bool usesDriver(const DBDatabaseConnection& connection, const char16_t* driver)
     return connection.getDLLName().CompareNoCase(driver) == 0;
 }
 
+VARIANT positionKey(LONG index)
+{
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_I4;
+    key.lVal = index;
+    return key;
+}
+
 bool fileExists(const CString& path)
 {
     std::error_code error;
@@ -99,10 +108,7 @@ uint32_t connectionTable(const DBDatabaseConnection& connection, const CString& 
         result = tables->getCount(&count);
     QERef<IQETable> first;
     for (LONG index = 0; SUCCEEDED(result) && index < count && !table; ++index) {
-        VARIANT key;
-        VariantInit(&key);
-        key.vt = VT_I4;
-        key.lVal = index;
+        const VARIANT key = positionKey(index);
         QERef<IDispatch> item;
         result = tables->getItem(key, item.out());
         auto found = QERef<IQETable>::query(item.get(), IID_IQETable);
@@ -231,10 +237,7 @@ uint32_t DBDataInterface::addConnectionTables(DBDatabaseConnection& connection)
         ClearCurrentError();
     }
     for (LONG index = 0; index < count; ++index) {
-        VARIANT key;
-        VariantInit(&key);
-        key.vt = VT_I4;
-        key.lVal = index;
+        const VARIANT key = positionKey(index);
         QERef<IDispatch> item;
         if (const uint32_t status = ReportQEFailure(tables->getItem(key, item.out())))
             return status;

@@ -27,6 +27,7 @@
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/database/SqliteReportFixture.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -74,63 +75,25 @@ private:
     std::vector<CString> m_answers;
 };
 
-class ReportQueryFiles : public ::testing::Test {
+class ReportQueryFiles : public SqliteReportFixture {
 protected:
-    void SetUp() override
-    {
-        useNewEngine();
-        ILockBytes* bytes = nullptr;
-        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
-        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                      m_storage.out()),
-            S_OK);
-        bytes->Release();
-    }
     void TearDown() override
     {
         InstallQueryFileDialogs(nullptr);
-        m_storage.reset();
-        DBConnectionRegistry::instance().clear();
-        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
-        ReleaseEngineComponent();
-        ClearCurrentError();
+        SqliteReportFixture::TearDown();
     }
-    void useNewEngine()
-    {
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
-    }
+    // A report saved in the test's folder.
     std::unique_ptr<DBDataInterface> create()
     {
-        DBDataInterface* made = nullptr;
-        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        std::unique_ptr<DBDataInterface> made = SqliteReportFixture::create();
         made->setReportFolder(CString(FromUtf8((m_folder.path() / "report.lum").string())));
-        return std::unique_ptr<DBDataInterface>(made);
+        return made;
     }
     void writeQuery(const char* name, const std::u16string& command)
     {
         std::ofstream(m_folder.path() / name, std::ios::binary)
             << "#lumora-query 1\nName: Orders\nProperty: Database=" << LUMORA_SAMPLE_DATABASE << "\nSQL:\n"
             << ToUtf8(command) << "\n";
-    }
-    Bytes save(DBDataInterface& report)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        CSRecordArchive archive(file, 0x700, 0);
-        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), Status::Ok);
-        EXPECT_EQ(archive.flush(), Status::Ok);
-        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
-        return Bytes(file->data(), file->data() + file->getLength());
-    }
-    uint32_t load(DBDataInterface& report, const Bytes& bytes)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
-        EXPECT_EQ(file->seekToBegin(), Status::Ok);
-        CSRecordArchive archive(file, 0x700, 0);
-        return report.loadDatabase(archive, m_storage.get());
     }
     // Saves the report, lets `between` change the files, and opens the
     // report again through a new engine.
@@ -152,10 +115,7 @@ protected:
         return text;
     }
 
-    TestModule m_module;
     TemporaryFolder m_folder;
-    QERef<IQEEngine> m_engine;
-    QERef<IStorage> m_storage;
 };
 
 TEST_F(ReportQueryFiles, AQueryFileIsReadAgainWhenTheReportIsLoaded)
