@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace sqlitequeryengine;
+
 namespace {
 
 constexpr const char16_t* QueryHeader = u"#lumora-query 1";
