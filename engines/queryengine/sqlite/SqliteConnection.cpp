@@ -147,6 +147,11 @@ HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIAN
     if (!made)
         return E_OUTOFMEMORY;
     auto property = QERef<SqliteProperty>::adopt(made);
+    // The engine's own settings of a query or dictionary connection are not
+    // the user's to see or copy.
+    if (IsSqliteSourceSetting(name))
+        if (const HRESULT result = property->setAttributes(QEPropertyHidden); FAILED(result))
+            return result;
     return m_logonProperties->add(static_cast<IQEProperty*>(property.get()));
 }
 

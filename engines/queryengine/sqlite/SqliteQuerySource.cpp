@@ -125,6 +125,12 @@ HRESULT addCommandTable(SqliteConnection& connection, SqliteCollection& tables, 
 
 } // namespace
 
+bool IsSqliteSourceSetting(const std::u16string& name)
+{
+    return SameNameIgnoringCase(name, SqliteLogonNames::StoredQuery)
+        || SameNameIgnoringCase(name, SqliteLogonNames::SourceDriver);
+}
+
 bool SqliteSourceKindOfDriver(const std::u16string& driverName, SqliteSourceKind& kind)
 {
     for (SqliteSourceKind known : {SqliteSourceKind::Database, SqliteSourceKind::QueryFile,

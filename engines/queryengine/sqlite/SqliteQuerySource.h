@@ -26,6 +26,10 @@ inline constexpr const char16_t* SourceDriver = u"Query Engine Driver";
 
 enum class SqliteSourceKind { Database, QueryFile, Dictionary };
 
+// Whether `name` is one of the engine's own hidden settings (StoredQuery,
+// SourceDriver), ignoring case.
+bool IsSqliteSourceSetting(const std::u16string& name);
+
 // The kind of `driverName` (ignoring case); false for a name of no driver
 // of this engine.
 bool SqliteSourceKindOfDriver(const std::u16string& driverName, SqliteSourceKind& kind);

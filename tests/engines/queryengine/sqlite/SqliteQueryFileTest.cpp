@@ -221,6 +221,16 @@ TEST_F(SqliteQuerySourceConnection, AQueryFileGivesOneCommandTableOnTheDatabaseI
     ASSERT_EQ(connection->getQueryObject(&stored), S_OK);
     EXPECT_EQ(stored.vt, VT_ARRAY | VT_UI1);
     VariantClear(&stored);
+    // It and the driver are the engine's settings, hidden from the user.
+    QERef<IQECollection> logon;
+    ASSERT_EQ(connection->getLogonProperties(logon.out()), S_OK);
+    for (const char16_t* name : {SqliteLogonNames::StoredQuery, SqliteLogonNames::SourceDriver}) {
+        auto property = item<IQEProperty>(logon.get(), name, IID_IQEProperty);
+        ASSERT_TRUE(property) << ToUtf8(name);
+        LONG attributes = 0;
+        ASSERT_EQ(property->getAttributes(&attributes), S_OK);
+        EXPECT_EQ(attributes & QEPropertyHidden, QEPropertyHidden) << ToUtf8(name);
+    }
 }
 
 TEST_F(SqliteQuerySourceConnection, ADictionaryGivesItsTablesWithTheirColumnsRenamed)
