@@ -297,6 +297,11 @@ public:
     // the location text alone is the set-location operation's.
     [[nodiscard]] uint32_t setTableLocation(const CString& alias, const CString& location,
         const CString& connectBuffer, const CString& driverName);
+    // Gives a query-file connection that names neither a file nor a
+    // repository query the connection its query runs on (a connection of
+    // the engine's default driver with the query connection's own logon
+    // properties, once it is open) as the hidden property "RootConnection".
+    [[nodiscard]] uint32_t attachRootConnection(DBDatabaseConnection& connection);
     // After a report is opened: 31881 when a table's connection comes from a
     // repository (there is none here), else 0 with `changed` 0.
     [[nodiscard]] uint32_t refreshFromRepository(uint16_t& changed);

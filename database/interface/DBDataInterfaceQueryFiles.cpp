@@ -75,9 +75,10 @@ CString engineText(HRESULT (IQETable::*read)(BSTR*), IQETable* table)
     return result;
 }
 
-// Copies every visible logon property of `from` but `skipped` (ignoring
-// case) to `to`, with its value and attributes.
-uint32_t copyVisibleProperties(const DBDatabaseConnection& from, DBDatabaseConnection& to, const char16_t* skipped)
+// Copies every visible logon property of `from` but the `skipped` ones
+// (ignoring case) to `to`, with its value and attributes.
+uint32_t copyVisibleProperties(const DBDatabaseConnection& from, DBDatabaseConnection& to,
+    std::initializer_list<const char16_t*> skipped)
 {
     int32_t count = 0;
     if (const uint32_t status = from.getVisiblePropertyCount(count))
@@ -88,7 +89,10 @@ uint32_t copyVisibleProperties(const DBDatabaseConnection& from, DBDatabaseConne
         VariantInit(&value);
         int32_t attributes = 0;
         uint32_t status = from.getPropertyAt(index, name, value, attributes);
-        if (status == Status::Ok && !(skipped && name.CompareNoCase(skipped) == 0))
+        bool copied = status == Status::Ok;
+        for (const char16_t* left : skipped)
+            copied = copied && name.CompareNoCase(left) != 0;
+        if (copied)
             status = to.setProperty(name, value, attributes);
         VariantClear(&value);
         if (status)
@@ -281,7 +285,7 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
     DBDatabaseConnection moved(this);
     if (const uint32_t status = newEngineConnection(m_engine.get(), nullptr, moved))
         return status;
-    if (const uint32_t status = copyVisibleProperties(old, moved, nullptr))
+    if (const uint32_t status = copyVisibleProperties(old, moved, {}))
         return status;
     if (const uint32_t status = moved.putStringValue(connectBuffer))
         return status;
@@ -312,6 +316,33 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
     if (const uint32_t status = connectionTable(moved, table->getName(), replacement))
         return status;
     return putTableInPlace(*table, replacement.get());
+}
+
+uint32_t DBDataInterface::attachRootConnection(DBDatabaseConnection& connection)
+{
+    CString named;
+    if (!usesDriver(connection, DBDriverNames::QueryFile)
+        || (connection.getStringProperty(QueryFilePropertyNames::QueryFile, named) && !named.IsEmpty())
+        || (connection.getStringProperty(DBConnectionPropertyNames::RepositoryUri, named) && !named.IsEmpty()))
+        return Status::Ok;
+    // Once open, the query connection's logon properties describe the
+    // database its query runs on.
+    if (!connection.isConnected(true))
+        if (const uint32_t status = connection.openNoPromptFlag(true, this, 0, true, false))
+            return status;
+    DBDatabaseConnection root(this);
+    if (const uint32_t status = newEngineConnection(m_engine.get(), nullptr, root))
+        return status;
+    if (const uint32_t status = copyVisibleProperties(connection, root,
+            {QueryFilePropertyNames::QueryFile, QueryFilePropertyNames::DataFile,
+                DBConnectionPropertyNames::UseSavedProperties, DBConnectionPropertyNames::RepositoryUri}))
+        return status;
+    VARIANT held;
+    VariantInit(&held);
+    held.vt = VT_DISPATCH;
+    held.pdispVal = root.get();
+    // The property takes its own reference.
+    return connection.setProperty(QueryFilePropertyNames::RootConnection, held, QueryFilePropertyNames::HiddenAttributes);
 }
 
 uint32_t DBDataInterface::refreshFromRepository(uint16_t& changed)
@@ -489,7 +520,7 @@ uint32_t DBDataInterface::detachFromRepository(DBDatabaseTable& table)
     DBDatabaseConnection local(this);
     if (const uint32_t status = newEngineConnection(m_engine.get(), DBDriverNames::QueryFile, local))
         return status;
-    if (const uint32_t status = copyVisibleProperties(old, local, DBConnectionPropertyNames::RepositoryUri))
+    if (const uint32_t status = copyVisibleProperties(old, local, {DBConnectionPropertyNames::RepositoryUri}))
         return status;
     VARIANT query;
     VariantInit(&query);

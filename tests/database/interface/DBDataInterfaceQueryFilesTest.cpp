@@ -226,6 +226,55 @@ TEST_F(ReportQueryFiles, ACommandEditedInTheReportIsKeptOverItsQueryFile)
     EXPECT_EQ(commandOf(*reopened, 0), CString(u"SELECT city FROM customers"));
 }
 
+TEST_F(ReportQueryFiles, AQueryKeptOnlyInItsConnectionGetsTheConnectionItRunsOn)
+{
+    auto report = create();
+    QERef<IQEConnection> engineConnection;
+    ASSERT_EQ(m_engine->newConnection(engineConnection.out()), S_OK);
+    ASSERT_EQ(engineConnection->setDriverName(u"lmdb_query.dll"), S_OK);
+    DBDatabaseConnection connection(report.get(), engineConnection.get());
+    const CString text = u"#lumora-query 1\nProperty: Database=" + CString(FromUtf8(LUMORA_SAMPLE_DATABASE))
+        + u"\nSQL:\nSELECT 1\n";
+    ASSERT_EQ(report->setQueryProperties(CString(), false, &text, connection), Status::Ok);
+    ASSERT_EQ(connection.setStringProperty(u"Department", u"Sales", 0), Status::Ok);
+    ASSERT_EQ(report->attachRootConnection(connection), Status::Ok);
+
+    VARIANT held;
+    VariantInit(&held);
+    ASSERT_EQ(connection.getPropertyValue(u"RootConnection", held), Status::Ok);
+    ASSERT_EQ(held.vt, VT_DISPATCH);
+    auto root = QERef<IQEConnection>::query(held.pdispVal, IID_IQEConnection);
+    VariantClear(&held);
+    ASSERT_TRUE(root);
+    DBDatabaseConnection rootConnection(report.get(), root.get());
+    EXPECT_EQ(rootConnection.getDLLName(), CString(u"lmdb_sqlite.dll"));
+    EXPECT_EQ(rootConnection.getServerText(), CString(FromUtf8(LUMORA_SAMPLE_DATABASE)));
+    CString department;
+    EXPECT_TRUE(rootConnection.getStringProperty(u"Department", department));
+    EXPECT_FALSE(rootConnection.getStringProperty(u"Use Saved Properties", department));
+    EXPECT_EQ(root->connect(0), S_OK);
+    // Hidden: the visible properties do not show it.
+    int32_t count = 0;
+    ASSERT_EQ(connection.getVisiblePropertyCount(count), Status::Ok);
+    for (int32_t index = 0; index < count; ++index) {
+        CString name;
+        VARIANT value;
+        VariantInit(&value);
+        int32_t attributes = 0;
+        ASSERT_EQ(connection.getPropertyAt(index, name, value, attributes), Status::Ok);
+        VariantClear(&value);
+        EXPECT_NE(name, CString(u"RootConnection"));
+    }
+
+    // A query read from a file needs none.
+    writeQuery("orders.qry", FirstCustomer);
+    DBDatabaseConnection fromFile(report.get());
+    ASSERT_EQ(report->addQueryFile(u"orders.qry", false, &fromFile), Status::Ok);
+    ASSERT_EQ(report->attachRootConnection(fromFile), Status::Ok);
+    EXPECT_NE(fromFile.getPropertyValue(u"RootConnection", held), Status::Ok);
+    VariantClear(&held);
+}
+
 TEST_F(ReportQueryFiles, RePointingToAMissingQueryFileGivesFileNotFoundAndToAnotherTakesItsQuery)
 {
     writeQuery("orders.qry", FirstCustomer);
