@@ -28,4 +28,8 @@ constexpr uint32_t InvalidArgument = 31853;
 // A change asked for while the report's data interface waits for the
 // engine, which still uses what the change would free.
 constexpr uint32_t DatabaseBusy = 31868;
+// A file a report names lies outside the data folders (QueryFileLocations.h).
+constexpr uint32_t FileOutsideDataFolders = 31880;
+// The report's query comes from a repository, which this system has not.
+constexpr uint32_t RepositoryUnavailable = 31881;
 } // namespace Status

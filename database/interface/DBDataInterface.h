@@ -347,6 +347,73 @@ public:
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
 
+    // Completes a command table added on one of the report's connections:
+    // the table joins the report. `values` describes its input parameters,
+    // `prompt` tells whether their values may be asked for.
+    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
+        const CString& groupName);
+
+    // ---- query files, dictionaries, command tables and repository
+    //      connections (DBDataInterfaceQueryFiles.cpp) ----
+    // Opens the query file at `path` (a relative one from the report's
+    // folder; refused with 31880 outside the data folders) as a new
+    // connection of the query-file driver and adds its table. A missing file
+    // adds nothing and is no failure. `made` (when given) gets the
+    // connection.
+    [[nodiscard]] uint32_t addQueryFile(const CString& path, bool useSavedProperties,
+        DBDatabaseConnection* made = nullptr);
+    // Opens the dictionary at `path` (the same path rule) as a new
+    // connection of the dictionary driver and adds every table it names.
+    [[nodiscard]] uint32_t addDictionary(const CString& path);
+    // A query-file connection's file (when `path` is not empty), its
+    // saved-properties switch and, when given, the query file's text as the
+    // stored query (14596 when the engine does not accept it).
+    [[nodiscard]] uint32_t setQueryProperties(const CString& path, bool useSavedProperties, const CString* queryText,
+        DBDatabaseConnection& connection);
+    // Connects `connection` (the user is asked to log on as needed) and adds
+    // each of its tables under an alias no report table has, each linked
+    // from the first field of the one before it.
+    [[nodiscard]] uint32_t addConnectionTables(DBDatabaseConnection& connection);
+    // Re-points the table of `alias` (31812 when none): with a connect
+    // buffer, onto a new connection of `driverName` (else the table's own
+    // driver) with the old connection's properties and the buffer's; for a
+    // query file, 14531 when the file it names is missing, else the table
+    // takes the query of the new file. Without one, 14596: re-pointing by
+    // the location text alone is the set-location operation's.
+    [[nodiscard]] uint32_t setTableLocation(const CString& alias, const CString& location,
+        const CString& connectBuffer, const CString& driverName);
+    // Gives a query-file connection that names neither a file nor a
+    // repository query the connection its query runs on (a connection of
+    // the engine's default driver with the query connection's own logon
+    // properties, once it is open) as the hidden property "RootConnection".
+    [[nodiscard]] uint32_t attachRootConnection(DBDatabaseConnection& connection);
+    // After a report is opened: 31881 when a table's connection comes from a
+    // repository (there is none here), else 0 with `changed` 0.
+    [[nodiscard]] uint32_t refreshFromRepository(uint16_t& changed);
+    // After the report's database information was loaded: opens dictionary
+    // connections again and reads each query-file connection's file again
+    // (unless it keeps its saved properties), the report's command tables
+    // on it taking the new command. A file that has gone is asked for once
+    // (QueryFileDialogs.h).
+    [[nodiscard]] uint32_t refreshQueryConnections();
+    // The command of a command table (or of a query-file table); 31853 for a
+    // table of another kind, 14596 for none.
+    [[nodiscard]] uint32_t getProcedureDefinition(const DBDatabaseTable* table, CString& text) const;
+    // Lets the user edit the command of `table` in the host's SQL command
+    // dialog until it is accepted (a failure is shown and the dialog comes
+    // back with the user's text) or cancelled (14597); 14596 without a
+    // table.
+    [[nodiscard]] uint32_t editCommandTable(DBDatabaseTable* table, HWND owner, bool isNew, bool useDataObject);
+    // A new command table of the same names and alias with `commandText`
+    // takes the place of `table`; `newTable` gets it. On a query-file
+    // connection the edited command is kept over the file from then on.
+    [[nodiscard]] uint32_t replaceCommandText(DBDatabaseTable& table, QERef<IQETable>& newTable,
+        const CString& commandText, bool useDataObject);
+    // Turns a repository query into a local one: the table moves to a new
+    // query-file connection with every visible logon property but
+    // "Repository URI" and the same stored query.
+    [[nodiscard]] uint32_t detachFromRepository(DBDatabaseTable& table);
+
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names
@@ -432,6 +499,12 @@ private:
     // Runs a not-undoable command through the report's document, which
     // empties its undo history and marks it modified.
     [[nodiscard]] uint32_t recordNotUndoableChange();
+    // The least replacement of a report table's engine table by
+    // `replacement`, under the old alias; links to the old table go with it.
+    [[nodiscard]] uint32_t putTableInPlace(DBDatabaseTable& table, IQETable* replacement);
+    // Every report table on `connection` takes the command of the
+    // connection's table of its name.
+    [[nodiscard]] uint32_t takeQueryCommands(DBDatabaseConnection& connection);
 
     RDReportDefinition* m_reportDefinition = nullptr;
     QERef<IQEEngine> m_engine;

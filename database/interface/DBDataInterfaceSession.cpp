@@ -181,6 +181,9 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
     if (status == Status::Ok)
         status = readDatabaseRecord(archive);
     m_sessionReader.reset();
+    // Query files may have changed since the report was saved.
+    if (status == Status::Ok)
+        status = refreshQueryConnections();
     return status ? ReportError(Status::FailedToLoadDatabaseInformation, status) : Status::Ok;
 }
 

@@ -149,6 +149,11 @@ HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIAN
     if (!made)
         return E_OUTOFMEMORY;
     auto property = QERef<SqliteProperty>::adopt(made);
+    // The engine's own settings of a query or dictionary connection are not
+    // the user's to see or copy.
+    if (IsSqliteSourceSetting(name))
+        if (const HRESULT result = property->setAttributes(QEPropertyHidden); FAILED(result))
+            return result;
     return m_logonProperties->add(static_cast<IQEProperty*>(property.get()));
 }
 
@@ -164,6 +169,15 @@ bool SqliteConnection::isReadOnly() const
     return !ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::ReadOnly, text) || isTrueText(text);
 }
 
+SqliteSourceKind SqliteConnection::sourceKind() const
+{
+    std::u16string driver;
+    SqliteSourceKind kind = SqliteSourceKind::Database;
+    if (ReadPropertyText(m_logonProperties.get(), SqliteLogonNames::SourceDriver, driver))
+        (void)SqliteSourceKindOfDriver(driver, kind);
+    return kind;
+}
+
 std::u16string SqliteConnection::identity() const
 {
     // A data object's rows are its own: shared with no other connection.
@@ -176,7 +190,17 @@ std::u16string SqliteConnection::identity() const
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
     const std::u16string path = error ? databasePath() : FromUtf8(canonical.string());
-    return (isReadOnly() ? u"r:" : u"w:") + path;
+    // A query or dictionary connection is told apart by all it was given.
+    std::u16string source;
+    if (sourceKind() != SqliteSourceKind::Database) {
+        for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+            const std::u16string name = SqliteNameOfItem(item.get());
+            std::u16string text;
+            if (ReadPropertyText(m_logonProperties.get(), name, text))
+                source += name + u"=" + text + u"|";
+        }
+    }
+    return source + (isReadOnly() ? u"r:" : u"w:") + path;
 }
 
 HRESULT SqliteConnection::database(std::shared_ptr<SqliteDatabase>& database) const
@@ -192,13 +216,23 @@ HRESULT SqliteConnection::getEngine(IQEEngine** engine)
 
 HRESULT SqliteConnection::getDriverName(BSTR* name)
 {
-    return HandOutText(DriverName, name);
+    return HandOutText(SqliteDriverNameOf(sourceKind()), name);
 }
 
 HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
 {
     const std::u16string text = TextOf(name);
-    return QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text) ? S_OK : E_INVALIDARG;
+    SqliteSourceKind kind = SqliteSourceKind::Database;
+    if (!SqliteSourceKindOfDriver(text, kind)
+        && !QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text))
+        return E_INVALIDARG;
+    if (kind == sourceKind())
+        return S_OK;
+    const std::u16string driver = kind == SqliteSourceKind::Database ? u"" : SqliteDriverNameOf(kind);
+    VARIANT value = textValue(driver);
+    const HRESULT result = value.bstrVal ? setLogonValue(SqliteLogonNames::SourceDriver, value) : E_OUTOFMEMORY;
+    VariantClear(&value);
+    return result;
 }
 
 HRESULT SqliteConnection::getServerType(BSTR* text)
@@ -254,6 +288,9 @@ HRESULT SqliteConnection::connect(LONG)
 {
     if (m_recordSource)
         return m_database ? S_OK : attachRecordSource(m_recordSource.get(), m_recordTableName);
+    if (sourceKind() != SqliteSourceKind::Database)
+        if (const HRESULT result = PrepareSqliteQuerySource(*this); FAILED(result))
+            return result;
     if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::u16string failure;
@@ -294,6 +331,8 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
     std::shared_ptr<SqliteDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
+    if (sourceKind() != SqliteSourceKind::Database)
+        return SqliteQuerySourceTables(*this, tables);
     std::vector<std::u16string> names;
     if (const HRESULT result = open->tableNames(names); FAILED(result))
         return fail(result, open->lastError());
@@ -424,15 +463,17 @@ HRESULT SqliteConnection::isSameConnection(IQEConnection* other, LONG, VARIANT_B
 
 HRESULT SqliteConnection::getQueryObject(VARIANT* object)
 {
+    if (sourceKind() == SqliteSourceKind::QueryFile)
+        return GetSqliteStoredQuery(*this, object);
     if (!object)
         return E_POINTER;
     VariantInit(object);
     return S_OK;
 }
 
-HRESULT SqliteConnection::setQueryObject(const VARIANT&)
+HRESULT SqliteConnection::setQueryObject(const VARIANT& object)
 {
-    return E_NOTIMPL;
+    return sourceKind() == SqliteSourceKind::QueryFile ? SetSqliteStoredQuery(*this, object) : E_NOTIMPL;
 }
 
 HRESULT SqliteConnection::getParameters(IQECollection** parameters)

@@ -3,11 +3,13 @@
 // lmdb_sqlite driver. Its logon properties name the file ("Database") and
 // whether it opens read-only ("Read Only", the default); the connection text
 // is the same pairs as "Name=Value;" text, a value in braces when it holds
-// ";" (with "}}" for "}").
+// ";" (with "}}" for "}"). Given the query-file or dictionary driver, it
+// takes its database and tables from that file (SqliteQuerySource.h).
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/sqlite/SqliteQuerySource.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +33,8 @@ public:
 
     HRESULT getEngine(IQEEngine** engine) override;
     HRESULT getDriverName(BSTR* name) override;
-    // Only the SQLite driver: E_INVALIDARG for any other name.
+    // The SQLite, query-file or dictionary driver: E_INVALIDARG for any
+    // other name.
     HRESULT setDriverName(LPCOLESTR name) override;
     HRESULT getServerType(BSTR* text) override;
     // The database file's path.
@@ -40,14 +43,16 @@ public:
     HRESULT getConnectionText(BSTR* text) override;
     // E_INVALIDARG for text that is not "Name=Value" pairs.
     HRESULT putConnectionText(LPCOLESTR text) override;
-    // Opens the file; QE_E_LOGON_REQUIRED (with SQLite's text as the error
-    // information) when it is missing or no database.
+    // Opens the file (for the other drivers, the one their query file or
+    // dictionary names); QE_E_LOGON_REQUIRED (with SQLite's text as the
+    // error information) when it is missing or no database.
     HRESULT connect(LONG mode) override;
     HRESULT disconnect() override;
     HRESULT getState(LONG* state) override;
     HRESULT getSqlQueryInfo(LONG* first, LONG* second) override;
-    // The tables and views of the file, each under its own name, made anew
-    // on every call; QE_E_LOGON_REQUIRED while not connected.
+    // The tables and views of the file (or the query's or dictionary's
+    // command tables), each under its own name, made anew on every call;
+    // QE_E_LOGON_REQUIRED while not connected.
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
     // "Quote Prefix", "Can Show Sql Query" and the link-ordering answers.
@@ -68,6 +73,8 @@ public:
     HRESULT setReportLocation(LPCOLESTR path) override;
     // The same file (by its canonical path) opened the same way.
     HRESULT isSameConnection(IQEConnection* other, LONG flag, VARIANT_BOOL* same) override;
+    // The stored query of a query-file connection (SqliteQuerySource.h);
+    // E_NOTIMPL for the other drivers.
     HRESULT getQueryObject(VARIANT* object) override;
     HRESULT setQueryObject(const VARIANT& object) override;
     HRESULT getParameters(IQECollection** parameters) override;
@@ -79,6 +86,8 @@ public:
     // The open database; QE_E_LOGON_REQUIRED while not connected.
     HRESULT database(std::shared_ptr<SqliteDatabase>& database) const;
     std::u16string databasePath() const;
+    SqliteSourceKind sourceKind() const;
+    const std::u16string& reportLocation() const { return m_reportLocation; }
     bool isReadOnly() const;
     // What tells two connections to the same file apart.
     std::u16string identity() const;

@@ -27,7 +27,7 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
-#include "tests/foundation/module/TestModule.h"
+#include "tests/database/SqliteReportFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,58 +59,8 @@ QERef<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
     return field;
 }
 
-class SqliteSessionOfAReport : public ::testing::Test {
+class SqliteSessionOfAReport : public SqliteReportFixture {
 protected:
-    void SetUp() override
-    {
-        useNewEngine();
-        ILockBytes* bytes = nullptr;
-        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
-        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                      m_storage.out()),
-            S_OK);
-        bytes->Release();
-    }
-    void TearDown() override
-    {
-        m_storage.reset();
-        DBConnectionRegistry::instance().clear();
-        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
-        ReleaseEngineComponent();
-        ClearCurrentError();
-    }
-    // The process's engine component becomes a new SQLite engine.
-    void useNewEngine()
-    {
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
-    }
-    static std::unique_ptr<DBDataInterface> create()
-    {
-        DBDataInterface* made = nullptr;
-        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
-        return std::unique_ptr<DBDataInterface>(made);
-    }
-    Bytes save(DBDataInterface& report)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        CSRecordArchive archive(file, 0x700, 0);
-        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), Status::Ok);
-        EXPECT_EQ(archive.flush(), Status::Ok);
-        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
-        const BYTE* data = file->data();
-        return data ? Bytes(data, data + file->getLength()) : Bytes();
-    }
-    uint32_t load(DBDataInterface& report, const Bytes& bytes)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        EXPECT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
-        EXPECT_EQ(file->seekToBegin(), Status::Ok);
-        CSRecordArchive archive(file, 0x700, 0);
-        return report.loadDatabase(archive, m_storage.get());
-    }
     Bytes sessionStream()
     {
         QERef<IStream> stream;
@@ -131,10 +81,6 @@ protected:
         EXPECT_EQ(connection->connect(0), S_OK);
         return connection;
     }
-
-    TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IStorage> m_storage;
 };
 
 TEST_F(SqliteSessionOfAReport, TablesAndLinksSaveAndReopenThroughAnotherEngine)
