@@ -347,12 +347,6 @@ public:
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
 
-    // Completes a command table added on one of the report's connections:
-    // the table joins the report. `values` describes its input parameters,
-    // `prompt` tells whether their values may be asked for.
-    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
-        const CString& groupName);
-
     // ---- query files, dictionaries, command tables and repository
     //      connections (DBDataInterfaceQueryFiles.cpp) ----
     // Opens the query file at `path` (a relative one from the report's
