@@ -8,6 +8,7 @@ struct Settings {
     bool sortFieldNames = false;
     bool sortTablesByAlias = false;
     bool updateRepositoryObjects = false;
+    bool verifyStoredProceduresOnSetLocation = false;
     int32_t tableDisplayMode = 0;
     CString databaseFolder;
 };
@@ -50,6 +51,16 @@ bool getSortTablesByAlias()
 void setSortTablesByAlias(bool sort)
 {
     settings().sortTablesByAlias = sort;
+}
+
+bool getVerifyStoredProceduresOnSetLocation()
+{
+    return settings().verifyStoredProceduresOnSetLocation;
+}
+
+void setVerifyStoredProceduresOnSetLocation(bool verify)
+{
+    settings().verifyStoredProceduresOnSetLocation = verify;
 }
 
 bool getUpdateRepositoryObjects()
