@@ -98,7 +98,7 @@ public:
     // order) when `sorted` is asked for and the database option is on.
     const DBDatabaseTableList& getTables(bool sorted);
     const DBDatabaseTableList& getHiddenTables() const { return m_hiddenTables; }
-    int32_t getNumberOfTables() const { return m_tables.getSize(); }
+    int32_t getNumberOfTables() const override { return m_tables.getSize(); }
     // Adds a table of `table` at `index` (-1 appends) and into the alias
     // index; 14594 when it cannot be made, 31814 when its alias is in use,
     // 31868 while the engine's work is waited for.
@@ -332,6 +332,13 @@ public:
     // database/verify/DBFieldMappingHost.h) as the field-mapping type says
     // when some cannot be mapped; 14597 when the host cancels.
     [[nodiscard]] uint32_t mapFieldsForTable(const DBDatabaseTable& oldTable, const DBDatabaseTable& newTable);
+
+    // The report document's verification: connections logged off, the
+    // stored procedures asked about, and verifyDatabase with the user told.
+    [[nodiscard]] uint32_t dropConnections() override;
+    [[nodiscard]] uint32_t verifyStoredProcedures(uint16_t& changed) override;
+    [[nodiscard]] uint32_t verifyAgainstDatabase(bool silent, bool checkStoredProcedures,
+        VerifyAnswers& answers) override;
 
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its

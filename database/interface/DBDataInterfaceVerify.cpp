@@ -542,3 +542,26 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         ClearCurrentError();
     return Status::Ok;
 }
+
+uint32_t DBDataInterface::dropConnections()
+{
+    return closeConnections(false);
+}
+
+uint32_t DBDataInterface::verifyStoredProcedures(uint16_t& changed)
+{
+    return refreshChangedProcedures(true, changed);
+}
+
+uint32_t DBDataInterface::verifyAgainstDatabase(bool silent, bool checkStoredProcedures, VerifyAnswers& answers)
+{
+    answers = VerifyAnswers();
+    if (checkStoredProcedures) {
+        if (const uint32_t status = verifyStoredProcedures(answers.proceduresChanged))
+            return status;
+    }
+    VerifyOptions options;
+    options.silent = silent;
+    uint32_t flags = 0;
+    return verifyDatabase(options, flags, answers.changed);
+}
