@@ -303,10 +303,8 @@ public:
     // compiled once, when the structure change ends.
     [[nodiscard]] uint32_t verifyDatabase(const VerifyOptions& options, uint32_t& resultFlags, uint16_t& changed);
     struct ReplaceOptions {
-        bool refreshFields = false;
         // A copy of the new table takes the old one's place.
         bool copyNewTable = false;
-        bool useDataObject = false;
         // The new table's related tables are not looked at.
         bool noVerify = false;
         // The fields are matched by position (compareTableFields), not by
@@ -356,8 +354,7 @@ public:
         bool refreshFields, uint16_t& allDone, uint16_t& changed);
     // Replaces the report table of `oldTable` by its counterpart in
     // `connection`; nothing changes, and 0, when there is none.
-    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
-        bool copyNewTable);
+    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable);
     // Moves the table of `alias` to the table `location` of `newConnection`
     // (its counterpart there without a location); 31812 when either is
     // missing.
@@ -406,10 +403,10 @@ private:
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
     [[nodiscard]] uint32_t addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables);
-    // The counterpart of `table` in `connection`: by name, else by its
-    // stored procedure; none leaves `found` empty.
-    [[nodiscard]] uint32_t findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
-        DBDatabaseTable& found, bool& useDataObject);
+    // The counterpart of `table` in `connection`, by its table text or
+    // qualified name, else by its name; none leaves `found` empty.
+    void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
+        DBDatabaseTable& found);
     // The report table at `index` of the tables taken out, without its
     // links, and deleted.
     void dropTableAt(int32_t index);

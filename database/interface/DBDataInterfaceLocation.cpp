@@ -40,21 +40,19 @@ uint32_t appendCopy(DBDatabaseTableList& tables, const DBDatabaseTable& table)
 
 } // namespace
 
-uint32_t DBDataInterface::findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
-    DBDatabaseTable& found, bool& useDataObject)
+void DBDataInterface::findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
+    DBDatabaseTable& found)
 {
-    useDataObject = true;
     CString name = table.getTableText();
     if (name.IsEmpty())
         name = table.getQualifiedName();
     if (connection.getTable(name, found) == Status::Ok)
-        return Status::Ok;
+        return;
     ClearCurrentError();
     if (name != table.getName() && connection.getTable(table.getName(), found) == Status::Ok)
-        return Status::Ok;
+        return;
     ClearCurrentError();
     found.assign(nullptr, this);
-    return Status::Ok;
 }
 
 uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnection* newConnection, bool refreshFields,
@@ -92,9 +90,8 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             if (!connection.isSameConnection(source, 1))
                 continue;
             DBDatabaseTable found(this);
-            bool useDataObject = true;
-            if (findCounterpart(table, target, found, useDataObject) != Status::Ok || !found.hasTable()) {
-                ClearCurrentError();
+            findCounterpart(table, target, found);
+            if (!found.hasTable()) {
                 allDone = 0;
                 continue;
             }
@@ -109,9 +106,7 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
                     held->assign(copied.get(), this);
             } else {
                 ReplaceOptions options;
-                options.refreshFields = refreshFields;
                 options.copyNewTable = true;
-                options.useDataObject = useDataObject;
                 status = replaceTable(table.get(), found.get(), options);
             }
             if (status) {
@@ -173,23 +168,16 @@ uint32_t DBDataInterface::setLocationForSubreports(IQEConnection* oldConnection,
     return setLocationInSubreports(oldConnection, newConnection, refreshFields, allDone, changed);
 }
 
-uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
-    bool copyNewTable)
+uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable)
 {
     if (!oldTable || !connection)
         return ReportError(Status::NotSupported);
     DBDatabaseTable found(this);
-    bool useDataObject = true;
-    if (const uint32_t status =
-            findCounterpart(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found,
-                useDataObject))
-        return status;
+    findCounterpart(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found);
     if (!found.hasTable())
         return Status::Ok;
     ReplaceOptions options;
-    options.refreshFields = refreshFields;
     options.copyNewTable = copyNewTable;
-    options.useDataObject = useDataObject;
     return replaceTable(oldTable, found.get(), options);
 }
 
@@ -217,9 +205,7 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
         if (const uint32_t status = newConnection.getTable(location, found))
             return status;
     } else {
-        bool useDataObject = true;
-        if (findCounterpart(*table, newConnection, found, useDataObject) != Status::Ok)
-            ClearCurrentError();
+        findCounterpart(*table, newConnection, found);
     }
     if (!found.hasTable())
         return ReportError(Status::TableNotFound, 0, alias);

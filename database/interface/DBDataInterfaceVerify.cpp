@@ -274,21 +274,24 @@ uint32_t DBDataInterface::repointLinks(const DBDatabaseField& oldField, const DB
         const DBDatabaseLink& link = *m_links.getLink(index);
         DBDatabaseField from(this);
         DBDatabaseField to(this);
+        // A link whose ends cannot be read is not one of this field's.
+        if (link.getFromField(from) != Status::Ok || link.getToField(to) != Status::Ok) {
+            ClearCurrentError();
+            continue;
+        }
         bool orphan = false;
-        if (link.getFromField(from) == Status::Ok && sameColumn(from, oldField)) {
+        if (sameColumn(from, oldField)) {
             if (!newField)
                 orphan = true;
             else if (const uint32_t status = ReportQEFailure(link.get()->setFromField(newField->get())))
                 return status;
         }
-        ClearCurrentError();
-        if (link.getToField(to) == Status::Ok && sameColumn(to, oldField)) {
+        if (sameColumn(to, oldField)) {
             if (!newField)
                 orphan = true;
             else if (const uint32_t status = ReportQEFailure(link.get()->setToField(newField->get())))
                 return status;
         }
-        ClearCurrentError();
         if (orphan)
             orphaned.push_back(index);
     }
@@ -358,9 +361,10 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
             // The link's column may be one the table no longer lists; the
             // old table's own column of that name stands for it.
             DBDatabaseField own(this);
-            const DBDatabaseField& field = oldTable.getField(end.getName(), own) == Status::Ok ? own : end;
-            ClearCurrentError();
-            if (const uint32_t status = appendField(used, field))
+            const bool listed = oldTable.getField(end.getName(), own) == Status::Ok;
+            if (!listed)
+                ClearCurrentError();
+            if (const uint32_t status = appendField(used, listed ? own : end))
                 return status;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "database/engine/DatabaseStatusCodes.h"
 #include "foundation/errors/StatusCodes.h"
+#include "tests/report/FormulaServicesDouble.h"
 
 namespace {
 
@@ -186,6 +187,40 @@ TEST_F(ScriptedSqliteReport, SkippingTheFieldCheckSeesOnlyGoneTables)
     EXPECT_EQ(flags, DBDataInterface::VerifyTableGoneOrFailed);
     EXPECT_TRUE(hasDefinition(u"customers", u"city"));
     EXPECT_EQ(aliases(), "customers");
+}
+
+TEST_F(ScriptedSqliteReport, FixingSeveralTablesCompilesTheFormulasOnce)
+{
+    reporttest::FormulaServicesDouble services;
+    RDFormulaFieldDefinition* formula = nullptr;
+    ASSERT_EQ(m_fields->createFormulaField(u"Place", formula, 0), 0u);
+    formula->setFormulaText(u"{customers.city}", 0);
+    formula->addUse();
+    // The formula never compiles, so every end of a structure change tries
+    // it again.
+    FormulaCompilation failing;
+    failing.result.status = 1;
+    services.compilesTo(u"{customers.city}", failing);
+    RDReportDefinition* definition = m_document->getReportDefinition();
+    services.compileCalls = 0;
+    definition->beginChangingStructure();
+    (void)definition->endChangingStructure(1);
+    ClearCurrentError();
+    const int once = services.compileCalls;
+    ASSERT_GT(once, 0);
+
+    addBothTablesLinked();
+    useField(u"customers", u"city");
+    useField(u"orders", u"freight");
+    run(m_database, "ALTER TABLE customers DROP COLUMN city; ALTER TABLE orders DROP COLUMN freight;");
+    services.compileCalls = 0;
+    uint32_t flags = 0;
+    uint16_t changed = 0;
+    ASSERT_EQ(m_data->verifyDatabase({}, flags, changed), 0u);
+    EXPECT_FALSE(hasDefinition(u"customers", u"city"));
+    EXPECT_FALSE(hasDefinition(u"orders", u"freight"));
+    EXPECT_EQ(services.compileCalls, once);
+    EXPECT_FALSE(definition->isChangingStructure());
 }
 
 } // namespace
