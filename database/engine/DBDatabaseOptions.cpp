@@ -8,7 +8,6 @@ struct Settings {
     bool sortFieldNames = false;
     bool sortTablesByAlias = false;
     bool updateRepositoryObjects = false;
-    bool verifyStoredProceduresOnSetLocation = false;
     int32_t tableDisplayMode = 0;
     CString databaseFolder;
 };
@@ -51,16 +50,6 @@ bool getSortTablesByAlias()
 void setSortTablesByAlias(bool sort)
 {
     settings().sortTablesByAlias = sort;
-}
-
-bool getVerifyStoredProceduresOnSetLocation()
-{
-    return settings().verifyStoredProceduresOnSetLocation;
-}
-
-void setVerifyStoredProceduresOnSetLocation(bool verify)
-{
-    settings().verifyStoredProceduresOnSetLocation = verify;
 }
 
 bool getUpdateRepositoryObjects()

@@ -25,10 +25,6 @@ void setUpdateRepositoryObjects(bool update);
 // second name, 2 alias [second name].
 int32_t getTableDisplayMode();
 void setTableDisplayMode(int32_t mode);
-// Whether a stored procedure moved to another location is verified like
-// any table (default off: it is taken as it is).
-bool getVerifyStoredProceduresOnSetLocation();
-void setVerifyStoredProceduresOnSetLocation(bool verify);
 // The folder the logon dialog starts in: the last folder a database file
 // was chosen from.
 CString getRememberedDatabaseFolder();

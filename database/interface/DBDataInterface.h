@@ -305,8 +305,6 @@ public:
     struct ReplaceOptions {
         // A copy of the new table takes the old one's place.
         bool copyNewTable = false;
-        // The new table's related tables are not looked at.
-        bool noVerify = false;
         // The fields are matched by position (compareTableFields), not by
         // name and type (mapFieldsForTable).
         bool noFieldMapping = false;
@@ -407,6 +405,9 @@ private:
     // qualified name, else by its name; none leaves `found` empty.
     void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
         DBDatabaseTable& found);
+    // Every input parameter of `table` has a parameter field of its name
+    // with its value type: the missing ones are made.
+    [[nodiscard]] uint32_t syncParameterFields(const DBDatabaseTable& table);
     // The report table at `index` of the tables taken out, without its
     // links, and deleted.
     void dropTableAt(int32_t index);

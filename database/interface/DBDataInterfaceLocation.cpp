@@ -5,7 +5,6 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
-#include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBStructureChange.h"
@@ -211,6 +210,5 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
         return ReportError(Status::TableNotFound, 0, alias);
     ReplaceOptions options;
     options.copyNewTable = true;
-    options.noVerify = found.isTableKind5() && !DBDatabaseOptions::getVerifyStoredProceduresOnSetLocation();
     return replaceTable(table->get(), found.get(), options);
 }

@@ -9,6 +9,7 @@
 #include "database/engine/QEFailures.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
+#include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBFieldMappingHost.h"
 #include "database/verify/DBFieldTypeRules.h"
@@ -17,6 +18,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -24,6 +26,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -236,6 +239,10 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             if (const uint32_t status = mapFieldsForTable(before, *table))
                 return status;
         }
+        if (parameterChange) {
+            if (const uint32_t status = syncParameterFields(*table))
+                return status;
+        }
     }
     // Tables that have gone go last, the last one first, so that the fixes
     // of the others still find them.
@@ -434,6 +441,50 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
     }
     if (!outcome.dropped.empty() || !outcome.remapped.empty())
         GetFieldMappingHost().fieldsMapped(outcome);
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::syncParameterFields(const DBDatabaseTable& table)
+{
+    RDFieldManager* manager = fieldManagerOf(m_reportDefinition);
+    if (!manager)
+        return Status::Ok;
+    DBParameterList parameters;
+    if (const uint32_t status = table.getParameters(parameters, true))
+        return status;
+    for (int32_t index = 0; index < parameters.getSize(); ++index) {
+        const DBParameter& parameter = *parameters.getParameter(index);
+        RDPromptingVarFieldDefinition* field = nullptr;
+        for (int32_t at = 0; at < manager->getNPromptingVarFields(false, false) && !field; ++at) {
+            RDPromptingVarFieldDefinition* candidate = manager->getPromptingVarField(at, false, false);
+            if (candidate && candidate->getParameterType() == RDPromptingVarFieldDefinition::StoredProcedureParameter
+                && candidate->getName().CompareNoCase(parameter.getName()) == 0)
+                field = candidate;
+        }
+        if (field) {
+            if (field->getValueType() != parameter.getValueType()) {
+                if (const uint32_t status = field->setValueType(parameter.getValueType()))
+                    return status;
+            }
+            continue;
+        }
+        auto made = std::unique_ptr<RDPromptingVarFieldDefinition>(
+            new (std::nothrow) RDPromptingVarFieldDefinition(manager));
+        if (!made)
+            return ReportError(Status::MemoryFull);
+        made->setName(parameter.getName());
+        made->setParameterType(RDPromptingVarFieldDefinition::StoredProcedureParameter);
+        if (const uint32_t status = made->setValueType(parameter.getValueType()))
+            return status;
+        made->setEnableMultipleValues(parameter.allowsMultipleValues() ? 1 : 0);
+        const bool discrete = parameter.allowsDiscreteValues();
+        const bool range = parameter.allowsRangeValues();
+        made->setDiscreteOrRangeKind(discrete ? 1 : 0, range ? 1 : 0, discrete && range ? 1 : 0);
+        made->setEnableNullValue(parameter.allowsNullValue() ? 1 : 0);
+        if (!manager->addField(made.get()))
+            return ReportError(Status::MemoryFull);
+        made.release();
+    }
     return Status::Ok;
 }
 
