@@ -137,7 +137,9 @@ int verifyReport(const std::string& file)
         return 1;
     }
     if (result.cancelled) {
-        std::fprintf(stderr, "lumora: %s: the verification was cancelled\n", file.c_str());
+        // The headless logon cancels a logon it has no credentials for.
+        std::fprintf(stderr, "lumora: %s: the verification was cancelled (a database needs a logon, or a question was "
+            "cancelled)\n", file.c_str());
         return 1;
     }
     return saveWhenChanged(file, report, result.changed);

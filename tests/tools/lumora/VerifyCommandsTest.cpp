@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -120,6 +121,18 @@ TEST_F(VerifyCommandsTest, SetLocationMovesTheMatchedTablesAndSaysWhichStayed)
         << tables.output;
     EXPECT_NE(tables.output.find("orders.customer_id -> customers.customer_id"), std::string::npos)
         << tables.output;
+}
+
+TEST_F(VerifyCommandsTest, ADatabaseThatCannotBeOpenedLeavesTheReportAlone)
+{
+    ASSERT_EQ(std::remove(m_shop.c_str()), 0);
+    const ProgramRun verified = run("verify " + Quoted(m_report));
+    EXPECT_EQ(verified.status, 1);
+    EXPECT_NE(verified.output.find("the verification was cancelled"), std::string::npos) << verified.output;
+    EXPECT_EQ(verified.output.find("saved"), std::string::npos) << verified.output;
+    const ProgramRun moved = run("set-location " + Quoted(m_report) + " " + Quoted(m_shop));
+    EXPECT_EQ(moved.status, 1);
+    EXPECT_NE(moved.output.find("Logon failed."), std::string::npos) << moved.output;
 }
 
 TEST_F(VerifyCommandsTest, WrongArgumentsAndMissingFilesAreRefused)
