@@ -210,4 +210,35 @@ TEST_F(ReplacingTables, MovingSeveralTablesCompilesTheFormulasOnce)
     EXPECT_EQ(services.compileCalls, once);
 }
 
+TEST_F(ReplacingTables, SetLocationMovesHiddenTablesInTheirPlace)
+{
+    addTable(u"orders");
+    ASSERT_EQ(m_data->addHiddenTable(engineTable(m_connection.get(), u"customers", u"Lookup").get()), 0u);
+    uint16_t allDone = 0;
+    uint16_t changed = 0;
+    ASSERT_EQ(m_data->setLocation(m_connection.get(), m_elsewhere.get(), false, allDone, changed), 0u);
+    EXPECT_EQ(allDone, 0);
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(m_data->getHiddenTables().getSize(), 1);
+    const DBDatabaseTable& hidden = *m_data->getHiddenTables().getTable(0);
+    EXPECT_EQ(hidden.getAlias(), CString(u"Lookup"));
+    DBDatabaseConnection held;
+    ASSERT_EQ(hidden.getConnection(held), 0u);
+    EXPECT_TRUE(held.isSame(DBDatabaseConnection(m_data, m_elsewhere.get())));
+    EXPECT_EQ(aliases(), "orders");
+    EXPECT_TRUE(onConnection(0, m_connection.get()));
+}
+
+TEST_F(ReplacingTables, ReplacingByMatchChangesNothingWithoutACounterpart)
+{
+    addBothTablesLinked();
+    EXPECT_EQ(m_data->replaceTableByMatch(reportTable(1), m_elsewhere.get(), true), 0u);
+    EXPECT_TRUE(onConnection(1, m_connection.get()));
+    ASSERT_EQ(m_data->replaceTableByMatch(reportTable(0), m_elsewhere.get(), true), 0u);
+    EXPECT_TRUE(onConnection(0, m_elsewhere.get()));
+    EXPECT_EQ(aliases(), "customers orders");
+    EXPECT_EQ(links(), "orders.customer_id -> customers.customer_id");
+    EXPECT_EQ(m_data->replaceTableByMatch(nullptr, m_elsewhere.get(), true), Status::NotSupported);
+}
+
 } // namespace
