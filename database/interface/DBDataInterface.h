@@ -102,7 +102,7 @@ public:
     // order) when `sorted` is asked for and the database option is on.
     const DBDatabaseTableList& getTables(bool sorted);
     const DBDatabaseTableList& getHiddenTables() const { return m_hiddenTables; }
-    int32_t getNumberOfTables() const { return m_tables.getSize(); }
+    int32_t getNumberOfTables() const override { return m_tables.getSize(); }
     // Adds a table of `table` at `index` (-1 appends) and into the alias
     // index; 14594 when it cannot be made, 31814 when its alias is in use,
     // 31868 while the engine's work is waited for.
@@ -408,6 +408,97 @@ public:
     // "Repository URI" and the same stored query.
     [[nodiscard]] uint32_t detachFromRepository(DBDatabaseTable& table);
 
+    // ---- verification and table replacement (DBDataInterfaceVerify.cpp) ----
+    // The bits of verifyDatabase's result word.
+    static constexpr uint32_t VerifyTableGoneOrFailed = 0x1;
+    static constexpr uint32_t VerifyOpenFailed = 0x2;
+    static constexpr uint32_t VerifyLogonFailed = 0x4;
+    static constexpr uint32_t VerifyAliasOrTableChanged = 0x8;
+    static constexpr uint32_t VerifyEngineNotice = 0x10;
+    static constexpr uint32_t VerifyFieldsRemoved = 0x10000;
+    static constexpr uint32_t VerifyFieldsChanged = 0x20000;
+    // The alias under which a replacing table becomes a hidden table.
+    static constexpr const char16_t* HiddenTableAlias = u"LumoraHiddenTable";
+    struct VerifyOptions {
+        // No "up to date" message at the end.
+        bool silent = false;
+        // The connections are opened without the logon dialog.
+        bool noLogonDialog = false;
+        // The table at this index alone; -1 for every top-level table.
+        int32_t onlyTable = -1;
+        // A table that has gone is removed without asking.
+        bool noQuestions = false;
+        // The verification before printing, which the report's options may
+        // skip table by table.
+        bool onPrint = false;
+        // The engine compares the tables only, not their fields.
+        bool skipFieldCheck = false;
+        // A table that has gone may be removed (else 31812 ends it).
+        bool allowRemoval = true;
+    };
+    // Compares every top-level table with the database, fixes the report up
+    // and tells the user; `resultFlags` gets the Verify* bits (it is only
+    // ever or-ed), `changed` is 1 when the report changed. Tables that have
+    // gone are removed after the others, last first, and the formulas are
+    // compiled once, when the structure change ends.
+    [[nodiscard]] uint32_t verifyDatabase(const VerifyOptions& options, uint32_t& resultFlags, uint16_t& changed);
+    struct ReplaceOptions {
+        // A copy of the new table takes the old one's place.
+        bool copyNewTable = false;
+        // The fields are matched by position (compareTableFields), not by
+        // name and type (mapFieldsForTable).
+        bool noFieldMapping = false;
+        bool connectFirst = true;
+    };
+    // Puts the engine table `newTable` in the place of the report table
+    // holding `oldTable`, keeping its alias, its position, its field
+    // definitions and its links; under HiddenTableAlias it becomes a hidden
+    // table. 14596 unless both are given.
+    [[nodiscard]] uint32_t replaceTable(IQETable* oldTable, IQETable* newTable, const ReplaceOptions& options);
+    // Matches the fields of the two tables by position; a pair of the same
+    // kind of value keeps the report's definition, the others are dropped.
+    [[nodiscard]] uint32_t compareTableFields(const DBDatabaseTable& oldTable, const DBDatabaseTable& newTable);
+    // Every link from or to `oldField` goes to `newField`, or, without one,
+    // is deleted. A link field is `oldField` when it is the same column, or a
+    // column of the same name of a table of the same alias. 14596 when
+    // `oldField` holds no column.
+    [[nodiscard]] uint32_t repointLinks(const DBDatabaseField& oldField, const DBDatabaseField* newField);
+    // Maps the fields of `oldTable` that the report or its links use to the
+    // fields of `newTable` by name and type, asking the host (see
+    // database/verify/DBFieldMappingHost.h) as the field-mapping type says
+    // when some cannot be mapped; 14597 when the host cancels.
+    [[nodiscard]] uint32_t mapFieldsForTable(const DBDatabaseTable& oldTable, const DBDatabaseTable& newTable);
+
+    // The report document's verification: connections logged off, the
+    // stored procedures asked about, and verifyDatabase with the user told.
+    [[nodiscard]] uint32_t dropConnections() override;
+    [[nodiscard]] uint32_t verifyStoredProcedures(uint16_t& changed) override;
+    [[nodiscard]] uint32_t verifyAgainstDatabase(bool silent, bool checkStoredProcedures,
+        VerifyAnswers& answers) override;
+
+    // ---- set location (DBDataInterfaceLocation.cpp) ----
+    // Moves every top-level and hidden table of `oldConnection` to its
+    // counterpart of the same name in `newConnection`; a table without one
+    // stays and clears `allDone`, `changed` tells whether any moved. With
+    // `refreshFields` the subreports' tables move too.
+    [[nodiscard]] uint32_t setLocation(IQEConnection* oldConnection, IQEConnection* newConnection,
+        bool refreshFields, uint16_t& allDone, uint16_t& changed);
+    // setLocation in every subreport's data interface; the flags are not
+    // reset first.
+    [[nodiscard]] uint32_t setLocationInSubreports(IQEConnection* oldConnection, IQEConnection* newConnection,
+        bool refreshFields, uint16_t& allDone, uint16_t& changed);
+    // The subreports alone, the flags starting at 1 and 0.
+    [[nodiscard]] uint32_t setLocationForSubreports(IQEConnection* oldConnection, IQEConnection* newConnection,
+        bool refreshFields, uint16_t& allDone, uint16_t& changed);
+    // Replaces the report table of `oldTable` by its counterpart in
+    // `connection`; nothing changes, and 0, when there is none.
+    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable);
+    // Moves the table of `alias` to the table `location` of `newConnection`
+    // (its counterpart there without a location); 31812 when either is
+    // missing.
+    [[nodiscard]] uint32_t moveTableToConnection(const CString& alias, const CString& location,
+        DBDatabaseConnection& newConnection);
+
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names
@@ -490,6 +581,16 @@ private:
     // Takes a table that could not be completed out of the report again,
     // keeping the failure that made it go as the current error.
     void removeAddedTable(const CString& alias);
+    // The counterpart of `table` in `connection`, by its table text or
+    // qualified name, else by its name; none leaves `found` empty.
+    void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
+        DBDatabaseTable& found);
+    // Every input parameter of `table` has a parameter field of its name
+    // with its value type: the missing ones are made.
+    [[nodiscard]] uint32_t syncParameterFields(const DBDatabaseTable& table);
+    // The report table at `index` of the tables taken out, without its
+    // links, and deleted.
+    void dropTableAt(int32_t index);
     // Runs a not-undoable command through the report's document, which
     // empties its undo history and marks it modified.
     [[nodiscard]] uint32_t recordNotUndoableChange();

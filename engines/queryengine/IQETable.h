@@ -7,6 +7,16 @@ struct IQECollection;
 struct IQEConnection;
 struct IQEField;
 
+// The option and the answers of IQETable::verify.
+constexpr LONG QEVerifyFields = 4;
+// The table change word: the database no longer has the table.
+constexpr LONG QETableMissing = 0x2;
+// The field and parameter change words.
+constexpr LONG QEFieldRemoved = 0x1;
+constexpr LONG QEFieldRetyped = 0x4;
+constexpr LONG QEFieldResized = 0x8;
+constexpr LONG QEFieldAdded = 0x10;
+
 // Whether a command table's command is usable as it stands.
 struct IQECommandState : IDispatch {
     virtual HRESULT getState(VARIANT_BOOL* state) = 0;
@@ -49,6 +59,9 @@ struct IQETable : IDispatch {
     virtual HRESULT setTableProperty(LPCOLESTR text) = 0;
     // The command's text as a VT_ARRAY | VT_UI1 of UTF-16 units.
     virtual HRESULT setCommandBytes(const VARIANT& bytes) = 0;
+    // Compares the table with what the database holds now and takes the
+    // database's fields over. With QEVerifyFields in `option` the fields are
+    // compared; the change words hold the QE*Changed bits below.
     virtual HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange,
         LONG* parameterChange, VARIANT* fifth) = 0;
     virtual HRESULT getRelatedTables(IQECollection** tables) = 0;

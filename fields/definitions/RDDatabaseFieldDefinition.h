@@ -27,6 +27,14 @@ public:
     uint16_t getKnownBeforeReading() const { return m_knownBeforeReading; }
     const CString& getTableName() const { return m_tableName; }
     const CString& getFieldName() const { return m_fieldName; }
+    // The field now stands for another column (RDFieldManager::moveDatabaseField
+    // rewrites the formulas that name it).
+    void moveTo(const CString& tableName, const CString& fieldName, int32_t valueType)
+    {
+        m_tableName = tableName;
+        m_fieldName = fieldName;
+        setValueType(valueType);
+    }
     // Whether the field keeps a use of itself when it is read back.
     uint16_t getKeepInUse() const { return m_keepInUse; }
     void setKeepInUse(uint16_t keep) { m_keepInUse = keep; }

@@ -275,6 +275,11 @@ public:
     bool removeGroupNameField(RDFieldDefinition* field);
     bool removeSQLExpressionField(RDFieldDefinition* field);
     bool removeDatabaseField(RDFieldDefinition* field);
+    // The database field stands for the column `fieldName` of `tableName`
+    // from now on, with that column's value type; the formulas that named it
+    // name the column.
+    void moveDatabaseField(RDDatabaseFieldDefinition* field, const CString& tableName, const CString& fieldName,
+        int32_t valueType);
 
     // After loading, the summaries find their places and the running totals
     // their conditions (finishLoading); the first failure.

@@ -283,6 +283,14 @@ bool RDFieldManager::removeDatabaseField(RDFieldDefinition* field)
     return kindList(RDFieldDefinition::DatabaseKind).remove(field, true) >= 0;
 }
 
+void RDFieldManager::moveDatabaseField(RDDatabaseFieldDefinition* field, const CString& tableName,
+    const CString& fieldName, int32_t valueType)
+{
+    const CString oldName = field->getFormulaName();
+    field->moveTo(tableName, fieldName, valueType);
+    renameReferences(oldName, field->getFormulaName(), RDFieldDefinition::DatabaseKind);
+}
+
 void RDFieldManager::deleteOrphanedFields()
 {
     walkBackwards(kindList(RDFieldDefinition::SummaryKind), [this](RDFieldDefinition* field) {

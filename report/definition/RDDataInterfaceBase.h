@@ -43,4 +43,31 @@ public:
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;
+
+    // ---- verification against the database ----
+    // What the report's database verification tells: whether it changed the
+    // report, and whether the stored procedures' parameters changed.
+    struct VerifyAnswers {
+        uint16_t changed = 0;
+        uint16_t proceduresChanged = 0;
+    };
+    virtual int32_t getNumberOfTables() const { return 0; }
+    // The connections are logged off, so that the next open connects anew.
+    [[nodiscard]] virtual uint32_t dropConnections() { return 0; }
+    // Asks the database whether the stored procedures' parameters changed.
+    [[nodiscard]] virtual uint32_t verifyStoredProcedures(uint16_t& changed)
+    {
+        changed = 0;
+        return 0;
+    }
+    // Compares the report's tables with the database and fixes the report
+    // up, telling the user unless `silent`.
+    [[nodiscard]] virtual uint32_t verifyAgainstDatabase(bool silent, bool checkStoredProcedures,
+        VerifyAnswers& answers)
+    {
+        (void)silent;
+        (void)checkStoredProcedures;
+        answers = VerifyAnswers();
+        return 0;
+    }
 };

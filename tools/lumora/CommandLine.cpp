@@ -9,6 +9,7 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/DatabaseCommands.h"
+#include "tools/lumora/VerifyCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/LumdesignLibrary.h"
@@ -43,11 +44,12 @@ void printHelp()
         "%s"
         "%s"
         "%s"
+        "%s"
         "\n"
         "The engine module is liblumdesign.so beside this program, or the file\n"
         "that the environment variable LUMORA_MODULE names.\n",
         StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp,
-        FormulaCommandsHelp, DatabaseCommandsHelp);
+        FormulaCommandsHelp, DatabaseCommandsHelp, VerifyCommandsHelp);
 }
 
 int printVersion()
@@ -92,6 +94,8 @@ int runCommand(int argc, char** argv)
     if (RunRegistrationCommand(argc, argv, exitCode))
         return exitCode;
     if (RunFormulaCommand(argc, argv, exitCode))
+        return exitCode;
+    if (RunVerifyCommand(argc, argv, exitCode))
         return exitCode;
     if (RunDatabaseCommand(argc, argv, exitCode))
         return exitCode;

@@ -90,9 +90,9 @@ std::u16string connectionTextOf(const std::string& database)
     return u"Database={" + braced + u"}";
 }
 
-// The engine's earlier connection to the same file when the report already
-// has one, so that the new tables share it and can be linked to the old.
-uint32_t connectTo(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection)
+} // namespace
+
+uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection)
 {
     QERef<IQEConnection> made;
     HRESULT result = engine->newConnection(made.out());
@@ -106,6 +106,8 @@ uint32_t connectTo(IQEEngine* engine, const std::string& database, QERef<IQEConn
         result = connection->connect(0);
     return ReportQEFailure(result);
 }
+
+namespace {
 
 // The foreign-key links between the table at `index` and every table
 // before it.
@@ -142,7 +144,7 @@ int addTables(const std::string& file, const std::string& database, const std::v
         return 1;
     }
     QERef<IQEConnection> connection;
-    if (const uint32_t status = connectTo(engine.get(), database, connection)) {
+    if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection)) {
         ReportHostFailure(database, status);
         return 1;
     }

@@ -2,6 +2,12 @@
 // The host's database commands: tables of a SQLite file added to a report
 // with their links, a report's connections, tables, fields and links, and
 // the records its query reads.
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/QERef.h"
+
+#include <cstdint>
+#include <string>
 
 #include <string>
 
@@ -28,3 +34,8 @@ public:
 // links, read record by record into `output`. The exit code as above;
 // failures are written to the standard error.
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output);
+// A connected engine connection to the SQLite file `database` (or the
+// connection text DATABASE, NAME=VALUE;...): the engine's earlier one to
+// the same database when there is one, so that tables share it.
+[[nodiscard]] uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database,
+    QERef<IQEConnection>& connection);

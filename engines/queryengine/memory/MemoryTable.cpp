@@ -252,15 +252,23 @@ HRESULT MemoryTable::setCommandBytes(const VARIANT& bytes)
     return S_OK;
 }
 
-HRESULT MemoryTable::verify(const VARIANT&, LONG, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
+HRESULT MemoryTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
     VARIANT* fifth)
 {
-    for (LONG* answer : {tableChange, fieldChange, parameterChange})
-        if (answer)
-            *answer = 0;
-    if (fifth)
+    m_lastVerifyOption = option;
+    ++m_verifyCalls;
+    if (tableChange)
+        *tableChange = m_verifyAnswer.tableChange;
+    if (fieldChange)
+        *fieldChange = m_verifyAnswer.fieldChange;
+    if (parameterChange)
+        *parameterChange = m_verifyAnswer.parameterChange;
+    if (fifth) {
         VariantInit(fifth);
-    return S_OK;
+        fifth->vt = VT_I4;
+        fifth->lVal = m_verifyAnswer.fifth;
+    }
+    return m_verifyAnswer.result;
 }
 
 HRESULT MemoryTable::getRelatedTables(IQECollection** tables)

@@ -64,6 +64,18 @@ public:
     void setCommandState(bool available, bool state);
     // Makes getFields fail with `failure` (S_OK: answers again).
     void failFields(HRESULT failure) { m_fieldsFailure = failure; }
+    // What verify answers: its result, its three change words and its fifth
+    // value (a VT_I4); the option of the last call is kept.
+    struct VerifyAnswer {
+        HRESULT result = S_OK;
+        LONG tableChange = 0;
+        LONG fieldChange = 0;
+        LONG parameterChange = 0;
+        LONG fifth = 0;
+    };
+    void answerVerify(const VerifyAnswer& answer) { m_verifyAnswer = answer; }
+    LONG lastVerifyOption() const { return m_lastVerifyOption; }
+    int verifyCalls() const { return m_verifyCalls; }
     const std::u16string& commandText() const { return m_commandText; }
     const std::vector<uint8_t>& commandBytes() const { return m_commandBytes; }
     const std::u16string& tableProperty() const { return m_tableProperty; }
@@ -88,6 +100,9 @@ private:
     bool m_commandStateAvailable = true;
     bool m_commandState = true;
     HRESULT m_fieldsFailure = S_OK;
+    VerifyAnswer m_verifyAnswer;
+    LONG m_lastVerifyOption = -1;
+    int m_verifyCalls = 0;
     QERef<MemoryCollection> m_fields;
     QERef<MemoryCollection> m_parameters;
     QERef<MemoryCollection> m_optionProperties;

@@ -10,6 +10,7 @@
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace sqlitequeryengine;
@@ -42,6 +43,9 @@ SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& nam
 SqliteTable::~SqliteTable()
 {
     for (const QERef<IDispatch>& item : m_fields->items())
+        if (SqliteField* field = columnOf(item); field && field->table() == this)
+            field->detachTable();
+    for (const QERef<IDispatch>& item : m_retiredFields)
         if (SqliteField* field = columnOf(item); field && field->table() == this)
             field->detachTable();
 }
@@ -123,14 +127,28 @@ HRESULT SqliteTable::loadFields()
 
 HRESULT SqliteTable::setFields(const std::vector<SqliteFieldSpec>& specs)
 {
-    for (const QERef<IDispatch>& item : m_fields->items())
-        if (SqliteField* field = columnOf(item); field && field->table() == this)
-            field->detachTable();
+    // A column that stays as it was keeps its field, so that the links and
+    // queries holding it go on working; the others are retired, still
+    // naming this table to those that hold them.
+    std::vector<QERef<IDispatch>> previous = m_fields->items();
     m_fields->clear();
     for (const SqliteFieldSpec& spec : specs) {
+        auto kept = std::find_if(previous.begin(), previous.end(), [&](const QERef<IDispatch>& item) {
+            const SqliteField* field = columnOf(item);
+            return field && field->table() == this && field->name() == spec.name
+                && field->valueType() == spec.valueType && field->length() == spec.length;
+        });
+        if (kept != previous.end()) {
+            m_fields->add(kept->get());
+            previous.erase(kept);
+            continue;
+        }
         auto field = QERef<SqliteField>::adopt(SqliteField::create(this, spec.name, spec.valueType, spec.length));
         m_fields->add(static_cast<IQEField*>(field.get()));
     }
+    for (QERef<IDispatch>& item : previous)
+        if (columnOf(item))
+            m_retiredFields.push_back(std::move(item));
     m_fieldsKnown = true;
     return S_OK;
 }
@@ -317,9 +335,62 @@ HRESULT SqliteTable::setCommandBytes(const VARIANT& bytes)
     return setCommandText(text.c_str());
 }
 
-HRESULT SqliteTable::verify(const VARIANT&, LONG, LONG*, LONG*, LONG*, VARIANT*)
+HRESULT SqliteTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
+    VARIANT* fifth)
 {
-    return E_NOTIMPL;
+    for (LONG* answer : {tableChange, fieldChange, parameterChange})
+        if (answer)
+            *answer = 0;
+    if (fifth)
+        VariantInit(fifth);
+    std::shared_ptr<SqliteDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    std::vector<SqliteColumnSchema> columns;
+    HRESULT result = S_OK;
+    if (m_kind == CommandTableKind) {
+        std::u16string failure;
+        result = m_commandText.empty() ? DISP_E_BADINDEX : database->commandColumns(m_commandText, columns, failure);
+    } else {
+        result = database->columns(m_name, columns);
+    }
+    if (result == DISP_E_BADINDEX || (m_kind == CommandTableKind && FAILED(result))) {
+        if (tableChange)
+            *tableChange = QETableMissing;
+        return S_OK;
+    }
+    if (FAILED(result))
+        return m_connection->fail(result, database->lastError());
+    if (!(option & QEVerifyFields))
+        return S_OK;
+    std::vector<SqliteFieldSpec> before;
+    if (const HRESULT known = fieldSpecs(before); FAILED(known))
+        return known;
+    std::vector<SqliteFieldSpec> now;
+    now.reserve(columns.size());
+    for (const SqliteColumnSchema& column : columns) {
+        const ColumnType type = ColumnTypeOf(column.declaredType);
+        now.push_back({column.name, type.valueType, type.length});
+    }
+    LONG changes = 0;
+    for (const SqliteFieldSpec& old : before) {
+        auto match = std::find_if(now.begin(), now.end(),
+            [&](const SqliteFieldSpec& spec) { return SameNameIgnoringCase(spec.name, old.name); });
+        if (match == now.end())
+            changes |= QEFieldRemoved;
+        else if (match->valueType != old.valueType)
+            changes |= QEFieldRetyped;
+        else if (match->length != old.length)
+            changes |= QEFieldResized;
+    }
+    for (const SqliteFieldSpec& spec : now) {
+        if (std::none_of(before.begin(), before.end(),
+                [&](const SqliteFieldSpec& old) { return SameNameIgnoringCase(spec.name, old.name); }))
+            changes |= QEFieldAdded;
+    }
+    if (fieldChange)
+        *fieldChange = changes;
+    return changes ? setFields(now) : S_OK;
 }
 
 HRESULT SqliteTable::getRelatedTables(IQECollection** tables)

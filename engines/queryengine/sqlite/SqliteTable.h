@@ -66,6 +66,9 @@ public:
     HRESULT setTableProperty(LPCOLESTR text) override;
     // The same as setCommandText with the text in UTF-16 units.
     HRESULT setCommandBytes(const VARIANT& bytes) override;
+    // The table change word says whether the table (or a command's tables)
+    // is gone; the field change word compares the columns by name, and the
+    // table takes the database's columns over when they changed.
     HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
         VARIANT* fifth) override;
     // The catalog tables of the connection that this table's foreign keys
@@ -87,7 +90,8 @@ public:
     // Gives a command table the command of a saved session, unchecked until
     // its fields are read again.
     void restoreCommandText(const std::u16string& text);
-    // Gives the table these columns instead of reading the schema.
+    // Gives the table these columns instead of reading the schema; a field
+    // whose column is unchanged is kept.
     HRESULT setFields(const std::vector<SqliteFieldSpec>& specs);
     // The column named `name` (ignoring case), or null.
     SqliteField* findField(const std::u16string& name);
@@ -107,5 +111,7 @@ private:
     LONG m_kind;
     std::u16string m_commandText;
     QERef<SqliteCollection> m_fields;
+    // Fields of columns that changed or went; held until the table goes.
+    std::vector<QERef<IDispatch>> m_retiredFields;
     bool m_fieldsKnown = false;
 };

@@ -1,0 +1,108 @@
+#include "report/document/RDDatabaseVerification.h"
+
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/user/MessageBox.h"
+#include "report/definition/RDDataInterfaceBase.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDSubreportObject.h"
+
+namespace {
+
+constexpr UINT VerifyDatabaseCaption = 16730;
+constexpr UINT DatabaseUpToDate = 17079;
+
+// Whether the thread's current error holds `code` anywhere in its chain.
+bool currentErrorHolds(uint32_t code)
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
+        if (record->getCode() == code)
+            return true;
+    return false;
+}
+
+class Verification {
+public:
+    Verification(RDReportDefinition& definition, RDDatabaseVerifyResult& result)
+        : m_definition(definition), m_result(result)
+    {
+    }
+
+    // Reports `status` to the document unless it is 0 or a cancellation;
+    // true when it was 0.
+    bool check(uint32_t status)
+    {
+        if (status == Status::Ok)
+            return true;
+        if (status == Status::UserCancelled || currentErrorHolds(Status::UserCancelled)) {
+            m_result.cancelled = true;
+        } else {
+            if (!m_result.failure)
+                m_result.failure = status;
+            if (RDReportDocument* document = m_definition.getDocument())
+                (void)document->reportError(status);
+        }
+        ClearCurrentError();
+        return false;
+    }
+
+private:
+    RDReportDefinition& m_definition;
+    RDDatabaseVerifyResult& m_result;
+};
+
+} // namespace
+
+RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, const RDDatabaseVerifyRequest& request)
+{
+    RDDatabaseVerifyResult result;
+    RDDataInterfaceBase* data = definition.getDataInterface();
+    if (!data || data->getNumberOfTables() == 0) {
+        if (!request.silent)
+            (void)MessageBoxFromResources(VerifyDatabaseCaption, DatabaseUpToDate, MB_OK | MB_ICONEXCLAMATION);
+        return result;
+    }
+    Verification verification(definition, result);
+    definition.beginChangingStructure();
+    if (request.reconnect)
+        (void)verification.check(data->dropConnections());
+    bool markModified = request.markModified;
+    const bool askProcedures = request.reconnect
+        || (request.checkStoredProcedures
+            && (definition.getReportOptions().getVerifyStoredProceduresOnFirstRefresh()
+                || definition.getVerifyStoredProceduresPending()));
+    RDDataInterfaceBase::VerifyAnswers answers;
+    const uint32_t verified = data->verifyAgainstDatabase(request.silent, askProcedures, answers);
+    const bool succeeded = verification.check(verified);
+    markModified = markModified && (answers.changed || answers.proceduresChanged);
+    if (succeeded)
+        definition.setVerifyStoredProceduresPending(0);
+    (void)verification.check(definition.endChangingStructure(1));
+    RDReportDocument* document = definition.getDocument();
+    if (succeeded && markModified) {
+        result.changed = true;
+        if (document)
+            document->setModified(TRUE, FALSE);
+    }
+    if (succeeded || result.cancelled) {
+        const RDSubreportObjectList& subreports = definition.getSubreportObjects();
+        for (int32_t index = 0; index < subreports.getSize(); ++index) {
+            RDReportDefinition* subreport =
+                static_cast<const RDSubreportObject*>(subreports.getAt(index))->getSubreportDefinition();
+            if (!subreport)
+                continue;
+            RDDatabaseVerifyRequest inner = request;
+            inner.silent = true;
+            inner.markModified = true;
+            const RDDatabaseVerifyResult done = VerifyReportDatabase(*subreport, inner);
+            result.changed = result.changed || done.changed;
+            if (!result.failure)
+                result.failure = done.failure;
+        }
+    }
+    return result;
+}
