@@ -268,6 +268,16 @@ public:
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
 
+    // ---- the report's field definitions (DBDataInterfaceFields.cpp) ----
+    // Makes this layer the field definitions' way to the report's columns
+    // and parameters.
+    static void installFieldMaker();
+    // Columns are numbered over the tables in report order, each table's in
+    // the engine's order. The number of the field `name` of the table of
+    // `alias`, and the field of a number; 31811 when there is none.
+    [[nodiscard]] uint32_t getFieldIndex(const CString& alias, const CString& name, uint32_t& index) const;
+    [[nodiscard]] uint32_t getFieldByIndex(uint32_t index, DBDatabaseField& field) const;
+
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names
