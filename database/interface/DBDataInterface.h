@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct IQECollection;
 struct IQEConnection;
@@ -29,6 +30,7 @@ class IQueryProcessingController;
 class PromptParameterValueList;
 class RDReportDefinition;
 class CSRecordArchive;
+struct SQLExpressionTable;
 struct IStorage;
 struct IQESessionReader;
 struct IQESessionWriter;
@@ -277,6 +279,16 @@ public:
     // `alias`, and the field of a number; 31811 when there is none.
     [[nodiscard]] uint32_t getFieldIndex(const CString& alias, const CString& name, uint32_t& index) const;
     [[nodiscard]] uint32_t getFieldByIndex(uint32_t index, DBDatabaseField& field) const;
+    // The tables as SQL expressions see them: alias and fields, sorted when
+    // the database option asks for it.
+    [[nodiscard]] uint32_t getExpressionTables(std::vector<SQLExpressionTable>& tables);
+    // The value type and length of the SQL expression `text` over the
+    // tables of `aliases` (none: the first table), as the engine describes
+    // a command that selects it; the connections are opened first. The
+    // engine's failure with its text in `errorText`; 31816 when the logon
+    // failed.
+    [[nodiscard]] uint32_t compileSQLExpression(const CString& text, const std::vector<CString>& aliases,
+        int32_t& valueType, uint32_t& length, CString& errorText);
 
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the

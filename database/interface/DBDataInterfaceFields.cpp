@@ -1,6 +1,7 @@
 // What the report's field definitions ask of its database: columns by
 // qualified name and by their number in the database's field collection,
-// and the parameters its tables and connections declare. The numbering
+// the parameters its tables and connections declare, and the tables and
+// compilation of SQL expressions. The numbering
 // counts the columns of the report's tables in report order, each table's
 // in the engine's order, so a saved report finds the same columns again in
 // the tables its session brings back.
@@ -11,12 +12,17 @@
 #include "database/fields/DBDatabaseField.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDatabase.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "fields/definitions/SQLExpressionDatabase.h"
+#include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -159,11 +165,151 @@ std::unique_ptr<RDFieldDatabase> makeFieldDatabase(RDReportDefinition* definitio
     return std::unique_ptr<RDFieldDatabase>(new (std::nothrow) DataInterfaceFieldDatabase(definition));
 }
 
+// SQL expressions of a report definition compiled by its data interface.
+class DataInterfaceExpressions : public SQLExpressionDatabase {
+public:
+    explicit DataInterfaceExpressions(RDReportDefinition* definition)
+        : SQLExpressionDatabase(definition),
+          m_data(definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr)
+    {
+    }
+
+    uint32_t getTables(std::vector<SQLExpressionTable>& tables) override
+    {
+        if (!m_data)
+            return SQLExpressionDatabase::getTables(tables);
+        return m_data->getExpressionTables(tables);
+    }
+
+    uint32_t compileSQLExpression(const CString& text, const CSObjectArray& fields, int32_t& valueType,
+        uint32_t& length, CString& errorText) override
+    {
+        if (!m_data)
+            return SQLExpressionDatabase::compileSQLExpression(text, fields, valueType, length, errorText);
+        std::vector<CString> aliases;
+        for (int32_t i = 0; i < fields.getSize(); ++i) {
+            const auto* field = dynamic_cast<const RDDatabaseFieldDefinition*>(fields.getAt(i));
+            if (field)
+                aliases.push_back(field->getTableName());
+        }
+        return m_data->compileSQLExpression(text, aliases, valueType, length, errorText);
+    }
+
+private:
+    DBDataInterface* m_data;
+};
+
+std::unique_ptr<SQLExpressionDatabase> makeExpressions(RDReportDefinition* definition)
+{
+    return std::unique_ptr<SQLExpressionDatabase>(new (std::nothrow) DataInterfaceExpressions(definition));
+}
+
+CString quoted(const CString& name)
+{
+    CString doubled;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        if (name[i] == u'"')
+            doubled += u'"';
+        doubled += name[i];
+    }
+    return CString(u"\"") + doubled + u"\"";
+}
+
+// The first detail of the current error (the engine's own words), which
+// the caller reports with its own code; the error is cleared.
+CString takeErrorText()
+{
+    CString text;
+    const CSErrorInfoRef chain = GetCurrentError();
+    for (const CSErrorInfo* record = chain.get(); record && text.IsEmpty(); record = record->getCause())
+        text = record->getDetail();
+    ClearCurrentError();
+    return text;
+}
+
 } // namespace
 
 void DBDataInterface::installFieldMaker()
 {
     RDFieldDatabase::setMaker(makeFieldDatabase);
+    SQLExpressionDatabase::setMaker(makeExpressions);
+}
+
+uint32_t DBDataInterface::getExpressionTables(std::vector<SQLExpressionTable>& tables)
+{
+    tables.clear();
+    const DBDatabaseTableList& listed = getTables(true);
+    for (int32_t i = 0; i < listed.getSize(); ++i) {
+        const DBDatabaseTable* table = listed.getTable(i);
+        SQLExpressionTable entry;
+        entry.alias = table->getAlias();
+        DBDatabaseFieldList fields;
+        if (const uint32_t status = table->getFields(fields))
+            return status;
+        for (int32_t j = 0; j < fields.getSize(); ++j)
+            entry.fields.push_back({fields.getField(j)->getName(), fields.getField(j)->getValueType()});
+        tables.push_back(std::move(entry));
+    }
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::compileSQLExpression(const CString& text, const std::vector<CString>& aliases,
+    int32_t& valueType, uint32_t& length, CString& errorText)
+{
+    errorText.Empty();
+    uint16_t prompted = 0;
+    if (const uint32_t status = openDatabaseConnections(true, prompted, false, false)) {
+        errorText = takeErrorText();
+        return status;
+    }
+    // The expression is computed over the tables of its fields, or over
+    // the report's first table when it names none.
+    std::vector<const DBDatabaseTable*> tables;
+    for (const CString& alias : aliases) {
+        const DBDatabaseTable* table = findTableByAlias(alias);
+        if (table && std::find(tables.begin(), tables.end(), table) == tables.end())
+            tables.push_back(table);
+    }
+    if (tables.empty() && !m_tables.isEmpty())
+        tables.push_back(m_tables.getTable(0));
+    if (tables.empty()) {
+        errorText = u"The report has no tables.";
+        return ReportError(Status::NotSupported, 0, errorText);
+    }
+    DBDatabaseConnection connection(this);
+    if (const uint32_t status = tables.front()->getConnection(connection)) {
+        errorText = takeErrorText();
+        return status;
+    }
+    CString command = CString(u"SELECT ") + text + u" FROM ";
+    for (size_t i = 0; i < tables.size(); ++i) {
+        DBDatabaseConnection other(this);
+        if (i > 0 && (tables[i]->getConnection(other) != Status::Ok || !other.isSame(connection))) {
+            ClearCurrentError();
+            errorText = u"The expression uses tables of more than one connection.";
+            return ReportError(Status::NotSupported, 0, errorText);
+        }
+        if (i > 0)
+            command += u", ";
+        command += quoted(tables[i]->getName()) + u" AS " + quoted(tables[i]->getAlias());
+    }
+    DBTableProperties properties;
+    properties.kind = DBCommandTableKind;
+    properties.alias = u"SQL Expression";
+    properties.commandText = command;
+    QERef<IQETable> described;
+    if (const uint32_t status = connection.addCommandTable(properties, false, described)) {
+        errorText = takeErrorText();
+        return status;
+    }
+    DBDatabaseField result(this);
+    if (const uint32_t status = DBDatabaseTable(this, described.get()).getFieldAt(0, result)) {
+        errorText = takeErrorText();
+        return status;
+    }
+    valueType = result.getValueType();
+    length = static_cast<uint32_t>(result.getLength());
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::getFieldIndex(const CString& alias, const CString& name, uint32_t& index) const

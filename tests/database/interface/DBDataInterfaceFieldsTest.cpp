@@ -17,6 +17,7 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDatabase.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDSQLExpressionFieldDefinition.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,51 @@ TEST_F(ReportFieldsOnSqlite, FormulasOverColumnsTheReportDoesNotUseYetCompileWit
     ClearCurrentError();
     document.reset();
     SetFormulaServices(previous);
+}
+
+TEST_F(ReportFieldsOnSqlite, SqlExpressionsCompileThroughTheEngineWithTheirTypes)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* data = dataInterfaceOf(*document);
+    ASSERT_EQ(data->addTable(sampleTable(u"customers", u"Buyers").get()), Status::Ok);
+    ASSERT_EQ(data->addTable(sampleTable(u"orders", u"").get()), Status::Ok);
+    RDFieldManager* fields = fieldsOf(*document);
+    struct Case {
+        const char16_t* name;
+        const char16_t* text;
+        int32_t type;
+        std::vector<CString> referenced;
+    };
+    const Case cases[] = {
+        {u"Doubled", u"Buyers.credit_limit * 2", RDFieldDefinition::NumberType, {u"Buyers.credit_limit"}},
+        {u"Loud", u"upper(\"Buyers\".company) || 'x, y'", RDFieldDefinition::StringType, {u"Buyers.company"}},
+        {u"Late", u"orders.freight + Buyers.credit_limit", RDFieldDefinition::NumberType,
+            {u"orders.freight", u"Buyers.credit_limit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+        RDSQLExpressionFieldDefinition* expression = nullptr;
+        ASSERT_EQ(fields->createSQLExpressionField(c.name, expression), Status::Ok);
+        expression->setText(c.text);
+        expression->addUse();
+        EXPECT_TRUE(expression->isCompiled());
+        EXPECT_EQ(expression->getValueType(), c.type);
+        std::vector<CString> referenced;
+        for (int32_t i = 0; i < expression->getNReferencedFields(); ++i)
+            referenced.push_back(expression->getReferencedField(i)->getFormulaName());
+        EXPECT_EQ(referenced, c.referenced);
+    }
+    RDSQLExpressionFieldDefinition* broken = nullptr;
+    ASSERT_EQ(fields->createSQLExpressionField(u"Broken", broken), Status::Ok);
+    broken->setText(u"Buyers.company +* 2");
+    EXPECT_EQ(broken->compileWithDatabase(), ReportStatus::SQLExpressionError);
+    EXPECT_FALSE(broken->isCompiled());
+    // The engine's own words come with the report.
+    CString message;
+    EXPECT_EQ(GetErrorMessage(GetCurrentError(), message), ReportStatus::SQLExpressionError);
+    EXPECT_GE(message.Find(u"syntax error"), 0) << testing::PrintToString(message.str());
+    ClearCurrentError();
 }
 
 TEST_F(ReportFieldsOnSqlite, ColumnsAreNumberedOverTheTablesInReportOrder)
