@@ -1,5 +1,6 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 
+#include "fields/definitions/RDFieldDatabase.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -4,7 +4,7 @@
 // database layer's description of its column and takes its names, value
 // type and length from it.
 #include "fields/definitions/RDDatabaseFieldDefinitionBase.h"
-#include "fields/definitions/RDFieldDatabase.h"
+#include "fields/definitions/RDDatabaseColumn.h"
 
 class RDDatabaseFieldDefinition : public RDDatabaseFieldDefinitionBase {
     DECLARE_DYNAMIC(RDDatabaseFieldDefinition)
@@ -34,9 +34,10 @@ public:
     const RDDatabaseColumn& getColumn() const { return m_column; }
     // The definition stands for `column` from now on: table alias, name,
     // description, value type, length and known-before-reading flag are
-    // taken from it (without notifying anyone).
+    // taken from it; a new value type reaches the dependants (hint 4 and
+    // 1066), a new length is for the caller to announce.
     void bindColumn(const RDDatabaseColumn& column);
-    // Takes the names, value type and length of the column again; 0.
+    // Takes the value type and length of the column again; 0.
     uint32_t refreshValueType() override;
 
     // The database layer marks some columns as known before records are

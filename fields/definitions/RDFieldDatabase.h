@@ -6,6 +6,7 @@
 // database layer installs its maker (setMaker); without one the interface
 // made here has no session and knows no columns or parameters, so a report
 // without a database layer cannot store or read database fields.
+#include "fields/definitions/RDDatabaseColumn.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "platform/mfc/CString.h"
 
@@ -14,24 +15,6 @@
 #include <vector>
 
 class RDReportDefinition;
-
-// A column of a table of the report as the database layer describes it.
-struct RDDatabaseColumn {
-    CString tableAlias;
-    CString name;
-    // Empty when the column has none.
-    CString description;
-    // The report's internal value type, after the report's date-time
-    // conversion.
-    int32_t valueType = 11;
-    uint32_t length = 0;
-    // The database layer's flag that makes the column known before records
-    // are read.
-    uint16_t knownBeforeReading = 0;
-
-    // "alias.name", as formulas write it in braces.
-    CString getQualifiedName() const { return tableAlias + u"." + name; }
-};
 
 // A parameter that a table (stored procedure or command) or a connection
 // of the report declares.

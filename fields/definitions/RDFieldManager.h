@@ -314,9 +314,9 @@ public:
 
 
     // ---- the report's database (fields/definitions/RDFieldManagerDatabase.cpp) ----
-    // The definition of `column` (table alias and name compared with case),
-    // else a new one made from it; 28962 with cause 14594 when it cannot be
-    // made.
+    // The definition of `column` (table alias and name compared without
+    // case, as formula names are), else a new one made from it; 28962 with
+    // cause 14594 when it cannot be made.
     [[nodiscard]] uint32_t findOrCreateDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field);
     // "alias.field", trimmed: the report's definition (names compared
     // without case), else one made from the database's column. 28961 with

@@ -105,15 +105,8 @@ std::unique_ptr<RDPromptingVarFieldDefinition> makeParameterField(RDFieldManager
 
 uint32_t RDFieldManager::findOrCreateDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field)
 {
-    field = nullptr;
-    const CSObjectArray& list = kindList(RDFieldDefinition::DatabaseKind);
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        auto* entry = static_cast<RDDatabaseFieldDefinition*>(list.getAt(i));
-        if (entry->getTableName() == column.tableAlias && entry->getFieldName() == column.name) {
-            field = entry;
-            return 0;
-        }
-    }
+    if ((field = findDatabaseField(column.tableAlias, column.name)) != nullptr)
+        return 0;
     auto* made = new (std::nothrow) RDDatabaseFieldDefinition(this, column);
     if (!made || !addField(made)) {
         delete made;
