@@ -50,17 +50,6 @@ bool onlyBlanks(const CString& text, int from, int to)
     return true;
 }
 
-// The position of `pattern` in `text` from `start`, compared without case;
-// -1 when it is not there.
-int findNoCase(const CString& text, const CString& pattern, int start)
-{
-    CString lowerText = text;
-    CString lowerPattern = pattern;
-    lowerText.MakeLower();
-    lowerPattern.MakeLower();
-    return lowerText.Find(lowerPattern, start);
-}
-
 // Tells the document of `change` (none: 0) and marks it modified.
 void announce(RDReportDefinition* definition, int32_t change)
 {
@@ -356,10 +345,16 @@ bool RDFieldManager::replaceFieldReference(const CString& text, const CString& o
         return false;
     const CString pattern = formulaNameMode ? oldName : CString(u".") + oldName + u"}";
     const CString replacement = formulaNameMode ? newName : CString(u".") + newName + u"}";
+    // Occurrences are found without case, in lower-cased copies.
+    CString lowerText = text;
+    CString lowerPattern = pattern;
+    lowerText.MakeLower();
+    lowerPattern.MakeLower();
     CString rewritten;
     bool changed = false;
     int copied = 0;
-    for (int at = findNoCase(text, pattern, 0); at >= 0; at = findNoCase(text, pattern, at + pattern.GetLength())) {
+    for (int at = lowerText.Find(lowerPattern, 0); at >= 0;
+         at = lowerText.Find(lowerPattern, at + pattern.GetLength())) {
         const int open = text.Left(at).ReverseFind(u'{');
         bool qualifies = false;
         if (formulaNameMode) {
