@@ -75,6 +75,7 @@ uint32_t DBDataInterface::createDataInterface(RDReportDefinition* definition, DB
 void DBDataInterface::installMaker()
 {
     RDDataInterfaceBase::setMaker(makeForDefinition);
+    installFieldMaker();
 }
 
 uint32_t DBDataInterface::initialise()

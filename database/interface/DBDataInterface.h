@@ -33,6 +33,7 @@ class IQueryProcessingController;
 class PromptParameterValueList;
 class RDReportDefinition;
 class CSRecordArchive;
+struct SQLExpressionTable;
 struct IStorage;
 struct IQESessionReader;
 struct IQESessionWriter;
@@ -498,6 +499,26 @@ public:
     // missing.
     [[nodiscard]] uint32_t moveTableToConnection(const CString& alias, const CString& location,
         DBDatabaseConnection& newConnection);
+
+    // ---- the report's field definitions (DBDataInterfaceFields.cpp) ----
+    // Makes this layer the field definitions' way to the report's columns
+    // and parameters.
+    static void installFieldMaker();
+    // Columns are numbered over the tables in report order, each table's in
+    // the engine's order. The number of the field `name` of the table of
+    // `alias`, and the field of a number; 31811 when there is none.
+    [[nodiscard]] uint32_t getFieldIndex(const CString& alias, const CString& name, uint32_t& index) const;
+    [[nodiscard]] uint32_t getFieldByIndex(uint32_t index, DBDatabaseField& field) const;
+    // The tables as SQL expressions see them: alias and fields, sorted when
+    // the database option asks for it.
+    [[nodiscard]] uint32_t getExpressionTables(std::vector<SQLExpressionTable>& tables);
+    // The value type and length of the SQL expression `text` over the
+    // tables of `aliases` (none: the first table), as the engine describes
+    // a command that selects it; the connections are opened first. The
+    // engine's failure with its text in `errorText`; 31816 when the logon
+    // failed.
+    [[nodiscard]] uint32_t compileSQLExpression(const CString& text, const std::vector<CString>& aliases,
+        int32_t& valueType, uint32_t& length, CString& errorText);
 
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the

@@ -40,6 +40,7 @@ RDFieldManager::RDFieldManager(RDReportDefinition* definition)
 
 RDFieldManager::~RDFieldManager()
 {
+    m_heldWhileLoading.setSize(0);
     for (CSObjectArray* list : m_lists)
         list->deleteAll();
 }

@@ -20,6 +20,8 @@ class CSFileBase;
 class RDAreaPair;
 class RDCustomFunctionFieldDefinition;
 class RDDatabaseFieldDefinition;
+struct RDDatabaseColumn;
+struct RDDatabaseParameter;
 class RDRTotalConditionRef;
 class RDSection;
 class RDSummaryFieldDefinition;
@@ -172,19 +174,22 @@ public:
     // exists, in the order a new report lists them; the first failure.
     [[nodiscard]] uint32_t initSpecialVarFields() override;
 
-    // Records 111 (with 110), the definitions, record 112. Database fields
-    // in use or held and OLAP fields have no records yet: a manager with
-    // any of them is refused with 14596 before anything is written.
+    // Records 111 (with 110), the definitions, record 112. OLAP fields have
+    // no records yet: a manager with any of them is refused with 14596
+    // before anything is written. Database fields in use or held are
+    // written with their numbers in the database's field collection.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
     bool holdsFieldsWithoutRecords() const override;
     // A new manager of `definition` read from records 110 to 112, its
     // deferred references resolved; on a failure none is made and the
     // reader's status is returned (14596 for counts of kinds that cannot be
-    // read yet, 14565 when record 112 is missing).
-    // After the definition's area pairs are read: the summaries find their
-    // groups and the running totals attach their conditions; the first
-    // failure.
+    // read yet, 14565 when record 112 is missing). Each database field read
+    // is held until finishLoading, so that the numbers of the references
+    // read before then count it.
+    // After the definition's area pairs are read: the database fields read
+    // give back their holds, the summaries find their groups and the
+    // running totals attach their conditions; the first failure.
     [[nodiscard]] uint32_t finishLoading() override;
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
@@ -313,6 +318,56 @@ public:
         int32_t valueType, RDFieldDefinition*& field);
 
 
+    // ---- the report's database (fields/definitions/RDFieldManagerDatabase.cpp) ----
+    // The definition of `column` (table alias and name compared without
+    // case, as formula names are), else a new one made from it; 28962 with
+    // cause 14594 when it cannot be made.
+    [[nodiscard]] uint32_t findOrCreateDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field);
+    // "alias.field", trimmed: the report's definition (names compared
+    // without case), else one made from the database's column. 28961 with
+    // the name for an empty name or a column the database does not have,
+    // 28962 with the database's failure as cause otherwise.
+    [[nodiscard]] uint32_t findOrCreateDatabaseFieldByName(const CString& name, RDFieldDefinition*& field);
+    // The same for the formula language.
+    [[nodiscard]] uint32_t findDatabaseFieldForFormula(const CString& name, RDFieldDefinitionInterface*& field) override;
+    // By formula name without braces: "@", "!", "?", "#" and "%" lead to the
+    // formula, custom function, parameter, running total and SQL expression
+    // lookups (status 0, none when absent); any other name is a database
+    // field's (findOrCreateDatabaseFieldByName).
+    [[nodiscard]] uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field);
+    // validateParameterLinks when asked, then syncParametersWithDatabase.
+    [[nodiscard]] uint32_t refreshParameters(bool validateLinks);
+    // Every parameter's browse field names a database field of the report
+    // or of its database; one that names neither is emptied.
+    void validateParameterLinks();
+    // The parameters of the database (types 2 and 3) follow what it
+    // declares: those it no longer has are removed (their dependants hear
+    // hint 2, the document change 1016), the others take its value type,
+    // null switch and prompt and keep a use; the parameter fields it made
+    // for its connections join (or hand their settings to the field of the
+    // same creation name); and each parameter its tables declare without a
+    // field gets one, with a use, its vendor code and, when its name is
+    // taken, its parameter id appended (the document hears change 1015).
+    // The first failure of the database is returned.
+    [[nodiscard]] uint32_t syncParametersWithDatabase();
+    // 1 for the vendor "PeopleSoft ODBC" (any case), 0 for every other.
+    static uint32_t getDatabaseVendorType(const RDDatabaseParameter& parameter);
+    // The definition of `oldColumn` stands for `newColumn` from now on:
+    // every formula text names it by its new formula name, its dependants
+    // hear hint 4 with the old type when the type changed, else hint 5 with
+    // the old length when that changed; with `rebindReport` the document is
+    // marked modified. False, and nothing changed, when the report has no
+    // definition of `oldColumn`.
+    bool relinkDatabaseField(const RDDatabaseColumn& oldColumn, const RDDatabaseColumn& newColumn, bool rebindReport);
+    // `text` with its references to `oldName` rewritten to `newName`, found
+    // without case: in formula-name mode whole references only ("{" and
+    // blanks before, blanks and "}" after); otherwise ".old}" unless the
+    // brace opens a parameter, formula, SQL expression, custom function or
+    // running total. False (and `result` the text) when nothing changed,
+    // when not `enabled`, or when the names are equal.
+    static bool replaceFieldReference(const CString& text, const CString& oldName, const CString& newName,
+        CString& result, bool enabled, bool formulaNameMode);
+
     // Takes a running total out of its list and deletes it; false, and
     // nothing deleted, when the list does not hold it.
     bool removeRunningTotalField(RDFieldDefinition* field);
@@ -404,6 +459,10 @@ public:
     void setStoring(bool storing) override { m_storing = storing ? 1 : 0; }
 
 private:
+    // The holds of database fields read (see createAndLoad); false when the
+    // field cannot be listed.
+    bool holdWhileLoading(RDFieldDefinition* field);
+    void releaseLoadingHolds();
     // The fields of a kind that store writes, in list order.
     void storedFields(int32_t kind, CSObjectArray& fields) const;
     [[nodiscard]] uint32_t storeCountsRecord(CSRecordArchive& archive) const;
@@ -412,6 +471,9 @@ private:
     // The field of `kind` whose formula name is `formulaName`, compared
     // without case; none when no field has it.
     RDFieldDefinition* findByFormulaName(int32_t kind, const CString& formulaName) const;
+    // The parameter of type 2, else of type 3, whose creation name is
+    // `creationName` (without case).
+    RDPromptingVarFieldDefinition* findDatabaseParameter(const CString& creationName) const;
     // One definition of `kind` read by its kind's reader.
     [[nodiscard]] uint32_t readStoredField(int32_t kind, CSRecordArchive& archive,
         RDFieldDefinitionReferenceList& references, RDFieldDefinition*& field);
@@ -442,6 +504,8 @@ private:
     // The lists by field kind.
     std::array<CSObjectArray*, RDFieldDefinition::KindCount> m_lists;
     RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
+    // Database fields read and held until loading finishes; borrowed.
+    CSObjectArray m_heldWhileLoading;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;
 };

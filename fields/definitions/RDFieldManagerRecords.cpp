@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinitionReference.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
@@ -56,10 +57,6 @@ uint32_t RDFieldManager::initSpecialVarFields()
 
 bool RDFieldManager::holdsFieldsWithoutRecords() const
 {
-    for (int32_t i = 0; i < getNFields(RDFieldDefinition::DatabaseKind); ++i) {
-        if (takesNumber(getField(RDFieldDefinition::DatabaseKind, i)))
-            return true;
-    }
     for (int32_t kind : KindsWithoutRecords) {
         if (getNFields(kind) > 0)
             return true;
@@ -177,6 +174,13 @@ uint32_t RDFieldManager::readStoredField(int32_t kind, CSRecordArchive& archive,
 {
     uint32_t status = 0;
     switch (kind) {
+    case RDFieldDefinition::DatabaseKind: {
+        RDDatabaseFieldDefinition* column = nullptr;
+        uint32_t counter = 0;
+        status = RDDatabaseFieldDefinition::createDatabaseFieldFromArchive(archive, this, counter, column);
+        field = column;
+        break;
+    }
     case RDFieldDefinition::FormulaKind: {
         RDFormulaFieldDefinition* formula = nullptr;
         status = RDFormulaFieldDefinition::createFormulaFromArchiveDeferred(archive, this, formula, references);
@@ -258,9 +262,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
     if (status)
         return status;
 
-    // Database and OLAP fields cannot be read without the database
-    // definition and the cube manager they point into.
-    if (dimensions != 0 || generations != 0 || gridSummary != 0 || counts[0] != 0)
+    // OLAP fields cannot be read without the cube manager they point into.
+    if (dimensions != 0 || generations != 0 || gridSummary != 0)
         return ReportError(Status::NotSupported);
 
     RDFieldDefinitionReferenceList references;
@@ -279,6 +282,8 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
                 delete field;
                 return ReportError(Status::MemoryFull);
             }
+            if (kind == RDFieldDefinition::DatabaseKind && !holdWhileLoading(field))
+                return ReportError(Status::MemoryFull);
         }
     }
     version = RecordFormat::Version;
@@ -302,8 +307,26 @@ uint32_t RDFieldManager::createAndLoad(CSRecordArchive& archive, RDReportDefinit
     return 0;
 }
 
+bool RDFieldManager::holdWhileLoading(RDFieldDefinition* field)
+{
+    if (!m_heldWhileLoading.add(field))
+        return false;
+    field->addHold();
+    return true;
+}
+
+void RDFieldManager::releaseLoadingHolds()
+{
+    for (int32_t i = 0; i < m_heldWhileLoading.getSize(); ++i)
+        static_cast<RDFieldDefinition*>(m_heldWhileLoading.getAt(i))->releaseHold();
+    m_heldWhileLoading.setSize(0);
+}
+
 uint32_t RDFieldManager::finishLoading()
 {
+    // Every reference by number has been read: the database fields that
+    // nothing took up keep no number any more.
+    releaseLoadingHolds();
     // Summaries find their groups again once the area pairs exist.
     for (int32_t i = 0; i < getNFields(RDFieldDefinition::SummaryKind); ++i) {
         auto* summary = static_cast<RDSummaryFieldDefinition*>(getField(RDFieldDefinition::SummaryKind, i));

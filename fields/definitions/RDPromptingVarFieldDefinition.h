@@ -7,6 +7,7 @@
 #include <vector>
 
 class CSArchive;
+struct IQEParameterDescription;
 
 class RDPromptingVarFieldDefinition : public RDFieldDefinition {
     DECLARE_DYNAMIC(RDPromptingVarFieldDefinition)
@@ -199,6 +200,21 @@ public:
     // Takes over every option of `other`, its parameter id included; its
     // prompt text and browse field name only when they are not empty.
     void copyOptionsFrom(const RDPromptingVarFieldDefinition& other);
+
+    // The exchange with the query engine's parameter description
+    // (fields/definitions/RDPromptingVarFieldExchange.cpp). Export sets its
+    // name, value type, display text, a value list naming the browse field,
+    // the default values with their descriptions, multiple values, the
+    // database-side flag (1 for type 2, 0 for types 0 and 1, none for 3),
+    // null value enabled, the limits of date, time and date-time
+    // parameters, edit mask, sort method, sort on description and the value
+    // kind (0 without discrete values, else 1, 2 with ranges too). Import
+    // takes them back: the value type set directly, types 1 and 2 become 2,
+    // value kind 0 gives ranges only, 1 discrete values only, others both.
+    // 14596 for a default value that is no value object; the engine's
+    // failures as statuses.
+    [[nodiscard]] uint32_t exportToParameterObject(IQEParameterDescription& target) const;
+    [[nodiscard]] uint32_t importFromParameterObject(IQEParameterDescription& source);
 
     // Record 122; any failing write is 28933 with the failing code as cause.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

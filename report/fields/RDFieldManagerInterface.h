@@ -143,6 +143,14 @@ public:
     // The database field of a table; 28961 when the table has no such field.
     [[nodiscard]] virtual uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinitionInterface*& field) const = 0;
+    // The database field of formula name "alias.field", made from the
+    // report's database when the report does not use the column yet; a
+    // manager that knows no database answers none and 0.
+    [[nodiscard]] virtual uint32_t findDatabaseFieldForFormula(const CString&, RDFieldDefinitionInterface*& field)
+    {
+        field = nullptr;
+        return 0;
+    }
     // One special-variable field of every kind, as a new report lists them.
     [[nodiscard]] virtual uint32_t initSpecialVarFields() = 0;
 

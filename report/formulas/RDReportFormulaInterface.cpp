@@ -184,6 +184,11 @@ uint32_t RDReportFormulaInterface::forEachFormula(FormulaVisitor visitor, void* 
 uint32_t RDReportFormulaInterface::findFieldByFormulaName(const CString& name, RDFieldDefinition*& field)
 {
     RDFieldDefinitionInterface* found = FindFieldForFormulaLexer(m_fieldManager, name);
+    // A name without a kind's mark is a column, which the report may not
+    // use yet.
+    if (!found && m_fieldManager && !name.IsEmpty() && CString(u"@!?#%").Find(name[0]) < 0
+        && m_fieldManager->findDatabaseFieldForFormula(name, found) != 0)
+        ClearCurrentError();
     field = found ? found->asFieldDefinition() : nullptr;
     return field ? 0 : ReportError(FormulaStatus::UnknownFieldName, 0, name);
 }

@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as the field manager's records of a report: the
 // first byte picks the archive kind, the rest is the stream. Every kind's
 // reader must end with a status, never a crash; a manager that was read
-// must finish loading and be deleted cleanly with its report.
+// must finish loading and be deleted cleanly with its report. Database
+// fields are read against a small fixed set of columns.
 #include "foundation/records/CSRecordArchive.h"
+#include "fields/definitions/RDFieldDatabase.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
@@ -11,9 +13,37 @@
 #include <cstdint>
 #include <memory>
 
+namespace {
+
+// Three columns, numbered 0 to 2; any other number is not found.
+class FixedColumns : public RDFieldDatabase {
+public:
+    using RDFieldDatabase::RDFieldDatabase;
+    bool hasSession() const override { return true; }
+    uint32_t getColumnAt(uint32_t index, RDDatabaseColumn& column) override
+    {
+        static const char16_t* const names[] = {u"id", u"amount", u"note"};
+        if (index >= 3)
+            return RDFieldDatabase::getColumnAt(index, column);
+        column.tableAlias = u"orders";
+        column.name = names[index];
+        column.valueType = static_cast<int32_t>(index) + 9;
+        column.length = 8;
+        return 0;
+    }
+};
+
+std::unique_ptr<RDFieldDatabase> makeFixedColumns(RDReportDefinition* definition)
+{
+    return std::make_unique<FixedColumns>(definition);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
+    RDFieldDatabase::setMaker(makeFixedColumns);
     return 0;
 }
 

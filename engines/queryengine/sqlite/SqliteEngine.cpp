@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 
+#include "engines/queryengine/IQEParameterObjects.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -163,4 +164,5 @@ void InstallSqliteQueryEngine()
 {
     auto factory = QERef<IClassFactory>::adopt(new SqliteEngineFactory);
     RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
+    RegisterQEParameterClasses();
 }

@@ -466,14 +466,14 @@ TEST_F(FieldDefinitionBaseTest, DatabaseBaseRecordNestsTheBaseRecord)
     field.setValueLength(8);
     field.setDisplayText(u"Sum");
     Bytes bytes = writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
-        uint32_t status = field.store(archive);
+        uint32_t status = field.RDDatabaseFieldDefinitionBase::store(archive);
         return status ? status : writeSentinel(archive);
     });
 
     auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
     RDDatabaseFieldDefinition read(nullptr, u"", u"", RDFieldDefinition::StringType);
     uint32_t counter = 0;
-    ASSERT_EQ(read.loadRecord(*reader, counter), Status::Ok);
+    ASSERT_EQ(read.RDDatabaseFieldDefinitionBase::loadRecord(*reader, counter), Status::Ok);
     EXPECT_GT(counter, 0u);
     expectSentinel(*reader);
     EXPECT_EQ(read.getName(), field.getName());
@@ -490,7 +490,7 @@ TEST_F(FieldDefinitionBaseTest, DatabaseBaseRecordNestsTheBaseRecord)
     });
     auto bareReader = readerOf(ArchiveKind::plain, nullptr, bare);
     counter = 0;
-    EXPECT_NE(read.loadRecord(*bareReader, counter), Status::Ok);
+    EXPECT_NE(read.RDDatabaseFieldDefinitionBase::loadRecord(*bareReader, counter), Status::Ok);
 }
 
 TEST_F(FieldDefinitionBaseTest, DateTimeOrder)

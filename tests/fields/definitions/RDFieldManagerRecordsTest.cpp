@@ -239,7 +239,7 @@ TEST_F(FieldManagerRecordsTest, TheCountsRecordIsReadWithAndWithoutItsLastCount)
         {"counts record of the newest version", 0x700, 0x950, nine, noOlap, true, Status::Ok},
         {"counts record too new", 0x700, 0x951, nine, noOlap, true, Status::BadVersion},
         {"outer record too new", 0x701, 0x700, nine, noOlap, true, Status::BadVersion},
-        {"database fields", 0x700, 0x700, withCount(1), noOlap, true, Status::NotSupported},
+        {"a database field that is not there", 0x700, 0x700, withCount(1), noOlap, true, Status::EndOfFile},
         {"a summary that is not there", 0x700, 0x700, withCount(4), noOlap, true, Status::EndOfFile},
         {"a parameter that is not there", 0x700, 0x700, withCount(6), noOlap, true, Status::EndOfFile},
         {"a running total that is not there", 0x700, 0x700, withCount(7), noOlap, true, Status::EndOfFile},
@@ -273,13 +273,6 @@ TEST_F(FieldManagerRecordsTest, KindsWithoutRecordsAreRefusedBeforeAnythingIsWri
         std::function<void(TestReport&)> add;
     };
     const Case cases[] = {
-        {"a held database field", [](TestReport& report) { report.addDatabaseField(u"Orders", u"Id", 6); }},
-        {"a used database field",
-            [](TestReport& report) {
-                auto* field = new RDDatabaseFieldDefinition(report.fields, u"Orders", u"Id", 6);
-                ASSERT_TRUE(report.fields->addField(field));
-                field->addUse();
-            }},
         {"an OLAP dimension",
             [](TestReport& report) {
                 ASSERT_TRUE(

@@ -490,7 +490,10 @@ TEST_F(DefinitionRoundTripTest, TheLegacyFormChecksItsVersionAndRefusesWhatItCan
 
 namespace {
 
-TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
+// A database field is stored by its column's number, which only the
+// report's database can give: without a database layer the store fails
+// with its status.
+TEST_F(DefinitionRoundTripTest, AReportWhoseDatabaseCannotNumberItsFieldsIsNotStored)
 {
     struct Case {
         const char* what;
@@ -513,12 +516,12 @@ TEST_F(DefinitionRoundTripTest, AReportWithFieldsThatHaveNoRecordsIsNotStored)
         TestReport report;
         buildReport(*report.definition, true);
         c.add(*report.definition);
+        EXPECT_FALSE(report.definition->holdsFieldsWithoutRecords());
         auto* file = new CSMemFile(1 << 12);
         auto archive = makeArchive(ArchiveKind::reportFile, file);
         archive->setDocument(&report.document->getArchiveState());
         EXPECT_EQ(report.definition->store(*archive), Status::NotSupported);
-        ASSERT_EQ(archive->flush(), Status::Ok);
-        EXPECT_EQ(file->getLength(), 0u);
+        ClearCurrentError();
     }
 }
 

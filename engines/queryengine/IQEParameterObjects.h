@@ -1,0 +1,92 @@
+#pragma once
+// The engine's description of a report parameter, which a report hands to
+// the engine and takes back from it, and its companion objects: the value
+// list that names the field whose values fill the pick list, the
+// collection of default values, and one value with its description.
+#include "platform/com/IDispatch.h"
+
+constexpr CLSID CLSID_QEParameterValueList = {
+    0xFF887379, 0x23F8, 0x4AE1, {0x9F, 0x4F, 0xBC, 0x8B, 0x16, 0xFF, 0x57, 0x35}};
+constexpr IID IID_IQEParameterValueList = {
+    0x14482D6D, 0x7B6E, 0x416D, {0xB2, 0x24, 0xD7, 0xAB, 0xCD, 0x5A, 0xDE, 0x9A}};
+constexpr CLSID CLSID_QEParameterValues = {
+    0xBE22056C, 0x5ECB, 0x4C1F, {0x9B, 0xD1, 0xE3, 0xDF, 0xA9, 0xF0, 0x71, 0xA0}};
+constexpr IID IID_IQEParameterValues = {
+    0xEBCCEEB0, 0xF136, 0x4166, {0x87, 0x74, 0x56, 0x81, 0xE9, 0x5A, 0xA1, 0x0E}};
+constexpr CLSID CLSID_QEParameterValue = {
+    0x2FFB3173, 0x3F22, 0x4B35, {0xA3, 0xE3, 0x73, 0x14, 0x15, 0xE2, 0xC9, 0x68}};
+constexpr IID IID_IQEParameterValue = {
+    0xD851518B, 0xF763, 0x4F3F, {0xB8, 0xE4, 0x84, 0xBB, 0x0F, 0xFF, 0xAB, 0x81}};
+
+struct IQEParameterValue : IDispatch {
+    virtual HRESULT getDescription(BSTR* text) = 0;
+    virtual HRESULT setDescription(LPCOLESTR text) = 0;
+    virtual HRESULT getValue(VARIANT* value) = 0;
+    virtual HRESULT setValue(const VARIANT& value) = 0;
+
+protected:
+    ~IQEParameterValue() = default;
+};
+
+// Items are any objects; those that are values answer IQEParameterValue.
+struct IQEParameterValues : IDispatch {
+    virtual HRESULT getCount(LONG* count) = 0;
+    // E_INVALIDARG past the end.
+    virtual HRESULT getItem(LONG index, IDispatch** item) = 0;
+    virtual HRESULT add(IDispatch* item) = 0;
+
+protected:
+    ~IQEParameterValues() = default;
+};
+
+struct IQEParameterValueList : IDispatch {
+    virtual HRESULT getBrowseField(BSTR* name) = 0;
+    virtual HRESULT setBrowseField(LPCOLESTR name) = 0;
+
+protected:
+    ~IQEParameterValueList() = default;
+};
+
+// Every property starts empty (null objects, VT_EMPTY-like zeros).
+struct IQEParameterDescription : IDispatch {
+    virtual HRESULT getName(BSTR* name) = 0;
+    virtual HRESULT setName(LPCOLESTR name) = 0;
+    virtual HRESULT getValueType(LONG* type) = 0;
+    virtual HRESULT setValueType(LONG type) = 0;
+    virtual HRESULT getDisplayText(BSTR* text) = 0;
+    virtual HRESULT setDisplayText(LPCOLESTR text) = 0;
+    virtual HRESULT getValueList(IQEParameterValueList** list) = 0;
+    virtual HRESULT setValueList(IQEParameterValueList* list) = 0;
+    virtual HRESULT getDefaultValues(IQEParameterValues** values) = 0;
+    virtual HRESULT setDefaultValues(IQEParameterValues* values) = 0;
+    virtual HRESULT getMultipleValues(VARIANT_BOOL* multiple) = 0;
+    virtual HRESULT setMultipleValues(VARIANT_BOOL multiple) = 0;
+    // 1 for a parameter of the database (stored procedure or command), 0
+    // for one of the report.
+    virtual HRESULT getParameterType(LONG* type) = 0;
+    virtual HRESULT setParameterType(LONG type) = 0;
+    virtual HRESULT getNullValueEnabled(VARIANT_BOOL* enabled) = 0;
+    virtual HRESULT setNullValueEnabled(VARIANT_BOOL enabled) = 0;
+    virtual HRESULT getMinimum(IQEParameterValue** value) = 0;
+    virtual HRESULT setMinimum(IQEParameterValue* value) = 0;
+    virtual HRESULT getMaximum(IQEParameterValue** value) = 0;
+    virtual HRESULT setMaximum(IQEParameterValue* value) = 0;
+    virtual HRESULT getEditMask(BSTR* mask) = 0;
+    virtual HRESULT setEditMask(LPCOLESTR mask) = 0;
+    virtual HRESULT getSortMethod(LONG* method) = 0;
+    virtual HRESULT setSortMethod(LONG method) = 0;
+    virtual HRESULT getSortOnDescription(VARIANT_BOOL* sort) = 0;
+    virtual HRESULT setSortOnDescription(VARIANT_BOOL sort) = 0;
+    // 0: discrete off, 1: discrete values, 2: discrete values and ranges.
+    virtual HRESULT getValueKind(LONG* kind) = 0;
+    virtual HRESULT setValueKind(LONG kind) = 0;
+
+protected:
+    ~IQEParameterDescription() = default;
+};
+
+// Registers the class objects of the value list, the values collection and
+// the value with the engine's classes.
+void RegisterQEParameterClasses();
+// A new, empty parameter description; E_OUTOFMEMORY when it cannot be made.
+HRESULT CreateQEParameterDescription(IQEParameterDescription** description);

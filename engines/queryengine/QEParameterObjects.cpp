@@ -1,0 +1,257 @@
+// The parameter description the engine exchanges with reports, and its
+// value list, values collection and value objects.
+#include "engines/queryengine/IQEParameterObjects.h"
+
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/Variant.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dispatch operations no caller uses (calls go by position).
+template <class First, class... Rest> class ParameterObject : public ComObject<First, Rest...> {
+public:
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+};
+
+HRESULT handOut(const std::u16string& text, BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out || text.empty() ? S_OK : E_OUTOFMEMORY;
+}
+
+std::u16string textOf(LPCOLESTR text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
+
+template <class Value> HRESULT handOutValue(Value value, Value* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+template <class Interface> HRESULT handOutObject(const QERef<Interface>& object, Interface** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = object.get();
+    if (*out)
+        (*out)->AddRef();
+    return S_OK;
+}
+
+template <class Interface> void keep(QERef<Interface>& slot, Interface* object)
+{
+    if (object)
+        object->AddRef();
+    slot = QERef<Interface>::adopt(object);
+}
+
+class ParameterValue final
+    : public ParameterObject<ComInterface<IQEParameterValue, IID_IQEParameterValue, IID_IDispatch>> {
+public:
+    ParameterValue() { VariantInit(&m_value); }
+    HRESULT getDescription(BSTR* text) override { return handOut(m_description, text); }
+    HRESULT setDescription(LPCOLESTR text) override
+    {
+        m_description = textOf(text);
+        return S_OK;
+    }
+    HRESULT getValue(VARIANT* value) override
+    {
+        if (!value)
+            return E_POINTER;
+        VariantInit(value);
+        return VariantCopy(value, &m_value);
+    }
+    HRESULT setValue(const VARIANT& value) override
+    {
+        VARIANT copy;
+        VariantInit(&copy);
+        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
+            return result;
+        VariantClear(&m_value);
+        m_value = copy;
+        return S_OK;
+    }
+
+private:
+    ~ParameterValue() override { VariantClear(&m_value); }
+    std::u16string m_description;
+    VARIANT m_value;
+};
+
+class ParameterValues final
+    : public ParameterObject<ComInterface<IQEParameterValues, IID_IQEParameterValues, IID_IDispatch>> {
+public:
+    HRESULT getCount(LONG* count) override { return handOutValue(static_cast<LONG>(m_items.size()), count); }
+    HRESULT getItem(LONG index, IDispatch** item) override
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+            return E_INVALIDARG;
+        return handOutObject(m_items[static_cast<size_t>(index)], item);
+    }
+    HRESULT add(IDispatch* item) override
+    {
+        if (!item)
+            return E_POINTER;
+        QERef<IDispatch> kept;
+        keep(kept, item);
+        m_items.push_back(std::move(kept));
+        return S_OK;
+    }
+
+private:
+    ~ParameterValues() override = default;
+    std::vector<QERef<IDispatch>> m_items;
+};
+
+class ParameterValueList final
+    : public ParameterObject<ComInterface<IQEParameterValueList, IID_IQEParameterValueList, IID_IDispatch>> {
+public:
+    HRESULT getBrowseField(BSTR* name) override { return handOut(m_browseField, name); }
+    HRESULT setBrowseField(LPCOLESTR name) override
+    {
+        m_browseField = textOf(name);
+        return S_OK;
+    }
+
+private:
+    ~ParameterValueList() override = default;
+    std::u16string m_browseField;
+};
+
+class ParameterDescription final : public ParameterObject<ComInterface<IQEParameterDescription, IID_IDispatch>> {
+public:
+    HRESULT getName(BSTR* name) override { return handOut(m_name, name); }
+    HRESULT setName(LPCOLESTR name) override { return setText(m_name, name); }
+    HRESULT getValueType(LONG* type) override { return handOutValue(m_valueType, type); }
+    HRESULT setValueType(LONG type) override { return set(m_valueType, type); }
+    HRESULT getDisplayText(BSTR* text) override { return handOut(m_displayText, text); }
+    HRESULT setDisplayText(LPCOLESTR text) override { return setText(m_displayText, text); }
+    HRESULT getValueList(IQEParameterValueList** list) override { return handOutObject(m_valueList, list); }
+    HRESULT setValueList(IQEParameterValueList* list) override { return setObject(m_valueList, list); }
+    HRESULT getDefaultValues(IQEParameterValues** values) override { return handOutObject(m_defaultValues, values); }
+    HRESULT setDefaultValues(IQEParameterValues* values) override { return setObject(m_defaultValues, values); }
+    HRESULT getMultipleValues(VARIANT_BOOL* multiple) override { return handOutValue(m_multipleValues, multiple); }
+    HRESULT setMultipleValues(VARIANT_BOOL multiple) override { return set(m_multipleValues, multiple); }
+    HRESULT getParameterType(LONG* type) override { return handOutValue(m_parameterType, type); }
+    HRESULT setParameterType(LONG type) override { return set(m_parameterType, type); }
+    HRESULT getNullValueEnabled(VARIANT_BOOL* enabled) override { return handOutValue(m_nullValueEnabled, enabled); }
+    HRESULT setNullValueEnabled(VARIANT_BOOL enabled) override { return set(m_nullValueEnabled, enabled); }
+    HRESULT getMinimum(IQEParameterValue** value) override { return handOutObject(m_minimum, value); }
+    HRESULT setMinimum(IQEParameterValue* value) override { return setObject(m_minimum, value); }
+    HRESULT getMaximum(IQEParameterValue** value) override { return handOutObject(m_maximum, value); }
+    HRESULT setMaximum(IQEParameterValue* value) override { return setObject(m_maximum, value); }
+    HRESULT getEditMask(BSTR* mask) override { return handOut(m_editMask, mask); }
+    HRESULT setEditMask(LPCOLESTR mask) override { return setText(m_editMask, mask); }
+    HRESULT getSortMethod(LONG* method) override { return handOutValue(m_sortMethod, method); }
+    HRESULT setSortMethod(LONG method) override { return set(m_sortMethod, method); }
+    HRESULT getSortOnDescription(VARIANT_BOOL* sort) override { return handOutValue(m_sortOnDescription, sort); }
+    HRESULT setSortOnDescription(VARIANT_BOOL sort) override { return set(m_sortOnDescription, sort); }
+    HRESULT getValueKind(LONG* kind) override { return handOutValue(m_valueKind, kind); }
+    HRESULT setValueKind(LONG kind) override { return set(m_valueKind, kind); }
+
+private:
+    ~ParameterDescription() override = default;
+    static HRESULT setText(std::u16string& slot, LPCOLESTR text)
+    {
+        slot = textOf(text);
+        return S_OK;
+    }
+    template <class Value> static HRESULT set(Value& slot, Value value)
+    {
+        slot = value;
+        return S_OK;
+    }
+    template <class Interface> static HRESULT setObject(QERef<Interface>& slot, Interface* object)
+    {
+        keep(slot, object);
+        return S_OK;
+    }
+
+    std::u16string m_name;
+    LONG m_valueType = 0;
+    std::u16string m_displayText;
+    QERef<IQEParameterValueList> m_valueList;
+    QERef<IQEParameterValues> m_defaultValues;
+    VARIANT_BOOL m_multipleValues = VARIANT_FALSE;
+    LONG m_parameterType = 0;
+    VARIANT_BOOL m_nullValueEnabled = VARIANT_FALSE;
+    QERef<IQEParameterValue> m_minimum;
+    QERef<IQEParameterValue> m_maximum;
+    std::u16string m_editMask;
+    LONG m_sortMethod = 0;
+    VARIANT_BOOL m_sortOnDescription = VARIANT_FALSE;
+    LONG m_valueKind = 0;
+};
+
+template <class Object>
+class ParameterObjectFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {
+public:
+    HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        auto* made = new (std::nothrow) Object;
+        if (!made)
+            return E_OUTOFMEMORY;
+        const HRESULT result = made->QueryInterface(iid, object);
+        made->Release();
+        return result;
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+
+private:
+    ~ParameterObjectFactory() override = default;
+};
+
+template <class Object> void registerClass(REFCLSID clsid)
+{
+    auto* factory = new (std::nothrow) ParameterObjectFactory<Object>;
+    if (!factory)
+        return;
+    RegisterQueryEngineClass(clsid, factory);
+    factory->Release();
+}
+
+} // namespace
+
+void RegisterQEParameterClasses()
+{
+    registerClass<ParameterValueList>(CLSID_QEParameterValueList);
+    registerClass<ParameterValues>(CLSID_QEParameterValues);
+    registerClass<ParameterValue>(CLSID_QEParameterValue);
+}
+
+HRESULT CreateQEParameterDescription(IQEParameterDescription** description)
+{
+    if (!description)
+        return E_POINTER;
+    *description = new (std::nothrow) ParameterDescription;
+    return *description ? S_OK : E_OUTOFMEMORY;
+}
