@@ -241,9 +241,10 @@ public:
     void removePromptingVarGroup(const CString& name);
     void removeAllPromptingVarGroups() override { removePromptingVarGroup(CString()); }
     void renamePromptingVarGroup(const CString& oldName, const CString& newName);
-    // Gives groups without a name the alias of the first table that has a
-    // parameter of the group's first value.
-    void nameUnnamedGroups();
+    // Binds every remembered value to the report's parameter field of its
+    // id (the first failure ends it) and gives groups without a name the
+    // alias of the first table that has a parameter of one of its values.
+    [[nodiscard]] uint32_t nameUnnamedGroups() override;
     // Every table's parameter named `name`, in table order.
     [[nodiscard]] uint32_t collectTableParameters(const CString& name, DBParameterList& parameters) const;
     [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
@@ -305,6 +306,13 @@ private:
     [[nodiscard]] uint32_t writeSessionStream(IStorage* storage);
     [[nodiscard]] uint32_t writeDatabaseRecord(CSRecordArchive& archive) const;
     [[nodiscard]] uint32_t readDatabaseRecord(CSRecordArchive& archive);
+    // The database record's groups of remembered parameter values: their
+    // count, then each group's name, value count and the values' records.
+    [[nodiscard]] uint32_t writePromptingVarGroups(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readPromptingVarGroups(CSRecordArchive& archive);
+    // Appends the group (owning the values; nothing for an empty list)
+    // without looking for one of its name; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
     [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
     [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).

@@ -33,12 +33,24 @@ void DBDataInterface::addPromptingVarGroup(const CString& name, DSPromptingVarIn
     if (!taken || taken->isEmpty())
         return;
     removePromptingVarGroup(name);
+    if (appendPromptingVarGroup(name, taken.release()) != Status::Ok)
+        ClearCurrentError();
+}
+
+uint32_t DBDataInterface::appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values)
+{
+    std::unique_ptr<DSPromptingVarInfo> taken(values);
+    if (!taken || taken->isEmpty())
+        return Status::Ok;
     auto* group = new (std::nothrow) DBPromptingVarInfo(name, taken.get());
     if (!group)
-        return;
+        return ReportError(Status::MemoryFull);
     taken.release();
-    if (!m_promptingVars.add(group))
+    if (!m_promptingVars.add(group)) {
         delete group;
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
 }
 
 void DBDataInterface::removePromptingVarGroup(const CString& name)
@@ -64,14 +76,20 @@ void DBDataInterface::renamePromptingVarGroup(const CString& oldName, const CStr
     }
 }
 
-void DBDataInterface::nameUnnamedGroups()
+uint32_t DBDataInterface::nameUnnamedGroups()
 {
+    RDFieldManager* fields =
+        m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
     for (int32_t index = 0; index < m_promptingVars.getSize(); ++index) {
         DBPromptingVarInfo* group = groupAt(m_promptingVars, index);
         const DSPromptingVarInfo& values = group->getValues();
-        for (int32_t value = 0; value < values.getSize() && group->getName().IsEmpty(); ++value) {
-            const auto* item = dynamic_cast<const DBPromptingVarValueItem*>(values.getAt(value));
+        for (int32_t value = 0; value < values.getSize(); ++value) {
+            auto* item = dynamic_cast<DBPromptingVarValueItem*>(values.getAt(value));
             if (!item)
+                continue;
+            if (const uint32_t status = item->resolve(fields))
+                return status;
+            if (!group->getName().IsEmpty())
                 continue;
             DBParameterList parameters;
             if (collectTableParameters(item->getParameterFieldName(), parameters) != Status::Ok) {
@@ -82,6 +100,7 @@ void DBDataInterface::nameUnnamedGroups()
                 group->setName(parameters.getParameter(0)->getTableAlias());
         }
     }
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::collectTableParameters(const CString& name, DBParameterList& parameters) const

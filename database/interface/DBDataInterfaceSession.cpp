@@ -17,6 +17,8 @@
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageTypes.h"
 
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -103,10 +105,6 @@ uint32_t DBDataInterface::getSessionObjectId(IUnknown* object, uint32_t& id) con
 
 uint32_t DBDataInterface::writeDatabaseRecord(CSRecordArchive& archive) const
 {
-    // Remembered parameter values are written by their own kind, which the
-    // database layer cannot make again on reading.
-    if (!m_promptingVars.isEmpty())
-        return ReportError(Status::NotSupported);
     uint32_t status = archive.beginRecord(DatabaseRecordTag, DatabaseRecordVersion, 4);
     const auto writeIds = [&](const std::vector<IUnknown*>& objects) {
         if (status == Status::Ok)
@@ -133,7 +131,7 @@ uint32_t DBDataInterface::writeDatabaseRecord(CSRecordArchive& archive) const
     if (status == Status::Ok)
         status = archive.writeString(m_legacyText);
     if (status == Status::Ok)
-        status = archive.writeWord(0);
+        status = writePromptingVarGroups(archive);
     if (status == Status::Ok)
         status = archive.writeShort(m_legacyValue);
     writeIds(sessionObjects(none, DBDatabaseLinkList(), m_hiddenTables));
@@ -232,12 +230,8 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
         if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
             status = archive.readString(m_legacyText);
     }
-    if (status == Status::Ok && archive.bytesLeftInRecord() > 0) {
-        uint16_t groups = 0;
-        status = archive.readWord(groups);
-        if (status == Status::Ok && groups != 0)
-            status = ReportError(Status::NotSupported);
-    }
+    if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
+        status = readPromptingVarGroups(archive);
     if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
         status = archive.readShort(m_legacyValue);
     if (status == Status::Ok && archive.bytesLeftInRecord() > 0) {
@@ -249,4 +243,53 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = archive.endRecordRead();
     return status;
+}
+
+uint32_t DBDataInterface::writePromptingVarGroups(CSRecordArchive& archive) const
+{
+    uint32_t status = archive.writeWord(static_cast<uint16_t>(m_promptingVars.getSize()));
+    for (int32_t index = 0; index < m_promptingVars.getSize() && status == Status::Ok; ++index) {
+        const auto* group = static_cast<const DBPromptingVarInfo*>(m_promptingVars.getAt(index));
+        const DSPromptingVarInfo& values = group->getValues();
+        status = archive.writeString(group->getName());
+        if (status == Status::Ok)
+            status = archive.writeWord(static_cast<uint16_t>(values.getSize()));
+        for (int32_t value = 0; value < values.getSize() && status == Status::Ok; ++value) {
+            // Only values of the data subsystem's kind have a record.
+            auto* item = dynamic_cast<DBPromptingVarValueItem*>(values.getAt(value));
+            status = item ? item->store(archive) : ReportError(Status::NotSupported);
+        }
+    }
+    return status;
+}
+
+uint32_t DBDataInterface::readPromptingVarGroups(CSRecordArchive& archive)
+{
+    uint16_t groups = 0;
+    if (const uint32_t status = archive.readWord(groups))
+        return status;
+    for (uint16_t group = 0; group < groups && archive.bytesLeftInRecord() > 0; ++group) {
+        CString name;
+        uint16_t count = 0;
+        if (const uint32_t status = archive.readString(name))
+            return status;
+        if (const uint32_t status = archive.readWord(count))
+            return status;
+        auto values = std::unique_ptr<DSPromptingVarInfo>(new (std::nothrow) DSPromptingVarInfo);
+        if (!values)
+            return ReportError(Status::MemoryFull);
+        for (uint16_t value = 0; value < count; ++value) {
+            DBPromptingVarValueItem* item = nullptr;
+            if (const uint32_t status = DBPromptingVarValueItem::readRecord(archive, item))
+                return status;
+            if (!values->add(item)) {
+                delete item;
+                return ReportError(Status::MemoryFull);
+            }
+        }
+        // Kept as stored: several groups of older reports have no name.
+        if (const uint32_t status = appendPromptingVarGroup(name, values.release()))
+            return status;
+    }
+    return Status::Ok;
 }

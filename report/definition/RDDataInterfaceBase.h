@@ -38,6 +38,10 @@ public:
     [[nodiscard]] virtual uint32_t releaseSessionWriter() = 0;
     // Reads what storeDatabase wrote.
     [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
+    // Once the report's fields are read: binds the remembered parameter
+    // values to their parameter fields and names the groups of them that
+    // were saved without a name.
+    [[nodiscard]] virtual uint32_t nameUnnamedGroups() = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;

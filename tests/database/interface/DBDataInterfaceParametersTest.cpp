@@ -18,6 +18,9 @@ class NamedValue : public DBPromptingVarValueItem {
 public:
     explicit NamedValue(const CString& field) : m_field(field) {}
     CString getParameterFieldName() const override { return m_field; }
+    uint16_t getParameterFieldId() const override { return 0; }
+    uint32_t resolve(RDFieldManager*) override { return Status::Ok; }
+    DBPromptingVarValueItem* clone() const override { return new NamedValue(m_field); }
     bool matchesKey(const CString& key) const override { return key.CompareNoCase(m_field) == 0; }
 
 private:
@@ -113,7 +116,7 @@ TEST_F(PromptingVarGroups, UnnamedGroupsTakeTheAliasOfTheTableWithTheParameter)
     m_report->addPromptingVarGroup(u"Lost", valuesOf({u"Unknown"}));
     m_report->renamePromptingVarGroup(u"loaded", u"");
     m_report->renamePromptingVarGroup(u"LOST", u"");
-    m_report->nameUnnamedGroups();
+    ASSERT_EQ(m_report->nameUnnamedGroups(), Status::Ok);
     EXPECT_EQ(names(), (std::vector<CString>{u"Kept", u"Totals", u""}));
 }
 

@@ -2,6 +2,8 @@
 // database record, and read back into a new data interface.
 #include "database/interface/DBDataInterface.h"
 
+#include "data/parameters/DSPromptingVarValue.h"
+
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -152,13 +154,85 @@ TEST_F(SavedSession, WithoutTheSessionStreamNothingLoads)
     EXPECT_EQ(reopened->getNumberOfTables(), 0);
 }
 
-TEST_F(SavedSession, RememberedParameterValuesAreRefusedRatherThanLost)
+TEST_F(SavedSession, AValueOfAnotherKindThanTheDataSubsystemsIsRefusedRatherThanLost)
 {
     auto saved = create();
     auto* values = new DSPromptingVarInfo;
     values->add(new DBPromptingVarInfo(u"inner", new DSPromptingVarInfo));
     saved->addPromptingVarGroup(u"Orders", values);
     save(*saved, Status::FailedToSaveDatabaseInformation);
+}
+
+// Remembered values are read before the report's fields exist: each keeps
+// the id of its parameter field and the values as they were written.
+TEST_F(SavedSession, RememberedValuesComeBackByGroupWithTheirFieldIdsAndValues)
+{
+    const DBPromptingVarValueItem::RecordReader previous = DBPromptingVarValueItem::installRecordReader(nullptr);
+    DSPromptingVarValue::installRecordReader();
+    RDPromptingVarFieldDefinition year(nullptr, u"Year", 1400, 6);
+    RDPromptingVarFieldDefinition region(nullptr, u"Region", 1401, 11);
+    region.setEnableMultipleValues(1);
+    auto saved = create();
+    const auto groupOf = [](std::initializer_list<DSPromptingVarValue*> values) {
+        auto* list = new DSPromptingVarInfo;
+        for (DSPromptingVarValue* value : values)
+            list->add(value);
+        return list;
+    };
+    auto* yearValue = new DSPromptingVarValue(&year);
+    RDPromptingVarFieldDefinition::Value number;
+    number.isNull = false;
+    number.number = 2024;
+    ASSERT_EQ(yearValue->setValue(&number), Status::Ok);
+    auto* regionValue = new DSPromptingVarValue(&region);
+    RDPromptingVarFieldDefinition::Value text;
+    text.isNull = false;
+    for (const char16_t* name : {u"North", u"South;East=1"}) {
+        text.text = name;
+        ASSERT_EQ(regionValue->addValue(&text), Status::Ok);
+    }
+    // An unnamed group, as older reports hold, is read back as it was.
+    saved->addPromptingVarGroup(u"", groupOf({regionValue}));
+    saved->addPromptingVarGroup(u"Totals", groupOf({yearValue}));
+    const Bytes record = save(*saved);
+
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    const DBPromptingVarInfoList& groups = reopened->getPromptingVarGroups();
+    ASSERT_EQ(groups.getSize(), 2);
+    const auto* totals = static_cast<const DBPromptingVarInfo*>(groups.getAt(1));
+    EXPECT_EQ(totals->getName(), CString(u"Totals"));
+    ASSERT_EQ(totals->getValues().getSize(), 1);
+    const auto* readYear = dynamic_cast<const DSPromptingVarValue*>(totals->getValues().getAt(0));
+    ASSERT_TRUE(readYear);
+    EXPECT_EQ(readYear->getParameterFieldId(), 1400);
+    ASSERT_EQ(readYear->getNumberOfValues(), 1);
+    EXPECT_EQ(*readYear->getNthDiscreteValue(0), number);
+    const auto* unnamed = static_cast<const DBPromptingVarInfo*>(groups.getAt(0));
+    EXPECT_TRUE(unnamed->getName().IsEmpty());
+    const auto* readRegion = dynamic_cast<const DSPromptingVarValue*>(unnamed->getValues().getAt(0));
+    ASSERT_TRUE(readRegion);
+    EXPECT_EQ(readRegion->getParameterFieldId(), 1401);
+    ASSERT_EQ(readRegion->getNumberOfValues(), 2);
+    EXPECT_EQ(readRegion->getNthDiscreteValue(1)->text, CString(u"South;East=1"));
+    reopened.reset();
+    saved.reset();
+    DBPromptingVarValueItem::installRecordReader(previous);
+}
+
+TEST_F(SavedSession, WithoutTheDataSubsystemRememberedValuesCannotBeRead)
+{
+    const DBPromptingVarValueItem::RecordReader previous = DBPromptingVarValueItem::installRecordReader(nullptr);
+    RDPromptingVarFieldDefinition year(nullptr, u"Year", 1400, 6);
+    auto saved = create();
+    auto* values = new DSPromptingVarInfo;
+    values->add(new DSPromptingVarValue(&year));
+    saved->addPromptingVarGroup(u"Totals", values);
+    const Bytes record = save(*saved);
+    auto reopened = create();
+    EXPECT_EQ(load(*reopened, record), Status::FailedToLoadDatabaseInformation);
+    saved.reset();
+    DBPromptingVarValueItem::installRecordReader(previous);
 }
 
 } // namespace
