@@ -25,8 +25,10 @@ struct IQETable;
 class DBDatabaseConnection;
 class DBDatabaseField;
 class DBDatabaseTable;
+class DBParameter;
 class IQueryProcessingController;
 class PromptParameterValueList;
+class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
 class CSRecordArchive;
 struct IStorage;
@@ -252,7 +254,11 @@ public:
     [[nodiscard]] uint32_t collectConnectionParameters(DBParameterList& parameters) const;
     // Appends one parameter field per parameter of `connection`, in the
     // engine's order: its name, value type, whether it takes several
-    // values, discrete values and ranges, and whether it may be null.
+    // values, discrete values and ranges, whether it may be null, its
+    // default value, its limits (a currency limit in whole units, a number
+    // limit in the report's hundredths, dates and times in the field's
+    // date and time limits) and its edit mask; the field is a connection
+    // parameter's (type 3), which carries its own value.
     [[nodiscard]] uint32_t buildConnectionParameterFields(IQEConnection* connection);
     // The parameter fields built for connection parameters and not yet
     // given to the report; owned.
@@ -313,6 +319,10 @@ private:
     // Appends the group (owning the values; nothing for an empty list)
     // without looking for one of its name; 14594 when it cannot be made.
     [[nodiscard]] uint32_t appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
+    // The engine parameter's default value, limits and edit mask onto its
+    // parameter field.
+    [[nodiscard]] uint32_t copyParameterValuesAndMask(const DBParameter& parameter,
+        RDPromptingVarFieldDefinition& field);
     [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
     [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).

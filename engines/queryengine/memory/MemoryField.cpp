@@ -68,11 +68,15 @@ MemoryParameter::MemoryParameter(MemoryTable* table, const std::u16string& name,
     : m_table(table), m_name(name), m_valueType(valueType), m_direction(direction)
 {
     VariantInit(&m_defaultValue);
+    VariantInit(&m_minimum);
+    VariantInit(&m_maximum);
 }
 
 MemoryParameter::~MemoryParameter()
 {
     VariantClear(&m_defaultValue);
+    VariantClear(&m_minimum);
+    VariantClear(&m_maximum);
 }
 
 HRESULT MemoryParameter::getName(BSTR* name)
@@ -190,4 +194,31 @@ HRESULT MemoryParameter::getSecondExtraFlag(VARIANT_BOOL* flag)
 void MemoryParameter::setDefaultValue(const VARIANT& value)
 {
     VariantCopy(&m_defaultValue, &value);
+}
+
+HRESULT MemoryParameter::getMinimumValue(VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return VariantCopy(value, &m_minimum);
+}
+
+HRESULT MemoryParameter::getMaximumValue(VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return VariantCopy(value, &m_maximum);
+}
+
+HRESULT MemoryParameter::getEditMask(BSTR* mask)
+{
+    return HandOutText(m_editMask, mask);
+}
+
+void MemoryParameter::setLimits(const VARIANT& minimum, const VARIANT& maximum)
+{
+    VariantCopy(&m_minimum, &minimum);
+    VariantCopy(&m_maximum, &maximum);
 }
