@@ -3,6 +3,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -33,6 +34,8 @@ DBDataInterface::DBDataInterface() = default;
 
 DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefinition(definition)
 {
+    // The engine's diagnostic switches are read once, by the first one made.
+    (void)GetQueryEngineDebugSwitches();
     if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
         m_reportPath = document->GetPathName();
     // A failure here is the initialisation's to report.

@@ -286,6 +286,16 @@ public:
     // tables and links the database record of `archive` names; 31820 when
     // it fails.
     [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) override;
+    // The engine objects of the tables, the links and the hidden tables, in
+    // that order, as an array of VT_UNKNOWN; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t getSessionObjects(VARIANT& objects) const;
+
+    // ---- the session dump (DBDataInterfaceDump.cpp) ----
+    // Writes the session as "qesession.xml" in the user's private folder
+    // for kept files (mode 0700, never reached through a link), without
+    // secret properties, and logs where; `path` is the file written. 31818
+    // when the engine gives no writer, 31819 when the file cannot be made.
+    [[nodiscard]] uint32_t dumpSessionToXml(CString& path) const;
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)
@@ -305,6 +315,9 @@ protected:
     [[nodiscard]] uint32_t refuseWhileBusy() const;
 
 private:
+    // How the session's objects are handed to the engine's writer.
+    static constexpr LONG SessionObjectsKind = 0x30001;
+
     explicit DBDataInterface(RDReportDefinition* definition);
     [[nodiscard]] uint32_t initialise();
     [[nodiscard]] uint32_t enterAlias(DBDatabaseTable* table);
@@ -319,6 +332,9 @@ private:
     // Appends the group (owning the values; nothing for an empty list)
     // without looking for one of its name; 14594 when it cannot be made.
     [[nodiscard]] uint32_t appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
+    // After a save, the dump when the "WriteSessionToXml" switch is on; its
+    // failure goes to the log, the report being saved by then.
+    void dumpSessionIfAsked() const;
     // The engine parameter's default value, limits and edit mask onto its
     // parameter field.
     [[nodiscard]] uint32_t copyParameterValuesAndMask(const DBParameter& parameter,

@@ -27,7 +27,6 @@ constexpr uint16_t DatabaseRecordTag = 351;
 constexpr uint16_t DatabaseRecordVersion = 0x700;
 constexpr uint16_t DefinitionStopTag = 101;
 constexpr const char16_t* SessionStreamName = u"QESession";
-constexpr LONG SessionObjectsKind = 0x30001;
 
 // The engine objects of the session, in the order the record names them.
 std::vector<IUnknown*> sessionObjects(const DBDatabaseTableList& tables, const DBDatabaseLinkList& links,
@@ -69,19 +68,10 @@ uint32_t DBDataInterface::writeSessionStream(IStorage* storage)
         || FAILED(storage->CreateStream(SessionStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
             stream.out())))
         return ReportError(Status::FailedToSaveQESession);
-    const std::vector<IUnknown*> objects = sessionObjects(m_tables, m_links, m_hiddenTables);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(objects.size()));
-    if (!array)
-        return ReportError(Status::MemoryFull);
     VARIANT list;
-    VariantInit(&list);
-    list.vt = VT_ARRAY | VT_UNKNOWN;
-    list.parray = array;
-    HRESULT result = S_OK;
-    for (LONG index = 0; index < static_cast<LONG>(objects.size()) && SUCCEEDED(result); ++index)
-        result = SafeArrayPutElement(array, &index, objects[static_cast<size_t>(index)]);
-    if (SUCCEEDED(result))
-        result = m_sessionWriter->setStream(stream.get());
+    if (const uint32_t status = getSessionObjects(list))
+        return ReportError(Status::FailedToSaveQESession, status);
+    HRESULT result = m_sessionWriter->setStream(stream.get());
     if (SUCCEEDED(result))
         result = m_sessionWriter->writeObjects(list, SessionObjectsKind, 1);
     VariantClear(&list);
@@ -146,8 +136,10 @@ uint32_t DBDataInterface::releaseSessionWriter()
         return Status::Ok;
     const HRESULT result = m_sessionWriter->close();
     m_sessionWriter.reset();
-    return FAILED(result) ? ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result))
-                          : Status::Ok;
+    if (FAILED(result))
+        return ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result));
+    dumpSessionIfAsked();
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* storage)
