@@ -59,6 +59,7 @@ DBDataInterface::~DBDataInterface()
     m_tables.deleteAll();
     m_hiddenTables.deleteAll();
     m_connectionsByKey.clear();
+    m_sharedConnections.clear();
     m_engine.reset();
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct IQECollection;
 struct IQEConnection;
@@ -196,6 +197,19 @@ public:
     // Enters `connection` (none too) under `key`; 14594 when memory runs out.
     [[nodiscard]] uint32_t setConnectionByKey(uint32_t key, IQEConnection* connection);
 
+    // ---- drivers and sharing (DBDataInterfaceDriver.cpp) ----
+    // Moves every connection of the report to the driver library that
+    // `name` (a driver or server-type name) maps to; 14596 for an empty name
+    // or one without a mapping.
+    [[nodiscard]] uint32_t convertDatabaseDriver(const CString& name);
+    // Asks the engine for the shared connection of each distinct connection
+    // (matched by logon information when the option says so) and keeps it
+    // for the report's life; with `skipRepository` a query-file connection
+    // of the repository is left alone. Single failures are passed over.
+    void shareConnections(bool skipRepository);
+    // What the engine answered, in connection order.
+    const std::vector<QERef<IQEConnection>>& getSharedConnections() const { return m_sharedConnections; }
+
     // ---- capabilities (DBDataInterfaceCapabilities.cpp) ----
     // Whether the server of the report's one connection can do capability
     // `number` (1 to 18); false without asking for reports of several
@@ -368,6 +382,7 @@ private:
     RDPromptingVarFieldDefinitionList m_promptingVarFields;
     CString m_replacedTableAlias;
     std::map<uint32_t, QERef<IQEConnection>> m_connectionsByKey;
+    std::vector<QERef<IQEConnection>> m_sharedConnections;
     uint16_t m_rememberLogOnFailure = 0;
     uint16_t m_logOnFailed = 0;
     int32_t m_dateTimeConversion = 2;

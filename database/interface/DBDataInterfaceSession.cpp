@@ -164,6 +164,8 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
     if (status == Status::Ok)
         status = readDatabaseRecord(archive);
     m_sessionReader.reset();
+    if (status == Status::Ok)
+        shareConnections(true);
     return status ? ReportError(Status::FailedToLoadDatabaseInformation, status) : Status::Ok;
 }
 

@@ -94,6 +94,8 @@ TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
     EXPECT_TRUE(reopened->findTableByAlias(u"buyers"));
     ASSERT_EQ(reopened->getLinks().getSize(), 1);
     EXPECT_EQ(reopened->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
+    // Once read, the report's one connection is shared through the engine.
+    EXPECT_EQ(reopened->getSharedConnections().size(), 1u);
 }
 
 TEST_F(SavedSession, ARecordThatEndsAfterTheLinksLoadsWithoutHiddenTables)
