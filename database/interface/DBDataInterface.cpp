@@ -47,6 +47,7 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
 DBDataInterface::~DBDataInterface()
 {
     setProcessingController(nullptr);
+    m_conversionNames.removeAll();
     m_links.deleteAll();
     m_tablesByAlias.removeAll();
     removeAllPromptingVarGroups();
@@ -60,6 +61,7 @@ DBDataInterface::~DBDataInterface()
     m_hiddenTables.deleteAll();
     m_connectionsByKey.clear();
     m_sharedConnections.clear();
+    m_extraEngineObject.reset();
     m_engine.reset();
 }
 

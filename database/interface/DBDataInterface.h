@@ -31,6 +31,7 @@ class IQueryProcessingController;
 class PromptParameterValueList;
 class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
+class RDReportDocument;
 class CSRecordArchive;
 struct IStorage;
 struct IQESessionReader;
@@ -154,6 +155,17 @@ public:
     [[nodiscard]] uint32_t addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
         LONG comparison, LONG linkType);
 
+    // ---- used tables (DBDataInterfaceUsedTables.cpp) ----
+    // Whether a database field of the report's fields is in use.
+    bool anyDatabaseFieldInUse() const;
+    // The fields of the table of `alias` that the report uses; 31812 when
+    // no table has the alias.
+    [[nodiscard]] uint32_t collectTableFields(const CString& alias, DBDatabaseFieldList& fields) const;
+    // The engine objects of the tables whose fields the report uses (every
+    // table with `everyTable`), in report order, and of every link.
+    [[nodiscard]] uint32_t collectUsedTablesAndLinks(bool everyTable, std::vector<QERef<IQETable>>& tables,
+        std::vector<QERef<IQELink>>& links) const;
+
     // ---- links (DBDataInterfaceTables.cpp) ----
     const DBDatabaseLinkList& getLinks() const { return m_links; }
     [[nodiscard]] uint32_t addLink(IQELink* link);
@@ -261,6 +273,9 @@ public:
     // id (the first failure ends it) and gives groups without a name the
     // alias of the first table that has a parameter of one of its values.
     [[nodiscard]] uint32_t nameUnnamedGroups() override;
+    // The report's database opened: nameUnnamedGroups again, for the
+    // parameter fields as they are now.
+    [[nodiscard]] uint32_t afterDatabaseOpen() override { return nameUnnamedGroups(); }
     // Every table's parameter named `name`, in table order.
     [[nodiscard]] uint32_t collectTableParameters(const CString& name, DBParameterList& parameters) const;
     [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
@@ -282,6 +297,19 @@ public:
     // The alias of the table whose values are kept while it is replaced.
     const CString& getReplacedTableAlias() const { return m_replacedTableAlias; }
     void setReplacedTableAlias(const CString& alias) { m_replacedTableAlias = alias; }
+
+    // ---- remembered values by field (DBDataInterfaceParameterValues.cpp) ----
+    // The first remembered value, over the groups in order, for the
+    // parameter field of `fieldId`; null when none.
+    DBPromptingVarValueItem* findPromptingVarValue(uint16_t fieldId) const;
+    // Appends a copy of every remembered value of the field of `fieldId` to
+    // `copies`, which owns them; `copied` counts them. 14594 when memory
+    // runs out.
+    [[nodiscard]] uint32_t collectPromptingVarValues(uint16_t fieldId, DSPromptingVarInfo& copies,
+        int32_t& copied) const;
+    // Whether an input parameter of `table` has a parameter field in the
+    // report.
+    bool tableHasParameterFields(const DBDatabaseTable& table) const;
 
     // Completes a command table added on one of the report's connections:
     // the table joins the report. `values` describes its input parameters,
@@ -310,6 +338,28 @@ public:
     // secret properties, and logs where; `path` is the file written. 31818
     // when the engine gives no writer, 31819 when the file cannot be made.
     [[nodiscard]] uint32_t dumpSessionToXml(CString& path) const;
+
+    // ---- state kept for the conversion of older reports ----
+    // The document of the owning report definition; null without one.
+    RDReportDocument* getDocument() const;
+    // A name's number, replaced when the name is entered again.
+    [[nodiscard]] uint32_t setConversionName(const CString& name, uint32_t value);
+    bool findConversionName(const CString& name, uint32_t& value) const;
+    uint16_t getConversionFlag() const { return m_conversionFlag; }
+    void setConversionFlag(uint16_t flag) { m_conversionFlag = flag; }
+    // The logon values of an older report's database options (entries 0 to
+    // 2; 31853 for another), kept and saved with the database record.
+    [[nodiscard]] uint32_t setLegacyLogonInfo(int32_t index, int16_t value, const CString& first,
+        const CString& second);
+    // False for an index past the three entries.
+    bool getLegacyLogonInfo(int32_t index, int16_t& value, CString& first, CString& second) const;
+    const CString& getLegacyText() const { return m_legacyText; }
+    int16_t getLegacyValue() const { return m_legacyValue; }
+    void setLegacyText(const CString& text) { m_legacyText = text; }
+    void setLegacyValue(int16_t value) { m_legacyValue = value; }
+    // An engine object the conversion keeps until the data interface goes.
+    IUnknown* getExtraEngineObject() const { return m_extraEngineObject.get(); }
+    void setExtraEngineObject(IUnknown* object) { m_extraEngineObject = QERef<IUnknown>(object); }
 
     // ---- processing (DBDataInterfaceProcessing.cpp) ----
     // The controller handed to the engine; made on first use (when `create`)
@@ -398,4 +448,12 @@ private:
     LegacyLogonInfo m_legacyLogonInfo[3];
     CString m_legacyText;
     int16_t m_legacyValue = 0;
+    CSMapStringToPtr m_conversionNames{10};
+    uint16_t m_conversionFlag = 0;
+    QERef<IUnknown> m_extraEngineObject;
 };
+
+// Appends `parameter` (the list owns it then) unless a parameter of the
+// same engine object is in the list already; false when it is not added
+// (the caller keeps it then).
+bool AddParameterIfNew(DBParameter* parameter, DBParameterList& parameters);

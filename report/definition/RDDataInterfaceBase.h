@@ -42,6 +42,9 @@ public:
     // values to their parameter fields and names the groups of them that
     // were saved without a name.
     [[nodiscard]] virtual uint32_t nameUnnamedGroups() = 0;
+    // The step after the report's database is opened: the remembered
+    // parameter values are bound to the parameter fields as they are now.
+    [[nodiscard]] virtual uint32_t afterDatabaseOpen() = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;

@@ -121,3 +121,37 @@ TEST_F(RememberedValues, AReportWithTablesLinksAndParametersSavesAndReopensWithT
 }
 
 } // namespace
+
+namespace {
+
+// A value whose field went keeps the field's id; once the report's database
+// is opened again it is bound to the parameter field that has the id now.
+TEST_F(RememberedValues, AfterTheDatabaseIsOpenedValuesAreBoundToTheFieldsOfTheirIds)
+{
+    auto document = std::make_unique<RDReportDocument>();
+    ASSERT_TRUE(document->OnNewDocument());
+    DBDataInterface* dataInterface = dataInterfaceOf(*document);
+    ASSERT_TRUE(dataInterface);
+    RDFieldManager* fields = fieldsOf(*document);
+    const uint16_t id = RDPromptingVarFieldDefinition::peekNextParameterId();
+    auto* first = new RDPromptingVarFieldDefinition(fields, u"Year", id, 6);
+    ASSERT_TRUE(fields->addField(first));
+    dataInterface->addPromptingVarGroup(u"Totals", valuesFor(first, {2024}));
+    const auto* value = dynamic_cast<const DSPromptingVarValue*>(dataInterface->findPromptingVarValue(id));
+    ASSERT_TRUE(value);
+    ASSERT_TRUE(fields->removeField(first));
+    delete first;
+    EXPECT_EQ(value->getFieldDefinition(), nullptr);
+    EXPECT_EQ(value->getParameterFieldId(), id);
+
+    auto* second = new RDPromptingVarFieldDefinition(fields, u"Year", id, 6);
+    ASSERT_TRUE(fields->addField(second));
+    ASSERT_EQ(document->afterDatabaseOpen(), Status::Ok);
+    EXPECT_EQ(value->getFieldDefinition(), second);
+
+    ASSERT_TRUE(fields->removeField(second));
+    delete second;
+    EXPECT_EQ(document->afterDatabaseOpen(), Status::BadVersion);
+}
+
+} // namespace

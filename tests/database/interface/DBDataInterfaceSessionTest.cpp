@@ -237,4 +237,52 @@ TEST_F(SavedSession, WithoutTheDataSubsystemRememberedValuesCannotBeRead)
     DBPromptingVarValueItem::installRecordReader(previous);
 }
 
+TEST_F(SavedSession, WhatOlderReportsCarriedIsSavedAndReadAgain)
+{
+    auto saved = create();
+    ASSERT_EQ(saved->setLegacyLogonInfo(0, 3, u"server", u"user"), Status::Ok);
+    ASSERT_EQ(saved->setLegacyLogonInfo(2, -1, u"", u"last"), Status::Ok);
+    EXPECT_EQ(saved->setLegacyLogonInfo(3, 1, u"past", u"the end"), Status::InvalidArgument);
+    ClearCurrentError();
+    saved->setLegacyText(u"older");
+    saved->setLegacyValue(7);
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, save(*saved)), Status::Ok);
+    const struct {
+        int16_t value;
+        const char16_t* first;
+        const char16_t* second;
+    } expected[] = {{3, u"server", u"user"}, {0, u"", u""}, {-1, u"", u"last"}};
+    for (int32_t index = 0; index < 3; ++index) {
+        int16_t value = 0;
+        CString first;
+        CString second;
+        ASSERT_TRUE(reopened->getLegacyLogonInfo(index, value, first, second));
+        EXPECT_EQ(value, expected[index].value);
+        EXPECT_EQ(first, CString(expected[index].first));
+        EXPECT_EQ(second, CString(expected[index].second));
+    }
+    int16_t value = 0;
+    CString first;
+    CString second;
+    EXPECT_FALSE(reopened->getLegacyLogonInfo(3, value, first, second));
+    EXPECT_EQ(reopened->getLegacyText(), CString(u"older"));
+    EXPECT_EQ(reopened->getLegacyValue(), 7);
+}
+
+TEST_F(SavedSession, AConversionNameEnteredAgainTakesTheNewNumber)
+{
+    auto report = create();
+    uint32_t value = 0;
+    EXPECT_FALSE(report->findConversionName(u"Orders", value));
+    ASSERT_EQ(report->setConversionName(u"Orders", 4), Status::Ok);
+    ASSERT_EQ(report->setConversionName(u"Orders", 9), Status::Ok);
+    ASSERT_EQ(report->setConversionName(u"orders", 0xFFFFFFFFu), Status::Ok);
+    ASSERT_TRUE(report->findConversionName(u"Orders", value));
+    EXPECT_EQ(value, 9u);
+    ASSERT_TRUE(report->findConversionName(u"orders", value));
+    EXPECT_EQ(value, 0xFFFFFFFFu);
+    EXPECT_EQ(report->getDocument(), nullptr);
+}
+
 } // namespace
