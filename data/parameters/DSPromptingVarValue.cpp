@@ -53,7 +53,7 @@ DSPromptingVarValue::~DSPromptingVarValue()
 
 void DSPromptingVarValue::installRecordReader()
 {
-    DBPromptingVarValueItem::installRecordReader(readRecord);
+    DBPromptingVarValueItem::installRecordReader(makeFromRecord);
 }
 
 void DSPromptingVarValue::setFieldDefinition(RDPromptingVarFieldDefinition* field)
@@ -323,7 +323,7 @@ uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
     return status;
 }
 
-uint32_t DSPromptingVarValue::readRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made)
+uint32_t DSPromptingVarValue::makeFromRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made)
 {
     made = nullptr;
     auto* value = new (std::nothrow) DSPromptingVarValue;

@@ -80,7 +80,7 @@ public:
 
 private:
     using Held = std::shared_ptr<const Value>;
-    [[nodiscard]] static uint32_t readRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made);
+    [[nodiscard]] static uint32_t makeFromRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made);
     [[nodiscard]] uint32_t append(const Held& value);
     void dropField();
     int32_t valueType() const;

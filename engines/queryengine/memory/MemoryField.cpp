@@ -152,10 +152,7 @@ HRESULT MemoryParameter::allowsRange(VARIANT_BOOL* allowed)
 
 HRESULT MemoryParameter::getDefaultValue(VARIANT* value)
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
-    return VariantCopy(value, &m_defaultValue);
+    return handOutCopy(m_defaultValue, value);
 }
 
 HRESULT MemoryParameter::allowsDiscrete(VARIANT_BOOL* allowed)
@@ -198,18 +195,20 @@ void MemoryParameter::setDefaultValue(const VARIANT& value)
 
 HRESULT MemoryParameter::getMinimumValue(VARIANT* value)
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
-    return VariantCopy(value, &m_minimum);
+    return handOutCopy(m_minimum, value);
 }
 
 HRESULT MemoryParameter::getMaximumValue(VARIANT* value)
 {
+    return handOutCopy(m_maximum, value);
+}
+
+HRESULT MemoryParameter::handOutCopy(const VARIANT& held, VARIANT* value)
+{
     if (!value)
         return E_POINTER;
     VariantInit(value);
-    return VariantCopy(value, &m_maximum);
+    return VariantCopy(value, &held);
 }
 
 HRESULT MemoryParameter::getEditMask(BSTR* mask)

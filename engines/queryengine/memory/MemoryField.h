@@ -94,6 +94,8 @@ public:
 private:
     MemoryParameter(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);
     ~MemoryParameter() override;
+    // A copy of `held` for the caller.
+    static HRESULT handOutCopy(const VARIANT& held, VARIANT* value);
 
     MemoryTable* m_table;
     std::u16string m_name;
