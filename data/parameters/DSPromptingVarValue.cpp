@@ -127,7 +127,9 @@ uint32_t DSPromptingVarValue::addRange(const Value* start, const Value* end, uin
     m_hasValue = 1;
     try {
         const Held first = start ? std::make_shared<const Value>(*start) : Held();
-        const Held second = end && start && *end == *start ? first : (end ? std::make_shared<const Value>(*end) : Held());
+        Held second = end ? std::make_shared<const Value>(*end) : Held();
+        if (start && end && *end == *start)
+            second = first;
         m_rangeFlags.push_back(flags);
         m_values.push_back(first);
         m_values.push_back(second);
@@ -238,7 +240,8 @@ uint32_t DSPromptingVarValue::store(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = archive.writeWord(static_cast<uint16_t>(m_values.size()));
     for (size_t index = 0; index < m_values.size() && status == Status::Ok; ++index)
-        status = RDPromptingVarFieldDefinition::writeValueRecord(archive, type, m_values[index] ? *m_values[index] : Value());
+        status = RDPromptingVarFieldDefinition::writeValueRecord(archive, type,
+            m_values[index] ? *m_values[index] : Value());
     if (status == Status::Ok)
         status = archive.writeWord(static_cast<uint16_t>(m_rangeFlags.size()));
     for (size_t index = 0; index < m_rangeFlags.size() && status == Status::Ok; ++index)

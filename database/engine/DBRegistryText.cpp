@@ -30,7 +30,8 @@ bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const c
     return readUserThenMachine(baseKey, subKey, [&](HKEY key) {
         DWORD type = 0;
         CString value;
-        if (QueryRegistryText(key, valueName, type, value) != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        if (QueryRegistryText(key, valueName, type, value) != ERROR_SUCCESS
+            || (type != REG_SZ && type != REG_EXPAND_SZ))
             return false;
         text = value.GetLength() > maximumLength ? value.Left(maximumLength) : value;
         return true;

@@ -339,7 +339,7 @@ public:
     // when the engine gives no writer, 31819 when the file cannot be made.
     [[nodiscard]] uint32_t dumpSessionToXml(CString& path) const;
 
-    // ---- state kept for the conversion of older reports ----
+    // ---- state kept for the conversion of older reports (DBDataInterfaceConversionState.cpp) ----
     // The document of the owning report definition; null without one.
     RDReportDocument* getDocument() const;
     // A name's number, replaced when the name is entered again.

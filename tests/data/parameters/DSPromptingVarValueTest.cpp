@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,9 +43,11 @@ protected:
     // A parameter field of `fields` taking discrete values, ranges or both.
     RDPromptingVarFieldDefinition* field(uint16_t id, int32_t type, int32_t kind, bool multiple = false)
     {
-        auto* made = new RDPromptingVarFieldDefinition(&m_fields, u"P" + CString::FromUtf8(std::to_string(id)), id, type);
+        const CString name = u"P" + CString::FromUtf8(std::to_string(id));
+        auto* made = new RDPromptingVarFieldDefinition(&m_fields, name, id, type);
         made->setDiscreteOrRangeKind(kind == RDPromptingVarFieldDefinition::DiscreteKind,
-            kind == RDPromptingVarFieldDefinition::RangeKind, kind == RDPromptingVarFieldDefinition::DiscreteAndRangeKind);
+            kind == RDPromptingVarFieldDefinition::RangeKind,
+            kind == RDPromptingVarFieldDefinition::DiscreteAndRangeKind);
         made->setEnableMultipleValues(multiple ? 1 : 0);
         EXPECT_TRUE(m_fields.addField(made));
         return made;

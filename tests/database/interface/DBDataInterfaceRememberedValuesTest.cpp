@@ -86,7 +86,8 @@ TEST_F(RememberedValues, AReportWithTablesLinksAndParametersSavesAndReopensWithT
         ASSERT_EQ(dataInterface->addTable(totals), Status::Ok);
         ASSERT_EQ(dataInterface->addLink(link.get()), Status::Ok);
         RDFieldManager* fields = fieldsOf(*document);
-        auto* year = new RDPromptingVarFieldDefinition(fields, u"Year", RDPromptingVarFieldDefinition::peekNextParameterId(), 6);
+        auto* year =
+            new RDPromptingVarFieldDefinition(fields, u"Year", RDPromptingVarFieldDefinition::peekNextParameterId(), 6);
         year->setParameterType(RDPromptingVarFieldDefinition::StoredProcedureParameter);
         year->setEnableMultipleValues(1);
         ASSERT_TRUE(fields->addField(year));
