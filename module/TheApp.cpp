@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
+#include "data/parameters/DSPromptingVarValue.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
@@ -27,6 +28,7 @@ public:
         installFormulaLanguage();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
+        DSPromptingVarValue::installRecordReader();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

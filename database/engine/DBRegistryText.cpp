@@ -3,22 +3,51 @@
 #include "foundation/utilities/RegistryValues.h"
 #include "platform/registry/Registry.h"
 
-bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, CString& text,
-    int maximumLength)
+namespace {
+
+// Opens baseKey\subKey under the user's hive, then the machine's, and
+// gives each opened key to `read` until it answers true.
+template <typename Read> bool readUserThenMachine(const char16_t* baseKey, const char16_t* subKey, Read read)
 {
     const CString path = CString(baseKey) + u"\\" + subKey;
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         HKEY key = nullptr;
         if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
             continue;
-        DWORD type = 0;
-        CString value;
-        const LONG result = QueryRegistryText(key, valueName, type, value);
+        const bool found = read(key);
         RegCloseKey(key);
-        if (result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
-            text = value.GetLength() > maximumLength ? value.Left(maximumLength) : value;
+        if (found)
             return true;
-        }
     }
     return false;
+}
+
+} // namespace
+
+bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, CString& text,
+    int maximumLength)
+{
+    return readUserThenMachine(baseKey, subKey, [&](HKEY key) {
+        DWORD type = 0;
+        CString value;
+        if (QueryRegistryText(key, valueName, type, value) != ERROR_SUCCESS
+            || (type != REG_SZ && type != REG_EXPAND_SZ))
+            return false;
+        text = value.GetLength() > maximumLength ? value.Left(maximumLength) : value;
+        return true;
+    });
+}
+
+bool ReadRegistryDword(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, uint32_t& value)
+{
+    return readUserThenMachine(baseKey, subKey, [&](HKEY key) {
+        DWORD type = 0;
+        DWORD data = 0;
+        DWORD size = sizeof data;
+        if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS
+            || type != REG_DWORD || size != sizeof data)
+            return false;
+        value = data;
+        return true;
+    });
 }

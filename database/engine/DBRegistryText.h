@@ -3,6 +3,8 @@
 // first, else the machine's.
 #include "platform/mfc/CString.h"
 
+#include <cstdint>
+
 // The product's key, under which the database settings lie.
 constexpr const char16_t* DBProductKey = u"Software\\Orvanta\\10.5\\Lumora Reports";
 
@@ -11,3 +13,6 @@ constexpr const char16_t* DBProductKey = u"Software\\Orvanta\\10.5\\Lumora Repor
 // characters; false when neither has it.
 bool ReadRegistryString(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, CString& text,
     int maximumLength);
+// The REG_DWORD value likewise; false (and `value` unchanged) when neither
+// has it.
+bool ReadRegistryDword(const char16_t* baseKey, const char16_t* subKey, const char16_t* valueName, uint32_t& value);

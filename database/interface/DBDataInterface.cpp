@@ -3,6 +3,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -33,6 +34,8 @@ DBDataInterface::DBDataInterface() = default;
 
 DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefinition(definition)
 {
+    // The engine's diagnostic switches are read once, by the first one made.
+    (void)GetQueryEngineDebugSwitches();
     if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
         m_reportPath = document->GetPathName();
     // A failure here is the initialisation's to report.
@@ -44,6 +47,7 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
 DBDataInterface::~DBDataInterface()
 {
     setProcessingController(nullptr);
+    m_conversionNames.removeAll();
     m_links.deleteAll();
     m_tablesByAlias.removeAll();
     removeAllPromptingVarGroups();
@@ -56,6 +60,8 @@ DBDataInterface::~DBDataInterface()
     m_tables.deleteAll();
     m_hiddenTables.deleteAll();
     m_connectionsByKey.clear();
+    m_sharedConnections.clear();
+    m_extraEngineObject.reset();
     m_engine.reset();
 }
 

@@ -29,9 +29,12 @@ class DBDatabaseConnection;
 class DBDatabaseField;
 class DBDatabaseTable;
 class DBTableProperties;
+class DBParameter;
 class IQueryProcessingController;
 class PromptParameterValueList;
+class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
+class RDReportDocument;
 class CSRecordArchive;
 struct SQLExpressionTable;
 struct IStorage;
@@ -236,6 +239,16 @@ public:
     // none is found by name in the new one; otherwise by name.
     [[nodiscard]] uint32_t setTableDataSource(int32_t tableIndex, int32_t dataKind, int32_t dataTag,
         const VARIANT& data, FieldMappingReport& report);
+    // ---- used tables (DBDataInterfaceUsedTables.cpp) ----
+    // Whether a database field of the report's fields is in use.
+    bool anyDatabaseFieldInUse() const;
+    // The fields of the table of `alias` that the report uses; 31812 when
+    // no table has the alias.
+    [[nodiscard]] uint32_t collectTableFields(const CString& alias, DBDatabaseFieldList& fields) const;
+    // The engine objects of the tables whose fields the report uses (every
+    // table with `everyTable`), in report order, and of every link.
+    [[nodiscard]] uint32_t collectUsedTablesAndLinks(bool everyTable, std::vector<QERef<IQETable>>& tables,
+        std::vector<QERef<IQELink>>& links) const;
 
     // ---- links (DBDataInterfaceTables.cpp) ----
     const DBDatabaseLinkList& getLinks() const { return m_links; }
@@ -279,6 +292,19 @@ public:
     [[nodiscard]] uint32_t getConnectionByKey(uint32_t key, QERef<IQEConnection>& connection) const;
     // Enters `connection` (none too) under `key`; 14594 when memory runs out.
     [[nodiscard]] uint32_t setConnectionByKey(uint32_t key, IQEConnection* connection);
+
+    // ---- drivers and sharing (DBDataInterfaceDriver.cpp) ----
+    // Moves every connection of the report to the driver library that
+    // `name` (a driver or server-type name) maps to; 14596 for an empty name
+    // or one without a mapping.
+    [[nodiscard]] uint32_t convertDatabaseDriver(const CString& name);
+    // Asks the engine for the shared connection of each distinct connection
+    // (matched by logon information when the option says so) and keeps it
+    // for the report's life; with `skipRepository` a query-file connection
+    // of the repository is left alone. Single failures are passed over.
+    void shareConnections(bool skipRepository);
+    // What the engine answered, in connection order.
+    const std::vector<QERef<IQEConnection>>& getSharedConnections() const { return m_sharedConnections; }
 
     // ---- capabilities (DBDataInterfaceCapabilities.cpp) ----
     // Whether the server of the report's one connection can do capability
@@ -327,9 +353,13 @@ public:
     void removePromptingVarGroup(const CString& name);
     void removeAllPromptingVarGroups() override { removePromptingVarGroup(CString()); }
     void renamePromptingVarGroup(const CString& oldName, const CString& newName);
-    // Gives groups without a name the alias of the first table that has a
-    // parameter of the group's first value.
-    void nameUnnamedGroups();
+    // Binds every remembered value to the report's parameter field of its
+    // id (the first failure ends it) and gives groups without a name the
+    // alias of the first table that has a parameter of one of its values.
+    [[nodiscard]] uint32_t nameUnnamedGroups() override;
+    // The report's database opened: nameUnnamedGroups again, for the
+    // parameter fields as they are now.
+    [[nodiscard]] uint32_t afterDatabaseOpen() override { return nameUnnamedGroups(); }
     // Every table's parameter named `name`, in table order.
     [[nodiscard]] uint32_t collectTableParameters(const CString& name, DBParameterList& parameters) const;
     [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
@@ -337,7 +367,11 @@ public:
     [[nodiscard]] uint32_t collectConnectionParameters(DBParameterList& parameters) const;
     // Appends one parameter field per parameter of `connection`, in the
     // engine's order: its name, value type, whether it takes several
-    // values, discrete values and ranges, and whether it may be null.
+    // values, discrete values and ranges, whether it may be null, its
+    // default value, its limits (a currency limit in whole units, a number
+    // limit in the report's hundredths, dates and times in the field's
+    // date and time limits) and its edit mask; the field is a connection
+    // parameter's (type 3), which carries its own value.
     [[nodiscard]] uint32_t buildConnectionParameterFields(IQEConnection* connection);
     // The parameter fields built for connection parameters and not yet
     // given to the report; owned.
@@ -519,6 +553,23 @@ public:
     // failed.
     [[nodiscard]] uint32_t compileSQLExpression(const CString& text, const std::vector<CString>& aliases,
         int32_t& valueType, uint32_t& length, CString& errorText);
+    // ---- remembered values by field (DBDataInterfaceParameterValues.cpp) ----
+    // The first remembered value, over the groups in order, for the
+    // parameter field of `fieldId`; null when none.
+    DBPromptingVarValueItem* findPromptingVarValue(uint16_t fieldId) const;
+    // Appends a copy of every remembered value of the field of `fieldId` to
+    // `copies`, which owns them; `copied` counts them. 14594 when memory
+    // runs out.
+    [[nodiscard]] uint32_t collectPromptingVarValues(uint16_t fieldId, DSPromptingVarInfo& copies,
+        int32_t& copied) const;
+    // Whether an input parameter of `table` has a parameter field in the
+    // report.
+    bool tableHasParameterFields(const DBDatabaseTable& table) const;
+    // Completes a command table added on one of the report's connections:
+    // the table joins the report. `values` describes its input parameters,
+    // `prompt` tells whether their values may be asked for.
+    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
+        const CString& groupName);
 
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
@@ -531,6 +582,38 @@ public:
     // tables and links the database record of `archive` names; 31820 when
     // it fails.
     [[nodiscard]] uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) override;
+    // The engine objects of the tables, the links and the hidden tables, in
+    // that order, as an array of VT_UNKNOWN; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t getSessionObjects(VARIANT& objects) const;
+
+    // ---- the session dump (DBDataInterfaceDump.cpp) ----
+    // Writes the session as "qesession.xml" in the user's private folder
+    // for kept files (mode 0700, never reached through a link), without
+    // secret properties, and logs where; `path` is the file written. 31818
+    // when the engine gives no writer, 31819 when the file cannot be made.
+    [[nodiscard]] uint32_t dumpSessionToXml(CString& path) const;
+
+    // ---- state kept for the conversion of older reports (DBDataInterfaceConversionState.cpp) ----
+    // The document of the owning report definition; null without one.
+    RDReportDocument* getDocument() const;
+    // A name's number, replaced when the name is entered again.
+    [[nodiscard]] uint32_t setConversionName(const CString& name, uint32_t value);
+    bool findConversionName(const CString& name, uint32_t& value) const;
+    uint16_t getConversionFlag() const { return m_conversionFlag; }
+    void setConversionFlag(uint16_t flag) { m_conversionFlag = flag; }
+    // The logon values of an older report's database options (entries 0 to
+    // 2; 31853 for another), kept and saved with the database record.
+    [[nodiscard]] uint32_t setLegacyLogonInfo(int32_t index, int16_t value, const CString& first,
+        const CString& second);
+    // False for an index past the three entries.
+    bool getLegacyLogonInfo(int32_t index, int16_t& value, CString& first, CString& second) const;
+    const CString& getLegacyText() const { return m_legacyText; }
+    int16_t getLegacyValue() const { return m_legacyValue; }
+    void setLegacyText(const CString& text) { m_legacyText = text; }
+    void setLegacyValue(int16_t value) { m_legacyValue = value; }
+    // An engine object the conversion keeps until the data interface goes.
+    IUnknown* getExtraEngineObject() const { return m_extraEngineObject.get(); }
+    void setExtraEngineObject(IUnknown* object) { m_extraEngineObject = QERef<IUnknown>(object); }
 
     // ---- older reports (DBDataInterfaceLegacy.cpp) ----
     // Whether `storage` holds the "Database (TLV)" stream of older reports.
@@ -576,6 +659,9 @@ protected:
     [[nodiscard]] uint32_t refuseWhileBusy() const;
 
 private:
+    // How the session's objects are handed to the engine's writer.
+    static constexpr LONG SessionObjectsKind = 0x30001;
+
     explicit DBDataInterface(RDReportDefinition* definition);
     [[nodiscard]] uint32_t initialise();
     [[nodiscard]] uint32_t enterAlias(DBDatabaseTable* table);
@@ -583,6 +669,20 @@ private:
     [[nodiscard]] uint32_t writeSessionStream(IStorage* storage);
     [[nodiscard]] uint32_t writeDatabaseRecord(CSRecordArchive& archive) const;
     [[nodiscard]] uint32_t readDatabaseRecord(CSRecordArchive& archive);
+    // The database record's groups of remembered parameter values: their
+    // count, then each group's name, value count and the values' records.
+    [[nodiscard]] uint32_t writePromptingVarGroups(CSRecordArchive& archive) const;
+    [[nodiscard]] uint32_t readPromptingVarGroups(CSRecordArchive& archive);
+    // Appends the group (owning the values; nothing for an empty list)
+    // without looking for one of its name; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
+    // After a save, the dump when the "WriteSessionToXml" switch is on; its
+    // failure goes to the log, the report being saved by then.
+    void dumpSessionIfAsked() const;
+    // The engine parameter's default value, limits and edit mask onto its
+    // parameter field.
+    [[nodiscard]] uint32_t copyParameterValuesAndMask(const DBParameter& parameter,
+        RDPromptingVarFieldDefinition& field);
     [[nodiscard]] uint32_t getSessionObjectId(IUnknown* object, uint32_t& id) const;
     [[nodiscard]] uint32_t findSessionObject(uint32_t id, QERef<IDispatch>& object) const;
     // The table at a logon index (see the table logon methods).
@@ -642,6 +742,7 @@ private:
     RDPromptingVarFieldDefinitionList m_promptingVarFields;
     CString m_replacedTableAlias;
     std::map<uint32_t, QERef<IQEConnection>> m_connectionsByKey;
+    std::vector<QERef<IQEConnection>> m_sharedConnections;
     uint16_t m_rememberLogOnFailure = 0;
     uint16_t m_logOnFailed = 0;
     int32_t m_dateTimeConversion = 2;
@@ -657,4 +758,12 @@ private:
     LegacyLogonInfo m_legacyLogonInfo[3];
     CString m_legacyText;
     int16_t m_legacyValue = 0;
+    CSMapStringToPtr m_conversionNames{10};
+    uint16_t m_conversionFlag = 0;
+    QERef<IUnknown> m_extraEngineObject;
 };
+
+// Appends `parameter` (the list owns it then) unless a parameter of the
+// same engine object is in the list already; false when it is not added
+// (the caller keeps it then).
+bool AddParameterIfNew(DBParameter* parameter, DBParameterList& parameters);

@@ -6,6 +6,8 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
+#include "database/engine/QEValueTypes.h"
+#include "database/fields/DBFieldBase.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
@@ -15,14 +17,84 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
 DBPromptingVarInfo* groupAt(const DBPromptingVarInfoList& groups, int32_t index)
 {
     return static_cast<DBPromptingVarInfo*>(groups.getAt(index));
+}
+
+// The parameter type of the fields made for connection parameters.
+constexpr uint32_t ConnectionParameterType = 3;
+
+// A value in the report's representation (VariantToFieldValue's buffer) as
+// a parameter field keeps it.
+RDPromptingVarFieldDefinition::Value fieldValueOf(const uint8_t* buffer, int32_t type)
+{
+    RDPromptingVarFieldDefinition::Value value;
+    value.isNull = false;
+    const auto read = [&](auto narrow) {
+        std::memcpy(&narrow, buffer, sizeof narrow);
+        return narrow;
+    };
+    switch (type) {
+    case 0:
+        value.integer = read(int8_t());
+        break;
+    case 1:
+        value.integer = read(uint8_t());
+        break;
+    case 2:
+        value.integer = read(int16_t());
+        break;
+    case 3:
+        value.integer = read(uint16_t());
+        break;
+    case RDFieldDefinition::NumberType:
+    case RDFieldDefinition::CurrencyType:
+        value.number = read(double());
+        break;
+    case RDFieldDefinition::BooleanType:
+        value.integer = read(uint8_t());
+        break;
+    case RDFieldDefinition::StringType:
+        value.text = reinterpret_cast<const char16_t*>(buffer);
+        break;
+    case RDFieldDefinition::DateTimeType:
+        value.integer = read(int32_t());
+        std::memcpy(&value.timePart, buffer + sizeof(int32_t), sizeof(int32_t));
+        break;
+    default:
+        value.integer = read(int32_t());
+        break;
+    }
+    return value;
+}
+
+// A limit of the engine's parameter converted for the field of `type`: the
+// number as the field keeps it, or the date and time parts. False when the
+// parameter has none or it does not convert.
+bool limitOf(const VARIANT& limit, int32_t type, double& number, int32_t (&parts)[2])
+{
+    alignas(double) uint8_t buffer[2 * sizeof(double)] = {};
+    bool noValue = true;
+    if (!VariantToFieldValue(limit, buffer, type, sizeof buffer, noValue) || noValue)
+        return false;
+    const RDPromptingVarFieldDefinition::Value value = fieldValueOf(buffer, type);
+    // Both number kinds arrive in hundredths; a currency limit is kept in
+    // whole units, a number limit as it arrives.
+    number = type == RDFieldDefinition::CurrencyType ? value.number / 100.0 : value.number;
+    if (type != RDFieldDefinition::NumberType && type != RDFieldDefinition::CurrencyType)
+        number = value.integer;
+    parts[0] = value.integer;
+    parts[1] = type == RDFieldDefinition::DateTimeType ? value.timePart : 0;
+    return true;
 }
 
 } // namespace
@@ -33,12 +105,24 @@ void DBDataInterface::addPromptingVarGroup(const CString& name, DSPromptingVarIn
     if (!taken || taken->isEmpty())
         return;
     removePromptingVarGroup(name);
+    if (appendPromptingVarGroup(name, taken.release()) != Status::Ok)
+        ClearCurrentError();
+}
+
+uint32_t DBDataInterface::appendPromptingVarGroup(const CString& name, DSPromptingVarInfo* values)
+{
+    std::unique_ptr<DSPromptingVarInfo> taken(values);
+    if (!taken || taken->isEmpty())
+        return Status::Ok;
     auto* group = new (std::nothrow) DBPromptingVarInfo(name, taken.get());
     if (!group)
-        return;
+        return ReportError(Status::MemoryFull);
     taken.release();
-    if (!m_promptingVars.add(group))
+    if (!m_promptingVars.add(group)) {
         delete group;
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
 }
 
 void DBDataInterface::removePromptingVarGroup(const CString& name)
@@ -64,14 +148,20 @@ void DBDataInterface::renamePromptingVarGroup(const CString& oldName, const CStr
     }
 }
 
-void DBDataInterface::nameUnnamedGroups()
+uint32_t DBDataInterface::nameUnnamedGroups()
 {
+    RDFieldManager* fields =
+        m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
     for (int32_t index = 0; index < m_promptingVars.getSize(); ++index) {
         DBPromptingVarInfo* group = groupAt(m_promptingVars, index);
         const DSPromptingVarInfo& values = group->getValues();
-        for (int32_t value = 0; value < values.getSize() && group->getName().IsEmpty(); ++value) {
-            const auto* item = dynamic_cast<const DBPromptingVarValueItem*>(values.getAt(value));
+        for (int32_t value = 0; value < values.getSize(); ++value) {
+            auto* item = dynamic_cast<DBPromptingVarValueItem*>(values.getAt(value));
             if (!item)
+                continue;
+            if (const uint32_t status = item->resolve(fields))
+                return status;
+            if (!group->getName().IsEmpty())
                 continue;
             DBParameterList parameters;
             if (collectTableParameters(item->getParameterFieldName(), parameters) != Status::Ok) {
@@ -82,6 +172,7 @@ void DBDataInterface::nameUnnamedGroups()
                 group->setName(parameters.getParameter(0)->getTableAlias());
         }
     }
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::collectTableParameters(const CString& name, DBParameterList& parameters) const
@@ -168,6 +259,10 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
         const bool range = parameter.allowsRangeValues();
         field->setDiscreteOrRangeKind(discrete ? 1 : 0, range ? 1 : 0, discrete && range ? 1 : 0);
         field->setEnableNullValue(parameter.allowsNullValue() ? 1 : 0);
+        if (const uint32_t status = copyParameterValuesAndMask(parameter, *field))
+            return status;
+        // A connection parameter's field carries its own value.
+        field->setParameterType(ConnectionParameterType);
         if (!m_promptingVarFields.add(field.get()))
             return ReportError(Status::MemoryFull);
         field.release();
@@ -181,4 +276,57 @@ void DBDataInterface::clearPromptingVarFields(bool deleteThem)
         m_promptingVarFields.deleteAll();
     else
         (void)m_promptingVarFields.setSize(0);
+}
+
+uint32_t DBDataInterface::copyParameterValuesAndMask(const DBParameter& parameter, RDPromptingVarFieldDefinition& field)
+{
+    const int32_t type = field.getValueType();
+    IQEParameter* engine = parameter.get();
+    if (!engine)
+        return ReportQEFailure(E_POINTER);
+    // A text default may be as long as a field can be.
+    std::vector<uint8_t> buffer(static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t));
+    bool noValue = true;
+    if (parameter.getDefaultValue(buffer.data(), static_cast<uint32_t>(buffer.size() - sizeof(char16_t)), noValue)
+        && !noValue) {
+        if (const uint32_t status = field.addDefaultValue(fieldValueOf(buffer.data(), type), CString()))
+            return status;
+    }
+    ScopedVariant minimum;
+    ScopedVariant maximum;
+    if (const uint32_t status = ReportQEFailure(engine->getMinimumValue(minimum.ptr())))
+        return status;
+    if (const uint32_t status = ReportQEFailure(engine->getMaximumValue(maximum.ptr())))
+        return status;
+    double low = 0;
+    double high = 0;
+    int32_t lowParts[2] = {-1, -1};
+    int32_t highParts[2] = {-1, -1};
+    const bool hasLow = limitOf(minimum.get(), type, low, lowParts);
+    const bool hasHigh = limitOf(maximum.get(), type, high, highParts);
+    const bool dated = type == RDFieldDefinition::DateType || type == RDFieldDefinition::TimeType
+        || type == RDFieldDefinition::DateTimeType;
+    if (dated) {
+        // Date, time and date-time limits have their own places.
+        int32_t limits[8];
+        std::copy(field.getLimits(), field.getLimits() + 8, limits);
+        const int32_t at = type == RDFieldDefinition::DateType ? 0 : (type == RDFieldDefinition::TimeType ? 2 : 4);
+        const int32_t width = type == RDFieldDefinition::DateTimeType ? 2 : 1;
+        for (int32_t part = 0; part < width; ++part) {
+            if (hasLow)
+                limits[at + part] = lowParts[part];
+            if (hasHigh)
+                limits[at + width + part] = highParts[part];
+        }
+        field.setLimits(limits);
+    }
+    field.setRangeLimit(hasLow && hasHigh ? 1 : 0, dated || !hasLow ? 0 : low, dated || !hasHigh ? 0 : high);
+    BSTR mask = nullptr;
+    if (const uint32_t status = ReportQEFailure(engine->getEditMask(&mask)))
+        return status;
+    const CString editMask(mask ? mask : u"");
+    SysFreeString(mask);
+    if (!editMask.IsEmpty())
+        field.setEditMask(editMask);
+    return Status::Ok;
 }

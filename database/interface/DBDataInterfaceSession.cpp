@@ -18,6 +18,7 @@
 #include "platform/storage/StorageTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <set>
 #include <vector>
@@ -28,7 +29,6 @@ constexpr uint16_t DatabaseRecordTag = 351;
 constexpr uint16_t DatabaseRecordVersion = 0x700;
 constexpr uint16_t DefinitionStopTag = 101;
 constexpr const char16_t* SessionStreamName = u"QESession";
-constexpr LONG SessionObjectsKind = 0x30001;
 
 // The engine objects of the session, in the order the record names them.
 std::vector<IUnknown*> sessionObjects(const DBDatabaseTableList& tables, const DBDatabaseLinkList& links,
@@ -70,19 +70,10 @@ uint32_t DBDataInterface::writeSessionStream(IStorage* storage)
         || FAILED(storage->CreateStream(SessionStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
             stream.out())))
         return ReportError(Status::FailedToSaveQESession);
-    const std::vector<IUnknown*> objects = sessionObjects(m_tables, m_links, m_hiddenTables);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(objects.size()));
-    if (!array)
-        return ReportError(Status::MemoryFull);
     VARIANT list;
-    VariantInit(&list);
-    list.vt = VT_ARRAY | VT_UNKNOWN;
-    list.parray = array;
-    HRESULT result = S_OK;
-    for (LONG index = 0; index < static_cast<LONG>(objects.size()) && SUCCEEDED(result); ++index)
-        result = SafeArrayPutElement(array, &index, objects[static_cast<size_t>(index)]);
-    if (SUCCEEDED(result))
-        result = m_sessionWriter->setStream(stream.get());
+    if (const uint32_t status = getSessionObjects(list))
+        return ReportError(Status::FailedToSaveQESession, status);
+    HRESULT result = m_sessionWriter->setStream(stream.get());
     if (SUCCEEDED(result))
         result = m_sessionWriter->writeObjects(list, SessionObjectsKind, 1);
     VariantClear(&list);
@@ -106,10 +97,6 @@ uint32_t DBDataInterface::getSessionObjectId(IUnknown* object, uint32_t& id) con
 
 uint32_t DBDataInterface::writeDatabaseRecord(CSRecordArchive& archive) const
 {
-    // Remembered parameter values are written by their own kind, which the
-    // database layer cannot make again on reading.
-    if (!m_promptingVars.isEmpty())
-        return ReportError(Status::NotSupported);
     uint32_t status = archive.beginRecord(DatabaseRecordTag, DatabaseRecordVersion, 4);
     const auto writeIds = [&](const std::vector<IUnknown*>& objects) {
         if (status == Status::Ok)
@@ -136,7 +123,7 @@ uint32_t DBDataInterface::writeDatabaseRecord(CSRecordArchive& archive) const
     if (status == Status::Ok)
         status = archive.writeString(m_legacyText);
     if (status == Status::Ok)
-        status = archive.writeWord(0);
+        status = writePromptingVarGroups(archive);
     if (status == Status::Ok)
         status = archive.writeShort(m_legacyValue);
     writeIds(sessionObjects(none, DBDatabaseLinkList(), m_hiddenTables));
@@ -151,8 +138,10 @@ uint32_t DBDataInterface::releaseSessionWriter()
         return Status::Ok;
     const HRESULT result = m_sessionWriter->close();
     m_sessionWriter.reset();
-    return FAILED(result) ? ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result))
-                          : Status::Ok;
+    if (FAILED(result))
+        return ReportError(Status::FailedToSaveDatabaseInformation, ReportQEFailure(result));
+    dumpSessionIfAsked();
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* storage)
@@ -184,6 +173,8 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
     // Query files may have changed since the report was saved.
     if (status == Status::Ok)
         status = refreshQueryConnections();
+    if (status == Status::Ok)
+        shareConnections(true);
     return status ? ReportError(Status::FailedToLoadDatabaseInformation, status) : Status::Ok;
 }
 
@@ -256,12 +247,8 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
         if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
             status = archive.readString(m_legacyText);
     }
-    if (status == Status::Ok && archive.bytesLeftInRecord() > 0) {
-        uint16_t groups = 0;
-        status = archive.readWord(groups);
-        if (status == Status::Ok && groups != 0)
-            status = ReportError(Status::NotSupported);
-    }
+    if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
+        status = readPromptingVarGroups(archive);
     if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
         status = archive.readShort(m_legacyValue);
     if (status == Status::Ok && archive.bytesLeftInRecord() > 0) {
@@ -273,4 +260,53 @@ uint32_t DBDataInterface::readDatabaseRecord(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = archive.endRecordRead();
     return status;
+}
+
+uint32_t DBDataInterface::writePromptingVarGroups(CSRecordArchive& archive) const
+{
+    uint32_t status = archive.writeWord(static_cast<uint16_t>(m_promptingVars.getSize()));
+    for (int32_t index = 0; index < m_promptingVars.getSize() && status == Status::Ok; ++index) {
+        const auto* group = static_cast<const DBPromptingVarInfo*>(m_promptingVars.getAt(index));
+        const DSPromptingVarInfo& values = group->getValues();
+        status = archive.writeString(group->getName());
+        if (status == Status::Ok)
+            status = archive.writeWord(static_cast<uint16_t>(values.getSize()));
+        for (int32_t value = 0; value < values.getSize() && status == Status::Ok; ++value) {
+            // Only values of the data subsystem's kind have a record.
+            auto* item = dynamic_cast<DBPromptingVarValueItem*>(values.getAt(value));
+            status = item ? item->store(archive) : ReportError(Status::NotSupported);
+        }
+    }
+    return status;
+}
+
+uint32_t DBDataInterface::readPromptingVarGroups(CSRecordArchive& archive)
+{
+    uint16_t groups = 0;
+    if (const uint32_t status = archive.readWord(groups))
+        return status;
+    for (uint16_t group = 0; group < groups && archive.bytesLeftInRecord() > 0; ++group) {
+        CString name;
+        uint16_t count = 0;
+        if (const uint32_t status = archive.readString(name))
+            return status;
+        if (const uint32_t status = archive.readWord(count))
+            return status;
+        auto values = std::unique_ptr<DSPromptingVarInfo>(new (std::nothrow) DSPromptingVarInfo);
+        if (!values)
+            return ReportError(Status::MemoryFull);
+        for (uint16_t value = 0; value < count; ++value) {
+            DBPromptingVarValueItem* item = nullptr;
+            if (const uint32_t status = DBPromptingVarValueItem::readRecord(archive, item))
+                return status;
+            if (!values->add(item)) {
+                delete item;
+                return ReportError(Status::MemoryFull);
+            }
+        }
+        // Kept as stored: several groups of older reports have no name.
+        if (const uint32_t status = appendPromptingVarGroup(name, values.release()))
+            return status;
+    }
+    return Status::Ok;
 }

@@ -1,9 +1,35 @@
 #include "database/interface/DBPromptingVarInfo.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/object/InstalledMaker.h"
+
 IMPLEMENT_DYNAMIC(DBPromptingVarInfo, CSAssociationItem)
 IMPLEMENT_DYNAMIC(DBPromptingVarValueItem, CSAssociationItem)
+
+namespace {
+
+InstalledMaker<DBPromptingVarValueItem::RecordReader>& recordReader()
+{
+    static InstalledMaker<DBPromptingVarValueItem::RecordReader> reader;
+    return reader;
+}
+
+} // namespace
 
 DBPromptingVarInfo::DBPromptingVarInfo(const CString& name, DSPromptingVarInfo* values)
     : m_values(values), m_name(name)
 {
+}
+
+DBPromptingVarValueItem::RecordReader DBPromptingVarValueItem::installRecordReader(RecordReader reader)
+{
+    return recordReader().exchange(reader);
+}
+
+uint32_t DBPromptingVarValueItem::readRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made)
+{
+    made = nullptr;
+    const RecordReader reader = recordReader().get();
+    return reader ? reader(archive, made) : ReportError(Status::NotSupported);
 }

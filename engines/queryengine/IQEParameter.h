@@ -27,6 +27,12 @@ struct IQEParameter : IDispatch {
     virtual HRESULT isExclusiveGroup(VARIANT_BOOL* exclusive) = 0;
     virtual HRESULT getExtraFlag(VARIANT_BOOL* flag) = 0;
     virtual HRESULT getSecondExtraFlag(VARIANT_BOOL* flag) = 0;
+    // The smallest and largest value the parameter takes; VT_EMPTY when it
+    // has no such limit.
+    virtual HRESULT getMinimumValue(VARIANT* value) = 0;
+    virtual HRESULT getMaximumValue(VARIANT* value) = 0;
+    // The mask its values are entered through; empty when none.
+    virtual HRESULT getEditMask(BSTR* mask) = 0;
 
 protected:
     ~IQEParameter() = default;

@@ -222,6 +222,17 @@ RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(const RDPromptingVa
     m_number = id;
 }
 
+uint32_t RDPromptingVarFieldDefinition::writeValueRecord(CSRecordArchive& archive, int32_t type, const Value& value)
+{
+    return writeValue(archive, type, value);
+}
+
+uint32_t RDPromptingVarFieldDefinition::readValueRecord(CSRecordArchive& archive, int32_t type, bool longSize,
+    Value& value)
+{
+    return readValue(archive, type, longSize, value);
+}
+
 uint32_t RDPromptingVarFieldDefinition::getValueTypeLength(int32_t type)
 {
     switch (type) {

@@ -61,6 +61,13 @@ public:
         bool operator==(const Value&) const = default;
     };
 
+    // A value's record form: its size (four bytes, or two when `longSize`
+    // is false on reading; 0 for null), then its fields for `type`. Used by
+    // record 122 and by the records of the values given to parameters.
+    [[nodiscard]] static uint32_t writeValueRecord(CSRecordArchive& archive, int32_t type, const Value& value);
+    [[nodiscard]] static uint32_t readValueRecord(CSRecordArchive& archive, int32_t type, bool longSize,
+        Value& value);
+
     // All fields at their defaults, a new parameter id.
     explicit RDPromptingVarFieldDefinition(RDFieldManager* manager = nullptr);
     // A parameter with the given id; the name is also the creation name.

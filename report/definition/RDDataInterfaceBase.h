@@ -40,6 +40,13 @@ public:
     [[nodiscard]] virtual uint32_t loadDatabase(CSRecordArchive& archive, IStorage* storage) = 0;
     // The database side's step once the report's file is open.
     [[nodiscard]] virtual uint32_t afterReportOpened() = 0;
+    // Once the report's fields are read: binds the remembered parameter
+    // values to their parameter fields and names the groups of them that
+    // were saved without a name.
+    [[nodiscard]] virtual uint32_t nameUnnamedGroups() = 0;
+    // The step after the report's database is opened: the remembered
+    // parameter values are bound to the parameter fields as they are now.
+    [[nodiscard]] virtual uint32_t afterDatabaseOpen() = 0;
     // Forgets the parameter values remembered for the report's command and
     // stored-procedure tables (saved data discarded).
     virtual void removeAllPromptingVarGroups() = 0;

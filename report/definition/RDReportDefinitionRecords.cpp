@@ -497,6 +497,10 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
              RDFieldDefinitionInterface::ViewTimeSelection})
         setSelectionFormula(useKind, nullptr);
     setFieldManager(fields);
+    if (m_dataInterface) {
+        if (uint32_t status = m_dataInterface->nameUnnamedGroups())
+            return status;
+    }
     if (uint32_t status = readMultiColumnRecord(archive))
         return status;
     // The selections are kept; stored search formulas are read and dropped,

@@ -21,6 +21,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDGroupOptions.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportInfo.h"
 #include "report/sections/RDSection.h"
@@ -291,10 +292,15 @@ uint32_t RDReportDocument::checkSavedDataForChanges(bool flag)
 
 uint32_t RDReportDocument::afterDatabaseOpen()
 {
-    // Definitions carry no data interface until the database layer supplies
-    // one, so a document with a definition cannot take the step.
-    if (m_reportDefinition)
-        return ReportError(Status::NotSupported);
+    // A definition made while no database layer was installed has no data
+    // interface to take the step.
+    if (m_reportDefinition) {
+        RDDataInterfaceBase* dataInterface = m_reportDefinition->getDataInterface();
+        if (!dataInterface)
+            return ReportError(Status::NotSupported);
+        if (const uint32_t status = dataInterface->afterDatabaseOpen())
+            return status;
+    }
     for (int32_t i = 0; i < getSubDocumentCount(); ++i) {
         if (const uint32_t status = getSubDocument(i)->afterDatabaseOpen())
             return status;

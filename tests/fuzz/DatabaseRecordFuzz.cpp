@@ -1,8 +1,11 @@
 // Reads arbitrary bytes as a report's database record against an engine
-// session of two tables, a link and a hidden table: every input must end
-// with a status, never a crash, and the data interface that read it must be
-// deleted cleanly.
+// session of two tables, a link and a hidden table, its groups of
+// remembered parameter values read by the data subsystem's reader: every
+// input must end with a status, never a crash, and the data interface that
+// read it must be deleted cleanly.
 #include "database/interface/DBDataInterface.h"
+
+#include "data/parameters/DSPromptingVarValue.h"
 
 #include "database/engine/QEEngineComponent.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
@@ -62,6 +65,7 @@ bool saveSession()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static TestModule module(u"Lumora Fuzz");
+    DSPromptingVarValue::installRecordReader();
     if (!saveSession())
         std::abort();
     ClearCurrentError();

@@ -1,5 +1,6 @@
 #include "tools/lumora/CommandLine.h"
 
+#include "data/parameters/DSPromptingVarValue.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
@@ -80,6 +81,7 @@ int runCommand(int argc, char** argv)
     installFormulaLanguage();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
+    DSPromptingVarValue::installRecordReader();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
     int exitCode = 0;

@@ -68,11 +68,15 @@ MemoryParameter::MemoryParameter(MemoryTable* table, const std::u16string& name,
     : m_table(table), m_name(name), m_valueType(valueType), m_direction(direction)
 {
     VariantInit(&m_defaultValue);
+    VariantInit(&m_minimum);
+    VariantInit(&m_maximum);
 }
 
 MemoryParameter::~MemoryParameter()
 {
     VariantClear(&m_defaultValue);
+    VariantClear(&m_minimum);
+    VariantClear(&m_maximum);
 }
 
 HRESULT MemoryParameter::getName(BSTR* name)
@@ -148,10 +152,7 @@ HRESULT MemoryParameter::allowsRange(VARIANT_BOOL* allowed)
 
 HRESULT MemoryParameter::getDefaultValue(VARIANT* value)
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
-    return VariantCopy(value, &m_defaultValue);
+    return handOutCopy(m_defaultValue, value);
 }
 
 HRESULT MemoryParameter::allowsDiscrete(VARIANT_BOOL* allowed)
@@ -190,4 +191,33 @@ HRESULT MemoryParameter::getSecondExtraFlag(VARIANT_BOOL* flag)
 void MemoryParameter::setDefaultValue(const VARIANT& value)
 {
     VariantCopy(&m_defaultValue, &value);
+}
+
+HRESULT MemoryParameter::getMinimumValue(VARIANT* value)
+{
+    return handOutCopy(m_minimum, value);
+}
+
+HRESULT MemoryParameter::getMaximumValue(VARIANT* value)
+{
+    return handOutCopy(m_maximum, value);
+}
+
+HRESULT MemoryParameter::handOutCopy(const VARIANT& held, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return VariantCopy(value, &held);
+}
+
+HRESULT MemoryParameter::getEditMask(BSTR* mask)
+{
+    return HandOutText(m_editMask, mask);
+}
+
+void MemoryParameter::setLimits(const VARIANT& minimum, const VARIANT& maximum)
+{
+    VariantCopy(&m_minimum, &minimum);
+    VariantCopy(&m_maximum, &maximum);
 }

@@ -67,6 +67,9 @@ public:
     HRESULT isExclusiveGroup(VARIANT_BOOL* exclusive) override;
     HRESULT getExtraFlag(VARIANT_BOOL* flag) override;
     HRESULT getSecondExtraFlag(VARIANT_BOOL* flag) override;
+    HRESULT getMinimumValue(VARIANT* value) override;
+    HRESULT getMaximumValue(VARIANT* value) override;
+    HRESULT getEditMask(BSTR* mask) override;
 
     void detachTable() { m_table = nullptr; }
     struct Options {
@@ -84,10 +87,15 @@ public:
     void setParameterText(const std::u16string& text) { m_parameterText = text; }
     // Takes a copy of `value`.
     void setDefaultValue(const VARIANT& value);
+    // Copies of the limits; VT_EMPTY for none.
+    void setLimits(const VARIANT& minimum, const VARIANT& maximum);
+    void setEditMask(const std::u16string& mask) { m_editMask = mask; }
 
 private:
     MemoryParameter(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);
     ~MemoryParameter() override;
+    // A copy of `held` for the caller.
+    static HRESULT handOutCopy(const VARIANT& held, VARIANT* value);
 
     MemoryTable* m_table;
     std::u16string m_name;
@@ -97,4 +105,7 @@ private:
     LONG m_direction;
     Options m_options;
     VARIANT m_defaultValue;
+    VARIANT m_minimum;
+    VARIANT m_maximum;
+    std::u16string m_editMask;
 };

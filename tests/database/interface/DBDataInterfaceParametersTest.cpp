@@ -18,6 +18,9 @@ class NamedValue : public DBPromptingVarValueItem {
 public:
     explicit NamedValue(const CString& field) : m_field(field) {}
     CString getParameterFieldName() const override { return m_field; }
+    uint16_t getParameterFieldId() const override { return 0; }
+    uint32_t resolve(RDFieldManager*) override { return Status::Ok; }
+    DBPromptingVarValueItem* clone() const override { return new NamedValue(m_field); }
     bool matchesKey(const CString& key) const override { return key.CompareNoCase(m_field) == 0; }
 
 private:
@@ -113,7 +116,7 @@ TEST_F(PromptingVarGroups, UnnamedGroupsTakeTheAliasOfTheTableWithTheParameter)
     m_report->addPromptingVarGroup(u"Lost", valuesOf({u"Unknown"}));
     m_report->renamePromptingVarGroup(u"loaded", u"");
     m_report->renamePromptingVarGroup(u"LOST", u"");
-    m_report->nameUnnamedGroups();
+    ASSERT_EQ(m_report->nameUnnamedGroups(), Status::Ok);
     EXPECT_EQ(names(), (std::vector<CString>{u"Kept", u"Totals", u""}));
 }
 
@@ -196,6 +199,94 @@ TEST_F(ConnectionParameterFields, AConnectionWithoutParametersBuildsNothing)
     MemoryConnection* connection = makeConnection();
     ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
     EXPECT_EQ(m_report->getPromptingVarFields().getSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+VARIANT numberVariant(double number, VARTYPE type = VT_R8)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = type;
+    if (type == VT_DATE)
+        value.date = number;
+    else
+        value.dblVal = number;
+    return value;
+}
+
+// The limits of a connection parameter reach its field in the field's own
+// terms: a currency limit in whole units, a number limit as the report
+// holds numbers (hundredths), dates and times in their places.
+TEST_F(ConnectionParameterFields, LimitsAreConvertedForTheFieldsValueType)
+{
+    VARIANT none;
+    VariantInit(&none);
+    // 1 January 2024 and 1 February 2024 at 06:30, as automation dates.
+    const double january = 45292;
+    const double february = 45323.2708333333333;
+    struct Case {
+        const char16_t* name;
+        LONG type;
+        VARIANT minimum;
+        VARIANT maximum;
+        int16_t rangeLimit;
+        double low;
+        double high;
+    } cases[] = {
+        {u"Currency", 7, numberVariant(5), numberVariant(12.5), 1, 5, 12.5},
+        {u"Number", 6, numberVariant(5), numberVariant(12.5), 1, 500, 1250},
+        {u"OnlyAMinimum", 6, numberVariant(5), none, 0, 500, 0},
+        {u"Date", 9, numberVariant(january, VT_DATE), numberVariant(february, VT_DATE), 1, 0, 0},
+        {u"Time", 10, numberVariant(january, VT_DATE), numberVariant(february, VT_DATE), 1, 0, 0},
+        {u"DateTime", 15, numberVariant(january, VT_DATE), numberVariant(february, VT_DATE), 1, 0, 0},
+    };
+    MemoryConnection* connection = makeConnection();
+    for (const Case& test : cases)
+        addConnectionParameter(connection, test.name, test.type, MemoryParameter::Options())
+            ->setLimits(test.minimum, test.maximum);
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    ASSERT_EQ(m_report->getPromptingVarFields().getSize(), 6);
+    for (int32_t index = 0; index < 6; ++index) {
+        const Case& test = cases[index];
+        SCOPED_TRACE(CString(test.name).ToUtf8());
+        const RDPromptingVarFieldDefinition* field = fieldAt(*m_report, index);
+        EXPECT_EQ(field->getEnableRangeLimit(), test.rangeLimit);
+        EXPECT_DOUBLE_EQ(field->getMinimumValue(), test.low);
+        EXPECT_DOUBLE_EQ(field->getMaximumValue(), test.high);
+        EXPECT_EQ(field->getParameterType(), 3u);
+    }
+    const int32_t* date = fieldAt(*m_report, 3)->getLimits();
+    EXPECT_EQ(date[1] - date[0], 31);
+    EXPECT_EQ(date[2], -1);
+    const int32_t* time = fieldAt(*m_report, 4)->getLimits();
+    EXPECT_EQ(time[2], 0);
+    EXPECT_EQ(time[3], 6 * 3600 + 30 * 60);
+    const int32_t* dateTime = fieldAt(*m_report, 5)->getLimits();
+    EXPECT_EQ(dateTime[4], date[0]);
+    EXPECT_EQ(dateTime[5], 0);
+    EXPECT_EQ(dateTime[6], date[1]);
+    EXPECT_EQ(dateTime[7], 6 * 3600 + 30 * 60);
+}
+
+TEST_F(ConnectionParameterFields, TheDefaultValueAndEditMaskReachTheField)
+{
+    MemoryConnection* connection = makeConnection();
+    MemoryParameter* secret = addConnectionParameter(connection, u"Secret", 11, MemoryParameter::Options());
+    secret->setEditMask(u"Password");
+    VARIANT text = textValue(u"North;Region=South");
+    secret->setDefaultValue(text);
+    VariantClear(&text);
+    addConnectionParameter(connection, u"Plain", 11, MemoryParameter::Options());
+    ASSERT_EQ(m_report->buildConnectionParameterFields(connection), Status::Ok);
+    const RDPromptingVarFieldDefinition* field = fieldAt(*m_report, 0);
+    EXPECT_EQ(field->getEditMask(), CString(u"Password"));
+    ASSERT_EQ(field->getDefaultValues().size(), 1u);
+    EXPECT_EQ(field->getDefaultValues()[0].text, CString(u"North;Region=South"));
+    EXPECT_TRUE(fieldAt(*m_report, 1)->getEditMask().IsEmpty());
+    EXPECT_TRUE(fieldAt(*m_report, 1)->getDefaultValues().empty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // database record, and read back into a new data interface.
 #include "database/interface/DBDataInterface.h"
 
+#include "data/parameters/DSPromptingVarValue.h"
+
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -92,6 +94,8 @@ TEST_F(SavedSession, TablesAndLinksComeBackInOrderWithTheirAliases)
     EXPECT_TRUE(reopened->findTableByAlias(u"buyers"));
     ASSERT_EQ(reopened->getLinks().getSize(), 1);
     EXPECT_EQ(reopened->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
+    // Once read, the report's one connection is shared through the engine.
+    EXPECT_EQ(reopened->getSharedConnections().size(), 1u);
 }
 
 TEST_F(SavedSession, ARecordThatEndsAfterTheLinksLoadsWithoutHiddenTables)
@@ -152,13 +156,133 @@ TEST_F(SavedSession, WithoutTheSessionStreamNothingLoads)
     EXPECT_EQ(reopened->getNumberOfTables(), 0);
 }
 
-TEST_F(SavedSession, RememberedParameterValuesAreRefusedRatherThanLost)
+TEST_F(SavedSession, AValueOfAnotherKindThanTheDataSubsystemsIsRefusedRatherThanLost)
 {
     auto saved = create();
     auto* values = new DSPromptingVarInfo;
     values->add(new DBPromptingVarInfo(u"inner", new DSPromptingVarInfo));
     saved->addPromptingVarGroup(u"Orders", values);
     save(*saved, Status::FailedToSaveDatabaseInformation);
+}
+
+// Remembered values are read before the report's fields exist: each keeps
+// the id of its parameter field and the values as they were written.
+TEST_F(SavedSession, RememberedValuesComeBackByGroupWithTheirFieldIdsAndValues)
+{
+    const DBPromptingVarValueItem::RecordReader previous = DBPromptingVarValueItem::installRecordReader(nullptr);
+    DSPromptingVarValue::installRecordReader();
+    RDPromptingVarFieldDefinition year(nullptr, u"Year", 1400, 6);
+    RDPromptingVarFieldDefinition region(nullptr, u"Region", 1401, 11);
+    region.setEnableMultipleValues(1);
+    auto saved = create();
+    const auto groupOf = [](std::initializer_list<DSPromptingVarValue*> values) {
+        auto* list = new DSPromptingVarInfo;
+        for (DSPromptingVarValue* value : values)
+            list->add(value);
+        return list;
+    };
+    auto* yearValue = new DSPromptingVarValue(&year);
+    RDPromptingVarFieldDefinition::Value number;
+    number.isNull = false;
+    number.number = 2024;
+    ASSERT_EQ(yearValue->setValue(&number), Status::Ok);
+    auto* regionValue = new DSPromptingVarValue(&region);
+    RDPromptingVarFieldDefinition::Value text;
+    text.isNull = false;
+    for (const char16_t* name : {u"North", u"South;East=1"}) {
+        text.text = name;
+        ASSERT_EQ(regionValue->addValue(&text), Status::Ok);
+    }
+    // An unnamed group, as older reports hold, is read back as it was.
+    saved->addPromptingVarGroup(u"", groupOf({regionValue}));
+    saved->addPromptingVarGroup(u"Totals", groupOf({yearValue}));
+    const Bytes record = save(*saved);
+
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, record), Status::Ok);
+    const DBPromptingVarInfoList& groups = reopened->getPromptingVarGroups();
+    ASSERT_EQ(groups.getSize(), 2);
+    const auto* totals = static_cast<const DBPromptingVarInfo*>(groups.getAt(1));
+    EXPECT_EQ(totals->getName(), CString(u"Totals"));
+    ASSERT_EQ(totals->getValues().getSize(), 1);
+    const auto* readYear = dynamic_cast<const DSPromptingVarValue*>(totals->getValues().getAt(0));
+    ASSERT_TRUE(readYear);
+    EXPECT_EQ(readYear->getParameterFieldId(), 1400);
+    ASSERT_EQ(readYear->getNumberOfValues(), 1);
+    EXPECT_EQ(*readYear->getNthDiscreteValue(0), number);
+    const auto* unnamed = static_cast<const DBPromptingVarInfo*>(groups.getAt(0));
+    EXPECT_TRUE(unnamed->getName().IsEmpty());
+    const auto* readRegion = dynamic_cast<const DSPromptingVarValue*>(unnamed->getValues().getAt(0));
+    ASSERT_TRUE(readRegion);
+    EXPECT_EQ(readRegion->getParameterFieldId(), 1401);
+    ASSERT_EQ(readRegion->getNumberOfValues(), 2);
+    EXPECT_EQ(readRegion->getNthDiscreteValue(1)->text, CString(u"South;East=1"));
+    reopened.reset();
+    saved.reset();
+    DBPromptingVarValueItem::installRecordReader(previous);
+}
+
+TEST_F(SavedSession, WithoutTheDataSubsystemRememberedValuesCannotBeRead)
+{
+    const DBPromptingVarValueItem::RecordReader previous = DBPromptingVarValueItem::installRecordReader(nullptr);
+    RDPromptingVarFieldDefinition year(nullptr, u"Year", 1400, 6);
+    auto saved = create();
+    auto* values = new DSPromptingVarInfo;
+    values->add(new DSPromptingVarValue(&year));
+    saved->addPromptingVarGroup(u"Totals", values);
+    const Bytes record = save(*saved);
+    auto reopened = create();
+    EXPECT_EQ(load(*reopened, record), Status::FailedToLoadDatabaseInformation);
+    saved.reset();
+    DBPromptingVarValueItem::installRecordReader(previous);
+}
+
+TEST_F(SavedSession, WhatOlderReportsCarriedIsSavedAndReadAgain)
+{
+    auto saved = create();
+    ASSERT_EQ(saved->setLegacyLogonInfo(0, 3, u"server", u"user"), Status::Ok);
+    ASSERT_EQ(saved->setLegacyLogonInfo(2, -1, u"", u"last"), Status::Ok);
+    EXPECT_EQ(saved->setLegacyLogonInfo(3, 1, u"past", u"the end"), Status::InvalidArgument);
+    ClearCurrentError();
+    saved->setLegacyText(u"older");
+    saved->setLegacyValue(7);
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, save(*saved)), Status::Ok);
+    const struct {
+        int16_t value;
+        const char16_t* first;
+        const char16_t* second;
+    } expected[] = {{3, u"server", u"user"}, {0, u"", u""}, {-1, u"", u"last"}};
+    for (int32_t index = 0; index < 3; ++index) {
+        int16_t value = 0;
+        CString first;
+        CString second;
+        ASSERT_TRUE(reopened->getLegacyLogonInfo(index, value, first, second));
+        EXPECT_EQ(value, expected[index].value);
+        EXPECT_EQ(first, CString(expected[index].first));
+        EXPECT_EQ(second, CString(expected[index].second));
+    }
+    int16_t value = 0;
+    CString first;
+    CString second;
+    EXPECT_FALSE(reopened->getLegacyLogonInfo(3, value, first, second));
+    EXPECT_EQ(reopened->getLegacyText(), CString(u"older"));
+    EXPECT_EQ(reopened->getLegacyValue(), 7);
+}
+
+TEST_F(SavedSession, AConversionNameEnteredAgainTakesTheNewNumber)
+{
+    auto report = create();
+    uint32_t value = 0;
+    EXPECT_FALSE(report->findConversionName(u"Orders", value));
+    ASSERT_EQ(report->setConversionName(u"Orders", 4), Status::Ok);
+    ASSERT_EQ(report->setConversionName(u"Orders", 9), Status::Ok);
+    ASSERT_EQ(report->setConversionName(u"orders", 0xFFFFFFFFu), Status::Ok);
+    ASSERT_TRUE(report->findConversionName(u"Orders", value));
+    EXPECT_EQ(value, 9u);
+    ASSERT_TRUE(report->findConversionName(u"orders", value));
+    EXPECT_EQ(value, 0xFFFFFFFFu);
+    EXPECT_EQ(report->getDocument(), nullptr);
 }
 
 } // namespace

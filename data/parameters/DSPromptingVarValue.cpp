@@ -1,0 +1,341 @@
+#include "data/parameters/DSPromptingVarValue.h"
+
+#include "fields/definitions/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/records/CSRecordArchive.h"
+
+#include <new>
+#include <string>
+
+IMPLEMENT_DYNAMIC(DSPromptingVarValue, DBPromptingVarValueItem)
+
+namespace {
+
+// The record's first form holds one value with a two-byte size; the second
+// holds every item with two-byte sizes, the current one four-byte sizes.
+constexpr uint16_t SingleValueVersion = 0x0700;
+constexpr uint16_t ShortSizeVersion = 0x0701;
+constexpr uint16_t DefinitionStopTag = 101;
+constexpr uint8_t BothBoundsIncluded = DSPromptingVarValue::IncludeUpperBound | DSPromptingVarValue::IncludeLowerBound;
+
+// The field's option that makes its values ranges.
+bool takesRanges(const RDPromptingVarFieldDefinition* field)
+{
+    return field && (field->getRange() != 0 || field->getDiscreteAndRange() != 0);
+}
+
+} // namespace
+
+DSPromptingVarValue::DSPromptingVarValue(RDPromptingVarFieldDefinition* field)
+{
+    setFieldDefinition(field);
+}
+
+DSPromptingVarValue::DSPromptingVarValue(const DSPromptingVarValue& other)
+    : m_rangeFlag(other.m_rangeFlag), m_rangeFlags(other.m_rangeFlags), m_hasValue(other.m_hasValue),
+      m_pendingFieldId(other.m_pendingFieldId), m_pendingValueType(other.m_pendingValueType)
+{
+    if (other.m_field) {
+        m_field = other.m_field;
+        m_field->addDependent(this);
+    }
+    // Each value its own copy, a range of one shared value included.
+    for (const Held& value : other.m_values)
+        m_values.push_back(value ? std::make_shared<const Value>(*value) : Held());
+}
+
+DSPromptingVarValue::~DSPromptingVarValue()
+{
+    if (m_field)
+        m_field->removeDependent(this);
+}
+
+void DSPromptingVarValue::installRecordReader()
+{
+    DBPromptingVarValueItem::installRecordReader(makeFromRecord);
+}
+
+void DSPromptingVarValue::setFieldDefinition(RDPromptingVarFieldDefinition* field)
+{
+    if (takesRanges(field) && !m_rangeFlag)
+        clearValues();
+    if (field != m_field) {
+        if (m_field)
+            m_field->removeDependent(this);
+        m_field = field;
+        if (m_field)
+            m_field->addDependent(this);
+    }
+    m_rangeFlag = takesRanges(field) ? 1 : 0;
+    if (field) {
+        m_pendingFieldId = field->getNumber();
+        m_pendingValueType = field->getValueType();
+    }
+}
+
+void DSPromptingVarValue::dropField()
+{
+    if (m_field)
+        m_field->removeDependent(this);
+    m_field = nullptr;
+}
+
+void DSPromptingVarValue::clearValues()
+{
+    m_values.clear();
+    m_rangeFlags.clear();
+    m_hasValue = 0;
+}
+
+uint32_t DSPromptingVarValue::append(const Held& value)
+{
+    try {
+        m_values.push_back(value);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSPromptingVarValue::addValue(const Value* value)
+{
+    if (!m_field || !m_field->allowsMultipleValues())
+        clearValues();
+    m_hasValue = 1;
+    if (!value)
+        return Status::Ok;
+    Held held;
+    try {
+        held = std::make_shared<const Value>(*value);
+        if (m_rangeFlag)
+            m_rangeFlags.push_back(BothBoundsIncluded);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    if (const uint32_t status = append(held))
+        return status;
+    return m_rangeFlag ? append(held) : Status::Ok;
+}
+
+uint32_t DSPromptingVarValue::addRange(const Value* start, const Value* end, uint8_t flags)
+{
+    if (!m_rangeFlag)
+        return ReportError(Status::NotSupported);
+    if (!m_field || !m_field->allowsMultipleValues())
+        clearValues();
+    m_hasValue = 1;
+    try {
+        const Held first = start ? std::make_shared<const Value>(*start) : Held();
+        Held second = end ? std::make_shared<const Value>(*end) : Held();
+        if (start && end && *end == *start)
+            second = first;
+        m_rangeFlags.push_back(flags);
+        m_values.push_back(first);
+        m_values.push_back(second);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSPromptingVarValue::setValue(const Value* value)
+{
+    clearValues();
+    m_hasValue = 1;
+    return addValue(value);
+}
+
+const DSPromptingVarValue::Value* DSPromptingVarValue::getNthDiscreteValue(int32_t index) const
+{
+    if (m_rangeFlag || index < 0 || index >= static_cast<int32_t>(m_values.size()))
+        return nullptr;
+    return m_values[static_cast<size_t>(index)].get();
+}
+
+bool DSPromptingVarValue::getNthRange(int32_t index, const Value*& start, const Value*& end, uint8_t& flags) const
+{
+    start = end = nullptr;
+    flags = 0;
+    if (index < 0 || index >= getNumberOfRanges())
+        return false;
+    start = m_values[static_cast<size_t>(2 * index)].get();
+    end = m_values[static_cast<size_t>(2 * index + 1)].get();
+    flags = static_cast<size_t>(index) < m_rangeFlags.size() ? m_rangeFlags[static_cast<size_t>(index)] : 0;
+    return true;
+}
+
+bool DSPromptingVarValue::isNullValue() const
+{
+    return m_field && m_field->getEnableNullValue() != 0 && m_values.empty() && m_hasValue;
+}
+
+CString DSPromptingVarValue::getParameterFieldName() const
+{
+    return m_field ? m_field->getName() : CString();
+}
+
+uint16_t DSPromptingVarValue::getParameterFieldId() const
+{
+    return m_field ? m_field->getNumber() : m_pendingFieldId;
+}
+
+int32_t DSPromptingVarValue::valueType() const
+{
+    return m_field ? m_field->getValueType() : m_pendingValueType;
+}
+
+uint32_t DSPromptingVarValue::resolve(RDFieldManager* fields)
+{
+    RDPromptingVarFieldDefinition* field = fields ? fields->findPromptingVarFieldById(getParameterFieldId()) : nullptr;
+    if (!field)
+        return ReportError(Status::BadVersion);
+    // The values read stay as they were: values kept from before the
+    // field's kind changed are the data source's to judge.
+    const uint16_t rangeFlag = m_rangeFlag;
+    if (field != m_field) {
+        dropField();
+        m_field = field;
+        m_field->addDependent(this);
+    }
+    m_rangeFlag = rangeFlag;
+    return Status::Ok;
+}
+
+DBPromptingVarValueItem* DSPromptingVarValue::clone() const
+{
+    try {
+        return new DSPromptingVarValue(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool DSPromptingVarValue::matchesKey(const CString& key) const
+{
+    return key == CString::FromUtf8(std::to_string(getParameterFieldId()));
+}
+
+void DSPromptingVarValue::update(CSObject* sender, int32_t hint, void*)
+{
+    if (sender != m_field || !m_field)
+        return;
+    if (hint == 2 || hint == RDFieldDefinition::ValueTypeChangedHint
+        || hint == RDPromptingVarFieldDefinition::PromptingOptionChangedHint) {
+        dropField();
+        clearValues();
+    }
+}
+
+uint32_t DSPromptingVarValue::store(CSRecordArchive& archive)
+{
+    const int32_t type = valueType();
+    uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4);
+    if (status == Status::Ok)
+        status = archive.writeDword(getParameterFieldId());
+    if (status == Status::Ok)
+        status = archive.writePackedWord(type);
+    if (status == Status::Ok)
+        status = archive.writeWord(m_rangeFlag);
+    if (status == Status::Ok)
+        status = archive.writeWord(static_cast<uint16_t>(m_values.size()));
+    for (size_t index = 0; index < m_values.size() && status == Status::Ok; ++index)
+        status = RDPromptingVarFieldDefinition::writeValueRecord(archive, type,
+            m_values[index] ? *m_values[index] : Value());
+    if (status == Status::Ok)
+        status = archive.writeWord(static_cast<uint16_t>(m_rangeFlags.size()));
+    for (size_t index = 0; index < m_rangeFlags.size() && status == Status::Ok; ++index)
+        status = archive.writeByte(m_rangeFlags[index]);
+    if (status == Status::Ok)
+        status = archive.writeWord(0);
+    if (status == Status::Ok)
+        status = archive.writeWord(m_hasValue);
+    if (status == Status::Ok)
+        status = archive.endRecord();
+    return status;
+}
+
+uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
+{
+    uint16_t version = RecordVersion;
+    uint32_t length = 0;
+    if (const uint32_t status = archive.findRecord(RecordTag, version, DefinitionStopTag, length))
+        return status;
+    dropField();
+    clearValues();
+    m_rangeFlag = 0;
+    uint32_t fieldId = 0;
+    uint16_t type = 0;
+    uint32_t status = archive.readDword(fieldId);
+    if (status == Status::Ok)
+        status = archive.readPackedWord(type);
+    // A size on its own can never be trusted to skip a value of a type
+    // that has no stored form.
+    if (status == Status::Ok && (fieldId > 0xFFFF || RDPromptingVarFieldDefinition::getValueTypeLength(type) == 0))
+        status = ReportError(Status::InvalidTlvRecord);
+    m_pendingFieldId = static_cast<uint16_t>(fieldId);
+    m_pendingValueType = type;
+    const auto readValue = [&](bool longSize) -> uint32_t {
+        Value value;
+        if (const uint32_t read = RDPromptingVarFieldDefinition::readValueRecord(archive, type, longSize, value))
+            return read;
+        try {
+            m_values.push_back(value.isNull ? Held() : std::make_shared<const Value>(value));
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        return Status::Ok;
+    };
+    if (status == Status::Ok && version <= SingleValueVersion) {
+        status = readValue(false);
+    } else if (status == Status::Ok) {
+        const bool longSize = version > ShortSizeVersion;
+        uint16_t count = 0;
+        status = archive.readWord(m_rangeFlag);
+        if (status == Status::Ok)
+            status = archive.readWord(count);
+        for (uint16_t index = 0; index < count && status == Status::Ok; ++index)
+            status = readValue(longSize);
+        uint16_t flagCount = 0;
+        if (status == Status::Ok)
+            status = archive.readWord(flagCount);
+        for (uint16_t index = 0; index < flagCount && status == Status::Ok; ++index) {
+            uint8_t flag = 0;
+            status = archive.readByte(flag);
+            if (status == Status::Ok) {
+                try {
+                    m_rangeFlags.push_back(flag);
+                } catch (const std::bad_alloc&) {
+                    status = ReportError(Status::MemoryFull);
+                }
+            }
+        }
+        // The reserved word and has-value are read when present; has-value
+        // is set whatever was stored.
+        uint16_t ignored = 0;
+        if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
+            status = archive.readWord(ignored);
+        if (status == Status::Ok && archive.bytesLeftInRecord() > 0)
+            status = archive.readWord(ignored);
+    }
+    if (status == Status::Ok && m_rangeFlag && m_values.size() % 2 != 0)
+        status = ReportError(Status::InvalidTlvRecord);
+    m_hasValue = 1;
+    if (status == Status::Ok)
+        status = archive.endRecordRead();
+    return status;
+}
+
+uint32_t DSPromptingVarValue::makeFromRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made)
+{
+    made = nullptr;
+    auto* value = new (std::nothrow) DSPromptingVarValue;
+    if (!value)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = value->loadRecordDeferred(archive)) {
+        delete value;
+        return status;
+    }
+    made = value;
+    return Status::Ok;
+}

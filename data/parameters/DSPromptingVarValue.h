@@ -1,0 +1,97 @@
+#pragma once
+// The values given to one parameter field, kept apart from its definition:
+// discrete values, or ranges (start and end) with a byte of inclusion flags
+// each. Written as record 49; read back before the report's fields exist
+// (the field's id is kept) and bound to the field once they do.
+#include "database/interface/DBPromptingVarInfo.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DSPromptingVarValue : public DBPromptingVarValueItem {
+    DECLARE_DYNAMIC(DSPromptingVarValue)
+public:
+    using Value = RDPromptingVarFieldDefinition::Value;
+    static constexpr uint16_t RecordTag = 49;
+    static constexpr uint16_t RecordVersion = 0x0702;
+    // Range inclusion flags.
+    static constexpr uint8_t IncludeUpperBound = 1;
+    static constexpr uint8_t IncludeLowerBound = 2;
+    static constexpr uint8_t NoUpperBound = 4;
+    static constexpr uint8_t NoLowerBound = 8;
+
+    // Without values, for `field` (none: not bound).
+    explicit DSPromptingVarValue(RDPromptingVarFieldDefinition* field = nullptr);
+    // The same field, equal values (each its own copy), flags and has-value.
+    DSPromptingVarValue(const DSPromptingVarValue& other);
+    DSPromptingVarValue& operator=(const DSPromptingVarValue&) = delete;
+    ~DSPromptingVarValue() override;
+
+    // Makes the data interface read remembered values through this class.
+    static void installRecordReader();
+
+    RDPromptingVarFieldDefinition* getFieldDefinition() const { return m_field; }
+    // Ranges are kept when the field takes them; values held as discrete
+    // values go when the new field takes ranges.
+    void setFieldDefinition(RDPromptingVarFieldDefinition* field);
+
+    void clearValues();
+    // A null `value` is the null value: it sets has-value and adds nothing.
+    // A field without several values keeps only the last one; with ranges a
+    // value becomes the range [value, value], both ends included. 14594
+    // when memory runs out.
+    [[nodiscard]] uint32_t addValue(const Value* value);
+    // 14596 unless the values are held as ranges.
+    [[nodiscard]] uint32_t addRange(const Value* start, const Value* end, uint8_t flags);
+    // The value as the only one.
+    [[nodiscard]] uint32_t setValue(const Value* value);
+
+    bool holdsRanges() const { return m_rangeFlag != 0; }
+    bool hasValue() const { return m_hasValue != 0; }
+    int32_t getNumberOfValues() const { return holdsRanges() ? 0 : static_cast<int32_t>(m_values.size()); }
+    int32_t getNumberOfRanges() const { return holdsRanges() ? static_cast<int32_t>(m_values.size() / 2) : 0; }
+    // None when the values are ranges or `index` is past the end.
+    const Value* getNthDiscreteValue(int32_t index) const;
+    // False (and nothing) past the last range.
+    bool getNthRange(int32_t index, const Value*& start, const Value*& end, uint8_t& flags) const;
+    // The field allows null, no value is held and has-value is set.
+    bool isNullValue() const;
+
+    CString getParameterFieldName() const override;
+    uint16_t getParameterFieldId() const override;
+    // Finds the field of the kept id among `fields`' parameters and holds
+    // the values read for it; 14598 when there is none.
+    [[nodiscard]] uint32_t resolve(RDFieldManager* fields) override;
+    DBPromptingVarValueItem* clone() const override;
+    // The key is the field's id in decimal.
+    bool matchesKey(const CString& key) const override;
+    // The field destroyed (2), retyped (4) or given other options (1065):
+    // it is let go and the values with it.
+    void update(CSObject* sender, int32_t hint, void* data) override;
+
+    // Record 49: field id, value type, range flag, the values, the flag
+    // bytes, a reserved word and has-value.
+    [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
+    // Reads record 49 (up to version 0x0702) without binding it: the field
+    // id and the values wait for resolve.
+    [[nodiscard]] uint32_t loadRecordDeferred(CSRecordArchive& archive);
+
+private:
+    using Held = std::shared_ptr<const Value>;
+    [[nodiscard]] static uint32_t makeFromRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made);
+    [[nodiscard]] uint32_t append(const Held& value);
+    void dropField();
+    int32_t valueType() const;
+
+    RDPromptingVarFieldDefinition* m_field = nullptr;
+    // A range whose two ends were given as one value holds it twice.
+    std::vector<Held> m_values;
+    uint16_t m_rangeFlag = 0;
+    std::vector<uint8_t> m_rangeFlags;
+    uint16_t m_hasValue = 0;
+    // Read from a record, until resolve finds the field.
+    uint16_t m_pendingFieldId = 0;
+    int32_t m_pendingValueType = 0;
+};
