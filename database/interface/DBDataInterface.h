@@ -565,12 +565,6 @@ public:
     // Whether an input parameter of `table` has a parameter field in the
     // report.
     bool tableHasParameterFields(const DBDatabaseTable& table) const;
-    // Completes a command table added on one of the report's connections:
-    // the table joins the report. `values` describes its input parameters,
-    // `prompt` tells whether their values may be asked for.
-    [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
-        const CString& groupName);
-
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names
@@ -638,20 +632,6 @@ public:
     // ---- the query's view (DBDatabaseQuery) ----
     // Whether the data source asked the engine's current job to stop.
     bool isProcessingDone() const { return m_processingDone != 0; }
-    // The logon entry `index` (0 to 2) carried over from older reports.
-    void getLegacyLogonInfo(int32_t index, int16_t& value, CString& first, CString& second) const
-    {
-        const LegacyLogonInfo& info = m_legacyLogonInfo[index];
-        value = info.value;
-        first = info.first;
-        second = info.second;
-    }
-    void setLegacyLogonInfo(int32_t index, int16_t value, const CString& first, const CString& second)
-    {
-        m_legacyLogonInfo[index] = LegacyLogonInfo{value, first, second};
-    }
-    int16_t getLegacyValue() const { return m_legacyValue; }
-    void setLegacyValue(int16_t value) { m_legacyValue = value; }
 
 protected:
     // The refusal of a change while the engine's work is waited for: 31868

@@ -105,7 +105,8 @@ uint32_t DBDatabaseQuery::copyOptions()
         int16_t flag = 0;
         CString first;
         CString second;
-        m_owner->getLegacyLogonInfo(index, flag, first, second);
+        if (!m_owner->getLegacyLogonInfo(index, flag, first, second))
+            continue;
         const LogonEntrySetters& entry = LogonEntries[index];
         if (flag)
             result = (override.get()->*entry.flag)(VARIANT_TRUE);

@@ -10,20 +10,13 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/database/NamedPromptingValue.h"
 
 #include <memory>
 
 namespace {
 
-class NamedValue : public DBPromptingVarValueItem {
-public:
-    explicit NamedValue(const CString& field) : m_field(field) {}
-    CString getParameterFieldName() const override { return m_field; }
-    bool matchesKey(const CString& key) const override { return key.CompareNoCase(m_field) == 0; }
-
-private:
-    CString m_field;
-};
+using databasetest::NamedValue;
 
 VARIANT number(LONG value)
 {

@@ -66,8 +66,8 @@ protected:
         ASSERT_EQ(saved->addTable(customers), Status::Ok);
         ASSERT_EQ(saved->addLink(link.get()), Status::Ok);
         ASSERT_EQ(saved->addHiddenTable(connection->addTableNamed(u"Hidden")), Status::Ok);
-        saved->setLegacyLogonInfo(0, 1, u"server", u"base");
-        saved->setLegacyLogonInfo(2, 1, u"", u"third");
+        ASSERT_EQ(saved->setLegacyLogonInfo(0, 1, u"server", u"base"), Status::Ok);
+        ASSERT_EQ(saved->setLegacyLogonInfo(2, 1, u"", u"third"), Status::Ok);
         saved->setLegacyValue(3);
         auto* file = new CSMemFile(1 << 12);
         CSRecordArchive archive(file, 0x700, 0);
@@ -126,7 +126,7 @@ TEST_F(DatabaseRecordReading, ARecordCutAtEveryLengthLoadsWhereAGroupEndsAndIsRe
         CString first;
         CString second;
         int16_t value = 0;
-        report->getLegacyLogonInfo(0, value, first, second);
+        ASSERT_TRUE(report->getLegacyLogonInfo(0, value, first, second));
         if (length > requiredFields && length < beforeGroups && status == Status::Ok) {
             // Only where the logon entries end, before the legacy text.
             EXPECT_FALSE(legacyTextAlone) << "a second place inside the entries loaded: " << length;

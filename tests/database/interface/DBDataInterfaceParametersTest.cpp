@@ -8,24 +8,13 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
+#include "tests/database/NamedPromptingValue.h"
 
 #include <memory>
 
 namespace {
 
-// A remembered value of the parameter field it names.
-class NamedValue : public DBPromptingVarValueItem {
-public:
-    explicit NamedValue(const CString& field) : m_field(field) {}
-    CString getParameterFieldName() const override { return m_field; }
-    uint16_t getParameterFieldId() const override { return 0; }
-    uint32_t resolve(RDFieldManager*) override { return Status::Ok; }
-    DBPromptingVarValueItem* clone() const override { return new NamedValue(m_field); }
-    bool matchesKey(const CString& key) const override { return key.CompareNoCase(m_field) == 0; }
-
-private:
-    CString m_field;
-};
+using databasetest::NamedValue;
 
 DSPromptingVarInfo* valuesOf(std::initializer_list<const char16_t*> fields)
 {
