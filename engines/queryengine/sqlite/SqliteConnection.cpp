@@ -11,8 +11,6 @@
 
 #include <filesystem>
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 VARIANT textValue(const std::u16string& text)
@@ -133,7 +131,7 @@ SqliteConnection* AsSqliteConnection(IUnknown* connection)
 
 HRESULT SqliteConnection::fail(HRESULT result, const std::u16string& text) const
 {
-    return FailWithText(result, text);
+    return FailWithSourceText(result, u"lmdb_sqlite", text);
 }
 
 HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIANT& value)

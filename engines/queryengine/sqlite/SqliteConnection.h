@@ -7,7 +7,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ inline constexpr const char16_t* ReadOnly = u"Read Only";
 } // namespace SqliteLogonNames
 
 class SqliteConnection final
-    : public SqliteObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
 public:
     static constexpr const char16_t* DriverName = u"lmdb_sqlite.dll";
 

@@ -10,8 +10,6 @@
 
 #include <mutex>
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 class SqliteEngineFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {

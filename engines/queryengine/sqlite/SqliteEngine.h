@@ -5,12 +5,12 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 class SqliteCollection;
 class SqliteConnection;
 
-class SqliteEngine final : public SqliteObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class SqliteEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
 public:
     static SqliteEngine* create();
 

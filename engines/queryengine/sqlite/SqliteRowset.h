@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class SqliteConnection;
 class SqliteDatabase;
 struct SqliteQueryText;
 
-class SqliteRowset final : public SqliteObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
+class SqliteRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
                                ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
 public:
     // Prepares `text` on its connection's database and binds its values

@@ -102,41 +102,10 @@ HRESULT SqliteSessionWriter::setStream(IStream* stream)
     return S_OK;
 }
 
-HRESULT SqliteSessionWriter::addObject(IUnknown* object)
-{
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    if (!asked || (!asTable(object) && !asLink(object) && !asQuery(object)))
-        return E_INVALIDARG;
-    for (const QERef<IDispatch>& written : m_objects)
-        if (written.get() == asked.get())
-            return S_OK;
-    m_objects.push_back(std::move(asked));
-    return S_OK;
-}
-
 HRESULT SqliteSessionWriter::writeObjects(const VARIANT& objects, LONG, LONG)
 {
-    if (objects.vt == VT_DISPATCH || objects.vt == VT_UNKNOWN)
-        return addObject(objects.punkVal);
-    const VARTYPE element = objects.vt & VT_TYPEMASK;
-    if (!(objects.vt & VT_ARRAY) || !objects.parray || SafeArrayGetDim(objects.parray) != 1
-        || (element != VT_DISPATCH && element != VT_UNKNOWN))
-        return E_INVALIDARG;
-    LONG lower = 0;
-    LONG upper = -1;
-    SafeArrayGetLBound(objects.parray, 1, &lower);
-    SafeArrayGetUBound(objects.parray, 1, &upper);
-    for (LONG index = lower; index <= upper; ++index) {
-        IUnknown* object = nullptr;
-        if (FAILED(SafeArrayGetElement(objects.parray, &index, &object)))
-            return E_INVALIDARG;
-        const HRESULT result = addObject(object);
-        if (object)
-            object->Release();
-        if (FAILED(result))
-            return result;
-    }
-    return S_OK;
+    return m_objects.addAll(
+        objects, [](IUnknown* object) { return asTable(object) || asLink(object) || asQuery(object); });
 }
 
 HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQueries) const
@@ -190,7 +159,7 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
                 return S_OK;
         return E_INVALIDARG;
     };
-    for (const QERef<IDispatch>& object : m_objects) {
+    for (const QERef<IDispatch>& object : m_objects.objects()) {
         if (asQuery(object.get())) {
             if (withoutQueries)
                 continue;
@@ -248,7 +217,7 @@ HRESULT SqliteSessionWriter::writeXml() const
         file.write("  <link" + attribute("fromTable", link.fromTable) + attribute("fromColumn", link.fromColumn)
             + attribute("toTable", link.toTable) + attribute("toColumn", link.toColumn)
             + attribute("comparison", link.comparison) + attribute("type", link.linkType) + "/>\n");
-    for (const QERef<IDispatch>& object : m_objects) {
+    for (const QERef<IDispatch>& object : m_objects.objects()) {
         SqliteQuery* query = asQuery(object.get());
         if (!query)
             continue;
@@ -279,16 +248,7 @@ HRESULT SqliteSessionWriter::close()
 
 HRESULT SqliteSessionWriter::getObjectId(IDispatch* object, LONG* id)
 {
-    if (!id)
-        return E_POINTER;
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    for (size_t index = 0; index < m_objects.size(); ++index) {
-        if (asked && m_objects[index].get() == asked.get()) {
-            *id = static_cast<LONG>(index + 1);
-            return S_OK;
-        }
-    }
-    return E_INVALIDARG;
+    return m_objects.numberOf(object, id);
 }
 
 SqliteSessionReader* SqliteSessionReader::create(SqliteEngine* engine, const SqliteSessionLimits& limits)
@@ -404,20 +364,14 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     }
     for (const SqliteSessionImage::Object& entry : image.objects) {
         if (entry.kind == SqliteSessionImage::TableObject)
-            m_objects.emplace_back(static_cast<IQETable*>(tables[entry.index].get()));
+            m_objects.append(QERef<IDispatch>(static_cast<IQETable*>(tables[entry.index].get())));
         else
-            m_objects.emplace_back(static_cast<IQELink*>(links[entry.index].get()));
+            m_objects.append(QERef<IDispatch>(static_cast<IQELink*>(links[entry.index].get())));
     }
     return S_OK;
 }
 
 HRESULT SqliteSessionReader::getObject(LONG id, IDispatch** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (id < 1 || static_cast<size_t>(id) > m_objects.size())
-        return DISP_E_BADINDEX;
-    *object = m_objects[static_cast<size_t>(id) - 1].handOut();
-    return S_OK;
+    return m_objects.handOut(id, object);
 }
