@@ -1,9 +1,13 @@
 #pragma once
-// A connection of the SQLite engine to one database file through the
-// lmdb_sqlite driver. Its logon properties name the file ("Database") and
-// whether it opens read-only ("Read Only", the default); the connection text
-// is the same pairs as "Name=Value;" text, a value in braces when it holds
-// ";" (with "}}" for "}").
+// A connection of the engine through the driver it names: lmdb_sqlite (the
+// default) to one database file, or lmdb_odbc to an ODBC data source. For
+// SQLite its logon properties name the file ("Database") and whether it
+// opens read-only ("Read Only", the default); for ODBC they are the pairs of
+// the ODBC connection text ("DSN" or "Driver", "Database", "UID", "PWD", …,
+// and "Read Only"), given to the driver manager escaped as
+// OdbcConnectionText.h says. The connection text is the same pairs as
+// "Name=Value;" text, a value in braces when it holds ";" (with "}}" for
+// "}"); secret properties are never part of it.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -11,9 +15,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QEDriverDatabase;
 class SqliteCollection;
-class SqliteDatabase;
 class SqliteEngine;
 
 namespace SqliteLogonNames {
@@ -25,22 +31,27 @@ class SqliteConnection final
     : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
 public:
     static constexpr const char16_t* DriverName = u"lmdb_sqlite.dll";
+    static constexpr const char16_t* OdbcDriverName = u"lmdb_odbc.dll";
 
     static SqliteConnection* create(SqliteEngine* engine);
 
     HRESULT getEngine(IQEEngine** engine) override;
     HRESULT getDriverName(BSTR* name) override;
-    // Only the SQLite driver: E_INVALIDARG for any other name.
+    // lmdb_sqlite or lmdb_odbc (with or without ".dll" or ".so"):
+    // E_INVALIDARG for any other name. A change of driver disconnects.
     HRESULT setDriverName(LPCOLESTR name) override;
     HRESULT getServerType(BSTR* text) override;
-    // The database file's path.
+    // The database file's path; for ODBC the "Database" property, else the
+    // "DSN".
     HRESULT getServerText(BSTR* text) override;
     HRESULT getLogonProperties(IQECollection** properties) override;
     HRESULT getConnectionText(BSTR* text) override;
     // E_INVALIDARG for text that is not "Name=Value" pairs.
     HRESULT putConnectionText(LPCOLESTR text) override;
-    // Opens the file; QE_E_LOGON_REQUIRED (with SQLite's text as the error
-    // information) when it is missing or no database.
+    // Opens the file or connects to the data source; QE_E_LOGON_REQUIRED
+    // (with the driver's text as the error information) when it is missing,
+    // no database or refuses the logon, QE_E_DRIVER_MISSING when the ODBC
+    // driver manager knows no such source or driver.
     HRESULT connect(LONG mode) override;
     HRESULT disconnect() override;
     HRESULT getState(LONG* state) override;
@@ -49,7 +60,8 @@ public:
     // on every call; QE_E_LOGON_REQUIRED while not connected.
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
-    // "Quote Prefix", "Can Show Sql Query" and the link-ordering answers.
+    // "Quote Prefix" (the driver's identifier quote), "Can Show Sql Query"
+    // and the link-ordering answers.
     HRESULT getCapabilities(IQECollection** capabilities) override;
     HRESULT addDataObjectTable(const VARIANT& object, LONG kind, const VARIANT& options,
         IQEDataObjectTable** table) override;
@@ -73,11 +85,20 @@ public:
 
     void detachEngine() { m_engine = nullptr; }
     // The open database; QE_E_LOGON_REQUIRED while not connected.
-    HRESULT database(std::shared_ptr<SqliteDatabase>& database) const;
+    HRESULT database(std::shared_ptr<QEDriverDatabase>& database) const;
     std::u16string databasePath() const;
     bool isReadOnly() const;
-    // What tells two connections to the same file apart.
+    bool isOdbc() const { return m_odbc; }
+    // The driver's name without suffix: "lmdb_sqlite" or "lmdb_odbc".
+    std::u16string driverBaseName() const;
+    // What tells two connections to the same file or data source apart.
     std::u16string identity() const;
+    // `name` quoted as the open database's SQL quotes it (double quotes
+    // while not connected).
+    std::u16string quoteIdentifier(const std::u16string& name) const;
+    // The marker of the `number`-th (from 1) parameter of a statement: "?n"
+    // for SQLite, "?" for ODBC, whose markers are numbered by their place.
+    std::u16string parameterMarker(size_t number) const;
     // Leaves `text` as the thread's error information and returns `result`.
     HRESULT fail(HRESULT result, const std::u16string& text) const;
     // Sets a logon property, making it when it is missing.
@@ -91,8 +112,16 @@ private:
     SqliteEngine* m_engine;
     QERef<SqliteCollection> m_logonProperties;
     std::u16string m_reportLocation;
-    std::shared_ptr<SqliteDatabase> m_database;
+    HRESULT connectOdbc();
+    // The logon properties as the ODBC connection text's pairs, secret ones
+    // included, "Read Only" left out.
+    std::vector<std::pair<std::u16string, std::u16string>> odbcPairs() const;
+
+    std::shared_ptr<QEDriverDatabase> m_database;
+    bool m_odbc = false;
     bool m_openedReadOnly = true;
+    // What the open database was opened with.
+    std::u16string m_openedWith;
 };
 
 // The SQLite connection behind `connection`, or null for another kind.

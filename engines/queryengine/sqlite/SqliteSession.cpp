@@ -121,6 +121,7 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
         SqliteSessionImage::Connection entry;
         entry.path = connection->databasePath();
         entry.readOnly = connection->isReadOnly();
+        entry.driver = connection->isOdbc() ? SqliteSessionImage::OdbcDriver : SqliteSessionImage::SqliteDriver;
         (void)keptProperties(*connection, entry.properties);
         image.connections.push_back(std::move(entry));
         return static_cast<uint32_t>(connections.size() - 1);
@@ -198,7 +199,9 @@ HRESULT SqliteSessionWriter::writeXml() const
         return result;
     file.write("<session>\n");
     for (const SqliteSessionImage::Connection& connection : written.connections) {
-        file.write("  <connection" + attribute("database", connection.path)
+        file.write("  <connection"
+            + attribute("driver", connection.driver == SqliteSessionImage::OdbcDriver ? u"lmdb_odbc" : u"lmdb_sqlite")
+            + attribute("database", connection.path)
             + attribute("readOnly", connection.readOnly ? 1 : 0) + ">\n");
         for (const auto& [name, value] : connection.properties)
             file.write("    <property" + attribute("name", name) + attribute("value", value) + "/>\n");
@@ -301,11 +304,15 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     std::vector<QERef<SqliteConnection>> connections;
     for (const SqliteSessionImage::Connection& entry : image.connections) {
         auto connection = QERef<SqliteConnection>(m_engine->addConnection());
+        HRESULT result = entry.driver == SqliteSessionImage::OdbcDriver
+            ? connection->setDriverName(SqliteConnection::OdbcDriverName)
+            : S_OK;
         VARIANT value;
         VariantInit(&value);
         value.vt = VT_BSTR;
         value.bstrVal = SysAllocStringLen(entry.path.data(), static_cast<UINT>(entry.path.size()));
-        HRESULT result = value.bstrVal ? connection->setLogonValue(SqliteLogonNames::Database, value) : E_OUTOFMEMORY;
+        if (SUCCEEDED(result))
+            result = value.bstrVal ? connection->setLogonValue(SqliteLogonNames::Database, value) : E_OUTOFMEMORY;
         VariantClear(&value);
         value.vt = VT_BOOL;
         value.boolVal = entry.readOnly ? VARIANT_TRUE : VARIANT_FALSE;
