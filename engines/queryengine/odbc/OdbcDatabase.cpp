@@ -92,12 +92,20 @@ HRESULT OdbcDatabase::open(const std::u16string& text, bool writable, std::share
         static_cast<SQLSMALLINT>(std::min<size_t>(connectionText.size(), 32767)), nullptr, 0, &length,
         SQL_DRIVER_NOPROMPT);
     if (!OdbcSucceeded(result)) {
-        std::u16string state;
-        failure = OdbcDiagnostic(SQL_HANDLE_DBC, handles->connection, &state);
+        std::vector<std::u16string> states;
+        failure = OdbcDiagnostic(SQL_HANDLE_DBC, handles->connection, &states);
         if (failure.empty())
             failure = u"The ODBC data source refused the connection.";
-        // IM002: no such data source or driver; IM003: the driver cannot be loaded.
-        return state == u"IM002" || state == u"IM003" ? QE_E_DRIVER_MISSING : QE_E_LOGON_REQUIRED;
+        // IM002: no such data source or driver; IM003: the driver cannot be
+        // loaded. A driver manager that finds no driver library to load says
+        // so with nothing but general warnings (01000): no driver answered.
+        bool driverAnswered = false;
+        for (const std::u16string& state : states) {
+            if (state == u"IM002" || state == u"IM003")
+                return QE_E_DRIVER_MISSING;
+            driverAnswered = driverAnswered || state != u"01000";
+        }
+        return driverAnswered || states.empty() ? QE_E_LOGON_REQUIRED : QE_E_DRIVER_MISSING;
     }
     handles->connected = true;
     database.reset(new OdbcDatabase(std::move(handles)));

@@ -2,20 +2,24 @@
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16 units");
 
-std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::u16string* state)
+std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::vector<std::u16string>* states)
 {
-    SQLWCHAR sqlState[6] = {};
-    SQLINTEGER native = 0;
-    SQLWCHAR message[1024] = {};
-    SQLSMALLINT length = 0;
-    if (handle == SQL_NULL_HANDLE
-        || !OdbcSucceeded(SQLGetDiagRecW(type, handle, 1, sqlState, &native, message, 1024, &length)))
-        return {};
-    const std::u16string code(reinterpret_cast<const char16_t*>(sqlState));
-    if (state)
-        *state = code;
-    const auto units = static_cast<size_t>(length < 0 ? 0 : (length > 1023 ? 1023 : length));
-    return u"[" + code + u"] " + std::u16string(reinterpret_cast<const char16_t*>(message), units);
+    std::u16string text;
+    for (SQLSMALLINT record = 1; handle != SQL_NULL_HANDLE && record <= 4; ++record) {
+        SQLWCHAR sqlState[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[1024] = {};
+        SQLSMALLINT length = 0;
+        if (!OdbcSucceeded(SQLGetDiagRecW(type, handle, record, sqlState, &native, message, 1024, &length)))
+            break;
+        const std::u16string code(reinterpret_cast<const char16_t*>(sqlState));
+        if (states)
+            states->push_back(code);
+        const auto units = static_cast<size_t>(length < 0 ? 0 : (length > 1023 ? 1023 : length));
+        text += (text.empty() ? u"[" : u"\n[") + code + u"] "
+            + std::u16string(reinterpret_cast<const char16_t*>(message), units);
+    }
+    return text;
 }
 
 OdbcHandles::~OdbcHandles()

@@ -4,10 +4,12 @@
 #include "engines/queryengine/odbc/OdbcApi.h"
 
 #include <string>
+#include <vector>
 
-// The driver manager's text of the first diagnostic record of `handle`
-// ("[SQLSTATE] message"), empty when it has none; its SQLSTATE in `state`.
-std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::u16string* state = nullptr);
+// The driver manager's text of the diagnostic records of `handle`
+// ("[SQLSTATE] message", one a line, at most four), empty when it has none;
+// the SQLSTATE of each in `states`.
+std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::vector<std::u16string>* states = nullptr);
 
 // An environment and one connection of it.
 class OdbcHandles {

@@ -162,10 +162,10 @@ HRESULT OdbcStatement::step(bool& row)
     if (fetched == SQL_NO_DATA)
         return S_OK;
     if (!OdbcSucceeded(fetched)) {
-        std::u16string state;
-        m_lastError = OdbcDiagnostic(SQL_HANDLE_STMT, m_handle.get(), &state);
+        std::vector<std::u16string> states;
+        m_lastError = OdbcDiagnostic(SQL_HANDLE_STMT, m_handle.get(), &states);
         // HY008: the statement was cancelled.
-        return state == u"HY008" ? E_ABORT : E_FAIL;
+        return !states.empty() && states.front() == u"HY008" ? E_ABORT : E_FAIL;
     }
     if (const HRESULT result = fetchCells(); FAILED(result))
         return result;
