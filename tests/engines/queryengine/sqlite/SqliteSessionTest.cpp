@@ -357,3 +357,37 @@ TEST_F(SqliteSessionTest, ALinkWithAnUnknownOperatorMakesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SqliteSessionRecordTest, EachConnectionKeepsItsDriverAndTheFirstVersionMeansSqlite)
+{
+    SqliteSessionImage image;
+    image.connections.push_back({u"db", true, SqliteSessionImage::OdbcDriver, {}});
+    std::vector<uint8_t> bytes = EncodeSqliteSession(image);
+    // "LQES", version, reserved, the count, the path (length and units), read-only.
+    const size_t driverAt = 4 + 2 + 2 + 4 + 4 + 2 * 2 + 1;
+    ASSERT_GT(bytes.size(), driverAt);
+    ASSERT_EQ(bytes[driverAt], SqliteSessionImage::OdbcDriver);
+    SqliteSessionImage decoded;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), decoded), S_OK);
+    ASSERT_EQ(decoded.connections.size(), 1u);
+    EXPECT_EQ(decoded.connections[0].driver, SqliteSessionImage::OdbcDriver);
+
+    std::vector<uint8_t> unknown = bytes;
+    unknown[driverAt] = 2;
+    EXPECT_EQ(DecodeSqliteSession(unknown.data(), unknown.size(), decoded), E_FAIL);
+
+    std::vector<uint8_t> first = bytes;
+    first[4] = 1;
+    first.erase(first.begin() + static_cast<std::ptrdiff_t>(driverAt));
+    ASSERT_EQ(DecodeSqliteSession(first.data(), first.size(), decoded), S_OK);
+    EXPECT_EQ(decoded.connections[0].driver, SqliteSessionImage::SqliteDriver);
+    EXPECT_EQ(decoded.connections[0].path, u"db");
+
+    std::vector<uint8_t> later = bytes;
+    later[4] = 3;
+    EXPECT_EQ(DecodeSqliteSession(later.data(), later.size(), decoded), E_FAIL);
+}
+
+} // namespace
