@@ -1,26 +1,15 @@
 #pragma once
-// What the tests of the ODBC driver share: the connection text of the
-// private PostgreSQL server that scripts/private-postgres starts (absent
-// when no server runs, and the tests that need one skip), and the rows the
-// data source itself gives for a statement, read straight through the ODBC
-// driver manager.
+// What the tests of the ODBC driver share: the private server's connection
+// text (OdbcTestServer.h), and the rows the data source itself gives for a
+// statement, read straight through the ODBC driver manager.
 #include "engines/queryengine/odbc/OdbcApi.h"
 #include "platform/base/Utf.h"
+#include "tests/engines/queryengine/odbc/OdbcTestServer.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace odbctest {
-
-inline std::optional<std::u16string> serverConnectionText()
-{
-    const char* text = std::getenv("LUMORA_TEST_ODBC");
-    if (!text || !*text)
-        return std::nullopt;
-    return FromUtf8(text);
-}
 
 // A value as the source gives it: its text (numbers in the source's form)
 // and the ODBC SQL type of its column.
