@@ -56,8 +56,9 @@ public:
     HRESULT disconnect() override;
     HRESULT getState(LONG* state) override;
     HRESULT getSqlQueryInfo(LONG* first, LONG* second) override;
-    // The tables and views of the file, each under its own name, made anew
-    // on every call; QE_E_LOGON_REQUIRED while not connected.
+    // The tables and views of the file or data source, each under its own
+    // name, made anew on every call; QE_E_LOGON_REQUIRED while not
+    // connected.
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
     // "Quote Prefix" (the driver's identifier quote), "Can Show Sql Query"
@@ -67,10 +68,10 @@ public:
         IQEDataObjectTable** table) override;
     HRESULT rebuildTables(LONG* first, LONG* second) override;
     // A new report table `name` under `alias` (the name when empty); the
-    // location texts are not used, the file being the connection's. Kind 1
-    // (or 0) is a table of the file (DISP_E_BADINDEX when it has none of
-    // that name), kind 7 a command table whose SELECT setCommandText gives;
-    // E_INVALIDARG for other kinds.
+    // location texts are not used, the database being the connection's.
+    // Kind 1 (or 0) is a table of the database (DISP_E_BADINDEX when it has
+    // none of that name), kind 7 a command table whose SELECT
+    // setCommandText gives; E_INVALIDARG for other kinds.
     HRESULT addTable(LPCOLESTR location, LPCOLESTR subLocation, LPCOLESTR name, LPCOLESTR alias, LONG kind,
         SHORT value, IQETable** table) override;
     HRESULT setReportLocation(LPCOLESTR path) override;
