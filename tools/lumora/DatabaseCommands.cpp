@@ -29,13 +29,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 const char* const DatabaseCommandsHelp =
     "  add-table REPORT DATABASE TABLE...\n"
     "                  add the tables of the SQLite file DATABASE (or the\n"
     "                  connection text DATABASE, NAME=VALUE;...) to the report\n"
-    "                  REPORT, linked by their foreign keys, and save it\n"
+    "                  REPORT, linked by their foreign keys, and save it;\n"
+    "                  DATABASE odbc:TEXT takes the tables of an ODBC data\n"
+    "                  source, TEXT its ODBC connection text (for example\n"
+    "                  odbc:DSN=sales;UID=reader or\n"
+    "                  odbc:Driver={PostgreSQL Unicode};Servername=...;\n"
+    "                  Database=...); a password in it is not saved\n"
     "  tables REPORT   print the report's connections, tables with their\n"
     "                  fields, and links\n"
     "  query REPORT [--limit N]\n"
@@ -73,9 +79,24 @@ std::string utf8(const CString& text)
     return text.ToUtf8();
 }
 
+std::string utf8(BSTR text)
+{
+    return ToUtf8(std::u16string_view(text ? text : u"", SysStringLen(text)));
+}
+
+// What names an ODBC data source as the DATABASE argument.
+constexpr std::string_view OdbcPrefix = "odbc:";
+
+bool namesOdbcSource(const std::string& database)
+{
+    return database.compare(0, OdbcPrefix.size(), OdbcPrefix) == 0;
+}
+
 // A value in braces, "}" doubled, so that any path fits a connection text.
 std::u16string connectionTextOf(const std::string& database)
 {
+    if (namesOdbcSource(database))
+        return FromUtf8(database.substr(OdbcPrefix.size()));
     if (database.find('=') != std::string::npos)
         return FromUtf8(database);
     std::error_code failure;
@@ -90,14 +111,32 @@ std::u16string connectionTextOf(const std::string& database)
     return u"Database={" + braced + u"}";
 }
 
+// How a failure names the DATABASE argument: an ODBC source by its
+// connection text without its secrets, as the engine gives it.
+std::string databaseLabel(const std::string& database, IQEConnection* connection)
+{
+    BSTR text = nullptr;
+    if (!namesOdbcSource(database))
+        return database;
+    if (!connection || FAILED(connection->getConnectionText(&text)))
+        return std::string(OdbcPrefix);
+    const std::string label = std::string(OdbcPrefix) + utf8(text);
+    SysFreeString(text);
+    return label;
+}
+
 } // namespace
 
-uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection)
+uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef<IQEConnection>& connection,
+    std::string& label)
 {
     QERef<IQEConnection> made;
     HRESULT result = engine->newConnection(made.out());
+    if (SUCCEEDED(result) && namesOdbcSource(database))
+        result = made->setDriverName(u"lmdb_odbc.dll");
     if (SUCCEEDED(result))
         result = made->putConnectionText(connectionTextOf(database).c_str());
+    label = databaseLabel(database, made.get());
     if (SUCCEEDED(result))
         result = engine->findMatchingConnection(made.get(), 1, connection.out());
     if (SUCCEEDED(result) && !connection)
@@ -144,8 +183,9 @@ int addTables(const std::string& file, const std::string& database, const std::v
         return 1;
     }
     QERef<IQEConnection> connection;
-    if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection)) {
-        ReportHostFailure(database, status);
+    std::string label;
+    if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection, label)) {
+        ReportHostFailure(label, status);
         return 1;
     }
     for (const std::string& name : names) {

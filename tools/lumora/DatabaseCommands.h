@@ -35,7 +35,8 @@ public:
 // failures are written to the standard error.
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output);
 // A connected engine connection to the SQLite file `database` (or the
-// connection text DATABASE, NAME=VALUE;...): the engine's earlier one to
-// the same database when there is one, so that tables share it.
+// connection text NAME=VALUE;..., or an ODBC source as odbc:TEXT): the
+// engine's earlier one to the same database when there is one, so that
+// tables share it. `label` names the database in failures, without secrets.
 [[nodiscard]] uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database,
-    QERef<IQEConnection>& connection);
+    QERef<IQEConnection>& connection, std::string& label);

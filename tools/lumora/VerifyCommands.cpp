@@ -168,8 +168,9 @@ int setLocation(const std::string& file, const std::string& database)
     QERef<IQEEngine> engine;
     report.data->getEngineSession(engine);
     QERef<IQEConnection> target;
-    if (const uint32_t status = engine ? ConnectToDatabase(engine.get(), database, target) : 14596) {
-        ReportHostFailure(database, status);
+    std::string label = database;
+    if (const uint32_t status = engine ? ConnectToDatabase(engine.get(), database, target, label) : 14596) {
+        ReportHostFailure(label, status);
         return 1;
     }
     bool changed = false;

@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <deque>
 #include <string>
@@ -26,7 +26,7 @@ struct MemoryConnectionIdentity {
 };
 
 class MemoryConnection final
-    : public MemoryObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
 public:
     static MemoryConnection* create(MemoryEngine* engine);
 

@@ -7,7 +7,7 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <set>
 #include <string>
@@ -16,7 +16,7 @@
 class MemoryCollection;
 class MemoryConnection;
 
-class MemoryEngine final : public MemoryObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class MemoryEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
 public:
     // An engine that may name `allowedDrivers` (base names); none of them
     // is present until installDriver.

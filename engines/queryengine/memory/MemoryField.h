@@ -4,14 +4,14 @@
 #include "engines/queryengine/IQEParameter.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 
 class MemoryTable;
 
 class MemoryField final
-    : public MemoryObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
 public:
     static MemoryField* create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG length);
 
@@ -42,7 +42,7 @@ private:
 };
 
 // Direction 0 makes getDirection fail, as an engine that cannot tell.
-class MemoryParameter final : public MemoryObject<ComInterface<IQEParameter, IID_IQEParameter, IID_IDispatch>,
+class MemoryParameter final : public QEObject<ComInterface<IQEParameter, IID_IQEParameter, IID_IDispatch>,
                                   ComInterface<IQEFieldBase, IID_IQEFieldBase>> {
 public:
     static MemoryParameter* create(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);

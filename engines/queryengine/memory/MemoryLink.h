@@ -3,9 +3,9 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
-class MemoryLink final : public MemoryObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
+class MemoryLink final : public QEObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
 public:
     static MemoryLink* create() { return new MemoryLink; }
 

@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <array>
 #include <map>
@@ -14,7 +14,7 @@
 class MemoryCollection;
 
 class MemoryLogonOverride final
-    : public MemoryObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
 public:
     static MemoryLogonOverride* create() { return new MemoryLogonOverride; }
     HRESULT setEntry1FirstText(LPCOLESTR text) override { return setText(0, 0, text); }
@@ -42,7 +42,7 @@ private:
 };
 
 class MemoryQueryOptions final
-    : public MemoryObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
 public:
     static MemoryQueryOptions* create();
     HRESULT getLogonOverride(IQELogonOverride** override) override;
@@ -64,7 +64,7 @@ private:
     std::map<LONG, LONG> m_processingOptions;
 };
 
-class MemoryCondition final : public MemoryObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
+class MemoryCondition final : public QEObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
 public:
     static MemoryCondition* create() { return new MemoryCondition; }
     HRESULT setFirstField(IDispatch* field) override;
@@ -87,7 +87,7 @@ private:
     LONG m_number = 0;
 };
 
-class MemoryBoundValue final : public MemoryObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
+class MemoryBoundValue final : public QEObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
 public:
     static MemoryBoundValue* create(void* buffer, LONG length, const std::u16string& name);
     HRESULT setValueType(LONG type) override;
@@ -105,7 +105,7 @@ private:
     LONG m_type = 255;
 };
 
-class MemoryRowset final : public MemoryObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {
+class MemoryRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>> {
 public:
     static MemoryRowset* create() { return new MemoryRowset; }
     HRESULT cancel() override;
@@ -120,7 +120,7 @@ private:
     bool m_cancelled = false;
 };
 
-class MemoryQuery final : public MemoryObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+class MemoryQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
 public:
     static MemoryQuery* create();
     HRESULT getResultFields(IQECollection** fields) override;

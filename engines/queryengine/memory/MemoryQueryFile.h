@@ -4,11 +4,11 @@
 #include "engines/queryengine/IQEQueryFile.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 
-class MemoryQueryFile final : public MemoryObject<ComInterface<IQEQueryFile, IID_IQEQueryFile, IID_IDispatch>> {
+class MemoryQueryFile final : public QEObject<ComInterface<IQEQueryFile, IID_IQEQueryFile, IID_IDispatch>> {
 public:
     static MemoryQueryFile* create() { return new MemoryQueryFile; }
     HRESULT getConnectionInfo(BSTR* text) override { return HandOutText(m_connectionInfo, text); }
@@ -25,7 +25,7 @@ private:
 };
 
 class MemoryQueryDefinition final
-    : public MemoryObject<ComInterface<IQEQueryDefinition, IID_IQEQueryDefinition, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEQueryDefinition, IID_IQEQueryDefinition, IID_IDispatch>> {
 public:
     static MemoryQueryDefinition* create() { return new MemoryQueryDefinition; }
     // E_INVALIDARG for no query.

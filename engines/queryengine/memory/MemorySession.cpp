@@ -1,7 +1,6 @@
 #include "engines/queryengine/memory/MemorySession.h"
 
 #include "engines/queryengine/memory/MemoryEngine.h"
-#include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 
 #include <array>
@@ -44,52 +43,20 @@ HRESULT MemorySessionWriter::setStream(IStream* stream)
     return S_OK;
 }
 
-HRESULT MemorySessionWriter::addObject(IUnknown* object)
-{
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    if (!asked)
-        return E_INVALIDARG;
-    for (const QERef<IDispatch>& written : m_objects)
-        if (written.get() == asked.get())
-            return S_OK;
-    m_objects.push_back(std::move(asked));
-    return S_OK;
-}
-
 HRESULT MemorySessionWriter::writeObjects(const VARIANT& objects, LONG, LONG)
 {
-    if (objects.vt == VT_DISPATCH || objects.vt == VT_UNKNOWN)
-        return addObject(objects.punkVal);
-    const VARTYPE element = objects.vt & VT_TYPEMASK;
-    if (!(objects.vt & VT_ARRAY) || !objects.parray || SafeArrayGetDim(objects.parray) != 1
-        || (element != VT_DISPATCH && element != VT_UNKNOWN))
-        return E_INVALIDARG;
-    LONG lower = 0;
-    LONG upper = -1;
-    SafeArrayGetLBound(objects.parray, 1, &lower);
-    SafeArrayGetUBound(objects.parray, 1, &upper);
-    for (LONG index = lower; index <= upper; ++index) {
-        IUnknown* object = nullptr;
-        if (FAILED(SafeArrayGetElement(objects.parray, &index, &object)))
-            return E_INVALIDARG;
-        const HRESULT result = addObject(object);
-        if (object)
-            object->Release();
-        if (FAILED(result))
-            return result;
-    }
-    return S_OK;
+    return m_objects.addAll(objects, [](IUnknown*) { return true; });
 }
 
 HRESULT MemorySessionWriter::close()
 {
     if (!m_stream)
         return E_UNEXPECTED;
-    const uint32_t session = m_engine->keepSession(m_objects);
+    const uint32_t session = m_engine->keepSession(m_objects.objects());
     uint8_t record[SessionRecordSize];
     std::memcpy(record, SessionMagic.data(), SessionMagic.size());
     putWord(record + 4, session);
-    putWord(record + 8, static_cast<uint32_t>(m_objects.size()));
+    putWord(record + 8, static_cast<uint32_t>(m_objects.objects().size()));
     ULONG written = 0;
     const HRESULT result = m_stream->Write(record, sizeof record, &written);
     if (FAILED(result))
@@ -99,16 +66,7 @@ HRESULT MemorySessionWriter::close()
 
 HRESULT MemorySessionWriter::getObjectId(IDispatch* object, LONG* id)
 {
-    if (!id)
-        return E_POINTER;
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    for (size_t index = 0; index < m_objects.size(); ++index) {
-        if (asked && m_objects[index].get() == asked.get()) {
-            *id = static_cast<LONG>(index + 1);
-            return S_OK;
-        }
-    }
-    return E_INVALIDARG;
+    return m_objects.numberOf(object, id);
 }
 
 MemorySessionReader* MemorySessionReader::create(MemoryEngine* engine)

@@ -7,7 +7,8 @@
 #include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QESessionObjects.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ class MemoryEngine;
 using MemorySessionObjects = std::vector<QERef<IDispatch>>;
 
 class MemorySessionWriter final
-    : public MemoryObject<ComInterface<IQESessionWriter, IID_IQESessionWriter, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQESessionWriter, IID_IQESessionWriter, IID_IDispatch>> {
 public:
     static MemorySessionWriter* create(MemoryEngine* engine);
 
@@ -38,15 +39,14 @@ public:
 private:
     explicit MemorySessionWriter(MemoryEngine* engine);
     ~MemorySessionWriter() override = default;
-    HRESULT addObject(IUnknown* object);
 
     QERef<MemoryEngine> m_engine;
     QERef<IStream> m_stream;
-    MemorySessionObjects m_objects;
+    QESessionObjects m_objects;
 };
 
 class MemorySessionReader final
-    : public MemoryObject<ComInterface<IQESessionReader, IID_IQESessionReader, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQESessionReader, IID_IQESessionReader, IID_IDispatch>> {
 public:
     static MemorySessionReader* create(MemoryEngine* engine);
 

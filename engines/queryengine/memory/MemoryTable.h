@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ class MemoryConnection;
 class MemoryField;
 class MemoryParameter;
 
-class MemoryTable final : public MemoryObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+class MemoryTable final : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
 public:
     static MemoryTable* create(MemoryConnection* connection, const std::u16string& name, LONG kind);
 
@@ -109,7 +109,7 @@ private:
 };
 
 class MemoryCommandState final
-    : public MemoryObject<ComInterface<IQECommandState, IID_IQECommandState, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQECommandState, IID_IQECommandState, IID_IDispatch>> {
 public:
     static MemoryCommandState* create(bool state) { return new MemoryCommandState(state); }
     HRESULT getState(VARIANT_BOOL* state) override { return HandOutFlag(m_state, state); }
@@ -123,7 +123,7 @@ private:
 // A data-object table: its table is made (kind 7) when its name is set,
 // with the columns of the object when it is a record source.
 class MemoryDataObjectTable final
-    : public MemoryObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
 public:
     static MemoryDataObjectTable* create(MemoryConnection* connection, IUnknown* object);
     HRESULT setName(LPCOLESTR name) override;

@@ -3,8 +3,6 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQETable.h"
 
-using namespace sqlitequeryengine;
-
 std::u16string SqliteNameOfItem(IDispatch* item)
 {
     BSTR name = nullptr;
@@ -17,64 +15,7 @@ std::u16string SqliteNameOfItem(IDispatch* item)
     return {};
 }
 
-HRESULT SqliteCollection::getItem(const VARIANT& key, IDispatch** item)
+std::u16string SqliteCollection::nameOf(IDispatch* item) const
 {
-    if (!item)
-        return E_POINTER;
-    *item = nullptr;
-    if (key.vt == VT_I4 || key.vt == VT_I2) {
-        const LONG index = key.vt == VT_I4 ? key.lVal : key.iVal;
-        if (index < 0 || static_cast<size_t>(index) >= m_items.size())
-            return DISP_E_BADINDEX;
-        *item = m_items[static_cast<size_t>(index)].handOut();
-        return S_OK;
-    }
-    if (key.vt != VT_BSTR)
-        return DISP_E_TYPEMISMATCH;
-    const std::u16string wanted = key.bstrVal ? std::u16string(key.bstrVal, SysStringLen(key.bstrVal)) : std::u16string();
-    for (const QERef<IDispatch>& candidate : m_items) {
-        if (SameNameIgnoringCase(SqliteNameOfItem(candidate.get()), wanted)) {
-            *item = candidate.handOut();
-            return S_OK;
-        }
-    }
-    return DISP_E_BADINDEX;
-}
-
-HRESULT SqliteCollection::getCount(LONG* count)
-{
-    return HandOutNumber(static_cast<LONG>(m_items.size()), count);
-}
-
-HRESULT SqliteCollection::add(IDispatch* item, VARIANT_BOOL descending)
-{
-    if (!item)
-        return E_INVALIDARG;
-    m_items.emplace_back(item);
-    m_descending.push_back(descending != VARIANT_FALSE);
-    return S_OK;
-}
-
-void SqliteCollection::addOnce(IDispatch* item)
-{
-    for (const QERef<IDispatch>& held : m_items)
-        if (held.get() == item)
-            return;
-    m_items.emplace_back(item);
-    m_descending.push_back(false);
-}
-
-HRESULT SqliteCollection::setItemValue(IDispatch* parameter, const VARIANT&)
-{
-    for (const QERef<IDispatch>& candidate : m_items)
-        if (candidate.get() == parameter)
-            return S_OK;
-    return DISP_E_BADINDEX;
-}
-
-HRESULT SqliteCollection::clear()
-{
-    m_items.clear();
-    m_descending.clear();
-    return S_OK;
+    return SqliteNameOfItem(item);
 }

@@ -3,17 +3,18 @@
 #include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/odbc/OdbcConnectionText.h"
+#include "engines/queryengine/odbc/OdbcDatabase.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
 #include "engines/queryengine/sqlite/SqliteRecordSource.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/base/Utf.h"
 
 #include <filesystem>
-
-using namespace sqlitequeryengine;
 
 namespace {
 
@@ -135,7 +136,7 @@ SqliteConnection* AsSqliteConnection(IUnknown* connection)
 
 HRESULT SqliteConnection::fail(HRESULT result, const std::u16string& text) const
 {
-    return FailWithText(result, text);
+    return FailWithSourceText(result, m_odbc ? u"lmdb_odbc" : u"lmdb_sqlite", text);
 }
 
 HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIANT& value)
@@ -178,6 +179,11 @@ SqliteSourceKind SqliteConnection::sourceKind() const
     return kind;
 }
 
+std::u16string SqliteConnection::driverBaseName() const
+{
+    return m_odbc ? u"lmdb_odbc" : u"lmdb_sqlite";
+}
+
 std::u16string SqliteConnection::identity() const
 {
     // A data object's rows are its own: shared with no other connection.
@@ -186,6 +192,14 @@ std::u16string SqliteConnection::identity() const
         for (auto rest = reinterpret_cast<uintptr_t>(m_recordSource.get()); rest != 0; rest /= 16)
             address.insert(address.begin(), u"0123456789abcdef"[rest % 16]);
         return u"records:" + address;
+    }
+    if (m_odbc) {
+        // Without secrets: two logons differing only by password share.
+        BSTR text = nullptr;
+        std::u16string pairs;
+        if (SUCCEEDED(const_cast<SqliteConnection*>(this)->getConnectionText(&text)))
+            pairs = TakeText(text);
+        return (isReadOnly() ? u"odbc:r:" : u"odbc:w:") + pairs;
     }
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(ToUtf8(databasePath()), error);
@@ -203,7 +217,21 @@ std::u16string SqliteConnection::identity() const
     return source + (isReadOnly() ? u"r:" : u"w:") + path;
 }
 
-HRESULT SqliteConnection::database(std::shared_ptr<SqliteDatabase>& database) const
+std::u16string SqliteConnection::quoteIdentifier(const std::u16string& name) const
+{
+    return m_database ? m_database->quoteIdentifier(name) : QuoteSqliteIdentifier(name);
+}
+
+std::u16string SqliteConnection::parameterMarker(size_t number) const
+{
+    std::u16string marker = u"?";
+    if (!m_odbc)
+        for (char digit : std::to_string(number))
+            marker += static_cast<char16_t>(digit);
+    return marker;
+}
+
+HRESULT SqliteConnection::database(std::shared_ptr<QEDriverDatabase>& database) const
 {
     database = m_database;
     return database ? S_OK : fail(QE_E_LOGON_REQUIRED, u"The database is not open.");
@@ -216,6 +244,8 @@ HRESULT SqliteConnection::getEngine(IQEEngine** engine)
 
 HRESULT SqliteConnection::getDriverName(BSTR* name)
 {
+    if (m_odbc)
+        return HandOutText(OdbcDriverName, name);
     return HandOutText(SqliteDriverNameOf(sourceKind()), name);
 }
 
@@ -223,9 +253,13 @@ HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
 {
     const std::u16string text = TextOf(name);
     SqliteSourceKind kind = SqliteSourceKind::Database;
-    if (!SqliteSourceKindOfDriver(text, kind)
-        && !QEDriverCatalog(std::filesystem::path(), {u"lmdb_sqlite"}).isAllowed(text))
+    const bool fileSource = SqliteSourceKindOfDriver(text, kind);
+    if (!fileSource && !QEDriverCatalog(std::filesystem::path()).isAllowed(text))
         return E_INVALIDARG;
+    const bool odbc = !fileSource && SameNameIgnoringCase(QEDriverCatalog::baseName(text), u"lmdb_odbc");
+    if (odbc != m_odbc)
+        m_database.reset();
+    m_odbc = odbc;
     if (kind == sourceKind())
         return S_OK;
     const std::u16string driver = kind == SqliteSourceKind::Database ? u"" : SqliteDriverNameOf(kind);
@@ -237,12 +271,15 @@ HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
 
 HRESULT SqliteConnection::getServerType(BSTR* text)
 {
-    return HandOutText(u"SQLite", text);
+    return HandOutText(m_odbc ? u"ODBC" : u"SQLite", text);
 }
 
 HRESULT SqliteConnection::getServerText(BSTR* text)
 {
-    return HandOutText(databasePath(), text);
+    std::u16string server = databasePath();
+    if (m_odbc && server.empty())
+        (void)ReadPropertyText(m_logonProperties.get(), u"DSN", server);
+    return HandOutText(server, text);
 }
 
 HRESULT SqliteConnection::getLogonProperties(IQECollection** properties)
@@ -284,14 +321,45 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
     return S_OK;
 }
 
+std::vector<std::pair<std::u16string, std::u16string>> SqliteConnection::odbcPairs() const
+{
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+        auto asked = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        const auto* property = dynamic_cast<const QEPropertyValue*>(asked.get());
+        if (property && !SameNameIgnoringCase(property->name(), SqliteLogonNames::ReadOnly))
+            pairs.emplace_back(property->name(), property->textValue());
+    }
+    return pairs;
+}
+
+HRESULT SqliteConnection::connectOdbc()
+{
+    std::u16string text;
+    std::u16string failure;
+    if (const HRESULT result = BuildOdbcConnectionText(odbcPairs(), text, failure); FAILED(result))
+        return fail(QE_E_LOGON_REQUIRED, failure);
+    if (m_database && m_openedWith == text && m_openedReadOnly == isReadOnly())
+        return S_OK;
+    std::shared_ptr<OdbcDatabase> opened;
+    if (const HRESULT result = OdbcDatabase::open(text, !isReadOnly(), opened, failure); FAILED(result))
+        return fail(result, failure);
+    m_database = std::move(opened);
+    m_openedWith = std::move(text);
+    m_openedReadOnly = isReadOnly();
+    return S_OK;
+}
+
 HRESULT SqliteConnection::connect(LONG)
 {
     if (m_recordSource)
         return m_database ? S_OK : attachRecordSource(m_recordSource.get(), m_recordTableName);
+    if (m_odbc)
+        return connectOdbc();
     if (sourceKind() != SqliteSourceKind::Database)
         if (const HRESULT result = PrepareSqliteQuerySource(*this); FAILED(result))
             return result;
-    if (m_database && m_database->path() == databasePath() && m_openedReadOnly == isReadOnly())
+    if (m_database && m_openedWith == databasePath() && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::u16string failure;
     std::shared_ptr<SqliteDatabase> opened;
@@ -299,6 +367,7 @@ HRESULT SqliteConnection::connect(LONG)
     if (FAILED(result))
         return fail(result == E_INVALIDARG ? QE_E_LOGON_REQUIRED : result, failure);
     m_database = std::move(opened);
+    m_openedWith = databasePath();
     m_openedReadOnly = isReadOnly();
     return S_OK;
 }
@@ -328,7 +397,7 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
     if (!tables)
         return E_POINTER;
     *tables = nullptr;
-    std::shared_ptr<SqliteDatabase> open;
+    std::shared_ptr<QEDriverDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
     if (sourceKind() != SqliteSourceKind::Database)
@@ -359,7 +428,8 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
         return E_POINTER;
     *capabilities = nullptr;
     auto collection = QERef<SqliteCollection>::adopt(SqliteCollection::create());
-    VARIANT quote = textValue(u"\"");
+    const std::u16string quoteText = quoteIdentifier(u"");
+    VARIANT quote = textValue(quoteText.substr(0, quoteText.size() / 2));
     VARIANT yes = flagValue(true);
     VARIANT no = flagValue(false);
     const std::pair<const char16_t*, const VARIANT*> answers[] = {{u"Quote Prefix", &quote},
@@ -426,7 +496,7 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
     if (tableName.empty()
         || (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind))
         return E_INVALIDARG;
-    std::shared_ptr<SqliteDatabase> open;
+    std::shared_ptr<QEDriverDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
         return result;
     if (kind == SqliteTable::CommandTableKind) {

@@ -1,22 +1,29 @@
 #pragma once
-// A connection of the SQLite engine to one database file through the
-// lmdb_sqlite driver. Its logon properties name the file ("Database") and
-// whether it opens read-only ("Read Only", the default); the connection text
-// is the same pairs as "Name=Value;" text, a value in braces when it holds
-// ";" (with "}}" for "}"). Given the query-file or dictionary driver, it
-// takes its database and tables from that file (SqliteQuerySource.h).
+// A connection of the engine through the driver it names: lmdb_sqlite (the
+// default) to one database file, or lmdb_odbc to an ODBC data source. For
+// SQLite its logon properties name the file ("Database") and whether it
+// opens read-only ("Read Only", the default); for ODBC they are the pairs of
+// the ODBC connection text ("DSN" or "Driver", "Database", "UID", "PWD", …,
+// and "Read Only"), given to the driver manager escaped as
+// OdbcConnectionText.h says. The connection text is the same pairs as
+// "Name=Value;" text, a value in braces when it holds ";" (with "}}" for
+// "}"); secret properties are never part of it. Given the query-file or
+// dictionary driver, it takes its database and tables from that file
+// (SqliteQuerySource.h).
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteQuerySource.h"
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct IQERecordSource;
+class QEDriverDatabase;
 class SqliteCollection;
-class SqliteDatabase;
 class SqliteEngine;
 
 namespace SqliteLogonNames {
@@ -25,37 +32,43 @@ inline constexpr const char16_t* ReadOnly = u"Read Only";
 } // namespace SqliteLogonNames
 
 class SqliteConnection final
-    : public SqliteObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
 public:
     static constexpr const char16_t* DriverName = u"lmdb_sqlite.dll";
+    static constexpr const char16_t* OdbcDriverName = u"lmdb_odbc.dll";
 
     static SqliteConnection* create(SqliteEngine* engine);
 
     HRESULT getEngine(IQEEngine** engine) override;
     HRESULT getDriverName(BSTR* name) override;
-    // The SQLite, query-file or dictionary driver: E_INVALIDARG for any
-    // other name.
+    // lmdb_sqlite or lmdb_odbc (with or without ".dll" or ".so"), or the
+    // query-file or dictionary driver: E_INVALIDARG for any other name. A
+    // change of driver disconnects.
     HRESULT setDriverName(LPCOLESTR name) override;
     HRESULT getServerType(BSTR* text) override;
-    // The database file's path.
+    // The database file's path; for ODBC the "Database" property, else the
+    // "DSN".
     HRESULT getServerText(BSTR* text) override;
     HRESULT getLogonProperties(IQECollection** properties) override;
     HRESULT getConnectionText(BSTR* text) override;
     // E_INVALIDARG for text that is not "Name=Value" pairs.
     HRESULT putConnectionText(LPCOLESTR text) override;
-    // Opens the file (for the other drivers, the one their query file or
-    // dictionary names); QE_E_LOGON_REQUIRED (with SQLite's text as the
-    // error information) when it is missing or no database.
+    // Opens the file (for the query-file and dictionary drivers, the one
+    // their file names) or connects to the data source; QE_E_LOGON_REQUIRED
+    // (with the driver's text as the error information) when it is missing,
+    // no database or refuses the logon, QE_E_DRIVER_MISSING when the ODBC
+    // driver manager knows no such source or driver.
     HRESULT connect(LONG mode) override;
     HRESULT disconnect() override;
     HRESULT getState(LONG* state) override;
     HRESULT getSqlQueryInfo(LONG* first, LONG* second) override;
-    // The tables and views of the file (or the query's or dictionary's
-    // command tables), each under its own name, made anew on every call;
-    // QE_E_LOGON_REQUIRED while not connected.
+    // The tables and views of the file or data source (or the query's or
+    // dictionary's command tables), each under its own name, made anew on
+    // every call; QE_E_LOGON_REQUIRED while not connected.
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
-    // "Quote Prefix", "Can Show Sql Query" and the link-ordering answers.
+    // "Quote Prefix" (the driver's identifier quote), "Can Show Sql Query"
+    // and the link-ordering answers.
     HRESULT getCapabilities(IQECollection** capabilities) override;
     // A table over a caller's data object that is a record source (VT_UNKNOWN
     // or VT_DISPATCH); QE_E_DATA_OBJECT_UNAVAILABLE for any other object.
@@ -64,10 +77,10 @@ public:
         IQEDataObjectTable** table) override;
     HRESULT rebuildTables(LONG* first, LONG* second) override;
     // A new report table `name` under `alias` (the name when empty); the
-    // location texts are not used, the file being the connection's. Kind 1
-    // (or 0) is a table of the file (DISP_E_BADINDEX when it has none of
-    // that name), kind 7 a command table whose SELECT setCommandText gives;
-    // E_INVALIDARG for other kinds.
+    // location texts are not used, the database being the connection's.
+    // Kind 1 (or 0) is a table of the database (DISP_E_BADINDEX when it has
+    // none of that name), kind 7 a command table whose SELECT
+    // setCommandText gives; E_INVALIDARG for other kinds.
     HRESULT addTable(LPCOLESTR location, LPCOLESTR subLocation, LPCOLESTR name, LPCOLESTR alias, LONG kind,
         SHORT value, IQETable** table) override;
     HRESULT setReportLocation(LPCOLESTR path) override;
@@ -84,13 +97,22 @@ public:
 
     void detachEngine() { m_engine = nullptr; }
     // The open database; QE_E_LOGON_REQUIRED while not connected.
-    HRESULT database(std::shared_ptr<SqliteDatabase>& database) const;
+    HRESULT database(std::shared_ptr<QEDriverDatabase>& database) const;
     std::u16string databasePath() const;
     SqliteSourceKind sourceKind() const;
     const std::u16string& reportLocation() const { return m_reportLocation; }
     bool isReadOnly() const;
-    // What tells two connections to the same file apart.
+    bool isOdbc() const { return m_odbc; }
+    // The driver's name without suffix: "lmdb_sqlite" or "lmdb_odbc".
+    std::u16string driverBaseName() const;
+    // What tells two connections to the same file or data source apart.
     std::u16string identity() const;
+    // `name` quoted as the open database's SQL quotes it (double quotes
+    // while not connected).
+    std::u16string quoteIdentifier(const std::u16string& name) const;
+    // The marker of the `number`-th (from 1) parameter of a statement: "?n"
+    // for SQLite, "?" for ODBC, whose markers are numbered by their place.
+    std::u16string parameterMarker(size_t number) const;
     // Leaves `text` as the thread's error information and returns `result`.
     HRESULT fail(HRESULT result, const std::u16string& text) const;
     // Sets a logon property, making it when it is missing.
@@ -108,10 +130,18 @@ private:
     SqliteEngine* m_engine;
     QERef<SqliteCollection> m_logonProperties;
     std::u16string m_reportLocation;
-    std::shared_ptr<SqliteDatabase> m_database;
+    HRESULT connectOdbc();
+    // The logon properties as the ODBC connection text's pairs, secret ones
+    // included, "Read Only" left out.
+    std::vector<std::pair<std::u16string, std::u16string>> odbcPairs() const;
+
+    std::shared_ptr<QEDriverDatabase> m_database;
+    bool m_odbc = false;
     bool m_openedReadOnly = true;
     QERef<IQERecordSource> m_recordSource;
     std::u16string m_recordTableName;
+    // What the open database was opened with.
+    std::u16string m_openedWith;
 };
 
 // The SQLite connection behind `connection`, or null for another kind.

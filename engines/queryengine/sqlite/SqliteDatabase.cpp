@@ -1,13 +1,15 @@
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
+#include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
 
 #include <sqlite3.h>
 
 HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
-    std::u16string& failure)
+    std::u16string& failure, const SqliteSchemaLimits& limits)
 {
     database.reset();
     if (path.empty()) {
@@ -25,7 +27,7 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
         sqlite3_close(handle);
         return result == SQLITE_NOMEM ? E_OUTOFMEMORY : QE_E_LOGON_REQUIRED;
     }
-    database.reset(new SqliteDatabase(handle, path));
+    database.reset(new SqliteDatabase(handle, path, limits));
     return S_OK;
 }
 
@@ -40,7 +42,7 @@ HRESULT SqliteDatabase::createInMemory(std::shared_ptr<SqliteDatabase>& database
         sqlite3_close(handle);
         return E_OUTOFMEMORY;
     }
-    database.reset(new SqliteDatabase(handle, std::u16string()));
+    database.reset(new SqliteDatabase(handle, std::u16string(), SqliteSchemaLimits{}));
     return S_OK;
 }
 
@@ -54,8 +56,26 @@ std::u16string SqliteDatabase::lastError() const
     return FromUtf8(sqlite3_errmsg(m_handle));
 }
 
-HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names, const SqliteSchemaLimits& limits) const
+std::u16string SqliteDatabase::quoteIdentifier(const std::u16string& name) const
 {
+    return QuoteSqliteIdentifier(name);
+}
+
+HRESULT SqliteDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
+    std::u16string& failure)
+{
+    auto made = std::make_unique<SqliteStatement>();
+    if (const HRESULT result = made->prepare(m_handle, sql); FAILED(result)) {
+        failure = lastError();
+        return result;
+    }
+    statement = std::move(made);
+    return S_OK;
+}
+
+HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
+{
+    const SqliteSchemaLimits& limits = m_limits;
     names.clear();
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle,
@@ -73,9 +93,22 @@ HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names, const Sql
     return result;
 }
 
-HRESULT SqliteDatabase::columns(const std::u16string& table, std::vector<SqliteColumnSchema>& columns,
-    const SqliteSchemaLimits& limits) const
+HRESULT SqliteDatabase::columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const
 {
+    columns.clear();
+    std::vector<SqliteColumnSchema> declared;
+    if (const HRESULT result = declaredColumns(table, declared); FAILED(result))
+        return result;
+    for (const SqliteColumnSchema& column : declared) {
+        const sqlitequeryengine::ColumnType type = sqlitequeryengine::ColumnTypeOf(column.declaredType);
+        columns.push_back({column.name, type.valueType, type.length});
+    }
+    return S_OK;
+}
+
+HRESULT SqliteDatabase::declaredColumns(const std::u16string& table, std::vector<SqliteColumnSchema>& columns) const
+{
+    const SqliteSchemaLimits& limits = m_limits;
     columns.clear();
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle, u"SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
@@ -108,9 +141,9 @@ std::u16string SqliteDatabase::primaryKeyColumn(const std::u16string& table) con
     return {};
 }
 
-HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<SqliteForeignKey>& keys,
-    const SqliteSchemaLimits& limits) const
+HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const
 {
+    const SqliteSchemaLimits& limits = m_limits;
     keys.clear();
     SqliteStatement statement;
     HRESULT result =
@@ -121,7 +154,7 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<Sql
     while (SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row) {
         if (keys.size() >= limits.maxForeignKeys)
             return E_OUTOFMEMORY;
-        SqliteForeignKey key;
+        QEForeignKey key;
         if (FAILED(result = statement.text(0, limits.maxNameUnits, key.fromColumn))
             || FAILED(result = statement.text(1, limits.maxNameUnits, key.toTable))
             || FAILED(result = statement.text(2, limits.maxNameUnits, key.toColumn)))
@@ -133,9 +166,10 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<Sql
     return result;
 }
 
-HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vector<SqliteColumnSchema>& columns,
-    std::u16string& failure, const SqliteSchemaLimits& limits) const
+HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
+    std::u16string& failure) const
 {
+    const SqliteSchemaLimits& limits = m_limits;
     columns.clear();
     failure.clear();
     sqlite3_stmt* statement = nullptr;
@@ -179,7 +213,8 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
             result = E_INVALIDARG;
             break;
         }
-        columns.push_back(std::move(schema));
+        const sqlitequeryengine::ColumnType columnType = sqlitequeryengine::ColumnTypeOf(schema.declaredType);
+        columns.push_back({std::move(schema.name), columnType.valueType, columnType.length});
     }
     sqlite3_finalize(statement);
     return result;

@@ -11,8 +11,6 @@
 
 #include <mutex>
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 class SqliteEngineFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {

@@ -1,16 +1,18 @@
 #pragma once
-// The SQLite query engine: connections to SQLite files through the
-// lmdb_sqlite driver, their tables, fields and links, queries that SQLite
-// runs, and the session that keeps a report's tables and links in its file.
+// The query engine of the module: connections through the driver each
+// names (lmdb_sqlite to SQLite files, the default, or lmdb_odbc to ODBC data
+// sources), their tables, fields and links, queries that the driver's
+// database runs, and the session that keeps a report's tables and links in
+// its file. The engine's objects keep the names of its first driver.
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 class SqliteCollection;
 class SqliteConnection;
 
-class SqliteEngine final : public SqliteObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class SqliteEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
 public:
     static SqliteEngine* create();
 
@@ -25,7 +27,8 @@ public:
     HRESULT newLink(IQELink** link) override;
     HRESULT newSessionWriter(IQESessionWriter** writer) override;
     HRESULT newSessionReader(IQESessionReader** reader) override;
-    // The driver is built in: nothing to look at.
+    // Both drivers are built in (ODBC's own drivers are the driver
+    // manager's): nothing to look at.
     HRESULT refreshDrivers() override;
     HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
     HRESULT newCondition(IQECondition** condition) override;
@@ -41,6 +44,6 @@ private:
     QERef<SqliteCollection> m_globalProperties;
 };
 
-// Registers the SQLite engine as the process's engine component (class
-// CLSID_QEEngine): one engine, made on the first request.
+// Registers the engine, with both its drivers, as the process's engine
+// component (class CLSID_QEEngine): one engine, made on the first request.
 void InstallSqliteQueryEngine();

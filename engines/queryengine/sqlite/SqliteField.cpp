@@ -2,8 +2,6 @@
 
 #include "engines/queryengine/sqlite/SqliteTable.h"
 
-using namespace sqlitequeryengine;
-
 SqliteField* SqliteField::create(SqliteTable* table, const std::u16string& name, LONG valueType, LONG length)
 {
     return new SqliteField(table, name, valueType, length);

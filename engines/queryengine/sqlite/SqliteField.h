@@ -3,14 +3,14 @@
 // keeps a plain pointer back, cleared when the table goes.
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 
 class SqliteTable;
 
 class SqliteField final
-    : public SqliteObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
 public:
     static SqliteField* create(SqliteTable* table, const std::u16string& name, LONG valueType, LONG length);
 

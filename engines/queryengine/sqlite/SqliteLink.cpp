@@ -2,8 +2,6 @@
 
 #include "engines/queryengine/IQEField.h"
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 HRESULT handOutField(const QERef<IDispatch>& held, IDispatch** field)

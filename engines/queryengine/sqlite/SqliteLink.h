@@ -4,9 +4,9 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
-class SqliteLink final : public SqliteObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
+class SqliteLink final : public QEObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
 public:
     static SqliteLink* create() { return new SqliteLink; }
 

@@ -6,8 +6,6 @@
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "platform/com/SafeArray.h"
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 std::vector<IDispatch*> itemsOf(const SqliteCollection& list)
@@ -171,7 +169,7 @@ HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
     SqliteQueryText built;
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
-        return FailWithText(result, failure);
+        return FailWithSourceText(result, u"lmdb_sqlite", failure);
     return HandOutText(built.sql, text);
 }
 
@@ -186,10 +184,10 @@ HRESULT SqliteQuery::openBound(const std::vector<QERef<SqliteBoundValue>>& bound
     SqliteQueryText built;
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
-        return FailWithText(result, failure);
+        return FailWithSourceText(result, u"lmdb_sqlite", failure);
     SqliteRowset* opened = nullptr;
     if (const HRESULT result = SqliteRowset::open(built, opened, failure); FAILED(result))
-        return FailWithText(result, failure);
+        return FailWithSourceText(result, u"lmdb_sqlite", failure);
     *rowset = opened;
     return S_OK;
 }

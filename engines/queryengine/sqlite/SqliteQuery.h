@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <array>
 #include <map>
@@ -17,7 +17,7 @@ struct SqliteQueryParts;
 
 // A file of SQLite has no logon: the entries are kept and not used.
 class SqliteLogonOverride final
-    : public SqliteObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQELogonOverride, IID_IQELogonOverride, IID_IDispatch>> {
 public:
     static SqliteLogonOverride* create() { return new SqliteLogonOverride; }
     HRESULT setEntry1FirstText(LPCOLESTR) override { return S_OK; }
@@ -38,7 +38,7 @@ private:
 // The report's switches for the query; none of them changes what SQLite is
 // asked.
 class SqliteQueryOptions final
-    : public SqliteObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEQueryOptions, IID_IQEQueryOptions, IID_IDispatch>> {
 public:
     static SqliteQueryOptions* create() { return new SqliteQueryOptions; }
     HRESULT getLogonOverride(IQELogonOverride** override) override;
@@ -58,7 +58,7 @@ private:
 // another field or a bound value (a constant of the selection). A set first
 // flag negates the term; the second and third flags are kept for callers
 // and do not change the term.
-class SqliteCondition final : public SqliteObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
+class SqliteCondition final : public QEObject<ComInterface<IQECondition, IID_IQECondition, IID_IDispatch>> {
 public:
     static SqliteCondition* create() { return new SqliteCondition; }
     HRESULT setFirstField(IDispatch* field) override;
@@ -83,7 +83,7 @@ private:
 
 // A value bound to a caller's buffer, read when the query opens. Its name
 // is a field's formula name ("{alias.field}", braces optional).
-class SqliteBoundValue final : public SqliteObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
+class SqliteBoundValue final : public QEObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
 public:
     static SqliteBoundValue* create(void* buffer, LONG length, const std::u16string& name);
     HRESULT setValueType(LONG type) override;
@@ -102,7 +102,7 @@ private:
     LONG m_type = 255;
 };
 
-class SqliteQuery final : public SqliteObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+class SqliteQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
 public:
     static SqliteQuery* create();
     HRESULT getResultFields(IQECollection** fields) override;

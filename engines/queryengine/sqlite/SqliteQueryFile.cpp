@@ -1,6 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteQueryFile.h"
 
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageErrors.h"
 
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 
-using namespace sqlitequeryengine;
 
 namespace {
 

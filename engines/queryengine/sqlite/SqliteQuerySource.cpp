@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 
-using namespace sqlitequeryengine;
 
 namespace {
 

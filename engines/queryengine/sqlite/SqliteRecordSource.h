@@ -7,8 +7,8 @@
 #include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ HRESULT LoadRecordSource(IQERecordSource* source, const std::u16string& name, co
 
 // Makes the connection's table over the data object once it is named.
 class SqliteDataObjectTable final
-    : public SqliteObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEDataObjectTable, IID_IQEDataObjectTable, IID_IDispatch>> {
 public:
     static SqliteDataObjectTable* create(SqliteConnection* connection, IQERecordSource* source);
     // The source's table under `name`; E_INVALIDARG for an empty name.

@@ -1,34 +1,63 @@
 #include "engines/queryengine/sqlite/SqliteRowset.h"
 
 #include "engines/queryengine/sqlite/SqliteConnection.h"
-#include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "engines/queryengine/sqlite/SqliteXmlFile.h"
 
-#include <sqlite3.h>
+#include "platform/base/Utf.h"
+#include "platform/com/SafeArray.h"
 
+#include <cmath>
 #include <string>
 
 using namespace sqlitequeryengine;
+
+namespace {
+
+// One value of a row as the XML dump writes it: null and blobs by a mark,
+// dates as ISO text, anything else as its text.
+std::string valueMarkup(const VARIANT& value)
+{
+    if (value.vt == VT_NULL)
+        return "<value null=\"1\"/>";
+    if (value.vt == (VT_ARRAY | VT_UI1)) {
+        LONG upper = -1;
+        SafeArrayGetUBound(value.parray, 1, &upper);
+        return "<value bytes=\"" + std::to_string(upper + 1) + "\"/>";
+    }
+    std::string text;
+    if (value.vt == VT_DATE) {
+        const double days = std::floor(value.date);
+        const auto seconds = static_cast<int32_t>(std::llround((value.date - days) * 86400.0));
+        text = IsoDateTimeText(static_cast<int32_t>(days) + 2415018, seconds);
+    } else {
+        VARIANT converted;
+        VariantInit(&converted);
+        if (SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_BSTR)) && converted.bstrVal)
+            text = ToUtf8(std::u16string_view(converted.bstrVal, SysStringLen(converted.bstrVal)));
+        VariantClear(&converted);
+    }
+    return "<value>" + SqliteXmlFile::escaped(text) + "</value>";
+}
+
+} // namespace
 
 HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure)
 {
     rowset = nullptr;
     if (!text.connection)
         return E_UNEXPECTED;
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = text.connection->database(database); FAILED(result))
         return result;
     auto made = QERef<SqliteRowset>::adopt(new SqliteRowset);
-    if (const HRESULT result = made->m_statement.prepare(database->handle(), text.sql); FAILED(result)) {
-        failure = database->lastError();
+    if (const HRESULT result = database->prepare(text.sql, made->m_statement, failure); FAILED(result))
         return result;
-    }
     for (size_t index = 0; index < text.bindings.size(); ++index) {
         const SqliteBoundValue* value = text.bindings[index].get();
-        const HRESULT result = BindBuffer(made->m_statement.handle(), static_cast<int>(index + 1), value->valueType(),
+        const HRESULT result = made->m_statement->bind(static_cast<int>(index + 1), value->valueType(),
             value->buffer(), value->length());
         if (FAILED(result)) {
             failure = u"The value " + value->name() + u" cannot be bound.";
@@ -46,7 +75,7 @@ HRESULT SqliteRowset::cancel()
 {
     m_cancelled = true;
     m_onRecord = false;
-    (void)m_statement.reset();
+    m_statement->cancel();
     return S_OK;
 }
 
@@ -60,7 +89,7 @@ HRESULT SqliteRowset::rewind()
     if (m_cancelled)
         return E_ABORT;
     m_onRecord = false;
-    return m_statement.reset();
+    return m_statement->reset();
 }
 
 HRESULT SqliteRowset::moveNext(VARIANT_BOOL* atEnd)
@@ -71,10 +100,10 @@ HRESULT SqliteRowset::moveNext(VARIANT_BOOL* atEnd)
     if (m_cancelled)
         return E_ABORT;
     bool row = false;
-    const HRESULT result = m_statement.step(row);
+    const HRESULT result = m_statement->step(row);
     m_onRecord = SUCCEEDED(result) && row;
     if (FAILED(result))
-        return m_connection->fail(result, m_database->lastError());
+        return m_connection->fail(result, m_statement->lastError());
     *atEnd = row ? VARIANT_FALSE : VARIANT_TRUE;
     return S_OK;
 }
@@ -93,7 +122,7 @@ HRESULT SqliteRowset::getValue(LONG index, VARIANT* value)
         return E_UNEXPECTED;
     if (index < 0 || static_cast<size_t>(index) >= m_types.size())
         return DISP_E_BADINDEX;
-    return ReadColumn(m_statement.handle(), index, m_types[static_cast<size_t>(index)], value);
+    return m_statement->read(index, m_types[static_cast<size_t>(index)], value);
 }
 
 HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
@@ -107,25 +136,16 @@ HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
         return result;
     file.write("<rowset>\n");
     HRESULT result = S_OK;
-    sqlite3_stmt* statement = m_statement.handle();
     for (LONG written = 0; rows < 0 || written < rows; ++written) {
         bool row = false;
-        if (FAILED(result = m_statement.step(row)) || !row)
+        if (FAILED(result = m_statement->step(row)) || !row)
             break;
         std::string markup = "  <row>";
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            switch (sqlite3_column_type(statement, column)) {
-            case SQLITE_NULL:
-                markup += "<value null=\"1\"/>";
-                break;
-            case SQLITE_BLOB:
-                markup += "<value bytes=\"" + std::to_string(sqlite3_column_bytes(statement, column)) + "\"/>";
-                break;
-            default:
-                markup += "<value>"
-                    + SqliteXmlFile::escaped(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)))
-                    + "</value>";
-            }
+        for (size_t column = 0; column < m_types.size() && SUCCEEDED(result); ++column) {
+            VARIANT value;
+            if (SUCCEEDED(result = m_statement->read(static_cast<int>(column), m_types[column], &value)))
+                markup += valueMarkup(value);
+            VariantClear(&value);
         }
         file.write(markup + "</row>\n");
     }

@@ -1,32 +1,32 @@
 #pragma once
-// The rows of an opened SQLite query: a prepared statement stepped as the
-// reader asks, so no more than the current record is held in memory.
+// The rows of an opened query: a prepared statement of the connection's
+// driver stepped as the reader asks, so no more than the current record is
+// held in memory.
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
-#include "engines/queryengine/sqlite/SqliteStatement.h"
+#include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEDriver.h"
 
 #include <memory>
 #include <vector>
 
 class SqliteConnection;
-class SqliteDatabase;
 struct SqliteQueryText;
 
-class SqliteRowset final : public SqliteObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
+class SqliteRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
                                ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
 public:
     // Prepares `text` on its connection's database and binds its values
-    // (read from their buffers now). SQLite's text in `failure` when it
-    // refuses the statement.
+    // (read from their buffers now, whole). The driver's text in `failure`
+    // when it refuses the statement.
     static HRESULT open(const SqliteQueryText& text, SqliteRowset*& rowset, std::u16string& failure);
 
     // IQERowset
     // Ends the reading: the next moveNext answers E_ABORT.
     HRESULT cancel() override;
-    // Always ready: SQLite answers on the caller's thread.
+    // Always ready: the driver answers on the caller's thread.
     HRESULT isReady(VARIANT_BOOL* ready) override;
     // Back to before the first record, with the same bound values.
     HRESULT rewind() override;
@@ -46,8 +46,8 @@ private:
 
     QERef<SqliteConnection> m_connection;
     // Kept so that the statement's database outlives a disconnect.
-    std::shared_ptr<SqliteDatabase> m_database;
-    SqliteStatement m_statement;
+    std::shared_ptr<QEDriverDatabase> m_database;
+    std::unique_ptr<QEDriverStatement> m_statement;
     std::vector<int32_t> m_types;
     bool m_onRecord = false;
     bool m_cancelled = false;

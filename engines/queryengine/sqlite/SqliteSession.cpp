@@ -102,41 +102,10 @@ HRESULT SqliteSessionWriter::setStream(IStream* stream)
     return S_OK;
 }
 
-HRESULT SqliteSessionWriter::addObject(IUnknown* object)
-{
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    if (!asked || (!asTable(object) && !asLink(object) && !asQuery(object)))
-        return E_INVALIDARG;
-    for (const QERef<IDispatch>& written : m_objects)
-        if (written.get() == asked.get())
-            return S_OK;
-    m_objects.push_back(std::move(asked));
-    return S_OK;
-}
-
 HRESULT SqliteSessionWriter::writeObjects(const VARIANT& objects, LONG, LONG)
 {
-    if (objects.vt == VT_DISPATCH || objects.vt == VT_UNKNOWN)
-        return addObject(objects.punkVal);
-    const VARTYPE element = objects.vt & VT_TYPEMASK;
-    if (!(objects.vt & VT_ARRAY) || !objects.parray || SafeArrayGetDim(objects.parray) != 1
-        || (element != VT_DISPATCH && element != VT_UNKNOWN))
-        return E_INVALIDARG;
-    LONG lower = 0;
-    LONG upper = -1;
-    SafeArrayGetLBound(objects.parray, 1, &lower);
-    SafeArrayGetUBound(objects.parray, 1, &upper);
-    for (LONG index = lower; index <= upper; ++index) {
-        IUnknown* object = nullptr;
-        if (FAILED(SafeArrayGetElement(objects.parray, &index, &object)))
-            return E_INVALIDARG;
-        const HRESULT result = addObject(object);
-        if (object)
-            object->Release();
-        if (FAILED(result))
-            return result;
-    }
-    return S_OK;
+    return m_objects.addAll(
+        objects, [](IUnknown* object) { return asTable(object) || asLink(object) || asQuery(object); });
 }
 
 HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQueries) const
@@ -152,6 +121,7 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
         SqliteSessionImage::Connection entry;
         entry.path = connection->databasePath();
         entry.readOnly = connection->isReadOnly();
+        entry.driver = connection->isOdbc() ? SqliteSessionImage::OdbcDriver : SqliteSessionImage::SqliteDriver;
         (void)keptProperties(*connection, entry.properties);
         image.connections.push_back(std::move(entry));
         return static_cast<uint32_t>(connections.size() - 1);
@@ -190,7 +160,7 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
                 return S_OK;
         return E_INVALIDARG;
     };
-    for (const QERef<IDispatch>& object : m_objects) {
+    for (const QERef<IDispatch>& object : m_objects.objects()) {
         if (asQuery(object.get())) {
             if (withoutQueries)
                 continue;
@@ -229,7 +199,9 @@ HRESULT SqliteSessionWriter::writeXml() const
         return result;
     file.write("<session>\n");
     for (const SqliteSessionImage::Connection& connection : written.connections) {
-        file.write("  <connection" + attribute("database", connection.path)
+        file.write("  <connection"
+            + attribute("driver", connection.driver == SqliteSessionImage::OdbcDriver ? u"lmdb_odbc" : u"lmdb_sqlite")
+            + attribute("database", connection.path)
             + attribute("readOnly", connection.readOnly ? 1 : 0) + ">\n");
         for (const auto& [name, value] : connection.properties)
             file.write("    <property" + attribute("name", name) + attribute("value", value) + "/>\n");
@@ -248,7 +220,7 @@ HRESULT SqliteSessionWriter::writeXml() const
         file.write("  <link" + attribute("fromTable", link.fromTable) + attribute("fromColumn", link.fromColumn)
             + attribute("toTable", link.toTable) + attribute("toColumn", link.toColumn)
             + attribute("comparison", link.comparison) + attribute("type", link.linkType) + "/>\n");
-    for (const QERef<IDispatch>& object : m_objects) {
+    for (const QERef<IDispatch>& object : m_objects.objects()) {
         SqliteQuery* query = asQuery(object.get());
         if (!query)
             continue;
@@ -279,16 +251,7 @@ HRESULT SqliteSessionWriter::close()
 
 HRESULT SqliteSessionWriter::getObjectId(IDispatch* object, LONG* id)
 {
-    if (!id)
-        return E_POINTER;
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
-    for (size_t index = 0; index < m_objects.size(); ++index) {
-        if (asked && m_objects[index].get() == asked.get()) {
-            *id = static_cast<LONG>(index + 1);
-            return S_OK;
-        }
-    }
-    return E_INVALIDARG;
+    return m_objects.numberOf(object, id);
 }
 
 SqliteSessionReader* SqliteSessionReader::create(SqliteEngine* engine, const SqliteSessionLimits& limits)
@@ -341,11 +304,15 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     std::vector<QERef<SqliteConnection>> connections;
     for (const SqliteSessionImage::Connection& entry : image.connections) {
         auto connection = QERef<SqliteConnection>(m_engine->addConnection());
+        HRESULT result = entry.driver == SqliteSessionImage::OdbcDriver
+            ? connection->setDriverName(SqliteConnection::OdbcDriverName)
+            : S_OK;
         VARIANT value;
         VariantInit(&value);
         value.vt = VT_BSTR;
         value.bstrVal = SysAllocStringLen(entry.path.data(), static_cast<UINT>(entry.path.size()));
-        HRESULT result = value.bstrVal ? connection->setLogonValue(SqliteLogonNames::Database, value) : E_OUTOFMEMORY;
+        if (SUCCEEDED(result))
+            result = value.bstrVal ? connection->setLogonValue(SqliteLogonNames::Database, value) : E_OUTOFMEMORY;
         VariantClear(&value);
         value.vt = VT_BOOL;
         value.boolVal = entry.readOnly ? VARIANT_TRUE : VARIANT_FALSE;
@@ -404,20 +371,14 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     }
     for (const SqliteSessionImage::Object& entry : image.objects) {
         if (entry.kind == SqliteSessionImage::TableObject)
-            m_objects.emplace_back(static_cast<IQETable*>(tables[entry.index].get()));
+            m_objects.append(QERef<IDispatch>(static_cast<IQETable*>(tables[entry.index].get())));
         else
-            m_objects.emplace_back(static_cast<IQELink*>(links[entry.index].get()));
+            m_objects.append(QERef<IDispatch>(static_cast<IQELink*>(links[entry.index].get())));
     }
     return S_OK;
 }
 
 HRESULT SqliteSessionReader::getObject(LONG id, IDispatch** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (id < 1 || static_cast<size_t>(id) > m_objects.size())
-        return DISP_E_BADINDEX;
-    *object = m_objects[static_cast<size_t>(id) - 1].handOut();
-    return S_OK;
+    return m_objects.handOut(id, object);
 }

@@ -6,7 +6,8 @@
 #include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QESessionObjects.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ struct IStream;
 class SqliteEngine;
 
 class SqliteSessionWriter final
-    : public SqliteObject<ComInterface<IQESessionWriter, IID_IQESessionWriter, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQESessionWriter, IID_IQESessionWriter, IID_IDispatch>> {
 public:
     static SqliteSessionWriter* create();
 
@@ -41,16 +42,15 @@ public:
 private:
     SqliteSessionWriter();
     ~SqliteSessionWriter() override;
-    HRESULT addObject(IUnknown* object);
     HRESULT writeXml() const;
 
     std::u16string m_file;
     QERef<IStream> m_stream;
-    std::vector<QERef<IDispatch>> m_objects;
+    QESessionObjects m_objects;
 };
 
 class SqliteSessionReader final
-    : public SqliteObject<ComInterface<IQESessionReader, IID_IQESessionReader, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQESessionReader, IID_IQESessionReader, IID_IDispatch>> {
 public:
     static SqliteSessionReader* create(SqliteEngine* engine, const SqliteSessionLimits& limits = {});
 
@@ -72,5 +72,5 @@ private:
     QERef<SqliteEngine> m_engine;
     SqliteSessionLimits m_limits;
     QERef<IStream> m_stream;
-    std::vector<QERef<IDispatch>> m_objects;
+    QESessionObjects m_objects;
 };

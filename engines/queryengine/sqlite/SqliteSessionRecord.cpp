@@ -5,7 +5,9 @@
 namespace {
 
 constexpr uint8_t Magic[4] = {'L', 'Q', 'E', 'S'};
-constexpr uint16_t Version = 1;
+constexpr uint16_t Version = 2;
+// Sessions of version 1 name no driver: theirs is SQLite.
+constexpr uint16_t FirstVersion = 1;
 
 class Writer {
 public:
@@ -106,7 +108,7 @@ private:
     const SqliteSessionLimits& m_limits;
 };
 
-bool readConnections(Reader& in, SqliteSessionImage& image)
+bool readConnections(Reader& in, uint16_t version, SqliteSessionImage& image)
 {
     uint32_t count = 0;
     if (!in.count(count, in.limits().maxConnections, 9))
@@ -114,10 +116,13 @@ bool readConnections(Reader& in, SqliteSessionImage& image)
     image.connections.resize(count);
     for (SqliteSessionImage::Connection& connection : image.connections) {
         uint8_t readOnly = 0;
+        uint8_t driver = SqliteSessionImage::SqliteDriver;
         uint32_t properties = 0;
         if (!in.text(connection.path) || !in.u8(readOnly) || readOnly > 1
+            || (version > FirstVersion && (!in.u8(driver) || driver > SqliteSessionImage::OdbcDriver))
             || !in.count(properties, in.limits().maxProperties, 8))
             return false;
+        connection.driver = driver;
         connection.readOnly = readOnly != 0;
         connection.properties.resize(properties);
         for (auto& [name, value] : connection.properties)
@@ -197,6 +202,7 @@ std::vector<uint8_t> EncodeSqliteSession(const SqliteSessionImage& image)
     for (const SqliteSessionImage::Connection& connection : image.connections) {
         out.text(connection.path);
         out.u8(connection.readOnly ? 1 : 0);
+        out.u8(connection.driver);
         out.u32(static_cast<uint32_t>(connection.properties.size()));
         for (const auto& [name, value] : connection.properties) {
             out.text(name);
@@ -243,7 +249,8 @@ HRESULT DecodeSqliteSession(const uint8_t* bytes, size_t size, SqliteSessionImag
     Reader in(bytes + 4, size - 4, limits);
     uint16_t version = 0;
     uint16_t reserved = 0;
-    const bool read = in.u16(version) && version == Version && in.u16(reserved) && readConnections(in, image)
+    const bool read = in.u16(version) && version >= FirstVersion && version <= Version && in.u16(reserved)
+        && readConnections(in, version, image)
         && readTables(in, image) && readLinks(in, image) && readObjects(in, image) && in.atEnd();
     if (!read) {
         image = SqliteSessionImage();

@@ -2,9 +2,10 @@
 // The bytes of the SQLite engine's session: the connections, tables (with
 // their columns) and links of a report and the numbered objects the report
 // names, all little-endian:
-//   "LQES", version (u16, 1), 0 (u16);
-//   connections (u32), each: path, read-only (u8), properties (u32), each a
-//     name and a value;
+//   "LQES", version (u16, 2), 0 (u16);
+//   connections (u32), each: path, read-only (u8), driver (u8, 0 SQLite, 1
+//     ODBC; not in version 1, whose connections are all SQLite),
+//     properties (u32), each a name and a value;
 //   tables (u32), each: connection, kind (u8, 1 a table of the file, 7 a
 //     command), name, alias, command, columns (u32), each a name, value
 //     type (i32) and length (i32);
@@ -32,9 +33,12 @@ struct SqliteSessionLimits {
 };
 
 struct SqliteSessionImage {
+    static constexpr uint8_t SqliteDriver = 0;
+    static constexpr uint8_t OdbcDriver = 1;
     struct Connection {
         std::u16string path;
         bool readOnly = true;
+        uint8_t driver = SqliteDriver;
         std::vector<std::pair<std::u16string, std::u16string>> properties;
     };
     struct Column {
@@ -74,7 +78,7 @@ struct SqliteSessionImage {
 };
 
 std::vector<uint8_t> EncodeSqliteSession(const SqliteSessionImage& image);
-// E_FAIL for bytes that are not a session of this version, end early, hold
+// E_FAIL for bytes that are not a session of version 1 or 2, end early, hold
 // more than the limits allow, or name a connection, table, column or object
 // that is not there.
 HRESULT DecodeSqliteSession(const uint8_t* bytes, size_t size, SqliteSessionImage& image,

@@ -39,6 +39,9 @@ private:
     // The field behind `item`, its table entered in the query's tables.
     HRESULT fieldOf(IDispatch* item, SqliteField*& field, size_t& table);
     std::u16string columnText(const SqliteField* field) const;
+    // `name` quoted in the dialect of the query's connection.
+    std::u16string quote(const std::u16string& name) const { return m_text.connection->quoteIdentifier(name); }
+    std::u16string joinOnText(const Join& join) const;
     std::u16string parameter(SqliteBoundValue* value);
     HRESULT addLinks(const std::vector<IDispatch*>& links);
     HRESULT fromClause(std::u16string& from, std::vector<std::u16string>& where);
@@ -77,16 +80,13 @@ HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
 
 std::u16string Builder::columnText(const SqliteField* field) const
 {
-    return QuoteSqliteIdentifier(field->table()->alias()) + u"." + QuoteSqliteIdentifier(field->name());
+    return quote(field->table()->alias()) + u"." + quote(field->name());
 }
 
 std::u16string Builder::parameter(SqliteBoundValue* value)
 {
     m_text.bindings.emplace_back(value);
-    std::u16string placeholder = u"?";
-    for (char digit : std::to_string(m_text.bindings.size()))
-        placeholder += static_cast<char16_t>(digit);
-    return placeholder;
+    return m_text.connection->parameterMarker(m_text.bindings.size());
 }
 
 HRESULT Builder::addLinks(const std::vector<IDispatch*>& links)
@@ -113,13 +113,11 @@ HRESULT Builder::addLinks(const std::vector<IDispatch*>& links)
     return S_OK;
 }
 
-std::u16string joinOnText(const Join& join)
+std::u16string Builder::joinOnText(const Join& join) const
 {
     const auto* from = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->fromField(), IID_IQEField).get());
     const auto* to = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->toField(), IID_IQEField).get());
-    return QuoteSqliteIdentifier(from->table()->alias()) + u"." + QuoteSqliteIdentifier(from->name()) + u" "
-        + SqlComparisonText(join.link->comparison()) + u" " + QuoteSqliteIdentifier(to->table()->alias()) + u"."
-        + QuoteSqliteIdentifier(to->name());
+    return columnText(from) + u" " + SqlComparisonText(join.link->comparison()) + u" " + columnText(to);
 }
 
 // The join keyword for a link met from `fromJoined`'s side.
@@ -140,7 +138,7 @@ const char16_t* joinKeyword(LONG type, bool fromJoined)
 HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& where)
 {
     const auto tableText = [&](size_t table) {
-        return m_tables[table].table->sourceText() + u" AS " + QuoteSqliteIdentifier(m_tables[table].alias);
+        return m_tables[table].table->sourceText() + u" AS " + quote(m_tables[table].alias);
     };
     std::vector<bool> joined(m_tables.size(), false);
     std::vector<bool> used(m_joins.size(), false);
@@ -239,8 +237,7 @@ void Builder::boundValueTerms(const std::vector<SqliteBoundValue*>& values, std:
         for (const QueryTable& table : m_tables) {
             if (!SameNameIgnoringCase(table.alias, alias))
                 continue;
-            where.push_back(QuoteSqliteIdentifier(table.alias) + u"." + QuoteSqliteIdentifier(fieldName) + u" = "
-                + parameter(value));
+            where.push_back(quote(table.alias) + u"." + quote(fieldName) + u" = " + parameter(value));
             break;
         }
     }

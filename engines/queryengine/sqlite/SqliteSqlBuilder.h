@@ -1,9 +1,11 @@
 #pragma once
-// Turns what a query holds into one SQLite SELECT: the result fields as its
-// columns, the tables they and the links name joined by the links, the
-// conditions and bound values as its WHERE, group fields and then sort
-// fields as its ORDER BY. Every identifier is quoted and every value is a
-// numbered parameter, never part of the text.
+// Turns what a query holds into one SELECT in the dialect of its
+// connection's driver: the result fields as its columns, the tables they
+// and the links name joined by the links, the conditions and bound values
+// as its WHERE, group fields and then sort fields as its ORDER BY. Every
+// identifier is quoted with the driver's quote and every value is a
+// parameter marker of the driver ("?n" for SQLite, "?" for ODBC), never
+// part of the text.
 #include "engines/queryengine/QERef.h"
 #include "platform/base/HResult.h"
 
@@ -30,7 +32,7 @@ struct SqliteQueryParts {
 
 struct SqliteQueryText {
     std::u16string sql;
-    // The value of parameter ?n is bindings[n - 1].
+    // The value of the n-th parameter marker is bindings[n - 1].
     std::vector<QERef<SqliteBoundValue>> bindings;
     // The value type of each result column.
     std::vector<int32_t> resultTypes;

@@ -1,5 +1,8 @@
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
+#include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/base/Utf.h"
+
 #include <sqlite3.h>
 
 HRESULT SqliteResultToHResult(int result)
@@ -60,4 +63,24 @@ HRESULT SqliteStatement::text(int column, size_t maxUnits, std::u16string& text)
 HRESULT SqliteStatement::reset()
 {
     return SqliteResultToHResult(sqlite3_reset(m_statement));
+}
+
+HRESULT SqliteStatement::bind(int index, LONG valueType, const void* buffer, LONG length)
+{
+    return sqlitequeryengine::BindBuffer(m_statement, index, valueType, buffer, length);
+}
+
+HRESULT SqliteStatement::read(int column, LONG valueType, VARIANT* value)
+{
+    return sqlitequeryengine::ReadColumn(m_statement, column, valueType, value);
+}
+
+void SqliteStatement::cancel()
+{
+    (void)reset();
+}
+
+std::u16string SqliteStatement::lastError() const
+{
+    return m_statement ? FromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))) : std::u16string();
 }

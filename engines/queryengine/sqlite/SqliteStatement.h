@@ -1,5 +1,8 @@
 #pragma once
-// One prepared SQLite statement, finalised with its owner.
+// One prepared SQLite statement, finalised with its owner: the statement
+// of the engine's queries as a driver statement, and the reads of the
+// schema.
+#include "engines/queryengine/common/QEDriver.h"
 #include "platform/base/HResult.h"
 
 #include <string>
@@ -7,22 +10,29 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-class SqliteStatement {
+class SqliteStatement final : public QEDriverStatement {
 public:
     SqliteStatement() = default;
-    ~SqliteStatement();
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // E_FAIL when SQLite refuses the text (its message stays on `database`).
     HRESULT prepare(sqlite3* database, const std::u16string& sql);
     HRESULT bindText(int index, const std::u16string& text);
+    // Through BindBuffer.
+    HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) override;
     // The next row: `row` false at the end. E_ABORT when interrupted.
-    HRESULT step(bool& row);
+    HRESULT step(bool& row) override;
+    // Through ReadColumn.
+    HRESULT read(int column, LONG valueType, VARIANT* value) override;
     // Column `column` of the current row as text; E_OUTOFMEMORY for one
     // longer than `maxUnits`.
     HRESULT text(int column, size_t maxUnits, std::u16string& text) const;
-    HRESULT reset();
+    HRESULT reset() override;
+    // SQLite answers on the caller's thread: a reset is all there is to stop.
+    void cancel() override;
+    std::u16string lastError() const override;
 
     sqlite3_stmt* handle() const { return m_statement; }
 

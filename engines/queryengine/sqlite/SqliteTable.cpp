@@ -3,7 +3,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
-#include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
@@ -103,10 +103,10 @@ HRESULT SqliteTable::loadFields()
 {
     if (m_fieldsKnown)
         return S_OK;
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
-    std::vector<SqliteColumnSchema> columns;
+    std::vector<QEColumnSchema> columns;
     if (m_kind == CommandTableKind) {
         std::u16string failure = u"The command table has no command.";
         const HRESULT result =
@@ -118,10 +118,8 @@ HRESULT SqliteTable::loadFields()
     }
     std::vector<SqliteFieldSpec> specs;
     specs.reserve(columns.size());
-    for (const SqliteColumnSchema& column : columns) {
-        const ColumnType type = ColumnTypeOf(column.declaredType);
-        specs.push_back({column.name, type.valueType, type.length});
-    }
+    for (const QEColumnSchema& column : columns)
+        specs.push_back({column.name, column.valueType, column.length});
     return setFields(specs);
 }
 
@@ -255,10 +253,10 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
     const std::u16string command = TextOf(text);
     if (command.empty())
         return E_INVALIDARG;
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
-    std::vector<SqliteColumnSchema> columns;
+    std::vector<QEColumnSchema> columns;
     std::u16string failure;
     if (const HRESULT result = database->commandColumns(command, columns, failure); FAILED(result))
         return m_connection->fail(result, failure);
@@ -269,7 +267,7 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
 
 std::u16string SqliteTable::sourceText() const
 {
-    return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : QuoteSqliteIdentifier(m_name);
+    return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(m_name);
 }
 
 void SqliteTable::restoreCommandText(const std::u16string& text)
@@ -343,10 +341,10 @@ HRESULT SqliteTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG
             *answer = 0;
     if (fifth)
         VariantInit(fifth);
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
-    std::vector<SqliteColumnSchema> columns;
+    std::vector<QEColumnSchema> columns;
     HRESULT result = S_OK;
     if (m_kind == CommandTableKind) {
         std::u16string failure;
@@ -368,10 +366,8 @@ HRESULT SqliteTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG
         return known;
     std::vector<SqliteFieldSpec> now;
     now.reserve(columns.size());
-    for (const SqliteColumnSchema& column : columns) {
-        const ColumnType type = ColumnTypeOf(column.declaredType);
-        now.push_back({column.name, type.valueType, type.length});
-    }
+    for (const QEColumnSchema& column : columns)
+        now.push_back({column.name, column.valueType, column.length});
     LONG changes = 0;
     for (const SqliteFieldSpec& old : before) {
         auto match = std::find_if(now.begin(), now.end(),
@@ -398,17 +394,17 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
     if (!tables)
         return E_POINTER;
     *tables = nullptr;
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
-    std::vector<SqliteForeignKey> keys;
+    std::vector<QEForeignKey> keys;
     if (const HRESULT result = database->foreignKeys(m_name, keys); FAILED(result))
         return m_connection->fail(result, database->lastError());
     QERef<IQECollection> catalog;
     if (const HRESULT result = m_connection->getTables(catalog.out()); FAILED(result))
         return result;
     auto related = QERef<SqliteCollection>::adopt(SqliteCollection::create());
-    for (const SqliteForeignKey& key : keys) {
+    for (const QEForeignKey& key : keys) {
         VARIANT name;
         VariantInit(&name);
         name.vt = VT_BSTR;
@@ -437,13 +433,13 @@ HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<QERe
 {
     SqliteTable* from = fromThis ? this : other;
     SqliteTable* to = fromThis ? other : this;
-    std::shared_ptr<SqliteDatabase> database;
+    std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = from->m_connection->database(database); FAILED(result))
         return result;
-    std::vector<SqliteForeignKey> keys;
+    std::vector<QEForeignKey> keys;
     if (const HRESULT result = database->foreignKeys(from->m_name, keys); FAILED(result))
         return from->m_connection->fail(result, database->lastError());
-    for (const SqliteForeignKey& key : keys) {
+    for (const QEForeignKey& key : keys) {
         if (!SameNameIgnoringCase(key.toTable, to->m_name))
             continue;
         SqliteField* fromField = from->findField(key.fromColumn);

@@ -6,7 +6,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ struct SqliteFieldSpec {
     LONG length;
 };
 
-class SqliteTable final : public SqliteObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+class SqliteTable final : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
 public:
     static constexpr LONG DatabaseTableKind = 1;
     // A SELECT of the report's own, given through setCommandText.

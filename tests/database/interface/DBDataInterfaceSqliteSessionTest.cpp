@@ -1,6 +1,8 @@
-// A report's tables of the SQLite engine saved in its "QESession" stream and
+// A report's tables of the engine saved in its "QESession" stream and
 // database record, and read back through a new engine into a new data
-// interface whose tables still reach the database.
+// interface whose tables still reach the database: through the SQLite
+// driver on the sample file and through the ODBC driver on the private
+// PostgreSQL server with the same data (skipped when no server runs).
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBConnectionRegistry.h"
@@ -28,6 +30,8 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/SqliteReportFixture.h"
+#include "tests/engines/queryengine/odbc/OdbcTestServer.h"
+#include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +87,38 @@ protected:
     }
 };
 
-TEST_F(SqliteSessionOfAReport, TablesAndLinksSaveAndReopenThroughAnotherEngine)
+enum class Driver { Sqlite, Odbc };
+
+class SessionOfAReportThroughEachDriver : public SqliteSessionOfAReport, public ::testing::WithParamInterface<Driver> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Driver::Odbc) {
+            const auto text = odbctest::serverConnectionText();
+            if (!text)
+                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+            m_odbcText = *text;
+        }
+        SqliteSessionOfAReport::SetUp();
+    }
+    QERef<IQEConnection> connectToSource()
+    {
+        if (GetParam() == Driver::Sqlite)
+            return connectToSample();
+        QERef<IQEConnection> connection;
+        m_engine->newConnection(connection.out());
+        EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
+        EXPECT_EQ(connection->putConnectionText(m_odbcText.c_str()), S_OK);
+        EXPECT_EQ(connection->connect(0), S_OK);
+        return connection;
+    }
+
+    std::u16string m_odbcText;
+};
+
+TEST_P(SessionOfAReportThroughEachDriver, TablesAndLinksSaveAndReopenThroughAnotherEngine)
 {
-    QERef<IQEConnection> connection = connectToSample();
+    QERef<IQEConnection> connection = connectToSource();
     QERef<IQEProperty> password;
     m_engine->newProperty(password.out());
     password->setName(u"Password");
@@ -148,7 +181,14 @@ TEST_F(SqliteSessionOfAReport, TablesAndLinksSaveAndReopenThroughAnotherEngine)
     while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd)
         ++rows;
     EXPECT_EQ(rows, 3000u);
+    BSTR driver = nullptr;
+    again->getDriverName(&driver);
+    EXPECT_EQ(std::u16string(driver), GetParam() == Driver::Odbc ? u"lmdb_odbc.dll" : u"lmdb_sqlite.dll");
+    SysFreeString(driver);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, SessionOfAReportThroughEachDriver, ::testing::Values(Driver::Sqlite, Driver::Odbc),
+    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
 
 } // namespace
 

@@ -11,7 +11,7 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineIds.h"
-#include "engines/queryengine/memory/MemoryObject.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/memory/MemoryQuery.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -49,7 +49,7 @@ struct QueryScript {
     QERef<IQEQuery> lastQuery;
 };
 
-class ScriptedRowset final : public MemoryObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
+class ScriptedRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
                                  ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
 public:
     explicit ScriptedRowset(QueryScript& script) : m_script(script), m_unready(script.unreadyAnswers) {}
@@ -88,7 +88,7 @@ private:
 };
 
 class RecordingParameters final
-    : public MemoryObject<ComInterface<IQECollection, IID_IQECollection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQECollection, IID_IQECollection, IID_IDispatch>> {
 public:
     explicit RecordingParameters(QueryScript& script) : m_script(script) {}
     HRESULT getItem(const VARIANT&, IDispatch**) override { return DISP_E_BADINDEX; }
@@ -110,7 +110,7 @@ private:
     QueryScript& m_script;
 };
 
-class ScriptedQuery final : public MemoryObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
+class ScriptedQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {
 public:
     ScriptedQuery(IQEQuery* inner, QueryScript& script) : m_inner(inner), m_script(script) {}
     HRESULT getResultFields(IQECollection** fields) override { return m_inner->getResultFields(fields); }
@@ -177,7 +177,7 @@ private:
     QueryScript& m_script;
 };
 
-class ScriptedQueryEngine final : public MemoryObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class ScriptedQueryEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
 public:
     ScriptedQueryEngine(IQEEngine* inner, QueryScript& script) : m_inner(inner), m_script(script) {}
     HRESULT getConnections(IQECollection** connections) override { return m_inner->getConnections(connections); }

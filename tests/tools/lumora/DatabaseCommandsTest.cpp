@@ -1,6 +1,9 @@
 // `lumora add-table`, `tables` and `query` on the sample database: tables
 // added and saved, the report reopened, and the records the query prints
-// compared with what SQLite itself gives for the printed SQL.
+// compared with what SQLite itself gives for the printed SQL; and the same
+// through ODBC on the private PostgreSQL server holding the sample data
+// (scripts/private-postgres), compared with what the server gives.
+#include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +74,36 @@ std::vector<std::string> sqliteRows(const std::string& database, const std::stri
     }
     sqlite3_finalize(statement);
     sqlite3_close(connection);
+    return rows;
+}
+
+// The rows the ODBC source of `connectionText` gives for `sql`, each column
+// as the query command prints it (numbers to 15 digits, null empty),
+// tab-separated.
+std::vector<std::string> odbcRows(const std::u16string& connectionText, const std::string& sql)
+{
+    std::u16string failure;
+    const odbctest::RawRows raw = odbctest::rawRows(connectionText, FromUtf8(sql), {}, &failure);
+    EXPECT_TRUE(failure.empty()) << ToUtf8(failure);
+    std::vector<std::string> rows;
+    for (const auto& cells : raw) {
+        std::string row;
+        for (size_t column = 0; column < cells.size(); ++column) {
+            if (column)
+                row += '\t';
+            const odbctest::RawCell& cell = cells[column];
+            if (cell.null)
+                continue;
+            if (odbctest::isNumberType(cell.sqlType)) {
+                char number[32];
+                std::snprintf(number, sizeof(number), "%.15g", std::strtod(ToUtf8(cell.text).c_str(), nullptr));
+                row += number;
+            } else {
+                row += ToUtf8(cell.text);
+            }
+        }
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -140,6 +174,53 @@ TEST_F(DatabaseCommandsTest, AddedTablesSaveReopenAndQueryTheRowsSqliteGivesInIt
     EXPECT_EQ(linesOf(limited.output), (std::vector<std::string>{sql, expected[0], expected[1], expected[2]}));
 }
 
+TEST_F(DatabaseCommandsTest, OdbcTablesSaveReopenAndQueryTheRowsTheSourceGivesInItsOrder)
+{
+    const auto server = odbctest::serverConnectionText();
+    if (!server)
+        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+    const std::string source = "odbc:" + ToUtf8(*server);
+    const std::string secret = "kept-out-of-the-report-41";
+    const std::string report = newReport("odbc.rpt");
+    const ProgramRun added = run("add-table " + Quoted(report) + " " + Quoted(source + ";PWD=" + secret)
+        + " orders customers");
+    ASSERT_EQ(added.status, 0) << added.output;
+    EXPECT_EQ(added.output, "added orders as orders, 0 links\nadded customers as customers, 1 link\n");
+    const ProgramRun more = run("add-table " + Quoted(report) + " " + Quoted(source) + " order_lines");
+    ASSERT_EQ(more.status, 0) << more.output;
+    EXPECT_EQ(more.output, "added order_lines as order_lines, 1 link\n");
+    const std::string saved = (m_folder.path() / "odbc-saved.rpt").string();
+    ASSERT_EQ(run("save " + Quoted(report) + " " + Quoted(saved)).status, 0);
+    std::ostringstream bytes;
+    bytes << std::ifstream(saved, std::ios::binary).rdbuf();
+    const std::u16string wide = FromUtf8(secret);
+    EXPECT_EQ(bytes.str().find(secret), std::string::npos);
+    EXPECT_EQ(bytes.str().find(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)),
+        std::string::npos);
+
+    const ProgramRun tables = run("tables " + Quoted(saved));
+    ASSERT_EQ(tables.status, 0) << tables.output;
+    EXPECT_NE(tables.output.find("  orders (orders)\n    order_id type 4 length 4\n"), std::string::npos)
+        << tables.output;
+
+    const ProgramRun query = runQuiet("query " + Quoted(saved));
+    ASSERT_EQ(query.status, 0);
+    std::vector<std::string> lines = linesOf(query.output);
+    ASSERT_GT(lines.size(), 1u);
+    const std::string sql = lines.front();
+    lines.erase(lines.begin());
+    EXPECT_NE(sql.find("JOIN \"customers\""), std::string::npos) << sql;
+    const std::vector<std::string> expected = odbcRows(*server, sql);
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_EQ(lines, expected);
+    // The same records as the SQLite file holds, whatever order each gives.
+    std::vector<std::string> fromFile = sqliteRows(m_database, sql);
+    std::vector<std::string> fromServer = lines;
+    std::sort(fromFile.begin(), fromFile.end());
+    std::sort(fromServer.begin(), fromServer.end());
+    EXPECT_EQ(fromServer, fromFile);
+}
+
 TEST_F(DatabaseCommandsTest, TheSavedReportHoldsItsContentsAndTheEnginesSession)
 {
     const std::string python = PythonWithOlefile();
@@ -182,6 +263,9 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
         {"a table the file lacks", "add-table REPORT DATABASE no_such_table", 1,
             "The database has no table no_such_table"},
         {"no database file", "add-table REPORT /nonexistent/x.sqlite orders", 1, "lumora: /nonexistent/x.sqlite: "},
+        // Named without its password, which the message never shows.
+        {"an ODBC driver that is not installed", "add-table REPORT 'odbc:Driver={Lumora No Such};PWD=hidden' orders",
+            1, "Driver=Lumora No Such;: "},
         {"a report without tables", "query REPORT", 1, "the report has no tables"},
         {"a limit that is no number", "query REPORT --limit x", 2, "usage: lumora query"},
         {"a negative limit", "query REPORT --limit -1", 2, "usage: lumora query"},
@@ -197,6 +281,7 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
         const ProgramRun result = run(arguments);
         EXPECT_EQ(result.status, refused.status) << refused.name << ": " << result.output;
         EXPECT_NE(result.output.find(refused.message), std::string::npos) << refused.name << ": " << result.output;
+        EXPECT_EQ(result.output.find("hidden"), std::string::npos) << refused.name << ": " << result.output;
     }
 }
 

@@ -137,8 +137,10 @@ TEST_F(SqliteConnectionTest, AFileThatIsNoDatabaseIsRefused)
 TEST_F(SqliteConnectionTest, TheDatabaseIsOpenedReadOnlyByDefault)
 {
     QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    std::shared_ptr<SqliteDatabase> database;
-    ASSERT_EQ(AsSqliteConnection(connection.get())->database(database), S_OK);
+    std::shared_ptr<QEDriverDatabase> open;
+    ASSERT_EQ(AsSqliteConnection(connection.get())->database(open), S_OK);
+    const auto database = std::dynamic_pointer_cast<SqliteDatabase>(open);
+    ASSERT_TRUE(database);
     EXPECT_EQ(sqlite3_exec(database->handle(), "DELETE FROM orders", nullptr, nullptr, nullptr), SQLITE_READONLY);
 }
 
@@ -163,14 +165,23 @@ TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
         EXPECT_EQ(again->putConnectionText(bad), E_INVALIDARG) << std::u16string(bad).size();
 }
 
-TEST_F(SqliteConnectionTest, OnlyTheSqliteDriverIsAccepted)
+TEST_F(SqliteConnectionTest, OnlyTheEnginesTwoDriversAreAccepted)
 {
     QERef<IQEConnection> connection;
     m_engine->newConnection(connection.out());
-    EXPECT_EQ(connection->setDriverName(u"lmdb_sqlite.dll"), S_OK);
-    EXPECT_EQ(connection->setDriverName(u"LMDB_SQLITE"), S_OK);
-    EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), E_INVALIDARG);
-    EXPECT_EQ(connection->setDriverName(u"../lmdb_sqlite.so"), E_INVALIDARG);
+    const struct {
+        const char16_t* name;
+        HRESULT result;
+        const char16_t* reported;
+    } cases[] = {{u"lmdb_odbc.dll", S_OK, u"lmdb_odbc.dll"}, {u"lmdb_sqlite.dll", S_OK, u"lmdb_sqlite.dll"},
+        {u"LMDB_ODBC", S_OK, u"lmdb_odbc.dll"}, {u"LMDB_SQLITE", S_OK, u"lmdb_sqlite.dll"},
+        {u"../lmdb_sqlite.so", E_INVALIDARG, u"lmdb_sqlite.dll"}, {u"lmdb_oracle.dll", E_INVALIDARG, u"lmdb_sqlite.dll"}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(connection->setDriverName(each.name), each.result) << ToUtf8(each.name);
+        BSTR name = nullptr;
+        connection->getDriverName(&name);
+        EXPECT_EQ(taken(name), each.reported) << ToUtf8(each.name);
+    }
 }
 
 TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)

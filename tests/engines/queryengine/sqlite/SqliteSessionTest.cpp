@@ -7,6 +7,7 @@
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
+#include "tests/engines/queryengine/VectorStream.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -19,45 +20,6 @@
 using namespace sqlitetest;
 
 namespace {
-
-// A stream over a vector of bytes, read back from its start.
-class VectorStream final : public ComObject<ComInterface<IStream, IID_ISequentialStream, IID_IStream>> {
-public:
-    explicit VectorStream(std::vector<uint8_t> bytes = {}) : m_bytes(std::move(bytes)) {}
-    HRESULT Read(void* buffer, ULONG count, ULONG* read) override
-    {
-        const size_t taken = std::min<size_t>(count, m_bytes.size() - m_position);
-        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), taken, static_cast<uint8_t*>(buffer));
-        m_position += taken;
-        if (read)
-            *read = static_cast<ULONG>(taken);
-        return S_OK;
-    }
-    HRESULT Write(const void* buffer, ULONG count, ULONG* written) override
-    {
-        const auto* bytes = static_cast<const uint8_t*>(buffer);
-        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
-        if (written)
-            *written = count;
-        return S_OK;
-    }
-    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
-    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    HRESULT Commit(DWORD) override { return S_OK; }
-    HRESULT Revert() override { return E_NOTIMPL; }
-    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
-
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
-
-private:
-    ~VectorStream() override = default;
-    std::vector<uint8_t> m_bytes;
-    size_t m_position = 0;
-};
 
 std::u16string taken(BSTR text)
 {
@@ -392,6 +354,40 @@ TEST_F(SqliteSessionTest, ALinkWithAnUnknownOperatorMakesNothing)
     LONG count = -1;
     connections->getCount(&count);
     EXPECT_EQ(count, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SqliteSessionRecordTest, EachConnectionKeepsItsDriverAndTheFirstVersionMeansSqlite)
+{
+    SqliteSessionImage image;
+    image.connections.push_back({u"db", true, SqliteSessionImage::OdbcDriver, {}});
+    std::vector<uint8_t> bytes = EncodeSqliteSession(image);
+    // "LQES", version, reserved, the count, the path (length and units), read-only.
+    const size_t driverAt = 4 + 2 + 2 + 4 + 4 + 2 * 2 + 1;
+    ASSERT_GT(bytes.size(), driverAt);
+    ASSERT_EQ(bytes[driverAt], SqliteSessionImage::OdbcDriver);
+    SqliteSessionImage decoded;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), decoded), S_OK);
+    ASSERT_EQ(decoded.connections.size(), 1u);
+    EXPECT_EQ(decoded.connections[0].driver, SqliteSessionImage::OdbcDriver);
+
+    std::vector<uint8_t> unknown = bytes;
+    unknown[driverAt] = 2;
+    EXPECT_EQ(DecodeSqliteSession(unknown.data(), unknown.size(), decoded), E_FAIL);
+
+    std::vector<uint8_t> first = bytes;
+    first[4] = 1;
+    first.erase(first.begin() + static_cast<std::ptrdiff_t>(driverAt));
+    ASSERT_EQ(DecodeSqliteSession(first.data(), first.size(), decoded), S_OK);
+    EXPECT_EQ(decoded.connections[0].driver, SqliteSessionImage::SqliteDriver);
+    EXPECT_EQ(decoded.connections[0].path, u"db");
+
+    std::vector<uint8_t> later = bytes;
+    later[4] = 3;
+    EXPECT_EQ(DecodeSqliteSession(later.data(), later.size(), decoded), E_FAIL);
 }
 
 } // namespace

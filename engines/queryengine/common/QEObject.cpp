@@ -1,9 +1,7 @@
-#include "engines/queryengine/sqlite/SqliteObject.h"
+#include "engines/queryengine/common/QEObject.h"
 
 #include "engines/queryengine/QERef.h"
 #include "platform/com/ErrorInfo.h"
-
-namespace sqlitequeryengine {
 
 HRESULT HandOutText(const std::u16string& text, BSTR* out)
 {
@@ -41,11 +39,11 @@ HRESULT HandOutNumber(LONG number, LONG* out)
     return S_OK;
 }
 
-HRESULT FailWithText(HRESULT result, const std::u16string& text)
+HRESULT FailWithSourceText(HRESULT result, const char16_t* source, const std::u16string& text)
 {
     QERef<ICreateErrorInfo> created;
     if (!text.empty() && SUCCEEDED(CreateErrorInfo(created.out()))) {
-        (void)created->SetSource(u"lmdb_sqlite");
+        (void)created->SetSource(source);
         (void)created->SetDescription(text.c_str());
         auto info = QERef<IErrorInfo>::query(created.get(), IID_IErrorInfo);
         (void)SetErrorInfo(0, info.get());
@@ -63,5 +61,3 @@ bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b)
             return false;
     return true;
 }
-
-} // namespace sqlitequeryengine

@@ -1,13 +1,14 @@
 #pragma once
-// The base of the in-memory engine's objects: the counted object of the
-// platform over the engine interfaces it implements, with the dispatch
-// operations that no caller of the engine uses (calls go by position).
+// The base of every engine's objects: the counted object of the platform
+// over the engine interfaces it implements, with the dispatch operations
+// that no caller of the engine uses (calls go by position), and the small
+// hand-out helpers the objects' operations share.
 #include "platform/com/ComObject.h"
 #include "platform/com/IDispatch.h"
 
 #include <string>
 
-template <class First, class... Rest> class MemoryObject : public ComObject<First, Rest...> {
+template <class First, class... Rest> class QEObject : public ComObject<First, Rest...> {
 public:
     HRESULT GetTypeInfoCount(UINT* count) override
     {
@@ -25,8 +26,10 @@ public:
 HRESULT HandOutText(const std::u16string& text, BSTR* out);
 // The text of an in-argument, empty for null.
 std::u16string TextOf(LPCOLESTR text);
-// Hands out `flag` as a VARIANT_BOOL.
+// The text of a BSTR, which is then freed.
+std::u16string TakeText(BSTR text);
 HRESULT HandOutFlag(bool flag, VARIANT_BOOL* out);
+HRESULT HandOutNumber(LONG number, LONG* out);
 // Hands out `object` with a reference; E_POINTER for a null slot.
 template <class Interface> HRESULT HandOutObject(Interface* object, Interface** out)
 {
@@ -37,5 +40,8 @@ template <class Interface> HRESULT HandOutObject(Interface* object, Interface** 
     *out = object;
     return S_OK;
 }
+// Leaves `text` (when not empty) as the thread's error information, with
+// `source` as its source, and returns `result`.
+HRESULT FailWithSourceText(HRESULT result, const char16_t* source, const std::u16string& text);
 // Ignoring ASCII case.
 bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b);

@@ -1,0 +1,72 @@
+#pragma once
+// What the engine asks of a driver: one open database and its catalog (the
+// tables and views, their columns with the engine's value types, their
+// foreign keys), the way its SQL quotes a name, and prepared statements
+// that take bound values and hand out one row at a time. The engine's
+// objects (connections, tables, queries, rowsets, sessions) work over this
+// alone, whichever driver a connection names.
+#include "platform/com/Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct QEColumnSchema {
+    std::u16string name;
+    LONG valueType = 0;
+    LONG length = 0;
+};
+
+// A column of the table pointing at a column of another table.
+struct QEForeignKey {
+    std::u16string fromColumn;
+    std::u16string toTable;
+    std::u16string toColumn;
+};
+
+class QEDriverStatement {
+public:
+    virtual ~QEDriverStatement() = default;
+    // Binds parameter `index` (from 1) to the value in `buffer` (the
+    // report's representation of `valueType`, at most `length` bytes), read
+    // now and bound whole.
+    virtual HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) = 0;
+    // The next row (running the statement first when it is not running):
+    // `row` false at the end. E_ABORT when interrupted.
+    virtual HRESULT step(bool& row) = 0;
+    // Column `column` (from 0) of the current row as a VARIANT of the
+    // engine type `valueType`; VT_NULL for null.
+    virtual HRESULT read(int column, LONG valueType, VARIANT* value) = 0;
+    // Back to before the first row, with the same bound values.
+    virtual HRESULT reset() = 0;
+    // Stops a running statement; the next step fails.
+    virtual void cancel() = 0;
+    // The driver's text of the statement's last failure.
+    virtual std::u16string lastError() const = 0;
+};
+
+class QEDriverDatabase {
+public:
+    virtual ~QEDriverDatabase() = default;
+    // The driver's name as error texts name their source ("lmdb_sqlite").
+    virtual const char16_t* source() const = 0;
+    // The driver's text of the last failure on this database.
+    virtual std::u16string lastError() const = 0;
+    // `name` as an identifier of the database's SQL, quoted.
+    virtual std::u16string quoteIdentifier(const std::u16string& name) const = 0;
+    // Tables and views by name, the database's own tables left out.
+    virtual HRESULT tableNames(std::vector<std::u16string>& names) const = 0;
+    // Columns of `table` in their order; DISP_E_BADINDEX for no such table.
+    virtual HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const = 0;
+    // The result columns of `command`, one query without parameters:
+    // E_INVALIDARG (with the reason in `failure`) for anything else.
+    virtual HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
+        std::u16string& failure) const = 0;
+    // The foreign keys of `table`; a key naming no column of the other
+    // table points at its primary key.
+    virtual HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const = 0;
+    // A prepared statement of `sql`; the driver's text in `failure` when it
+    // refuses it.
+    virtual HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
+        std::u16string& failure) = 0;
+};

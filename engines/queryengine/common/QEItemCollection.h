@@ -1,0 +1,41 @@
+#pragma once
+// The collection every engine hands out: items in order, each with the
+// descending flag it was added with, found by index or by the name it
+// answers. What name an item answers is the engine's: it gives it through
+// nameOf.
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEObject.h"
+
+#include <vector>
+
+class QEItemCollection : public QEObject<ComInterface<IQECollection, IID_IQECollection, IID_IDispatch>> {
+public:
+    HRESULT getItem(const VARIANT& key, IDispatch** item) override;
+    HRESULT getCount(LONG* count) override;
+    HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) override;
+    // The engines' parameters take no values here: DISP_E_BADINDEX for an
+    // item that is not in the collection, S_OK otherwise.
+    HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override;
+    HRESULT clear() override;
+
+    const std::vector<QERef<IDispatch>>& items() const { return m_items; }
+    // Whether item `index` was added as descending.
+    bool isDescending(size_t index) const { return m_descending[index]; }
+    // Appends unless the collection holds the object already.
+    void addOnce(IDispatch* item);
+    // Makes getItem fail with `failure` (S_OK: answers again).
+    void failLookups(HRESULT failure) { m_lookupFailure = failure; }
+
+protected:
+    QEItemCollection() = default;
+    ~QEItemCollection() override = default;
+    // The name `item` answers to a lookup by name, empty when it has none.
+    virtual std::u16string nameOf(IDispatch* item) const = 0;
+
+private:
+    std::vector<QERef<IDispatch>> m_items;
+    std::vector<bool> m_descending;
+    HRESULT m_lookupFailure = S_OK;
+};

@@ -1,0 +1,128 @@
+#include "engines/queryengine/common/QEPropertyValue.h"
+
+#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QERef.h"
+#include "engines/queryengine/QueryEngineResults.h"
+
+QEPropertyValue::QEPropertyValue()
+{
+    VariantInit(&m_value);
+}
+
+QEPropertyValue::~QEPropertyValue()
+{
+    VariantClear(&m_value);
+}
+
+bool QEPropertyValue::initialise(const std::u16string& name, const VARIANT& value, LONG attributes)
+{
+    m_name = name;
+    m_attributes = attributes;
+    return SUCCEEDED(VariantCopy(&m_value, &value));
+}
+
+HRESULT QEPropertyValue::getName(BSTR* name)
+{
+    return HandOutText(m_name, name);
+}
+
+HRESULT QEPropertyValue::setName(LPCOLESTR name)
+{
+    m_name = TextOf(name);
+    return S_OK;
+}
+
+HRESULT QEPropertyValue::setDisplayName(LPCOLESTR name)
+{
+    m_displayName = TextOf(name);
+    return S_OK;
+}
+
+HRESULT QEPropertyValue::setDescription(LPCOLESTR description)
+{
+    m_description = TextOf(description);
+    return S_OK;
+}
+
+bool QEPropertyValue::isSecret() const
+{
+    return (m_attributes & QEPropertySecret) || IsPasswordLikePropertyName(m_name.c_str());
+}
+
+LONG QEPropertyValue::attributes() const
+{
+    return isSecret() ? m_attributes | QEPropertySecret : m_attributes;
+}
+
+HRESULT QEPropertyValue::getValue(VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    if (isSecret())
+        return E_ACCESSDENIED;
+    return VariantCopy(value, &m_value);
+}
+
+HRESULT QEPropertyValue::setValue(const VARIANT& value)
+{
+    VARIANT copy;
+    VariantInit(&copy);
+    if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
+        return result;
+    VariantClear(&m_value);
+    m_value = copy;
+    return S_OK;
+}
+
+HRESULT QEPropertyValue::setType(LONG type)
+{
+    m_type = type;
+    return S_OK;
+}
+
+HRESULT QEPropertyValue::getAttributes(LONG* attributes)
+{
+    return HandOutNumber(this->attributes(), attributes);
+}
+
+HRESULT QEPropertyValue::setAttributes(LONG attributes)
+{
+    m_attributes = attributes;
+    return S_OK;
+}
+
+std::u16string QEPropertyValue::textValue() const
+{
+    VARIANT text;
+    VariantInit(&text);
+    if (FAILED(VariantChangeType(&text, &m_value, 0, VT_BSTR)))
+        return {};
+    std::u16string result = text.bstrVal ? std::u16string(text.bstrVal, SysStringLen(text.bstrVal)) : std::u16string();
+    VariantClear(&text);
+    return result;
+}
+
+bool ReadPropertyText(IQECollection* properties, const std::u16string& name, std::u16string& text)
+{
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_BSTR;
+    key.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    QERef<IDispatch> item;
+    const HRESULT result = properties && key.bstrVal ? properties->getItem(key, item.out()) : E_FAIL;
+    VariantClear(&key);
+    auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    if (FAILED(result) || !property)
+        return false;
+    VARIANT value;
+    VariantInit(&value);
+    VARIANT converted;
+    VariantInit(&converted);
+    bool found = SUCCEEDED(property->getValue(&value)) && SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_BSTR));
+    if (found)
+        text = converted.bstrVal ? std::u16string(converted.bstrVal, SysStringLen(converted.bstrVal)) : std::u16string();
+    VariantClear(&value);
+    VariantClear(&converted);
+    return found;
+}

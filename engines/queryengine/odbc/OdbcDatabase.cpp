@@ -1,0 +1,298 @@
+#include "engines/queryengine/odbc/OdbcDatabase.h"
+
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/odbc/OdbcHandles.h"
+#include "engines/queryengine/odbc/OdbcStatement.h"
+#include "engines/queryengine/odbc/OdbcValues.h"
+
+#include <algorithm>
+
+namespace {
+
+// Catalog answers come from the source: every read is bounded.
+constexpr size_t MaxCatalogRows = 10000;
+constexpr SQLLEN MaxNameUnits = 1024;
+
+// Text column `column` of the current catalog row; empty for null.
+std::u16string catalogText(SQLHSTMT statement, SQLUSMALLINT column)
+{
+    SQLWCHAR text[MaxNameUnits + 1] = {};
+    SQLLEN indicator = 0;
+    if (!OdbcSucceeded(SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &indicator))
+        || indicator == SQL_NULL_DATA)
+        return {};
+    const SQLLEN units = indicator == SQL_NO_TOTAL ? MaxNameUnits : std::min<SQLLEN>(indicator / 2, MaxNameUnits);
+    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(units));
+}
+
+int64_t catalogNumber(SQLHSTMT statement, SQLUSMALLINT column)
+{
+    SQLBIGINT number = 0;
+    SQLLEN indicator = 0;
+    if (!OdbcSucceeded(SQLGetData(statement, column, SQL_C_SBIGINT, &number, sizeof number, &indicator))
+        || indicator == SQL_NULL_DATA)
+        return 0;
+    return number;
+}
+
+std::u16string infoText(SQLHDBC connection, SQLUSMALLINT what)
+{
+    SQLWCHAR text[64] = {};
+    SQLSMALLINT length = 0;
+    if (!OdbcSucceeded(SQLGetInfoW(connection, what, text, sizeof text, &length)))
+        return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(text));
+}
+
+// Whether `command` holds one statement: a ";" outside quotes may only end
+// it.
+bool isOneStatement(const std::u16string& command)
+{
+    char16_t quote = 0;
+    for (size_t at = 0; at < command.size(); ++at) {
+        const char16_t c = command[at];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            return command.find_first_not_of(u" \t\r\n;", at) == std::u16string::npos;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+OdbcDatabase::OdbcDatabase(std::unique_ptr<OdbcHandles> handles) : m_handles(std::move(handles)) {}
+
+OdbcDatabase::~OdbcDatabase() = default;
+
+HRESULT OdbcDatabase::open(const std::u16string& text, bool writable, std::shared_ptr<OdbcDatabase>& database,
+    std::u16string& failure)
+{
+    database.reset();
+    auto handles = std::make_unique<OdbcHandles>();
+    if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles->environment))
+        || !OdbcSucceeded(SQLSetEnvAttr(handles->environment, SQL_ATTR_ODBC_VERSION,
+            reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3)), 0))
+        || !OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_DBC, handles->environment, &handles->connection))) {
+        failure = u"The ODBC driver manager cannot be started.";
+        return E_OUTOFMEMORY;
+    }
+    (void)SQLSetConnectAttrW(handles->connection, SQL_ATTR_LOGIN_TIMEOUT,
+        reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(15)), 0);
+    (void)SQLSetConnectAttrW(handles->connection, SQL_ATTR_ACCESS_MODE,
+        reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(writable ? SQL_MODE_READ_WRITE : SQL_MODE_READ_ONLY)), 0);
+    std::u16string connectionText = text;
+    SQLSMALLINT length = 0;
+    const SQLRETURN result = SQLDriverConnectW(handles->connection, nullptr, OdbcText(connectionText),
+        static_cast<SQLSMALLINT>(std::min<size_t>(connectionText.size(), 32767)), nullptr, 0, &length,
+        SQL_DRIVER_NOPROMPT);
+    if (!OdbcSucceeded(result)) {
+        std::vector<std::u16string> states;
+        failure = OdbcDiagnostic(SQL_HANDLE_DBC, handles->connection, &states);
+        if (failure.empty())
+            failure = u"The ODBC data source refused the connection.";
+        // IM002: no such data source or driver; IM003: the driver cannot be
+        // loaded. A driver manager that finds no driver library to load says
+        // so with nothing but general warnings (01000): no driver answered.
+        bool driverAnswered = false;
+        for (const std::u16string& state : states) {
+            if (state == u"IM002" || state == u"IM003")
+                return QE_E_DRIVER_MISSING;
+            driverAnswered = driverAnswered || state != u"01000";
+        }
+        return driverAnswered || states.empty() ? QE_E_LOGON_REQUIRED : QE_E_DRIVER_MISSING;
+    }
+    handles->connected = true;
+    database.reset(new OdbcDatabase(std::move(handles)));
+    const std::u16string quote = infoText(database->m_handles->connection, SQL_IDENTIFIER_QUOTE_CHAR);
+    database->m_quote = quote.empty() || quote == u" " ? u"\"" : quote;
+    database->m_escape = infoText(database->m_handles->connection, SQL_SEARCH_PATTERN_ESCAPE);
+    return S_OK;
+}
+
+std::u16string OdbcDatabase::quoteIdentifier(const std::u16string& name) const
+{
+    std::u16string quoted = m_quote;
+    for (size_t at = 0; at < name.size(); ++at) {
+        if (name.compare(at, m_quote.size(), m_quote) == 0) {
+            quoted += m_quote + m_quote;
+            at += m_quote.size() - 1;
+        } else {
+            quoted += name[at];
+        }
+    }
+    return quoted + m_quote;
+}
+
+std::u16string OdbcDatabase::pattern(const std::u16string& name) const
+{
+    if (m_escape.empty())
+        return name;
+    std::u16string escaped;
+    for (char16_t c : name) {
+        if (c == u'_' || c == u'%' || m_escape.find(c) != std::u16string::npos)
+            escaped += m_escape;
+        escaped += c;
+    }
+    return escaped;
+}
+
+HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
+{
+    names.clear();
+    OdbcStatementHandle statement(m_handles->connection);
+    std::u16string types = u"TABLE,VIEW";
+    if (!statement
+        || !OdbcSucceeded(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, OdbcText(types), SQL_NTS))) {
+        m_lastError = statement.diagnostic();
+        return E_FAIL;
+    }
+    for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+        if (names.size() >= MaxCatalogRows)
+            return E_OUTOFMEMORY;
+        std::u16string name = catalogText(statement.get(), 3);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return S_OK;
+}
+
+HRESULT OdbcDatabase::columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const
+{
+    columns.clear();
+    OdbcStatementHandle statement(m_handles->connection);
+    std::u16string wanted = pattern(table);
+    if (!statement
+        || !OdbcSucceeded(SQLColumnsW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(wanted), SQL_NTS, nullptr, 0))) {
+        m_lastError = statement.diagnostic();
+        return E_FAIL;
+    }
+    for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+        if (columns.size() >= MaxCatalogRows)
+            return E_OUTOFMEMORY;
+        // A pattern may still match more than the one table.
+        if (catalogText(statement.get(), 3) != table)
+            continue;
+        QEColumnSchema column;
+        column.name = catalogText(statement.get(), 4);
+        const auto sqlType = static_cast<int>(catalogNumber(statement.get(), 5));
+        const std::u16string typeName = catalogText(statement.get(), 6);
+        const int64_t size = catalogNumber(statement.get(), 7);
+        const qevalues::ColumnType type = OdbcColumnType(sqlType, size, typeName);
+        column.valueType = type.valueType;
+        column.length = type.length;
+        columns.push_back(std::move(column));
+    }
+    if (columns.empty()) {
+        m_lastError = u"The data source has no table " + table + u".";
+        return DISP_E_BADINDEX;
+    }
+    return S_OK;
+}
+
+HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
+    std::u16string& failure) const
+{
+    columns.clear();
+    failure.clear();
+    if (!isOneStatement(command)) {
+        failure = u"The command holds more than one statement.";
+        return E_INVALIDARG;
+    }
+    std::unique_ptr<OdbcStatement> prepared;
+    if (FAILED(OdbcStatement::prepare(m_handles->connection, command, prepared, failure)))
+        return E_INVALIDARG;
+    OdbcStatementHandle& statement = prepared->handle();
+    SQLSMALLINT parameters = 0;
+    SQLSMALLINT count = 0;
+    if (OdbcSucceeded(SQLNumParams(statement.get(), &parameters)) && parameters != 0) {
+        failure = u"The command has parameters, which this engine does not take yet.";
+        return E_INVALIDARG;
+    }
+    if (!OdbcSucceeded(SQLNumResultCols(statement.get(), &count)) || count <= 0) {
+        failure = count == 0 ? u"The command is not a query." : statement.diagnostic();
+        return E_INVALIDARG;
+    }
+    for (SQLSMALLINT column = 1; column <= count; ++column) {
+        SQLWCHAR name[MaxNameUnits + 1] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        if (!OdbcSucceeded(SQLDescribeColW(statement.get(), static_cast<SQLUSMALLINT>(column), name, MaxNameUnits + 1,
+                &nameLength, &sqlType, &size, &digits, &nullable))) {
+            failure = statement.diagnostic();
+            return E_INVALIDARG;
+        }
+        if (nameLength > MaxNameUnits) {
+            failure = u"A column name of the command is too long.";
+            return E_INVALIDARG;
+        }
+        SQLWCHAR typeName[128] = {};
+        SQLSMALLINT typeLength = 0;
+        (void)SQLColAttributeW(statement.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_TYPE_NAME, typeName,
+            sizeof typeName, &typeLength, nullptr);
+        const qevalues::ColumnType type = OdbcColumnType(sqlType, static_cast<int64_t>(size),
+            std::u16string(reinterpret_cast<const char16_t*>(typeName)));
+        columns.push_back({std::u16string(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(nameLength)),
+            type.valueType, type.length});
+    }
+    return S_OK;
+}
+
+std::u16string OdbcDatabase::primaryKeyColumn(const std::u16string& table) const
+{
+    OdbcStatementHandle statement(m_handles->connection);
+    std::u16string name = table;
+    if (!statement || !OdbcSucceeded(SQLPrimaryKeysW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(name), SQL_NTS))
+        || !OdbcSucceeded(SQLFetch(statement.get())))
+        return {};
+    return catalogText(statement.get(), 4);
+}
+
+HRESULT OdbcDatabase::foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const
+{
+    keys.clear();
+    std::vector<QEForeignKey> found;
+    {
+        OdbcStatementHandle statement(m_handles->connection);
+        std::u16string name = table;
+        if (!statement
+            || !OdbcSucceeded(SQLForeignKeysW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
+                0, OdbcText(name), SQL_NTS))) {
+            m_lastError = statement.diagnostic();
+            return E_FAIL;
+        }
+        for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+            if (found.size() >= MaxCatalogRows)
+                return E_OUTOFMEMORY;
+            QEForeignKey key;
+            key.toTable = catalogText(statement.get(), 3);
+            key.toColumn = catalogText(statement.get(), 4);
+            key.fromColumn = catalogText(statement.get(), 8);
+            found.push_back(std::move(key));
+        }
+    }
+    for (QEForeignKey& key : found)
+        if (key.toColumn.empty())
+            key.toColumn = primaryKeyColumn(key.toTable);
+    keys = std::move(found);
+    return S_OK;
+}
+
+HRESULT OdbcDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
+    std::u16string& failure)
+{
+    std::unique_ptr<OdbcStatement> prepared;
+    if (const HRESULT result = OdbcStatement::prepare(m_handles->connection, sql, prepared, failure); FAILED(result))
+        return result;
+    statement = std::move(prepared);
+    return S_OK;
+}

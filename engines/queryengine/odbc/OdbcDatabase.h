@@ -1,0 +1,51 @@
+#pragma once
+// One open connection of the lmdb_odbc driver: any data source the ODBC
+// driver manager reaches, its catalog read through the catalog functions
+// (SQLTables, SQLColumns, SQLForeignKeys, SQLPrimaryKeys), its SQL quoted
+// with the source's own identifier quote, and statements whose values are
+// all bound with SQLBindParameter.
+#include "engines/queryengine/common/QEDriver.h"
+
+#include <memory>
+#include <string>
+
+class OdbcHandles;
+
+class OdbcDatabase final : public QEDriverDatabase {
+public:
+    // Connects by the ODBC connection text `text` (OdbcConnectionText.h),
+    // read-only unless `writable`. QE_E_DRIVER_MISSING when the driver
+    // manager knows no such data source or driver, QE_E_LOGON_REQUIRED when
+    // the source refuses the connection; the driver's text in `failure`.
+    static HRESULT open(const std::u16string& text, bool writable, std::shared_ptr<OdbcDatabase>& database,
+        std::u16string& failure);
+    ~OdbcDatabase() override;
+    OdbcDatabase(const OdbcDatabase&) = delete;
+    OdbcDatabase& operator=(const OdbcDatabase&) = delete;
+
+    const char16_t* source() const override { return u"lmdb_odbc"; }
+    std::u16string lastError() const override { return m_lastError; }
+    // In the source's identifier quote (double quotes when it has none),
+    // inner ones doubled.
+    std::u16string quoteIdentifier(const std::u16string& name) const override;
+    HRESULT tableNames(std::vector<std::u16string>& names) const override;
+    // Each column's type follows from its ODBC SQL type (OdbcValues.h).
+    HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const override;
+    // One statement, prepared and described but not run.
+    HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
+        std::u16string& failure) const override;
+    HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;
+    HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
+        std::u16string& failure) override;
+
+private:
+    explicit OdbcDatabase(std::unique_ptr<OdbcHandles> handles);
+    // `name` as a catalog search pattern that matches only itself.
+    std::u16string pattern(const std::u16string& name) const;
+    std::u16string primaryKeyColumn(const std::u16string& table) const;
+
+    std::unique_ptr<OdbcHandles> m_handles;
+    std::u16string m_quote;
+    std::u16string m_escape;
+    mutable std::u16string m_lastError;
+};

@@ -1,0 +1,217 @@
+#include "engines/queryengine/odbc/OdbcStatement.h"
+
+#include <new>
+
+using namespace qevalues;
+
+namespace {
+
+// Reads column `column` of the current row in parts until it is whole.
+SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, OdbcCell& cell)
+{
+    cell = OdbcCell();
+    cell.binary = false;
+    SQLWCHAR part[2048];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN result = SQLGetData(statement, column, SQL_C_WCHAR, part, sizeof part, &indicator);
+        if (result == SQL_NO_DATA)
+            return SQL_SUCCESS;
+        if (!OdbcSucceeded(result))
+            return result;
+        if (indicator == SQL_NULL_DATA)
+            return SQL_SUCCESS;
+        cell.null = false;
+        const size_t capacity = sizeof part / sizeof part[0] - 1;
+        const size_t units = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(SQLWCHAR) > capacity
+            ? capacity
+            : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
+        cell.text.append(reinterpret_cast<const char16_t*>(part), units);
+        if (result == SQL_SUCCESS)
+            return SQL_SUCCESS;
+    }
+}
+
+SQLRETURN readBinaryCell(SQLHSTMT statement, SQLUSMALLINT column, OdbcCell& cell)
+{
+    cell = OdbcCell();
+    cell.binary = true;
+    uint8_t part[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN result = SQLGetData(statement, column, SQL_C_BINARY, part, sizeof part, &indicator);
+        if (result == SQL_NO_DATA)
+            return SQL_SUCCESS;
+        if (!OdbcSucceeded(result))
+            return result;
+        if (indicator == SQL_NULL_DATA)
+            return SQL_SUCCESS;
+        cell.null = false;
+        const size_t bytes = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > sizeof part
+            ? sizeof part
+            : static_cast<size_t>(indicator);
+        cell.bytes.insert(cell.bytes.end(), part, part + bytes);
+        if (result == SQL_SUCCESS)
+            return SQL_SUCCESS;
+    }
+}
+
+} // namespace
+
+OdbcStatement::OdbcStatement(SQLHDBC connection) : m_handle(connection) {}
+
+HRESULT OdbcStatement::prepare(SQLHDBC connection, const std::u16string& sql,
+    std::unique_ptr<OdbcStatement>& statement, std::u16string& failure)
+{
+    std::unique_ptr<OdbcStatement> made(new (std::nothrow) OdbcStatement(connection));
+    if (!made || !made->m_handle) {
+        failure = u"The data source has no room for another statement.";
+        return E_OUTOFMEMORY;
+    }
+    std::u16string text = sql;
+    if (!OdbcSucceeded(SQLPrepareW(made->m_handle.get(), OdbcText(text), static_cast<SQLINTEGER>(text.size())))) {
+        failure = made->m_handle.diagnostic();
+        return E_FAIL;
+    }
+    statement = std::move(made);
+    return S_OK;
+}
+
+HRESULT OdbcStatement::fail(HRESULT result)
+{
+    m_lastError = m_handle.diagnostic();
+    return result;
+}
+
+HRESULT OdbcStatement::bind(int index, LONG valueType, const void* buffer, LONG length)
+{
+    if (index < 1)
+        return E_INVALIDARG;
+    auto parameter = std::make_unique<Parameter>();
+    if (const HRESULT decoded = DecodeBoundBuffer(valueType, buffer, length, parameter->data); FAILED(decoded))
+        return decoded;
+    BoundData& data = parameter->data;
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    SQLSMALLINT sqlType = SQL_WVARCHAR;
+    SQLULEN columnSize = 0;
+    void* value = nullptr;
+    SQLLEN bufferLength = 0;
+    switch (data.kind) {
+    case BoundData::Kind::Integer:
+        cType = SQL_C_SBIGINT;
+        sqlType = SQL_BIGINT;
+        value = &data.integer;
+        parameter->indicator = 0;
+        break;
+    case BoundData::Kind::Real:
+        cType = SQL_C_DOUBLE;
+        sqlType = SQL_DOUBLE;
+        value = &data.real;
+        parameter->indicator = 0;
+        break;
+    case BoundData::Kind::Blob:
+        cType = SQL_C_BINARY;
+        sqlType = SQL_VARBINARY;
+        value = data.bytes.data();
+        bufferLength = static_cast<SQLLEN>(data.bytes.size());
+        columnSize = data.bytes.empty() ? 1 : data.bytes.size();
+        parameter->indicator = bufferLength;
+        break;
+    default:
+        sqlType = data.kind == BoundData::Kind::Date ? SQL_TYPE_DATE
+            : data.kind == BoundData::Kind::Time     ? SQL_TYPE_TIME
+            : data.kind == BoundData::Kind::DateTime ? SQL_TYPE_TIMESTAMP
+                                                     : SQL_WVARCHAR;
+        value = data.text.data();
+        bufferLength = static_cast<SQLLEN>(data.text.size() * sizeof(char16_t));
+        columnSize = data.text.empty() ? 1 : data.text.size();
+        parameter->indicator = bufferLength;
+        break;
+    }
+    const SQLRETURN result = SQLBindParameter(m_handle.get(), static_cast<SQLUSMALLINT>(index), SQL_PARAM_INPUT, cType,
+        sqlType, columnSize, 0, value, bufferLength, &parameter->indicator);
+    if (!OdbcSucceeded(result))
+        return fail(E_FAIL);
+    m_parameters.push_back(std::move(parameter));
+    return S_OK;
+}
+
+HRESULT OdbcStatement::step(bool& row)
+{
+    row = false;
+    m_cells.clear();
+    if (!m_running) {
+        const SQLRETURN executed = SQLExecute(m_handle.get());
+        if (!OdbcSucceeded(executed) && executed != SQL_NO_DATA)
+            return fail(E_FAIL);
+        m_running = true;
+        SQLSMALLINT count = 0;
+        if (!OdbcSucceeded(SQLNumResultCols(m_handle.get(), &count)))
+            return fail(E_FAIL);
+        m_binaryColumns.assign(static_cast<size_t>(count < 0 ? 0 : count), false);
+        for (SQLSMALLINT column = 1; column <= count; ++column) {
+            SQLLEN type = 0;
+            if (OdbcSucceeded(SQLColAttributeW(m_handle.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_CONCISE_TYPE,
+                    nullptr, 0, nullptr, &type)))
+                m_binaryColumns[static_cast<size_t>(column - 1)] = OdbcIsBinaryType(static_cast<int>(type));
+        }
+    }
+    if (m_binaryColumns.empty())
+        return S_OK;
+    const SQLRETURN fetched = SQLFetch(m_handle.get());
+    if (fetched == SQL_NO_DATA)
+        return S_OK;
+    if (!OdbcSucceeded(fetched)) {
+        std::vector<std::u16string> states;
+        m_lastError = OdbcDiagnostic(SQL_HANDLE_STMT, m_handle.get(), &states);
+        // HY008: the statement was cancelled.
+        return !states.empty() && states.front() == u"HY008" ? E_ABORT : E_FAIL;
+    }
+    if (const HRESULT result = fetchCells(); FAILED(result))
+        return result;
+    row = true;
+    return S_OK;
+}
+
+HRESULT OdbcStatement::fetchCells()
+{
+    try {
+        m_cells.resize(m_binaryColumns.size());
+        for (size_t column = 0; column < m_cells.size(); ++column) {
+            const auto number = static_cast<SQLUSMALLINT>(column + 1);
+            const SQLRETURN result = m_binaryColumns[column] ? readBinaryCell(m_handle.get(), number, m_cells[column])
+                                                             : readCell(m_handle.get(), number, m_cells[column]);
+            if (!OdbcSucceeded(result))
+                return fail(E_FAIL);
+        }
+    } catch (const std::bad_alloc&) {
+        m_cells.clear();
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT OdbcStatement::read(int column, LONG valueType, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    if (column < 0 || static_cast<size_t>(column) >= m_cells.size())
+        return DISP_E_BADINDEX;
+    return OdbcCellToVariant(m_cells[static_cast<size_t>(column)], valueType, value);
+}
+
+HRESULT OdbcStatement::reset()
+{
+    m_cells.clear();
+    if (m_running && !OdbcSucceeded(SQLFreeStmt(m_handle.get(), SQL_CLOSE)))
+        return fail(E_FAIL);
+    m_running = false;
+    return S_OK;
+}
+
+void OdbcStatement::cancel()
+{
+    (void)SQLCancel(m_handle.get());
+    (void)reset();
+}

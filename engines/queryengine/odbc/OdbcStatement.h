@@ -1,0 +1,47 @@
+#pragma once
+// One prepared statement of an ODBC source: values bound with
+// SQLBindParameter from buffers it owns, run on the first step, and its
+// rows fetched one at a time (SQLFetch), the current row's columns read
+// once into cells so that they can be read in any order and again.
+#include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QEValues.h"
+#include "engines/queryengine/odbc/OdbcHandles.h"
+#include "engines/queryengine/odbc/OdbcValues.h"
+
+#include <memory>
+#include <vector>
+
+class OdbcStatement final : public QEDriverStatement {
+public:
+    // A statement of `connection`, which must outlive it.
+    static HRESULT prepare(SQLHDBC connection, const std::u16string& sql,
+        std::unique_ptr<OdbcStatement>& statement, std::u16string& failure);
+    ~OdbcStatement() override = default;
+
+    // Text is bound as wide characters with its whole length, however long;
+    // dates and times as their ISO text of the matching SQL type.
+    HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) override;
+    HRESULT step(bool& row) override;
+    HRESULT read(int column, LONG valueType, VARIANT* value) override;
+    HRESULT reset() override;
+    // SQLCancel: a statement running on another thread stops.
+    void cancel() override;
+    std::u16string lastError() const override { return m_lastError; }
+    OdbcStatementHandle& handle() { return m_handle; }
+
+private:
+    struct Parameter {
+        qevalues::BoundData data;
+        SQLLEN indicator = 0;
+    };
+    explicit OdbcStatement(SQLHDBC connection);
+    HRESULT fail(HRESULT result);
+    HRESULT fetchCells();
+
+    OdbcStatementHandle m_handle;
+    std::vector<std::unique_ptr<Parameter>> m_parameters;
+    std::vector<bool> m_binaryColumns;
+    std::vector<OdbcCell> m_cells;
+    bool m_running = false;
+    std::u16string m_lastError;
+};

@@ -1,0 +1,228 @@
+#include "engines/queryengine/odbc/OdbcValues.h"
+
+#include "platform/com/SafeArray.h"
+
+#include "engines/queryengine/odbc/OdbcApi.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace qevalues;
+
+namespace {
+
+bool holdsIgnoringCase(const std::u16string& text, const char* word)
+{
+    const size_t length = std::strlen(word);
+    for (size_t at = 0; at + length <= text.size(); ++at) {
+        size_t matched = 0;
+        while (matched < length) {
+            char16_t c = text[at + matched];
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + 32);
+            if (c != static_cast<char16_t>(word[matched]))
+                break;
+            ++matched;
+        }
+        if (matched == length)
+            return true;
+    }
+    return false;
+}
+
+// The ASCII of a number's text; false when it holds anything else.
+bool asciiOf(const std::u16string& text, std::string& ascii)
+{
+    ascii.clear();
+    for (char16_t c : text) {
+        if (c > 0x7f)
+            return false;
+        if (c != u' ')
+            ascii.push_back(static_cast<char>(c));
+    }
+    return !ascii.empty();
+}
+
+bool parseReal(const std::u16string& text, double& number)
+{
+    std::string ascii;
+    if (!asciiOf(text, ascii))
+        return false;
+    const char* begin = ascii.data() + (ascii.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, ascii.data() + ascii.size(), number);
+    return error == std::errc() && end == ascii.data() + ascii.size();
+}
+
+bool parseWhole(const std::u16string& text, int64_t& number)
+{
+    std::string ascii;
+    if (!asciiOf(text, ascii))
+        return false;
+    const char* begin = ascii.data() + (ascii.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, ascii.data() + ascii.size(), number);
+    return error == std::errc() && end == ascii.data() + ascii.size();
+}
+
+bool parseFlag(const std::u16string& text, bool& flag)
+{
+    static constexpr const char* truths[] = {"1", "t", "true", "y", "yes", "-1"};
+    static constexpr const char* falsehoods[] = {"0", "f", "false", "n", "no"};
+    for (const char* word : truths)
+        if (text.size() == std::strlen(word) && holdsIgnoringCase(text, word))
+            return (flag = true);
+    for (const char* word : falsehoods)
+        if (text.size() == std::strlen(word) && holdsIgnoringCase(text, word)) {
+            flag = false;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16string& typeName)
+{
+    const auto textLength = [&] {
+        return size > 0 && size <= MaxTextLength ? static_cast<LONG>(size) : MaxTextLength;
+    };
+    if (holdsIgnoringCase(typeName, "money") || holdsIgnoringCase(typeName, "currency"))
+        return {ValueType::Currency, 8};
+    switch (sqlType) {
+    case SQL_BIT:
+        return {ValueType::Boolean, 1};
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+        return {ValueType::Int16s, 2};
+    case SQL_INTEGER:
+        return {ValueType::Int32s, 4};
+    case SQL_BIGINT:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return {ValueType::Number, 8};
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return {ValueType::Date, 4};
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        return {ValueType::Time, 4};
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return {ValueType::DateTime, 8};
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return {ValueType::String, textLength()};
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return {ValueType::String, MaxTextLength};
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return {ValueType::Blob, 0};
+    case SQL_GUID:
+        return {ValueType::String, 36};
+    default:
+        return {ValueType::String, MaxTextLength};
+    }
+}
+
+bool OdbcIsBinaryType(int sqlType)
+{
+    return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
+}
+
+HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    if (cell.null) {
+        value->vt = VT_NULL;
+        return S_OK;
+    }
+    if (cell.binary) {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(cell.bytes.size()));
+        if (!array)
+            return E_OUTOFMEMORY;
+        void* data = nullptr;
+        if (!cell.bytes.empty() && SUCCEEDED(SafeArrayAccessData(array, &data))) {
+            std::memcpy(data, cell.bytes.data(), cell.bytes.size());
+            SafeArrayUnaccessData(array);
+        }
+        value->vt = VT_ARRAY | VT_UI1;
+        value->parray = array;
+        return S_OK;
+    }
+    switch (valueType) {
+    case ValueType::Int8s:
+    case ValueType::Int8u:
+    case ValueType::Int16s:
+    case ValueType::Int16u:
+    case ValueType::Int32s:
+    case ValueType::Int32u: {
+        int64_t whole = 0;
+        if (!parseWhole(cell.text, whole))
+            break;
+        if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
+            value->vt = VT_I4;
+            value->lVal = static_cast<int32_t>(whole);
+        } else {
+            value->vt = VT_R8;
+            value->dblVal = static_cast<double>(whole);
+        }
+        return S_OK;
+    }
+    case ValueType::Number: {
+        double number = 0;
+        if (!parseReal(cell.text, number))
+            break;
+        value->vt = VT_R8;
+        value->dblVal = number;
+        return S_OK;
+    }
+    case ValueType::Currency: {
+        double number = 0;
+        if (!parseReal(cell.text, number))
+            break;
+        const double amount = number * 10000.0;
+        if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18)
+            return DISP_E_OVERFLOW;
+        value->vt = VT_CY;
+        value->cyVal.int64 = std::llround(amount);
+        return S_OK;
+    }
+    case ValueType::Boolean: {
+        bool flag = false;
+        if (!parseFlag(cell.text, flag))
+            break;
+        value->vt = VT_BOOL;
+        value->boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    case ValueType::Date:
+    case ValueType::Time:
+    case ValueType::DateTime: {
+        double date = 0;
+        if (!ParseIsoDateTime(cell.text, date))
+            break;
+        value->vt = VT_DATE;
+        value->date = date;
+        return S_OK;
+    }
+    default:
+        break;
+    }
+    // Text, and any value whose text does not fit its column's type, is
+    // handed on as the text the source gave.
+    value->bstrVal = SysAllocStringLen(cell.text.data(), static_cast<UINT>(cell.text.size()));
+    if (!value->bstrVal)
+        return E_OUTOFMEMORY;
+    value->vt = VT_BSTR;
+    return S_OK;
+}

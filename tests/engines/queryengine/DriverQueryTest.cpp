@@ -1,0 +1,296 @@
+// The same queries through both drivers of the engine: lmdb_sqlite on the
+// sample file and lmdb_odbc on the private PostgreSQL server holding the
+// same sample data (skipped when no server runs, see scripts/private-postgres).
+// Every record the engine reads is compared, in order, with what the
+// database itself gives for the SQL the engine printed.
+#include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQESession.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/com/SafeArray.h"
+#include "tests/engines/queryengine/VectorStream.h"
+#include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace sqlitetest;
+
+namespace {
+
+enum class Driver { Sqlite, Odbc };
+
+std::u16string taken(BSTR text)
+{
+    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return result;
+}
+
+// The number a source gives as text in the canonical form of variantText.
+std::string canonical(const odbctest::RawCell& cell)
+{
+    if (cell.null)
+        return "<null>";
+    const std::string text = ToUtf8(cell.text);
+    if (odbctest::isNumberType(cell.sqlType))
+        return numberText(std::strtod(text.c_str(), nullptr));
+    return text;
+}
+
+class DriverQueryTest : public ::testing::TestWithParam<Driver> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Driver::Odbc) {
+            const auto text = odbctest::serverConnectionText();
+            if (!text)
+                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+            m_odbcText = *text;
+        }
+        m_connection = connect(m_engine.get());
+        ASSERT_TRUE(m_connection);
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, m_orders.out()), S_OK);
+        ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"customers", u"", 1, 0, m_customers.out()), S_OK);
+        ASSERT_EQ(m_engine->newQuery(m_query.out()), S_OK);
+    }
+
+    // A connection of `engine` through the driver of the test, connected.
+    QERef<IQEConnection> connect(IQEEngine* engine, const std::u16string& extra = {})
+    {
+        if (GetParam() == Driver::Sqlite)
+            return connectTo(engine, sampleDatabase());
+        QERef<IQEConnection> connection;
+        engine->newConnection(connection.out());
+        EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
+        EXPECT_EQ(connection->putConnectionText((m_odbcText + u";" + extra).c_str()), S_OK);
+        const HRESULT result = connection->connect(QEConnectNormal);
+        EXPECT_EQ(result, S_OK);
+        return SUCCEEDED(result) ? connection : QERef<IQEConnection>();
+    }
+
+    // The rows the database itself gives for `sql`, its markers bound to
+    // `texts`.
+    Rows databaseRows(const std::u16string& sql, const std::vector<std::u16string>& texts = {}) const
+    {
+        if (GetParam() == Driver::Sqlite) {
+            return sqliteRows(sampleDatabase(), sql, [&](sqlite3_stmt* statement) {
+                for (size_t index = 0; index < texts.size(); ++index)
+                    sqlite3_bind_text16(statement, static_cast<int>(index + 1), texts[index].data(),
+                        static_cast<int>(texts[index].size() * 2), SQLITE_TRANSIENT);
+            });
+        }
+        std::u16string failure;
+        const odbctest::RawRows raw = odbctest::rawRows(m_odbcText, sql, texts, &failure);
+        EXPECT_TRUE(failure.empty()) << ToUtf8(failure);
+        Rows rows;
+        for (const auto& rawRow : raw) {
+            std::vector<std::string> row;
+            for (const odbctest::RawCell& cell : rawRow)
+                row.push_back(canonical(cell));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    void add(HRESULT (IQEQuery::*list)(IQECollection**), IQETable* table, const std::u16string& field,
+        bool descending = false)
+    {
+        QERef<IQECollection> collection;
+        ((*m_query).*list)(collection.out());
+        QERef<IDispatch> found = fieldOf(table, field);
+        ASSERT_TRUE(found) << ToUtf8(field);
+        ASSERT_EQ(collection->add(found.get(), descending ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+    }
+
+    void linkOrdersToCustomers()
+    {
+        QERef<IQELink> made;
+        m_engine->newLink(made.out());
+        made->setFromField(fieldOf(m_orders.get(), u"customer_id").get());
+        made->setToField(fieldOf(m_customers.get(), u"customer_id").get());
+        QERef<IQECollection> links;
+        m_query->getLinks(links.out());
+        links->add(made.get());
+    }
+
+    std::u16string sqlText() const
+    {
+        BSTR text = nullptr;
+        EXPECT_EQ(m_query->getSqlText(-1, &text), S_OK);
+        return taken(text);
+    }
+
+    std::u16string m_odbcText;
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQEConnection> m_connection;
+    QERef<IQETable> m_orders;
+    QERef<IQETable> m_customers;
+    QERef<IQEQuery> m_query;
+};
+
+TEST_P(DriverQueryTest, ALinkedSortedQueryReadsTheDatabasesRowsInItsOrder)
+{
+    add(&IQEQuery::getResultFields, m_orders.get(), u"order_id");
+    add(&IQEQuery::getResultFields, m_customers.get(), u"company");
+    add(&IQEQuery::getResultFields, m_orders.get(), u"order_date");
+    add(&IQEQuery::getResultFields, m_orders.get(), u"shipped_date");
+    add(&IQEQuery::getResultFields, m_orders.get(), u"freight");
+    add(&IQEQuery::getSortFields, m_customers.get(), u"country");
+    add(&IQEQuery::getSortFields, m_orders.get(), u"order_id", true);
+    linkOrdersToCustomers();
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    const Rows rows = engineRows(rowset.get());
+    const std::u16string sql = sqlText();
+    EXPECT_NE(sql.find(u"JOIN \"customers\" AS \"customers\" ON"), std::u16string::npos) << ToUtf8(sql);
+    ASSERT_EQ(rows.size(), 3000u);
+    EXPECT_EQ(rows, databaseRows(sql));
+    // Some orders are not shipped: null stays null.
+    EXPECT_NE(std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row[3] == "<null>"; }), rows.end());
+
+    ASSERT_EQ(rowset->rewind(), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()), rows);
+}
+
+TEST_P(DriverQueryTest, AValueThatLooksLikeSqlIsBoundNotSpliced)
+{
+    add(&IQEQuery::getResultFields, m_customers.get(), u"company");
+    QERef<IQECondition> condition;
+    m_engine->newCondition(condition.out());
+    char16_t text[64] = u"x' OR '1'='1";
+    QERef<IQEValue> value;
+    m_engine->newBoundValue(text, sizeof text, u"constant", value.out());
+    value->setValueType(11);
+    condition->setFirstField(fieldOf(m_customers.get(), u"company").get());
+    condition->setSecondField(value.get());
+    condition->setNumber(QELinkNotEqual);
+    QERef<IQECollection> conditions;
+    m_query->getConditions(conditions.out());
+    conditions->add(condition.get());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    EXPECT_EQ(sqlText().find(u"'1'"), std::u16string::npos);
+    EXPECT_EQ(engineRows(rowset.get()).size(), 120u);
+}
+
+TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
+{
+    const std::u16string longText(600, u'x');
+    QERef<IQETable> command;
+    ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Long", u"Long", 7, 0, command.out()), S_OK);
+    ASSERT_EQ(command->setCommandText((u"SELECT '" + longText + u"' AS long_text").c_str()), S_OK);
+    add(&IQEQuery::getResultFields, command.get(), u"long_text");
+    const struct {
+        std::u16string linked;
+        size_t rows;
+    } cases[] = {{longText, 1u}, {longText.substr(0, 599) + u"y", 0u}, {longText.substr(0, 256), 0u}};
+    for (const auto& each : cases) {
+        std::vector<char16_t> slot(each.linked.begin(), each.linked.end());
+        slot.push_back(0);
+        QERef<IQEValue> value;
+        ASSERT_EQ(m_engine->newBoundValue(slot.data(), static_cast<LONG>(slot.size() * sizeof(char16_t)),
+                      u"{Long.long_text}", value.out()),
+            S_OK);
+        value->setValueType(11);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, 1);
+        LONG index = 0;
+        SafeArrayPutElement(array, &index, static_cast<IUnknown*>(value.get()));
+        VARIANT values;
+        VariantInit(&values);
+        values.vt = VT_ARRAY | VT_UNKNOWN;
+        values.parray = array;
+        QERef<IQERowset> rowset;
+        ASSERT_EQ(m_query->openWithValues(values, 4, rowset.out()), S_OK);
+        VariantClear(&values);
+        const Rows rows = engineRows(rowset.get());
+        EXPECT_EQ(rows.size(), each.rows) << each.linked.size();
+    }
+}
+
+TEST_P(DriverQueryTest, ACancelledRowsetReadsNoFurther)
+{
+    add(&IQEQuery::getResultFields, m_orders.get(), u"order_id");
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    VARIANT_BOOL atEnd = VARIANT_TRUE;
+    ASSERT_EQ(cursor->moveNext(&atEnd), S_OK);
+    EXPECT_FALSE(atEnd);
+    ASSERT_EQ(rowset->cancel(), S_OK);
+    EXPECT_EQ(cursor->moveNext(&atEnd), E_ABORT);
+    EXPECT_TRUE(atEnd);
+}
+
+TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
+{
+    const std::u16string secret = u"never-in-the-session-41";
+    QERef<SqliteEngine> writing = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQEConnection> connection = connect(writing.get(), u"PWD=" + secret);
+    ASSERT_TRUE(connection);
+    QERef<IQETable> orders;
+    QERef<IQETable> customers;
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
+    ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"Buyer", 1, 0, customers.out()), S_OK);
+    QERef<IQELink> link;
+    writing->newLink(link.out());
+    link->setFromField(fieldOf(orders.get(), u"customer_id").get());
+    link->setToField(fieldOf(customers.get(), u"customer_id").get());
+
+    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    QERef<IQESessionWriter> writer;
+    ASSERT_EQ(writing->newSessionWriter(writer.out()), S_OK);
+    ASSERT_EQ(writer->setStream(stream.get()), S_OK);
+    for (IUnknown* object : {static_cast<IUnknown*>(orders.get()), static_cast<IUnknown*>(customers.get()),
+             static_cast<IUnknown*>(link.get())}) {
+        VARIANT one;
+        VariantInit(&one);
+        one.vt = VT_UNKNOWN;
+        one.punkVal = object;
+        ASSERT_EQ(writer->writeObjects(one, 0x30001, 1), S_OK);
+    }
+    ASSERT_EQ(writer->close(), S_OK);
+    const std::vector<uint8_t>& bytes = stream->bytes();
+    const auto* secretBytes = reinterpret_cast<const uint8_t*>(secret.data());
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), secretBytes, secretBytes + secret.size() * 2), bytes.end());
+
+    QERef<SqliteEngine> reading = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    auto readBack = QERef<VectorStream>::adopt(new VectorStream(bytes));
+    QERef<IQESessionReader> reader;
+    ASSERT_EQ(reading->newSessionReader(reader.out()), S_OK);
+    ASSERT_EQ(reader->setStream(readBack.get()), S_OK);
+    ASSERT_EQ(reader->read(1), S_OK);
+    QERef<IDispatch> first;
+    ASSERT_EQ(reader->getObject(1, first.out()), S_OK);
+    auto table = QERef<IQETable>::query(first.get(), IID_IQETable);
+    ASSERT_TRUE(table);
+    QERef<IQEConnection> restored;
+    ASSERT_EQ(table->getConnection(restored.out()), S_OK);
+    BSTR driver = nullptr;
+    restored->getDriverName(&driver);
+    EXPECT_EQ(taken(driver), GetParam() == Driver::Odbc ? u"lmdb_odbc.dll" : u"lmdb_sqlite.dll");
+    BSTR text = nullptr;
+    restored->getConnectionText(&text);
+    const std::u16string restoredText = taken(text);
+    EXPECT_EQ(restoredText.find(u"PWD"), std::u16string::npos) << ToUtf8(restoredText);
+    // The server of the tests takes any password: the restored connection
+    // logs on without one and reads the same records.
+    ASSERT_EQ(restored->connect(QEConnectNormal), S_OK);
+    QERef<IQEQuery> query;
+    reading->newQuery(query.out());
+    QERef<IQECollection> results;
+    query->getResultFields(results.out());
+    results->add(fieldOf(table.get(), u"order_id").get());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(query->open(4, rowset.out()), S_OK);
+    EXPECT_EQ(engineRows(rowset.get()).size(), 3000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, DriverQueryTest, ::testing::Values(Driver::Sqlite, Driver::Odbc),
+    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
+
+} // namespace

@@ -1,0 +1,120 @@
+// The lmdb_odbc driver's connection: the connection text it gives the
+// driver manager, and what a refused logon or a missing driver reports.
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/odbc/OdbcConnectionText.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ErrorInfo.h"
+#include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::u16string taken(BSTR text)
+{
+    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return result;
+}
+
+// The description of the thread's error information, empty without one.
+std::u16string errorText()
+{
+    QERef<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) != S_OK || !info)
+        return {};
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    return taken(description);
+}
+
+TEST(OdbcConnectionTextTest, ValuesThatCouldAddAPairAreBracedAndBadNamesRefused)
+{
+    const struct {
+        const char* what;
+        OdbcPairs pairs;
+        HRESULT result;
+        std::u16string text;
+    } cases[] = {
+        {"plain values", {{u"DSN", u"sales"}, {u"UID", u"reader"}}, S_OK, u"DSN=sales;UID=reader;"},
+        {"a semicolon", {{u"PWD", u"a;DSN=other"}}, S_OK, u"PWD={a;DSN=other};"},
+        {"an equals sign", {{u"PWD", u"a=b"}}, S_OK, u"PWD={a=b};"},
+        {"braces", {{u"PWD", u"{x}y"}}, S_OK, u"PWD={{x}}y};"},
+        {"spaces at the ends", {{u"Database", u" name "}}, S_OK, u"Database={ name };"},
+        {"an empty value is left out", {{u"Database", u""}, {u"DSN", u"x"}}, S_OK, u"DSN=x;"},
+        {"a name with a semicolon", {{u"DSN;PWD", u"x"}}, E_INVALIDARG, u""},
+        {"a name with an equals sign", {{u"DSN=x", u"y"}}, E_INVALIDARG, u""},
+        {"a name with a brace", {{u"D{SN", u"y"}}, E_INVALIDARG, u""},
+        {"an empty name", {{u"", u"y"}}, E_INVALIDARG, u""},
+        {"a value with a terminator", {{u"PWD", std::u16string(u"a\0b", 3)}}, E_INVALIDARG, u""},
+        {"nothing to connect to", {{u"Database", u""}}, E_INVALIDARG, u""},
+    };
+    for (const auto& each : cases) {
+        std::u16string text;
+        std::u16string failure;
+        EXPECT_EQ(BuildOdbcConnectionText(each.pairs, text, failure), each.result) << each.what;
+        EXPECT_EQ(text, each.text) << each.what;
+        EXPECT_EQ(failure.empty(), SUCCEEDED(each.result)) << each.what;
+    }
+}
+
+class OdbcConnectionTest : public ::testing::Test {
+protected:
+    QERef<IQEConnection> connection(const std::u16string& text)
+    {
+        QERef<IQEConnection> made;
+        m_engine->newConnection(made.out());
+        EXPECT_EQ(made->setDriverName(u"lmdb_odbc.dll"), S_OK);
+        EXPECT_EQ(made->putConnectionText(text.c_str()), S_OK);
+        return made;
+    }
+
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+};
+
+TEST_F(OdbcConnectionTest, ADriverTheDriverManagerCannotLoadIsReportedMissing)
+{
+    for (const char16_t* text : {u"Driver={Lumora No Such Driver};Database=x", u"DSN=lumora_no_such_source"}) {
+        QERef<IQEConnection> made = connection(text);
+        EXPECT_EQ(made->connect(QEConnectNormal), QE_E_DRIVER_MISSING) << ToUtf8(text);
+        EXPECT_FALSE(errorText().empty()) << ToUtf8(text);
+        LONG state = -1;
+        made->getState(&state);
+        EXPECT_EQ(state, QEConnectionNotConnected);
+    }
+}
+
+TEST_F(OdbcConnectionTest, ARefusedLogonNeedsLogonAndSaysWhyButNotThePassword)
+{
+    const auto server = odbctest::serverConnectionText();
+    if (!server)
+        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+    QERef<IQEConnection> made = connection(*server + u";Database=lumora_no_such_database;PWD=do-not-show-41");
+    EXPECT_EQ(made->connect(QEConnectNormal), QE_E_LOGON_REQUIRED);
+    const std::u16string text = errorText();
+    EXPECT_NE(text.find(u"lumora_no_such_database"), std::u16string::npos) << ToUtf8(text);
+    EXPECT_EQ(text.find(u"do-not-show-41"), std::u16string::npos) << ToUtf8(text);
+    BSTR connectionText = nullptr;
+    made->getConnectionText(&connectionText);
+    EXPECT_EQ(taken(connectionText).find(u"do-not-show-41"), std::u16string::npos);
+
+    QERef<IQEConnection> good = connection(*server);
+    ASSERT_EQ(good->connect(QEConnectNormal), S_OK);
+    QERef<IQECollection> capabilities;
+    ASSERT_EQ(good->getCapabilities(capabilities.out()), S_OK);
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_BSTR;
+    key.bstrVal = SysAllocString(u"Quote Prefix");
+    QERef<IDispatch> quote;
+    EXPECT_EQ(capabilities->getItem(key, quote.out()), S_OK);
+    VariantClear(&key);
+    BSTR type = nullptr;
+    good->getServerType(&type);
+    EXPECT_EQ(taken(type), u"ODBC");
+}
+
+} // namespace
