@@ -40,6 +40,9 @@ public:
     HRESULT Clone(IStream**) override { return E_NOTIMPL; }
 
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    // The bytes to read, which a test may replace before it rewinds.
+    std::vector<uint8_t>& bytes() { return m_bytes; }
+    void rewind() { m_position = 0; }
 
 private:
     ~VectorStream() override = default;

@@ -8,6 +8,7 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/FormulaValue.h"
+#include "tests/formula/FormulaCompileRows.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace {
@@ -132,11 +133,7 @@ TEST_F(FormulaLanguageServicesTest, ACustomFunctionCompilesAndMayUseNoFields)
 TEST_F(FormulaLanguageServicesTest, CallsOfACustomFunctionAreCheckedAgainstItsParameters)
 {
     customFunction(u"Scaled", u"Function (numberVar x, optional numberVar by := 3) x * by");
-    const struct {
-        const char16_t* text;
-        uint32_t status;
-        uint32_t start;
-    } rows[] = {
+    formulatest::ExpectFormulaCompileRows(m_report, {
         {u"Scaled (2)", 0, 0},
         {u"Scaled (2, 5)", 0, 0},
         {u"Scaled ()", 29217, 0},
@@ -145,20 +142,7 @@ TEST_F(FormulaLanguageServicesTest, CallsOfACustomFunctionAreCheckedAgainstItsPa
         {u"Scaled (2) & 'x'", 0, 0},
         {u"Scaled (2) + Scaled (1, 10)", 0, 0},
         {u"Scaled (2) + 1", 0, 0},
-    };
-    int made = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(CString(row.text).ToUtf8());
-        const CString name = CString(u"Call") + CString::FromUtf8(std::to_string(made++));
-        RDFormulaFieldDefinition* formula = m_report.addFormula(name, row.text);
-        EXPECT_EQ(formula->compile(), row.status);
-        if (row.status) {
-            const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
-            ASSERT_NE(error, nullptr);
-            EXPECT_EQ(error->getStart(), row.start);
-        }
-        ClearCurrentError();
-    }
+    });
 }
 
 TEST_F(FormulaLanguageServicesTest, AParameterDefaultMustBeAConstant)

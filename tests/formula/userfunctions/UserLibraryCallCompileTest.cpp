@@ -6,6 +6,7 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
+#include "tests/formula/FormulaCompileRows.h"
 #include "tests/formula/userfunctions/UserFunctionTestSupport.h"
 
 #include <algorithm>
@@ -37,11 +38,7 @@ protected:
 
 TEST_F(UserLibraryCallCompileTest, ArgumentsMustHaveTheTypesTheLibraryDeclares)
 {
-    const struct {
-        const char16_t* text;
-        uint32_t status;
-        uint32_t start;
-    } rows[] = {
+    formulatest::ExpectFormulaCompileRows(m_report, {
         {u"Echo1 (2) + 1", 0, 0},
         {u"Echo3 (2) + Echo3 ($2)", 0, 0},
         {u"Echo7 ('a') & 'b'", 0, 0},
@@ -51,20 +48,7 @@ TEST_F(UserLibraryCallCompileTest, ArgumentsMustHaveTheTypesTheLibraryDeclares)
         {u"Echo23 (Time (1, 2, 3))", 0, 0},
         {u"Echo1 ()", 29217, 0},
         {u"Echo1 (1, 2)", 29216, 10},
-    };
-    int made = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(CString(row.text).ToUtf8());
-        const CString name = CString(u"Call") + CString::FromUtf8(std::to_string(made++));
-        RDFormulaFieldDefinition* formula = m_report.addFormula(name, row.text);
-        EXPECT_EQ(formula->compile(), row.status);
-        if (row.status) {
-            const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
-            ASSERT_NE(error, nullptr);
-            EXPECT_EQ(error->getStart(), row.start);
-        }
-        ClearCurrentError();
-    }
+    });
 }
 
 TEST_F(UserLibraryCallCompileTest, AFormulaInUseRemembersTheLibraryFunctionsItCalls)
