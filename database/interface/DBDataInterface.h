@@ -695,9 +695,9 @@ private:
     // Runs a not-undoable command through the report's document, which
     // empties its undo history and marks it modified.
     [[nodiscard]] uint32_t recordNotUndoableChange();
-    // The least replacement of a report table's engine table by
-    // `replacement`, under the old alias; links to the old table go with it.
-    [[nodiscard]] uint32_t putTableInPlace(DBDatabaseTable& table, IQETable* replacement);
+    // replaceTable with `replacement`, a table its connection has opened
+    // already.
+    [[nodiscard]] uint32_t replaceByConnectedTable(DBDatabaseTable& table, IQETable* replacement);
     // Every report table on `connection` takes the command of the
     // connection's table of its name.
     [[nodiscard]] uint32_t takeQueryCommands(DBDatabaseConnection& connection);

@@ -315,7 +315,7 @@ uint32_t DBDataInterface::setTableLocation(const CString& alias, const CString&,
     QERef<IQETable> replacement;
     if (const uint32_t status = connectionTable(moved, table->getName(), replacement))
         return status;
-    return putTableInPlace(*table, replacement.get());
+    return replaceByConnectedTable(*table, replacement.get());
 }
 
 uint32_t DBDataInterface::attachRootConnection(DBDatabaseConnection& connection)
@@ -501,7 +501,7 @@ uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, QERef<IQETa
         result = made->setCommandText(commandText);
     if (const uint32_t status = ReportQEFailure(result))
         return status;
-    if (const uint32_t status = putTableInPlace(table, made.get()))
+    if (const uint32_t status = replaceByConnectedTable(table, made.get()))
         return status;
     // The command edited in the report is the query-file connection's from
     // now on: its file is not read over it again.
@@ -536,21 +536,14 @@ uint32_t DBDataInterface::detachFromRepository(DBDatabaseTable& table)
     QERef<IQETable> replacement;
     if (const uint32_t status = connectionTable(local, table.getName(), replacement))
         return status;
-    if (const uint32_t status = putTableInPlace(table, replacement.get()))
+    if (const uint32_t status = replaceByConnectedTable(table, replacement.get()))
         return status;
     return recordNotUndoableChange();
 }
 
-uint32_t DBDataInterface::putTableInPlace(DBDatabaseTable& table, IQETable* replacement)
+uint32_t DBDataInterface::replaceByConnectedTable(DBDatabaseTable& table, IQETable* replacement)
 {
-    if (!replacement)
-        return ReportError(Status::NotSupported);
-    const CString alias = table.getAlias();
-    DBDatabaseTable moved(this, replacement);
-    if (moved.getAlias() != alias)
-        if (const uint32_t status = moved.setAlias(alias))
-            return status;
-    removeLinksOfTable(table);
-    table.assign(replacement, this);
-    return Status::Ok;
+    ReplaceOptions options;
+    options.connectFirst = false;
+    return replaceTable(table.get(), replacement, options);
 }
