@@ -29,6 +29,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
+#include "tests/database/SqliteReportFixture.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -74,29 +75,9 @@ bool holdsText(const Bytes& bytes, const std::string& text)
         || std::search(bytes.begin(), bytes.end(), wideBytes, wideBytes + wide.size() * 2) != bytes.end();
 }
 
-class OlderReportFile : public ::testing::Test {
+class OlderReportFile : public SqliteReportFixture {
 protected:
-    void SetUp() override
-    {
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ASSERT_EQ(GetEngineComponent(m_engine), Status::Ok);
-        ILockBytes* bytes = nullptr;
-        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
-        ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                      m_storage.out()),
-            S_OK);
-        bytes->Release();
-    }
-    void TearDown() override
-    {
-        m_storage.reset();
-        DBConnectionRegistry::instance().clear();
-        RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
-        ReleaseEngineComponent();
-        ClearCurrentError();
-    }
+    using SqliteReportFixture::load;
     void putStream(const char16_t* name, const Bytes& bytes)
     {
         QERef<IStream> stream;
@@ -118,12 +99,6 @@ protected:
             bytes.insert(bytes.end(), chunk, chunk + got);
         return bytes;
     }
-    static std::unique_ptr<DBDataInterface> create()
-    {
-        DBDataInterface* made = nullptr;
-        EXPECT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
-        return std::unique_ptr<DBDataInterface>(made);
-    }
     // Loads with a definition archive that holds no database record, as an
     // older report's does.
     uint32_t load(DBDataInterface& report)
@@ -139,16 +114,6 @@ protected:
         EXPECT_EQ(file->seekToBegin(), Status::Ok);
         CSRecordArchive archive(file, 0x700, 0);
         return report.loadDatabase(archive, m_storage.get());
-    }
-    Bytes save(DBDataInterface& report)
-    {
-        auto* file = new CSMemFile(1 << 12);
-        CSRecordArchive archive(file, 0x700, 0);
-        EXPECT_EQ(report.storeDatabase(archive, m_storage.get()), Status::Ok);
-        EXPECT_EQ(archive.flush(), Status::Ok);
-        EXPECT_EQ(report.releaseSessionWriter(), Status::Ok);
-        const BYTE* data = file->data();
-        return data ? Bytes(data, data + file->getLength()) : Bytes();
     }
     QERef<IDispatch> fieldOf(DBDataInterface& report, int32_t table, const char16_t* name)
     {
@@ -183,9 +148,6 @@ protected:
         return rows;
     }
 
-    TestModule m_module;
-    QERef<IQEEngine> m_engine;
-    QERef<IStorage> m_storage;
 };
 
 TEST_F(OlderReportFile, OpensWithItsTablesConvertedAndTheirLinkAnswering)
