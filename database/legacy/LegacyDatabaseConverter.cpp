@@ -19,6 +19,7 @@
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/Variant.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -161,6 +162,37 @@ uint32_t LegacyDatabaseConverter::convertServer(const LegacyServerPlan& plan, QE
         yes.vt = VT_I2;
         yes.iVal = -1;
         if (const uint32_t status = holder.setProperty(UseDsnProperties, yes, 0))
+            return status;
+        if (logon)
+            return nameOdbcSource(holder, *logon);
+    }
+    return Status::Ok;
+}
+
+uint32_t LegacyDatabaseConverter::nameOdbcSource(DBDatabaseConnection& connection, const LegacyLogon& logon)
+{
+    // An older ODBC logon names its data source as the server; the ODBC
+    // driver takes the pairs of a connection text, unless the logon's own
+    // text gave them.
+    const LegacyServerInfo& server = logon.server;
+    const auto pairsOfText = connectionPairs(blockConnectionText(logon));
+    const auto given = [&pairsOfText](std::initializer_list<const char16_t*> names) {
+        for (const auto& [name, value] : pairsOfText)
+            for (const char16_t* known : names)
+                if (name.CompareNoCase(known) == 0)
+                    return true;
+        return false;
+    };
+    const struct {
+        const char16_t* pair;
+        const CString& value;
+        bool given;
+    } pairs[] = {{u"DSN", server.serverName, given({u"DSN", u"Driver", u"FileDSN"})},
+        {u"Database", server.databaseName, given({u"Database"})}, {u"UID", server.userId, given({u"UID"})}};
+    for (const auto& pair : pairs) {
+        if (pair.value.IsEmpty() || pair.given)
+            continue;
+        if (const uint32_t status = connection.setStringProperty(pair.pair, pair.value, 0))
             return status;
     }
     return Status::Ok;

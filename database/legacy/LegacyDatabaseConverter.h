@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class DBDatabaseConnection;
 class DBDataInterface;
 struct IQEEngine;
 
@@ -47,6 +48,9 @@ private:
     [[nodiscard]] uint32_t convertServer(const LegacyServerPlan& plan, QERef<IQEConnection>& connection);
     [[nodiscard]] uint32_t applyConnectionText(const LegacyLogon& logon, const LegacyServerPlan& plan,
         IQEConnection* connection);
+    // The ODBC pairs "DSN", "Database" and "UID" from an older ODBC logon,
+    // each unless the logon's connection text gave it.
+    [[nodiscard]] uint32_t nameOdbcSource(DBDatabaseConnection& connection, const LegacyLogon& logon);
     [[nodiscard]] uint32_t convertTable(size_t index, const LegacyServerPlan& plan, IQEConnection* connection);
     [[nodiscard]] uint32_t addMissingColumns(const LegacyTable& table, IQETable* engineTable);
     [[nodiscard]] uint32_t convertLink(const LegacyLink& link);

@@ -225,6 +225,30 @@ TEST_F(LegacyDatabaseConversion, ServersBecomeConnectionsWithTheirLogonAndSecret
     EXPECT_EQ(connectionText.find(u"hunter2"), std::u16string::npos);
 }
 
+TEST_F(LegacyDatabaseConversion, AnOdbcServerNamesItsDataSourceForTheOdbcDriver)
+{
+    Definition definition;
+    definition.tables = {serverTable("QDSODBC.DLL", Sales, "Customers", "dbo.Customers", {})};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    MemoryConnection* connection = connectionOf(table(u"Customers"));
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->logonText(u"DSN"), u"Sales");
+    EXPECT_EQ(connection->logonText(u"Database"), u"salesdb");
+    EXPECT_EQ(connection->logonText(u"UID"), u"clerk");
+
+    Server named = Sales;
+    named.connectionText = "DSN=Warehouse";
+    definition.tables = {serverTable("QDSODBC.DLL", named, "Orders", "dbo.Orders", {})};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    connection = connectionOf(table(u"Orders"));
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->logonText(u"DSN"), u"") << "the older text's data source stands";
+    BSTR text = nullptr;
+    ASSERT_EQ(connection->getConnectionText(&text), S_OK);
+    EXPECT_NE(std::u16string(text ? text : u"").find(u"DSN=Warehouse"), std::u16string::npos);
+    SysFreeString(text);
+}
+
 TEST_F(LegacyDatabaseConversion, LinksTakeTheirKindsAndJoinKinds)
 {
     Definition definition;
