@@ -6,15 +6,14 @@
 
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
+#include "database/engine/QEDiagnosticDumps.h"
 #include "database/engine/QEFailures.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQESession.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/logging/DiagnosticLog.h"
 #include "platform/com/SafeArray.h"
-#include "platform/kernel/TempFolders.h"
 
 #include <string>
 #include <vector>
@@ -58,11 +57,10 @@ uint32_t DBDataInterface::dumpSessionToXml(CString& path) const
         return ReportError(Status::FailedToSaveDatabaseInformation);
     if (const uint32_t status = ReportQEFailure(m_engine->newSessionWriter(writer.out())))
         return ReportError(Status::FailedToSaveDatabaseInformation, status);
-    std::string folder;
-    TempFolderFailure failure;
-    if (!EngineTempFolderPath(TempFileUse::Kept, folder, failure))
-        return ReportError(Status::FailedToSaveQESession, 0, CString::FromUtf8(failure.folder + failure.problem));
-    const CString file = CString::FromUtf8(folder + "/" + DumpFileName);
+    CString file;
+    CString problem;
+    if (!DiagnosticDumpPath(DumpFileName, file, problem))
+        return ReportError(Status::FailedToSaveQESession, 0, problem);
     VARIANT objects;
     if (const uint32_t status = getSessionObjects(objects))
         return ReportError(Status::FailedToSaveQESession, status);
@@ -75,7 +73,7 @@ uint32_t DBDataInterface::dumpSessionToXml(CString& path) const
     if (FAILED(result))
         return ReportError(Status::FailedToSaveQESession, ReportQEFailure(result));
     path = file;
-    WriteDiagnosticEvent(DumpEvent, {{u"Written to", file}});
+    LogDiagnosticDump(DumpEvent, file);
     return Status::Ok;
 }
 
@@ -86,10 +84,6 @@ void DBDataInterface::dumpSessionIfAsked() const
     // The report is saved by now: a dump that fails is told in the log, not
     // as a failure of the save.
     CString path;
-    if (dumpSessionToXml(path) != Status::Ok) {
-        CString text;
-        const uint32_t code = GetErrorMessage(GetCurrentError(), text);
-        WriteDiagnosticEvent(DumpEvent, {{u"Failed", text.IsEmpty() ? CString::FromUtf8(std::to_string(code)) : text}});
-        ClearCurrentError();
-    }
+    if (dumpSessionToXml(path) != Status::Ok)
+        LogDiagnosticDump(DumpEvent, CString());
 }

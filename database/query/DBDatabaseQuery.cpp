@@ -1,6 +1,8 @@
 #include "database/query/DBDatabaseQuery.h"
 
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEDebugSwitches.h"
+#include "database/engine/QEDiagnosticDumps.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QEValueTypes.h"
 #include "database/fields/DBDatabaseField.h"
@@ -347,6 +349,12 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
 {
     if (!m_query)
         return openFailure(ReportError(Status::NotSupported));
+    const QEDebugSwitches& switches = GetQueryEngineDebugSwitches();
+    if (switches.writeQueryInfoToXml) {
+        QERef<IQEEngine> engine;
+        m_owner->getEngineSession(engine);
+        DumpQueryInfoToXml(engine.get(), m_query.get());
+    }
     m_owner->clearProcessingDone();
     if (useController && !m_owner->getProcessingController(true))
         useController = false;
@@ -369,7 +377,11 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         return openFailure(ReportQEFailure(result));
     if (const uint32_t waited = waitUntilReady(rowset.get(), useController))
         return waited;
-    return holder.hold(rowset.get());
+    if (const uint32_t held = holder.hold(rowset.get()))
+        return held;
+    if (switches.writeRowsetToXml)
+        DumpRowsetToXml(rowset.get());
+    return Status::Ok;
 }
 
 uint32_t DBDatabaseQuery::waitUntilReady(IQERowset* rowset, bool useController)

@@ -6,6 +6,7 @@
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBRowset.h"
@@ -18,12 +19,17 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
+#include "platform/kernel/TempFolders.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +156,33 @@ TEST_F(DBDatabaseQuerySqliteTest, ResultAndSortFieldsGiveTheRowsSqliteGivesInTha
         directly("SELECT order_id, customer_id FROM orders ORDER BY customer_id DESC, order_id");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(readAll(), expected);
+}
+
+TEST_F(DBDatabaseQuerySqliteTest, TheDiagnosticSwitchesDumpTheQueryAndItsRowsAndTheRowsStillReadFromTheStart)
+{
+    TemporaryFolder shared;
+    ScopedEnvironment temporary{"TMPDIR", shared.path().c_str()};
+    const QEDebugSwitches previous = GetQueryEngineDebugSwitches();
+    QEDebugSwitches dumping;
+    dumping.writeQueryInfoToXml = true;
+    dumping.writeRowsetToXml = true;
+    SetQueryEngineDebugSwitches(dumping);
+    DBDatabaseQuery query(m_data.get());
+    ASSERT_EQ(query.prepare(true), Status::Ok);
+    ASSERT_EQ(query.addResultField(OrdersColumn(u"order_id")), Status::Ok);
+    const uint32_t executed = query.execute(m_rowset, false, true);
+    SetQueryEngineDebugSwitches(previous);
+    ASSERT_EQ(executed, Status::Ok);
+
+    std::string folder;
+    TempFolderFailure failure;
+    ASSERT_TRUE(EngineTempFolderPath(TempFileUse::Kept, folder, failure));
+    for (const char* name : {"qequeryinfo.xml", "qerowset.xml"}) {
+        std::ifstream file(std::filesystem::path(folder) / name, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(text.empty()) << name;
+    }
+    EXPECT_EQ(readAll(), directly("SELECT order_id FROM orders")) << "the dump rewound the rowset";
 }
 
 TEST_F(DBDatabaseQuerySqliteTest, AFieldOfNoReportTableIsRefused)
