@@ -533,6 +533,12 @@ public:
     // missing.
     [[nodiscard]] uint32_t moveTableToConnection(const CString& alias, const CString& location,
         DBDatabaseConnection& newConnection);
+    // Every report table (in report order) on `connection` whose name and
+    // alias are `name` and `alias` is replaced by a copy of `newTable`, as a
+    // subreport's tables follow a replaced table of the main report;
+    // `replaced` counts them.
+    [[nodiscard]] uint32_t relocateMatchingTables(const DBDatabaseConnection& connection, const CString& name,
+        const CString& alias, IQETable* newTable, int32_t& replaced);
 
     // ---- the report's field definitions (DBDataInterfaceFields.cpp) ----
     // Makes this layer the field definitions' way to the report's columns

@@ -16,6 +16,7 @@
 #include "report/definition/RDReportDefinition.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -211,4 +212,35 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
     ReplaceOptions options;
     options.copyNewTable = true;
     return replaceTable(table->get(), found.get(), options);
+}
+
+uint32_t DBDataInterface::relocateMatchingTables(const DBDatabaseConnection& connection, const CString& name,
+    const CString& alias, IQETable* newTable, int32_t& replaced)
+{
+    replaced = 0;
+    if (!newTable)
+        return ReportError(Status::NotSupported);
+    // Replacing a table changes the list: the matches are taken first.
+    std::vector<QERef<IQETable>> matching;
+    for (int32_t index = 0; index < m_tables.getSize(); ++index) {
+        const DBDatabaseTable& table = *m_tables.getTable(index);
+        DBDatabaseConnection held(this);
+        if (table.getConnection(held) != Status::Ok) {
+            ClearCurrentError();
+            continue;
+        }
+        if (held.isSameConnection(connection, 0) && table.getName() == name && table.getAlias() == alias)
+            matching.emplace_back(table.get());
+    }
+    DBStructureChange structureChange(m_reportDefinition);
+    ReplaceOptions options;
+    options.copyNewTable = true;
+    for (const QERef<IQETable>& table : matching) {
+        if (const uint32_t status = replaceTable(table.get(), newTable, options)) {
+            (void)structureChange.end();
+            return status;
+        }
+        ++replaced;
+    }
+    return structureChange.end();
 }

@@ -241,4 +241,28 @@ TEST_F(ReplacingTables, ReplacingByMatchChangesNothingWithoutACounterpart)
     EXPECT_EQ(m_data->replaceTableByMatch(nullptr, m_elsewhere.get(), true), Status::NotSupported);
 }
 
+TEST_F(ReplacingTables, OnlyTablesOfTheConnectionWithTheNameAndAliasAreRelocated)
+{
+    addTable(u"customers");
+    addTable(u"customers", u"Clients");
+    addTable(u"orders");
+    const DBDatabaseConnection source(m_data, m_connection.get());
+    int32_t replaced = -1;
+    ASSERT_EQ(m_data->relocateMatchingTables(source, u"customers", u"customers",
+                  catalogTable(m_elsewhere.get(), u"customers").get(), replaced),
+        0u);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(aliases(), "customers Clients orders");
+    EXPECT_TRUE(onConnection(0, m_elsewhere.get()));
+    EXPECT_TRUE(onConnection(1, m_connection.get())) << "another alias is another table";
+    EXPECT_TRUE(onConnection(2, m_connection.get()));
+
+    const DBDatabaseConnection other(m_data, m_elsewhere.get());
+    ASSERT_EQ(m_data->relocateMatchingTables(other, u"orders", u"orders",
+                  catalogTable(m_elsewhere.get(), u"clients").get(), replaced),
+        0u);
+    EXPECT_EQ(replaced, 0) << "orders is not on that connection";
+    EXPECT_EQ(m_data->relocateMatchingTables(source, u"orders", u"orders", nullptr, replaced), Status::NotSupported);
+}
+
 } // namespace
