@@ -84,9 +84,3 @@ struct IQEParameterDescription : IDispatch {
 protected:
     ~IQEParameterDescription() = default;
 };
-
-// Registers the class objects of the value list, the values collection and
-// the value with the engine's classes.
-void RegisterQEParameterClasses();
-// A new, empty parameter description; E_OUTOFMEMORY when it cannot be made.
-HRESULT CreateQEParameterDescription(IQEParameterDescription** description);

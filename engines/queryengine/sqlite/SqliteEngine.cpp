@@ -1,7 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 
-#include "engines/queryengine/IQEParameterObjects.h"
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"

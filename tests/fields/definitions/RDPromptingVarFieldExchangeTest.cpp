@@ -2,9 +2,9 @@
 // back into another field.
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 
-#include "engines/queryengine/IQEParameterObjects.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/foundation/module/TestModule.h"

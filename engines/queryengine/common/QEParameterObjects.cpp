@@ -1,12 +1,12 @@
 // The parameter description the engine exchanges with reports, and its
 // value list, values collection and value objects.
-#include "engines/queryengine/IQEParameterObjects.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/common/QEObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/com/ComObject.h"
 #include "platform/com/Variant.h"
 
 #include <new>
@@ -15,49 +15,11 @@
 
 namespace {
 
-// The dispatch operations no caller uses (calls go by position).
-template <class First, class... Rest> class ParameterObject : public ComObject<First, Rest...> {
-public:
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-};
-
-HRESULT handOut(const std::u16string& text, BSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *out || text.empty() ? S_OK : E_OUTOFMEMORY;
-}
-
-std::u16string textOf(LPCOLESTR text)
-{
-    return text ? std::u16string(text) : std::u16string();
-}
-
 template <class Value> HRESULT handOutValue(Value value, Value* out)
 {
     if (!out)
         return E_POINTER;
     *out = value;
-    return S_OK;
-}
-
-template <class Interface> HRESULT handOutObject(const QERef<Interface>& object, Interface** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = object.get();
-    if (*out)
-        (*out)->AddRef();
     return S_OK;
 }
 
@@ -69,13 +31,13 @@ template <class Interface> void keep(QERef<Interface>& slot, Interface* object)
 }
 
 class ParameterValue final
-    : public ParameterObject<ComInterface<IQEParameterValue, IID_IQEParameterValue, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEParameterValue, IID_IQEParameterValue, IID_IDispatch>> {
 public:
     ParameterValue() { VariantInit(&m_value); }
-    HRESULT getDescription(BSTR* text) override { return handOut(m_description, text); }
+    HRESULT getDescription(BSTR* text) override { return HandOutText(m_description, text); }
     HRESULT setDescription(LPCOLESTR text) override
     {
-        m_description = textOf(text);
+        m_description = TextOf(text);
         return S_OK;
     }
     HRESULT getValue(VARIANT* value) override
@@ -103,14 +65,14 @@ private:
 };
 
 class ParameterValues final
-    : public ParameterObject<ComInterface<IQEParameterValues, IID_IQEParameterValues, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEParameterValues, IID_IQEParameterValues, IID_IDispatch>> {
 public:
     HRESULT getCount(LONG* count) override { return handOutValue(static_cast<LONG>(m_items.size()), count); }
     HRESULT getItem(LONG index, IDispatch** item) override
     {
         if (index < 0 || static_cast<size_t>(index) >= m_items.size())
             return E_INVALIDARG;
-        return handOutObject(m_items[static_cast<size_t>(index)], item);
+        return HandOutObject(m_items[static_cast<size_t>(index)].get(), item);
     }
     HRESULT add(IDispatch* item) override
     {
@@ -128,12 +90,12 @@ private:
 };
 
 class ParameterValueList final
-    : public ParameterObject<ComInterface<IQEParameterValueList, IID_IQEParameterValueList, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEParameterValueList, IID_IQEParameterValueList, IID_IDispatch>> {
 public:
-    HRESULT getBrowseField(BSTR* name) override { return handOut(m_browseField, name); }
+    HRESULT getBrowseField(BSTR* name) override { return HandOutText(m_browseField, name); }
     HRESULT setBrowseField(LPCOLESTR name) override
     {
-        m_browseField = textOf(name);
+        m_browseField = TextOf(name);
         return S_OK;
     }
 
@@ -142,17 +104,17 @@ private:
     std::u16string m_browseField;
 };
 
-class ParameterDescription final : public ParameterObject<ComInterface<IQEParameterDescription, IID_IDispatch>> {
+class ParameterDescription final : public QEObject<ComInterface<IQEParameterDescription, IID_IDispatch>> {
 public:
-    HRESULT getName(BSTR* name) override { return handOut(m_name, name); }
+    HRESULT getName(BSTR* name) override { return HandOutText(m_name, name); }
     HRESULT setName(LPCOLESTR name) override { return setText(m_name, name); }
     HRESULT getValueType(LONG* type) override { return handOutValue(m_valueType, type); }
     HRESULT setValueType(LONG type) override { return set(m_valueType, type); }
-    HRESULT getDisplayText(BSTR* text) override { return handOut(m_displayText, text); }
+    HRESULT getDisplayText(BSTR* text) override { return HandOutText(m_displayText, text); }
     HRESULT setDisplayText(LPCOLESTR text) override { return setText(m_displayText, text); }
-    HRESULT getValueList(IQEParameterValueList** list) override { return handOutObject(m_valueList, list); }
+    HRESULT getValueList(IQEParameterValueList** list) override { return HandOutObject(m_valueList.get(), list); }
     HRESULT setValueList(IQEParameterValueList* list) override { return setObject(m_valueList, list); }
-    HRESULT getDefaultValues(IQEParameterValues** values) override { return handOutObject(m_defaultValues, values); }
+    HRESULT getDefaultValues(IQEParameterValues** values) override { return HandOutObject(m_defaultValues.get(), values); }
     HRESULT setDefaultValues(IQEParameterValues* values) override { return setObject(m_defaultValues, values); }
     HRESULT getMultipleValues(VARIANT_BOOL* multiple) override { return handOutValue(m_multipleValues, multiple); }
     HRESULT setMultipleValues(VARIANT_BOOL multiple) override { return set(m_multipleValues, multiple); }
@@ -160,11 +122,11 @@ public:
     HRESULT setParameterType(LONG type) override { return set(m_parameterType, type); }
     HRESULT getNullValueEnabled(VARIANT_BOOL* enabled) override { return handOutValue(m_nullValueEnabled, enabled); }
     HRESULT setNullValueEnabled(VARIANT_BOOL enabled) override { return set(m_nullValueEnabled, enabled); }
-    HRESULT getMinimum(IQEParameterValue** value) override { return handOutObject(m_minimum, value); }
+    HRESULT getMinimum(IQEParameterValue** value) override { return HandOutObject(m_minimum.get(), value); }
     HRESULT setMinimum(IQEParameterValue* value) override { return setObject(m_minimum, value); }
-    HRESULT getMaximum(IQEParameterValue** value) override { return handOutObject(m_maximum, value); }
+    HRESULT getMaximum(IQEParameterValue** value) override { return HandOutObject(m_maximum.get(), value); }
     HRESULT setMaximum(IQEParameterValue* value) override { return setObject(m_maximum, value); }
-    HRESULT getEditMask(BSTR* mask) override { return handOut(m_editMask, mask); }
+    HRESULT getEditMask(BSTR* mask) override { return HandOutText(m_editMask, mask); }
     HRESULT setEditMask(LPCOLESTR mask) override { return setText(m_editMask, mask); }
     HRESULT getSortMethod(LONG* method) override { return handOutValue(m_sortMethod, method); }
     HRESULT setSortMethod(LONG method) override { return set(m_sortMethod, method); }
@@ -177,7 +139,7 @@ private:
     ~ParameterDescription() override = default;
     static HRESULT setText(std::u16string& slot, LPCOLESTR text)
     {
-        slot = textOf(text);
+        slot = TextOf(text);
         return S_OK;
     }
     template <class Value> static HRESULT set(Value& slot, Value value)
