@@ -139,6 +139,14 @@ HRESULT SqliteConnection::fail(HRESULT result, const std::u16string& text) const
     return FailWithSourceText(result, m_odbc ? u"lmdb_odbc" : u"lmdb_sqlite", text);
 }
 
+HRESULT SqliteConnection::setLogonText(const std::u16string& name, const std::u16string& text)
+{
+    VARIANT value = textValue(text);
+    const HRESULT result = value.bstrVal ? setLogonValue(name, value) : E_OUTOFMEMORY;
+    VariantClear(&value);
+    return result;
+}
+
 HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIANT& value)
 {
     for (const QERef<IDispatch>& item : m_logonProperties->items()) {
@@ -262,11 +270,8 @@ HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
     m_odbc = odbc;
     if (kind == sourceKind())
         return S_OK;
-    const std::u16string driver = kind == SqliteSourceKind::Database ? u"" : SqliteDriverNameOf(kind);
-    VARIANT value = textValue(driver);
-    const HRESULT result = value.bstrVal ? setLogonValue(SqliteLogonNames::SourceDriver, value) : E_OUTOFMEMORY;
-    VariantClear(&value);
-    return result;
+    return setLogonText(SqliteLogonNames::SourceDriver,
+        kind == SqliteSourceKind::Database ? std::u16string() : SqliteDriverNameOf(kind));
 }
 
 HRESULT SqliteConnection::getServerType(BSTR* text)

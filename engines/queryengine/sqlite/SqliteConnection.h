@@ -117,6 +117,8 @@ public:
     HRESULT fail(HRESULT result, const std::u16string& text) const;
     // Sets a logon property, making it when it is missing.
     HRESULT setLogonValue(const std::u16string& name, const VARIANT& value);
+    // setLogonValue with a text.
+    HRESULT setLogonText(const std::u16string& name, const std::u16string& text);
     SqliteCollection* logonProperties() const { return m_logonProperties.get(); }
     // Makes the connection one over `source`, its rows copied into the
     // table `tableName` of a database in memory (copied again at the next

@@ -35,17 +35,6 @@ std::u16string logonText(const SqliteConnection& connection, const char16_t* nam
     return ReadPropertyText(connection.logonProperties(), name, text) ? text : std::u16string();
 }
 
-HRESULT setLogonText(SqliteConnection& connection, const char16_t* name, const std::u16string& text)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    const HRESULT result = value.bstrVal ? connection.setLogonValue(name, value) : E_OUTOFMEMORY;
-    VariantClear(&value);
-    return result;
-}
-
 // `path` from `folder` when it is relative.
 std::u16string resolvedFrom(const std::u16string& folder, const std::u16string& path)
 {
@@ -93,7 +82,7 @@ HRESULT loadSource(SqliteConnection& connection, SqliteQueryFileImage& image, st
     if (!stored && wantsQuery) {
         if (FAILED(checkStoredLength(connection, text)))
             return connection.fail(QE_E_LOGON_REQUIRED, file + u" is too long to be kept with the report.");
-        if (const HRESULT result = setLogonText(connection, SqliteLogonNames::StoredQuery, text); FAILED(result))
+        if (const HRESULT result = connection.setLogonText(SqliteLogonNames::StoredQuery, text); FAILED(result))
             return result;
     }
     folder = file.empty() ? connection.reportLocation() : folderOf(file);
@@ -164,11 +153,11 @@ HRESULT PrepareSqliteQuerySource(SqliteConnection& connection)
     const std::u16string database = image.property(SqliteLogonNames::Database);
     if (database.empty())
         return connection.fail(QE_E_LOGON_REQUIRED, u"The query file or dictionary names no database.");
-    if (const HRESULT result = setLogonText(connection, SqliteLogonNames::Database, resolvedFrom(folder, database));
+    if (const HRESULT result = connection.setLogonText(SqliteLogonNames::Database, resolvedFrom(folder, database));
         FAILED(result))
         return result;
     const std::u16string readOnly = image.property(SqliteLogonNames::ReadOnly);
-    return setLogonText(connection, SqliteLogonNames::ReadOnly, readOnly.empty() ? u"1" : readOnly);
+    return connection.setLogonText(SqliteLogonNames::ReadOnly, readOnly.empty() ? u"1" : readOnly);
 }
 
 HRESULT SqliteQuerySourceTables(SqliteConnection& connection, IQECollection** tables)
@@ -220,7 +209,7 @@ HRESULT GetSqliteStoredQuery(const SqliteConnection& connection, VARIANT* object
 HRESULT SetSqliteStoredQuery(SqliteConnection& connection, const VARIANT& object)
 {
     if (object.vt == VT_EMPTY)
-        return setLogonText(connection, SqliteLogonNames::StoredQuery, std::u16string());
+        return connection.setLogonText(SqliteLogonNames::StoredQuery, std::u16string());
     if (object.vt != (VT_ARRAY | VT_UI1) || !object.parray || SafeArrayGetDim(object.parray) != 1)
         return E_INVALIDARG;
     LONG lower = 0;
@@ -247,5 +236,5 @@ HRESULT SetSqliteStoredQuery(SqliteConnection& connection, const VARIANT& object
         return connection.fail(E_INVALIDARG, failure);
     if (image.kind != SqliteQueryFileImage::Kind::Query)
         return connection.fail(E_INVALIDARG, u"The stored query is a dictionary.");
-    return setLogonText(connection, SqliteLogonNames::StoredQuery, text);
+    return connection.setLogonText(SqliteLogonNames::StoredQuery, text);
 }
