@@ -5,6 +5,7 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/tree/ParseTreeConstants.h"
+#include "formula/tree/ParseTreeLists.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
 
@@ -35,10 +36,7 @@ bool FLFormCompiler::describeCustomFunction()
         new (std::nothrow) FLCustomFunctionInfo(static_cast<int32_t>(definition->getValueType())));
     if (!info)
         return raise(Status::MemoryFull, definition);
-    for (const FLParseTreeNode* link = definition->getFirst(); link;) {
-        const bool cell = link->getKind() == NK_List;
-        const FLParseTreeNode* parameter = cell ? link->getFirst() : link;
-        link = cell ? link->getSecond() : nullptr;
+    for (const FLParseTreeNode* parameter : ListItems(definition->getFirst())) {
         const bool hasDefault = parameter && parameter->getKind() == NK_OptionalParam;
         if (hasDefault && !IsConstantOrConstantArray(parameter->getSecond()))
             return raise(CompilerError::ConstantExpressionRequired, parameter->getSecond());

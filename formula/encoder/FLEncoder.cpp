@@ -537,13 +537,7 @@ uint32_t FLEncoder::emitExit(const FLParseTreeNode& node)
 
 uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node, uint32_t depth)
 {
-    std::vector<const FLParseTreeNode*> parameters;
-    const FLParseTreeNode* link = node.getFirst();
-    while (link) {
-        const bool cell = link->getKind() == NK_List;
-        parameters.push_back(cell ? link->getFirst() : link);
-        link = cell ? link->getSecond() : nullptr;
-    }
+    const std::vector<FLParseTreeNode*> parameters = ListItems(node.getFirst());
     if (parameters.size() > MaxEncodedCount)
         return fail(FormulaError::TooComplex, node);
     std::vector<const FLParseTreeNode*> variables;

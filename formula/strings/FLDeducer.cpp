@@ -13,6 +13,7 @@
 #include "formula/tree/FLParseTreeNode.h"
 #include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeConstants.h"
+#include "formula/tree/ParseTreeLists.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/StatusCodes.h"
@@ -48,20 +49,6 @@ bool isLoopKind(uint32_t kind)
 uint32_t sizeOf(const FLParseTreeNode* node)
 {
     return node ? node->getValueSize() : 0;
-}
-
-// The items of an argument, element or parameter list: right-nested list
-// cells whose last one holds the last item (or, in parameter lists, has
-// none after it).
-std::vector<FLParseTreeNode*> listItems(FLParseTreeNode* list)
-{
-    std::vector<FLParseTreeNode*> items;
-    while (list) {
-        const bool cell = list->getKind() == NK_List;
-        items.push_back(cell ? list->getFirst() : list);
-        list = cell ? list->getSecond() : nullptr;
-    }
-    return items;
 }
 
 bool isUserFunctionStringType(uint32_t returnType)
@@ -280,7 +267,7 @@ uint32_t FLDeducer::walkSequence(FLParseTreeNode& node, uint32_t depth)
 
 uint32_t FLDeducer::walkList(FLParseTreeNode& node, uint32_t depth)
 {
-    for (FLParseTreeNode* item : listItems(&node)) {
+    for (FLParseTreeNode* item : ListItems(&node)) {
         if (item) {
             if (const uint32_t status = walk(*item, depth + 1))
                 return status;
@@ -291,7 +278,7 @@ uint32_t FLDeducer::walkList(FLParseTreeNode& node, uint32_t depth)
 
 uint32_t FLDeducer::walkFunctionDef(FLParseTreeNode& node, uint32_t depth)
 {
-    const std::vector<FLParseTreeNode*> parameters = listItems(node.getFirst());
+    const std::vector<FLParseTreeNode*> parameters = ListItems(node.getFirst());
     for (size_t i = 0; i < parameters.size(); ++i) {
         FLParseTreeNode* parameter = parameters[i];
         if (!parameter)
@@ -409,7 +396,7 @@ uint32_t FLDeducer::sizeNode(FLParseTreeNode& node)
         return sizeSubscript(node);
     case NK_Array:
         size = FLEmptyStringSize;
-        for (const FLParseTreeNode* element : listItems(node.getFirst()))
+        for (const FLParseTreeNode* element : ListItems(node.getFirst()))
             size = std::max<int64_t>(size, sizeOf(element));
         break;
     case NK_AlertMessage:
@@ -474,7 +461,7 @@ uint32_t FLDeducer::sizeCall(FLParseTreeNode& node)
     const FLParseTreeNode* name = node.getFirst();
     if (!name || name->getKind() != NK_FunctionName)
         return fail(UnsizableNode, node);
-    std::vector<FLParseTreeNode*> arguments = listItems(node.getSecond());
+    std::vector<FLParseTreeNode*> arguments = ListItems(node.getSecond());
     for (const FLParseTreeNode* argument : arguments) {
         if (!argument)
             return fail(UnsizableNode, node);

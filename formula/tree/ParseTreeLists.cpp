@@ -11,6 +11,17 @@ constexpr size_t MaxSplitItems = 9;
 
 } // namespace
 
+std::vector<FLParseTreeNode*> ListItems(FLParseTreeNode* list)
+{
+    std::vector<FLParseTreeNode*> items;
+    while (list) {
+        const bool cell = isListCell(list);
+        items.push_back(cell ? list->getFirst() : list);
+        list = cell ? list->getSecond() : nullptr;
+    }
+    return items;
+}
+
 uint32_t CountListItems(const FLParseTreeNode* list)
 {
     if (!list)

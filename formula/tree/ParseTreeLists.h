@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // 0 for no list; else 1 plus the list cells along the second children (a
 // single node that is no list cell counts 1).
 uint32_t CountListItems(const FLParseTreeNode* list);
+// The items in order; a parameter list's last cell may have no item after
+// it. None for no list.
+std::vector<FLParseTreeNode*> ListItems(FLParseTreeNode* list);
 // The 0-based item `index`: false when a node that is no list cell is met
 // before `index` cells were passed.
 bool GetListItem(FLParseTreeNode* list, uint32_t index, FLParseTreeNode*& item);
