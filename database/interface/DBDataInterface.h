@@ -306,6 +306,13 @@ public:
     // What the engine answered, in connection order.
     const std::vector<QERef<IQEConnection>>& getSharedConnections() const { return m_sharedConnections; }
 
+    // ---- what the report's walks ask (DBDataInterfaceReportWalks.cpp) ----
+    // Reads the database field's values through a data browser.
+    [[nodiscard]] uint32_t browseFieldBytes(const RDFieldDefinitionInterface* field, int32_t maxValues,
+        const ValueBytesVisitor& visit) override;
+    // The server's "Can Push Down Grouping", asked without a logon dialog.
+    bool canGroupOnServer() override;
+
     // ---- capabilities (DBDataInterfaceCapabilities.cpp) ----
     // Whether the server of the report's one connection can do capability
     // `number` (1 to 18); false without asking for reports of several

@@ -341,6 +341,16 @@ RDPromptingVarFieldDefinition* RDFieldManager::getParameterField(uint16_t number
     return nullptr;
 }
 
+bool RDFieldManager::hasRangeParameterField() const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::ParameterKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        if (static_cast<RDPromptingVarFieldDefinition*>(list.getAt(i))->allowsRangeValues())
+            return true;
+    }
+    return false;
+}
+
 uint32_t RDFieldManager::getDatabaseField(const CString& tableName, const CString& fieldName,
     RDFieldDefinition*& field) const
 {

@@ -163,6 +163,7 @@ public:
     [[nodiscard]] uint32_t getSpecialField(uint32_t specialKind, RDSpecialVarFieldDefinition*& field);
     // The parameter field whose number equals `number`, or none.
     RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const override;
+    bool hasRangeParameterField() const override;
     // The database field of a table, names compared without case; none
     // when the table has no such field.
     RDDatabaseFieldDefinition* findDatabaseField(const CString& tableName, const CString& fieldName) const;

@@ -6,9 +6,12 @@
 #include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class CSRecordArchive;
+class RDFieldDefinitionInterface;
 class RDReportDefinition;
 struct IStorage;
 
@@ -77,4 +80,20 @@ public:
         answers = VerifyAnswers();
         return 0;
     }
+
+    // ---- what the report's walks ask of the database ----
+    // Reads `field`'s values from the database in row order and hands each
+    // non-null byte value to `visit`, until `visit` answers false or
+    // `maxValues` rows were read. 0, or the database's failure.
+    using ValueBytesVisitor = std::function<bool(const uint8_t* bytes, size_t size)>;
+    [[nodiscard]] virtual uint32_t browseFieldBytes(const RDFieldDefinitionInterface* field, int32_t maxValues,
+        const ValueBytesVisitor& visit)
+    {
+        (void)field;
+        (void)maxValues;
+        (void)visit;
+        return 0;
+    }
+    // Whether the server of the report's data can do the report's grouping.
+    virtual bool canGroupOnServer() { return false; }
 };

@@ -642,6 +642,19 @@ public:
     // and every cross-tab re-validates its definition; the first failure.
     [[nodiscard]] uint32_t finishAfterLoad();
 
+    // ---- what the report's walks ask of its database ----
+    // For a BLOB field, the first of its first 100 database values that is
+    // not empty and reads as a picture; `picture` stays empty when none
+    // does or the field holds no BLOBs. 0, or the database's failure.
+    [[nodiscard]] uint32_t getSampleBlobValue(const RDFieldDefinitionInterface* field,
+        std::vector<uint8_t>& picture) const;
+    // Whether a parameter field takes ranges of values.
+    bool hasRangeParameterField() const;
+    // The number of tables of the report's data interface (0 without one).
+    int32_t getNumberOfDatabaseTables() const;
+    // Whether the server of the report's data can do the grouping.
+    bool canGroupOnServer() const;
+
     // ---- report format styles (report/styles) ----
     // Rebuilds the report's decoration for `reportStyle` (0 to 9); hint
     // 1040. 0, or the first failure of an edit.

@@ -140,6 +140,8 @@ public:
     [[nodiscard]] virtual uint32_t getSpecialField(uint32_t specialKind, RDFieldDefinitionInterface*& field) = 0;
     // The parameter field whose number equals `number`, or none.
     virtual RDFieldDefinitionInterface* getParameterField(uint16_t number) const = 0;
+    // Whether a parameter field takes ranges of values.
+    virtual bool hasRangeParameterField() const { return false; }
     // The database field of a table; 28961 when the table has no such field.
     [[nodiscard]] virtual uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinitionInterface*& field) const = 0;

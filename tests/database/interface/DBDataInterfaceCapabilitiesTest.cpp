@@ -167,3 +167,24 @@ TEST_F(ServerCapabilities, SeveralDriversAreToldApartIgnoringCase)
 }
 
 } // namespace
+
+TEST_F(ServerCapabilities, GroupingOnTheServerIsThePushDownGroupingCapability)
+{
+    VARIANT yes;
+    VariantInit(&yes);
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"Can Push Down Grouping", true}, {u"Expressions Supported", false}, {u"Can Push Down Sorting", false}};
+    for (const auto& [name, groups] : cases) {
+        m_report.reset();
+        DBDataInterface* made = nullptr;
+        ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), Status::Ok);
+        m_report.reset(made);
+        MemoryConnection* connection = makeConnection(u"lmdb_odbc.dll", u"sales");
+        connection->setCapability(name, yes);
+        connection->setState(QEConnectionConnected);
+        ASSERT_EQ(m_report->addTable(connection->addTableNamed(u"Orders")), Status::Ok);
+        EXPECT_EQ(m_report->canGroupOnServer(), groups) << "only " << CString(name).ToUtf8() << " answered";
+    }
+}
