@@ -32,11 +32,6 @@ struct Enclosure {
 constexpr Enclosure Enclosures[Date::EnclosureCount] = {
     {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
 
-bool isGregorianKind(DWORD calendar)
-{
-    return calendar <= CAL_GREGORIAN_US || calendar >= CAL_GREGORIAN_ME_FRENCH;
-}
-
 std::u16string number(uint32_t value, const char* form)
 {
     char digits[16];
@@ -67,7 +62,7 @@ public:
     std::optional<std::u16string> system(std::u16string_view picture) const
     {
         std::u16string text;
-        if (isGregorianKind(m_calendar) || picture.empty() ||
+        if (IsGregorianCalendarKind(m_calendar) || picture.empty() ||
             !GetCalendarDateText(m_locale, DATE_USE_ALT_CALENDAR, m_date.year, m_date.month, m_date.day, picture,
                                  text))
             return std::nullopt;
@@ -78,7 +73,7 @@ public:
     {
         if (yearType < Date::ShortYear || yearType > Date::NoYear)
             return std::nullopt;
-        if (!isGregorianKind(m_calendar)) {
+        if (!IsGregorianCalendarKind(m_calendar)) {
             std::u16string picture;
             const bool eras = IsEraCalendar(m_calendar);
             if (eras) {

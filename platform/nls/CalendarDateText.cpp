@@ -51,12 +51,6 @@ const char* icuTypeOf(CALID calendar)
     return "gregorian";
 }
 
-bool isGregorianKind(CALID calendar)
-{
-    return calendar == CAL_GREGORIAN || calendar == CAL_GREGORIAN_US ||
-        (calendar >= CAL_GREGORIAN_ME_FRENCH && calendar <= CAL_GREGORIAN_XLIT_FRENCH);
-}
-
 bool countsEras(CALID calendar)
 {
     return calendar == CAL_JAPAN || calendar == CAL_TAIWAN;
@@ -187,6 +181,12 @@ icu::UnicodeString icuPattern(std::u16string_view picture, const CalendarFields&
 
 } // namespace
 
+bool IsGregorianCalendarKind(CALID calendar)
+{
+    return calendar == CAL_GREGORIAN || calendar == CAL_GREGORIAN_US ||
+        (calendar >= CAL_GREGORIAN_ME_FRENCH && calendar <= CAL_GREGORIAN_XLIT_FRENCH);
+}
+
 CALID DatePictureCalendar(LCID locale, DWORD flags)
 {
     const std::vector<CALID> calendars = LocaleCalendars(locale);
@@ -194,7 +194,7 @@ CALID DatePictureCalendar(LCID locale, DWORD flags)
         return 0;
     if (flags & DATE_USE_ALT_CALENDAR) {
         for (CALID calendar : calendars)
-            if (!isGregorianKind(calendar) && calendar != CAL_UMALQURA)
+            if (!IsGregorianCalendarKind(calendar) && calendar != CAL_UMALQURA)
                 return calendar;
     }
     return calendars.front();

@@ -12,6 +12,9 @@
 
 constexpr DWORD DATE_USE_ALT_CALENDAR = 0x00000004;
 
+// The Gregorian calendar and its localised kinds: 1, 2 and 9 to 12.
+bool IsGregorianCalendarKind(CALID calendar);
+
 // The calendar a picture is written in: with DATE_USE_ALT_CALENDAR the
 // locale's first calendar that is not a Gregorian kind (the Japanese one for
 // 1041), else, as without the flag, the Gregorian calendar. 0 for a locale

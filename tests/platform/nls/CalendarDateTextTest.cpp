@@ -68,6 +68,9 @@ TEST(CalendarDateTextTest, TheAlternateCalendarIsTheLocalesFirstThatIsNoGregoria
     EXPECT_EQ(DatePictureCalendar(Arabic, DATE_USE_ALT_CALENDAR), CAL_HIJRI);
     EXPECT_EQ(DatePictureCalendar(English, DATE_USE_ALT_CALENDAR), CAL_GREGORIAN);
     EXPECT_EQ(DatePictureCalendar(0x7F7F, 0), 0u);
+    for (CALID calendar = 0; calendar <= 13; ++calendar)
+        EXPECT_EQ(IsGregorianCalendarKind(calendar), calendar == 1 || calendar == 2 || (calendar >= 9 && calendar <= 12))
+            << calendar;
 }
 
 TEST(CalendarDateTextTest, BadArgumentsFailWithTheLastError)
