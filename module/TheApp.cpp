@@ -8,6 +8,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "formatting/values/PFValueFormatter.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/AfxDllEntry.h"
@@ -26,6 +27,7 @@ public:
         RDFieldManager::installMakers();
         installReportObjects();
         installFormulaLanguage();
+        InstallFormattingValueFormatter();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         DSPromptingVarValue::installRecordReader();

@@ -74,6 +74,7 @@ void loadTime(RDTimeFieldFormat& format)
 } // namespace
 
 VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
+    : m_userLocale(GetUserDefaultLCID())
 {
     if (m_longDate.isComplete())
         m_longDate.getDateFormat().setWindowsDefaultType(RDDateFieldFormatInstance::UseWindowsLongDate);

@@ -19,13 +19,15 @@
 // and long date pictures ("yy-MM-dd" and "dddd, MMMM d, yyyy" when those
 // cannot be read), with the Windows-default types 1 and 0.
 #include "objects/formats/RDFieldFormat.h"
+#include "platform/base/WinTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <memory>
 
 class VDefaultFieldFormatSettings {
 public:
-    // The formats' own defaults, nothing read.
+    // The formats' own defaults, nothing read; the user's default locale
+    // as it is now.
     VDefaultFieldFormatSettings();
     VDefaultFieldFormatSettings(const VDefaultFieldFormatSettings&) = delete;
     VDefaultFieldFormatSettings& operator=(const VDefaultFieldFormatSettings&) = delete;
@@ -40,6 +42,9 @@ public:
     // Holders whose date sub-format is the default short or long date.
     const RDFieldFormat& getShortDateFormat() const { return m_shortDate; }
     const RDFieldFormat& getLongDateFormat() const { return m_longDate; }
+    // The user's default locale when the settings were made: the locale of
+    // the dates' localised Gregorian calendar.
+    LCID getUserLocale() const { return m_userLocale; }
     // Copies the default sub-format of `valueType` into `format`; nothing
     // for a type without one.
     void applyDefaults(RDFieldFormat& format, int32_t valueType) const;
@@ -56,6 +61,7 @@ private:
     RDFieldFormat m_other;
     RDFieldFormat m_shortDate;
     RDFieldFormat m_longDate;
+    LCID m_userLocale;
 };
 
 // The process-wide settings, made and read on first use; none only when

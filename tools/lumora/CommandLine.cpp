@@ -4,6 +4,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
+#include "formatting/values/PFValueFormatter.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
@@ -79,6 +80,7 @@ int runCommand(int argc, char** argv)
     RDFieldManager::installMakers();
     installReportObjects();
     installFormulaLanguage();
+    InstallFormattingValueFormatter();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     DSPromptingVarValue::installRecordReader();

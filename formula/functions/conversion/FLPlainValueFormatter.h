@@ -7,8 +7,9 @@
 // text, the sign's form, the currency symbol's kind and place, a reversed
 // sign; booleans by their output type's texts.
 //
-// Dates, times and date-times with their default formats wait for the
-// page formatter's date patterns: they answer 14593 "Not implemented.".
+// Dates, times and date-times are the page formatter's: this formatter
+// answers 14593 "Not implemented." for them, and the formatting layer
+// installs its own over this one, which passes it the other types.
 #include "formula/functions/conversion/FLValueFormatter.h"
 
 class RDNumericFieldFormatInstance;

@@ -57,6 +57,29 @@ TEST_F(FormulaEvalCommandTest, EveryKindOfValueIsPrintedWithItsKind)
     }
 }
 
+TEST_F(FormulaEvalCommandTest, DatesAndTimesAsTextFollowTheDefaultFormats)
+{
+    // A US English user: the short date of the default date format, the
+    // locale's time picture (no leading zero in the hour).
+    const struct {
+        const char* formula;
+        const char* printed;
+    } rows[] = {
+        {"'ToText(Date(1999, 3, 1))'", "string: 99-03-01\n"},
+        {"'ToText(Time(13, 5, 9))'", "string:  1:05:09 PM\n"},
+        {"'ToText(#1999-03-01#)'", "string: 99-03-01  12:00:00 AM\n"},
+        {"'CStr(DateTime(2005, 1, 31, 23, 0, 0))'", "string: 05-01-31  11:00:00 PM\n"},
+        {"\"'on ' & Date(1999, 3, 1)\"", "string: on 99-03-01\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string line = "LC_ALL=en_US.UTF-8 '" + (testpaths::programFolder() / "lumora").string()
+            + "' formula eval " + row.formula + " 2>&1";
+        std::string output;
+        EXPECT_EQ(RunForOutput(line, output), 0) << row.formula << "\n" << output;
+        EXPECT_EQ(output, row.printed) << row.formula;
+    }
+}
+
 TEST_F(FormulaEvalCommandTest, FailuresAreTheFormulasOrTheCommandLines)
 {
     std::string output;

@@ -1,0 +1,289 @@
+#include "formatting/dates/DateText.h"
+
+#include "formatting/values/FormattingStatusCodes.h"
+#include "foundation/calendar/CalendarList.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/TimeOfDay.h"
+#include "objects/formats/RDDateFieldFormat.h"
+#include "objects/formats/RDDateTimeFieldFormat.h"
+#include "objects/formats/RDTimeFieldFormat.h"
+#include "platform/nls/CalendarDateText.h"
+#include "platform/nls/LocaleInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using Date = RDDateFieldFormatInstance;
+using Time = RDTimeFieldFormatInstance;
+
+// Each calendar's locale, by calendar id 1 to 12; calendar 1 takes the
+// user's.
+constexpr LCID CalendarLocales[] = {0, 0, 1033, 17, 1028, 1042, 1025, 30, 13, 1036, 1025, 1033, 1036};
+constexpr DWORD LastCalendar = 12;
+
+struct Enclosure {
+    const char16_t* opening;
+    const char16_t* closing;
+};
+
+constexpr Enclosure Enclosures[Date::EnclosureCount] = {
+    {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
+
+std::u16string number(uint32_t value, const char* form)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, form, value);
+    return std::u16string(digits, digits + std::char_traits<char>::length(digits));
+}
+
+std::optional<std::u16string> localeText(LCID locale, LCTYPE item)
+{
+    char16_t buffer[100] = {};
+    if (GetLocaleInfoW(locale, item, buffer, 100) <= 0)
+        return std::nullopt;
+    return std::u16string(buffer);
+}
+
+// How the parts of one date are made: in the calendar's locale, through the
+// system for a calendar that is no Gregorian kind.
+class DatePartMaker {
+public:
+    DatePartMaker(uint32_t dayNumber, DWORD calendar, LCID locale)
+        : m_calendar(calendar), m_locale(locale), m_dayNumber(static_cast<int32_t>(dayNumber))
+    {
+        DayNumberToDate(m_dayNumber, m_date.year, m_date.month, m_date.day);
+    }
+
+    // The text the system writes for `picture` in the calendar; nothing for
+    // a Gregorian kind or when the system cannot.
+    std::optional<std::u16string> system(std::u16string_view picture) const
+    {
+        std::u16string text;
+        if (IsGregorianCalendarKind(m_calendar) || picture.empty() ||
+            !GetCalendarDateText(m_locale, DATE_USE_ALT_CALENDAR, m_date.year, m_date.month, m_date.day, picture,
+                                 text))
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<std::u16string> year(int32_t yearType, int32_t eraType) const
+    {
+        if (yearType < Date::ShortYear || yearType > Date::NoYear)
+            return std::nullopt;
+        if (!IsGregorianCalendarKind(m_calendar)) {
+            std::u16string picture;
+            const bool eras = IsEraCalendar(m_calendar);
+            if (eras) {
+                if (eraType == Date::ShortEra)
+                    picture = u"gg ";
+                else if (eraType == Date::LongEra)
+                    picture = u"gggg ";
+                else if (eraType != Date::NoEra)
+                    return std::nullopt;
+            }
+            const bool withEra = !picture.empty();
+            if (yearType == Date::ShortYear)
+                picture += withEra ? u"y" : u"yy";
+            else if (yearType == Date::LongYear)
+                picture += withEra ? u"yy" : u"yyyy";
+            if (std::optional<std::u16string> text = system(picture)) {
+                // The short Japanese era is written with its first character.
+                if (m_calendar == CAL_JAPAN && eraType == Date::ShortEra && text->size() > 1)
+                    text->erase(1, 1);
+                return text;
+            }
+        }
+        const uint32_t whole = static_cast<uint32_t>(std::abs(m_date.year));
+        if (yearType == Date::ShortYear)
+            return number(whole % 100, "%02u");
+        if (yearType == Date::LongYear)
+            return number(whole, "%u");
+        return std::u16string();
+    }
+
+    std::optional<std::u16string> month(int32_t monthType) const
+    {
+        constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
+        if (monthType < Date::NumericMonth || monthType > Date::NoMonth || m_date.month < 1 || m_date.month > 12)
+            return std::nullopt;
+        if (monthType == Date::NoMonth)
+            return std::u16string();
+        if (std::optional<std::u16string> text = system(Pictures[monthType]))
+            return text;
+        switch (monthType) {
+        case Date::NumericMonth:
+            return number(m_date.month, "%u");
+        case Date::LeadingZeroNumericMonth:
+            return number(m_date.month, "%02u");
+        case Date::ShortMonth:
+            return localeText(m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
+        default:
+            return localeText(m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
+        }
+    }
+
+    std::optional<std::u16string> day(int32_t dayType) const
+    {
+        if (dayType < Date::NumericDay || dayType > Date::NoDay)
+            return std::nullopt;
+        if (dayType == Date::NoDay)
+            return std::u16string();
+        if (std::optional<std::u16string> text = system(dayType == Date::NumericDay ? u"d" : u"dd"))
+            return text;
+        return number(m_date.day, dayType == Date::NumericDay ? "%u" : "%02u");
+    }
+
+    std::optional<std::u16string> dayOfWeek(int32_t dayOfWeekType) const
+    {
+        if (dayOfWeekType < Date::ShortDayOfWeek || dayOfWeekType > Date::NoDayOfWeek)
+            return std::nullopt;
+        if (dayOfWeekType == Date::NoDayOfWeek)
+            return std::u16string();
+        if (std::optional<std::u16string> text = system(dayOfWeekType == Date::ShortDayOfWeek ? u"ddd" : u"dddd"))
+            return text;
+        // The locale's names start on Monday.
+        const int32_t fromMonday = (DayOfWeek(m_dayNumber) + 5) % 7 + 1;
+        if (fromMonday < 1 || fromMonday > 7)
+            return std::nullopt;
+        const LCTYPE first = dayOfWeekType == Date::ShortDayOfWeek ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
+        return localeText(m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
+    }
+
+private:
+    DWORD m_calendar;
+    LCID m_locale;
+    int32_t m_dayNumber;
+    DateParts m_date;
+};
+
+
+// The day of week with its enclosure.
+std::u16string enclosed(const std::u16string& dayOfWeek, int32_t enclosure)
+{
+    return Enclosures[enclosure].opening + dayOfWeek + Enclosures[enclosure].closing;
+}
+
+} // namespace
+
+uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
+                        std::u16string& text)
+{
+    text.clear();
+    if (dayNumber == NullDateTimeWord)
+        return 0;
+    DWORD calendar = static_cast<DWORD>(format.getCalendarType());
+    if (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
+        !system.offersCalendar(calendar))
+        calendar = CAL_GREGORIAN;
+    const LCID locale = calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
+    const DatePartMaker parts(dayNumber, calendar, locale);
+
+    const std::optional<std::u16string> year = parts.year(format.getYearType(), format.getEraType());
+    const std::optional<std::u16string> month = parts.month(format.getMonthType());
+    const std::optional<std::u16string> day = parts.day(format.getDayType());
+    const std::optional<std::u16string> dayOfWeek = parts.dayOfWeek(format.getDayOfWeekType());
+    const int32_t enclosure = format.getDayOfWeekEnclosure();
+    const int32_t order = format.getDateOrder();
+    if (!year || !month || !day || !dayOfWeek || enclosure < 0 || enclosure >= Date::EnclosureCount ||
+        order < Date::YearMonthDay || order > Date::MonthDayYear)
+        return FormattingStatus::DatePartNotMade;
+
+    const bool showsDayOfWeek = format.getDayOfWeekType() != Date::NoDayOfWeek;
+    const std::u16string dayOfWeekSeparator(format.getDayOfWeekSeparator().view());
+    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekBefore)
+        text = enclosed(*dayOfWeek, enclosure) + dayOfWeekSeparator;
+    text += format.getPrefixSeparator().view();
+    const std::u16string* inOrder[3][3] = {{&*year, &*month, &*day}, {&*day, &*month, &*year},
+                                           {&*month, &*day, &*year}};
+    const std::u16string& first = *inOrder[order][0];
+    const std::u16string& second = *inOrder[order][1];
+    const std::u16string& third = *inOrder[order][2];
+    text += first;
+    if (!first.empty() && (!second.empty() || !third.empty()))
+        text += format.getFirstSeparator().view();
+    text += second;
+    if (!second.empty() && !third.empty())
+        text += format.getSecondSeparator().view();
+    text += third;
+    text += format.getSuffixSeparator().view();
+    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekAfter)
+        text += dayOfWeekSeparator + enclosed(*dayOfWeek, enclosure);
+    return 0;
+}
+
+std::u16string FormatTimeText(uint32_t seconds, const RDTimeFieldFormatInstance& format)
+{
+    if (seconds == NullDateTimeWord)
+        return std::u16string();
+    int32_t hours = 0;
+    int32_t minutes = 0;
+    int32_t secondsOfMinute = 0;
+    SplitSecondsToHMS(static_cast<int32_t>(seconds), hours, minutes, secondsOfMinute);
+    const bool twelveHour = format.getTimeBase() == Time::TwelveHour;
+    int32_t shownHour = hours;
+    if (twelveHour)
+        shownHour = hours >= 13 ? hours % 12 : hours == 0 ? 12 : hours;
+    const auto part = [](int32_t value, int32_t type) {
+        if (type == Time::Numeric)
+            return number(static_cast<uint32_t>(value), "%02u");
+        if (type == Time::NumericNoLeadingZero)
+            return number(static_cast<uint32_t>(value), "%2u");
+        return std::u16string();
+    };
+    const std::u16string hour = part(shownHour, format.getHourType());
+    const std::u16string minute = part(minutes, format.getMinuteType());
+    const std::u16string second = part(secondsOfMinute, format.getSecondType());
+    std::u16string text = hour;
+    if (!hour.empty() && (!minute.empty() || !second.empty()))
+        text += format.getHourMinuteSeparator().view();
+    text += minute;
+    if (!minute.empty() && !second.empty())
+        text += format.getMinuteSecondSeparator().view();
+    text += second;
+    if (twelveHour) {
+        const CString& marker = hours < 12 || hours == 24 ? format.getAmString() : format.getPmString();
+        if (format.getAmPmType() == Time::AmPmBefore)
+            text.insert(0, marker.view());
+        else if (format.getAmPmType() == Time::AmPmAfter)
+            text += marker.view();
+    }
+    return text;
+}
+
+uint32_t FormatDateTimeText(uint32_t dayNumber, uint32_t seconds, const RDDateFieldFormatInstance& dateFormat,
+                            const RDTimeFieldFormatInstance& timeFormat,
+                            const RDDateTimeFieldFormatInstance& dateTimeFormat, const DateTextSystem& system,
+                            std::u16string& text)
+{
+    text.clear();
+    std::u16string date;
+    const int32_t order = dateTimeFormat.getDateTimeOrder();
+    const bool showsDate = order != RDDateTimeFieldFormatInstance::TimeOnly;
+    if (showsDate) {
+        if (const uint32_t status = FormatDateText(dayNumber, dateFormat, system, date))
+            return status;
+    }
+    const std::u16string time = FormatTimeText(seconds, timeFormat);
+    const std::u16string separator =
+        !date.empty() && !time.empty() ? std::u16string(dateTimeFormat.getDateTimeSeparator().view()) : u"";
+    switch (order) {
+    case RDDateTimeFieldFormatInstance::DateThenTime:
+        text = date + separator + time;
+        break;
+    case RDDateTimeFieldFormatInstance::TimeThenDate:
+        text = time + separator + date;
+        break;
+    case RDDateTimeFieldFormatInstance::DateOnly:
+        text = date;
+        break;
+    case RDDateTimeFieldFormatInstance::TimeOnly:
+        text = time;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

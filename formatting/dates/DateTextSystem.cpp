@@ -1,0 +1,11 @@
+#include "formatting/dates/DateTextSystem.h"
+
+#include "foundation/calendar/CalendarList.h"
+#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "platform/nls/Locale.h"
+
+DateTextSystem ProcessDateTextSystem()
+{
+    const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    return DateTextSystem{settings ? settings->getUserLocale() : GetUserDefaultLCID(), &IsCalendarAvailable};
+}

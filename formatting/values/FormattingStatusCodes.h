@@ -1,0 +1,12 @@
+#pragma once
+// The statuses of value formatting.
+#include <cstdint>
+
+namespace FormattingStatus {
+// The value could not be formatted: its raw data could not be read, its
+// type has no text form, or its type's formatting failed (the cause).
+constexpr uint32_t ValueNotFormatted = 30017;
+// A part of a date could not be made: an option outside its table, or a
+// locale without the name asked for.
+constexpr uint32_t DatePartNotMade = 30018;
+} // namespace FormattingStatus

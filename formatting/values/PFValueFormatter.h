@@ -1,0 +1,22 @@
+#pragma once
+// ToText's value formatter of the formatting layer: dates, times and
+// date-times as a field shows them (PFFormattedFieldValue), every other
+// value type by the formula language's plain formatter, which this one
+// stands over.
+#include "formula/functions/conversion/FLPlainValueFormatter.h"
+
+class PFValueFormatter : public FLValueFormatter {
+public:
+    // Types 9, 10 and 15 by the date, time and date-time sub-formats of
+    // `format` (30018 for a date part that cannot be made); the others as
+    // FLPlainValueFormatter answers them.
+    [[nodiscard]] uint32_t formatValue(const FLEvalValue& value, const RDFieldFormat& format, int32_t valueType,
+                                       CString& text) override;
+
+private:
+    FLPlainValueFormatter m_plain;
+};
+
+// Installs the process-wide formatter as ToText's; after the formula
+// language, whose installation puts the plain one in place.
+void InstallFormattingValueFormatter();
