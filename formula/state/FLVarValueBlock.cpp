@@ -1,5 +1,6 @@
 #include "formula/state/FLVarValueBlock.h"
 
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 
 #include <new>
@@ -41,25 +42,76 @@ uint32_t writeBound(CSRecordArchive& archive, FLValueType base, const FLVarValue
     }
 }
 
-uint32_t readBound(CSRecordArchive& archive, FLValueType base, FLVarValueBound& bound)
+// The two archives through one reader: the tagged record archive, whose
+// records may end before the flags bytes, and the older archive, which
+// always holds them.
+struct RecordReader {
+    CSRecordArchive& archive;
+    uint32_t readAmount(double& value) { return archive.readDouble(value); }
+    uint32_t readWord(uint16_t& value) { return archive.readWord(value); }
+    uint32_t readDword(uint32_t& value) { return archive.readDword(value); }
+    uint32_t readString(CString& value) { return archive.readString(value); }
+    uint32_t readByte(uint8_t& value) { return archive.readByte(value); }
+    bool holdsMore() const { return archive.bytesLeftInRecord() > 0; }
+};
+
+struct LegacyReader {
+    CSArchive& archive;
+    uint32_t readAmount(double& value) { return archive.readDoubleSafe(value); }
+    uint32_t readWord(uint16_t& value) { return archive.readWordSafe(value); }
+    uint32_t readDword(uint32_t& value) { return archive.readDwordSafe(value); }
+    uint32_t readString(CString& value) { return archive.readStringSafe(value); }
+    uint32_t readByte(uint8_t& value) { return archive.readByteSafe(value); }
+    bool holdsMore() const { return true; }
+};
+
+template <typename Reader> uint32_t readBound(Reader& reader, FLValueType base, FLVarValueBound& bound)
 {
     switch (base) {
     case FLType::Number:
     case FLType::Currency:
-        return archive.readDouble(bound.amount);
+        return reader.readAmount(bound.amount);
     case FLType::Boolean:
-        return archive.readWord(bound.boolean);
+        return reader.readWord(bound.boolean);
     case FLType::Date:
-        return archive.readDword(bound.date);
+        return reader.readDword(bound.date);
     case FLType::Time:
-        return archive.readDword(bound.time);
+        return reader.readDword(bound.time);
     case FLType::DateTime:
-        if (uint32_t status = archive.readDword(bound.date))
+        if (uint32_t status = reader.readDword(bound.date))
             return status;
-        return archive.readDword(bound.time);
+        return reader.readDword(bound.time);
     default:
-        return archive.readString(bound.text);
+        return reader.readString(bound.text);
     }
+}
+
+template <typename Reader>
+uint32_t readEntries(Reader& reader, FLValueType type, std::vector<FLVarValueEntry>& entries)
+{
+    const FLValueType base = BaseValueType(type);
+    const bool range = IsRangeValueType(type);
+    const bool rangeArray = IsRangeArrayValueType(type);
+    for (FLVarValueEntry& each : entries) {
+        if (uint32_t status = readBound(reader, base, each.lower))
+            return status;
+        if (range) {
+            if (uint32_t status = readBound(reader, base, each.upper))
+                return status;
+        }
+        each.flags = 3;
+        if (range && !rangeArray && reader.holdsMore()) {
+            if (uint32_t status = reader.readByte(each.flags))
+                return status;
+        }
+    }
+    if (!rangeArray || !reader.holdsMore())
+        return 0;
+    for (FLVarValueEntry& each : entries) {
+        if (uint32_t status = reader.readByte(each.flags))
+            return status;
+    }
+    return 0;
 }
 
 } // namespace
@@ -150,27 +202,12 @@ uint32_t FLVarValueBlock::store(CSRecordArchive& archive) const
 
 uint32_t FLVarValueBlock::read(CSRecordArchive& archive)
 {
-    const FLValueType base = BaseValueType(m_type);
-    const bool range = IsRangeValueType(m_type);
-    const bool rangeArray = IsRangeArrayValueType(m_type);
-    for (FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = readBound(archive, base, each.lower))
-            return status;
-        if (range) {
-            if (uint32_t status = readBound(archive, base, each.upper))
-                return status;
-        }
-        each.flags = 3;
-        if (range && !rangeArray && archive.bytesLeftInRecord() > 0) {
-            if (uint32_t status = archive.readByte(each.flags))
-                return status;
-        }
-    }
-    if (!rangeArray || archive.bytesLeftInRecord() == 0)
-        return 0;
-    for (FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = archive.readByte(each.flags))
-            return status;
-    }
-    return 0;
+    RecordReader reader{archive};
+    return readEntries(reader, m_type, m_entries);
+}
+
+uint32_t FLVarValueBlock::readLegacy(CSArchive& archive)
+{
+    LegacyReader reader{archive};
+    return readEntries(reader, m_type, m_entries);
 }
