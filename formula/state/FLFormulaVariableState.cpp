@@ -9,6 +9,7 @@
 #include "foundation/containers/CSArrayOperations.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/fields/ArchiveFieldIo.h"
 #include "report/records/RecordFormat.h"
 
 #include <memory>
@@ -70,6 +71,37 @@ uint32_t checkLegacyCount(const CSArchive& archive, uint32_t count, uint32_t min
     if (!remaining)
         return CSCheckArchiveCount(archive, count > 0x7FFFFFFF ? -1 : static_cast<int32_t>(count), minimumBytes);
     return static_cast<ULONGLONG>(count) * minimumBytes <= *remaining ? 0 : damaged();
+}
+
+struct StoredLibraryState {
+    CString name;
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+};
+
+// A library state as both archive forms hold it: its name, the size as a
+// dword and that many bytes, read through an adapter of
+// report/fields/ArchiveFieldIo.h. `fits` (size) answers 0 when so many
+// bytes can follow. 14563 for an empty name or one that names a folder.
+template <typename Io, typename Fits>
+uint32_t readLibraryStateFields(Io& io, const Fits& fits, StoredLibraryState& stored)
+{
+    uint32_t status = io.field(stored.name);
+    status = status ? status : io.field(stored.size);
+    if (status)
+        return status;
+    if (stored.name.IsEmpty() || hasPathSeparator(stored.name))
+        return damaged();
+    if (uint32_t failed = fits(stored.size))
+        return failed;
+    stored.bytes.reset(new (std::nothrow) uint8_t[stored.size ? stored.size : 1]);
+    if (!stored.bytes)
+        return ReportError(Status::MemoryFull);
+    for (uint32_t i = 0; i < stored.size; ++i) {
+        if (uint32_t failed = io.field(stored.bytes[i]))
+            return failed;
+    }
+    return 0;
 }
 
 } // namespace
@@ -480,24 +512,14 @@ uint32_t FLFormulaVariableState::readLibraryState(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(LibraryStateTag, version, EndTag, length))
         return status;
-    CString name;
-    uint32_t size = 0;
-    uint32_t status = archive.readString(name);
-    status = status ? status : archive.readDword(size);
-    if (status)
+    RecordFieldReader reader{archive};
+    StoredLibraryState stored;
+    const auto fits = [&archive](uint32_t size) { return size > archive.bytesLeftInRecord() ? damaged() : 0; };
+    if (uint32_t status = readLibraryStateFields(reader, fits, stored))
         return status;
-    if (name.IsEmpty() || hasPathSeparator(name) || size > archive.bytesLeftInRecord())
-        return damaged();
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size ? size : 1]);
-    if (!bytes)
-        return ReportError(Status::MemoryFull);
-    for (uint32_t i = 0; i < size; ++i) {
-        if (uint32_t failed = archive.readByte(bytes[i]))
-            return failed;
-    }
     if (uint32_t failed = archive.endRecordRead())
         return failed;
-    return adoptLibraryState(name, bytes.get(), size);
+    return adoptLibraryState(stored.name, stored.bytes.get(), stored.size);
 }
 
 uint32_t FLFormulaVariableState::adoptLibraryState(const CString& name, const uint8_t* bytes, uint32_t size)
@@ -586,24 +608,12 @@ uint32_t FLFormulaVariableState::readLegacySlot(CSArchive& archive, FLFormulaVar
 
 uint32_t FLFormulaVariableState::readLegacyLibraryState(CSArchive& archive)
 {
-    CString name;
-    uint32_t size = 0;
-    uint32_t status = archive.readStringSafe(name);
-    status = status ? status : archive.readDwordSafe(size);
-    if (status)
+    LegacyFieldReader reader{archive};
+    StoredLibraryState stored;
+    const auto fits = [&archive](uint32_t size) { return checkLegacyCount(archive, size, 1); };
+    if (uint32_t status = readLibraryStateFields(reader, fits, stored))
         return status;
-    if (name.IsEmpty() || hasPathSeparator(name))
-        return damaged();
-    if (uint32_t failed = checkLegacyCount(archive, size, 1))
-        return failed;
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size ? size : 1]);
-    if (!bytes)
-        return ReportError(Status::MemoryFull);
-    for (uint32_t i = 0; i < size; ++i) {
-        if (uint32_t failed = archive.readByteSafe(bytes[i]))
-            return failed;
-    }
-    return adoptLibraryState(name, bytes.get(), size);
+    return adoptLibraryState(stored.name, stored.bytes.get(), stored.size);
 }
 
 FLFormulaState* CreateFormulaState(int32_t kind)

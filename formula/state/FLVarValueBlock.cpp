@@ -1,7 +1,6 @@
 #include "formula/state/FLVarValueBlock.h"
 
-#include "foundation/object/CSArchive.h"
-#include "foundation/records/CSRecordArchive.h"
+#include "report/fields/ArchiveFieldIo.h"
 
 #include <new>
 
@@ -21,94 +20,56 @@ uint32_t boundWidth(FLValueType base)
     }
 }
 
-uint32_t writeBound(CSRecordArchive& archive, FLValueType base, const FLVarValueBound& bound)
+// One walk over a bound serves writing and both readers: an adapter of
+// report/fields/ArchiveFieldIo.h moves each field by its type.
+template <typename Io, typename Bound> uint32_t bound(Io& io, FLValueType base, Bound& value)
 {
     switch (base) {
     case FLType::Number:
     case FLType::Currency:
-        return archive.writeDouble(bound.amount);
+        return io.field(value.amount);
     case FLType::Boolean:
-        return archive.writeShort(static_cast<int16_t>(bound.boolean));
+        return io.field(value.boolean);
     case FLType::Date:
-        return archive.writeLong(static_cast<int32_t>(bound.date));
+        return io.field(value.date);
     case FLType::Time:
-        return archive.writeLong(static_cast<int32_t>(bound.time));
+        return io.field(value.time);
     case FLType::DateTime:
-        if (uint32_t status = archive.writeLong(static_cast<int32_t>(bound.date)))
+        if (uint32_t status = io.field(value.date))
             return status;
-        return archive.writeLong(static_cast<int32_t>(bound.time));
+        return io.field(value.time);
     default:
-        return archive.writeString(bound.text);
+        return io.field(value.text);
     }
 }
 
-// The two archives through one reader: the tagged record archive, whose
-// records may end before the flags bytes, and the older archive, which
-// always holds them.
-struct RecordReader {
-    CSRecordArchive& archive;
-    uint32_t readAmount(double& value) { return archive.readDouble(value); }
-    uint32_t readWord(uint16_t& value) { return archive.readWord(value); }
-    uint32_t readDword(uint32_t& value) { return archive.readDword(value); }
-    uint32_t readString(CString& value) { return archive.readString(value); }
-    uint32_t readByte(uint8_t& value) { return archive.readByte(value); }
-    bool holdsMore() const { return archive.bytesLeftInRecord() > 0; }
-};
-
-struct LegacyReader {
-    CSArchive& archive;
-    uint32_t readAmount(double& value) { return archive.readDoubleSafe(value); }
-    uint32_t readWord(uint16_t& value) { return archive.readWordSafe(value); }
-    uint32_t readDword(uint32_t& value) { return archive.readDwordSafe(value); }
-    uint32_t readString(CString& value) { return archive.readStringSafe(value); }
-    uint32_t readByte(uint8_t& value) { return archive.readByteSafe(value); }
-    bool holdsMore() const { return true; }
-};
-
-template <typename Reader> uint32_t readBound(Reader& reader, FLValueType base, FLVarValueBound& bound)
-{
-    switch (base) {
-    case FLType::Number:
-    case FLType::Currency:
-        return reader.readAmount(bound.amount);
-    case FLType::Boolean:
-        return reader.readWord(bound.boolean);
-    case FLType::Date:
-        return reader.readDword(bound.date);
-    case FLType::Time:
-        return reader.readDword(bound.time);
-    case FLType::DateTime:
-        if (uint32_t status = reader.readDword(bound.date))
-            return status;
-        return reader.readDword(bound.time);
-    default:
-        return reader.readString(bound.text);
-    }
-}
-
-template <typename Reader>
-uint32_t readEntries(Reader& reader, FLValueType type, std::vector<FLVarValueEntry>& entries)
+// The entries in their stored order: the bounds (both of a range, all 2n
+// of a range array), a range's flags byte after its bounds, a range
+// array's n flags bytes after all of them. A reader that reaches the end
+// of a record before flags bytes leaves them 3.
+template <typename Io, typename Entries> uint32_t entries(Io& io, FLValueType type, Entries& all)
 {
     const FLValueType base = BaseValueType(type);
     const bool range = IsRangeValueType(type);
     const bool rangeArray = IsRangeArrayValueType(type);
-    for (FLVarValueEntry& each : entries) {
-        if (uint32_t status = readBound(reader, base, each.lower))
+    for (auto& each : all) {
+        if (uint32_t status = bound(io, base, each.lower))
             return status;
         if (range) {
-            if (uint32_t status = readBound(reader, base, each.upper))
+            if (uint32_t status = bound(io, base, each.upper))
                 return status;
         }
-        each.flags = 3;
-        if (range && !rangeArray && reader.holdsMore()) {
-            if (uint32_t status = reader.readByte(each.flags))
+        if constexpr (Io::reads)
+            each.flags = 3;
+        if (range && !rangeArray && io.more()) {
+            if (uint32_t status = io.field(each.flags))
                 return status;
         }
     }
-    if (!rangeArray || !reader.holdsMore())
+    if (!rangeArray || !io.more())
         return 0;
-    for (FLVarValueEntry& each : entries) {
-        if (uint32_t status = reader.readByte(each.flags))
+    for (auto& each : all) {
+        if (uint32_t status = io.field(each.flags))
             return status;
     }
     return 0;
@@ -176,38 +137,18 @@ std::unique_ptr<FLVarValueBlock> FLVarValueBlock::copy() const
 
 uint32_t FLVarValueBlock::store(CSRecordArchive& archive) const
 {
-    const FLValueType base = BaseValueType(m_type);
-    const bool range = IsRangeValueType(m_type);
-    for (const FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = writeBound(archive, base, each.lower))
-            return status;
-        if (range) {
-            if (uint32_t status = writeBound(archive, base, each.upper))
-                return status;
-        }
-        // A range that is no array has its flags right after its bounds.
-        if (range && !IsArrayValueType(m_type)) {
-            if (uint32_t status = archive.writeByte(each.flags))
-                return status;
-        }
-    }
-    if (!IsRangeArrayValueType(m_type))
-        return 0;
-    for (const FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = archive.writeByte(each.flags))
-            return status;
-    }
-    return 0;
+    RecordFieldWriter writer{archive};
+    return entries(writer, m_type, m_entries);
 }
 
 uint32_t FLVarValueBlock::read(CSRecordArchive& archive)
 {
-    RecordReader reader{archive};
-    return readEntries(reader, m_type, m_entries);
+    RecordFieldReader reader{archive};
+    return entries(reader, m_type, m_entries);
 }
 
 uint32_t FLVarValueBlock::readLegacy(CSArchive& archive)
 {
-    LegacyReader reader{archive};
-    return readEntries(reader, m_type, m_entries);
+    LegacyFieldReader reader{archive};
+    return entries(reader, m_type, m_entries);
 }
