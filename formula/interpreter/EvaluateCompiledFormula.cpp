@@ -2,9 +2,9 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLFormattingContext.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
-#include "formula/functions/FLFormattingContext.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -19,10 +19,16 @@
 namespace {
 
 // The formula interface the evaluator reads fields through, answered by
-// the data source of the evaluation.
+// the data source of the evaluation, and string comparisons as the
+// evaluation says.
 class DataSourceEnvironment : public FLFormulaInterface {
 public:
-    explicit DataSourceEnvironment(FormulaDataSource* source) : m_source(source) {}
+    DataSourceEnvironment(FormulaDataSource* source, bool caseSensitive)
+        : m_source(source), m_caseSensitive(caseSensitive)
+    {
+    }
+
+    bool isCaseSensitive() override { return m_caseSensitive; }
 
     FLFormulaState* getFormulaState() override { return m_source ? m_source->getFormulaState() : nullptr; }
     uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
@@ -56,6 +62,7 @@ public:
 
 private:
     FormulaDataSource* m_source;
+    bool m_caseSensitive;
 };
 
 // The design value a format formula reads as DefaultAttribute, from its
@@ -128,7 +135,7 @@ uint32_t EvaluateCompiledFormula(const RDFieldDefinitionInterface& formula, Form
     FLRunnableFormula* program = catalog.findFormula(&formula);
     if (!program)
         return SetFormulaError(FormulaError::BadFormulaCode, &formula, 0, 0);
-    DataSourceEnvironment environment(context);
+    DataSourceEnvironment environment(context, settings.caseSensitive);
     FLVariableValueTable ownValues;
     FLFormulaVariableState* state = context ? FLFormulaVariableState::from(context->getFormulaState()) : nullptr;
     std::optional<FLStateVariables> stateValues;
