@@ -152,6 +152,12 @@ public:
     uint16_t sharedOrGlobalVariableAssigned = 0;
     uint16_t sharedVariableAssigned = 0;
 
+    // Null field values: 1 when the formula reads each as the default of
+    // the field's type (0, the empty text, false) instead of stopping with
+    // no value. Kept in memory only: the report's records hold no field
+    // for it.
+    uint16_t convertNullsToDefaults = 0;
+
     // Each evaluation-flag setter, and the memo one, announces a changed
     // evaluation time with hint 14 and the old time.
     void setUsesRecordData(uint16_t flag) { setTimeFlag(usesRecordData, flag); }

@@ -17,7 +17,7 @@ public:
     {
         return StringCapacityForLength(m_definition.getValueLength());
     }
-    bool convertsNullsToDefaults() const override { return false; }
+    bool convertsNullsToDefaults() const override { return m_definition.convertNullsToDefaults != 0; }
     FLFormulaResult& getResult() override { return m_result; }
 
 private:

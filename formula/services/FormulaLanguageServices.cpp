@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaValue.h"
 
 #include <memory>
 #include <new>
@@ -111,7 +112,15 @@ FLFormulaState* FormulaLanguageServices::createFormulaState(int32_t kind)
 uint32_t FormulaLanguageServices::evaluateFormula(const RDFieldDefinitionInterface& formula,
     FormulaDataSource* context, FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value)
 {
-    return EvaluateCompiledFormula(formula, context, defaultValue, a, b, value);
+    value = FormulaValue();
+    // The grid cell is two objects, which 32-bit arguments cannot name.
+    if (a != 0 || b != 0)
+        return ReportError(Status::NotSupported);
+    FormulaEvaluationSettings settings;
+    FLFormulaInterface* environment = FindFormulaEnvironment(formula);
+    settings.caseSensitive = environment && environment->isCaseSensitive();
+    settings.defaultValue = defaultValue;
+    return EvaluateCompiledFormula(formula, context, settings, value);
 }
 
 bool FormulaLanguageServices::renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName,

@@ -26,6 +26,12 @@ public:
     std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
         uint32_t& status) override;
     FLFormulaState* createFormulaState(int32_t kind) override;
+    // Runs the formula in the interpreter, strings compared with case when
+    // its report is case-sensitive, `defaultValue` read as
+    // DefaultAttribute. `a` and `b` stand for the grid cell of a format
+    // formula, two objects that 32-bit values cannot name on this build:
+    // both must be 0 (else 14596); formatting code with a grid cell calls
+    // EvaluateCompiledFormula with it.
     [[nodiscard]] uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,
         FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value) override;
     bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName, const CString& newName,

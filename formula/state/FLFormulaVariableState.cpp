@@ -6,10 +6,15 @@
 #include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/containers/CSArrayOperations.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/fields/ArchiveFieldIo.h"
+#include "report/records/RecordFormat.h"
 
 #include <memory>
 #include <new>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(FLFormulaVariableState, FLFormulaState)
 
@@ -54,6 +59,49 @@ using StatePointer = std::unique_ptr<FLFormulaVariableState, StateDeleter>;
 uint32_t damaged()
 {
     return ReportError(Status::InvalidTlvRecord);
+}
+
+// Whether `count` items of at least `minimumBytes` each can be in what is
+// left of an older archive: counts are checked before anything is made for
+// them. An archive that cannot tell what is left leaves it to the
+// foundation's own check.
+uint32_t checkLegacyCount(const CSArchive& archive, uint32_t count, uint32_t minimumBytes)
+{
+    const std::optional<ULONGLONG> remaining = archive.bytesRemaining();
+    if (!remaining)
+        return CSCheckArchiveCount(archive, count > 0x7FFFFFFF ? -1 : static_cast<int32_t>(count), minimumBytes);
+    return static_cast<ULONGLONG>(count) * minimumBytes <= *remaining ? 0 : damaged();
+}
+
+struct StoredLibraryState {
+    CString name;
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+};
+
+// A library state as both archive forms hold it: its name, the size as a
+// dword and that many bytes, read through an adapter of
+// report/fields/ArchiveFieldIo.h. `fits` (size) answers 0 when so many
+// bytes can follow. 14563 for an empty name or one that names a folder.
+template <typename Io, typename Fits>
+uint32_t readLibraryStateFields(Io& io, const Fits& fits, StoredLibraryState& stored)
+{
+    uint32_t status = io.field(stored.name);
+    status = status ? status : io.field(stored.size);
+    if (status)
+        return status;
+    if (stored.name.IsEmpty() || hasPathSeparator(stored.name))
+        return damaged();
+    if (uint32_t failed = fits(stored.size))
+        return failed;
+    stored.bytes.reset(new (std::nothrow) uint8_t[stored.size ? stored.size : 1]);
+    if (!stored.bytes)
+        return ReportError(Status::MemoryFull);
+    for (uint32_t i = 0; i < stored.size; ++i) {
+        if (uint32_t failed = io.field(stored.bytes[i]))
+            return failed;
+    }
+    return 0;
 }
 
 } // namespace
@@ -441,10 +489,16 @@ uint32_t FLFormulaVariableState::readSlot(CSRecordArchive& archive, FLFormulaVar
     }
     if (uint32_t failed = archive.endRecordRead())
         return failed;
+    return adoptSlot(variable, std::move(block), IsArrayValueType(type) ? count : 0);
+}
+
+uint32_t FLFormulaVariableState::adoptSlot(FLFormulaVariable* variable, std::unique_ptr<FLVarValueBlock> block,
+    uint16_t count)
+{
     auto* value = new (std::nothrow) FLFormulaVarValue(variable);
     if (!value)
         return ReportError(Status::MemoryFull);
-    value->takeValue(std::move(block), IsArrayValueType(type) ? count : 0);
+    value->takeValue(std::move(block), count);
     if (!share(value)) {
         discard(value);
         return ReportError(Status::MemoryFull);
@@ -458,27 +512,22 @@ uint32_t FLFormulaVariableState::readLibraryState(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(LibraryStateTag, version, EndTag, length))
         return status;
-    CString name;
-    uint32_t size = 0;
-    uint32_t status = archive.readString(name);
-    status = status ? status : archive.readDword(size);
-    if (status)
+    RecordFieldReader reader{archive};
+    StoredLibraryState stored;
+    const auto fits = [&archive](uint32_t size) { return size > archive.bytesLeftInRecord() ? damaged() : 0; };
+    if (uint32_t status = readLibraryStateFields(reader, fits, stored))
         return status;
-    if (name.IsEmpty() || hasPathSeparator(name) || size > archive.bytesLeftInRecord())
-        return damaged();
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size ? size : 1]);
-    if (!bytes)
-        return ReportError(Status::MemoryFull);
-    for (uint32_t i = 0; i < size; ++i) {
-        if (uint32_t failed = archive.readByte(bytes[i]))
-            return failed;
-    }
     if (uint32_t failed = archive.endRecordRead())
         return failed;
+    return adoptLibraryState(stored.name, stored.bytes.get(), stored.size);
+}
+
+uint32_t FLFormulaVariableState::adoptLibraryState(const CString& name, const uint8_t* bytes, uint32_t size)
+{
     auto* library = new (std::nothrow) FLUFLState(name);
     if (!library)
         return ReportError(Status::MemoryFull);
-    if (uint32_t failed = library->setStateBytes(bytes.get(), size)) {
+    if (uint32_t failed = library->setStateBytes(bytes, size)) {
         discard(library);
         return failed;
     }
@@ -487,6 +536,84 @@ uint32_t FLFormulaVariableState::readLibraryState(CSRecordArchive& archive)
         return ReportError(Status::MemoryFull);
     }
     return 0;
+}
+
+uint32_t FLFormulaVariableState::loadLegacy(CSArchive& archive, FLFormulaVariableManager& manager,
+    FLFormulaVariableState*& state)
+{
+    state = nullptr;
+    if (uint32_t status = RecordFormat::requireLoading(archive))
+        return status;
+    uint16_t version = 0;
+    if (uint32_t status = RecordFormat::readLegacyVersion(archive, LegacyLibraryVersion, version))
+        return status;
+    uint16_t kind = 0;
+    uint16_t slots = 0;
+    uint32_t status = archive.readWordSafe(kind);
+    status = status ? status : archive.readWordSafe(slots);
+    if (status)
+        return status;
+    if (kind > FLStateKind::FormulaInterface)
+        return damaged();
+    // A slot is at least its index and count.
+    if (uint32_t failed = checkLegacyCount(archive, slots, 4))
+        return failed;
+    StatePointer made(new (std::nothrow) FLFormulaVariableState(kind));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    for (uint16_t i = 0; i < slots; ++i) {
+        if (uint32_t failed = made->readLegacySlot(archive, manager))
+            return failed;
+    }
+    if (version >= LegacyLibraryVersion) {
+        uint16_t libraries = 0;
+        if (uint32_t failed = archive.readWordSafe(libraries))
+            return failed;
+        // A library state is at least a name and its size.
+        if (uint32_t failed = checkLegacyCount(archive, libraries, 5))
+            return failed;
+        for (uint16_t i = 0; i < libraries; ++i) {
+            if (uint32_t failed = made->readLegacyLibraryState(archive))
+                return failed;
+        }
+    }
+    state = made.release();
+    return 0;
+}
+
+uint32_t FLFormulaVariableState::readLegacySlot(CSArchive& archive, FLFormulaVariableManager& manager)
+{
+    int16_t index = 0;
+    uint16_t count = 0;
+    uint32_t status = archive.readShortSafe(index);
+    status = status ? status : archive.readWordSafe(count);
+    if (status)
+        return status;
+    FLFormulaVariable* variable = manager.variableAt(index, true);
+    if (!variable || findVarValue(variable))
+        return damaged();
+    const FLValueType type = variable->getValueType();
+    if (!FLVarValueBlock::holdsValueType(type) || (!IsArrayValueType(type) && count != 0))
+        return damaged();
+    if (uint32_t failed = checkLegacyCount(archive, count, 1))
+        return failed;
+    std::unique_ptr<FLVarValueBlock> block = FLVarValueBlock::make(type, count);
+    if (!block)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t failed = block->readLegacy(archive))
+        return failed;
+    const uint16_t entries = block->getCount();
+    return adoptSlot(variable, std::move(block), entries);
+}
+
+uint32_t FLFormulaVariableState::readLegacyLibraryState(CSArchive& archive)
+{
+    LegacyFieldReader reader{archive};
+    StoredLibraryState stored;
+    const auto fits = [&archive](uint32_t size) { return checkLegacyCount(archive, size, 1); };
+    if (uint32_t status = readLibraryStateFields(reader, fits, stored))
+        return status;
+    return adoptLibraryState(stored.name, stored.bytes.get(), stored.size);
 }
 
 FLFormulaState* CreateFormulaState(int32_t kind)

@@ -13,13 +13,15 @@
 // per slot with the index of its variable among the manager's shared and
 // global variables (a short), the block size and the count (words), then
 // the block's entries; one 58 (0x701) per library state with its name, the
-// size as a dword and the bytes; then the empty 56 (0x701).
+// size as a dword and the bytes; then the empty 56 (0x701). Older files
+// hold the same in the older archive form (loadLegacy), read only.
 #include "formula/state/FLFormulaVarValue.h"
 #include "formula/state/FLUFLState.h"
 #include "report/formulas/FLFormulaState.h"
 
 #include <cstdint>
 
+class CSArchive;
 class CSRecordArchive;
 class FLFormulaStateOwner;
 class FLFormulaVariable;
@@ -115,6 +117,20 @@ public:
     [[nodiscard]] static uint32_t load(CSRecordArchive& archive, FLFormulaVariableManager& manager,
         FLFormulaVariableState*& state, bool& valuesDropped);
 
+    // The older archive form, read only: a version word 0x500 or 0x501
+    // (else 14598), the kind and the number of slots (words), then per slot
+    // the index of its variable among the shared and global variables of
+    // `manager` (a short), the count (a word) and the block's entries in
+    // the order of record 57, flags bytes always present; from 0x501 on the
+    // number of library states (a word) and per state its name, the size as
+    // a dword and the bytes. A new state; 14563 for a kind, index, count,
+    // size or name that does not fit (the state is then deleted), the
+    // archive's status for input that ends early, 14596 when storing.
+    static constexpr uint16_t LegacyVersion = 0x500;
+    static constexpr uint16_t LegacyLibraryVersion = 0x501;
+    [[nodiscard]] static uint32_t loadLegacy(CSArchive& archive, FLFormulaVariableManager& manager,
+        FLFormulaVariableState*& state);
+
 protected:
     ~FLFormulaVariableState() override;
 
@@ -129,6 +145,16 @@ private:
     void releaseAt(int32_t index);
     [[nodiscard]] uint32_t readSlot(CSRecordArchive& archive, FLFormulaVariableManager& manager);
     [[nodiscard]] uint32_t readLibraryState(CSRecordArchive& archive);
+    // A new slot of `variable` holding `block` (none allowed), shared into
+    // this state; 14594 when memory runs out.
+    [[nodiscard]] uint32_t adoptSlot(FLFormulaVariable* variable, std::unique_ptr<FLVarValueBlock> block,
+        uint16_t count);
+    // A new library state with a copy of the bytes, held; 14594.
+    [[nodiscard]] uint32_t adoptLibraryState(const CString& name, const uint8_t* bytes, uint32_t size);
+
+    // The older archive form.
+    [[nodiscard]] uint32_t readLegacySlot(CSArchive& archive, FLFormulaVariableManager& manager);
+    [[nodiscard]] uint32_t readLegacyLibraryState(CSArchive& archive);
 
     FLFormulaStateOwner* m_owner = nullptr;
     FLFormulaVarValueSet m_values;

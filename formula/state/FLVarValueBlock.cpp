@@ -1,6 +1,6 @@
 #include "formula/state/FLVarValueBlock.h"
 
-#include "foundation/records/CSRecordArchive.h"
+#include "report/fields/ArchiveFieldIo.h"
 
 #include <new>
 
@@ -20,46 +20,59 @@ uint32_t boundWidth(FLValueType base)
     }
 }
 
-uint32_t writeBound(CSRecordArchive& archive, FLValueType base, const FLVarValueBound& bound)
+// One walk over a bound serves writing and both readers: an adapter of
+// report/fields/ArchiveFieldIo.h moves each field by its type.
+template <typename Io, typename Bound> uint32_t bound(Io& io, FLValueType base, Bound& value)
 {
     switch (base) {
     case FLType::Number:
     case FLType::Currency:
-        return archive.writeDouble(bound.amount);
+        return io.field(value.amount);
     case FLType::Boolean:
-        return archive.writeShort(static_cast<int16_t>(bound.boolean));
+        return io.field(value.boolean);
     case FLType::Date:
-        return archive.writeLong(static_cast<int32_t>(bound.date));
+        return io.field(value.date);
     case FLType::Time:
-        return archive.writeLong(static_cast<int32_t>(bound.time));
+        return io.field(value.time);
     case FLType::DateTime:
-        if (uint32_t status = archive.writeLong(static_cast<int32_t>(bound.date)))
+        if (uint32_t status = io.field(value.date))
             return status;
-        return archive.writeLong(static_cast<int32_t>(bound.time));
+        return io.field(value.time);
     default:
-        return archive.writeString(bound.text);
+        return io.field(value.text);
     }
 }
 
-uint32_t readBound(CSRecordArchive& archive, FLValueType base, FLVarValueBound& bound)
+// The entries in their stored order: the bounds (both of a range, all 2n
+// of a range array), a range's flags byte after its bounds, a range
+// array's n flags bytes after all of them. A reader that reaches the end
+// of a record before flags bytes leaves them 3.
+template <typename Io, typename Entries> uint32_t entries(Io& io, FLValueType type, Entries& all)
 {
-    switch (base) {
-    case FLType::Number:
-    case FLType::Currency:
-        return archive.readDouble(bound.amount);
-    case FLType::Boolean:
-        return archive.readWord(bound.boolean);
-    case FLType::Date:
-        return archive.readDword(bound.date);
-    case FLType::Time:
-        return archive.readDword(bound.time);
-    case FLType::DateTime:
-        if (uint32_t status = archive.readDword(bound.date))
+    const FLValueType base = BaseValueType(type);
+    const bool range = IsRangeValueType(type);
+    const bool rangeArray = IsRangeArrayValueType(type);
+    for (auto& each : all) {
+        if (uint32_t status = bound(io, base, each.lower))
             return status;
-        return archive.readDword(bound.time);
-    default:
-        return archive.readString(bound.text);
+        if (range) {
+            if (uint32_t status = bound(io, base, each.upper))
+                return status;
+        }
+        if constexpr (Io::reads)
+            each.flags = 3;
+        if (range && !rangeArray && io.more()) {
+            if (uint32_t status = io.field(each.flags))
+                return status;
+        }
     }
+    if (!rangeArray || !io.more())
+        return 0;
+    for (auto& each : all) {
+        if (uint32_t status = io.field(each.flags))
+            return status;
+    }
+    return 0;
 }
 
 } // namespace
@@ -124,53 +137,18 @@ std::unique_ptr<FLVarValueBlock> FLVarValueBlock::copy() const
 
 uint32_t FLVarValueBlock::store(CSRecordArchive& archive) const
 {
-    const FLValueType base = BaseValueType(m_type);
-    const bool range = IsRangeValueType(m_type);
-    for (const FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = writeBound(archive, base, each.lower))
-            return status;
-        if (range) {
-            if (uint32_t status = writeBound(archive, base, each.upper))
-                return status;
-        }
-        // A range that is no array has its flags right after its bounds.
-        if (range && !IsArrayValueType(m_type)) {
-            if (uint32_t status = archive.writeByte(each.flags))
-                return status;
-        }
-    }
-    if (!IsRangeArrayValueType(m_type))
-        return 0;
-    for (const FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = archive.writeByte(each.flags))
-            return status;
-    }
-    return 0;
+    RecordFieldWriter writer{archive};
+    return entries(writer, m_type, m_entries);
 }
 
 uint32_t FLVarValueBlock::read(CSRecordArchive& archive)
 {
-    const FLValueType base = BaseValueType(m_type);
-    const bool range = IsRangeValueType(m_type);
-    const bool rangeArray = IsRangeArrayValueType(m_type);
-    for (FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = readBound(archive, base, each.lower))
-            return status;
-        if (range) {
-            if (uint32_t status = readBound(archive, base, each.upper))
-                return status;
-        }
-        each.flags = 3;
-        if (range && !rangeArray && archive.bytesLeftInRecord() > 0) {
-            if (uint32_t status = archive.readByte(each.flags))
-                return status;
-        }
-    }
-    if (!rangeArray || archive.bytesLeftInRecord() == 0)
-        return 0;
-    for (FLVarValueEntry& each : m_entries) {
-        if (uint32_t status = archive.readByte(each.flags))
-            return status;
-    }
-    return 0;
+    RecordFieldReader reader{archive};
+    return entries(reader, m_type, m_entries);
+}
+
+uint32_t FLVarValueBlock::readLegacy(CSArchive& archive)
+{
+    LegacyFieldReader reader{archive};
+    return entries(reader, m_type, m_entries);
 }

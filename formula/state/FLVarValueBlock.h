@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CSArchive;
 class CSRecordArchive;
 
 // One bound (or the single value) of an entry; only the fields of the
@@ -66,6 +67,9 @@ public:
     // Reads the entries stored so; flags bytes missing at the record's end
     // read as 3.
     [[nodiscard]] uint32_t read(CSRecordArchive& archive);
+    // Reads the entries in the same order from the older archive form,
+    // where the flags bytes are always there.
+    [[nodiscard]] uint32_t readLegacy(CSArchive& archive);
 
 private:
     FLVarValueBlock(FLValueType type, uint16_t count) : m_type(type), m_count(count) {}

@@ -32,8 +32,9 @@ const char* const FormulaCommandsHelp =
     "  formula eval TEXT [--basic] [--report FILE] [--print-date YYYY-MM-DD]\n"
     "                  compile and evaluate TEXT and print its value as\n"
     "                  'kind: value', or the first error as 'id start end\n"
-    "                  message'; with a report TEXT may name its fields, whose\n"
-    "                  database fields read as null\n";
+    "                  message'; with a report TEXT may name its fields: its\n"
+    "                  formula fields are evaluated first, its other fields\n"
+    "                  read as null\n";
 
 namespace {
 

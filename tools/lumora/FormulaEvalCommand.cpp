@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "tools/lumora/FormulaCommandErrors.h"
+#include "tools/lumora/FormulaFieldValues.h"
 #include "tools/lumora/ReportHost.h"
 
 #include <cstdio>
@@ -117,7 +118,7 @@ bool parsePrintDate(const std::string& text, int32_t& day)
     return true;
 }
 
-int evaluateIn(FLFormulaInterface& environment, const std::string& text, bool basic)
+int evaluateIn(RDReportFormulaInterface& environment, const std::string& text, bool basic)
 {
     FLFormCompiler compiler(&environment, nullptr);
     if (!compiler.init())
@@ -139,7 +140,18 @@ int evaluateIn(FLFormulaInterface& environment, const std::string& text, bool ba
     FLEvaluator evaluator(&environment, &catalog, &variables);
     if (!evaluator.initialize())
         return RefuseFormulaCommandForMemory("eval");
-    if (const uint32_t status = evaluator.evaluateFormula(formula, environment.isCaseSensitive())) {
+    const bool caseSensitive = environment.isCaseSensitive();
+    FormulaFieldValues record(evaluator, catalog, caseSensitive);
+    if (const uint32_t status = record.hold(compilation.fields)) {
+        if (status == Status::MemoryFull)
+            return RefuseFormulaCommandForMemory("eval");
+        std::printf("%s\n", DescribeFormulaError(status).c_str());
+        return 1;
+    }
+    environment.setCurrentDataSource(&record);
+    const uint32_t status = evaluator.evaluateFormula(formula, caseSensitive);
+    environment.setCurrentDataSource(nullptr);
+    if (status) {
         if (status == Status::MemoryFull)
             return RefuseFormulaCommandForMemory("eval");
         std::printf("%s\n", DescribeFormulaError(status).c_str());

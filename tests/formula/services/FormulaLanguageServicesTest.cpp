@@ -171,11 +171,42 @@ TEST_F(FormulaLanguageServicesTest, AFormulaCallingACustomFunctionRunsItsCode)
     ASSERT_TRUE(formula->isCompiled());
     EXPECT_NE(function->getCode(), nullptr) << "the formula's use of the function gave it its code";
     FormulaValue value;
-    ASSERT_EQ(EvaluateCompiledFormula(*formula, nullptr, nullptr, 0, 0, value), 0u);
+    ASSERT_EQ(EvaluateCompiledFormula(*formula, nullptr, {}, value), 0u);
     EXPECT_EQ(value.kind, FormulaValue::Kind::Number);
     EXPECT_DOUBLE_EQ(value.number, 1600) << "2 x 3 + 1 x 10, in hundredths";
     formula->releaseUse();
     EXPECT_EQ(function->getCode(), nullptr) << "the last caller gone, the function keeps no code";
+}
+
+TEST_F(FormulaLanguageServicesTest, StringsCompareAsTheReportSaysAndTheGridCellArgumentsMustBeNone)
+{
+    ASSERT_EQ(m_report.document->createDefaultFormulaInterface(), 0u);
+    m_report.definition->setChangingStructure(false);
+    RDFormulaFieldDefinition* formula = m_report.addFormula(u"Same", u"stringVar s := 'north'; s = 'North'");
+    formula->addUse();
+    ASSERT_TRUE(formula->isCompiled());
+    const struct {
+        int32_t compareMode;
+        bool equal;
+    } rows[] = {
+        {0, false}, // compared with case
+        {1, true},  // without
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.compareMode);
+        m_report.definition->setStringCompareMode(row.compareMode);
+        FormulaValue value;
+        ASSERT_EQ(GetFormulaServices().evaluateFormula(*formula, nullptr, nullptr, 0, 0, value), 0u);
+        ASSERT_EQ(value.kind, FormulaValue::Kind::Boolean);
+        EXPECT_EQ(value.boolean, row.equal);
+    }
+    for (const auto& [a, b] : {std::pair<uint32_t, uint32_t>{1, 0}, {0, 7}}) {
+        FormulaValue value = FormulaValue::ofNumber(1);
+        EXPECT_EQ(GetFormulaServices().evaluateFormula(*formula, nullptr, nullptr, a, b, value), Status::NotSupported);
+        EXPECT_EQ(value.kind, FormulaValue::Kind::None);
+        ClearCurrentError();
+    }
+    formula->releaseUse();
 }
 
 TEST_F(FormulaLanguageServicesTest, AReportsEnginesHoldAVariableManager)

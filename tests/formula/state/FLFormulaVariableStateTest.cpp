@@ -500,6 +500,165 @@ TEST_F(VariableStateTest, ReadingRefusesIndexesCountsSizesAndNamesThatDoNotFit)
     }
 }
 
+// A state in the older archive form, written field by field: the version
+// word, kind and slots, then (from 0x501 on) the library states.
+struct LegacySlot {
+    int16_t index;
+    uint16_t count;
+    std::function<uint32_t(CSArchive&)> entries;
+};
+
+struct LegacyLibrary {
+    const char16_t* name;
+    uint32_t size;
+    std::vector<uint8_t> bytes;
+};
+
+LegacyBytes legacyState(uint16_t version, uint16_t kind, uint16_t slotCount, const std::vector<LegacySlot>& slots,
+    uint16_t libraryCount = 0, const std::vector<LegacyLibrary>& libraries = {})
+{
+    return LegacyBytes([=](CSArchive& archive) {
+        uint32_t status = archive.writeWordSafe(version);
+        status = status ? status : archive.writeWordSafe(kind);
+        status = status ? status : archive.writeWordSafe(slotCount);
+        for (const LegacySlot& slot : slots) {
+            status = status ? status : archive.writeShortSafe(slot.index);
+            status = status ? status : archive.writeWordSafe(slot.count);
+            status = status ? status : slot.entries(archive);
+        }
+        if (version < 0x501)
+            return status;
+        status = status ? status : archive.writeWordSafe(libraryCount);
+        for (const LegacyLibrary& library : libraries) {
+            status = status ? status : archive.writeStringSafe(library.name);
+            status = status ? status : archive.writeDwordSafe(library.size);
+            for (uint8_t byte : library.bytes)
+                status = status ? status : archive.writeByteSafe(byte);
+        }
+        return status;
+    });
+}
+
+uint32_t amounts(CSArchive& archive, std::initializer_list<double> values)
+{
+    for (double value : values) {
+        if (uint32_t status = archive.writeDoubleSafe(value))
+            return status;
+    }
+    return 0;
+}
+
+TEST_F(VariableStateTest, TheOlderArchiveFormReadsKindSlotsAndLibraryStates)
+{
+    variable(u"l", FLType::Number, FLVariableScope::Local);
+    FLFormulaVariable* amount = variable(u"n", FLType::Number);
+    FLFormulaVariable* strings = variable(u"s", FLType::StringArray, FLVariableScope::Shared);
+    FLFormulaVariable* range = variable(u"r", FLType::NumberRange);
+    const std::vector<LegacySlot> slots = {
+        {0, 0, [](CSArchive& archive) { return amounts(archive, {150}); }},
+        {1, 2,
+            [](CSArchive& archive) {
+                uint32_t status = archive.writeStringSafe(u"a");
+                return status ? status : archive.writeStringSafe(u"bc");
+            }},
+        {2, 0,
+            [](CSArchive& archive) {
+                uint32_t status = amounts(archive, {100, 200});
+                return status ? status : archive.writeByteSafe(uint8_t{1});
+            }},
+    };
+    for (uint16_t version : {uint16_t{0x500}, uint16_t{0x501}}) {
+        SCOPED_TRACE(version);
+        LegacyBytes legacy = legacyState(version, FLStateKind::Printing, 3, slots, 1, {{u"xplwords", 3, {7, 8, 9}}});
+        FLFormulaVariableState* read = nullptr;
+        ASSERT_EQ(legacy.read([&](CSArchive& archive) { return FLFormulaVariableState::loadLegacy(archive, m_manager, read); }),
+            Status::Ok);
+        HeldState state(read);
+        EXPECT_EQ(state->getKind(), FLStateKind::Printing);
+        ASSERT_EQ(state->getValues().getSize(), 3);
+        EXPECT_EQ(amountIn(*state, amount), 150);
+        const FLFormulaVarValue* texts = state->findVarValue(strings);
+        ASSERT_NE(texts, nullptr);
+        ASSERT_EQ(texts->getCount(), 2);
+        EXPECT_EQ(texts->getBlock()->entry(1).lower.text, CString(u"bc"));
+        const FLVarValueEntry& bounds = state->findVarValue(range)->getBlock()->entry(0);
+        EXPECT_EQ(bounds.lower.amount, 100);
+        EXPECT_EQ(bounds.upper.amount, 200);
+        EXPECT_EQ(bounds.flags, 1);
+        // Library states came only with 0x501.
+        ASSERT_EQ(state->getUFLStates().getSize(), version == 0x501 ? 1 : 0);
+        if (version == 0x501) {
+            EXPECT_EQ(state->getUFLStates().stateAt(0)->getLibraryName(), CString(u"xplwords"));
+            EXPECT_EQ(state->getUFLStates().stateAt(0)->getStateSize(), 3u);
+            EXPECT_EQ(state->getUFLStates().stateAt(0)->getStateBytes()[2], 9);
+        }
+    }
+}
+
+TEST_F(VariableStateTest, TheOlderArchiveFormRefusesVersionsKindsAndCountsThatDoNotFit)
+{
+    variable(u"n", FLType::Number);
+    variable(u"a", FLType::NumberArray);
+    const auto one = [](CSArchive& archive) { return amounts(archive, {1}); };
+    const LegacySlot good = {0, 0, one};
+    struct Case {
+        const char* what;
+        uint16_t version;
+        uint16_t kind;
+        uint16_t slotCount;
+        std::vector<LegacySlot> slots;
+        uint16_t libraryCount;
+        std::vector<LegacyLibrary> libraries;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"a good one", 0x501, 0, 1, {good}, 1, {{u"xplwords", 1, {5}}}, Status::Ok},
+        {"a newer version", 0x502, 0, 1, {good}, 0, {}, Status::BadVersion},
+        {"an older version", 0x4FF, 0, 1, {good}, 0, {}, Status::BadVersion},
+        {"an unknown kind", 0x500, 5, 0, {}, 0, {}, Status::InvalidTlvRecord},
+        {"an index past the variables", 0x500, 0, 1, {{2, 0, one}}, 0, {}, Status::InvalidTlvRecord},
+        {"a negative index", 0x500, 0, 1, {{-1, 0, one}}, 0, {}, Status::InvalidTlvRecord},
+        {"one variable twice", 0x500, 0, 2, {good, good}, 0, {}, Status::InvalidTlvRecord},
+        {"a count for a single value", 0x500, 0, 1, {{0, 1, one}}, 0, {}, Status::InvalidTlvRecord},
+        {"an array count beyond the input", 0x500, 0, 1, {{1, 60000, one}}, 0, {}, Status::InvalidTlvRecord},
+        {"a slot count beyond the input", 0x500, 0, 60000, {good}, 0, {}, Status::InvalidTlvRecord},
+        {"a library count beyond the input", 0x501, 0, 0, {}, 60000, {}, Status::InvalidTlvRecord},
+        {"a library size beyond the input", 0x501, 0, 0, {}, 1, {{u"xplwords", 0x7FFFFFFF, {1}}},
+            Status::InvalidTlvRecord},
+        {"a library name with a folder", 0x501, 0, 0, {}, 1, {{u"../xplwords", 0, {}}}, Status::InvalidTlvRecord},
+        {"an empty library name", 0x501, 0, 0, {}, 1, {{u"", 0, {}}}, Status::InvalidTlvRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LegacyBytes legacy = legacyState(c.version, c.kind, c.slotCount, c.slots, c.libraryCount, c.libraries);
+        FLFormulaVariableState* read = nullptr;
+        EXPECT_EQ(legacy.read([&](CSArchive& archive) { return FLFormulaVariableState::loadLegacy(archive, m_manager, read); }),
+            c.status);
+        EXPECT_EQ(currentErrorCode(), c.status);
+        EXPECT_EQ(read != nullptr, c.status == Status::Ok);
+        HeldState held(read);
+        ClearCurrentError();
+    }
+}
+
+TEST_F(VariableStateTest, TheOlderArchiveFormEndingEarlyIsTheArchivesFailureAndIsNeverWritten)
+{
+    variable(u"s", FLType::StringArray);
+    // Two strings counted, one written.
+    LegacyBytes legacy = legacyState(0x500, 0, 1, {{0, 2, [](CSArchive& archive) { return archive.writeStringSafe(u"a"); }}});
+    FLFormulaVariableState* read = nullptr;
+    const uint32_t status
+        = legacy.read([&](CSArchive& archive) { return FLFormulaVariableState::loadLegacy(archive, m_manager, read); });
+    EXPECT_NE(status, Status::Ok);
+    EXPECT_EQ(read, nullptr);
+    ClearCurrentError();
+    CSMemFile file;
+    CSArchive storing(&file, CArchive::store, 4096);
+    EXPECT_EQ(FLFormulaVariableState::loadLegacy(storing, m_manager, read), Status::NotSupported);
+    storing.Abort();
+    ClearCurrentError();
+}
+
 TEST_F(VariableStateTest, AnOlderStateOfAReportWithLocalsIsReadWithoutValues)
 {
     FLFormulaVariable* both = variable(u"n", FLType::Number);

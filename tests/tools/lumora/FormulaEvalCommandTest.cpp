@@ -1,7 +1,8 @@
 // `lumora formula eval`: a text compiled and run on its own, against a
-// saved report's formulas, or refused with its error, its span and the
-// exit code that says why.
+// saved report's formulas (evaluated before the formulas that read them),
+// or refused with its error, its span and the exit code that says why.
 #include "fields/definitions/RDFieldManager.h"
+#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -107,6 +108,55 @@ TEST_F(FormulaEvalCommandTest, AReportsFieldsWithoutAValueReadAsNull)
     EXPECT_EQ(output, "null\n") << "a null field stops the formula";
     EXPECT_EQ(run("'{?Missing} * 7' --report '" + path.string() + "'", output), 1);
     EXPECT_EQ(output.substr(0, 6), "29134 ") << output;
+}
+
+
+TEST_F(FormulaEvalCommandTest, AReportsFormulaFieldsAreEvaluatedBeforeTheFormulasThatReadThem)
+{
+    const fs::path path = m_folder.path() / "chain.rpt";
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+        ASSERT_TRUE(fields->addField(new RDPromptingVarFieldDefinition(fields, u"Region", 1, RDFieldDefinition::StringType)));
+        const struct {
+            const char16_t* name;
+            const char16_t* text;
+        } formulas[] = {
+            {u"Base", u"20 + 1"},
+            {u"Doubled", u"{@Base} * 2"},
+            {u"Label", u"'n' & ToText({@Doubled}, 0)"},
+            {u"Both", u"{@Doubled} - {@Base}"},
+            {u"RegionX", u"{?Region} & 'x'"},
+            {u"Broken", u"{@Base} / 0"},
+        };
+        for (const auto& formula : formulas) {
+            RDFormulaFieldDefinition* made = nullptr;
+            ASSERT_EQ(fields->createFormulaField(formula.name, made, 0), 0u);
+            made->setFormulaText(formula.text, 0);
+        }
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+    }
+    const struct {
+        const char* text;
+        int exitCode;
+        const char* printed;
+    } rows[] = {
+        {"'{@Doubled} + 1'", 0, "number: 43\n"},
+        {"'{@Label}'", 0, "string: n42\n"},
+        {"'{@Both} * {@Base}'", 0, "number: 441\n"},
+        {"'{@RegionX}'", 0, "null\n"},
+        {"'IsNull({@RegionX})'", 0, "boolean: True\n"},
+    };
+    for (const auto& row : rows) {
+        std::string output;
+        EXPECT_EQ(run(std::string(row.text) + " --report '" + path.string() + "'", output), row.exitCode)
+            << row.text << "\n" << output;
+        EXPECT_EQ(output, row.printed) << row.text;
+    }
+    std::string output;
+    EXPECT_EQ(run("'{@Broken} + 1' --report '" + path.string() + "'", output), 1) << output;
+    EXPECT_EQ(output.substr(0, 6), "29314 ") << "the referenced formula's division by zero: " << output;
 }
 
 } // namespace
