@@ -34,6 +34,19 @@ void clearPayload(FLEvalValue& value)
     value.elements.reset();
 }
 
+// The payload of a single value, without its text.
+void copyScalarPayload(const FLEvalValue& value, FLEvalValue& copy)
+{
+    copy.start = value.start;
+    copy.end = value.end;
+    copy.amount = value.amount;
+    copy.rounded = value.rounded;
+    copy.integer = value.integer;
+    copy.boolean = value.boolean;
+    copy.date = value.date;
+    copy.time = value.time;
+}
+
 // -1, 0 or 1 for two bounds of one kind.
 int compareBounds(FLEvalValue& left, FLEvalValue& right)
 {
@@ -94,7 +107,7 @@ FLEvalValue* FLEvalValuePool::takeRecord()
     return record;
 }
 
-uint32_t FLEvalValuePool::allocValue(uint32_t kind, uint16_t count, FLEvalValue*& value)
+uint32_t FLEvalValuePool::allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value)
 {
     value = nullptr;
     if (kind < FLEvalKind::Number || kind > FLEvalKind::Array)
@@ -125,11 +138,20 @@ void FLEvalValuePool::freeValue(FLEvalValue* value)
     if (!value || value->kind == FLEvalKind::Free)
         return;
     value->text.Empty();
-    freeValue(value->lower);
-    freeValue(value->upper);
-    for (uint16_t i = 0; i < value->count; ++i)
-        freeValue(value->elements[i]);
-    clearPayload(*value);
+    // A single value owns nothing but its text: its payload is cleared when
+    // it is handed out again, all but what only ranges and arrays use.
+    if (isScalarKind(value->kind) && !value->lower && !value->upper && !value->elements) {
+        value->elementKind = 0;
+        value->flags = 0;
+        value->elementRangeKind = 0;
+        value->count = 0;
+    } else {
+        freeValue(value->lower);
+        freeValue(value->upper);
+        for (uint16_t i = 0; i < value->count; ++i)
+            freeValue(value->elements[i]);
+        clearPayload(*value);
+    }
     value->kind = FLEvalKind::Free;
     value->lower = m_free;
     m_free = value;
@@ -138,14 +160,18 @@ void FLEvalValuePool::freeValue(FLEvalValue* value)
 
 uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
 {
-    copy.start = value.start;
-    copy.end = value.end;
-    copy.amount = value.amount;
-    copy.rounded = value.rounded;
-    copy.integer = value.integer;
-    copy.boolean = value.boolean;
-    copy.date = value.date;
-    copy.time = value.time;
+    if (isScalarKind(value.kind)) {
+        copyScalarPayload(value, copy);
+        if (value.kind != FLEvalKind::String)
+            return Status::Ok;
+        try {
+            copy.text = value.text;
+        } catch (const std::bad_alloc&) {
+            return raise(Status::MemoryFull);
+        }
+        return Status::Ok;
+    }
+    copyScalarPayload(value, copy);
     copy.elementKind = value.elementKind;
     copy.flags = value.flags;
     copy.elementRangeKind = value.elementRangeKind;
@@ -205,9 +231,9 @@ uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& v
         } catch (const std::bad_alloc&) {
             return raise(Status::MemoryFull);
         }
-        const uint32_t noBoundsToFail = copyInto(value, *target);
+        copyScalarPayload(value, *target);
         target->kind = value.kind;
-        return noBoundsToFail;
+        return Status::Ok;
     }
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = copyValue(value, copy))
@@ -258,7 +284,7 @@ uint32_t FLEvalValuePool::makeDefaultValue(FLValueType type, FLEvalValue*& value
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::readNumber(const FLEvalValue& value, double& amount) const
+uint32_t FLEvalValuePool::readOtherNumber(const FLEvalValue& value, double& amount) const
 {
     if (value.kind == FLEvalKind::Integer) {
         amount = static_cast<double>(value.integer) * 100.0;

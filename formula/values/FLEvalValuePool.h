@@ -5,6 +5,7 @@
 // Every value made carries the current span; every failure is recorded as
 // a formula error of the current formula at that span.
 #include "formula/values/FLEvalValue.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
 
@@ -31,7 +32,23 @@ public:
     // A cleared record of `kind` (1 to 10), from the free list when one is
     // there: flags 3 for a range, `count` empty element slots for an
     // array. 29331 for another kind, 14594 "Memory full." without memory.
-    [[nodiscard]] uint32_t allocValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
+    [[nodiscard]] uint32_t allocValue(uint32_t kind, uint16_t count, FLEvalValue*& value)
+    {
+        // Single values from the free list are the interpreter's commonest
+        // request: they take this path without a call.
+        if (kind >= FLEvalKind::Number && kind <= FLEvalKind::String && m_free) {
+            FLEvalValue* record = m_free;
+            m_free = record->lower;
+            --m_freeCount;
+            clearScalarPayload(*record);
+            record->kind = kind;
+            record->start = m_start;
+            record->end = m_end;
+            value = record;
+            return Status::Ok;
+        }
+        return allocOtherValue(kind, count, value);
+    }
     // Frees what the value owns and puts the record on the free list; null
     // is allowed.
     void freeValue(FLEvalValue* value);
@@ -50,7 +67,14 @@ public:
 
     // Readers: 29331 (recorded) for a value of a kind they do not take.
     // A number: an integer n gives n x 100, numbers and currency their amount.
-    [[nodiscard]] uint32_t readNumber(const FLEvalValue& value, double& amount) const;
+    [[nodiscard]] uint32_t readNumber(const FLEvalValue& value, double& amount) const
+    {
+        if (value.kind == FLEvalKind::Number || value.kind == FLEvalKind::Currency) {
+            amount = value.amount;
+            return Status::Ok;
+        }
+        return readOtherNumber(value, amount);
+    }
     // An integer as it is, a number or currency amount only when it is a
     // whole number within 32 bits; false otherwise, nothing recorded: the
     // caller raises its own error.
@@ -70,6 +94,21 @@ public:
     size_t getFreeCount() const { return m_freeCount; }
 
 private:
+    // A freed single value holds no text, bounds, elements or range and
+    // array fields (freeValue saw to it); `lower` is the free list's link.
+    static void clearScalarPayload(FLEvalValue& value)
+    {
+        value.amount = 0;
+        value.rounded = 0;
+        value.integer = 0;
+        value.boolean = 0;
+        value.date = 0;
+        value.time = 0;
+        value.lower = nullptr;
+    }
+    [[nodiscard]] uint32_t allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
+    // readNumber past numbers and currency amounts: integers, and the error.
+    [[nodiscard]] uint32_t readOtherNumber(const FLEvalValue& value, double& amount) const;
     FLEvalValue* takeRecord();
     [[nodiscard]] uint32_t copyInto(const FLEvalValue& value, FLEvalValue& copy);
 
