@@ -13,7 +13,9 @@
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValuePool.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,16 +86,40 @@ private:
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
-    // `pc` is the offset of the next instruction; jumps change it.
+    // `pc` is the offset of the next instruction; jumps change it. Defined
+    // beside runInstructions, its only caller, which it is inlined into.
     [[nodiscard]] uint32_t execute(const FLInstruction& instruction, uint32_t& pc, bool& ended);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 
-    // Stack helpers; `count` values must stand in the current frame.
-    [[nodiscard]] uint32_t requireValues(uint16_t count);
-    FLEvalValue* popValue();
-    void popValues(uint16_t count);
-    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value);
+    // Stack helpers, defined here since nearly every instruction uses one;
+    // `count` values must stand in the current frame.
+    [[nodiscard]] uint32_t requireValues(uint16_t count)
+    {
+        if (m_top - m_frameBase + 1 < count)
+            return m_pool.raise(FormulaError::BadFormulaCode);
+        return Status::Ok;
+    }
+    FLEvalValue* popValue()
+    {
+        FLEvalValue* value = m_stack[m_top];
+        m_stack[m_top--] = nullptr;
+        return value;
+    }
+    void popValues(uint16_t count)
+    {
+        for (uint16_t i = 0; i < count && m_top >= 0; ++i)
+            m_pool.freeValue(popValue());
+    }
+    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value)
+    {
+        if (m_top + 1 >= StackCapacity)
+            return m_pool.raise(FormulaError::TooComplex);
+        if (const uint32_t status = m_pool.allocValue(kind, 0, value))
+            return status;
+        m_stack[++m_top] = value;
+        return Status::Ok;
+    }
     [[nodiscard]] uint32_t pushBoolean(bool value);
     [[nodiscard]] uint32_t popBoolean(bool& value);
     [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);

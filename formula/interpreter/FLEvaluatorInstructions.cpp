@@ -251,7 +251,10 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
     return pushValue(array);
 }
 
-uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bool& ended)
+// Inlined into the run loop: a call per instruction costs about as much
+// as the commonest instructions themselves.
+[[gnu::always_inline]] inline uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc,
+                                                              bool& ended)
 {
     const std::vector<FLOperand>& operands = instruction.operands;
     const uint8_t opcode = instruction.opcode;
@@ -403,4 +406,27 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
     if (binaryFamilyOf(opcode) != BinaryFamily::None)
         return applyBinary(opcode);
     return executeVariableInstruction(instruction);
+}
+
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
+{
+    // Held here: the cache may drop it while a nested run fills it up.
+    const std::shared_ptr<FLDecodedCode> decoded = m_decodedCode.find(code);
+    if (!decoded)
+        return fail(m_pool.raise(Status::MemoryFull));
+    const uint32_t length = decoded->getLength();
+    uint32_t pc = 0;
+    bool ended = false;
+    while (pc < length) {
+        const FLInstruction* instruction = nullptr;
+        if (const uint32_t status = decoded->instructionAt(pc, instruction))
+            return fail(m_pool.raise(status));
+        m_pool.setCurrentSpan(instruction->start, instruction->end);
+        pc = instruction->next;
+        if (const uint32_t status = execute(*instruction, pc, ended))
+            return fail(status);
+        if (ended || m_stop)
+            break;
+    }
+    return Status::Ok;
 }

@@ -85,12 +85,6 @@ FLEvalValuePool::~FLEvalValuePool()
     }
 }
 
-void FLEvalValuePool::setCurrentSpan(uint32_t start, uint32_t end)
-{
-    m_start = start;
-    m_end = end;
-}
-
 uint32_t FLEvalValuePool::raise(uint32_t id) const
 {
     return SetFormulaError(id, m_formula, m_start, m_end);
@@ -133,25 +127,16 @@ uint32_t FLEvalValuePool::allocOtherValue(uint32_t kind, uint16_t count, FLEvalV
     return Status::Ok;
 }
 
-void FLEvalValuePool::freeValue(FLEvalValue* value)
+void FLEvalValuePool::freeOtherValue(FLEvalValue* value)
 {
     if (!value || value->kind == FLEvalKind::Free)
         return;
     value->text.Empty();
-    // A single value owns nothing but its text: its payload is cleared when
-    // it is handed out again, all but what only ranges and arrays use.
-    if (isScalarKind(value->kind) && !value->lower && !value->upper && !value->elements) {
-        value->elementKind = 0;
-        value->flags = 0;
-        value->elementRangeKind = 0;
-        value->count = 0;
-    } else {
-        freeValue(value->lower);
-        freeValue(value->upper);
-        for (uint16_t i = 0; i < value->count; ++i)
-            freeValue(value->elements[i]);
-        clearPayload(*value);
-    }
+    freeValue(value->lower);
+    freeValue(value->upper);
+    for (uint16_t i = 0; i < value->count; ++i)
+        freeValue(value->elements[i]);
+    clearPayload(*value);
     value->kind = FLEvalKind::Free;
     value->lower = m_free;
     m_free = value;

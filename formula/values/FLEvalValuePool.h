@@ -20,7 +20,11 @@ public:
     FLEvalValuePool& operator=(const FLEvalValuePool&) = delete;
 
     // The span of the instruction that runs, stamped on every new value.
-    void setCurrentSpan(uint32_t start, uint32_t end);
+    void setCurrentSpan(uint32_t start, uint32_t end)
+    {
+        m_start = start;
+        m_end = end;
+    }
     uint32_t getSpanStart() const { return m_start; }
     uint32_t getSpanEnd() const { return m_end; }
     // The formula that errors are recorded for; none for errors without one.
@@ -51,7 +55,21 @@ public:
     }
     // Frees what the value owns and puts the record on the free list; null
     // is allowed.
-    void freeValue(FLEvalValue* value);
+    void freeValue(FLEvalValue* value)
+    {
+        // A single value owns nothing but its text: its payload is cleared
+        // when it is handed out again.
+        if (value && value->kind >= FLEvalKind::Number && value->kind <= FLEvalKind::String && !value->lower &&
+            !value->upper && !value->elements) {
+            value->text.Empty();
+            value->kind = FLEvalKind::Free;
+            value->lower = m_free;
+            m_free = value;
+            ++m_freeCount;
+            return;
+        }
+        freeOtherValue(value);
+    }
     // A deep copy with the same kind and span. 29331 for a value whose
     // bounds or elements break the shapes above (an array inside an array,
     // a range inside a range), 14594 without memory; nothing is left over.
@@ -94,10 +112,14 @@ public:
     size_t getFreeCount() const { return m_freeCount; }
 
 private:
-    // A freed single value holds no text, bounds, elements or range and
-    // array fields (freeValue saw to it); `lower` is the free list's link.
+    // A freed record holds no text, bounds or elements (freeValue saw to
+    // it); `lower` is the free list's link.
     static void clearScalarPayload(FLEvalValue& value)
     {
+        value.elementKind = 0;
+        value.flags = 0;
+        value.elementRangeKind = 0;
+        value.count = 0;
         value.amount = 0;
         value.rounded = 0;
         value.integer = 0;
@@ -106,6 +128,7 @@ private:
         value.time = 0;
         value.lower = nullptr;
     }
+    void freeOtherValue(FLEvalValue* value);
     [[nodiscard]] uint32_t allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
     // readNumber past numbers and currency amounts: integers, and the error.
     [[nodiscard]] uint32_t readOtherNumber(const FLEvalValue& value, double& amount) const;
