@@ -34,6 +34,11 @@ public:
         return decodeAt(offset, instruction);
     }
 
+    // Per offset below the length, the instruction decoded there, none
+    // where none is yet. The table never moves: the run loop keeps its
+    // address while instructions run.
+    const FLInstruction* const* getDecodedIndex() const { return m_index.data(); }
+
 private:
     [[nodiscard]] uint32_t decodeAt(uint32_t offset, const FLInstruction*& instruction);
 

@@ -149,6 +149,7 @@ private:
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
     [[nodiscard]] uint32_t storeArrayElement(const void* ref);
     [[nodiscard]] uint32_t forStep(const void* ref);
@@ -181,6 +182,8 @@ private:
     const FLFormattingContext* m_formatting = nullptr;
     // Kind 0: every reader refuses it.
     FLEvalValue m_missingArgument;
+    // Where opForStep adds the step to a counter it reads in place.
+    FLEvalValue m_stepSum;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
 };

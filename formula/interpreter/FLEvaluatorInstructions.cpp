@@ -392,6 +392,14 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
         return jump(instruction, u32Of(operands[0]), pc);
     case opForTest:
         return forTest(u32Of(operands[0]), pc);
+    case opPushVariable:
+        return pushVariable(refOf(operands[0]));
+    case opStoreVariable:
+        if (const uint32_t status = requireValues(1))
+            return status;
+        return writeVariable(refOf(operands[0]), *m_stack[m_top]);
+    case opForStep:
+        return forStep(refOf(operands[0]));
     case opSetLoopLimit:
         m_loopLimit = u32Of(operands[0]);
         return pushBoolean(true);
@@ -415,12 +423,15 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
     if (!decoded)
         return fail(m_pool.raise(Status::MemoryFull));
     const uint32_t length = decoded->getLength();
+    const FLInstruction* const* index = decoded->getDecodedIndex();
     uint32_t pc = 0;
     bool ended = false;
     while (pc < length) {
-        const FLInstruction* instruction = nullptr;
-        if (const uint32_t status = decoded->instructionAt(pc, instruction))
-            return fail(m_pool.raise(status));
+        const FLInstruction* instruction = index[pc];
+        if (!instruction) {
+            if (const uint32_t status = decoded->instructionAt(pc, instruction))
+                return fail(m_pool.raise(status));
+        }
         m_pool.setCurrentSpan(instruction->start, instruction->end);
         pc = instruction->next;
         if (const uint32_t status = execute(*instruction, pc, ended))

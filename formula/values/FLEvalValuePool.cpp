@@ -34,19 +34,6 @@ void clearPayload(FLEvalValue& value)
     value.elements.reset();
 }
 
-// The payload of a single value, without its text.
-void copyScalarPayload(const FLEvalValue& value, FLEvalValue& copy)
-{
-    copy.start = value.start;
-    copy.end = value.end;
-    copy.amount = value.amount;
-    copy.rounded = value.rounded;
-    copy.integer = value.integer;
-    copy.boolean = value.boolean;
-    copy.date = value.date;
-    copy.time = value.time;
-}
-
 // -1, 0 or 1 for two bounds of one kind.
 int compareBounds(FLEvalValue& left, FLEvalValue& right)
 {
@@ -146,7 +133,7 @@ void FLEvalValuePool::freeOtherValue(FLEvalValue* value)
 uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
 {
     if (isScalarKind(value.kind)) {
-        copyScalarPayload(value, copy);
+        copyPlainPayload(value, copy);
         if (value.kind != FLEvalKind::String)
             return Status::Ok;
         try {
@@ -156,7 +143,7 @@ uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
         }
         return Status::Ok;
     }
-    copyScalarPayload(value, copy);
+    copyPlainPayload(value, copy);
     copy.elementKind = value.elementKind;
     copy.flags = value.flags;
     copy.elementRangeKind = value.elementRangeKind;
@@ -193,7 +180,7 @@ uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::copyValue(const FLEvalValue& value, FLEvalValue*& copy)
+uint32_t FLEvalValuePool::copyOtherValue(const FLEvalValue& value, FLEvalValue*& copy)
 {
     copy = nullptr;
     FLEvalValue* made = nullptr;
@@ -208,7 +195,7 @@ uint32_t FLEvalValuePool::copyValue(const FLEvalValue& value, FLEvalValue*& copy
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& value)
+uint32_t FLEvalValuePool::assignOtherValue(FLEvalValue*& target, const FLEvalValue& value)
 {
     if (target && isScalarKind(target->kind) && isScalarKind(value.kind)) {
         try {
@@ -216,7 +203,7 @@ uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& v
         } catch (const std::bad_alloc&) {
             return raise(Status::MemoryFull);
         }
-        copyScalarPayload(value, *target);
+        copyPlainPayload(value, *target);
         target->kind = value.kind;
         return Status::Ok;
     }

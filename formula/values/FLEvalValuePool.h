@@ -73,11 +73,30 @@ public:
     // A deep copy with the same kind and span. 29331 for a value whose
     // bounds or elements break the shapes above (an array inside an array,
     // a range inside a range), 14594 without memory; nothing is left over.
-    [[nodiscard]] uint32_t copyValue(const FLEvalValue& value, FLEvalValue*& copy);
+    [[nodiscard]] uint32_t copyValue(const FLEvalValue& value, FLEvalValue*& copy)
+    {
+        // Numbers, booleans, dates and times, the commonest copies (a field
+        // or a variable pushed), are copied without a call.
+        if (isPlainKind(value.kind) && m_free) {
+            if (const uint32_t status = allocValue(value.kind, 0, copy))
+                return status;
+            copyPlainPayload(value, *copy);
+            return Status::Ok;
+        }
+        return copyOtherValue(value, copy);
+    }
     // `target` (owned, or none) becomes a copy of `value`: in its own record
     // when both are single values, as a variable written in a loop is; on
     // failure `target` is as it was.
-    [[nodiscard]] uint32_t assignValue(FLEvalValue*& target, const FLEvalValue& value);
+    [[nodiscard]] uint32_t assignValue(FLEvalValue*& target, const FLEvalValue& value)
+    {
+        if (target && isPlainKind(target->kind) && isPlainKind(value.kind)) {
+            target->kind = value.kind;
+            copyPlainPayload(value, *target);
+            return Status::Ok;
+        }
+        return assignOtherValue(target, value);
+    }
     // The default value of a formula value type: 0, false, an empty text,
     // a null date, time or date-time, a range of two defaults (flags 3) or
     // an array without elements. 29331 for a type without values.
@@ -128,6 +147,21 @@ private:
         value.time = 0;
         value.lower = nullptr;
     }
+    // Kinds whose payload is all in the record: no text, bounds or elements.
+    static bool isPlainKind(uint32_t kind) { return kind >= FLEvalKind::Number && kind <= FLEvalKind::DateTime; }
+    static void copyPlainPayload(const FLEvalValue& value, FLEvalValue& copy)
+    {
+        copy.start = value.start;
+        copy.end = value.end;
+        copy.amount = value.amount;
+        copy.rounded = value.rounded;
+        copy.integer = value.integer;
+        copy.boolean = value.boolean;
+        copy.date = value.date;
+        copy.time = value.time;
+    }
+    [[nodiscard]] uint32_t copyOtherValue(const FLEvalValue& value, FLEvalValue*& copy);
+    [[nodiscard]] uint32_t assignOtherValue(FLEvalValue*& target, const FLEvalValue& value);
     void freeOtherValue(FLEvalValue* value);
     [[nodiscard]] uint32_t allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
     // readNumber past numbers and currency amounts: integers, and the error.
