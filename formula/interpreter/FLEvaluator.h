@@ -129,6 +129,8 @@ private:
     // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
     [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
     [[nodiscard]] uint32_t applyBinary(uint8_t opcode);
+    [[nodiscard]] uint32_t applyArithmetic(uint8_t opcode);
+    [[nodiscard]] uint32_t applyComparison(uint8_t opcode);
     [[nodiscard]] uint32_t concatAsText();
     [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
     [[nodiscard]] uint32_t forTest(uint32_t target, uint32_t& pc);

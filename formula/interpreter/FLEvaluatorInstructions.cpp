@@ -162,6 +162,30 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return pushValue(range);
 }
 
+uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    if (const uint32_t status = ApplyArithmetic(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top]))
+        return status;
+    m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::applyComparison(uint8_t opcode)
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    bool result = false;
+    if (const uint32_t status =
+            ApplyComparison(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top], m_caseSensitive, result))
+        return status;
+    if (const uint32_t status = replaceWithBoolean(m_stack[m_top - 1], result))
+        return status;
+    m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
 uint32_t FLEvaluator::applyBinary(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
@@ -400,6 +424,25 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
         return writeVariable(refOf(operands[0]), *m_stack[m_top]);
     case opForStep:
         return forStep(refOf(operands[0]));
+    // The commonest operators, dispatched here without a family lookup.
+    case opAddNumber:
+    case opAddCurrency:
+    case opSubtractNumber:
+    case opSubtractCurrency:
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return applyArithmetic(opcode);
+    case opEqualNumber:
+    case opEqualCurrency:
+    case opEqualBoolean:
+    case opEqualString:
+    case opLessNumber:
+    case opLessCurrency:
+    case opGreaterNumber:
+    case opGreaterCurrency:
+    case opInNumberRange:
+    case opInCurrencyRange:
+        return applyComparison(opcode);
     case opSetLoopLimit:
         m_loopLimit = u32Of(operands[0]);
         return pushBoolean(true);
@@ -418,10 +461,11 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
 
 uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
 {
-    // Held here: the cache may drop it while a nested run fills it up.
-    const std::shared_ptr<FLDecodedCode> decoded = m_decodedCode.find(code);
-    if (!decoded)
+    // Held for the run, so that a nested run filling the cache keeps it.
+    FLDecodedCodeCache::Hold hold;
+    if (!m_decodedCode.find(code, hold))
         return fail(m_pool.raise(Status::MemoryFull));
+    FLDecodedCode* decoded = hold.get();
     const uint32_t length = decoded->getLength();
     const FLInstruction* const* index = decoded->getDecodedIndex();
     uint32_t pc = 0;
