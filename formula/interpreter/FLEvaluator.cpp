@@ -50,16 +50,12 @@ FLEvalValue* FLEvaluator::valueAt(uint16_t depth) const
     return depth <= m_top ? m_stack[m_top - depth] : nullptr;
 }
 
-uint32_t FLEvaluator::pushValue(FLEvalValue* value)
+uint32_t FLEvaluator::refusePush(FLEvalValue* value)
 {
     if (!value)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    if (m_top + 1 >= StackCapacity) {
-        m_pool.freeValue(value);
-        return m_pool.raise(FormulaError::TooComplex);
-    }
-    m_stack[++m_top] = value;
-    return Status::Ok;
+    m_pool.freeValue(value);
+    return m_pool.raise(FormulaError::TooComplex);
 }
 
 uint32_t FLEvaluator::pushBoolean(bool value)

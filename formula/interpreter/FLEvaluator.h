@@ -69,7 +69,13 @@ public:
     FLEvalValue* valueAt(uint16_t depth) const;
     // Pushes a value made by the pool (owned from now on): 29322 at
     // StackCapacity values and 29331 for none, the value freed.
-    [[nodiscard]] uint32_t pushValue(FLEvalValue* value);
+    [[nodiscard]] uint32_t pushValue(FLEvalValue* value)
+    {
+        if (!value || m_top + 1 >= StackCapacity)
+            return refusePush(value);
+        m_stack[++m_top] = value;
+        return Status::Ok;
+    }
     FLEvalValuePool& getPool() { return m_pool; }
     FLRandomNumberGenerator& getRandom() { return m_random; }
     FLFormulaInterface* getContext() const { return m_context; }
@@ -81,6 +87,8 @@ public:
 private:
     struct SavedEvaluation;
 
+    // pushValue's failures: 29331 for none, else 29322 (the value freed).
+    [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of

@@ -298,14 +298,6 @@ uint32_t FLEvalValuePool::readRoundedInteger(const FLEvalValue& value, int32_t& 
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::readBoolean(const FLEvalValue& value, bool& boolean) const
-{
-    if (value.kind != FLEvalKind::Boolean)
-        return raise(FormulaError::BadFormulaCode);
-    boolean = value.boolean != 0;
-    return Status::Ok;
-}
-
 uint32_t FLEvalValuePool::readDate(const FLEvalValue& value, uint32_t& date) const
 {
     if (value.kind != FLEvalKind::Date && value.kind != FLEvalKind::DateTime)
@@ -348,14 +340,9 @@ uint32_t FLEvalValuePool::readString(const FLEvalValue& value, CString& text) co
     return Status::Ok;
 }
 
-void RoundForComparison(FLEvalValue& value)
+void RoundAmountTo15Digits(FLEvalValue& value)
 {
-    if ((value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency) || value.rounded)
-        return;
-    // A whole amount below 10^15 has no digit past the fifteenth to round.
-    if (!(std::fabs(value.amount) < 1e15 && std::trunc(value.amount) == value.amount))
-        value.amount = RoundTo15Digits(value.amount);
-    value.rounded = 1;
+    value.amount = RoundTo15Digits(value.amount);
 }
 
 void NormalizeRange(FLEvalValue& range)

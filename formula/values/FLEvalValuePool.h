@@ -4,9 +4,11 @@
 // again before new ones are made; the list is released with the pool.
 // Every value made carries the current span; every failure is recorded as
 // a formula error of the current formula at that span.
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <cmath>
 #include <cstdint>
 
 class RDFieldDefinitionInterface;
@@ -118,7 +120,13 @@ public:
     bool readWholeNumber(const FLEvalValue& value, int32_t& number) const;
     // The amount / 100 rounded half away from zero; integers as they are.
     [[nodiscard]] uint32_t readRoundedInteger(const FLEvalValue& value, int32_t& number) const;
-    [[nodiscard]] uint32_t readBoolean(const FLEvalValue& value, bool& boolean) const;
+    [[nodiscard]] uint32_t readBoolean(const FLEvalValue& value, bool& boolean) const
+    {
+        if (value.kind != FLEvalKind::Boolean)
+            return raise(FormulaError::BadFormulaCode);
+        boolean = value.boolean != 0;
+        return Status::Ok;
+    }
     // A date, or the date part of a date-time.
     [[nodiscard]] uint32_t readDate(const FLEvalValue& value, uint32_t& date) const;
     // A time, or the time part of a date-time.
@@ -177,9 +185,19 @@ private:
     const RDFieldDefinitionInterface* m_formula = nullptr;
 };
 
+// RoundForComparison's rounding of an amount with digits to round.
+void RoundAmountTo15Digits(FLEvalValue& value);
 // Rounds a number or currency amount once to 15 significant digits for
 // comparison and sets its rounded flag; other kinds are left alone.
-void RoundForComparison(FLEvalValue& value);
+inline void RoundForComparison(FLEvalValue& value)
+{
+    if ((value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency) || value.rounded)
+        return;
+    // A whole amount below 10^15 has no digit past the fifteenth to round.
+    if (!(std::fabs(value.amount) < 1e15 && std::trunc(value.amount) == value.amount))
+        RoundAmountTo15Digits(value);
+    value.rounded = 1;
+}
 // Before a range is compared: when both bounds are present and the lower
 // one is greater, exchanges the bounds and their included bits.
 void NormalizeRange(FLEvalValue& range);
