@@ -25,11 +25,7 @@ public:
     // next write or reset), for stores that keep evaluator values; none
     // otherwise and for a variable without a value: read it with
     // readVariable then.
-    virtual const FLEvalValue* findValue(const FLFormulaVariable& variable)
-    {
-        (void)variable;
-        return nullptr;
-    }
+    virtual const FLEvalValue* findValue(const FLFormulaVariable&) { return nullptr; }
 
 protected:
     ~FLVariableStore() = default;
