@@ -132,8 +132,9 @@ void FLEvalValuePool::freeOtherValue(FLEvalValue* value)
 
 uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
 {
+    copyPlainPayload(value, copy);
+    // Of a single value only a string has more to copy: its text.
     if (isScalarKind(value.kind)) {
-        copyPlainPayload(value, copy);
         if (value.kind != FLEvalKind::String)
             return Status::Ok;
         try {
@@ -143,7 +144,6 @@ uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
         }
         return Status::Ok;
     }
-    copyPlainPayload(value, copy);
     copy.elementKind = value.elementKind;
     copy.flags = value.flags;
     copy.elementRangeKind = value.elementRangeKind;
