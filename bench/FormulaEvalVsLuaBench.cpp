@@ -4,6 +4,7 @@
 // code, as the encoder would write it, through a full evaluation (result
 // slot included); Lua's side calls a compiled chunk's function with the
 // same inputs. Prints the time per evaluation of both and their ratio.
+// An argument runs only the formulas whose name holds it (for profiling).
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/code/FLCodeWriter.h"
@@ -22,6 +23,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -223,8 +225,9 @@ double bestNanosecondsPerEvaluation(Step step)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const char* only = argc > 1 ? argv[1] : nullptr;
     FLFormulaVariable sum(nullptr, u"s", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
     const Case cases[] = {
@@ -248,6 +251,8 @@ int main()
 
     std::printf("%-32s %14s %14s %8s\n", "formula", "ours ns/eval", "Lua ns/eval", "ratio");
     for (const Case& c : cases) {
+        if (only && !std::strstr(c.name, only))
+            continue;
         Program program;
         program.code = c.code;
         uint32_t failures = 0;

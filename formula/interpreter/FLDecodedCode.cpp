@@ -34,23 +34,43 @@ uint32_t FLDecodedCode::decodeAt(uint32_t offset, const FLInstruction*& instruct
     return Status::Ok;
 }
 
-std::shared_ptr<FLDecodedCode> FLDecodedCodeCache::find(std::span<const uint8_t> code)
+FLDecodedCodeCache::Hold::~Hold()
 {
-    for (const Entry& entry : m_entries) {
-        if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code))
-            return entry.code;
+    if (m_code)
+        m_code->endRun();
+}
+
+void FLDecodedCodeCache::hold(FLDecodedCode& code, Hold& hold)
+{
+    hold.m_code = &code;
+    code.beginRun();
+}
+
+bool FLDecodedCodeCache::find(std::span<const uint8_t> code, Hold& held)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
+            hold(*entry.code, held);
+            return true;
+        }
     }
     try {
-        auto made = std::make_shared<FLDecodedCode>(code);
-        Entry entry{code.data(), code.size(), made};
-        if (m_entries.size() < Capacity) {
-            m_entries.push_back(std::move(entry));
-        } else {
-            m_entries[m_next] = std::move(entry);
-            m_next = (m_next + 1) % Capacity;
+        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code)};
+        // The next form that no run holds makes room; when every one is
+        // held (runs nested that deep) the cache grows past its capacity.
+        for (size_t tried = 0; m_entries.size() >= Capacity && tried < m_entries.size(); ++tried) {
+            Entry& candidate = m_entries[m_next];
+            m_next = (m_next + 1) % m_entries.size();
+            if (!candidate.code->isRunning()) {
+                candidate = std::move(made);
+                hold(*candidate.code, held);
+                return true;
+            }
         }
-        return made;
+        m_entries.push_back(std::move(made));
+        hold(*m_entries.back().code, held);
+        return true;
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return false;
     }
 }

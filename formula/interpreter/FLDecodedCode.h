@@ -34,6 +34,16 @@ public:
         return decodeAt(offset, instruction);
     }
 
+    // Per offset below the length, the instruction decoded there, none
+    // where none is yet. The table never moves: the run loop keeps its
+    // address while instructions run.
+    const FLInstruction* const* getDecodedIndex() const { return m_index.data(); }
+
+    // Runs in progress on these instructions (FLDecodedCodeCache::Hold).
+    void beginRun() { ++m_runs; }
+    void endRun() { --m_runs; }
+    bool isRunning() const { return m_runs > 0; }
+
 private:
     [[nodiscard]] uint32_t decodeAt(uint32_t offset, const FLInstruction*& instruction);
 
@@ -42,22 +52,43 @@ private:
     std::vector<const FLInstruction*> m_index;
     // A deque keeps the instructions where they are as more are decoded.
     std::deque<FLInstruction> m_instructions;
+    uint32_t m_runs = 0;
 };
 
 // The decoded forms of the last few code blocks run, found by their bytes.
+// A form stays while a run uses it: a nested run that fills the cache up
+// replaces only forms that no run holds. The holds are counted without
+// atomics, as an evaluator serves one thread.
 class FLDecodedCodeCache {
 public:
     static constexpr size_t Capacity = 64;
-    // The decoded form of `code`, made when none holds the same bytes; none
-    // without memory. Shared: a frame keeps its code while the cache moves on.
-    std::shared_ptr<FLDecodedCode> find(std::span<const uint8_t> code);
+
+    // Holds the form of a run and lets it go at the end of the run.
+    class Hold {
+    public:
+        Hold() = default;
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        FLDecodedCode* get() const { return m_code; }
+
+    private:
+        friend class FLDecodedCodeCache;
+        FLDecodedCode* m_code = nullptr;
+    };
+
+    // Holds the decoded form of `code` in `held`, made when none holds the
+    // same bytes; false without memory.
+    [[nodiscard]] bool find(std::span<const uint8_t> code, Hold& held);
 
 private:
     struct Entry {
         const uint8_t* data;
         size_t size;
-        std::shared_ptr<FLDecodedCode> code;
+        std::unique_ptr<FLDecodedCode> code;
     };
+    static void hold(FLDecodedCode& code, Hold& hold);
+
     std::vector<Entry> m_entries;
     size_t m_next = 0;
 };

@@ -50,26 +50,12 @@ FLEvalValue* FLEvaluator::valueAt(uint16_t depth) const
     return depth <= m_top ? m_stack[m_top - depth] : nullptr;
 }
 
-uint32_t FLEvaluator::pushValue(FLEvalValue* value)
+uint32_t FLEvaluator::refusePush(FLEvalValue* value)
 {
     if (!value)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    if (m_top + 1 >= StackCapacity) {
-        m_pool.freeValue(value);
-        return m_pool.raise(FormulaError::TooComplex);
-    }
-    m_stack[++m_top] = value;
-    return Status::Ok;
-}
-
-uint32_t FLEvaluator::pushNew(uint32_t kind, FLEvalValue*& value)
-{
-    if (m_top + 1 >= StackCapacity)
-        return m_pool.raise(FormulaError::TooComplex);
-    if (const uint32_t status = m_pool.allocValue(kind, 0, value))
-        return status;
-    m_stack[++m_top] = value;
-    return Status::Ok;
+    m_pool.freeValue(value);
+    return m_pool.raise(FormulaError::TooComplex);
 }
 
 uint32_t FLEvaluator::pushBoolean(bool value)
@@ -79,26 +65,6 @@ uint32_t FLEvaluator::pushBoolean(bool value)
         return status;
     made->boolean = value ? 1 : 0;
     return Status::Ok;
-}
-
-uint32_t FLEvaluator::requireValues(uint16_t count)
-{
-    if (m_top - m_frameBase + 1 < count)
-        return m_pool.raise(FormulaError::BadFormulaCode);
-    return Status::Ok;
-}
-
-FLEvalValue* FLEvaluator::popValue()
-{
-    FLEvalValue* value = m_stack[m_top];
-    m_stack[m_top--] = nullptr;
-    return value;
-}
-
-void FLEvaluator::popValues(uint16_t count)
-{
-    for (uint16_t i = 0; i < count && m_top >= 0; ++i)
-        m_pool.freeValue(popValue());
 }
 
 uint32_t FLEvaluator::popBoolean(bool& value)
@@ -142,29 +108,6 @@ uint32_t FLEvaluator::fail(uint32_t id)
         m_errorId = id;
     }
     return id;
-}
-
-uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
-{
-    // Held here: the cache may drop it while a nested run fills it up.
-    const std::shared_ptr<FLDecodedCode> decoded = m_decodedCode.find(code);
-    if (!decoded)
-        return fail(m_pool.raise(Status::MemoryFull));
-    const uint32_t length = decoded->getLength();
-    uint32_t pc = 0;
-    while (pc < length) {
-        const FLInstruction* instruction = nullptr;
-        if (const uint32_t status = decoded->instructionAt(pc, instruction))
-            return fail(m_pool.raise(status));
-        m_pool.setCurrentSpan(instruction->start, instruction->end);
-        pc = instruction->next;
-        bool ended = false;
-        if (const uint32_t status = execute(*instruction, pc, ended))
-            return fail(status);
-        if (ended || m_stop)
-            break;
-    }
-    return Status::Ok;
 }
 
 uint32_t FLEvaluator::runCode(FLRunnableFormula& formula, std::span<const uint8_t> code, bool caseSensitive,

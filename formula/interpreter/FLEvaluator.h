@@ -13,7 +13,9 @@
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValuePool.h"
+#include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,7 +69,13 @@ public:
     FLEvalValue* valueAt(uint16_t depth) const;
     // Pushes a value made by the pool (owned from now on): 29322 at
     // StackCapacity values and 29331 for none, the value freed.
-    [[nodiscard]] uint32_t pushValue(FLEvalValue* value);
+    [[nodiscard]] uint32_t pushValue(FLEvalValue* value)
+    {
+        if (!value || m_top + 1 >= StackCapacity)
+            return refusePush(value);
+        m_stack[++m_top] = value;
+        return Status::Ok;
+    }
     FLEvalValuePool& getPool() { return m_pool; }
     FLRandomNumberGenerator& getRandom() { return m_random; }
     FLFormulaInterface* getContext() const { return m_context; }
@@ -79,21 +87,47 @@ public:
 private:
     struct SavedEvaluation;
 
+    // pushValue's failures: 29331 for none, else 29322 (the value freed).
+    [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
-    // `pc` is the offset of the next instruction; jumps change it.
+    // `pc` is the offset of the next instruction; jumps change it. Defined
+    // beside runInstructions, its only caller, which it is inlined into.
     [[nodiscard]] uint32_t execute(const FLInstruction& instruction, uint32_t& pc, bool& ended);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 
-    // Stack helpers; `count` values must stand in the current frame.
-    [[nodiscard]] uint32_t requireValues(uint16_t count);
-    FLEvalValue* popValue();
-    void popValues(uint16_t count);
-    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value);
+    // Stack helpers, defined here since nearly every instruction uses one;
+    // `count` values must stand in the current frame.
+    [[nodiscard]] uint32_t requireValues(uint16_t count)
+    {
+        if (m_top - m_frameBase + 1 < count)
+            return m_pool.raise(FormulaError::BadFormulaCode);
+        return Status::Ok;
+    }
+    FLEvalValue* popValue()
+    {
+        FLEvalValue* value = m_stack[m_top];
+        m_stack[m_top--] = nullptr;
+        return value;
+    }
+    void popValues(uint16_t count)
+    {
+        for (uint16_t i = 0; i < count && m_top >= 0; ++i)
+            m_pool.freeValue(popValue());
+    }
+    [[nodiscard]] uint32_t pushNew(uint32_t kind, FLEvalValue*& value)
+    {
+        if (m_top + 1 >= StackCapacity)
+            return m_pool.raise(FormulaError::TooComplex);
+        if (const uint32_t status = m_pool.allocValue(kind, 0, value))
+            return status;
+        m_stack[++m_top] = value;
+        return Status::Ok;
+    }
     [[nodiscard]] uint32_t pushBoolean(bool value);
     [[nodiscard]] uint32_t popBoolean(bool& value);
     [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);
@@ -103,6 +137,8 @@ private:
     // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
     [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
     [[nodiscard]] uint32_t applyBinary(uint8_t opcode);
+    [[nodiscard]] uint32_t applyArithmetic(uint8_t opcode);
+    [[nodiscard]] uint32_t applyComparison(uint8_t opcode);
     [[nodiscard]] uint32_t concatAsText();
     [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
     [[nodiscard]] uint32_t forTest(uint32_t target, uint32_t& pc);
@@ -123,6 +159,7 @@ private:
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
+    [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
     [[nodiscard]] uint32_t storeArrayElement(const void* ref);
     [[nodiscard]] uint32_t forStep(const void* ref);
@@ -155,6 +192,8 @@ private:
     const FLFormattingContext* m_formatting = nullptr;
     // Kind 0: every reader refuses it.
     FLEvalValue m_missingArgument;
+    // Where opForStep adds the step to a counter it reads in place.
+    FLEvalValue m_stepSum;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
 };

@@ -162,6 +162,30 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return pushValue(range);
 }
 
+uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    if (const uint32_t status = ApplyArithmetic(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top]))
+        return status;
+    m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::applyComparison(uint8_t opcode)
+{
+    if (const uint32_t status = requireValues(2))
+        return status;
+    bool result = false;
+    if (const uint32_t status =
+            ApplyComparison(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top], m_caseSensitive, result))
+        return status;
+    if (const uint32_t status = replaceWithBoolean(m_stack[m_top - 1], result))
+        return status;
+    m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
 uint32_t FLEvaluator::applyBinary(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
@@ -251,7 +275,10 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
     return pushValue(array);
 }
 
-uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bool& ended)
+// Inlined into the run loop: a call per instruction costs about as much
+// as the commonest instructions themselves.
+[[gnu::always_inline]] inline uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc,
+                                                              bool& ended)
 {
     const std::vector<FLOperand>& operands = instruction.operands;
     const uint8_t opcode = instruction.opcode;
@@ -389,6 +416,33 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
         return jump(instruction, u32Of(operands[0]), pc);
     case opForTest:
         return forTest(u32Of(operands[0]), pc);
+    case opPushVariable:
+        return pushVariable(refOf(operands[0]));
+    case opStoreVariable:
+        if (const uint32_t status = requireValues(1))
+            return status;
+        return writeVariable(refOf(operands[0]), *m_stack[m_top]);
+    case opForStep:
+        return forStep(refOf(operands[0]));
+    // The commonest operators, dispatched here without a family lookup.
+    case opAddNumber:
+    case opAddCurrency:
+    case opSubtractNumber:
+    case opSubtractCurrency:
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return applyArithmetic(opcode);
+    case opEqualNumber:
+    case opEqualCurrency:
+    case opEqualBoolean:
+    case opEqualString:
+    case opLessNumber:
+    case opLessCurrency:
+    case opGreaterNumber:
+    case opGreaterCurrency:
+    case opInNumberRange:
+    case opInCurrencyRange:
+        return applyComparison(opcode);
     case opSetLoopLimit:
         m_loopLimit = u32Of(operands[0]);
         return pushBoolean(true);
@@ -403,4 +457,31 @@ uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc, bo
     if (binaryFamilyOf(opcode) != BinaryFamily::None)
         return applyBinary(opcode);
     return executeVariableInstruction(instruction);
+}
+
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
+{
+    // Held for the run, so that a nested run filling the cache keeps it.
+    FLDecodedCodeCache::Hold hold;
+    if (!m_decodedCode.find(code, hold))
+        return fail(m_pool.raise(Status::MemoryFull));
+    FLDecodedCode* decoded = hold.get();
+    const uint32_t length = decoded->getLength();
+    const FLInstruction* const* index = decoded->getDecodedIndex();
+    uint32_t pc = 0;
+    bool ended = false;
+    while (pc < length) {
+        const FLInstruction* instruction = index[pc];
+        if (!instruction) {
+            if (const uint32_t status = decoded->instructionAt(pc, instruction))
+                return fail(m_pool.raise(status));
+        }
+        m_pool.setCurrentSpan(instruction->start, instruction->end);
+        pc = instruction->next;
+        if (const uint32_t status = execute(*instruction, pc, ended))
+            return fail(status);
+        if (ended || m_stop)
+            break;
+    }
+    return Status::Ok;
 }

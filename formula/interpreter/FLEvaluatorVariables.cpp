@@ -42,6 +42,23 @@ uint32_t FLEvaluator::readVariable(const void* ref, FLEvalValue*& value)
     return m_variables->readVariable(*variable, m_pool, value);
 }
 
+uint32_t FLEvaluator::pushVariable(const void* ref)
+{
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    // A store that keeps evaluator values lends the value: one copy, made
+    // straight onto the stack.
+    FLEvalValue* value = nullptr;
+    const FLEvalValue* kept = m_variables->findValue(*variable);
+    if (const uint32_t status =
+            kept ? m_pool.copyValue(*kept, value) : m_variables->readVariable(*variable, m_pool, value))
+        return status;
+    value->start = m_pool.getSpanStart();
+    value->end = m_pool.getSpanEnd();
+    return pushValue(value);
+}
+
 uint32_t FLEvaluator::writeVariable(const void* ref, const FLEvalValue& value)
 {
     const FLFormulaVariable* variable = variableOf(ref);
@@ -85,9 +102,22 @@ uint32_t FLEvaluator::forStep(const void* ref)
 {
     if (const uint32_t status = requireValues(3))
         return status;
-    FLEvalValue* sum = nullptr;
-    if (const uint32_t status = readVariable(ref, sum))
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    // A counter the store lends is added to in a record of the evaluator's
+    // own, without a copy made and freed per pass.
+    const FLEvalValue* kept = m_variables->findValue(*variable);
+    FLEvalValue* sum = &m_stepSum;
+    if (kept && (kept->kind == FLEvalKind::Number || kept->kind == FLEvalKind::Currency ||
+                 kept->kind == FLEvalKind::Integer)) {
+        m_stepSum.kind = kept->kind;
+        m_stepSum.amount = kept->amount;
+        m_stepSum.integer = kept->integer;
+        m_stepSum.rounded = kept->rounded;
+    } else if (const uint32_t status = readVariable(ref, sum)) {
         return status;
+    }
     uint32_t status = ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
     if (status == Status::Ok)
         status = writeVariable(ref, *sum);
@@ -97,7 +127,8 @@ uint32_t FLEvaluator::forStep(const void* ref)
         counter.amount = sum->amount;
         counter.rounded = 0;
     }
-    m_pool.freeValue(sum);
+    if (sum != &m_stepSum)
+        m_pool.freeValue(sum);
     return status;
 }
 
@@ -186,16 +217,6 @@ uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instructio
     const void* ref = operands.empty() ? nullptr : refOperand(operands[0]);
     FLEvalValue* value = nullptr;
     switch (instruction.opcode) {
-    case opPushVariable:
-        if (const uint32_t status = readVariable(ref, value))
-            return status;
-        value->start = m_pool.getSpanStart();
-        value->end = m_pool.getSpanEnd();
-        return pushValue(value);
-    case opStoreVariable:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return writeVariable(ref, *m_stack[m_top]);
     case opStoreArrayElement:
         return storeArrayElement(ref);
     case opVariableCharacter:
@@ -213,8 +234,6 @@ uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instructio
         m_stack[++m_top] = subscript;
         return applyBinary(static_cast<uint8_t>(instruction.opcode - (opVariableCharacter - opStringCharacter)));
     }
-    case opForStep:
-        return forStep(ref);
     case opRedim:
     case opRedimPreserve:
         return redimension(ref, instruction.opcode == opRedimPreserve);

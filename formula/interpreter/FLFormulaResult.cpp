@@ -68,9 +68,12 @@ CString FLFormulaResult::readString() const
     return CString(std::move(text));
 }
 
+// The block is filled in place, so that a formula evaluated for every
+// record reuses the storage of its last result; resizing is the only step
+// that can fail, and it leaves the block as it was.
 uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result)
 {
-    std::vector<uint8_t> block;
+    std::vector<uint8_t>& block = result.block;
     uint32_t kind = value.kind;
     try {
         switch (value.kind) {
@@ -89,7 +92,9 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
             break;
         }
         case FLEvalKind::Boolean:
-            block = {static_cast<uint8_t>(value.boolean ? 1 : 0), 0};
+            block.resize(2);
+            block[0] = static_cast<uint8_t>(value.boolean ? 1 : 0);
+            block[1] = 0;
             break;
         case FLEvalKind::Date:
             block.resize(4);
@@ -117,6 +122,8 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
                 block[2 * i] = static_cast<uint8_t>(unit);
                 block[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
             }
+            block[2 * length] = 0;
+            block[2 * length + 1] = 0;
             break;
         }
         case FLEvalKind::Array:
@@ -130,6 +137,5 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
         return Status::MemoryFull;
     }
     result.kind = kind;
-    result.block = std::move(block);
     return Status::Ok;
 }

@@ -46,6 +46,12 @@ uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, 
     return Status::Ok;
 }
 
+const FLEvalValue* FLVariableValueTable::findValue(const FLFormulaVariable& variable)
+{
+    const Entry* entry = find(variable);
+    return entry ? entry->value : nullptr;
+}
+
 void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

@@ -21,6 +21,11 @@ public:
                                                  const FLEvalValue& value) = 0;
     // Forgets the value: the variable reads as its default again.
     virtual void resetVariable(const FLFormulaVariable& variable) = 0;
+    // The variable's value, read where the store keeps it (valid until the
+    // next write or reset), for stores that keep evaluator values; none
+    // otherwise and for a variable without a value: read it with
+    // readVariable then.
+    virtual const FLEvalValue* findValue(const FLFormulaVariable&) { return nullptr; }
 
 protected:
     ~FLVariableStore() = default;
@@ -59,6 +64,7 @@ public:
     [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                          const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
+    const FLEvalValue* findValue(const FLFormulaVariable& variable) override;
 
 private:
     struct Entry {

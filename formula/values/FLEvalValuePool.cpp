@@ -72,12 +72,6 @@ FLEvalValuePool::~FLEvalValuePool()
     }
 }
 
-void FLEvalValuePool::setCurrentSpan(uint32_t start, uint32_t end)
-{
-    m_start = start;
-    m_end = end;
-}
-
 uint32_t FLEvalValuePool::raise(uint32_t id) const
 {
     return SetFormulaError(id, m_formula, m_start, m_end);
@@ -94,7 +88,7 @@ FLEvalValue* FLEvalValuePool::takeRecord()
     return record;
 }
 
-uint32_t FLEvalValuePool::allocValue(uint32_t kind, uint16_t count, FLEvalValue*& value)
+uint32_t FLEvalValuePool::allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value)
 {
     value = nullptr;
     if (kind < FLEvalKind::Number || kind > FLEvalKind::Array)
@@ -120,7 +114,7 @@ uint32_t FLEvalValuePool::allocValue(uint32_t kind, uint16_t count, FLEvalValue*
     return Status::Ok;
 }
 
-void FLEvalValuePool::freeValue(FLEvalValue* value)
+void FLEvalValuePool::freeOtherValue(FLEvalValue* value)
 {
     if (!value || value->kind == FLEvalKind::Free)
         return;
@@ -138,14 +132,18 @@ void FLEvalValuePool::freeValue(FLEvalValue* value)
 
 uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
 {
-    copy.start = value.start;
-    copy.end = value.end;
-    copy.amount = value.amount;
-    copy.rounded = value.rounded;
-    copy.integer = value.integer;
-    copy.boolean = value.boolean;
-    copy.date = value.date;
-    copy.time = value.time;
+    copyPlainPayload(value, copy);
+    // Of a single value only a string has more to copy: its text.
+    if (isScalarKind(value.kind)) {
+        if (value.kind != FLEvalKind::String)
+            return Status::Ok;
+        try {
+            copy.text = value.text;
+        } catch (const std::bad_alloc&) {
+            return raise(Status::MemoryFull);
+        }
+        return Status::Ok;
+    }
     copy.elementKind = value.elementKind;
     copy.flags = value.flags;
     copy.elementRangeKind = value.elementRangeKind;
@@ -182,7 +180,7 @@ uint32_t FLEvalValuePool::copyInto(const FLEvalValue& value, FLEvalValue& copy)
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::copyValue(const FLEvalValue& value, FLEvalValue*& copy)
+uint32_t FLEvalValuePool::copyOtherValue(const FLEvalValue& value, FLEvalValue*& copy)
 {
     copy = nullptr;
     FLEvalValue* made = nullptr;
@@ -197,7 +195,7 @@ uint32_t FLEvalValuePool::copyValue(const FLEvalValue& value, FLEvalValue*& copy
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& value)
+uint32_t FLEvalValuePool::assignOtherValue(FLEvalValue*& target, const FLEvalValue& value)
 {
     if (target && isScalarKind(target->kind) && isScalarKind(value.kind)) {
         try {
@@ -205,9 +203,9 @@ uint32_t FLEvalValuePool::assignValue(FLEvalValue*& target, const FLEvalValue& v
         } catch (const std::bad_alloc&) {
             return raise(Status::MemoryFull);
         }
-        const uint32_t noBoundsToFail = copyInto(value, *target);
+        copyPlainPayload(value, *target);
         target->kind = value.kind;
-        return noBoundsToFail;
+        return Status::Ok;
     }
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = copyValue(value, copy))
@@ -258,7 +256,7 @@ uint32_t FLEvalValuePool::makeDefaultValue(FLValueType type, FLEvalValue*& value
     return Status::Ok;
 }
 
-uint32_t FLEvalValuePool::readNumber(const FLEvalValue& value, double& amount) const
+uint32_t FLEvalValuePool::readOtherNumber(const FLEvalValue& value, double& amount) const
 {
     if (value.kind == FLEvalKind::Integer) {
         amount = static_cast<double>(value.integer) * 100.0;
@@ -297,14 +295,6 @@ uint32_t FLEvalValuePool::readRoundedInteger(const FLEvalValue& value, int32_t& 
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
         return raise(FormulaError::NumericOverflow);
     number = static_cast<int32_t>(rounded);
-    return Status::Ok;
-}
-
-uint32_t FLEvalValuePool::readBoolean(const FLEvalValue& value, bool& boolean) const
-{
-    if (value.kind != FLEvalKind::Boolean)
-        return raise(FormulaError::BadFormulaCode);
-    boolean = value.boolean != 0;
     return Status::Ok;
 }
 
@@ -350,14 +340,9 @@ uint32_t FLEvalValuePool::readString(const FLEvalValue& value, CString& text) co
     return Status::Ok;
 }
 
-void RoundForComparison(FLEvalValue& value)
+void RoundAmountTo15Digits(FLEvalValue& value)
 {
-    if ((value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency) || value.rounded)
-        return;
-    // A whole amount below 10^15 has no digit past the fifteenth to round.
-    if (!(std::fabs(value.amount) < 1e15 && std::trunc(value.amount) == value.amount))
-        value.amount = RoundTo15Digits(value.amount);
-    value.rounded = 1;
+    value.amount = RoundTo15Digits(value.amount);
 }
 
 void NormalizeRange(FLEvalValue& range)

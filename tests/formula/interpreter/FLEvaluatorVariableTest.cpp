@@ -9,6 +9,8 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <functional>
+
 using namespace evaltest;
 
 namespace {
@@ -70,6 +72,37 @@ TEST_F(FLEvaluatorVariableTest, AForLoopSumsOneToTen)
     code.op(opPopN).u8(3).op(opPushVariable).ref(&m_sum).op(opEnd);
     EXPECT_DOUBLE_EQ(evaluateNumber(code), 55);
     EXPECT_EQ(m_evaluator.getLoopPasses(), 11u);
+}
+
+TEST_F(FLEvaluatorVariableTest, AForStepAddsToCountersOfEachNumberKindAndRefusesOthers)
+{
+    FLFormulaVariable amount{nullptr, u"c", FLType::Currency, FLVariableScope::Global, nullptr};
+    struct Row {
+        const char* name;
+        FLFormulaVariable* counter;
+        std::function<void(Code&)> start;
+        uint32_t status;
+        double last;
+    };
+    const Row rows[] = {
+        {"number", &m_counter, [](Code& c) { c.number(1); }, 0, 2.5},
+        {"currency", &amount, [](Code& c) { c.number(1).op(opNumberToCurrency); }, 0, 2.5},
+        {"integer", &m_counter, [](Code& c) { c.op(opPushInteger).u32(1); }, 0, 2.5},
+        {"string", &m_text, [](Code& c) { c.string(u"1"); }, FormulaError::BadFormulaCode, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // counter := start; then two steps of 0.75 on the loop's three values.
+        Code code;
+        row.start(code);
+        code.op(opStoreVariable).ref(row.counter).number(9).number(0.75);
+        code.op(opForStep).ref(row.counter).op(opForStep).ref(row.counter);
+        code.op(opPopN).u8(3).op(opPushVariable).ref(row.counter).op(opEnd);
+        ASSERT_EQ(evaluate(code), row.status);
+        if (row.status == 0) {
+            EXPECT_DOUBLE_EQ(resultNumber(m_formula), row.last);
+        }
+    }
 }
 
 TEST_F(FLEvaluatorVariableTest, LocalsStartFromTheirDefaultInEveryRun)

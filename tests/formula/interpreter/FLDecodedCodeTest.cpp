@@ -1,0 +1,97 @@
+// The decoded forms of code blocks: decoded once per offset, found again by
+// their bytes, and never replaced while a run holds them.
+#include "formula/interpreter/FLDecodedCode.h"
+
+#include "formula/code/FLCodeWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <vector>
+
+namespace {
+
+// opPushInteger n, opEnd: a block whose bytes differ with n.
+std::vector<uint8_t> blockOf(uint32_t n)
+{
+    std::vector<uint8_t> bytes(64);
+    FLCodeWriter writer(bytes.data(), bytes.size());
+    writer.instruction(opPushInteger, 0, 0);
+    writer.u32(n);
+    writer.instruction(opEnd, 0, 0);
+    bytes.resize(writer.position());
+    return bytes;
+}
+
+TEST(FLDecodedCodeTest, DecodesEachOffsetOnce)
+{
+    const std::vector<uint8_t> bytes = blockOf(7);
+    FLDecodedCode code(bytes);
+    const FLInstruction* first = nullptr;
+    ASSERT_EQ(code.instructionAt(0, first), 0u);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->opcode, opPushInteger);
+    EXPECT_EQ(first->operands.at(0).integer, 7u);
+    EXPECT_EQ(code.getDecodedIndex()[0], first);
+    const FLInstruction* again = nullptr;
+    ASSERT_EQ(code.instructionAt(0, again), 0u);
+    EXPECT_EQ(again, first);
+    const FLInstruction* end = nullptr;
+    ASSERT_EQ(code.instructionAt(first->next, end), 0u);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->opcode, opEnd);
+    EXPECT_EQ(end->next, code.getLength());
+}
+
+TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)
+{
+    FLDecodedCodeCache cache;
+    std::vector<uint8_t> bytes = blockOf(1);
+    FLDecodedCode* first = nullptr;
+    {
+        FLDecodedCodeCache::Hold hold;
+        ASSERT_TRUE(cache.find(bytes, hold));
+        first = hold.get();
+        EXPECT_TRUE(first->isRunning());
+    }
+    EXPECT_FALSE(first->isRunning());
+    FLDecodedCodeCache::Hold same;
+    ASSERT_TRUE(cache.find(bytes, same));
+    EXPECT_EQ(same.get(), first);
+    // A block rewritten in place is not mistaken for its old form.
+    const std::vector<uint8_t> other = blockOf(2);
+    std::copy(other.begin(), other.end(), bytes.begin());
+    FLDecodedCodeCache::Hold rewritten;
+    ASSERT_TRUE(cache.find(bytes, rewritten));
+    EXPECT_NE(rewritten.get(), first);
+    EXPECT_TRUE(rewritten.get()->holds(other));
+}
+
+TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
+{
+    FLDecodedCodeCache cache;
+    std::vector<std::vector<uint8_t>> blocks;
+    for (uint32_t n = 0; n < FLDecodedCodeCache::Capacity + 2; ++n)
+        blocks.push_back(blockOf(n));
+    // As many runs nested as there are blocks, each holding its form.
+    std::list<FLDecodedCodeCache::Hold> holds;
+    for (const std::vector<uint8_t>& block : blocks) {
+        ASSERT_TRUE(cache.find(block, holds.emplace_back()));
+    }
+    size_t n = 0;
+    for (const FLDecodedCodeCache::Hold& hold : holds) {
+        EXPECT_TRUE(hold.get()->holds(blocks[n++]));
+        EXPECT_TRUE(hold.get()->isRunning());
+    }
+    // Once the runs end, new blocks take the places of forms no run holds.
+    holds.clear();
+    const std::vector<uint8_t> next = blockOf(1000);
+    FLDecodedCodeCache::Hold hold;
+    ASSERT_TRUE(cache.find(next, hold));
+    EXPECT_TRUE(hold.get()->holds(next));
+    FLDecodedCodeCache::Hold again;
+    ASSERT_TRUE(cache.find(blocks[1], again));
+    EXPECT_TRUE(again.get()->holds(blocks[1]));
+}
+
+} // namespace
