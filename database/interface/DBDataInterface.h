@@ -624,8 +624,9 @@ public:
     // or of a connection (empty alias), each for the parameter field of its
     // name (the report's, else a waiting one; a parameter without a field
     // is passed over): started from `remembered` (the values the caller
-    // kept, looked up by field name), else the groups' values, else the
-    // field's defaults. With `prompt` the host is asked once for all of
+    // kept, looked up by field name), else the groups' values, else (also
+    // for a remembered value that holds nothing) the defaults of the
+    // waiting field built for the parameter, or of the report's field. With `prompt` the host is asked once for all of
     // them (DBParameterPromptHost.h; 14597 when it cancels). Then the
     // values are turned into the engine's form (buildParameterVariant) and,
     // for a table, kept as the group of its alias.

@@ -119,12 +119,19 @@ uint32_t DBDataInterface::buildParameterValues(const DBParameterList& parameters
     for (int32_t index = 0; index < parameters.getSize(); ++index) {
         const DBParameter& parameter = *parameters.getParameter(index);
         const CString name = parameter.getName();
-        RDPromptingVarFieldDefinition* field = manager ? manager->findPromptingVarFieldByName(name) : nullptr;
-        for (int32_t waiting = 0; !field && waiting < m_promptingVarFields.getSize(); ++waiting) {
+        // The values belong to the report's field when there is one (a
+        // waiting field of the same name goes when the fields join the
+        // report); the defaults are those of the field just built for the
+        // parameter, when there is one.
+        RDPromptingVarFieldDefinition* waitingField = nullptr;
+        for (int32_t waiting = 0; !waitingField && waiting < m_promptingVarFields.getSize(); ++waiting) {
             auto* candidate = static_cast<RDPromptingVarFieldDefinition*>(m_promptingVarFields.getAt(waiting));
             if (candidate->getName().CompareNoCase(name) == 0)
-                field = candidate;
+                waitingField = candidate;
         }
+        RDPromptingVarFieldDefinition* field = manager ? manager->findPromptingVarFieldByName(name) : nullptr;
+        if (!field)
+            field = waitingField;
         // A parameter without a field is not the report's to fill.
         if (!field)
             continue;
@@ -137,7 +144,12 @@ uint32_t DBDataInterface::buildParameterValues(const DBParameterList& parameters
             start = findByName(*ownGroup, name);
         if (!start)
             start = findPromptingVarValue(field->getNumber());
-        if (const uint32_t status = start ? copyValues(*start, *value) : takeDefaults(*field, *value))
+        // A remembered value that holds nothing leaves the defaults.
+        if (start && !start->hasValue() && start->getNumberOfValues() == 0 && start->getNumberOfRanges() == 0)
+            start = nullptr;
+        const uint32_t status =
+            start ? copyValues(*start, *value) : takeDefaults(waitingField ? *waitingField : *field, *value);
+        if (status)
             return status;
         DBParameterPromptEntry entry;
         entry.name = name;
