@@ -594,10 +594,12 @@ public:
     //      DBDataInterfaceParameterApply.cpp, DBDataInterfaceTableReferences.cpp) ----
     // One parameter field (prompt kind 2) per description, appended to
     // `fields` (which owns it): the description's name, value type, prompt
-    // text, whether it may be null, and its default value. 14594 when
-    // memory runs out.
+    // text, whether it may be null, and its default value; with
+    // `parameters`, the options of the parameter of its name (several
+    // values, discrete values or ranges, grouping). 14594 when memory runs
+    // out.
     [[nodiscard]] uint32_t buildCommandParameterFields(const PromptParameterValueList& descriptions,
-        RDPromptingVarFieldDefinitionList& fields);
+        RDPromptingVarFieldDefinitionList& fields, const DBParameterList* parameters = nullptr);
     // Gives the waiting parameter fields (getPromptingVarFields) to the
     // report: one whose name the report has already updates that field's
     // value type and goes, the others join the report. The list is empty

@@ -90,10 +90,10 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
     const CString alias = command.getAlias();
     ScopedVariant engineValues;
     if (!values.isEmpty()) {
-        uint32_t status = buildCommandParameterFields(values, m_promptingVarFields);
         DBParameterList parameters;
+        uint32_t status = command.getParameters(parameters, true);
         if (status == Status::Ok)
-            status = command.getParameters(parameters, true);
+            status = buildCommandParameterFields(values, m_promptingVarFields, &parameters);
         if (status == Status::Ok)
             status = buildParameterValues(parameters, alias, prompt != 0, replaced.get(), *engineValues.ptr());
         if (status) {

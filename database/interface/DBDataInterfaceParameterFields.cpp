@@ -56,10 +56,22 @@ bool defaultOf(const PromptParameterValue& description, RDPromptingVarFieldDefin
     return converted;
 }
 
+// The options a field takes from the engine's parameter.
+void takeOptions(const DBParameter& parameter, RDPromptingVarFieldDefinition& field)
+{
+    const bool multiple = parameter.allowsMultipleValues();
+    const bool range = parameter.allowsRangeValues();
+    const bool discrete = !range || (multiple && parameter.allowsDiscreteValues());
+    field.setEnableMultipleValues(multiple ? 1 : 0);
+    field.setDiscreteOrRangeKind(discrete ? 1 : 0, range ? 1 : 0, discrete && range ? 1 : 0);
+    field.setGrouping(parameter.isPlacedInGroup() ? 1 : 0, parameter.getGroupNumber(),
+        parameter.isExclusiveGroup() ? 1 : 0);
+}
+
 } // namespace
 
 uint32_t DBDataInterface::buildCommandParameterFields(const PromptParameterValueList& descriptions,
-    RDPromptingVarFieldDefinitionList& fields)
+    RDPromptingVarFieldDefinitionList& fields, const DBParameterList* parameters)
 {
     RDFieldManager* manager =
         m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
@@ -77,6 +89,9 @@ uint32_t DBDataInterface::buildCommandParameterFields(const PromptParameterValue
         field->setPromptText(description.promptText);
         field->setEnableNullValue(description.allowsNull ? 1 : 0);
         field->setParameterType(CommandParameterType);
+        for (int32_t at = 0; parameters && at < parameters->getSize(); ++at)
+            if (parameters->getParameter(at)->getName().CompareNoCase(description.name) == 0)
+                takeOptions(*parameters->getParameter(at), *field);
         RDPromptingVarFieldDefinition::Value value;
         if (defaultOf(description, value))
             if (const uint32_t status = field->addDefaultValue(value, CString()))

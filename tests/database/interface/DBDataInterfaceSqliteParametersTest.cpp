@@ -20,6 +20,8 @@
 
 namespace {
 
+// Answers every parameter with `answer`, or with the range from `answer`
+// to `upper` where the parameter takes ranges.
 class HostAnswering : public IDBParameterPromptHost {
 public:
     DBParameterPromptAnswer askParameterValues(DBParameterPromptQuestion& question) override
@@ -29,11 +31,21 @@ public:
             DBPromptingVarValueItem::Value value;
             value.isNull = false;
             value.text = answer;
-            EXPECT_EQ(entry.values->setValue(&value), Status::Ok);
+            if (!entry.allowsRanges) {
+                EXPECT_EQ(entry.values->setValue(&value), Status::Ok);
+                continue;
+            }
+            DBPromptingVarValueItem::Value end = value;
+            end.text = upper;
+            entry.values->clearValues();
+            EXPECT_EQ(entry.values->addRange(&value, &end,
+                          DBPromptingVarValueItem::IncludeLowerBound | DBPromptingVarValueItem::IncludeUpperBound),
+                Status::Ok);
         }
         return DBParameterPromptAnswer::Ok;
     }
     CString answer;
+    CString upper;
     std::vector<size_t> asked;
 };
 
@@ -133,6 +145,25 @@ TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothi
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
     EXPECT_EQ(orderCount(table.get()), 0u);
     ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 1u) << "the headless host was asked, and kept none";
+}
+
+TEST_F(SqliteCommandParameters, ARangeTheHostGivesSelectsTheRowsBetweenItsEnds)
+{
+    HostAnswering host;
+    host.answer = u"10";
+    host.upper = u"14";
+    SetParameterPromptHost(&host);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Span";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id BETWEEN {?Ids}";
+    DBDatabaseConnection connection(m_report.get(), m_connection.get());
+    QERef<IQETable> table;
+    ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
+    ASSERT_EQ(m_report->getPromptingVarFields().getSize(), 1);
+    const auto* field = static_cast<const RDPromptingVarFieldDefinition*>(m_report->getPromptingVarFields().getAt(0));
+    EXPECT_NE(field->getRange(), 0) << "the field takes the parameter's ranges";
+    EXPECT_EQ(orderCount(table.get()), 5u);
 }
 
 } // namespace
