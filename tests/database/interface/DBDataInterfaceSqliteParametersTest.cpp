@@ -6,6 +6,7 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/parameters/DBParameterPromptHost.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -145,6 +146,23 @@ TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothi
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
     EXPECT_EQ(orderCount(table.get()), 0u);
     ASSERT_EQ(GetHeadlessParameterPromptHost().asked().size(), 1u) << "the headless host was asked, and kept none";
+}
+
+TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
+{
+    HostAnswering host;
+    host.answer = u"7";
+    SetParameterPromptHost(&host);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Seventh";
+    command.commandText = u"SELECT order_id FROM orders WHERE customer_id = ?";
+    DBDatabaseConnection connection(m_report.get(), m_connection.get());
+    QERef<IQETable> table;
+    ASSERT_EQ(m_report->addCommandTable(connection, command, table), Status::Ok);
+    EXPECT_EQ(m_report->getNumberOfTables(), 1);
+    EXPECT_EQ(host.asked, std::vector<size_t>{1});
+    EXPECT_GT(orderCount(m_report->getTables().getTable(0)->get()), 0u) << "the report's table has the values";
 }
 
 TEST_F(SqliteCommandParameters, ARangeTheHostGivesSelectsTheRowsBetweenItsEnds)
