@@ -278,6 +278,20 @@ TEST_F(ParameterFlow, ApplyingOneConnectionsParametersBuildsTheirFieldsAndHandsT
     EXPECT_EQ(plain->parameterValueCalls(), 0);
 }
 
+TEST_F(ParameterFlow, AParameterTheEngineCannotDescribeEndsTheFieldsOfItsConnection)
+{
+    MemoryConnection* connection = makeConnection();
+    connectionParameterOf(connection, u"Region", 11, nullptr);
+    QERef<IQECollection> parameters;
+    ASSERT_EQ(connection->getParameters(parameters.out()), S_OK);
+    // Direction 0: the engine cannot tell the parameter's direction.
+    auto mute = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Mute", 11, 0));
+    parameters->add(static_cast<IQEParameter*>(mute.get()));
+    EXPECT_NE(m_report->applyConnectionParameters(connection), Status::Ok);
+    EXPECT_EQ(connection->parameterValueCalls(), 0);
+    EXPECT_EQ(m_fields->findPromptingVarFieldByName(u"Region"), nullptr) << "no field joined the report";
+}
+
 TEST_F(ParameterFlow, ARangeReachesTheEngineAsItsRangeObject)
 {
     MemoryConnection* connection = makeConnection();
