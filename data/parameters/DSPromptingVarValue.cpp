@@ -54,6 +54,16 @@ DSPromptingVarValue::~DSPromptingVarValue()
 void DSPromptingVarValue::installRecordReader()
 {
     DBPromptingVarValueItem::installRecordReader(makeFromRecord);
+    DBPromptingVarValueItem::installMaker(makeForField);
+}
+
+DBPromptingVarValueItem* DSPromptingVarValue::makeForField(RDPromptingVarFieldDefinition* field)
+{
+    try {
+        return new DSPromptingVarValue(field);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void DSPromptingVarValue::setFieldDefinition(RDPromptingVarFieldDefinition* field)

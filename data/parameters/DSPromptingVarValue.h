@@ -13,14 +13,8 @@
 class DSPromptingVarValue : public DBPromptingVarValueItem {
     DECLARE_DYNAMIC(DSPromptingVarValue)
 public:
-    using Value = RDPromptingVarFieldDefinition::Value;
     static constexpr uint16_t RecordTag = 49;
     static constexpr uint16_t RecordVersion = 0x0702;
-    // Range inclusion flags.
-    static constexpr uint8_t IncludeUpperBound = 1;
-    static constexpr uint8_t IncludeLowerBound = 2;
-    static constexpr uint8_t NoUpperBound = 4;
-    static constexpr uint8_t NoLowerBound = 8;
 
     // Without values, for `field` (none: not bound).
     explicit DSPromptingVarValue(RDPromptingVarFieldDefinition* field = nullptr);
@@ -29,35 +23,40 @@ public:
     DSPromptingVarValue& operator=(const DSPromptingVarValue&) = delete;
     ~DSPromptingVarValue() override;
 
-    // Makes the data interface read remembered values through this class.
+    // Makes the data interface read remembered values through this class
+    // and make its new ones of it (the kind of value a replaced table's
+    // values are handed over in).
     static void installRecordReader();
 
-    RDPromptingVarFieldDefinition* getFieldDefinition() const { return m_field; }
+    RDPromptingVarFieldDefinition* getFieldDefinition() const override { return m_field; }
     // Ranges are kept when the field takes them; values held as discrete
     // values go when the new field takes ranges.
     void setFieldDefinition(RDPromptingVarFieldDefinition* field);
 
-    void clearValues();
+    void clearValues() override;
     // A null `value` is the null value: it sets has-value and adds nothing.
     // A field without several values keeps only the last one; with ranges a
     // value becomes the range [value, value], both ends included. 14594
     // when memory runs out.
-    [[nodiscard]] uint32_t addValue(const Value* value);
+    [[nodiscard]] uint32_t addValue(const Value* value) override;
     // 14596 unless the values are held as ranges.
-    [[nodiscard]] uint32_t addRange(const Value* start, const Value* end, uint8_t flags);
+    [[nodiscard]] uint32_t addRange(const Value* start, const Value* end, uint8_t flags) override;
     // The value as the only one.
-    [[nodiscard]] uint32_t setValue(const Value* value);
+    [[nodiscard]] uint32_t setValue(const Value* value) override;
 
-    bool holdsRanges() const { return m_rangeFlag != 0; }
-    bool hasValue() const { return m_hasValue != 0; }
-    int32_t getNumberOfValues() const { return holdsRanges() ? 0 : static_cast<int32_t>(m_values.size()); }
-    int32_t getNumberOfRanges() const { return holdsRanges() ? static_cast<int32_t>(m_values.size() / 2) : 0; }
+    bool holdsRanges() const override { return m_rangeFlag != 0; }
+    bool hasValue() const override { return m_hasValue != 0; }
+    int32_t getNumberOfValues() const override { return holdsRanges() ? 0 : static_cast<int32_t>(m_values.size()); }
+    int32_t getNumberOfRanges() const override
+    {
+        return holdsRanges() ? static_cast<int32_t>(m_values.size() / 2) : 0;
+    }
     // None when the values are ranges or `index` is past the end.
-    const Value* getNthDiscreteValue(int32_t index) const;
+    const Value* getNthDiscreteValue(int32_t index) const override;
     // False (and nothing) past the last range.
-    bool getNthRange(int32_t index, const Value*& start, const Value*& end, uint8_t& flags) const;
+    bool getNthRange(int32_t index, const Value*& start, const Value*& end, uint8_t& flags) const override;
     // The field allows null, no value is held and has-value is set.
-    bool isNullValue() const;
+    bool isNullValue() const override;
 
     CString getParameterFieldName() const override;
     uint16_t getParameterFieldId() const override;
@@ -81,6 +80,7 @@ public:
 private:
     using Held = std::shared_ptr<const Value>;
     [[nodiscard]] static uint32_t makeFromRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made);
+    static DBPromptingVarValueItem* makeForField(RDPromptingVarFieldDefinition* field);
     [[nodiscard]] uint32_t append(const Held& value);
     void dropField();
     int32_t valueType() const;

@@ -32,4 +32,8 @@ constexpr uint32_t DatabaseBusy = 31868;
 constexpr uint32_t FileOutsideDataFolders = 31880;
 // The report's query comes from a repository, which this system has not.
 constexpr uint32_t RepositoryUnavailable = 31881;
+// Parameter values: one that does not convert to its parameter's type, and
+// a parameter that may not be null left without one.
+constexpr uint32_t ParameterValueWrongType = 31884;
+constexpr uint32_t ParameterValueMissing = 31885;
 } // namespace Status

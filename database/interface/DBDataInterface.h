@@ -203,12 +203,16 @@ public:
     [[nodiscard]] uint32_t addCommandTable(DBDatabaseConnection& connection, const DBTableProperties& command,
         QERef<IQETable>& table);
     // Completes a command table made on a connection before it joins the
-    // report: the connection opened, the prompting-variable group
-    // `groupName` dropped, and the engine asked to verify the table (a
-    // failure is shown and returned, and the table's parameter fields and
-    // group dropped); then the connection's parameters become parameter
-    // fields. `values` describes its input parameters, `prompt` tells
-    // whether their values may be asked for.
+    // report: the connection opened; the descriptions' defaults put into
+    // the table (ApplyPromptParameterValues); the prompting-variable group
+    // `groupName` dropped (its values are where the new ones start); one
+    // parameter field per description and the values collected for them
+    // (buildParameterValues, asked for when `prompt` is set) under the
+    // table's alias; the engine asked to verify the table with those
+    // values (a failure is shown and returned, and the table's parameter
+    // fields and group dropped); then the connection's parameters become
+    // parameter fields and every waiting field joins the report.
+    // `values` describes its input parameters.
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
     // finishCommandTable with `values`, or, when none are given, with
@@ -377,8 +381,10 @@ public:
     // values, discrete values and ranges, whether it may be null, its
     // default value, its limits (a currency limit in whole units, a number
     // limit in the report's hundredths, dates and times in the field's
-    // date and time limits) and its edit mask; the field is a connection
-    // parameter's (type 3), which carries its own value.
+    // date and time limits) and its edit mask; its direction is read too.
+    // The field is a connection parameter's (type 3), which carries its own
+    // value. Each is one read of the engine; a failure ends it with the
+    // engine's text.
     [[nodiscard]] uint32_t buildConnectionParameterFields(IQEConnection* connection);
     // The parameter fields built for connection parameters and not yet
     // given to the report; owned.
@@ -477,6 +483,9 @@ public:
         bool skipFieldCheck = false;
         // A table that has gone may be removed (else 31812 ends it).
         bool allowRemoval = true;
+        // The parameter fields whose values the tables (kind 2) and the
+        // connections (kind 3) are verified with; none: no values.
+        const RDPromptingVarFieldDefinitionList* promptingVarFields = nullptr;
     };
     // Compares every top-level table with the database, fixes the report up
     // and tells the user; `resultFlags` gets the Verify* bits (it is only
@@ -491,6 +500,15 @@ public:
         // name and type (mapFieldsForTable).
         bool noFieldMapping = false;
         bool connectFirst = true;
+        // The parameter side: the new table is completed with its parameter
+        // values (promptAndFinishCommandTable, asking allowed) when values
+        // are given, or when `useDataObject` is set and the logon mode is
+        // not 0; with `noVerify` that is left out. With `refreshFields` the
+        // subreports' tables follow (updateTableReferences).
+        bool refreshFields = false;
+        bool useDataObject = false;
+        bool noVerify = false;
+        const PromptParameterValueList* givenParameterValues = nullptr;
     };
     // Puts the engine table `newTable` in the place of the report table
     // holding `oldTable`, keeping its alias, its position, its field
@@ -578,6 +596,72 @@ public:
     // Whether an input parameter of `table` has a parameter field in the
     // report.
     bool tableHasParameterFields(const DBDatabaseTable& table) const;
+    // ---- parameter fields and values handed to the engine
+    //      (DBDataInterfaceParameterFields.cpp, DBDataInterfaceParameterCollection.cpp,
+    //      DBDataInterfaceParameterApply.cpp, DBDataInterfaceTableReferences.cpp) ----
+    // One parameter field (prompt kind 2) per description, appended to
+    // `fields` (which owns it): the description's name, value type, prompt
+    // text, whether it may be null, and its default value; with
+    // `parameters`, the options of the parameter of its name (several
+    // values, discrete values or ranges, grouping). 14594 when memory runs
+    // out.
+    [[nodiscard]] uint32_t buildCommandParameterFields(const PromptParameterValueList& descriptions,
+        RDPromptingVarFieldDefinitionList& fields, const DBParameterList* parameters = nullptr);
+    // Gives the waiting parameter fields (getPromptingVarFields) to the
+    // report: one whose name the report has already updates that field's
+    // value type and goes, the others join the report. The list is empty
+    // afterwards. Without a report definition the fields stay.
+    [[nodiscard]] uint32_t refreshParameterFields();
+    // The command and procedure parameter fields (prompt kind 2) and the
+    // connection parameter fields (kind 3) of `fields`, in their order; the
+    // lists do not own them.
+    static void splitPromptingVarFields(const RDPromptingVarFieldDefinitionList& fields,
+        RDPromptingVarFieldDefinitionList& commandFields, RDPromptingVarFieldDefinitionList& connectionFields);
+    // Removes the report's parameter fields of kind 2 named like a
+    // parameter of `oldTable` that `newTable` no longer has, unless
+    // another table of the report still has one of that name.
+    void removeParameterFieldsOfGoneParameters(const DBParameterList& oldParameters,
+        const DBDatabaseTable& newTable);
+    // The value list of the group named `name` (ignoring case); none.
+    const DSPromptingVarInfo* findPromptingVarGroup(const CString& name) const;
+    // One new value set per field of `fields`, appended to `values` (which
+    // owns them), holding the values remembered for it (by field id, else
+    // by name) or, without any, the field's default values.
+    [[nodiscard]] uint32_t collectFieldValues(const RDPromptingVarFieldDefinitionList& fields,
+        DSPromptingVarInfo& values) const;
+    // The value sets for the input `parameters` of a table (alias `alias`)
+    // or of a connection (empty alias), each for the parameter field of its
+    // name (the report's, else a waiting one; a parameter without a field
+    // is passed over): started from `remembered` (the values the caller
+    // kept, looked up by field name), else the groups' values, else (also
+    // for a remembered value that holds nothing) the defaults of the
+    // waiting field built for the parameter, or of the report's field. With `prompt` the host is asked once for all of
+    // them (DBParameterPromptHost.h; 14597 when it cancels). Then the
+    // values are turned into the engine's form (buildParameterVariant) and,
+    // for a table, kept as the group of its alias.
+    [[nodiscard]] uint32_t buildParameterValues(const DBParameterList& parameters, const CString& alias, bool prompt,
+        const DSPromptingVarInfo* remembered, VARIANT& engineValues);
+    // The engine's form of `values` for the input `parameters`: a VT_ARRAY |
+    // VT_VARIANT with one element per parameter (ParameterValueToVariant of
+    // the value set named like it, converted to the parameter's type).
+    // 31885 for a parameter without a value that may not be null (one that
+    // may is given VT_NULL), 31884 for a value that does not convert, 14594
+    // when memory runs out.
+    [[nodiscard]] uint32_t buildParameterVariant(const DSPromptingVarInfo& values, const DBParameterList& parameters,
+        VARIANT& engineValues) const;
+    // Builds the connection's parameter fields again (the old ones deleted)
+    // and, when there are any, hands the connection their values
+    // (buildParameterValues, asking allowed); the fields then join the
+    // report. An engine failure empties the waiting fields.
+    [[nodiscard]] uint32_t applyConnectionParameters(IQEConnection* connection);
+    // Hands every distinct connection that has parameters the values of
+    // `values` for them; the first failure ends it.
+    [[nodiscard]] uint32_t applyAllConnectionParameters(const DSPromptingVarInfo& values);
+    // After `oldTable` was replaced by `newTable`, every subreport's
+    // tables on the old table's connection of its name and alias follow
+    // (relocateMatchingTables); 14596 for a subreport without a definition.
+    [[nodiscard]] uint32_t updateTableReferences(const DBDatabaseTable& oldTable, IQETable* newTable);
+
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
     // "QESession" stream of `storage` and the database record that names

@@ -1,16 +1,21 @@
 // The completion of a command or stored-procedure table made on one of the
-// report's connections, before it joins the report: the engine verifies the
-// command, and the connection's parameters become parameter fields.
+// report's connections, before it joins the report: its parameters become
+// parameter fields with their values collected (the user asked when that
+// is allowed), the engine verifies the command with those values, and the
+// connection's parameters become parameter fields.
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/QEFailures.h"
+#include "database/engine/QETexts.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQETable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+
+#include <memory>
 
 namespace {
 
@@ -21,8 +26,9 @@ constexpr LONG TableGoneChange = 2;
 // The verification's option word for a table still being made.
 constexpr LONG VerifyNewTable = 4;
 
-// The engine's verification of `table` with no parameter values yet.
-HRESULT verifyCommand(IQETable* table)
+// The engine's verification of `table` with the parameter values
+// collected for it (none: VT_EMPTY).
+HRESULT verifyCommand(IQETable* table, const VARIANT& values)
 {
     VARIANT setting;
     VariantInit(&setting);
@@ -31,8 +37,6 @@ HRESULT verifyCommand(IQETable* table)
     HRESULT result = table->setReportSetting(setting);
     if (FAILED(result))
         return result;
-    VARIANT values;
-    VariantInit(&values);
     VARIANT fifth;
     VariantInit(&fifth);
     LONG tableChange = 0;
@@ -45,9 +49,23 @@ HRESULT verifyCommand(IQETable* table)
     return result;
 }
 
+// Copies of the values of `group` (none: an empty list), kept when the
+// group itself goes.
+std::unique_ptr<DSPromptingVarInfo> copyOf(const DSPromptingVarInfo* group)
+{
+    auto copies = std::make_unique<DSPromptingVarInfo>();
+    for (int32_t index = 0; group && index < group->getSize(); ++index) {
+        const auto* value = dynamic_cast<const DBPromptingVarValueItem*>(group->getAt(index));
+        DBPromptingVarValueItem* copy = value ? value->clone() : nullptr;
+        if (copy && !copies->add(copy))
+            delete copy;
+    }
+    return copies;
+}
+
 } // namespace
 
-uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList&, int16_t,
+uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
     const CString& groupName)
 {
     if (!table)
@@ -59,17 +77,41 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
     if (!connection.isConnected(false))
         if (const uint32_t status = connection.openNoPromptFlag(true, this, 1, true, true))
             return status;
-    if (!groupName.IsEmpty())
+    if (!values.isEmpty())
+        if (const uint32_t status = ApplyPromptParameterValues(table, values))
+            return status;
+    // The group the table replaces goes; its values are where the new
+    // ones start from.
+    std::unique_ptr<DSPromptingVarInfo> replaced;
+    if (!groupName.IsEmpty()) {
+        replaced = copyOf(findPromptingVarGroup(groupName));
         removePromptingVarGroup(groupName);
-    if (const uint32_t status = ReportQEFailure(verifyCommand(table))) {
+    }
+    const CString alias = command.getAlias();
+    ScopedVariant engineValues;
+    if (!values.isEmpty()) {
+        DBParameterList parameters;
+        uint32_t status = command.getParameters(parameters, true);
+        if (status == Status::Ok)
+            status = buildCommandParameterFields(values, m_promptingVarFields, &parameters);
+        if (status == Status::Ok)
+            status = buildParameterValues(parameters, alias, prompt != 0, replaced.get(), *engineValues.ptr());
+        if (status) {
+            clearPromptingVarFields(true);
+            return status;
+        }
+    }
+    if (const uint32_t status = ReportQEFailure(verifyCommand(table, engineValues.get()))) {
         ShowError(status);
         clearPromptingVarFields(true);
         // An empty name would drop every group, not this table's.
-        if (const CString alias = command.getAlias(); !alias.IsEmpty())
+        if (!alias.IsEmpty())
             removePromptingVarGroup(alias);
         return status;
     }
-    return buildConnectionParameterFields(connection.get());
+    if (const uint32_t status = buildConnectionParameterFields(connection.get()))
+        return status;
+    return refreshParameterFields();
 }
 
 uint32_t DBDataInterface::promptAndFinishCommandTable(IQETable* table, const CString& groupName, int16_t prompt,

@@ -247,6 +247,9 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
         if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
         const DBParameter parameter(engineParameter.get(), this);
+        IQEParameter* engine = parameter.get();
+        if (!engine)
+            return ReportQEFailure(E_NOINTERFACE);
         auto field = std::unique_ptr<RDPromptingVarFieldDefinition>(
             new (std::nothrow) RDPromptingVarFieldDefinition(manager));
         if (!field)
@@ -254,12 +257,29 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
         field->setName(parameter.getName());
         if (const uint32_t status = field->setValueType(parameter.getValueType()))
             return status;
-        field->setEnableMultipleValues(parameter.allowsMultipleValues() ? 1 : 0);
-        const bool discrete = parameter.allowsDiscreteValues();
-        const bool range = parameter.allowsRangeValues();
-        field->setDiscreteOrRangeKind(discrete ? 1 : 0, range ? 1 : 0, discrete && range ? 1 : 0);
-        field->setEnableNullValue(parameter.allowsNullValue() ? 1 : 0);
+        VARIANT_BOOL multiple = VARIANT_FALSE;
+        VARIANT_BOOL discrete = VARIANT_FALSE;
+        VARIANT_BOOL range = VARIANT_FALSE;
+        VARIANT_BOOL nullable = VARIANT_FALSE;
+        HRESULT result = engine->allowsMultipleValues(&multiple);
+        if (SUCCEEDED(result))
+            result = engine->allowsDiscrete(&discrete);
+        if (SUCCEEDED(result))
+            result = engine->allowsRange(&range);
+        if (SUCCEEDED(result))
+            result = engine->allowsNull(&nullable);
+        if (const uint32_t status = ReportQEFailure(result))
+            return status;
+        field->setEnableMultipleValues(multiple == VARIANT_TRUE ? 1 : 0);
+        const bool both = discrete == VARIANT_TRUE && range == VARIANT_TRUE;
+        field->setDiscreteOrRangeKind(discrete == VARIANT_TRUE ? 1 : 0, range == VARIANT_TRUE ? 1 : 0, both ? 1 : 0);
+        field->setEnableNullValue(nullable ? 1 : 0);
         if (const uint32_t status = copyParameterValuesAndMask(parameter, *field))
+            return status;
+        // The direction is read as the engine's last answer about the
+        // parameter; the field keeps no direction of its own.
+        LONG direction = 0;
+        if (const uint32_t status = ReportQEFailure(engine->getDirection(&direction)))
             return status;
         // A connection parameter's field carries its own value.
         field->setParameterType(ConnectionParameterType);

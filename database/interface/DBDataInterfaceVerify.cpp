@@ -7,6 +7,7 @@
 #include "database/connections/DBConnectionsBusy.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
+#include "database/engine/QETexts.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/parameters/DBParameter.h"
@@ -130,6 +131,22 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
         resultFlags = status == Status::LogonFailed ? VerifyLogonFailed : VerifyOpenFailed;
         return status;
     }
+    // The parameter fields: connection parameters get their values now,
+    // command and procedure parameters with each table's verification.
+    RDPromptingVarFieldDefinitionList commandFields;
+    RDPromptingVarFieldDefinitionList connectionFields;
+    if (options.promptingVarFields)
+        splitPromptingVarFields(*options.promptingVarFields, commandFields, connectionFields);
+    DSPromptingVarInfo commandValues;
+    if (!connectionFields.isEmpty()) {
+        DSPromptingVarInfo connectionValues;
+        if (const uint32_t status = collectFieldValues(connectionFields, connectionValues))
+            return status;
+        if (const uint32_t status = applyAllConnectionParameters(connectionValues))
+            return status;
+    }
+    if (const uint32_t status = collectFieldValues(commandFields, commandValues))
+        return status;
     DBConnectionsBusy busy(this);
     DBDatabaseTableList tables;
     if (const uint32_t status = collectTopLevelTables(tables))
@@ -188,8 +205,16 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             (void)table->get()->setTableText(text);
         SysFreeString(text);
 
-        VARIANT values;
-        VariantInit(&values);
+        ScopedVariant parameterValues;
+        if (!commandFields.isEmpty()) {
+            DBParameterList parameters;
+            if (const uint32_t status = table->getParameters(parameters, true))
+                return status;
+            if (!parameters.isEmpty())
+                if (const uint32_t status = buildParameterVariant(commandValues, parameters, *parameterValues.ptr()))
+                    return status;
+        }
+        const VARIANT& values = parameterValues.get();
         LONG tableChange = 0;
         LONG fieldChange = 0;
         LONG parameterChange = 0;
@@ -504,6 +529,16 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         return busy;
     const DBDatabaseTable old(this, oldTable);
     CString alias = old.getAlias();
+    // The parameter side: the new table completed with its values first,
+    // and the old table's parameters kept to find those that went.
+    DBParameterList oldParameters;
+    if (old.getParameters(oldParameters, true) != Status::Ok)
+        ClearCurrentError();
+    const CString newTableAlias = DBDatabaseTable(this, newTable).getAlias();
+    if (!options.noVerify
+        && ((options.useDataObject && m_logOnPromptMode != 0) || options.givenParameterValues))
+        if (const uint32_t status = promptAndFinishCommandTable(newTable, alias, 1, options.givenParameterValues))
+            return status;
 
     DBStructureChange structureChange(m_reportDefinition);
     const auto fail = [&](uint32_t status) {
@@ -534,6 +569,8 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         if (const uint32_t status = replacement.setAlias(alias))
             return fail(status);
     }
+    if (newTableAlias.CompareNoCase(alias) != 0)
+        renamePromptingVarGroup(newTableAlias, alias);
     const uint32_t mapped =
         options.noFieldMapping ? compareTableFields(old, replacement) : mapFieldsForTable(old, replacement);
     if (mapped)
@@ -593,6 +630,10 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
             break;
         }
     }
+    removeParameterFieldsOfGoneParameters(oldParameters, replacement);
+    if (options.refreshFields)
+        if (const uint32_t status = updateTableReferences(old, replacing.get()))
+            return fail(status);
     if (structureChange.end() != Status::Ok)
         ClearCurrentError();
     return Status::Ok;

@@ -15,6 +15,12 @@ InstalledMaker<DBPromptingVarValueItem::RecordReader>& recordReader()
     return reader;
 }
 
+InstalledMaker<DBPromptingVarValueItem::Maker>& valueMaker()
+{
+    static InstalledMaker<DBPromptingVarValueItem::Maker> maker;
+    return maker;
+}
+
 } // namespace
 
 DBPromptingVarInfo::DBPromptingVarInfo(const CString& name, DSPromptingVarInfo* values)
@@ -32,4 +38,18 @@ uint32_t DBPromptingVarValueItem::readRecord(CSRecordArchive& archive, DBPrompti
     made = nullptr;
     const RecordReader reader = recordReader().get();
     return reader ? reader(archive, made) : ReportError(Status::NotSupported);
+}
+
+DBPromptingVarValueItem::Maker DBPromptingVarValueItem::installMaker(Maker maker)
+{
+    return valueMaker().exchange(maker);
+}
+
+uint32_t DBPromptingVarValueItem::make(RDPromptingVarFieldDefinition* field, DBPromptingVarValueItem*& made)
+{
+    const Maker maker = valueMaker().get();
+    made = maker ? maker(field) : nullptr;
+    if (!maker)
+        return ReportError(Status::NotSupported);
+    return made ? Status::Ok : ReportError(Status::MemoryFull);
 }

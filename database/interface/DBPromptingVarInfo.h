@@ -3,6 +3,7 @@
 // parameters of one command or stored-procedure table, named by the
 // table's alias (empty in reports from before the names were kept).
 #include "database/lists/CSAssociationItem.h"
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,12 +29,36 @@ private:
 };
 
 // A remembered value as the groups see it: it names the parameter field it
-// was given for, writes itself as its own record and is read back before
-// the report's fields exist, to be bound to them later. The data
-// subsystem's values derive from it and install the reader of their record.
+// was given for, holds the values given to it (discrete values, or ranges
+// with their inclusion flags), writes itself as its own record and is read
+// back before the report's fields exist, to be bound to them later. The
+// data subsystem's values derive from it and install the maker of new ones
+// and the reader of their record.
 class DBPromptingVarValueItem : public CSAssociationItem {
     DECLARE_DYNAMIC(DBPromptingVarValueItem)
 public:
+    using Value = RDPromptingVarFieldDefinition::Value;
+    // Range inclusion flags.
+    static constexpr uint8_t IncludeUpperBound = 1;
+    static constexpr uint8_t IncludeLowerBound = 2;
+    static constexpr uint8_t NoUpperBound = 4;
+    static constexpr uint8_t NoLowerBound = 8;
+
+    // The values, as the data subsystem's DSPromptingVarValue documents
+    // them.
+    virtual RDPromptingVarFieldDefinition* getFieldDefinition() const = 0;
+    virtual void clearValues() = 0;
+    [[nodiscard]] virtual uint32_t addValue(const Value* value) = 0;
+    [[nodiscard]] virtual uint32_t addRange(const Value* start, const Value* end, uint8_t flags) = 0;
+    [[nodiscard]] virtual uint32_t setValue(const Value* value) = 0;
+    virtual bool holdsRanges() const = 0;
+    virtual bool hasValue() const = 0;
+    virtual int32_t getNumberOfValues() const = 0;
+    virtual int32_t getNumberOfRanges() const = 0;
+    virtual const Value* getNthDiscreteValue(int32_t index) const = 0;
+    virtual bool getNthRange(int32_t index, const Value*& start, const Value*& end, uint8_t& flags) const = 0;
+    virtual bool isNullValue() const = 0;
+
     virtual CString getParameterFieldName() const = 0;
     // The parameter id of the field (the one read while it is not bound).
     virtual uint16_t getParameterFieldId() const = 0;
@@ -42,6 +67,13 @@ public:
     [[nodiscard]] virtual uint32_t resolve(RDFieldManager* fields) = 0;
     // A copy holding the same field and values; null when memory runs out.
     virtual DBPromptingVarValueItem* clone() const = 0;
+
+    // A new value without values for `field`; installed by the data
+    // subsystem. make answers 14596 while none is installed, 14594 when
+    // memory runs out.
+    using Maker = DBPromptingVarValueItem* (*)(RDPromptingVarFieldDefinition* field);
+    static Maker installMaker(Maker maker);
+    [[nodiscard]] static uint32_t make(RDPromptingVarFieldDefinition* field, DBPromptingVarValueItem*& made);
 
     // Reads one value's record; installed by the data subsystem.
     using RecordReader = uint32_t (*)(CSRecordArchive& archive, DBPromptingVarValueItem*& made);

@@ -3,6 +3,10 @@
 #include "database/engine/QETexts.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/parameters/DBParameter.h"
+#include "database/parameters/DBParameterValueConversions.h"
+#include "database/engine/QEFailures.h"
+#include "engines/queryengine/IQETable.h"
+#include "platform/com/SafeArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -59,4 +63,41 @@ uint32_t BuildPromptParameterValues(const DBParameterList& parameters, PromptPar
 void DeletePromptParameterValues(PromptParameterValueList& values)
 {
     values.deleteAll();
+}
+
+uint32_t ApplyPromptParameterValues(IQETable* table, const PromptParameterValueList& values)
+{
+    if (!table)
+        return ReportError(Status::NotSupported);
+    for (int32_t index = 0; index < values.getSize(); ++index)
+        if (!values.getValue(index)->hasDefault)
+            return Status::Ok;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(values.getSize()));
+    if (!array)
+        return ReportError(Status::MemoryFull);
+    ScopedVariant engineValues;
+    engineValues.get().vt = VT_ARRAY | VT_VARIANT;
+    engineValues.get().parray = array;
+    for (LONG index = 0; index < static_cast<LONG>(values.getSize()); ++index) {
+        const PromptParameterValue& value = *values.getValue(index);
+        ScopedVariant text;
+        text.get().vt = VT_BSTR;
+        text.get().bstrVal = SysAllocStringLen(value.defaultText.GetString(),
+            static_cast<UINT>(value.defaultText.GetLength()));
+        // The default's text converts to the parameter's type as the
+        // engine takes it.
+        DBPromptingVarValueItem::Value typed;
+        ScopedVariant element;
+        uint32_t status = text.get().bstrVal ? VariantToValue(text.get(), value.valueType, value.name, typed)
+                                             : ReportError(Status::MemoryFull);
+        if (status == Status::Ok)
+            status = ValueToVariant(typed, value.valueType, value.name, element.get());
+        if (status == Status::Ok && FAILED(SafeArrayPutElement(array, &index, element.ptr())))
+            status = ReportError(Status::MemoryFull);
+        if (status)
+            return status;
+    }
+    LONG answers[4] = {0, 0, 0, 0};
+    return ReportQEFailure(
+        table->setParameterValues(engineValues.get(), &answers[0], &answers[1], &answers[2], &answers[3]));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class DBParameterList;
+struct IQETable;
 
 class PromptParameterValue : public CSObject {
     DECLARE_DYNAMIC(PromptParameterValue)
@@ -38,3 +39,7 @@ public:
 [[nodiscard]] uint32_t BuildPromptParameterValues(const DBParameterList& parameters, PromptParameterValueList& values);
 // Deletes every description and empties the list.
 void DeletePromptParameterValues(PromptParameterValueList& values);
+// Puts the descriptions' default values into the engine parameters of
+// `table` (setParameterValues), one per description in order; nothing
+// happens unless every description has one.
+[[nodiscard]] uint32_t ApplyPromptParameterValues(IQETable* table, const PromptParameterValueList& values);

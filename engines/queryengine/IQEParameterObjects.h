@@ -2,7 +2,8 @@
 // The engine's description of a report parameter, which a report hands to
 // the engine and takes back from it, and its companion objects: the value
 // list that names the field whose values fill the pick list, the
-// collection of default values, and one value with its description.
+// collection of default values, one value with its description, and the
+// range a parameter is given as its value.
 #include "platform/com/IDispatch.h"
 
 constexpr CLSID CLSID_QEParameterValueList = {
@@ -17,6 +18,28 @@ constexpr CLSID CLSID_QEParameterValue = {
     0x2FFB3173, 0x3F22, 0x4B35, {0xA3, 0xE3, 0x73, 0x14, 0x15, 0xE2, 0xC9, 0x68}};
 constexpr IID IID_IQEParameterValue = {
     0xD851518B, 0xF763, 0x4F3F, {0xB8, 0xE4, 0x84, 0xBB, 0x0F, 0xFF, 0xAB, 0x81}};
+
+constexpr CLSID CLSID_QEParameterRange = {
+    0x5C0E7A21, 0x94B3, 0x4F6D, {0x8E, 0x27, 0x3A, 0xC1, 0x6B, 0x52, 0xD0, 0x94}};
+constexpr IID IID_IQEParameterRange = {
+    0x7D4B19E6, 0x2C8F, 0x4A53, {0xB1, 0x0E, 0x95, 0x6F, 0x2D, 0x87, 0xC3, 0x41}};
+
+// A range handed to a parameter as its value: a lower and an upper bound,
+// each either a value or open (VT_EMPTY), each included in the range or
+// not. A new range is open at both ends, both ends included.
+struct IQEParameterRange : IDispatch {
+    virtual HRESULT getLowerBound(VARIANT* value) = 0;
+    virtual HRESULT setLowerBound(const VARIANT& value) = 0;
+    virtual HRESULT getLowerIncluded(VARIANT_BOOL* included) = 0;
+    virtual HRESULT setLowerIncluded(VARIANT_BOOL included) = 0;
+    virtual HRESULT getUpperBound(VARIANT* value) = 0;
+    virtual HRESULT setUpperBound(const VARIANT& value) = 0;
+    virtual HRESULT getUpperIncluded(VARIANT_BOOL* included) = 0;
+    virtual HRESULT setUpperIncluded(VARIANT_BOOL included) = 0;
+
+protected:
+    ~IQEParameterRange() = default;
+};
 
 struct IQEParameterValue : IDispatch {
     virtual HRESULT getDescription(BSTR* text) = 0;

@@ -1,13 +1,17 @@
 #pragma once
 // A fresh in-memory engine for each test, installed as the process's engine
-// component, with the open-connection registry, the logon host and the
-// database options back at their defaults before and after. A module
+// component (with its parameter objects' classes), with the open-connection
+// registry, the logon host and the database options back at their defaults
+// before and after, and the data subsystem's parameter values as the kind
+// the data interface makes. A module
 // object keeps the thread's error chain and the string table.
+#include "data/parameters/DSPromptingVarValue.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBLogonHost.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/QEEngineComponent.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/memory/MemoryConnection.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 #include "engines/queryengine/memory/MemoryTable.h"
@@ -28,6 +32,8 @@ protected:
                  u"lmdb_q2s"})
             m_engine->installDriver(driver);
         InstallMemoryQueryEngine(m_engine.get());
+        RegisterQEParameterClasses();
+        DSPromptingVarValue::installRecordReader();
     }
 
     void TearDown() override

@@ -2,6 +2,7 @@
 // A report's data interface on a fresh SQLite engine, installed as the
 // process's engine component, with an in-memory compound file to save the
 // report's session into and the means to save a report and load it again.
+#include "data/parameters/DSPromptingVarValue.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         useNewEngine();
+        DSPromptingVarValue::installRecordReader();
         ILockBytes* bytes = nullptr;
         ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
         ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,

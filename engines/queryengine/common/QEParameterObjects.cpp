@@ -7,6 +7,7 @@
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
 #include <new>
@@ -169,6 +170,64 @@ private:
     LONG m_valueKind = 0;
 };
 
+class ParameterRange final
+    : public QEObject<ComInterface<IQEParameterRange, IID_IQEParameterRange, IID_IDispatch>> {
+public:
+    ParameterRange()
+    {
+        VariantInit(&m_lower);
+        VariantInit(&m_upper);
+    }
+    HRESULT getLowerBound(VARIANT* value) override { return copyOut(m_lower, value); }
+    HRESULT setLowerBound(const VARIANT& value) override { return copyIn(m_lower, value); }
+    HRESULT getLowerIncluded(VARIANT_BOOL* included) override { return handOutValue(m_lowerIncluded, included); }
+    HRESULT setLowerIncluded(VARIANT_BOOL included) override
+    {
+        m_lowerIncluded = included ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT getUpperBound(VARIANT* value) override { return copyOut(m_upper, value); }
+    HRESULT setUpperBound(const VARIANT& value) override { return copyIn(m_upper, value); }
+    HRESULT getUpperIncluded(VARIANT_BOOL* included) override { return handOutValue(m_upperIncluded, included); }
+    HRESULT setUpperIncluded(VARIANT_BOOL included) override
+    {
+        m_upperIncluded = included ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    ~ParameterRange() override
+    {
+        VariantClear(&m_lower);
+        VariantClear(&m_upper);
+    }
+    static HRESULT copyOut(const VARIANT& held, VARIANT* value)
+    {
+        if (!value)
+            return E_POINTER;
+        VariantInit(value);
+        return VariantCopy(value, &held);
+    }
+    // A bound is a single value: an array or an object cannot be one.
+    static HRESULT copyIn(VARIANT& slot, const VARIANT& value)
+    {
+        if ((value.vt & VT_ARRAY) || value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
+            return E_INVALIDARG;
+        VARIANT copy;
+        VariantInit(&copy);
+        if (const HRESULT result = VariantCopy(&copy, &value); FAILED(result))
+            return result;
+        VariantClear(&slot);
+        slot = copy;
+        return S_OK;
+    }
+
+    VARIANT m_lower;
+    VARIANT m_upper;
+    VARIANT_BOOL m_lowerIncluded = VARIANT_TRUE;
+    VARIANT_BOOL m_upperIncluded = VARIANT_TRUE;
+};
+
 template <class Object>
 class ParameterObjectFactory final : public ComObject<ComInterface<IClassFactory, IID_IClassFactory>> {
 public:
@@ -208,6 +267,32 @@ void RegisterQEParameterClasses()
     registerClass<ParameterValueList>(CLSID_QEParameterValueList);
     registerClass<ParameterValues>(CLSID_QEParameterValues);
     registerClass<ParameterValue>(CLSID_QEParameterValue);
+    registerClass<ParameterRange>(CLSID_QEParameterRange);
+}
+
+HRESULT ReadQERange(const VARIANT& value, QERangeEnds& ends)
+{
+    if (value.vt != VT_DISPATCH || !value.pdispVal)
+        return S_FALSE;
+    auto range = QERef<IQEParameterRange>::query(value.pdispVal, IID_IQEParameterRange);
+    if (!range)
+        return S_FALSE;
+    VARIANT_BOOL lowerIncluded = VARIANT_TRUE;
+    VARIANT_BOOL upperIncluded = VARIANT_TRUE;
+    VariantClear(&ends.lower);
+    VariantClear(&ends.upper);
+    HRESULT result = range->getLowerBound(&ends.lower);
+    if (SUCCEEDED(result))
+        result = range->getLowerIncluded(&lowerIncluded);
+    if (SUCCEEDED(result))
+        result = range->getUpperBound(&ends.upper);
+    if (SUCCEEDED(result))
+        result = range->getUpperIncluded(&upperIncluded);
+    if (FAILED(result))
+        return result;
+    ends.lowerIncluded = lowerIncluded != VARIANT_FALSE;
+    ends.upperIncluded = upperIncluded != VARIANT_FALSE;
+    return S_OK;
 }
 
 HRESULT CreateQEParameterDescription(IQEParameterDescription** description)
@@ -216,4 +301,43 @@ HRESULT CreateQEParameterDescription(IQEParameterDescription** description)
         return E_POINTER;
     *description = new (std::nothrow) ParameterDescription;
     return *description ? S_OK : E_OUTOFMEMORY;
+}
+
+QEHeldValue::QEHeldValue(const VARIANT& value)
+{
+    VariantInit(&m_value);
+    m_held = SUCCEEDED(VariantCopy(&m_value, &value));
+}
+
+QEHeldValue& QEHeldValue::operator=(const QEHeldValue& other)
+{
+    if (this != &other) {
+        VariantClear(&m_value);
+        m_held = SUCCEEDED(VariantCopy(&m_value, &other.m_value));
+    }
+    return *this;
+}
+
+HRESULT ReadQEParameterValues(const VARIANT& values, std::vector<QEHeldValue>& elements)
+{
+    elements.clear();
+    if (values.vt == VT_EMPTY)
+        return S_OK;
+    if (values.vt != (VT_ARRAY | VT_VARIANT) || !values.parray || SafeArrayGetDim(values.parray) != 1)
+        return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = -1;
+    if (FAILED(SafeArrayGetLBound(values.parray, 1, &lower)) || FAILED(SafeArrayGetUBound(values.parray, 1, &upper)))
+        return E_INVALIDARG;
+    for (LONG index = lower; index <= upper; ++index) {
+        VARIANT element;
+        VariantInit(&element);
+        if (FAILED(SafeArrayGetElement(values.parray, &index, &element)))
+            return E_INVALIDARG;
+        elements.emplace_back(element);
+        VariantClear(&element);
+        if (!elements.back().isHeld())
+            return E_OUTOFMEMORY;
+    }
+    return S_OK;
 }

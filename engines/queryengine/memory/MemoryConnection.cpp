@@ -5,6 +5,7 @@
 #include "engines/queryengine/memory/MemoryCollection.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
 #include "engines/queryengine/memory/MemoryProperty.h"
+#include "engines/queryengine/memory/MemoryField.h"
 #include "engines/queryengine/memory/MemoryTable.h"
 
 namespace {
@@ -284,8 +285,13 @@ HRESULT MemoryConnection::getChangedParameters(IDispatch** changed)
     return S_OK;
 }
 
-HRESULT MemoryConnection::setParameterValues(const VARIANT&)
+HRESULT MemoryConnection::setParameterValues(const VARIANT& values)
 {
+    ++m_parameterValueCalls;
+    std::vector<QEHeldValue> checked;
+    if (const HRESULT result = CheckMemoryParameterValues(m_parameters->items(), values, checked); FAILED(result))
+        return result;
+    m_parameterValues = std::move(checked);
     return S_OK;
 }
 

@@ -6,9 +6,11 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 
 #include <deque>
 #include <string>
+#include <vector>
 
 class MemoryCollection;
 class MemoryEngine;
@@ -56,6 +58,8 @@ public:
     HRESULT setQueryObject(const VARIANT& object) override;
     HRESULT getParameters(IQECollection** parameters) override;
     HRESULT getChangedParameters(IDispatch** changed) override;
+    // Keeps the values after checking them against the connection's
+    // parameters (CheckMemoryParameterValues).
     HRESULT setParameterValues(const VARIANT& values) override;
     HRESULT getSubConnections(IQECollection** connections) override;
 
@@ -87,6 +91,9 @@ public:
     MemoryConnectionIdentity identity() const;
     // Makes getTables fail with `failure` (S_OK: answers again).
     void failTables(HRESULT failure) { m_tablesFailure = failure; }
+    // The values setParameterValues last took, one per input parameter.
+    const std::vector<QEHeldValue>& parameterValues() const { return m_parameterValues; }
+    int parameterValueCalls() const { return m_parameterValueCalls; }
 
 private:
     explicit MemoryConnection(MemoryEngine* engine);
@@ -114,6 +121,8 @@ private:
     QERef<MemoryCollection> m_tables;
     QERef<MemoryCollection> m_parameters;
     QERef<MemoryCollection> m_subConnections;
+    std::vector<QEHeldValue> m_parameterValues;
+    int m_parameterValueCalls = 0;
 };
 
 // The in-memory connection behind `connection`, or null for another kind.

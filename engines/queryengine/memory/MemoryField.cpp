@@ -221,3 +221,59 @@ void MemoryParameter::setLimits(const VARIANT& minimum, const VARIANT& maximum)
     VariantCopy(&m_minimum, &minimum);
     VariantCopy(&m_maximum, &maximum);
 }
+
+namespace {
+
+HRESULT checkOneValue(const MemoryParameter& parameter, const VARIANT& value)
+{
+    const MemoryParameter::Options& options = parameter.options();
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+        return options.allowsNull ? S_OK : E_INVALIDARG;
+    QERangeEnds ends;
+    const HRESULT range = ReadQERange(value, ends);
+    if (FAILED(range))
+        return range;
+    if (range == S_OK)
+        return options.allowsRange ? S_OK : E_INVALIDARG;
+    if (value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
+        return E_INVALIDARG;
+    return options.allowsDiscrete || !options.allowsRange ? S_OK : E_INVALIDARG;
+}
+
+} // namespace
+
+HRESULT CheckMemoryParameterValues(const std::vector<QERef<IDispatch>>& parameters, const VARIANT& given,
+    std::vector<QEHeldValue>& values)
+{
+    if (const HRESULT result = ReadQEParameterValues(given, values); FAILED(result))
+        return result;
+    if (given.vt == VT_EMPTY)
+        return S_OK;
+    std::vector<const MemoryParameter*> inputs;
+    for (const QERef<IDispatch>& item : parameters)
+        if (const auto* parameter = dynamic_cast<const MemoryParameter*>(item.get()); parameter && parameter->isInput())
+            inputs.push_back(parameter);
+    if (inputs.size() != values.size())
+        return E_INVALIDARG;
+    for (size_t index = 0; index < inputs.size(); ++index) {
+        const VARIANT& value = values[index].get();
+        if (value.vt != (VT_ARRAY | VT_VARIANT)) {
+            if (const HRESULT result = checkOneValue(*inputs[index], value); FAILED(result))
+                return result;
+            continue;
+        }
+        if (!inputs[index]->options().allowsMultipleValues)
+            return E_INVALIDARG;
+        VARIANT wrapped;
+        VariantInit(&wrapped);
+        wrapped.vt = VT_ARRAY | VT_VARIANT;
+        wrapped.parray = value.parray;
+        std::vector<QEHeldValue> several;
+        if (const HRESULT result = ReadQEParameterValues(wrapped, several); FAILED(result))
+            return result;
+        for (const QEHeldValue& one : several)
+            if (const HRESULT result = checkOneValue(*inputs[index], one.get()); FAILED(result))
+                return result;
+    }
+    return S_OK;
+}

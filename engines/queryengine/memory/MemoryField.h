@@ -5,8 +5,10 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 
 #include <string>
+#include <vector>
 
 class MemoryTable;
 
@@ -90,6 +92,9 @@ public:
     // Copies of the limits; VT_EMPTY for none.
     void setLimits(const VARIANT& minimum, const VARIANT& maximum);
     void setEditMask(const std::u16string& mask) { m_editMask = mask; }
+    const std::u16string& name() const { return m_name; }
+    const Options& options() const { return m_options; }
+    bool isInput() const { return m_direction == QEParameterInput || m_direction == QEParameterInputOutput; }
 
 private:
     MemoryParameter(MemoryTable* table, const std::u16string& name, LONG valueType, LONG direction);
@@ -109,3 +114,11 @@ private:
     VARIANT m_maximum;
     std::u16string m_editMask;
 };
+
+// The values a report hands to the input parameters of `parameters` (one
+// element per input parameter, in order) checked against what each takes:
+// a range only where ranges are allowed, several values only where several
+// are, null only where null is. E_INVALIDARG for a value the parameter does
+// not take or a count that differs; `values` gets the elements.
+HRESULT CheckMemoryParameterValues(const std::vector<QERef<IDispatch>>& parameters, const VARIANT& given,
+    std::vector<QEHeldValue>& values);

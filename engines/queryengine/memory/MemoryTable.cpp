@@ -115,11 +115,16 @@ HRESULT MemoryTable::getParameters(IQECollection** parameters)
     return HandOutObject<IQECollection>(m_parameters.get(), parameters);
 }
 
-HRESULT MemoryTable::setParameterValues(const VARIANT&, LONG* first, LONG* second, LONG* third, LONG* fourth)
+HRESULT MemoryTable::setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth)
 {
     for (LONG* answer : {first, second, third, fourth})
         if (answer)
             *answer = 0;
+    ++m_parameterValueCalls;
+    std::vector<QEHeldValue> checked;
+    if (const HRESULT result = CheckMemoryParameterValues(m_parameters->items(), values, checked); FAILED(result))
+        return result;
+    m_parameterValues = std::move(checked);
     return S_OK;
 }
 
@@ -252,11 +257,17 @@ HRESULT MemoryTable::setCommandBytes(const VARIANT& bytes)
     return S_OK;
 }
 
-HRESULT MemoryTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
-    VARIANT* fifth)
+HRESULT MemoryTable::verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange,
+    LONG* parameterChange, VARIANT* fifth)
 {
     m_lastVerifyOption = option;
     ++m_verifyCalls;
+    if (values.vt != VT_EMPTY) {
+        std::vector<QEHeldValue> checked;
+        if (const HRESULT result = CheckMemoryParameterValues(m_parameters->items(), values, checked); FAILED(result))
+            return result;
+        m_parameterValues = std::move(checked);
+    }
     if (tableChange)
         *tableChange = m_verifyAnswer.tableChange;
     if (fieldChange)

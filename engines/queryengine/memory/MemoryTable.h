@@ -6,6 +6,7 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
 
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     HRESULT getKind(LONG* kind) override;
     HRESULT getFields(IQECollection** fields) override;
     HRESULT getParameters(IQECollection** parameters) override;
+    // Keeps the values after checking them against the parameters
+    // (CheckMemoryParameterValues); the four answers are 0.
     HRESULT setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth) override;
     HRESULT getSourceText(BSTR* text) override;
     HRESULT getCommandState(const VARIANT& options, IQECommandState** state) override;
@@ -65,7 +68,8 @@ public:
     // Makes getFields fail with `failure` (S_OK: answers again).
     void failFields(HRESULT failure) { m_fieldsFailure = failure; }
     // What verify answers: its result, its three change words and its fifth
-    // value (a VT_I4); the option of the last call is kept.
+    // value (a VT_I4); the option of the last call is kept, and values it
+    // is given are checked and kept as by setParameterValues.
     struct VerifyAnswer {
         HRESULT result = S_OK;
         LONG tableChange = 0;
@@ -77,6 +81,9 @@ public:
     LONG lastVerifyOption() const { return m_lastVerifyOption; }
     int verifyCalls() const { return m_verifyCalls; }
     const std::u16string& commandText() const { return m_commandText; }
+    // The values setParameterValues last took, one per input parameter.
+    const std::vector<QEHeldValue>& parameterValues() const { return m_parameterValues; }
+    int parameterValueCalls() const { return m_parameterValueCalls; }
     const std::vector<uint8_t>& commandBytes() const { return m_commandBytes; }
     const std::u16string& tableProperty() const { return m_tableProperty; }
     const std::u16string& subLocation() const { return m_subLocation; }
@@ -106,6 +113,8 @@ private:
     QERef<MemoryCollection> m_fields;
     QERef<MemoryCollection> m_parameters;
     QERef<MemoryCollection> m_optionProperties;
+    std::vector<QEHeldValue> m_parameterValues;
+    int m_parameterValueCalls = 0;
 };
 
 class MemoryCommandState final

@@ -438,7 +438,7 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
     VARIANT yes = flagValue(true);
     VARIANT no = flagValue(false);
     const std::pair<const char16_t*, const VARIANT*> answers[] = {{u"Quote Prefix", &quote},
-        {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &no}, {u"Can Handle Parameterized Command", &no},
+        {u"Can Show Sql Query", &yes}, {u"Expressions Supported", &no}, {u"Can Handle Parameterized Command", &yes},
         {u"Apply Inner Joins First", &no}, {u"Sort Links By Join Type", &no}, {u"Sort Links By Level", &no}};
     HRESULT result = quote.bstrVal ? S_OK : E_OUTOFMEMORY;
     for (const auto& [name, value] : answers) {

@@ -73,6 +73,15 @@ SqliteBoundValue::SqliteBoundValue(void* buffer, LONG length, const std::u16stri
 {
 }
 
+SqliteBoundValue* SqliteBoundValue::createHolding(std::vector<uint8_t> bytes, LONG type, const std::u16string& name)
+{
+    auto* value = new SqliteBoundValue(nullptr, static_cast<LONG>(bytes.size()), name);
+    value->m_held = std::move(bytes);
+    value->m_buffer = value->m_held.data();
+    value->m_type = type;
+    return value;
+}
+
 HRESULT SqliteBoundValue::setValueType(LONG type)
 {
     m_type = type;

@@ -86,6 +86,8 @@ private:
 class SqliteBoundValue final : public QEObject<ComInterface<IQEValue, IID_IQEValue, IID_IDispatch>> {
 public:
     static SqliteBoundValue* create(void* buffer, LONG length, const std::u16string& name);
+    // A value of `type` that holds its own bytes (a command parameter's).
+    static SqliteBoundValue* createHolding(std::vector<uint8_t> bytes, LONG type, const std::u16string& name);
     HRESULT setValueType(LONG type) override;
 
     LONG valueType() const { return m_type; }
@@ -100,6 +102,7 @@ private:
     LONG m_length;
     std::u16string m_name;
     LONG m_type = 255;
+    std::vector<uint8_t> m_held;
 };
 
 class SqliteQuery final : public QEObject<ComInterface<IQEQuery, IID_IQEQuery, IID_IDispatch>> {

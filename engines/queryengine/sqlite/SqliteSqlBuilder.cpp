@@ -46,6 +46,7 @@ private:
     HRESULT addLinks(const std::vector<IDispatch*>& links);
     HRESULT fromClause(std::u16string& from, std::vector<std::u16string>& where);
     HRESULT conditionText(IDispatch* item, std::u16string& term);
+    HRESULT enterConditionTables(const std::vector<IDispatch*>& conditions);
     void boundValueTerms(const std::vector<SqliteBoundValue*>& values, std::vector<std::u16string>& where);
 
     SqliteQueryText& m_text;
@@ -137,13 +138,20 @@ const char16_t* joinKeyword(LONG type, bool fromJoined)
 
 HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& where)
 {
-    const auto tableText = [&](size_t table) {
-        return m_tables[table].table->sourceText() + u" AS " + quote(m_tables[table].alias);
+    // A command's parameter values are bound where its text is placed, so
+    // that the markers keep the order of the text.
+    const auto tableText = [&](size_t table, std::u16string& text) {
+        std::u16string source;
+        const HRESULT result = m_tables[table].table->boundSourceText(
+            [&](SqliteBoundValue* value) { return parameter(value); }, source, m_failure);
+        text = source + u" AS " + quote(m_tables[table].alias);
+        return result;
     };
     std::vector<bool> joined(m_tables.size(), false);
     std::vector<bool> used(m_joins.size(), false);
     joined[0] = true;
-    from = tableText(0);
+    if (const HRESULT result = tableText(0, from); FAILED(result))
+        return result;
     for (;;) {
         // A link from the joined tables to one more table joins it, with
         // every other link between them in the same ON.
@@ -162,7 +170,10 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
                     next = table;
             if (next == m_tables.size())
                 break;
-            from += u" CROSS JOIN " + tableText(next);
+            std::u16string text;
+            if (const HRESULT result = tableText(next, text); FAILED(result))
+                return result;
+            from += u" CROSS JOIN " + text;
             joined[next] = true;
             continue;
         }
@@ -175,12 +186,33 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
             on += (on.empty() ? u"" : u" AND ") + joinOnText(m_joins[j]);
             used[j] = true;
         }
-        from += u" " + std::u16string(keyword) + u" " + tableText(next) + u" ON " + on;
+        std::u16string text;
+        if (const HRESULT result = tableText(next, text); FAILED(result))
+            return result;
+        from += u" " + std::u16string(keyword) + u" " + text + u" ON " + on;
         joined[next] = true;
     }
     for (size_t j = 0; j < m_joins.size(); ++j)
         if (!used[j])
             where.push_back(joinOnText(m_joins[j]));
+    return S_OK;
+}
+
+HRESULT Builder::enterConditionTables(const std::vector<IDispatch*>& conditions)
+{
+    for (IDispatch* item : conditions) {
+        auto asked = QERef<IQECondition>::query(item, IID_IQECondition);
+        const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
+        if (!condition)
+            continue;
+        for (IDispatch* side : {condition->firstField(), condition->secondField()}) {
+            SqliteField* field = nullptr;
+            size_t table = 0;
+            if (side && QERef<IQEField>::query(side, IID_IQEField)
+                && FAILED(fieldOf(side, field, table)))
+                return E_INVALIDARG;
+        }
+    }
     return S_OK;
 }
 
@@ -270,18 +302,21 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     }
     if (const HRESULT result = addLinks(parts.links); FAILED(result))
         return result;
+    // The conditions' tables join the FROM, which is written (binding the
+    // values of commands' parameters) before the conditions bind theirs:
+    // a driver with "?" markers binds in the order of the text.
+    if (const HRESULT result = enterConditionTables(parts.conditions); FAILED(result))
+        return result;
+    std::u16string from;
     std::vector<std::u16string> where;
+    if (const HRESULT result = fromClause(from, where); FAILED(result))
+        return result;
     for (IDispatch* item : parts.conditions) {
         std::u16string term;
         if (const HRESULT result = conditionText(item, term); FAILED(result))
             return result;
         where.push_back(std::move(term));
     }
-    std::u16string from;
-    std::vector<std::u16string> joinTerms;
-    if (const HRESULT result = fromClause(from, joinTerms); FAILED(result))
-        return result;
-    where.insert(where.begin(), joinTerms.begin(), joinTerms.end());
     boundValueTerms(parts.boundValues, where);
 
     m_text.sql = std::u16string(u"SELECT ") + (parts.distinct ? u"DISTINCT " : u"") + columns + u" FROM " + from;

@@ -6,12 +6,15 @@
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
+#include "engines/queryengine/sqlite/SqliteParameter.h"
+#include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace sqlitequeryengine;
 
@@ -25,6 +28,14 @@ SqliteField* columnOf(const QERef<IDispatch>& item)
     return dynamic_cast<SqliteField*>(field.get());
 }
 
+std::u16string countText(size_t count)
+{
+    std::u16string text;
+    for (char c : std::to_string(count))
+        text.push_back(static_cast<char16_t>(c));
+    return text;
+}
+
 } // namespace
 
 SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
@@ -36,7 +47,8 @@ SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16str
 SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
     LONG kind)
     : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias), m_kind(kind),
-      m_fields(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+      m_fields(QERef<SqliteCollection>::adopt(SqliteCollection::create())),
+      m_parameters(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
 {
 }
 
@@ -48,6 +60,9 @@ SqliteTable::~SqliteTable()
     for (const QERef<IDispatch>& item : m_retiredFields)
         if (SqliteField* field = columnOf(item); field && field->table() == this)
             field->detachTable();
+    for (const QERef<IDispatch>& item : m_parameters->items())
+        if (auto* parameter = dynamic_cast<SqliteParameter*>(item.get()))
+            parameter->detachTable();
 }
 
 HRESULT SqliteTable::getConnection(IQEConnection** connection)
@@ -110,7 +125,7 @@ HRESULT SqliteTable::loadFields()
     if (m_kind == CommandTableKind) {
         std::u16string failure = u"The command table has no command.";
         const HRESULT result =
-            m_commandText.empty() ? E_INVALIDARG : database->commandColumns(m_commandText, columns, failure);
+            m_commandText.empty() ? E_INVALIDARG : database->commandColumns(DescribedCommand(m_commandText), columns, failure);
         if (FAILED(result))
             return m_connection->fail(result, failure);
     } else if (const HRESULT result = database->columns(m_name, columns); FAILED(result)) {
@@ -184,19 +199,64 @@ HRESULT SqliteTable::getFields(IQECollection** fields)
     return HandOutObject<IQECollection>(m_fields.get(), fields);
 }
 
+void SqliteTable::refreshParameters()
+{
+    if (m_kind != CommandTableKind || m_parametersFor == m_commandText)
+        return;
+    for (const QERef<IDispatch>& item : m_parameters->items())
+        if (auto* parameter = dynamic_cast<SqliteParameter*>(item.get()))
+            parameter->detachTable();
+    m_parameters->clear();
+    m_parameterValues.clear();
+    const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
+    for (size_t index = 0; index < markers.names.size(); ++index) {
+        auto parameter = QERef<SqliteParameter>::adopt(
+            SqliteParameter::create(this, markers.names[index], markers.takesRange[index]));
+        m_parameters->add(static_cast<IQEParameter*>(parameter.get()));
+    }
+    m_parametersFor = m_commandText;
+}
+
 HRESULT SqliteTable::getParameters(IQECollection** parameters)
 {
     if (!parameters)
         return E_POINTER;
-    *parameters = SqliteCollection::create();
-    return S_OK;
+    refreshParameters();
+    return HandOutObject<IQECollection>(m_parameters.get(), parameters);
 }
 
-HRESULT SqliteTable::setParameterValues(const VARIANT&, LONG* first, LONG* second, LONG* third, LONG* fourth)
+HRESULT SqliteTable::setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth)
 {
     for (LONG* answer : {first, second, third, fourth})
         if (answer)
             *answer = 0;
+    refreshParameters();
+    std::vector<QEHeldValue> given;
+    if (const HRESULT result = ReadQEParameterValues(values, given); FAILED(result))
+        return result;
+    const std::vector<QERef<IDispatch>>& items = m_parameters->items();
+    if (values.vt != VT_EMPTY && given.size() != items.size())
+        return m_connection->fail(E_INVALIDARG, u"The command takes " + countText(items.size()) + u" values.");
+    for (size_t index = 0; index < given.size(); ++index) {
+        const auto* parameter = dynamic_cast<SqliteParameter*>(items[index].get());
+        const VARIANT& value = given[index].get();
+        QERangeEnds ends;
+        const HRESULT range = ReadQERange(value, ends);
+        if (FAILED(range))
+            return range;
+        const std::u16string name = parameter ? parameter->name() : std::u16string();
+        if (range == S_OK) {
+            if (!parameter || !parameter->takesRange())
+                return m_connection->fail(E_INVALIDARG, u"The parameter " + name + u" takes no range.");
+            if (ends.lowerOpen() || ends.upperOpen() || !ends.lowerIncluded || !ends.upperIncluded)
+                return m_connection->fail(E_INVALIDARG,
+                    u"The range of parameter " + name + u" must have both its ends, each included.");
+            continue;
+        }
+        if ((value.vt & VT_ARRAY) || value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN)
+            return m_connection->fail(E_INVALIDARG, u"The parameter " + name + u" takes one value.");
+    }
+    m_parameterValues = std::move(given);
     return S_OK;
 }
 
@@ -218,6 +278,9 @@ HRESULT SqliteTable::copy(IQETable** copy)
         return E_POINTER;
     auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias, m_kind);
     table->m_commandText = m_commandText;
+    table->refreshParameters();
+    if (table->m_parametersFor == m_parametersFor)
+        table->m_parameterValues = m_parameterValues;
     if (m_fieldsKnown) {
         std::vector<SqliteFieldSpec> specs;
         (void)fieldSpecs(specs);
@@ -258,7 +321,7 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
         return result;
     std::vector<QEColumnSchema> columns;
     std::u16string failure;
-    if (const HRESULT result = database->commandColumns(command, columns, failure); FAILED(result))
+    if (const HRESULT result = database->commandColumns(DescribedCommand(command), columns, failure); FAILED(result))
         return m_connection->fail(result, failure);
     m_commandText = command;
     m_fieldsKnown = false;
@@ -268,6 +331,59 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
 std::u16string SqliteTable::sourceText() const
 {
     return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(m_name);
+}
+
+HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
+    std::u16string& text, std::u16string& failure) const
+{
+    if (m_kind != CommandTableKind) {
+        text = sourceText();
+        return S_OK;
+    }
+    const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
+    HRESULT result = S_OK;
+    const auto bindValue = [&](const VARIANT& value, const std::u16string& name) {
+        QERef<SqliteBoundValue> bound;
+        if (const HRESULT made = MakeBoundParameterValue(value, name, bound); FAILED(made)) {
+            failure = u"The value of parameter " + name + u" cannot be bound.";
+            result = made;
+            return std::u16string();
+        }
+        return bind(bound.get());
+    };
+    const std::u16string command = ReplaceCommandMarkers(m_commandText, markers,
+        [&](const SqliteParameterMarker& marker) -> std::u16string {
+            const std::u16string& name = markers.names[marker.parameter];
+            if (FAILED(result))
+                return std::u16string();
+            if (m_parametersFor != m_commandText || marker.parameter >= m_parameterValues.size()) {
+                failure = u"The parameter " + name + u" has no value.";
+                result = E_INVALIDARG;
+                return std::u16string();
+            }
+            const VARIANT& value = m_parameterValues[marker.parameter].get();
+            if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+                return marker.range ? u"NULL AND NULL" : u"NULL";
+            QERangeEnds ends;
+            if (ReadQERange(value, ends) == S_OK) {
+                if (!marker.range) {
+                    failure = u"The parameter " + name + u" is given a range where it takes one value.";
+                    result = E_INVALIDARG;
+                    return std::u16string();
+                }
+                const std::u16string lower = bindValue(ends.lower, name);
+                return lower + u" AND " + bindValue(ends.upper, name);
+            }
+            if (marker.range) {
+                const std::u16string lower = bindValue(value, name);
+                return lower + u" AND " + bindValue(value, name);
+            }
+            return bindValue(value, name);
+        });
+    if (FAILED(result))
+        return result;
+    text = u"(" + command + u")";
+    return S_OK;
 }
 
 void SqliteTable::restoreCommandText(const std::u16string& text)
@@ -333,14 +449,17 @@ HRESULT SqliteTable::setCommandBytes(const VARIANT& bytes)
     return setCommandText(text.c_str());
 }
 
-HRESULT SqliteTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
-    VARIANT* fifth)
+HRESULT SqliteTable::verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange,
+    LONG* parameterChange, VARIANT* fifth)
 {
     for (LONG* answer : {tableChange, fieldChange, parameterChange})
         if (answer)
             *answer = 0;
     if (fifth)
         VariantInit(fifth);
+    if (values.vt != VT_EMPTY)
+        if (const HRESULT result = setParameterValues(values, nullptr, nullptr, nullptr, nullptr); FAILED(result))
+            return result;
     std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
@@ -348,7 +467,8 @@ HRESULT SqliteTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG
     HRESULT result = S_OK;
     if (m_kind == CommandTableKind) {
         std::u16string failure;
-        result = m_commandText.empty() ? DISP_E_BADINDEX : database->commandColumns(m_commandText, columns, failure);
+        result = m_commandText.empty() ? DISP_E_BADINDEX
+                                       : database->commandColumns(DescribedCommand(m_commandText), columns, failure);
     } else {
         result = database->columns(m_name, columns);
     }

@@ -7,10 +7,14 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QEParameterObjects.h"
+
+#include <functional>
 
 #include <string>
 #include <vector>
 
+class SqliteBoundValue;
 class SqliteCollection;
 class SqliteConnection;
 class SqliteField;
@@ -44,7 +48,12 @@ public:
     HRESULT getKind(LONG* kind) override;
     // The columns; the connection's failure when they cannot be read.
     HRESULT getFields(IQECollection** fields) override;
+    // A command table's parameters (SqliteParameter.h); none for others.
     HRESULT getParameters(IQECollection** parameters) override;
+    // Keeps one value per parameter for the queries that read the table: a
+    // value, null, or for a parameter that takes ranges a range whose two
+    // ends are given and included. E_INVALIDARG for another count or form;
+    // VT_EMPTY forgets the values. The four answers are 0.
     HRESULT setParameterValues(const VARIANT& values, LONG* first, LONG* second, LONG* third, LONG* fourth) override;
     HRESULT getSourceText(BSTR* text) override;
     HRESULT getCommandState(const VARIANT& options, IQECommandState** state) override;
@@ -54,8 +63,9 @@ public:
     HRESULT addColumn(LPCOLESTR name, LONG valueType, LONG length, IQEField** field) override;
     HRESULT addValueColumn(LPCOLESTR name, const VARIANT& value, IQEField** field) override;
     HRESULT getCommandText(BSTR* text) override;
-    // A command table's SELECT (one, without parameters); its fields are
-    // then the statement's columns. E_NOTIMPL for a database table.
+    // A command table's SELECT (one, its parameters written as markers);
+    // its fields are then the statement's columns. E_NOTIMPL for a database
+    // table.
     HRESULT setCommandText(LPCOLESTR text) override;
     HRESULT setIndexText(LONG index, LPCOLESTR text) override;
     HRESULT setReportSetting(const VARIANT& setting) override;
@@ -66,6 +76,7 @@ public:
     HRESULT setTableProperty(LPCOLESTR text) override;
     // The same as setCommandText with the text in UTF-16 units.
     HRESULT setCommandBytes(const VARIANT& bytes) override;
+    // Given values (an array) are taken as by setParameterValues first.
     // The table change word says whether the table (or a command's tables)
     // is gone; the field change word compares the columns by name, and the
     // table takes the database's columns over when they changed.
@@ -84,6 +95,12 @@ public:
     // What the FROM of a query names: the quoted table or the command in
     // parentheses.
     std::u16string sourceText() const;
+    // sourceText with each parameter marker of a command replaced by the
+    // markers `bind` gives for the bound values of its value (a range's
+    // two ends joined by AND); E_INVALIDARG with `failure` saying why for a
+    // parameter without a value.
+    HRESULT boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind, std::u16string& text,
+        std::u16string& failure) const;
     // The columns as they are known now, reading the schema first when
     // they are not.
     HRESULT fieldSpecs(std::vector<SqliteFieldSpec>& specs);
@@ -104,6 +121,9 @@ private:
     ~SqliteTable() override;
     HRESULT loadFields();
     HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links);
+    // The parameter objects of the command as it is now; values given for
+    // another command are forgotten.
+    void refreshParameters();
 
     QERef<SqliteConnection> m_connection;
     std::u16string m_name;
@@ -114,4 +134,8 @@ private:
     // Fields of columns that changed or went; held until the table goes.
     std::vector<QERef<IDispatch>> m_retiredFields;
     bool m_fieldsKnown = false;
+    QERef<SqliteCollection> m_parameters;
+    // The command the parameter objects were made for.
+    std::u16string m_parametersFor;
+    std::vector<QEHeldValue> m_parameterValues;
 };

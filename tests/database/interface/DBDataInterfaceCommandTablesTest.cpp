@@ -97,7 +97,9 @@ TEST_F(CommandTables, CompletionDropsTheNamedGroupAndOpensTheConnection)
     MemoryConnection* connection = makeConnection();
     MemoryTable* command = connection->addTableNamed(u"Recent");
     command->setKind(7);
-    command->addParameter(u"From", 9, QEParameterInput);
+    MemoryParameter::Options nullable;
+    nullable.allowsNull = true;
+    command->addParameter(u"From", 9, QEParameterInput)->setOptions(nullable);
     auto* values = new DSPromptingVarInfo;
     values->add(new NamedValue(u"From"));
     m_report->addPromptingVarGroup(u"Old", values);
@@ -105,7 +107,8 @@ TEST_F(CommandTables, CompletionDropsTheNamedGroupAndOpensTheConnection)
     EXPECT_EQ(m_report->promptAndFinishCommandTable(nullptr, u"Old", 1, nullptr), 0u) << "nothing to finish";
     ASSERT_EQ(m_report->getPromptingVarGroups().getSize(), 1);
     ASSERT_EQ(m_report->promptAndFinishCommandTable(command, u"Old", 1, nullptr), 0u);
-    EXPECT_EQ(m_report->getPromptingVarGroups().getSize(), 0);
+    EXPECT_EQ(m_report->findPromptingVarGroup(u"Old"), nullptr);
+    EXPECT_NE(m_report->findPromptingVarGroup(u"Recent"), nullptr) << "the table's values are its alias's group";
     EXPECT_EQ(connection->lastConnectMode(), QEConnectPartial);
     EXPECT_EQ(m_report->getNumberOfTables(), 0) << "joining the report is the caller's";
 

@@ -241,8 +241,7 @@ TEST_F(SqliteQueryTest, ACommandThatIsNotOneSelectIsRefused)
 {
     QERef<IQETable> command;
     ASSERT_EQ(m_connection->addTable(u"c", nullptr, u"c", u"", 7, 0, command.out()), S_OK);
-    for (const char16_t* text : {u"DELETE FROM orders", u"SELECT 1; SELECT 2", u"SELECT * FROM orders WHERE order_id = ?",
-             u"SELEKT nothing", u""})
+    for (const char16_t* text : {u"DELETE FROM orders", u"SELECT 1; SELECT 2", u"SELEKT nothing", u""})
         EXPECT_EQ(command->setCommandText(text), E_INVALIDARG) << ToUtf8(text);
     QERef<IQECollection> fields;
     EXPECT_EQ(command->getFields(fields.out()), E_INVALIDARG);
