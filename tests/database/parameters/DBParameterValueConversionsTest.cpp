@@ -172,10 +172,12 @@ TEST_F(ParameterValueConversions, ARangeBecomesTheEnginesRangeObject)
         EXPECT_EQ(ends.upperOpen(), test.upperOpen) << int(test.flags);
         EXPECT_EQ(ends.lowerIncluded, test.lowerIncluded) << int(test.flags);
         EXPECT_EQ(ends.upperIncluded, test.upperIncluded) << int(test.flags);
-        if (!test.lowerOpen)
+        if (!test.lowerOpen) {
             EXPECT_DOUBLE_EQ(ends.lower.dblVal, 10.0);
-        if (!test.upperOpen)
+        }
+        if (!test.upperOpen) {
             EXPECT_DOUBLE_EQ(ends.upper.dblVal, 20.0);
+        }
         VariantClear(&out);
     }
 }
