@@ -257,6 +257,17 @@ public:
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
     [[nodiscard]] uint32_t removeTopLevelLinks();
 
+    // ---- link paths (DBDataInterfaceLinkPaths.cpp) ----
+    // The walk of hasSeveralLinkPaths gives up after this many steps.
+    static constexpr uint32_t MaxLinkPathSteps = 100000;
+    // Whether the report's links join `first` and `second` in more than one
+    // way: `several` is set when more than one path without a repeated table
+    // leads from one to the other (links between the same two tables count
+    // as one step). A walk that needs more than MaxLinkPathSteps steps
+    // counts as several. 31812 when either is not a report table.
+    [[nodiscard]] uint32_t hasSeveralLinkPaths(const DBDatabaseTable& first, const DBDatabaseTable& second,
+        bool& several) const;
+
     // ---- connections (DBDataInterfaceConnections.cpp) ----
     // The distinct connections of the tables, in table order; a table whose
     // connection cannot be had ends it with that failure.
