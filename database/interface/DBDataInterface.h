@@ -218,8 +218,14 @@ public:
     // Copies the option properties of one engine table into another's,
     // emptying the target's first when `clearFirst`.
     [[nodiscard]] uint32_t copyTableOptions(IQETable* source, IQETable* target, bool clearFirst);
-    // An ADO command of a data environment: 14596, there being neither
-    // here.
+    // An ADO command of a data environment (an automation object with the
+    // properties "Name" and "ShapeText") as a command table on a new
+    // connection through the ADO driver, added to the report under `alias`
+    // taking over the values kept for a replaced table: the command's shape
+    // text, or without one its name, is the command. A data-shape command
+    // gets `connectionText` rewritten for the data-shape provider
+    // (DataShapeConnectionText); another gets it as it is. 14596 without
+    // either object; a failure is shown to the user and returned.
     [[nodiscard]] uint32_t addADOCommandTable(IUnknown* connectionObject, IUnknown* command,
         const CString& connectionText, const CString& alias);
     // How replacing a table by a data object mapped its fields.
