@@ -206,10 +206,21 @@ public:
     // `groupName` dropped, and the engine asked to verify the table (a
     // failure is shown and returned, and the table's parameter fields and
     // group dropped); then the connection's parameters become parameter
-    // fields. `values` describes its input parameters, `prompt` tells
-    // whether their values may be asked for.
+    // fields. `values` describes its input parameters, whose defaults the
+    // table is verified with (see collectCommandTableValues); `prompt`
+    // tells whether their values may be asked for.
     [[nodiscard]] uint32_t finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
         const CString& groupName);
+    // ---- command table values (DBDataInterfaceCommandTableValues.cpp) ----
+    // The values of a command table's input parameters in the engine's form
+    // (an array of one VARIANT per description of `values`, in order): each
+    // one's default in its value type, or null when it has none and allows
+    // null. A parameter with neither is left empty for the parameter prompt
+    // when `prompt` allows asking, else it is a value no one gives: 14597
+    // naming it. A default that does not convert is 31853. `collected`
+    // stays empty for an empty list.
+    [[nodiscard]] static uint32_t collectCommandTableValues(const PromptParameterValueList& values, bool prompt,
+        VARIANT& collected);
     // finishCommandTable with `values`, or, when none are given, with
     // descriptions of the table's input parameters made for it (and
     // deleted afterwards). 0 without a table.

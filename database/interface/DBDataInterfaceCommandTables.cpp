@@ -5,12 +5,14 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/QEFailures.h"
+#include "database/engine/QETexts.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQETable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
 
 namespace {
 
@@ -21,18 +23,17 @@ constexpr LONG TableGoneChange = 2;
 // The verification's option word for a table still being made.
 constexpr LONG VerifyNewTable = 4;
 
-// The engine's verification of `table` with no parameter values yet.
-HRESULT verifyCommand(IQETable* table)
+// The engine's verification of `table` with the parameter values `values`
+// (empty: none yet), the report's compatibility setting put first.
+HRESULT verifyCommand(IQETable* table, const VARIANT& values, SHORT reportSetting)
 {
     VARIANT setting;
     VariantInit(&setting);
     setting.vt = VT_I2;
-    setting.iVal = 0;
+    setting.iVal = reportSetting;
     HRESULT result = table->setReportSetting(setting);
     if (FAILED(result))
         return result;
-    VARIANT values;
-    VariantInit(&values);
     VARIANT fifth;
     VariantInit(&fifth);
     LONG tableChange = 0;
@@ -47,8 +48,8 @@ HRESULT verifyCommand(IQETable* table)
 
 } // namespace
 
-uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList&, int16_t,
-    const CString& groupName)
+uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList& values,
+    int16_t prompt, const CString& groupName)
 {
     if (!table)
         return ReportError(Status::NotSupported);
@@ -61,7 +62,11 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
             return status;
     if (!groupName.IsEmpty())
         removePromptingVarGroup(groupName);
-    if (const uint32_t status = ReportQEFailure(verifyCommand(table))) {
+    ScopedVariant collected;
+    if (const uint32_t status = collectCommandTableValues(values, prompt != 0, *collected.ptr()))
+        return status;
+    const auto setting = static_cast<SHORT>(m_reportDefinition ? m_reportDefinition->getCompatibilityFlag() : 0);
+    if (const uint32_t status = ReportQEFailure(verifyCommand(table, collected.get(), setting))) {
         ShowError(status);
         clearPromptingVarFields(true);
         // An empty name would drop every group, not this table's.

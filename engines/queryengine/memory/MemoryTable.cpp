@@ -26,10 +26,12 @@ MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& nam
       m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
       m_optionProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
 {
+    VariantInit(&m_lastVerifyValues);
 }
 
 MemoryTable::~MemoryTable()
 {
+    VariantClear(&m_lastVerifyValues);
     for (const QERef<IDispatch>& item : m_fields->items())
         if (auto* field = dynamic_cast<MemoryField*>(item.get()))
             field->detachTable();
@@ -252,10 +254,13 @@ HRESULT MemoryTable::setCommandBytes(const VARIANT& bytes)
     return S_OK;
 }
 
-HRESULT MemoryTable::verify(const VARIANT&, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
-    VARIANT* fifth)
+HRESULT MemoryTable::verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange,
+    LONG* parameterChange, VARIANT* fifth)
 {
     m_lastVerifyOption = option;
+    VariantClear(&m_lastVerifyValues);
+    if (FAILED(VariantCopy(&m_lastVerifyValues, &values)))
+        return E_OUTOFMEMORY;
     ++m_verifyCalls;
     if (tableChange)
         *tableChange = m_verifyAnswer.tableChange;

@@ -76,6 +76,8 @@ public:
     void answerVerify(const VerifyAnswer& answer) { m_verifyAnswer = answer; }
     LONG lastVerifyOption() const { return m_lastVerifyOption; }
     int verifyCalls() const { return m_verifyCalls; }
+    // The parameter values the last verify was given.
+    const VARIANT& lastVerifyValues() const { return m_lastVerifyValues; }
     const std::u16string& commandText() const { return m_commandText; }
     const std::vector<uint8_t>& commandBytes() const { return m_commandBytes; }
     const std::u16string& tableProperty() const { return m_tableProperty; }
@@ -103,6 +105,7 @@ private:
     VerifyAnswer m_verifyAnswer;
     LONG m_lastVerifyOption = -1;
     int m_verifyCalls = 0;
+    VARIANT m_lastVerifyValues;
     QERef<MemoryCollection> m_fields;
     QERef<MemoryCollection> m_parameters;
     QERef<MemoryCollection> m_optionProperties;

@@ -12,10 +12,12 @@
 #include "engines/queryengine/memory/MemoryField.h"
 #include "engines/queryengine/memory/MemoryProperty.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/database/NamedPromptingValue.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -114,6 +116,74 @@ TEST_F(CommandTables, CompletionDropsTheNamedGroupAndOpensTheConnection)
     connection->scriptConnectResults({QE_E_DRIVER_MISSING});
     EXPECT_NE(m_report->promptAndFinishCommandTable(command, CString(), 0, &given), 0u)
         << "a connection that cannot be opened ends the completion";
+}
+
+TEST_F(CommandTables, TheCommandIsVerifiedWithTheDefaultsOfItsParameters)
+{
+    MemoryConnection* connection = makeConnection();
+    connection->setState(QEConnectionConnected);
+    MemoryTable* command = connection->addTableNamed(u"Recent");
+    command->setKind(7);
+    struct Given {
+        const char16_t* name;
+        int32_t valueType;
+        const char16_t* defaultText;
+        bool allowsNull;
+    };
+    const auto describe = [](std::initializer_list<Given> given, PromptParameterValueList& values) {
+        for (const Given& item : given) {
+            auto* value = new PromptParameterValue;
+            value->name = item.name;
+            value->valueType = item.valueType;
+            value->hasDefault = item.defaultText != nullptr;
+            value->defaultText = item.defaultText ? item.defaultText : u"";
+            value->allowsNull = item.allowsNull;
+            values.add(value);
+        }
+    };
+    PromptParameterValueList values;
+    describe({{u"Limit", 6, u"12.5", false}, {u"City", 11, u"Bergen", false}, {u"Count", 4, u"7", false},
+                 {u"Note", 11, nullptr, true}},
+        values);
+    ASSERT_EQ(m_report->finishCommandTable(command, values, 0, CString()), 0u);
+    ASSERT_EQ(command->verifyCalls(), 1);
+    const VARIANT& verified = command->lastVerifyValues();
+    ASSERT_EQ(verified.vt, VT_ARRAY | VT_VARIANT);
+    const auto element = [&verified](LONG index) {
+        VARIANT value;
+        VariantInit(&value);
+        EXPECT_EQ(SafeArrayGetElement(verified.parray, &index, &value), S_OK);
+        return value;
+    };
+    VARIANT limit = element(0);
+    EXPECT_EQ(limit.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(limit.dblVal, 12.5);
+    VARIANT city = element(1);
+    ASSERT_EQ(city.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(city.bstrVal), u"Bergen");
+    VariantClear(&city);
+    VARIANT count = element(2);
+    EXPECT_EQ(count.vt, VT_I4);
+    EXPECT_EQ(count.lVal, 7);
+    EXPECT_EQ(element(3).vt, VT_NULL) << "no default, and null is allowed";
+
+    PromptParameterValueList none;
+    ASSERT_EQ(m_report->finishCommandTable(command, none, 0, CString()), 0u);
+    EXPECT_EQ(command->lastVerifyValues().vt, VT_EMPTY) << "a command without parameters has no values";
+
+    PromptParameterValueList missing;
+    describe({{u"Limit", 6, u"12.5", false}, {u"Region", 11, nullptr, false}}, missing);
+    EXPECT_EQ(m_report->finishCommandTable(command, missing, 0, CString()), Status::UserCancelled)
+        << "a value no one may be asked for";
+    PromptParameterValueList wrong;
+    describe({{u"Limit", 6, u"many", false}}, wrong);
+    EXPECT_EQ(m_report->finishCommandTable(command, wrong, 0, CString()), Status::InvalidArgument)
+        << "a default that is no number";
+    EXPECT_EQ(command->verifyCalls(), 2) << "neither is verified";
+    ClearCurrentError();
+
+    ASSERT_EQ(m_report->finishCommandTable(command, missing, 1, CString()), 0u);
+    EXPECT_EQ(element(1).vt, VT_EMPTY) << "the value is left for the parameter prompt";
 }
 
 TEST_F(CommandTables, TableOptionsAreCopiedAfterOrInsteadOfTheTargets)
