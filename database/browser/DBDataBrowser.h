@@ -2,11 +2,12 @@
 // Reads the values of a few chosen fields straight from the database, row
 // by row into one record buffer, outside the report's own record reading:
 // the designer's browsing of field values and the pick lists of parameter
-// values. It may ask for distinct rows only.
+// values. It builds its own query (DBDatabaseQuery) over the fields, with
+// the report's links when they are needed, and may ask for distinct rows
+// only.
 #include "database/browser/DBBrowserRecordBuffer.h"
 #include "database/fields/DBDatabaseField.h"
-#include "engines/queryengine/IQERecordCursor.h"
-#include "engines/queryengine/QERef.h"
+#include "database/query/DBRowset.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,14 +27,16 @@ public:
     DBDataBrowser(const DBDataBrowser&) = delete;
     DBDataBrowser& operator=(const DBDataBrowser&) = delete;
 
-    // Browses one more field: a database field of one of the owner's tables
-    // (31811 when the owner has no such table, the engine's failure when
-    // the table has no such field). Other kinds of field, the SQL-expression
-    // fields among them, are 14596.
+    // Browses one more field, which must outlive the browser: a database
+    // field of one of the owner's tables (31811 when the owner has no such
+    // table, the engine's failure when the table has no such field), or a
+    // compiled SQL-expression field (else 14596: its value type is not
+    // known). Other kinds of field are 14596.
     [[nodiscard]] uint32_t addField(const RDFieldDefinition* definition);
-    // Lays the record buffer out and opens the rows: 14596 without fields,
-    // 14594 when the buffer cannot be had, else the connection's or the
-    // engine's failure.
+    // Lays the record buffer out and opens the rows through a query that
+    // opens the report's connections first: 14596 without fields, 14594
+    // when the buffer cannot be had, else the connection's, the query's or
+    // the engine's failure.
     [[nodiscard]] uint32_t open();
     // Forgets the rows and the buffer; the fields stay. Always 0.
     uint32_t close();
@@ -49,14 +52,24 @@ public:
     bool hasValue(size_t index) const { return m_buffer.hasValue(index); }
 
 private:
-    [[nodiscard]] uint32_t openConnections();
+    // One browsed field: its definition, the value type and length of its
+    // slot, and, for a database field, its column.
+    struct Item {
+        const RDFieldDefinition* definition;
+        int32_t valueType;
+        int32_t length;
+        DBDatabaseField column;
+    };
     [[nodiscard]] uint32_t openRows();
+    // Whether the query needs the report's links: for several fields, or
+    // for a field of a table below another.
+    bool needsLinks() const;
 
     DBDataInterface* m_owner;
     bool m_distinct;
     bool m_allowLogonDialog;
-    std::vector<DBDatabaseField> m_fields;
-    QERef<IQERecordCursor> m_cursor;
+    std::vector<Item> m_fields;
+    DBRowset m_rowset;
     DBBrowserRecordBuffer m_buffer;
     uint32_t m_rowCount = 0;
 };

@@ -9,9 +9,14 @@
 
 namespace {
 
-// The text of the property `name` of `object`; an empty or missing value
-// is the empty text.
-HRESULT readTextProperty(IDispatch* object, const char16_t* name, CString& text)
+uint32_t propertyFailure(HRESULT result)
+{
+    return ReportError(StatusFromOleResult(result));
+}
+
+} // namespace
+
+HRESULT ReadDispatchTextProperty(IDispatch* object, const char16_t* name, CString& text)
 {
     text.Empty();
     if (!object)
@@ -22,7 +27,7 @@ HRESULT readTextProperty(IDispatch* object, const char16_t* name, CString& text)
     HRESULT result = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
     if (FAILED(result))
         return result;
-    DISPPARAMS none;
+    DISPPARAMS none{};
     VARIANT value;
     VariantInit(&value);
     result = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
@@ -33,13 +38,6 @@ HRESULT readTextProperty(IDispatch* object, const char16_t* name, CString& text)
     VariantClear(&value);
     return result;
 }
-
-uint32_t propertyFailure(HRESULT result)
-{
-    return ReportError(StatusFromOleResult(result));
-}
-
-} // namespace
 
 uint32_t SetDevelopmentEnvironmentObject(IDispatch*)
 {
@@ -72,12 +70,12 @@ uint32_t FindRootCommand(const CDEIDispatchList& commands, const CString& connec
         for (size_t index = 0; index < commands.getSize() && !found; ++index) {
             IDispatch* command = commands.getAt(index);
             CString connection;
-            if (const HRESULT result = readTextProperty(command, u"ConnectionName", connection); FAILED(result))
+            if (const HRESULT result = ReadDispatchTextProperty(command, u"ConnectionName", connection); FAILED(result))
                 return propertyFailure(result);
             if (connection != connectionName)
                 continue;
             CString name;
-            if (const HRESULT result = readTextProperty(command, u"Name", name); FAILED(result))
+            if (const HRESULT result = ReadDispatchTextProperty(command, u"Name", name); FAILED(result))
                 return propertyFailure(result);
             if (name == wanted) {
                 rootName = name;
@@ -87,7 +85,7 @@ uint32_t FindRootCommand(const CDEIDispatchList& commands, const CString& connec
         if (!found)
             return Status::Ok;
         CString parent;
-        if (const HRESULT result = readTextProperty(found, u"ParentCommandName", parent); FAILED(result))
+        if (const HRESULT result = ReadDispatchTextProperty(found, u"ParentCommandName", parent); FAILED(result))
             return propertyFailure(result);
         if (parent.IsEmpty())
             return Status::Ok;

@@ -40,5 +40,10 @@ private:
 [[nodiscard]] uint32_t FindRootCommand(const CDEIDispatchList& commands, const CString& connectionName,
     const CString& commandName, CString& rootName);
 
+// The text of the property `name` of the automation object `object` (a
+// value of another type changed to text); an empty value is the empty text.
+// The object's failure is returned (E_POINTER without an object).
+HRESULT ReadDispatchTextProperty(IDispatch* object, const char16_t* name, CString& text);
+
 // 0 when equal; an empty text sorts before a non-empty one.
 int CompareTexts(const CString& first, const CString& second);

@@ -22,7 +22,6 @@
 
 struct IQECollection;
 struct IQEConnection;
-struct IQEField;
 struct IQELink;
 struct IQETable;
 class DBDatabaseConnection;
@@ -223,24 +222,29 @@ public:
     // Copies the option properties of one engine table into another's,
     // emptying the target's first when `clearFirst`.
     [[nodiscard]] uint32_t copyTableOptions(IQETable* source, IQETable* target, bool clearFirst);
-    // An ADO command of a data environment: 14596, there being neither
-    // here.
+    // An ADO command of a data environment (an automation object with the
+    // properties "Name" and "ShapeText") as a command table on a new
+    // connection through the ADO driver, added to the report under `alias`
+    // taking over the values kept for a replaced table: the command's shape
+    // text, or without one its name, is the command. A data-shape command
+    // gets `connectionText` rewritten for the data-shape provider
+    // (DataShapeConnectionText); another gets it as it is. 14596 without
+    // either object; a failure is shown to the user and returned.
     [[nodiscard]] uint32_t addADOCommandTable(IUnknown* connectionObject, IUnknown* command,
         const CString& connectionText, const CString& alias);
-    // What replacing a table by a data object did with its fields.
+    // How replacing a table by a data object mapped its fields.
     struct FieldMappingReport {
-        // Fields were mapped by position, not by name.
+        // Fields were mapped by position, not by name and type.
         bool byPosition = false;
-        // Each field of the old table, in its order, with the field of the
-        // new table it maps to (empty when it maps to none).
-        std::vector<std::pair<CString, CString>> fields;
     };
     // Puts a table over the caller's data object in the place of the table
-    // at `tableIndex` (from 0; 31812 past the last), keeping its alias, its
-    // position and its links where their fields map. `data` must be an
-    // object with kind 4 and tag 3, else 31853. Fields map by position when
-    // the database option asks for it, or when the old table has fields and
-    // none is found by name in the new one; otherwise by name.
+    // at `tableIndex` (from 0; 31812 past the last) through replaceTable:
+    // its alias and position are kept, and the report's field definitions
+    // and links follow the new table's fields (a definition whose field
+    // maps to none is removed). `data` must be an object with kind 4 and
+    // tag 3, else 31853. Fields map by position when the database option
+    // asks for it, or when the old table has fields and none is found by
+    // name in the new one; otherwise by name and type.
     [[nodiscard]] uint32_t setTableDataSource(int32_t tableIndex, int32_t dataKind, int32_t dataTag,
         const VARIANT& data, FieldMappingReport& report);
     // ---- used tables (DBDataInterfaceUsedTables.cpp) ----
@@ -262,6 +266,17 @@ public:
     // The links gathered by the pair of tables they join, in link order.
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
     [[nodiscard]] uint32_t removeTopLevelLinks();
+
+    // ---- link paths (DBDataInterfaceLinkPaths.cpp) ----
+    // The walk of hasSeveralLinkPaths gives up after this many steps.
+    static constexpr uint32_t MaxLinkPathSteps = 100000;
+    // Whether the report's links join `first` and `second` in more than one
+    // way: `several` is set when more than one path without a repeated table
+    // leads from one to the other (links between the same two tables count
+    // as one step). A walk that needs more than MaxLinkPathSteps steps
+    // counts as several. 31812 when either is not a report table.
+    [[nodiscard]] uint32_t hasSeveralLinkPaths(const DBDatabaseTable& first, const DBDatabaseTable& second,
+        bool& several) const;
 
     // ---- connections (DBDataInterfaceConnections.cpp) ----
     // The distinct connections of the tables, in table order; a table whose
@@ -765,11 +780,6 @@ private:
     // The table at a logon index (see the table logon methods).
     [[nodiscard]] uint32_t tableAtLogonIndex(int32_t index, DBDatabaseTable*& table) const;
     [[nodiscard]] uint32_t addExtraTables(const DBDatabaseTable& added, IQECollection* extraTables);
-    // The table `replaced` holds from now on: `table`, under the same
-    // alias, with the links of each old field moved to the new field of
-    // the same place in `mapped` (links of a field mapped to none go).
-    [[nodiscard]] uint32_t putTableInPlace(DBDatabaseTable& replaced, IQETable* table,
-        const std::vector<QERef<IQEField>>& oldFields, const std::vector<QERef<IQEField>>& mapped);
     // The values of a new table's input parameters (see ReportTableOptions);
     // `collected` when there are values to hand to the table.
     [[nodiscard]] uint32_t takeParameterValues(const DBDatabaseTable& added, const ReportTableOptions& options,

@@ -14,6 +14,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <memory>
 
@@ -26,14 +27,14 @@ constexpr LONG TableGoneChange = 2;
 // The verification's option word for a table still being made.
 constexpr LONG VerifyNewTable = 4;
 
-// The engine's verification of `table` with the parameter values
-// collected for it (none: VT_EMPTY).
-HRESULT verifyCommand(IQETable* table, const VARIANT& values)
+// The engine's verification of `table` with the parameter values `values`
+// (empty: none yet), the report's compatibility setting put first.
+HRESULT verifyCommand(IQETable* table, const VARIANT& values, SHORT reportSetting)
 {
     VARIANT setting;
     VariantInit(&setting);
     setting.vt = VT_I2;
-    setting.iVal = 0;
+    setting.iVal = reportSetting;
     HRESULT result = table->setReportSetting(setting);
     if (FAILED(result))
         return result;
@@ -101,7 +102,8 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
             return status;
         }
     }
-    if (const uint32_t status = ReportQEFailure(verifyCommand(table, engineValues.get()))) {
+    const auto setting = static_cast<SHORT>(m_reportDefinition ? m_reportDefinition->getCompatibilityFlag() : 0);
+    if (const uint32_t status = ReportQEFailure(verifyCommand(table, engineValues.get(), setting))) {
         ShowError(status);
         clearPromptingVarFields(true);
         // An empty name would drop every group, not this table's.

@@ -1,7 +1,7 @@
 // A report table replaced by a host's data object (IDatabase.SetDataSource):
-// the engine builds a table over the object, the old table's fields map to
-// the new one's by name or by position, and the new table takes the old
-// one's place, alias and links.
+// the engine builds a table over the object and it replaces the old table
+// as any replacement does, the report's fields and links mapped to the new
+// table's fields by position or by name and type.
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
@@ -9,18 +9,16 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"
-#include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEField.h"
-#include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
-#include <new>
+#include <vector>
 
 namespace {
 
@@ -28,14 +26,9 @@ namespace {
 constexpr int32_t ObjectDataKind = 4;
 constexpr int32_t ObjectDataTag = 3;
 
-struct EngineFields {
-    std::vector<QERef<IQEField>> fields;
-    std::vector<CString> names;
-};
-
-// The columns of `table` in the engine's own order, which is what mapping
-// by position goes by.
-HRESULT readEngineFields(IQETable* table, EngineFields& read)
+// The names of the columns of `table` in the engine's own order, which is
+// what mapping by position goes by.
+HRESULT readFieldNames(IQETable* table, std::vector<CString>& names)
 {
     QERef<IQECollection> fields;
     LONG count = 0;
@@ -51,35 +44,20 @@ HRESULT readEngineFields(IQETable* table, EngineFields& read)
         BSTR name = nullptr;
         if (SUCCEEDED(result))
             result = field->getName(&name);
-        if (SUCCEEDED(result)) {
-            read.fields.push_back(field);
-            read.names.emplace_back(name ? name : u"");
-        }
+        if (SUCCEEDED(result))
+            names.emplace_back(name ? name : u"");
         SysFreeString(name);
     }
     return result;
 }
 
-// The field of `fields` named `name`: the same name, else the same name
-// ignoring case; -1 when there is none.
-int32_t findByName(const EngineFields& fields, const CString& name)
+// Whether `names` holds `name`, ignoring case.
+bool hasName(const std::vector<CString>& names, const CString& name)
 {
-    for (size_t index = 0; index < fields.names.size(); ++index)
-        if (fields.names[index] == name)
-            return static_cast<int32_t>(index);
-    for (size_t index = 0; index < fields.names.size(); ++index)
-        if (!name.IsEmpty() && fields.names[index].CompareNoCase(name) == 0)
-            return static_cast<int32_t>(index);
-    return -1;
-}
-
-bool sameObject(IUnknown* first, IUnknown* second)
-{
-    if (!first || !second)
-        return false;
-    auto one = QERef<IUnknown>::query(first, IID_IUnknown);
-    auto other = QERef<IUnknown>::query(second, IID_IUnknown);
-    return one.get() == other.get();
+    for (const CString& candidate : names)
+        if (candidate == name || (!name.IsEmpty() && candidate.CompareNoCase(name) == 0))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -110,69 +88,24 @@ uint32_t DBDataInterface::setTableDataSource(int32_t tableIndex, int32_t dataKin
     if (const uint32_t status = connection.addDataObjectTable(source, &made))
         return status;
 
-    EngineFields oldFields;
-    EngineFields newFields;
-    HRESULT result = readEngineFields(replaced->get(), oldFields);
+    std::vector<CString> oldNames;
+    std::vector<CString> newNames;
+    HRESULT result = readFieldNames(replaced->get(), oldNames);
     if (SUCCEEDED(result))
-        result = readEngineFields(made.get(), newFields);
+        result = readFieldNames(made.get(), newNames);
     if (const uint32_t status = ReportQEFailure(result))
         return status;
-    std::vector<int32_t> byName;
     bool anyByName = false;
-    for (const CString& name : oldFields.names) {
-        byName.push_back(findByName(newFields, name));
-        anyByName = anyByName || byName.back() >= 0;
-    }
-    report.byPosition = DBDatabaseOptions::getMapFieldsByOrdinalForAttachedRecordset()
-        || (!oldFields.names.empty() && !anyByName);
-    std::vector<QERef<IQEField>> mapped;
-    for (size_t index = 0; index < oldFields.names.size(); ++index) {
-        const int32_t place = report.byPosition ? (index < newFields.names.size() ? static_cast<int32_t>(index) : -1)
-                                                : byName[index];
-        report.fields.emplace_back(oldFields.names[index], place >= 0 ? newFields.names[place] : CString());
-        mapped.push_back(place >= 0 ? newFields.fields[place] : QERef<IQEField>());
-    }
-    return putTableInPlace(*replaced, made.get(), oldFields.fields, mapped);
-}
-
-uint32_t DBDataInterface::putTableInPlace(DBDatabaseTable& replaced, IQETable* table,
-    const std::vector<QERef<IQEField>>& oldFields, const std::vector<QERef<IQEField>>& mapped)
-{
-    if (const uint32_t status = ReportQEFailure(table->setAlias(replaced.getAlias())))
-        return status;
-    // The link's field at this end, mapped: the old field's place, or -1
-    // when the end is none of the old fields.
-    const auto placeOf = [&oldFields](IDispatch* field) {
-        for (size_t index = 0; index < oldFields.size(); ++index)
-            if (sameObject(field, oldFields[index].get()))
-                return static_cast<int32_t>(index);
-        return -1;
-    };
-    for (int32_t index = m_links.getSize() - 1; index >= 0; --index) {
-        IQELink* link = m_links.getLink(index)->get();
-        QERef<IDispatch> from;
-        QERef<IDispatch> to;
-        HRESULT result = link->getFromField(from.out());
-        if (SUCCEEDED(result))
-            result = link->getToField(to.out());
-        if (FAILED(result))
-            return ReportQEFailure(result);
-        bool keep = true;
-        for (const auto& [end, isFrom] : {std::pair{from.get(), true}, std::pair{to.get(), false}}) {
-            const int32_t place = placeOf(end);
-            if (place < 0)
-                continue;
-            if (!mapped[place]) {
-                keep = false;
-                break;
-            }
-            result = isFrom ? link->setFromField(mapped[place].get()) : link->setToField(mapped[place].get());
-            if (FAILED(result))
-                return ReportQEFailure(result);
-        }
-        if (!keep)
-            m_links.deleteAt(index);
-    }
-    replaced.assign(table, this);
-    return recordNotUndoableChange();
+    for (const CString& name : oldNames)
+        anyByName = anyByName || hasName(newNames, name);
+    report.byPosition =
+        DBDatabaseOptions::getMapFieldsByOrdinalForAttachedRecordset() || (!oldNames.empty() && !anyByName);
+    // The report's field definitions and links follow the new table as in
+    // any replacement: by position, or by name and type. The host's object
+    // is the data itself: there is no database to log on to first.
+    ReplaceOptions options;
+    options.copyNewTable = false;
+    options.noFieldMapping = report.byPosition;
+    options.connectFirst = false;
+    return replaceTable(replaced->get(), made.get(), options);
 }

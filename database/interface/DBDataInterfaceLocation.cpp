@@ -6,6 +6,7 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEFailures.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBStructureChange.h"
 #include "engines/queryengine/IQEConnection.h"

@@ -19,9 +19,8 @@
 
 namespace {
 
-// The parameter type of the fields of command and connection parameters.
+// The parameter type of the fields of command parameters.
 constexpr uint32_t CommandParameterType = RDPromptingVarFieldDefinition::StoredProcedureParameter;
-constexpr uint32_t ConnectionParameterType = 3;
 
 RDPromptingVarFieldDefinition* fieldAt(const RDPromptingVarFieldDefinitionList& fields, int32_t index)
 {
@@ -138,7 +137,7 @@ void DBDataInterface::splitPromptingVarFields(const RDPromptingVarFieldDefinitio
             continue;
         if (field->getParameterType() == CommandParameterType)
             (void)commandFields.add(field);
-        else if (field->getParameterType() == ConnectionParameterType)
+        else if (field->getParameterType() == RDPromptingVarFieldDefinition::ConnectionParameter)
             (void)connectionFields.add(field);
     }
 }

@@ -30,9 +30,6 @@ DBPromptingVarInfo* groupAt(const DBPromptingVarInfoList& groups, int32_t index)
     return static_cast<DBPromptingVarInfo*>(groups.getAt(index));
 }
 
-// The parameter type of the fields made for connection parameters.
-constexpr uint32_t ConnectionParameterType = 3;
-
 // A value in the report's representation (VariantToFieldValue's buffer) as
 // a parameter field keeps it.
 RDPromptingVarFieldDefinition::Value fieldValueOf(const uint8_t* buffer, int32_t type)
@@ -282,7 +279,7 @@ uint32_t DBDataInterface::buildConnectionParameterFields(IQEConnection* connecti
         if (const uint32_t status = ReportQEFailure(engine->getDirection(&direction)))
             return status;
         // A connection parameter's field carries its own value.
-        field->setParameterType(ConnectionParameterType);
+        field->setParameterType(RDPromptingVarFieldDefinition::ConnectionParameter);
         if (!m_promptingVarFields.add(field.get()))
             return ReportError(Status::MemoryFull);
         field.release();

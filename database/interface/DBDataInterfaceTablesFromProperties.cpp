@@ -119,7 +119,3 @@ uint32_t DBDataInterface::addCommandTable(DBDatabaseConnection& connection, cons
     return addReportTable(table.get(), JoiningOptions, nullptr, addedAt);
 }
 
-uint32_t DBDataInterface::addADOCommandTable(IUnknown*, IUnknown*, const CString&, const CString&)
-{
-    return ReportError(Status::NotSupported);
-}

@@ -13,6 +13,8 @@ struct IQESessionReader;
 struct IQESessionWriter;
 struct IQEValue;
 
+struct IQEField;
+
 struct IQEEngine : IDispatch {
     // Every connection the engine has made.
     virtual HRESULT getConnections(IQECollection** connections) = 0;
@@ -32,6 +34,12 @@ struct IQEEngine : IDispatch {
     // A value bound to the caller's buffer, which must outlive it.
     virtual HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) = 0;
     virtual HRESULT newCondition(IQECondition** condition) = 0;
+    // A result field the database computes from the SQL expression `text`
+    // over the `fieldCount` columns `fields` it refers to (which say the
+    // tables it needs), of the report's value type `valueType` and
+    // `length`. E_NOTIMPL for an engine that computes no SQL.
+    virtual HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
+        IDispatch* const* fields, IQEField** field) = 0;
 
 protected:
     ~IQEEngine() = default;

@@ -33,6 +33,7 @@ public:
     static constexpr uint32_t ReportParameter = 0;
     static constexpr uint32_t QueryParameter = 1;
     static constexpr uint32_t StoredProcedureParameter = 2;
+    static constexpr uint32_t ConnectionParameter = 3;
     // Pick-list sort methods; 5 and 6 order dates ascending and descending.
     static constexpr uint32_t NoSort = 0;
     static constexpr uint32_t AlphanumericAscending = 1;

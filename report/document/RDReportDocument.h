@@ -396,6 +396,26 @@ public:
     // Kept with a reference of its own on the root document.
     void setRepositoryObject(IUnknown* repositoryObject);
 
+    // ---- data environments (RDReportDocumentDataEnvironment.cpp) ----
+    // The parts of a data environment's command path
+    // "environment.command[.rest]": split at the first "." and the command
+    // path again at its first "." (the rest empty without a second one).
+    struct DataEnvironmentPath {
+        CString environment;
+        CString command;
+        CString rest;
+    };
+    static DataEnvironmentPath splitDataEnvironmentPath(const CString& commandPath);
+    // Adds the command that `commandPath` names of `dataEnvironment` to the
+    // report as a table: E_INVALIDARG without a document, a data
+    // environment or a command name; E_UNEXPECTED when the document has no
+    // report definition with a data interface. The commands of a data
+    // environment are read through its development environment, which this
+    // platform does not have: a path that names a command answers E_NOTIMPL
+    // with 14596 "Not supported." reported.
+    static HRESULT addDataEnvironment(RDReportDocument* document, IDispatch* dataEnvironment,
+        const CString& commandPath);
+
     // ---- events ----
     // Tells the views that the pages must be invalidated (with `regenerate`,
     // made again): hint 1072 with an RDInvalidatePagesControl to this

@@ -184,6 +184,13 @@ HRESULT MemoryEngine::newCondition(IQECondition** condition)
     return S_OK;
 }
 
+HRESULT MemoryEngine::newExpressionField(LPCOLESTR, LONG, LONG, LONG, IDispatch* const*, IQEField** field)
+{
+    if (field)
+        *field = nullptr;
+    return E_NOTIMPL;
+}
+
 void MemoryEngine::installDriver(const std::u16string& name)
 {
     m_presentDrivers.insert(baseNameLowered(name));

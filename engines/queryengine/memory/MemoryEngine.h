@@ -35,6 +35,9 @@ public:
     HRESULT refreshDrivers() override;
     HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
     HRESULT newCondition(IQECondition** condition) override;
+    // E_NOTIMPL: the memory engine computes no SQL.
+    HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
+        IDispatch* const* fields, IQEField** field) override;
 
     // Puts the driver's module "in the driver folder".
     void installDriver(const std::u16string& name);

@@ -4,12 +4,15 @@
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteExpressionField.h"
+#include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSession.h"
 
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,26 @@ HRESULT SqliteEngine::newCondition(IQECondition** condition)
     if (!condition)
         return E_POINTER;
     *condition = SqliteCondition::create();
+    return S_OK;
+}
+
+HRESULT SqliteEngine::newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
+    IDispatch* const* fields, IQEField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = nullptr;
+    if (!text || !*text || fieldCount < 0 || (fieldCount > 0 && !fields))
+        return E_INVALIDARG;
+    std::vector<QERef<SqliteField>> columns;
+    for (LONG index = 0; index < fieldCount; ++index) {
+        auto asked = QERef<IQEField>::query(fields[index], IID_IQEField);
+        auto* column = dynamic_cast<SqliteField*>(asked.get());
+        if (!column)
+            return E_INVALIDARG;
+        columns.emplace_back(column);
+    }
+    *field = SqliteExpressionField::create(text, valueType, length, std::move(columns));
     return S_OK;
 }
 

@@ -32,6 +32,10 @@ public:
     HRESULT refreshDrivers() override;
     HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) override;
     HRESULT newCondition(IQECondition** condition) override;
+    // E_INVALIDARG for an empty text or a field that is not a column of
+    // this engine.
+    HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
+        IDispatch* const* fields, IQEField** field) override;
 
     // A new connection of the engine, not yet connected.
     SqliteConnection* addConnection();

@@ -4,10 +4,12 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteExpressionField.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
+#include "engines/queryengine/sqlite/SqliteValues.h"
 
 using namespace sqlitequeryengine;
 
@@ -283,6 +285,15 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     for (IDispatch* item : parts.resultFields) {
         SqliteField* field = nullptr;
         size_t table = 0;
+        auto asked = QERef<IQEField>::query(item, IID_IQEField);
+        if (const auto* expression = dynamic_cast<SqliteExpressionField*>(asked.get())) {
+            for (const QERef<SqliteField>& column : expression->fields())
+                if (const HRESULT result = fieldOf(column.get(), field, table); FAILED(result))
+                    return result;
+            columns += (columns.empty() ? u"(" : u", (") + expression->text() + u")";
+            m_text.resultTypes.push_back(expression->valueType());
+            continue;
+        }
         if (const HRESULT result = fieldOf(item, field, table); FAILED(result))
             return result;
         columns += (columns.empty() ? u"" : u", ") + columnText(field);
@@ -307,6 +318,9 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     // a driver with "?" markers binds in the order of the text.
     if (const HRESULT result = enterConditionTables(parts.conditions); FAILED(result))
         return result;
+    // An expression over no column names no table.
+    if (m_tables.empty())
+        return refuse(u"The query names no table.");
     std::u16string from;
     std::vector<std::u16string> where;
     if (const HRESULT result = fromClause(from, where); FAILED(result))

@@ -183,10 +183,6 @@ TEST_F(BrowsingTheSampleDatabase, ARecordSetInPlaceOfATableIsWhatIsBrowsed)
     DBDataInterface::FieldMappingReport mapped;
     ASSERT_EQ(m_data->setTableDataSource(0, 4, 3, data, mapped), 0u);
     EXPECT_FALSE(mapped.byPosition);
-    ASSERT_EQ(mapped.fields.size(), 6u) << "every field of the old table is reported";
-    EXPECT_EQ(mapped.fields[0], (std::pair<CString, CString>{u"employee_id", u"employee_id"}));
-    EXPECT_EQ(mapped.fields[1].second, u"") << "first_name has no counterpart";
-    EXPECT_EQ(mapped.fields[3], (std::pair<CString, CString>{u"title", u"title"}));
 
     DBDataBrowser browser(m_data.get(), true, false);
     ASSERT_EQ(browser.addField(field(u"title", 11)), 0u);

@@ -12,10 +12,12 @@
 #include "engines/queryengine/memory/MemoryField.h"
 #include "engines/queryengine/memory/MemoryProperty.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/SafeArray.h"
 #include "tests/database/MemoryEngineFixture.h"
 #include "tests/database/NamedPromptingValue.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 

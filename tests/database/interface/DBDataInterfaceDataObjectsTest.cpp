@@ -1,7 +1,7 @@
-// A report table replaced by a host's record set: fields map by name, or
-// by position when the option asks for it or no name is found; the table
-// keeps its alias and place, links follow their mapped fields, and bad
-// arguments are refused.
+// A report table replaced by a host's record set: fields map by name and
+// type, or by position when the option asks for it or no name is found;
+// the table keeps its alias and place, links follow their mapped fields,
+// and bad arguments are refused.
 #include "database/interface/DBDataInterface.h"
 
 #include "database/datasets/DBRecordSet.h"
@@ -16,11 +16,10 @@
 #include "tests/database/MemoryEngineFixture.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
-
-using Mapping = std::vector<std::pair<CString, CString>>;
 
 class ReplacingByRecordSet : public MemoryEngineFixture {
 protected:
@@ -43,12 +42,15 @@ protected:
         DBDatabaseOptions::setMapFieldsByOrdinalForAttachedRecordset(false);
         MemoryEngineFixture::TearDown();
     }
-    // A record set of text columns named `names`.
-    QERef<DBRecordSet> recordsOf(std::initializer_list<const char16_t*> names)
+    // A record set of columns named `names`, texts unless `whole` names
+    // one of whole numbers.
+    QERef<DBRecordSet> recordsOf(std::initializer_list<const char16_t*> names, const char16_t* whole = u"")
     {
         auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
-        for (const char16_t* name : names)
-            EXPECT_EQ(records->addColumn(name, 11, 10), 0u);
+        for (const char16_t* name : names) {
+            const bool number = std::u16string(name) == whole;
+            EXPECT_EQ(records->addColumn(name, number ? 4 : 11, number ? 4 : 10), 0u);
+        }
         return records;
     }
     static VARIANT objectOf(DBRecordSet* records)
@@ -92,12 +94,10 @@ TEST_F(ReplacingByRecordSet, FieldsMapByNameAndTheUnfoundMapToNone)
     m_orders->addField(u"City", 11, 10);
     linkCustomersTo(id);
     linkCustomersTo(note);
-    auto records = recordsOf({u"CITY", u"Extra", u"Id"});
+    auto records = recordsOf({u"CITY", u"Extra", u"Id"}, u"Id");
     ASSERT_EQ(replaceOrders(records.get()), 0u);
 
     EXPECT_FALSE(m_mapped.byPosition);
-    EXPECT_EQ(m_mapped.fields, (Mapping{{u"Id", u"Id"}, {u"Note", u""}, {u"City", u"CITY"}}))
-        << "a name is found ignoring case";
     const DBDatabaseTable& replaced = *m_report->getTables().getTable(1);
     EXPECT_EQ(replaced.getAlias(), u"Sales") << "the alias and the place are kept";
     EXPECT_EQ(replaced.getName(), u"Orders");
@@ -121,21 +121,22 @@ TEST_F(ReplacingByRecordSet, NoNameFoundMapsByPosition)
     auto records = recordsOf({u"Key", u"Label"});
     ASSERT_EQ(replaceOrders(records.get()), 0u);
     EXPECT_TRUE(m_mapped.byPosition);
-    EXPECT_EQ(m_mapped.fields, (Mapping{{u"Id", u"Key"}, {u"Name", u"Label"}, {u"City", u""}}))
-        << "a field past the record set's last maps to none";
     ASSERT_EQ(m_report->getLinks().getSize(), 1);
     EXPECT_EQ(linkedToName(0), u"Label");
 }
 
 TEST_F(ReplacingByRecordSet, TheOptionMapsByPositionWhateverTheNames)
 {
+    m_customerId = m_customers->addField(u"Id", 4, 4);
     m_orders->addField(u"Id", 4, 4);
-    m_orders->addField(u"Name", 11, 10);
-    auto records = recordsOf({u"Name", u"Id"});
+    MemoryField* name = m_orders->addField(u"Name", 11, 10);
+    linkCustomersTo(name);
+    auto records = recordsOf({u"Name", u"Id"}, u"Name");
     DBDatabaseOptions::setMapFieldsByOrdinalForAttachedRecordset(true);
     ASSERT_EQ(replaceOrders(records.get()), 0u);
     EXPECT_TRUE(m_mapped.byPosition);
-    EXPECT_EQ(m_mapped.fields, (Mapping{{u"Id", u"Name"}, {u"Name", u"Id"}}));
+    ASSERT_EQ(m_report->getLinks().getSize(), 1);
+    EXPECT_EQ(linkedToName(0), u"Id") << "the second field maps to the second column, named as the first was";
 }
 
 TEST_F(ReplacingByRecordSet, ATableWithoutFieldsMapsByName)
@@ -143,7 +144,7 @@ TEST_F(ReplacingByRecordSet, ATableWithoutFieldsMapsByName)
     auto records = recordsOf({u"Key"});
     ASSERT_EQ(replaceOrders(records.get()), 0u);
     EXPECT_FALSE(m_mapped.byPosition) << "position is chosen only for a table that has fields";
-    EXPECT_TRUE(m_mapped.fields.empty());
+    EXPECT_EQ(m_report->getTables().getTable(1)->getFieldCount(), 1);
 }
 
 TEST_F(ReplacingByRecordSet, BadArgumentsAreRefused)

@@ -209,6 +209,11 @@ public:
         return m_inner->newBoundValue(buffer, length, name, value);
     }
     HRESULT newCondition(IQECondition** condition) override { return m_inner->newCondition(condition); }
+    HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
+        IDispatch* const* fields, IQEField** field) override
+    {
+        return m_inner->newExpressionField(text, valueType, length, fieldCount, fields, field);
+    }
 
 private:
     ~ScriptedQueryEngine() override = default;

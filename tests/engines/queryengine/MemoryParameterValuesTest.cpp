@@ -88,8 +88,9 @@ TEST(MemoryParameterValues, EachValueMustBeOfAFormItsParameterTakes)
         VARIANT given = arrayOf(test.values);
         std::vector<QEHeldValue> kept;
         EXPECT_EQ(CheckMemoryParameterValues(parameters, given, kept), test.expected) << test.what;
-        if (test.expected == S_OK)
+        if (test.expected == S_OK) {
             EXPECT_EQ(kept.size(), 3u);
+        }
         VariantClear(&given);
     }
     VARIANT none;

@@ -418,4 +418,46 @@ TEST_F(SqliteQueryTest, FieldsOfTwoDatabasesAreNotJoined)
     EXPECT_EQ(m_query->getSqlText(-1, &text), E_INVALIDARG);
 }
 
+TEST_F(SqliteQueryTest, AnExpressionFieldIsSelectedAsItsTextOverTheTablesOfItsColumns)
+{
+    m_customers->setAlias(u"Buyer");
+    QERef<IDispatch> columns[] = {fieldOf(m_customers.get(), u"company"), fieldOf(m_customers.get(), u"city")};
+    IDispatch* referenced[] = {columns[0].get(), columns[1].get()};
+    QERef<IQEField> expression;
+    ASSERT_EQ(m_engine->newExpressionField(u"upper(Buyer.company) || ', ' || Buyer.city", 11, 92, 2, referenced,
+                  expression.out()),
+        S_OK);
+    QERef<IQECollection> results;
+    m_query->getResultFields(results.out());
+    ASSERT_EQ(results->add(expression.get()), S_OK);
+    addResult(m_customers.get(), u"customer_id");
+    add(&IQEQuery::getSortFields, m_customers.get(), u"customer_id");
+    const std::u16string text = sql();
+    EXPECT_EQ(text, u"SELECT (upper(Buyer.company) || ', ' || Buyer.city), \"Buyer\".\"customer_id\" FROM \"customers\" "
+                    u"AS \"Buyer\" ORDER BY \"Buyer\".\"customer_id\"");
+    const Rows rows = run();
+    EXPECT_EQ(rows, sqliteRows(sampleDatabase(), text));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows.front()[0].find(", "), std::string::npos);
+}
+
+TEST_F(SqliteQueryTest, AnExpressionOverNoColumnNeedsATableFromAnotherField)
+{
+    QERef<IQEField> constant;
+    ASSERT_EQ(m_engine->newExpressionField(u"1 + 1", 4, 4, 0, nullptr, constant.out()), S_OK);
+    QERef<IQECollection> results;
+    m_query->getResultFields(results.out());
+    ASSERT_EQ(results->add(constant.get()), S_OK);
+    BSTR text = nullptr;
+    EXPECT_EQ(m_query->getSqlText(-1, &text), E_INVALIDARG) << "no table to select from";
+    addResult(m_orders.get(), u"order_id");
+    EXPECT_EQ(sql(), u"SELECT (1 + 1), \"orders\".\"order_id\" FROM \"orders\" AS \"orders\"");
+
+    QERef<IQEField> refused;
+    EXPECT_EQ(m_engine->newExpressionField(u"", 4, 4, 0, nullptr, refused.out()), E_INVALIDARG);
+    IDispatch* notAColumn[] = {static_cast<IDispatch*>(m_query.get())};
+    EXPECT_EQ(m_engine->newExpressionField(u"x", 4, 4, 1, notAColumn, refused.out()), E_INVALIDARG);
+    EXPECT_FALSE(refused);
+}
+
 } // namespace
