@@ -251,8 +251,8 @@ private:
     // Steps of translate.
     bool checkTree();
     bool takeResultType();
-    // Pipeline steps whose stages are not made yet; each keeps the tree as
-    // it is and succeeds.
+    // The formula expert's model of a formula field that is one
+    // custom-function call, for the compilation (FormulaExpertStage.cpp).
     bool buildExpertInfo();
     // The byte code of the checked tree (none for an empty formula).
     bool encodeTree();

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CSArchive;
+class CSObject;
 class CSRecordArchive;
 class FLCustomFunctionInfo;
 class FLFormulaInterface;
@@ -106,6 +107,10 @@ struct FormulaCompilation {
     std::vector<uint16_t> userFunctionIds;
     // A custom function's arguments and result; none for other formulas.
     std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
+    // The formula expert's model of a formula that is one custom-function
+    // call with constant or field arguments; none for other formulas. The
+    // formula keeps it as its compiler attachment.
+    std::shared_ptr<CSObject> expertInfo;
 };
 
 // The engines of one formula interface: the variable manager and the user
