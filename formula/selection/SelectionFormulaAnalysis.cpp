@@ -2,9 +2,13 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "formula/tree/ConstantDateTimeCalls.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "foundation/containers/CSDWordArray.h"
+#include "foundation/errors/ErrorReporting.h"
 
 namespace {
 
@@ -21,6 +25,8 @@ constexpr int32_t DateTimeType = 15;
 // Built-in function ids.
 constexpr uint32_t FirstDateRangeFunction = 186;
 constexpr uint32_t LastDateRangeFunction = 212;
+constexpr uint32_t FirstSummaryFunction = 92;
+constexpr uint32_t LastSummaryFunction = 116;
 constexpr uint32_t CDateFunction = 117;
 constexpr uint32_t CTimeFunction = 118;
 constexpr uint32_t CDateTimeFunction = 119;
@@ -84,12 +90,32 @@ void replaceByOperand(FLNodePtr& slot)
     slot = std::move(operand);
 }
 
-void foldConstantCall(FLParseTreeNode& call)
+// A summary call is compiled where it stands, in the environment of the
+// formula that owns the tree, and becomes a reference to its summary
+// field; a call the compiler refuses stays as it was.
+void compileSummaryCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
 {
+    if (!context)
+        return;
+    FLFormulaInterface* environment = FindFormulaEnvironment(*context);
+    FieldManagerFormulaInterface fields(context->getFieldManagerInterface());
+    FLFormulaCompiler compiler(environment ? environment : &fields);
+    if (compiler.makeSummaryField(*context, slot) != 0)
+        ClearCurrentError();
+}
+
+void foldConstantCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
+{
+    FLParseTreeNode& call = *slot;
     const FLParseTreeNode* name = call.getFirst();
     if (!name)
         return;
-    switch (name->getFunctionId()) {
+    const uint32_t id = name->getFunctionId();
+    if (id >= FirstSummaryFunction && id <= LastSummaryFunction) {
+        compileSummaryCall(slot, context);
+        return;
+    }
+    switch (id) {
     case CDateFunction:
         FoldConstantDateCall(call);
         break;
@@ -217,7 +243,7 @@ void simplifySelectionTree(FLNodePtr& slot, RDFieldDefinitionInterface* context)
         }
         break;
     case NK_Call:
-        foldConstantCall(*slot);
+        foldConstantCall(slot, context);
         break;
     default:
         break;
