@@ -1,6 +1,7 @@
 #include "formula/extractor/FLCustomFunctionExtractor.h"
 
 #include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/parser/FLTovrinParser.h"
@@ -36,7 +37,7 @@ constexpr uint32_t VariableName = 18104;
 } // namespace ExtractStatus
 
 // The summary functions, whose calls the compiler may turn into summary
-// fields: only their arguments are looked at.
+// fields: of a call it leaves, only the arguments are looked at.
 constexpr uint32_t FirstSummaryId = 92;
 constexpr uint32_t LastSummaryId = 116;
 
@@ -141,6 +142,7 @@ bool FLCustomFunctionExtractor::prepare()
         return true;
     }
     try {
+        resolveSummaryCalls();
         collectNames();
     } catch (const std::bad_alloc&) {
         (void)ReportError(Status::MemoryFull);
@@ -174,6 +176,38 @@ void FLCustomFunctionExtractor::addUnique(std::vector<CString>& names, const CSt
             return;
     }
     names.push_back(name);
+}
+
+void FLCustomFunctionExtractor::resolveSummaryCalls()
+{
+    FLFormulaCompiler compiler(m_environment);
+    auto isSummaryCall = [](const FLParseTreeNode* node) {
+        const FLParseTreeNode* name = node ? node->getFirst() : nullptr;
+        return node && node->getKind() == NK_Call && name && name->getKind() == NK_FunctionName
+            && name->getFunctionId() >= FirstSummaryId && name->getFunctionId() <= LastSummaryId;
+    };
+    // A call the compiler refuses stays a call; its error is not the
+    // extraction's.
+    auto resolve = [&](FLNodePtr& slot) {
+        if (isSummaryCall(slot.get()) && compiler.makeSummaryField(*m_formula, slot) != 0)
+            ClearCurrentError();
+    };
+    resolve(m_tree);
+    std::function<bool(FLParseTreeNode&)> visit = [&](FLParseTreeNode& node) {
+        if (isSummaryCall(node.getFirst())) {
+            FLNodePtr first = node.takeFirst();
+            resolve(first);
+            node.setFirst(std::move(first));
+        }
+        if (isSummaryCall(node.getSecond())) {
+            FLNodePtr second = node.takeSecond();
+            resolve(second);
+            node.setSecond(std::move(second));
+        }
+        return true;
+    };
+    if (WalkParseTree(m_tree.get(), visit) != 0)
+        throw std::bad_alloc();
 }
 
 void FLCustomFunctionExtractor::collectNames()
