@@ -312,7 +312,8 @@ public:
                 return false;
             const double number = std::strtod(normal.c_str(), nullptr);
             value.hundredths = fieldType == ExpertFieldType::WholeNumber ? std::trunc(number) * 100.0 : number * 100.0;
-            return true;
+            // A number too large for its scale of 100 is no number.
+            return std::isfinite(value.hundredths);
         }
         case ExpertFieldType::Boolean: {
             const std::string word = trimmed(input);

@@ -162,6 +162,7 @@ TEST(FormulaExpertValueTest, EnteredTextBecomesAValueOfTheFieldType)
         {u"1.5e+3", 6, "1500"},
         {u"1.5e3", 6, ""},
         {u"12abc", 6, ""},
+        {u"1e+400", 6, ""},
         {u"$ 5", 7, "$5.00"},
         {u"true", 8, "True"},
         {u"FALSE", 8, "False"},
