@@ -54,6 +54,10 @@ public:
     [[nodiscard]] virtual uint32_t makeSummaryField(const RDFieldDefinitionInterface& formula, FLNodePtr& call);
 };
 
+// Whether `node` is a call of a summary function (Sum to
+// PercentOfDistinctCount, ids 92 to 116), which makeSummaryField compiles.
+bool IsSummaryCall(const FLParseTreeNode* node);
+
 // A compiler facade for `environment`, initialised; none when it cannot be
 // made or initialised.
 FLFormulaCompiler* CreateFormulaCompiler(FLFormulaInterface* environment);

@@ -19,14 +19,14 @@ namespace {
 constexpr uint32_t FirstSummaryFunction = 92;
 constexpr uint32_t LastSummaryFunction = 116;
 
-bool isSummaryCall(const FLParseTreeNode* call)
+} // namespace
+
+bool IsSummaryCall(const FLParseTreeNode* node)
 {
-    const FLParseTreeNode* name = call ? call->getFirst() : nullptr;
-    return call && call->getKind() == NK_Call && name && name->getKind() == NK_FunctionName
+    const FLParseTreeNode* name = node ? node->getFirst() : nullptr;
+    return node && node->getKind() == NK_Call && name && name->getKind() == NK_FunctionName
         && name->getFunctionId() >= FirstSummaryFunction && name->getFunctionId() <= LastSummaryFunction;
 }
-
-} // namespace
 
 uint32_t FLFormulaCompiler::makeSummaryField(const RDFieldDefinitionInterface& formula, FLNodePtr& call)
 {
@@ -46,7 +46,7 @@ uint32_t FLFormCompiler::makeSummaryField(const FLCompileRequest& formula, FLNod
     // The call is not part of a compile: no evaluation time restricts it.
     m_evaluationTime = FLEvaluationTime::Unspecified;
     m_depth = 0;
-    if (!isSummaryCall(call.get())) {
+    if (!IsSummaryCall(call.get())) {
         raise(CompilerError::BadParseTree, call.get());
         return m_error;
     }

@@ -291,7 +291,7 @@ public:
         case ExpertFieldType::DateTime:
             text = dateDisplay(value.date);
             if (value.time >= 0)
-                text += CString(u" ") + timeDisplay(value.time);
+                text += (text.IsEmpty() ? CString() : CString(u" ")) + timeDisplay(value.time);
             return true;
         default:
             return formatAsFormulaText(value, FormulaTextForm::Plain, text);

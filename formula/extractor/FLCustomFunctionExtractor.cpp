@@ -36,11 +36,6 @@ constexpr uint32_t ReservedWord = 18103;
 constexpr uint32_t VariableName = 18104;
 } // namespace ExtractStatus
 
-// The summary functions, whose calls the compiler may turn into summary
-// fields: of a call it leaves, only the arguments are looked at.
-constexpr uint32_t FirstSummaryId = 92;
-constexpr uint32_t LastSummaryId = 116;
-
 struct TypeWords {
     const char16_t* declarator;
     const char16_t* basicWord;
@@ -181,25 +176,20 @@ void FLCustomFunctionExtractor::addUnique(std::vector<CString>& names, const CSt
 void FLCustomFunctionExtractor::resolveSummaryCalls()
 {
     FLFormulaCompiler compiler(m_environment);
-    auto isSummaryCall = [](const FLParseTreeNode* node) {
-        const FLParseTreeNode* name = node ? node->getFirst() : nullptr;
-        return node && node->getKind() == NK_Call && name && name->getKind() == NK_FunctionName
-            && name->getFunctionId() >= FirstSummaryId && name->getFunctionId() <= LastSummaryId;
-    };
     // A call the compiler refuses stays a call; its error is not the
     // extraction's.
     auto resolve = [&](FLNodePtr& slot) {
-        if (isSummaryCall(slot.get()) && compiler.makeSummaryField(*m_formula, slot) != 0)
+        if (IsSummaryCall(slot.get()) && compiler.makeSummaryField(*m_formula, slot) != 0)
             ClearCurrentError();
     };
     resolve(m_tree);
     std::function<bool(FLParseTreeNode&)> visit = [&](FLParseTreeNode& node) {
-        if (isSummaryCall(node.getFirst())) {
+        if (IsSummaryCall(node.getFirst())) {
             FLNodePtr first = node.takeFirst();
             resolve(first);
             node.setFirst(std::move(first));
         }
-        if (isSummaryCall(node.getSecond())) {
+        if (IsSummaryCall(node.getSecond())) {
             FLNodePtr second = node.takeSecond();
             resolve(second);
             node.setSecond(std::move(second));
@@ -214,9 +204,8 @@ void FLCustomFunctionExtractor::collectNames()
 {
     const CString& text = m_formula->getFormulaText();
     std::function<bool(FLParseTreeNode&)> visit = [&](FLParseTreeNode& node) {
-        const FLParseTreeNode* name = node.getFirst();
-        if (node.getKind() == NK_Call && name && name->getKind() == NK_FunctionName &&
-            name->getFunctionId() >= FirstSummaryId && name->getFunctionId() <= LastSummaryId) {
+        // A summary call the compiler left a call: only its arguments.
+        if (IsSummaryCall(&node)) {
             if (WalkParseTree(node.getSecond(), visit) != 0)
                 throw std::bad_alloc();
             return false;

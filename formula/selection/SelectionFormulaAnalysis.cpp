@@ -25,8 +25,6 @@ constexpr int32_t DateTimeType = 15;
 // Built-in function ids.
 constexpr uint32_t FirstDateRangeFunction = 186;
 constexpr uint32_t LastDateRangeFunction = 212;
-constexpr uint32_t FirstSummaryFunction = 92;
-constexpr uint32_t LastSummaryFunction = 116;
 constexpr uint32_t CDateFunction = 117;
 constexpr uint32_t CTimeFunction = 118;
 constexpr uint32_t CDateTimeFunction = 119;
@@ -110,12 +108,11 @@ void foldConstantCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
     const FLParseTreeNode* name = call.getFirst();
     if (!name)
         return;
-    const uint32_t id = name->getFunctionId();
-    if (id >= FirstSummaryFunction && id <= LastSummaryFunction) {
+    if (IsSummaryCall(&call)) {
         compileSummaryCall(slot, context);
         return;
     }
-    switch (id) {
+    switch (name->getFunctionId()) {
     case CDateFunction:
         FoldConstantDateCall(call);
         break;

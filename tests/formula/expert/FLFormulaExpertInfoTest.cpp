@@ -16,7 +16,10 @@ namespace {
 // formulas call.
 class CallingEnvironment : public CompilerEnvironment {
 public:
-    using CompilerEnvironment::CompilerEnvironment;
+    CallingEnvironment(RDFieldManagerInterface* fields, RDReportDefinition* definition)
+        : CompilerEnvironment(fields, definition), m_manager(fields)
+    {
+    }
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
@@ -25,7 +28,8 @@ public:
         return field ? 0 : 29134;
     }
 
-    RDFieldManagerInterface* m_manager = nullptr;
+private:
+    RDFieldManagerInterface* m_manager;
 };
 
 class FLFormulaExpertInfoTest : public CompilerTest {
@@ -34,9 +38,7 @@ protected:
     {
         CompilerTest::SetUp();
         services.reset();
-        auto calling = std::make_unique<CallingEnvironment>(m_report.fields, m_report.definition);
-        calling->m_manager = m_report.fields;
-        environment = std::move(calling);
+        environment = std::make_unique<CallingEnvironment>(m_report.fields, m_report.definition);
         services = std::make_unique<CompilerServicesDouble>(environment.get());
         ASSERT_EQ(environment->init(0), Status::Ok);
         ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Scale", m_scale), 0u);

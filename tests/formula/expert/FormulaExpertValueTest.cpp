@@ -76,6 +76,8 @@ TEST(FormulaExpertValueTest, ValuesWriteTheirFormulaAndDisplayTexts)
             "CTime (7, 05, 09)", "07:05:09"},
         {"date-time", std::make_unique<FormulaExpertDateTimeValue>(FirstOfMarch, SevenOFive), FLType::DateTime,
             "CDateTime (2024, 03, 01, 07, 05, 09)", "CDateTime (2024, 03, 01, 07, 05, 09)", "2024/03/01 07:05:09"},
+        {"date-time without a date", std::make_unique<FormulaExpertDateTimeValue>(-1, SevenOFive), FLType::DateTime,
+            "CDateTime (0, 0, 0, 07, 05, 09)", "CDateTime (0, 0, 0, 07, 05, 09)", "07:05:09"},
         {"string with a quote", std::make_unique<FormulaExpertStringValue>(u"say \"hi\""), FLType::String,
             "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\"", "say \"hi\""},
         {"reversed range", range(number(10), number(1), LowerIncluded | UpperIncluded), FLType::NumberRange,
