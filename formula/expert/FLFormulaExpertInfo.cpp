@@ -182,36 +182,21 @@ std::unique_ptr<FormulaExpertValue> arrayOf(const FLParseTreeNode& node, FLParse
     return array;
 }
 
-FLValueType formulaTypeOfField(int32_t fieldType)
+// The field value types an entered value may have.
+bool isEnteredValueType(int32_t fieldType)
 {
     switch (fieldType) {
     case ExpertFieldType::Number:
-        return FLType::Number;
     case ExpertFieldType::Currency:
-        return FLType::Currency;
     case ExpertFieldType::Boolean:
-        return FLType::Boolean;
     case ExpertFieldType::Date:
-        return FLType::Date;
     case ExpertFieldType::Time:
-        return FLType::Time;
     case ExpertFieldType::String:
-        return FLType::String;
     case ExpertFieldType::DateTime:
-        return FLType::DateTime;
+        return true;
     default:
-        return FLType::None;
+        return false;
     }
-}
-
-int32_t fieldTypeOfFormula(FLValueType type)
-{
-    for (int32_t fieldType : {ExpertFieldType::Number, ExpertFieldType::Currency, ExpertFieldType::Boolean,
-             ExpertFieldType::Date, ExpertFieldType::Time, ExpertFieldType::String, ExpertFieldType::DateTime}) {
-        if (formulaTypeOfField(fieldType) == type)
-            return fieldType;
-    }
-    return -1;
 }
 
 } // namespace
@@ -319,7 +304,7 @@ std::unique_ptr<FormulaExpertBinding> MakeFormulaExpertBindingFromNode(const FLP
 
 std::unique_ptr<FormulaExpertValue> MakeFormulaExpertValueFromText(const CString& text, int32_t fieldType)
 {
-    if (formulaTypeOfField(fieldType) == FLType::None)
+    if (!isEnteredValueType(fieldType))
         return nullptr;
     FormulaExpertScalar value;
     if (!GetFormulaExpertValueTexts().parseValueText(fieldType, text, value))
@@ -344,7 +329,10 @@ std::unique_ptr<FormulaExpertValue> MakeFormulaExpertValueFromText(const CString
 
 std::unique_ptr<FormulaExpertValue> MakeFormulaExpertValueFromFormulaType(const CString& text, FLValueType type)
 {
-    return MakeFormulaExpertValueFromText(text, fieldTypeOfFormula(type));
+    int32_t fieldType = 0;
+    if (!FormulaValueTypeToFieldValueType(type, fieldType))
+        return nullptr;
+    return MakeFormulaExpertValueFromText(text, fieldType);
 }
 
 std::unique_ptr<FormulaExpertValue> ParseFormulaExpertLiteral(const CString& text, FLValueType type)

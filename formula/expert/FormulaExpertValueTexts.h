@@ -15,23 +15,26 @@
 // year/mm/dd, times as hh:mm:ss and date-times as both; and they read
 // what they show and write, with "." and "," and "$" as the symbols.
 #include "platform/mfc/CString.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <cstdint>
+
+// The internal field value types of the expert's values.
+namespace ExpertFieldType {
+// A whole number of 32 bits.
+constexpr int32_t WholeNumber = 4;
+constexpr int32_t Number = RDFieldDefinitionInterface::NumberType;
+constexpr int32_t Currency = RDFieldDefinitionInterface::CurrencyType;
+constexpr int32_t Boolean = RDFieldDefinitionInterface::BooleanType;
+constexpr int32_t Date = RDFieldDefinitionInterface::DateType;
+constexpr int32_t Time = RDFieldDefinitionInterface::TimeType;
+constexpr int32_t String = RDFieldDefinitionInterface::StringType;
+constexpr int32_t DateTime = RDFieldDefinitionInterface::DateTimeType;
+} // namespace ExpertFieldType
 
 // A typed constant by its internal field value type: 4 whole number, 6
 // number, 7 currency (both times 100), 8 boolean, 9 date (a day number),
 // 10 time (seconds), 15 date-time, 11 string. -1 is no date or no time.
-namespace ExpertFieldType {
-constexpr int32_t WholeNumber = 4;
-constexpr int32_t Number = 6;
-constexpr int32_t Currency = 7;
-constexpr int32_t Boolean = 8;
-constexpr int32_t Date = 9;
-constexpr int32_t Time = 10;
-constexpr int32_t String = 11;
-constexpr int32_t DateTime = 15;
-} // namespace ExpertFieldType
-
 struct FormulaExpertScalar {
     int32_t fieldType = 0;
     double hundredths = 0;
