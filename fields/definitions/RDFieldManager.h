@@ -22,6 +22,7 @@ class RDCustomFunctionFieldDefinition;
 class RDDatabaseFieldDefinition;
 struct RDDatabaseColumn;
 struct RDDatabaseParameter;
+class RDReportAlert;
 class RDRTotalConditionRef;
 class RDSection;
 class RDSummaryFieldDefinition;
@@ -197,6 +198,23 @@ public:
 
     // fields/definitions/RDFieldManagerRenaming.cpp.
     void renameReferences(const CString& oldName, const CString& newName, int32_t kind) override;
+
+    // Renames of what formulas call or name by text, and the refresh of
+    // repository custom functions (RDFieldManagerFormulaCalls.cpp), all
+    // through the formula services. Each rename answers true at once for
+    // equal names (with case), false when the formula language cannot
+    // prepare it, and otherwise rewrites only the places that call or name
+    // it: a custom function (before it takes `newName`) in the custom
+    // functions, the selection formulas and the formula fields; an alert
+    // in the formula fields; a grid group's alias in the formula fields
+    // that belong to a grid.
+    bool renameCustomFunction(const CString& newName, RDFieldDefinitionInterface* customFunction);
+    bool renameAlert(const CString& newName, RDReportAlert* alert);
+    bool renameGridGroupAlias(const CString& oldAlias, const CString& newAlias);
+    // Brings the repository's custom functions of the report up to date
+    // and marks the report document modified when any changed; the
+    // refresh's status.
+    [[nodiscard]] uint32_t refreshCustomFunctions();
 
     // When set, the parameter fields are kept sorted by name.
     int16_t getSortPromptingVarFields() const { return m_sortPromptingVarFields; }

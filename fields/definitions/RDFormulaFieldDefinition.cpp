@@ -94,6 +94,7 @@ void RDFormulaFieldDefinition::storeClassResults(FormulaCompilation& compilation
 {
     compilerFlagJ = compilation.compilerFlagJ;
     setReferencedAlerts(compilation.alerts);
+    setCompilerAttachment(compilation.expertInfo);
 }
 
 bool RDFormulaFieldDefinition::isTemplateField() const

@@ -68,9 +68,10 @@ public:
     // reference while the formula is in use.
     const RDReportAlertSet& getReferencedAlerts() const { return m_referencedAlerts; }
     void setReferencedAlerts(const std::vector<RDReportAlert*>& alerts);
-    // What the compiler attaches to the compiled formula; owned.
+    // What the compiler attaches to the compiled formula (the formula
+    // expert's model of it); shared with the compilation that made it.
     CSObject* getCompilerAttachment() const { return m_compilerAttachment.get(); }
-    void setCompilerAttachment(std::unique_ptr<CSObject> attachment) { m_compilerAttachment = std::move(attachment); }
+    void setCompilerAttachment(std::shared_ptr<CSObject> attachment) { m_compilerAttachment = std::move(attachment); }
 
     // Record 119: record 118, compilerFlagJ, sharedVariableAssigned.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
@@ -107,7 +108,7 @@ private:
 
     RDReportAlertSet m_referencedAlerts;
     RDFieldDefinition* m_attachedField = nullptr;
-    std::unique_ptr<CSObject> m_compilerAttachment;
+    std::shared_ptr<CSObject> m_compilerAttachment;
     // Set while the holders hear that the formula's last use went, so
     // that a holder letting go cannot delete it under the notification.
     bool m_tellingHolders = false;

@@ -235,14 +235,6 @@ bool FLFormCompiler::takeResultType()
     return true;
 }
 
-// The formula-expert description of a formula that is one custom-function
-// call comes with the custom-function extractor; until then no formula has
-// one.
-bool FLFormCompiler::buildExpertInfo()
-{
-    return true;
-}
-
 bool FLFormCompiler::simplifyTree()
 {
     if (!m_root)

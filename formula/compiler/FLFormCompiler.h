@@ -92,6 +92,10 @@ public:
     [[nodiscard]] virtual uint32_t compile(const FLCompileRequest& formula, FormulaCompilation& compilation);
     // A formula whose result must be a boolean: 29220 otherwise.
     [[nodiscard]] virtual uint32_t compileCondition(const FLCompileRequest& formula, FormulaCompilation& compilation);
+    // The summary-call rule alone on the call in `call` of `formula`'s
+    // tree, its arguments checked first (SummaryFieldMaking.cpp); 0 or the
+    // first error.
+    [[nodiscard]] uint32_t makeSummaryField(const FLCompileRequest& formula, FLNodePtr& call);
     // The entry given (compileToType with `fieldType` for the typed one).
     [[nodiscard]] uint32_t compileThrough(FormulaCompileEntry entry, const FLCompileRequest& formula,
         int32_t fieldType, FormulaCompilation& compilation);
@@ -251,8 +255,8 @@ private:
     // Steps of translate.
     bool checkTree();
     bool takeResultType();
-    // Pipeline steps whose stages are not made yet; each keeps the tree as
-    // it is and succeeds.
+    // The formula expert's model of a formula field that is one
+    // custom-function call, for the compilation (FormulaExpertStage.cpp).
     bool buildExpertInfo();
     // The byte code of the checked tree (none for an empty formula).
     bool encodeTree();

@@ -4,7 +4,8 @@
 // (FLFormCompiler) that is deleted when it is done.
 //
 // Own virtual operations after CSObject's: init; FLFormulaCompiler adds
-// compileToType, compile and compileCondition.
+// compileToType, compile, compileCondition and makeSummaryField.
+#include "formula/tree/FLParseTreeNode.h"
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
@@ -45,7 +46,17 @@ public:
     [[nodiscard]] virtual uint32_t compile(const RDFieldDefinitionInterface& formula, FormulaCompilation& compilation);
     [[nodiscard]] virtual uint32_t compileCondition(const RDFieldDefinitionInterface& formula,
         FormulaCompilation& compilation);
+    // Compiles the summary call in `call`, a part of a tree of `formula`,
+    // where it stands: a call the report has a summary field for becomes a
+    // reference to that field (made when missing); a summary of an array
+    // stays a call. 0 or the first error, the call then unchanged
+    // (SummaryFieldMaking.cpp).
+    [[nodiscard]] virtual uint32_t makeSummaryField(const RDFieldDefinitionInterface& formula, FLNodePtr& call);
 };
+
+// Whether `node` is a call of a summary function (Sum to
+// PercentOfDistinctCount, ids 92 to 116), which makeSummaryField compiles.
+bool IsSummaryCall(const FLParseTreeNode* node);
 
 // A compiler facade for `environment`, initialised; none when it cannot be
 // made or initialised.

@@ -1,6 +1,7 @@
 #include "formula/extractor/FLCustomFunctionExtractor.h"
 
 #include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/names/FormulaNameTables.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/parser/FLTovrinParser.h"
@@ -34,11 +35,6 @@ constexpr uint32_t NoCode = 25896;
 constexpr uint32_t ReservedWord = 18103;
 constexpr uint32_t VariableName = 18104;
 } // namespace ExtractStatus
-
-// The summary functions, whose calls the compiler may turn into summary
-// fields: only their arguments are looked at.
-constexpr uint32_t FirstSummaryId = 92;
-constexpr uint32_t LastSummaryId = 116;
 
 struct TypeWords {
     const char16_t* declarator;
@@ -141,6 +137,7 @@ bool FLCustomFunctionExtractor::prepare()
         return true;
     }
     try {
+        resolveSummaryCalls();
         collectNames();
     } catch (const std::bad_alloc&) {
         (void)ReportError(Status::MemoryFull);
@@ -176,13 +173,39 @@ void FLCustomFunctionExtractor::addUnique(std::vector<CString>& names, const CSt
     names.push_back(name);
 }
 
+void FLCustomFunctionExtractor::resolveSummaryCalls()
+{
+    FLFormulaCompiler compiler(m_environment);
+    // A call the compiler refuses stays a call; its error is not the
+    // extraction's.
+    auto resolve = [&](FLNodePtr& slot) {
+        if (IsSummaryCall(slot.get()) && compiler.makeSummaryField(*m_formula, slot) != 0)
+            ClearCurrentError();
+    };
+    resolve(m_tree);
+    std::function<bool(FLParseTreeNode&)> visit = [&](FLParseTreeNode& node) {
+        if (IsSummaryCall(node.getFirst())) {
+            FLNodePtr first = node.takeFirst();
+            resolve(first);
+            node.setFirst(std::move(first));
+        }
+        if (IsSummaryCall(node.getSecond())) {
+            FLNodePtr second = node.takeSecond();
+            resolve(second);
+            node.setSecond(std::move(second));
+        }
+        return true;
+    };
+    if (WalkParseTree(m_tree.get(), visit) != 0)
+        throw std::bad_alloc();
+}
+
 void FLCustomFunctionExtractor::collectNames()
 {
     const CString& text = m_formula->getFormulaText();
     std::function<bool(FLParseTreeNode&)> visit = [&](FLParseTreeNode& node) {
-        const FLParseTreeNode* name = node.getFirst();
-        if (node.getKind() == NK_Call && name && name->getKind() == NK_FunctionName &&
-            name->getFunctionId() >= FirstSummaryId && name->getFunctionId() <= LastSummaryId) {
+        // A summary call the compiler left a call: only its arguments.
+        if (IsSummaryCall(&node)) {
             if (WalkParseTree(node.getSecond(), visit) != 0)
                 throw std::bad_alloc();
             return false;

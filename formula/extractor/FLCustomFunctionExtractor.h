@@ -72,6 +72,10 @@ public:
     static bool IsAllowedInCustomFunctions(uint32_t id);
 
 private:
+    // Hands every summary call of the tree to the environment's compiler,
+    // which puts a reference to the summary field in its place when the
+    // report has one for it.
+    void resolveSummaryCalls();
     void collectNames();
     bool isFormulaVariable(const CString& name) const;
     void addUnique(std::vector<CString>& names, const CString& name);

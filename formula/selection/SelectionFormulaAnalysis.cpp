@@ -2,9 +2,13 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/services/FieldManagerFormulaInterface.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "formula/tree/ConstantDateTimeCalls.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "foundation/containers/CSDWordArray.h"
+#include "foundation/errors/ErrorReporting.h"
 
 namespace {
 
@@ -84,11 +88,30 @@ void replaceByOperand(FLNodePtr& slot)
     slot = std::move(operand);
 }
 
-void foldConstantCall(FLParseTreeNode& call)
+// A summary call is compiled where it stands, in the environment of the
+// formula that owns the tree, and becomes a reference to its summary
+// field; a call the compiler refuses stays as it was.
+void compileSummaryCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
 {
+    if (!context)
+        return;
+    FLFormulaInterface* environment = FindFormulaEnvironment(*context);
+    FieldManagerFormulaInterface fields(context->getFieldManagerInterface());
+    FLFormulaCompiler compiler(environment ? environment : &fields);
+    if (compiler.makeSummaryField(*context, slot) != 0)
+        ClearCurrentError();
+}
+
+void foldConstantCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
+{
+    FLParseTreeNode& call = *slot;
     const FLParseTreeNode* name = call.getFirst();
     if (!name)
         return;
+    if (IsSummaryCall(&call)) {
+        compileSummaryCall(slot, context);
+        return;
+    }
     switch (name->getFunctionId()) {
     case CDateFunction:
         FoldConstantDateCall(call);
@@ -217,7 +240,7 @@ void simplifySelectionTree(FLNodePtr& slot, RDFieldDefinitionInterface* context)
         }
         break;
     case NK_Call:
-        foldConstantCall(*slot);
+        foldConstantCall(slot, context);
         break;
     default:
         break;

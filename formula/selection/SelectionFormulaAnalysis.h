@@ -38,9 +38,11 @@ bool collectListValues(FLParseTreeNode* node, int32_t valueType, FLParseTreeNode
 bool collectRangeEnds(FLParseTreeNode* range, int32_t valueType, FLParseTreeNodeList& ends);
 
 // Rewrites the tree in `slot` bottom-up: a double "not" goes, a sign on a
-// number literal is taken into it, and calls of the date and time
-// conversions with constant arguments become constants. `context` is the
-// formula that owns the tree.
+// number literal is taken into it, calls of the date and time conversions
+// with constant arguments become constants, and a summary call is
+// compiled where it stands (a reference to its summary field, made when
+// the report has none yet; a call the compiler refuses stays). `context`
+// is the formula that owns the tree, in whose report summaries are made.
 void simplifySelectionTree(FLNodePtr& slot, RDFieldDefinitionInterface* context);
 
 // Whether a field may be the subject of a selection condition: a database,

@@ -36,6 +36,17 @@ public:
         FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value) override;
     bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName, const CString& newName,
         int32_t kind, CString& rewritten) override;
+
+    // The renamers of the formula language (formula/renamers/) over the
+    // environment of the formulas' report (FormulaRenameHooks.cpp).
+    bool renameCustomFunctionCalls(RDFieldDefinitionInterface& function, const CString& newName,
+        const std::vector<RDFieldDefinitionInterface*>& formulas) override;
+    bool renameAlertReferences(RDReportAlert& alert, const CString& newName,
+        const std::vector<RDFieldDefinitionInterface*>& formulas) override;
+    bool renameGridGroupAliasReferences(const CString& oldAlias, const CString& newAlias,
+        const std::vector<RDFieldDefinitionInterface*>& formulas) override;
+    // The formula repository's refresh of the report's custom functions.
+    [[nodiscard]] uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed) override;
 };
 
 // The formula environment in which `formula` compiles: its report

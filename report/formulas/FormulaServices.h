@@ -16,6 +16,7 @@
 #include <vector>
 
 class CSArchive;
+class CSObject;
 class CSRecordArchive;
 class FLCustomFunctionInfo;
 class FLFormulaInterface;
@@ -106,6 +107,10 @@ struct FormulaCompilation {
     std::vector<uint16_t> userFunctionIds;
     // A custom function's arguments and result; none for other formulas.
     std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
+    // The formula expert's model of a formula that is one custom-function
+    // call with constant or field arguments; none for other formulas. The
+    // formula keeps it as its compiler attachment.
+    std::shared_ptr<CSObject> expertInfo;
 };
 
 // The engines of one formula interface: the variable manager and the user
@@ -166,6 +171,24 @@ public:
     // too.
     virtual bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName,
         const CString& newName, int32_t kind, CString& rewritten);
+    // The renames of what formulas call or name by text, for the field
+    // manager: the calls of the custom function `function` (before it
+    // takes `newName`), the name argument of the alert functions for
+    // `alert`, the alias argument of the grid function for a grid group's
+    // `oldAlias`. Each rewrites, in `formulas` (the same formula listed
+    // twice is rewritten once), only those places, and stores only the
+    // texts that change. False, nothing rewritten, when the rename cannot
+    // be prepared; by default nothing can be.
+    virtual bool renameCustomFunctionCalls(RDFieldDefinitionInterface& function, const CString& newName,
+        const std::vector<RDFieldDefinitionInterface*>& formulas);
+    virtual bool renameAlertReferences(RDReportAlert& alert, const CString& newName,
+        const std::vector<RDFieldDefinitionInterface*>& formulas);
+    virtual bool renameGridGroupAliasReferences(const CString& oldAlias, const CString& newAlias,
+        const std::vector<RDFieldDefinitionInterface*>& formulas);
+    // Brings the custom functions of `manager`'s report that come from the
+    // repository up to date; `changed` tells whether any changed. 0 or the
+    // refresh's status; by default there is no repository: 0, unchanged.
+    [[nodiscard]] virtual uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed);
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,

@@ -11,6 +11,8 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/containers/CSDWordArray.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "tests/formula/parser/ParserTestSupport.h"
 
 #include <string>
@@ -190,6 +192,52 @@ TEST_F(SelectionFormulaAnalysisTest, SimplifyingDropsDoubleNegationsAndFoldsSign
     FLNodePtr none;
     simplifySelectionTree(none, m_formula);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SelectionFormulaAnalysisTest, ASummaryCallBecomesAReferenceToItsSummaryField)
+{
+    ASSERT_EQ(m_report.document->createDefaultFormulaInterface(), Status::Ok);
+    RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
+    ASSERT_NE(region, nullptr);
+    region->addUse();
+    auto* byRegion = new RDGroupAreaPair(0, m_report.definition);
+    byRegion->setGroupOptions(RDGroupOptions(region, 0, 0));
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(byRegion));
+    const auto summaries = [&] { return m_report.fields->getNFields(RDFieldDefinitionInterface::SummaryKind); };
+    const int32_t before = summaries();
+
+    FLNodePtr tree = parse(u"not not (Sum({Orders.Amount}, {Orders.Region}) > 100) and -Count({Orders.Region}) < -2");
+    simplifySelectionTree(tree, m_formula);
+    // (and (> summary 100) (< (neg summary) -2))
+    ASSERT_EQ(tree->getKind(), static_cast<uint32_t>(NK_And));
+    const FLParseTreeNode* greater = tree->getFirst();
+    ASSERT_EQ(greater->getKind(), static_cast<uint32_t>(NK_Greater));
+    const FLParseTreeNode* sum = greater->getFirst();
+    ASSERT_EQ(sum->getKind(), static_cast<uint32_t>(NK_Field));
+    ASSERT_TRUE(sum->getField()->isSummaryField());
+    EXPECT_EQ(sum->getField()->getSummaryOperationCode(), 0) << "a sum";
+    EXPECT_EQ(sum->getField()->getGroupNumberOfSummary(), 1) << "of the region's group, the first";
+    const FLParseTreeNode* negated = tree->getSecond()->getFirst();
+    ASSERT_EQ(negated->getKind(), static_cast<uint32_t>(NK_Negate));
+    ASSERT_EQ(negated->getFirst()->getKind(), static_cast<uint32_t>(NK_Field));
+    EXPECT_TRUE(negated->getFirst()->getField()->isSummaryField());
+    EXPECT_EQ(summaries(), before + 2);
+
+    // The same summary again names the same field; calls the compiler
+    // refuses (a sum of strings) or keeps (a sum of an array) stay calls.
+    for (const char16_t* formula : {u"Sum({Orders.Region}) > 1", u"Sum([1, 2]) > 1"}) {
+        FLNodePtr call = parse(formula);
+        const std::string parsed = ParseTreeToSExpression(call.get()).ToUtf8();
+        simplifySelectionTree(call, m_formula);
+        EXPECT_EQ(ParseTreeToSExpression(call.get()).ToUtf8(), parsed) << CString(formula).ToUtf8();
+        EXPECT_EQ(call->getFirst()->getKind(), static_cast<uint32_t>(NK_Call));
+        EXPECT_EQ(GetCurrentError().getCode(), 0u);
+    }
+    FLNodePtr again = parse(u"Sum({Orders.Amount}, {Orders.Region}) > 5");
+    simplifySelectionTree(again, m_formula);
+    ASSERT_EQ(again->getFirst()->getKind(), static_cast<uint32_t>(NK_Field));
+    EXPECT_EQ(again->getFirst()->getField(), sum->getField());
+    EXPECT_EQ(summaries(), before + 2);
 }
 
 TEST_F(SelectionFormulaAnalysisTest, OnlyReadTimeFieldsOfPlainValuesAndGroupSummariesAreSelectable)
