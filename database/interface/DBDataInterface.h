@@ -391,6 +391,10 @@ public:
     [[nodiscard]] uint32_t collectAllTableParameters(DBParameterList& parameters, bool inputsOnly) const;
     // Every parameter of every distinct connection.
     [[nodiscard]] uint32_t collectConnectionParameters(DBParameterList& parameters) const;
+    // Appends the parameters of `connection` (only its input parameters
+    // with `inputsOnly`), in the engine's order.
+    [[nodiscard]] uint32_t collectParametersOf(IQEConnection* connection, DBParameterList& parameters,
+        bool inputsOnly) const;
     // Appends one parameter field per parameter of `connection`, in the
     // engine's order: its name, value type, whether it takes several
     // values, discrete values and ranges, whether it may be null, its

@@ -17,28 +17,6 @@
 
 namespace {
 
-// The input parameters of `connection`, in the engine's order.
-uint32_t connectionInputs(IQEConnection* connection, DBDataInterface* owner, DBParameterList& parameters)
-{
-    QERef<IQECollection> collection;
-    if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
-        return status;
-    LONG count = 0;
-    if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
-        return status;
-    for (LONG item = 0; item < count; ++item) {
-        QERef<IDispatch> engineParameter;
-        if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
-            return status;
-        auto* parameter = new (std::nothrow) DBParameter(engineParameter.get(), owner);
-        if (!parameter)
-            return ReportError(Status::MemoryFull);
-        if (!parameter->isInput() || !parameters.add(parameter))
-            delete parameter;
-    }
-    return Status::Ok;
-}
-
 } // namespace
 
 uint32_t DBDataInterface::applyConnectionParameters(IQEConnection* connection)
@@ -51,7 +29,7 @@ uint32_t DBDataInterface::applyConnectionParameters(IQEConnection* connection)
     if (m_promptingVarFields.isEmpty())
         return Status::Ok;
     DBParameterList parameters;
-    if (const uint32_t status = connectionInputs(connection, this, parameters))
+    if (const uint32_t status = collectParametersOf(connection, parameters, true))
         return status;
     ScopedVariant values;
     // A connection's values belong to no table's group.
@@ -72,7 +50,7 @@ uint32_t DBDataInterface::applyAllConnectionParameters(const DSPromptingVarInfo&
     for (int32_t index = 0; index < connections.getSize(); ++index) {
         IQEConnection* connection = connections.getConnection(index)->get();
         DBParameterList parameters;
-        if (const uint32_t status = connectionInputs(connection, this, parameters))
+        if (const uint32_t status = collectParametersOf(connection, parameters, true))
             return status;
         if (parameters.isEmpty())
             continue;

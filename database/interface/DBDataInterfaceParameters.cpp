@@ -9,6 +9,7 @@
 #include "database/engine/QEValueTypes.h"
 #include "database/fields/DBFieldBase.h"
 #include "database/parameters/DBParameter.h"
+#include "database/parameters/DBParameterValueConversions.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "fields/definitions/RDFieldManager.h"
@@ -30,50 +31,6 @@ DBPromptingVarInfo* groupAt(const DBPromptingVarInfoList& groups, int32_t index)
     return static_cast<DBPromptingVarInfo*>(groups.getAt(index));
 }
 
-// A value in the report's representation (VariantToFieldValue's buffer) as
-// a parameter field keeps it.
-RDPromptingVarFieldDefinition::Value fieldValueOf(const uint8_t* buffer, int32_t type)
-{
-    RDPromptingVarFieldDefinition::Value value;
-    value.isNull = false;
-    const auto read = [&](auto narrow) {
-        std::memcpy(&narrow, buffer, sizeof narrow);
-        return narrow;
-    };
-    switch (type) {
-    case 0:
-        value.integer = read(int8_t());
-        break;
-    case 1:
-        value.integer = read(uint8_t());
-        break;
-    case 2:
-        value.integer = read(int16_t());
-        break;
-    case 3:
-        value.integer = read(uint16_t());
-        break;
-    case RDFieldDefinition::NumberType:
-    case RDFieldDefinition::CurrencyType:
-        value.number = read(double());
-        break;
-    case RDFieldDefinition::BooleanType:
-        value.integer = read(uint8_t());
-        break;
-    case RDFieldDefinition::StringType:
-        value.text = reinterpret_cast<const char16_t*>(buffer);
-        break;
-    case RDFieldDefinition::DateTimeType:
-        value.integer = read(int32_t());
-        std::memcpy(&value.timePart, buffer + sizeof(int32_t), sizeof(int32_t));
-        break;
-    default:
-        value.integer = read(int32_t());
-        break;
-    }
-    return value;
-}
-
 // A limit of the engine's parameter converted for the field of `type`: the
 // number as the field keeps it, or the date and time parts. False when the
 // parameter has none or it does not convert.
@@ -83,7 +40,7 @@ bool limitOf(const VARIANT& limit, int32_t type, double& number, int32_t (&parts
     bool noValue = true;
     if (!VariantToFieldValue(limit, buffer, type, sizeof buffer, noValue) || noValue)
         return false;
-    const RDPromptingVarFieldDefinition::Value value = fieldValueOf(buffer, type);
+    const RDPromptingVarFieldDefinition::Value value = FieldValueFromBuffer(buffer, type);
     // Both number kinds arrive in hundredths; a currency limit is kept in
     // whole units, a number limit as it arrives.
     number = type == RDFieldDefinition::CurrencyType ? value.number / 100.0 : value.number;
@@ -208,23 +165,34 @@ uint32_t DBDataInterface::collectConnectionParameters(DBParameterList& parameter
     if (const uint32_t status = collectConnections(connections))
         return status;
     for (int32_t index = 0; index < connections.getSize(); ++index) {
-        QERef<IQECollection> collection;
-        if (const uint32_t status
-            = ReportQEFailure(connections.getConnection(index)->get()->getParameters(collection.out())))
+        if (const uint32_t status = collectParametersOf(connections.getConnection(index)->get(), parameters, false))
             return status;
-        LONG count = 0;
-        if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
+    }
+    return Status::Ok;
+}
+
+uint32_t DBDataInterface::collectParametersOf(IQEConnection* connection, DBParameterList& parameters,
+    bool inputsOnly) const
+{
+    QERef<IQECollection> collection;
+    if (const uint32_t status = ReportQEFailure(connection->getParameters(collection.out())))
+        return status;
+    LONG count = 0;
+    if (const uint32_t status = ReportQEFailure(collection->getCount(&count)))
+        return status;
+    for (LONG item = 0; item < count; ++item) {
+        QERef<IDispatch> engineParameter;
+        if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
             return status;
-        for (LONG item = 0; item < count; ++item) {
-            QERef<IDispatch> engineParameter;
-            if (const uint32_t status = ReportQEFailure(collection->getItem(IndexKey(item), engineParameter.out())))
-                return status;
-            auto* parameter = new (std::nothrow) DBParameter(engineParameter.get(), const_cast<DBDataInterface*>(this));
-            if (!parameter || !parameters.add(parameter)) {
-                delete parameter;
-                return ReportError(Status::MemoryFull);
-            }
-        }
+        auto parameter = std::unique_ptr<DBParameter>(
+            new (std::nothrow) DBParameter(engineParameter.get(), const_cast<DBDataInterface*>(this)));
+        if (!parameter)
+            return ReportError(Status::MemoryFull);
+        if (inputsOnly && !parameter->isInput())
+            continue;
+        if (!parameters.add(parameter.get()))
+            return ReportError(Status::MemoryFull);
+        parameter.release();
     }
     return Status::Ok;
 }
@@ -306,7 +274,7 @@ uint32_t DBDataInterface::copyParameterValuesAndMask(const DBParameter& paramete
     bool noValue = true;
     if (parameter.getDefaultValue(buffer.data(), static_cast<uint32_t>(buffer.size() - sizeof(char16_t)), noValue)
         && !noValue) {
-        if (const uint32_t status = field.addDefaultValue(fieldValueOf(buffer.data(), type), CString()))
+        if (const uint32_t status = field.addDefaultValue(FieldValueFromBuffer(buffer.data(), type), CString()))
             return status;
     }
     ScopedVariant minimum;

@@ -110,26 +110,12 @@ uint32_t ValueToVariant(const Value& value, int32_t type, const CString& paramet
     }
 }
 
-uint32_t VariantToValue(const VARIANT& in, int32_t type, const CString& parameter, Value& value)
+DBPromptingVarValueItem::Value FieldValueFromBuffer(const uint8_t* buffer, int32_t type)
 {
-    value = Value();
-    if (in.vt == VT_EMPTY || in.vt == VT_NULL)
-        return Status::Ok;
-    const bool text = type == RDFieldDefinition::StringType || type == 12 || type == 13;
-    std::vector<uint8_t> buffer;
-    try {
-        buffer.assign(text ? static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t) : 2 * sizeof(double), 0);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    bool noValue = true;
-    if (!VariantToFieldValue(in, buffer.data(), type, static_cast<uint32_t>(buffer.size()), noValue))
-        return wrongType(parameter);
-    if (noValue)
-        return Status::Ok;
+    DBPromptingVarValueItem::Value value;
     value.isNull = false;
     const auto read = [&](auto narrow) {
-        std::memcpy(&narrow, buffer.data(), sizeof narrow);
+        std::memcpy(&narrow, buffer, sizeof narrow);
         return narrow;
     };
     switch (type) {
@@ -152,17 +138,40 @@ uint32_t VariantToValue(const VARIANT& in, int32_t type, const CString& paramete
     case RDFieldDefinition::BooleanType:
         value.integer = read(uint8_t());
         break;
+    case RDFieldDefinition::StringType:
+    case 12:
+    case 13:
+        value.text = reinterpret_cast<const char16_t*>(buffer);
+        break;
     case RDFieldDefinition::DateTimeType:
         value.integer = read(int32_t());
-        std::memcpy(&value.timePart, buffer.data() + sizeof(int32_t), sizeof(int32_t));
+        std::memcpy(&value.timePart, buffer + sizeof(int32_t), sizeof(int32_t));
         break;
     default:
-        if (text)
-            value.text = reinterpret_cast<const char16_t*>(buffer.data());
-        else
-            value.integer = read(int32_t());
+        value.integer = read(int32_t());
         break;
     }
+    return value;
+}
+
+uint32_t VariantToValue(const VARIANT& in, int32_t type, const CString& parameter, Value& value)
+{
+    value = Value();
+    if (in.vt == VT_EMPTY || in.vt == VT_NULL)
+        return Status::Ok;
+    const bool text = type == RDFieldDefinition::StringType || type == 12 || type == 13;
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.assign(text ? static_cast<size_t>(DBMaximumFieldLength) + sizeof(char16_t) : 2 * sizeof(double), 0);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool noValue = true;
+    if (!VariantToFieldValue(in, buffer.data(), type, static_cast<uint32_t>(buffer.size()), noValue))
+        return wrongType(parameter);
+    if (noValue)
+        return Status::Ok;
+    value = FieldValueFromBuffer(buffer.data(), type);
     return Status::Ok;
 }
 

@@ -18,6 +18,9 @@
 // `parameter`) when `in` does not convert to `type`.
 [[nodiscard]] uint32_t VariantToValue(const VARIANT& in, int32_t type, const CString& parameter,
     DBPromptingVarValueItem::Value& value);
+// A value in the report's representation (VariantToFieldValue's buffer of
+// field value type `type`; texts terminated) as a parameter field keeps it.
+DBPromptingVarValueItem::Value FieldValueFromBuffer(const uint8_t* buffer, int32_t type);
 // A new range object of the engine (VT_DISPATCH) from `lower` to `upper`:
 // an end is open when its value is none or flag NoLowerBound / NoUpperBound
 // is set, included when IncludeLowerBound / IncludeUpperBound is.
