@@ -220,6 +220,8 @@ protected:
     bool propagateFormula(const FLParseTreeNode& node, RDFieldDefinitionInterface& formula);
     bool propagateSummarized(const FLParseTreeNode& node, RDFieldDefinitionInterface* summarized);
     bool checkAlertConstancy(const FLParseTreeNode& node, RDFieldDefinitionInterface& field);
+    // Whether this formula is among those `field` is made from.
+    bool isUsedBy(const RDFieldDefinitionInterface& field) const;
     // Whether this formula or an enclosing compiler's is `formula`.
     bool isInCompileChain(const RDFieldDefinitionInterface* formula) const;
     bool isAlertFormula() const;
