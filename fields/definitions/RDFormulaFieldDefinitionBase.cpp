@@ -194,6 +194,8 @@ FormulaCompileResult RDFormulaFieldDefinitionBase::compileText()
     (void)GetFormulaServices().compileFormula(*this, compileEntry(), getValueType(), compilation);
     if (compilation.result.status == 0)
         storeCompilation(compilation);
+    else
+        setReferencedVariables({});
     return compilation.result;
 }
 
@@ -265,8 +267,16 @@ void RDFormulaFieldDefinitionBase::storeCompilation(FormulaCompilation& compilat
                 break;
         }
     }
+    setReferencedVariables(std::move(compilation.variables));
     (void)setReferencedFields(fields);
     setUserFunctionIds(compilation.userFunctionIds);
+}
+
+void RDFormulaFieldDefinitionBase::setReferencedVariables(FormulaVariableUses variables)
+{
+    if (getUseCount() == 0)
+        variables.clear();
+    m_referencedVariables.swap(variables);
 }
 
 void RDFormulaFieldDefinitionBase::invalidateCode()
@@ -384,6 +394,7 @@ void RDFormulaFieldDefinitionBase::releaseUse()
     if (getUseCount() != 0)
         return;
     releaseReferencedFields(true);
+    m_referencedVariables.clear();
     m_userFunctionIds.clear();
     m_usesUserFunctions = 0;
     invalidateCode();

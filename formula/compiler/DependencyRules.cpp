@@ -307,8 +307,9 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         const RDFieldDefinitionInterface* owner = scope == FLScope::Local ? m_formula : nullptr;
         FLFormulaVariable* variable = manager->findVariable(referenced.name, scope, owner);
         if (variable && variable->getValueType() != referenced.type) {
-            // Another compiled formula relies on the old type.
-            if (variable->getUseCount() != 0)
+            // Another compiled formula relies on the old type; this
+            // formula's own last compile does not count.
+            if (variable->getUseCount() > (usedBefore(variable) ? 1 : 0))
                 return raise(CompilerError::VariableRedeclared, &node);
             variable->setValueType(referenced.type);
         }

@@ -2,6 +2,7 @@
 
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLVariableUse.h"
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/encoder/FLEncoder.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
@@ -126,6 +127,9 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     m_referencedAlerts.clear();
     m_referencedVariables.clear();
     m_root.reset();
+    const auto* previous =
+        dynamic_cast<const RDFormulaFieldDefinitionBase*>(m_formula ? m_formula->asFieldDefinition() : nullptr);
+    m_previousVariables = previous ? previous->getReferencedVariables() : FormulaVariableUses();
 
     m_previousActive = t_activeCompiler;
     t_activeCompiler = this;
@@ -140,6 +144,7 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     t_activeCompiler = m_previousActive;
     m_compilation = nullptr;
     releaseVariables();
+    m_previousVariables.clear();
 
     if (!translated) {
         // Every failing rule raises; one that did not is a fault of the tree.
@@ -209,8 +214,7 @@ bool FLFormCompiler::translate()
         return false;
     if (!buildExpertInfo() || !simplifyTree() || !encodeTree() || !deduceStringLength() || !describeCustomFunction())
         return false;
-    storeResults();
-    return true;
+    return storeResults();
 }
 
 bool FLFormCompiler::checkTree()
@@ -309,7 +313,7 @@ bool FLFormCompiler::deduceStringLength()
     return true;
 }
 
-void FLFormCompiler::storeResults()
+bool FLFormCompiler::storeResults()
 {
     FormulaCompilation& out = *m_compilation;
     out.result = {};
@@ -358,6 +362,21 @@ void FLFormCompiler::storeResults()
     out.fieldHolds.clear();
     for (RDFieldDefinitionInterface* field : m_referencedFields)
         out.fieldHolds.emplace_back(field);
+    std::vector<FLFormulaVariable*> variables;
+    for (const FLReferencedVariable& referenced : m_referencedVariables)
+        variables.push_back(referenced.variable);
+    if (const uint32_t status = MakeVariableUses(variables, out.variables))
+        return raise(status, nullptr);
+    return true;
+}
+
+bool FLFormCompiler::usedBefore(const FLFormulaVariable* variable) const
+{
+    for (const auto& use : m_previousVariables) {
+        if (use && use->getVariable() == variable)
+            return true;
+    }
+    return false;
 }
 
 void FLFormCompiler::releaseVariables()

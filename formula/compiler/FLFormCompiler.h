@@ -265,11 +265,16 @@ private:
     bool describeCustomFunction();
     // Takes the error a later stage recorded itself, with its span.
     bool takeStageError(uint32_t status);
-    void storeResults();
+    bool storeResults();
     // At the end of every compile.
     void releaseVariables();
+    // Whether the formula's last compile left it a use of `variable`.
+    bool usedBefore(const FLFormulaVariable* variable) const;
 
     FormulaCompilation* m_compilation = nullptr;
+    // The variables of the formula's last compile, held while this one
+    // replaces them, so that none is dropped in between.
+    FormulaVariableUses m_previousVariables;
     FLCodeBlock m_code;
     bool m_hasCode = false;
     uint32_t m_errorStart = 0;

@@ -10,6 +10,7 @@
 // text compiles when its literals and braces are closed and every field it
 // names exists in the report; they keep no variables.
 #include "platform/mfc/CString.h"
+#include "report/formulas/FormulaVariableUse.h"
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,8 @@ struct FormulaCompilation {
     // until the formula takes its use.
     std::vector<FormulaFieldHold> fieldHolds;
     std::vector<uint16_t> userFunctionIds;
+    // A use of each formula variable the formula declares or uses.
+    FormulaVariableUses variables;
     // A custom function's arguments and result; none for other formulas.
     std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
 };
