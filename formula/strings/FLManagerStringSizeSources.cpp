@@ -15,3 +15,10 @@ bool FLManagerStringSizeSources::getUserFunctionInfo(FLFormulaInterface* environ
     info.hasSizeCalculation = described->hasSizeCalculation != 0;
     return true;
 }
+
+int32_t FLManagerStringSizeSources::calculateUserFunctionSize(FLFormulaInterface* environment, uint16_t index,
+    UFSizeRecord& request)
+{
+    const FLUserFunctionManager* manager = environment ? environment->getUserFunctionManager() : nullptr;
+    return manager ? manager->calculateSize(index, request) : UF_ERROR_WITH_MESSAGE;
+}
