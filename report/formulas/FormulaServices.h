@@ -206,7 +206,8 @@ bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& ne
 // The field of the report whose formula name (prefix included, without
 // braces) equals `name` without regard to case; none when there is none.
 RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name);
-// What the formula lexer asks the environment for: a field by its formula
-// name, or, for "!" and a name, the custom function of that name; a bare
-// name never finds a custom function.
+// What the formula lexer asks the environment for: the field manager's
+// findFieldForFormula (a field by its formula name, or, for "!" and a
+// name, the custom function of that name; a bare name never finds a
+// custom function).
 RDFieldDefinitionInterface* FindFieldForFormulaLexer(const RDFieldManagerInterface* manager, const CString& name);

@@ -21,7 +21,8 @@
 
 namespace compilertest {
 
-// The report environment: fields by formula name, and the alert constancy
+// The report environment: fields and custom functions by formula name
+// (the lookup the report's environments share), and the alert constancy
 // answers a test sets.
 class CompilerEnvironment : public RDReportFormulaInterface {
 public:
@@ -34,7 +35,7 @@ public:
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
-        RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fields, name);
+        RDFieldDefinitionInterface* found = FindFieldForFormulaLexer(m_fields, name);
         field = found ? found->asFieldDefinition() : nullptr;
         return field ? 0 : 29134;
     }
