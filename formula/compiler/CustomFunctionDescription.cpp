@@ -4,6 +4,7 @@
 // call that leaves it out gets it without running any of the caller's code.
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
 #include "foundation/errors/StatusCodes.h"
@@ -47,5 +48,22 @@ bool FLFormCompiler::describeCustomFunction()
             return raise(Status::MemoryFull, parameter);
     }
     m_customFunctionInfo = std::move(info);
+    return true;
+}
+
+bool FLFormCompiler::keepCustomFunctionBody()
+{
+    if (!m_customFunctionInfo || !m_root)
+        return true;
+    const FLValueType result = static_cast<FLValueType>(m_customFunctionInfo->getReturnType());
+    if (result != FLType::String && result != FLType::StringArray)
+        return true;
+    auto body = std::shared_ptr<FLCustomFunctionBody>(new (std::nothrow) FLCustomFunctionBody);
+    if (!body)
+        return raise(Status::MemoryFull, m_root.get());
+    body->tree = std::move(m_root);
+    body->variables = m_variableUses;
+    m_customFunctionInfo->keepBody(body);
+    m_keptBody = std::move(body);
     return true;
 }

@@ -309,7 +309,7 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         if (variable && variable->getValueType() != referenced.type) {
             // Another compiled formula relies on the old type; this
             // formula's own last compile does not count.
-            if (variable->getUseCount() > (usedBefore(variable) ? 1 : 0))
+            if (variable->getUseCount() > usesBefore(variable))
                 return raise(CompilerError::VariableRedeclared, &node);
             variable->setValueType(referenced.type);
         }

@@ -1,5 +1,6 @@
 #include "formula/compiler/FLFormCompiler.h"
 
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLVariableUse.h"
@@ -8,6 +9,7 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/simplifier/FLSimplifier.h"
+#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/strings/FLDeducer.h"
 #include "formula/strings/FLManagerStringSizeSources.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -16,6 +18,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <algorithm>
@@ -127,9 +130,10 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     m_referencedAlerts.clear();
     m_referencedVariables.clear();
     m_root.reset();
-    const auto* previous =
-        dynamic_cast<const RDFormulaFieldDefinitionBase*>(m_formula ? m_formula->asFieldDefinition() : nullptr);
-    m_previousVariables = previous ? previous->getReferencedVariables() : FormulaVariableUses();
+    m_variableUses.clear();
+    m_variableUsesMade = false;
+    m_keptBody.reset();
+    holdPreviousVariables();
 
     m_previousActive = t_activeCompiler;
     t_activeCompiler = this;
@@ -362,21 +366,52 @@ bool FLFormCompiler::storeResults()
     out.fieldHolds.clear();
     for (RDFieldDefinitionInterface* field : m_referencedFields)
         out.fieldHolds.emplace_back(field);
+    if (!makeVariableUses())
+        return false;
+    out.variables.assign(m_variableUses.begin(), m_variableUses.end());
+    return keepCustomFunctionBody();
+}
+
+const FLParseTreeNode* FLFormCompiler::getCheckedTree() const
+{
+    if (m_root)
+        return m_root.get();
+    return m_keptBody ? m_keptBody->tree.get() : nullptr;
+}
+
+void FLFormCompiler::holdPreviousVariables()
+{
+    const RDFieldDefinition* definition = m_formula ? m_formula->asFieldDefinition() : nullptr;
+    const auto* previous = dynamic_cast<const RDFormulaFieldDefinitionBase*>(definition);
+    m_previousVariables = previous ? previous->getReferencedVariables() : FormulaVariableUses();
+    // A custom function's description keeps uses of its own.
+    const auto* function = dynamic_cast<const RDCustomFunctionFieldDefinition*>(definition);
+    const FLCustomFunctionInfo* info = function ? function->getCompiledFunctionInfo() : nullptr;
+    if (const FLCustomFunctionBody* body = info ? info->getKeptBody().get() : nullptr)
+        m_previousVariables.insert(m_previousVariables.end(), body->variables.begin(), body->variables.end());
+}
+
+uint16_t FLFormCompiler::usesBefore(const FLFormulaVariable* variable) const
+{
+    std::vector<const FormulaVariableUse*> seen;
+    for (const auto& use : m_previousVariables) {
+        if (use && use->getVariable() == variable && std::find(seen.begin(), seen.end(), use.get()) == seen.end())
+            seen.push_back(use.get());
+    }
+    return static_cast<uint16_t>(seen.size());
+}
+
+bool FLFormCompiler::makeVariableUses()
+{
+    if (m_variableUsesMade)
+        return true;
     std::vector<FLFormulaVariable*> variables;
     for (const FLReferencedVariable& referenced : m_referencedVariables)
         variables.push_back(referenced.variable);
-    if (const uint32_t status = MakeVariableUses(variables, out.variables))
+    if (const uint32_t status = MakeVariableUses(variables, m_variableUses))
         return raise(status, nullptr);
+    m_variableUsesMade = true;
     return true;
-}
-
-bool FLFormCompiler::usedBefore(const FLFormulaVariable* variable) const
-{
-    for (const auto& use : m_previousVariables) {
-        if (use && use->getVariable() == variable)
-            return true;
-    }
-    return false;
 }
 
 void FLFormCompiler::releaseVariables()

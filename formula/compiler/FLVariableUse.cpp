@@ -46,14 +46,14 @@ void FLVariableUse::update(CSObject* sender, int32_t hint, void*)
         m_variable = nullptr;
 }
 
-uint32_t MakeVariableUses(const std::vector<FLFormulaVariable*>& variables, FormulaVariableUses& uses)
+uint32_t MakeVariableUses(const std::vector<FLFormulaVariable*>& variables, FLVariableUses& uses)
 {
     uses.clear();
     try {
         for (FLFormulaVariable* variable : variables) {
             if (!variable)
                 continue;
-            std::shared_ptr<const FormulaVariableUse> use(new (std::nothrow) FLVariableUse(variable));
+            std::shared_ptr<const FLVariableUse> use(new (std::nothrow) FLVariableUse(variable));
             if (!use || !use->getVariable()) {
                 uses.clear();
                 return Status::MemoryFull;

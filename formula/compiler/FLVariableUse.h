@@ -7,6 +7,7 @@
 #include "foundation/object/CSObject.h"
 #include "report/formulas/FormulaVariableUse.h"
 
+#include <memory>
 #include <vector>
 
 class FLFormulaVariable;
@@ -22,6 +23,8 @@ public:
     CString getName() const override;
     uint32_t getScope() const override;
     const CSObject* getVariable() const override;
+    // The same, as the formula language's variable.
+    FLFormulaVariable* variable() const { return m_variable; }
 
     void update(CSObject* sender, int32_t hint, void* data) override;
 
@@ -31,6 +34,8 @@ private:
     uint32_t m_scope;
 };
 
+using FLVariableUses = std::vector<std::shared_ptr<const FLVariableUse>>;
+
 // A use of each of `variables` that exists, in order; 14594 when memory
 // runs out (`uses` then holds none).
-[[nodiscard]] uint32_t MakeVariableUses(const std::vector<FLFormulaVariable*>& variables, FormulaVariableUses& uses);
+[[nodiscard]] uint32_t MakeVariableUses(const std::vector<FLFormulaVariable*>& variables, FLVariableUses& uses);

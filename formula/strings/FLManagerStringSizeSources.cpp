@@ -1,7 +1,10 @@
 #include "formula/strings/FLManagerStringSizeSources.h"
 
 #include "engines/ufmanager/UFManagerApi.h"
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
 #include "report/formulas/FLFormulaInterface.h"
 
 bool FLManagerStringSizeSources::getUserFunctionInfo(FLFormulaInterface* environment, uint16_t index,
@@ -21,4 +24,20 @@ int32_t FLManagerStringSizeSources::calculateUserFunctionSize(FLFormulaInterface
 {
     const FLUserFunctionManager* manager = environment ? environment->getUserFunctionManager() : nullptr;
     return manager ? manager->calculateSize(index, request) : UF_ERROR_WITH_MESSAGE;
+}
+
+bool FLManagerStringSizeSources::getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree)
+{
+    auto* custom = dynamic_cast<RDCustomFunctionFieldDefinition*>(function ? function->asFieldDefinition() : nullptr);
+    const FLCustomFunctionInfo* info = custom ? custom->getFunctionInfo() : nullptr;
+    const FLCustomFunctionBody* body = info ? info->getKeptBody().get() : nullptr;
+    if (!body || !body->tree)
+        return false;
+    FLFormulaVariableSet& variables = m_variableSets.emplace_back();
+    for (const auto& use : body->variables) {
+        if (use->variable() && !variables.addVariable(use->variable()) && !variables.containsVariable(use->variable()))
+            return false;
+    }
+    tree = {body->tree.get(), &variables};
+    return true;
 }

@@ -1,12 +1,23 @@
 #pragma once
 // String-size sources that know what the environment's user function
-// manager knows: the descriptions of the library functions and the answers
-// of their size calculations.
+// manager knows (the descriptions of the library functions and the answers
+// of their size calculations) and what custom functions keep of their
+// compiles.
 #include "formula/strings/FLStringSizeSources.h"
+#include "formula/variables/FLFormulaVariableSet.h"
+
+#include <deque>
 
 class FLManagerStringSizeSources : public FLStringSizeSources {
 public:
     bool getUserFunctionInfo(FLFormulaInterface* environment, uint16_t index, FLUserFunctionSizeInfo& info) override;
     int32_t calculateUserFunctionSize(FLFormulaInterface* environment, uint16_t index,
         UFSizeRecord& request) override;
+    // The tree the function's description keeps, with those of its
+    // variables that still exist; false for a function without one.
+    bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree) override;
+
+private:
+    // The variable sets handed out, alive as long as the sources.
+    std::deque<FLFormulaVariableSet> m_variableSets;
 };

@@ -45,6 +45,7 @@ FLCustomFunctionInfo* CloneCustomFunctionInfo(const FLCustomFunctionInfo* info)
             return nullptr;
         }
     }
+    copy->keepBody(info->getKeptBody());
     return copy;
 }
 

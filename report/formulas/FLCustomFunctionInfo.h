@@ -9,7 +9,10 @@
 #include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/CString.h"
 
+#include <memory>
 #include <vector>
+
+struct FLCustomFunctionBody;
 
 class FLCustomFunctionInfo {
 public:
@@ -31,6 +34,11 @@ public:
     // The index of the argument with exactly this name and type, or -1.
     int32_t findArgument(const CString& name, int32_t type) const;
 
+    // What the formula language keeps of a function with a string result
+    // to size its calls (none for others); copies share it.
+    const std::shared_ptr<FLCustomFunctionBody>& getKeptBody() const { return m_keptBody; }
+    void keepBody(std::shared_ptr<FLCustomFunctionBody> body) { m_keptBody = std::move(body); }
+
 private:
     struct Argument {
         CString name;
@@ -40,6 +48,7 @@ private:
 
     int32_t m_returnType;
     std::vector<Argument> m_arguments;
+    std::shared_ptr<FLCustomFunctionBody> m_keptBody;
 };
 
 // A new copy of `info`; none for none or when memory is short.
