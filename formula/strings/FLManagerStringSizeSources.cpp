@@ -3,6 +3,7 @@
 #include "engines/ufmanager/UFManagerApi.h"
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "formula/strings/FLCustomFunctionBody.h"
+#include "formula/strings/FLDateTimeFormatMeasure.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -40,4 +41,10 @@ bool FLManagerStringSizeSources::getCustomFunctionTree(RDFieldDefinitionInterfac
     }
     tree = {body->tree.get(), &variables};
     return true;
+}
+
+uint32_t FLManagerStringSizeSources::measureDateTimeFormat(FLValueType type, const CString& format)
+{
+    const FLDateTimeFormatMeasure* measure = GetDateTimeFormatMeasure();
+    return measure ? measure->measureDateTimeFormat(type, format) : FLStringSizeSources::measureDateTimeFormat(type, format);
 }

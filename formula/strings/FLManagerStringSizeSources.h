@@ -1,8 +1,9 @@
 #pragma once
 // String-size sources that know what the environment's user function
 // manager knows (the descriptions of the library functions and the answers
-// of their size calculations) and what custom functions keep of their
-// compiles.
+// of their size calculations), what custom functions keep of their
+// compiles, and the installed measure of date and time formats
+// (FLDateTimeFormatMeasure.h).
 #include "formula/strings/FLStringSizeSources.h"
 #include "formula/variables/FLFormulaVariableSet.h"
 
@@ -16,6 +17,8 @@ public:
     // The tree the function's description keeps, with those of its
     // variables that still exist; false for a function without one.
     bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree) override;
+    // The installed measure's answer; without one the default's.
+    uint32_t measureDateTimeFormat(FLValueType type, const CString& format) override;
 
 private:
     // The variable sets handed out, alive as long as the sources.
