@@ -173,6 +173,18 @@ FormulaServices* g_installed = nullptr;
 
 } // namespace
 
+uint32_t FormulaServices::findField(FLFormulaInterface*, const RDFieldManagerInterface* manager, const CString& text,
+    uint32_t syntax, FormulaFieldHold& field)
+{
+    field = FormulaFieldHold();
+    std::vector<RDFieldDefinitionInterface*> fields;
+    if (const uint32_t status = findFields(text, syntax, manager, fields))
+        return status;
+    if (!fields.empty())
+        field = FormulaFieldHold(fields.front());
+    return 0;
+}
+
 uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
     int32_t expectedType, FormulaCompilation& compilation)
 {

@@ -61,10 +61,14 @@ enum class FormulaCompileEntry : uint32_t { FreeStanding = 0, ExpectedType = 1, 
 // copies take holds of their own.
 class FormulaFieldHold {
 public:
+    FormulaFieldHold() : m_field(nullptr) {}
     explicit FormulaFieldHold(RDFieldDefinitionInterface* field);
     FormulaFieldHold(const FormulaFieldHold& other);
     FormulaFieldHold& operator=(const FormulaFieldHold& other);
     ~FormulaFieldHold();
+
+    // The held field; none for an empty hold.
+    RDFieldDefinitionInterface* get() const { return m_field; }
 
 private:
     RDFieldDefinitionInterface* m_field;
@@ -150,6 +154,18 @@ public:
     [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
         const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
         = 0;
+    // The field that the field expression `text` names (a field in braces,
+    // a summary, GroupName or special-value call), made when the report
+    // has none yet. Ownership: the field manager owns the field; `field`
+    // holds it for the caller, and a field the search made that nobody
+    // uses goes when that hold does, so a caller that keeps the field
+    // takes a use of its own first. `environment` (none allowed) is the
+    // report's formula environment, which makes the fields; `manager` the
+    // field manager. A status when the text is not one field expression;
+    // by default the first field findFields finds, and 0 with an empty
+    // hold when it finds none.
+    [[nodiscard]] virtual uint32_t findField(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+        const CString& text, uint32_t syntax, FormulaFieldHold& field);
     // Rewrites a selection formula without the top-level "and" terms that
     // compare `first` with `second` (formula forms, such as "{?Region}"
     // and "{Orders.Region}") by "=", in either order; the other terms are
