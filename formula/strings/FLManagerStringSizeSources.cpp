@@ -2,6 +2,7 @@
 
 #include "engines/ufmanager/UFManagerApi.h"
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
+#include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/strings/FLDateTimeFormatMeasure.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
@@ -47,4 +48,11 @@ uint32_t FLManagerStringSizeSources::measureDateTimeFormat(FLValueType type, con
 {
     const FLDateTimeFormatMeasure* measure = GetDateTimeFormatMeasure();
     return measure ? measure->measureDateTimeFormat(type, format) : FLStringSizeSources::measureDateTimeFormat(type, format);
+}
+
+uint32_t FLManagerStringSizeSources::getFormattedFieldLength(const RDFieldDefinitionInterface* formula)
+{
+    const auto* format = dynamic_cast<const RDFormulaFieldDefinitionBase*>(formula ? formula->asFieldDefinition() : nullptr);
+    const RDFieldDefinition* field = format ? FormattedValueField(format->getCurrentField()) : nullptr;
+    return field ? field->getValueLength() : 0;
 }

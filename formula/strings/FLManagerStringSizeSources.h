@@ -17,6 +17,8 @@ public:
     // The tree the function's description keeps, with those of its
     // variables that still exist; false for a function without one.
     bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree) override;
+    // The length of the field whose value CurrentFieldValue reads.
+    uint32_t getFormattedFieldLength(const RDFieldDefinitionInterface* formula) override;
     // The installed measure's answer; without one the default's.
     uint32_t measureDateTimeFormat(FLValueType type, const CString& format) override;
 
