@@ -276,6 +276,13 @@ void RDFormulaFieldDefinitionBase::setReferencedVariables(FormulaVariableUses va
 {
     if (getUseCount() == 0)
         variables.clear();
+    // Each variable counts the formulas of each evaluation time that refer
+    // to it; the new ones are counted before the old ones go.
+    const int32_t time = getEvaluationTime();
+    for (const auto& variable : variables)
+        variable->countFormulaAt(time, true);
+    for (const auto& variable : m_referencedVariables)
+        variable->countFormulaAt(time, false);
     m_referencedVariables.swap(variables);
 }
 
@@ -298,8 +305,14 @@ void RDFormulaFieldDefinitionBase::setTimeFlag(uint16_t& flag, uint16_t value)
 {
     int32_t old = getEvaluationTime();
     flag = value;
-    if (getEvaluationTime() != old)
-        notifyDependents(EvaluationTimeChangedHint, &old);
+    const int32_t now = getEvaluationTime();
+    if (now == old)
+        return;
+    for (const auto& variable : m_referencedVariables) {
+        variable->countFormulaAt(old, false);
+        variable->countFormulaAt(now, true);
+    }
+    notifyDependents(EvaluationTimeChangedHint, &old);
 }
 
 void RDFormulaFieldDefinitionBase::setValueLength(uint32_t length)
@@ -394,7 +407,7 @@ void RDFormulaFieldDefinitionBase::releaseUse()
     if (getUseCount() != 0)
         return;
     releaseReferencedFields(true);
-    m_referencedVariables.clear();
+    setReferencedVariables({});
     m_userFunctionIds.clear();
     m_usesUserFunctions = 0;
     invalidateCode();

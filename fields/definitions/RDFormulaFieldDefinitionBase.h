@@ -180,7 +180,8 @@ public:
     }
     const FormulaVariableUses& getReferencedVariables() const { return m_referencedVariables; }
     // Takes `variables` while the formula is in use (else none); the new
-    // uses are taken before the old ones go.
+    // uses are taken, and counted at the formula's evaluation time, before
+    // the old ones go. A change of evaluation time moves the counts.
     void setReferencedVariables(FormulaVariableUses variables);
     void setUserFunctionIds(const std::vector<uint16_t>& ids);
 

@@ -40,6 +40,25 @@ const CSObject* FLVariableUse::getVariable() const
     return m_variable;
 }
 
+void FLVariableUse::countFormulaAt(int32_t evaluationTime, bool up) const
+{
+    if (!m_variable)
+        return;
+    switch (evaluationTime) {
+    case 0:
+        m_variable->adjustUseCountBeforeReading(up);
+        break;
+    case 1:
+        m_variable->adjustUseCountWhileReading(up);
+        break;
+    case 2:
+        m_variable->adjustUseCountWhilePrinting(up);
+        break;
+    default:
+        break;
+    }
+}
+
 void FLVariableUse::update(CSObject* sender, int32_t hint, void*)
 {
     if (sender == m_variable && hint == FLFormulaVariable::DestroyedHint)

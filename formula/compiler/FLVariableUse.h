@@ -23,6 +23,7 @@ public:
     CString getName() const override;
     uint32_t getScope() const override;
     const CSObject* getVariable() const override;
+    void countFormulaAt(int32_t evaluationTime, bool up) const override;
     // The same, as the formula language's variable.
     FLFormulaVariable* variable() const { return m_variable; }
 

@@ -22,6 +22,10 @@ public:
     virtual uint32_t getScope() const = 0;
     // The variable; none once its manager has deleted it.
     virtual const CSObject* getVariable() const = 0;
+    // One formula more (`up`) or one fewer, evaluated at `evaluationTime`
+    // (0 before reading records, 1 while reading, 2 while printing; -1
+    // none: nothing is counted), refers to the variable.
+    virtual void countFormulaAt(int32_t evaluationTime, bool up) const = 0;
 };
 
 using FormulaVariableUses = std::vector<std::shared_ptr<const FormulaVariableUse>>;

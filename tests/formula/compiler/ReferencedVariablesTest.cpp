@@ -77,6 +77,38 @@ TEST_F(ReferencedVariablesTest, AVariableGoesWithTheLastFormulaThatUsesIt)
     EXPECT_EQ(global(u"w"), nullptr);
 }
 
+TEST_F(ReferencedVariablesTest, AVariableCountsTheFormulasOfEachEvaluationTime)
+{
+    RDFormulaFieldDefinition* user = addFormula(u"Timed", u"");
+    const struct {
+        const char16_t* text;
+        uint16_t before;
+        uint16_t reading;
+        uint16_t printing;
+    } rows[] = {
+        {u"global numbervar p := 1; p", 1, 0, 0},
+        {u"WhileReadingRecords; global numbervar p := 1; p", 0, 1, 0},
+        {u"WhilePrintingRecords; global numbervar p := 1; p", 0, 0, 1},
+        {u"global numbervar p := {Orders.Amount}; p", 0, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(CString(row.text).ToUtf8());
+        user->setFormulaText(row.text, 0);
+        ASSERT_EQ(user->compile(), 0u);
+        const FLFormulaVariable* p = global(u"p");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getUsedBeforeReading(), row.before);
+        EXPECT_EQ(p->getUsedWhileReading(), row.reading);
+        EXPECT_EQ(p->getUsedWhilePrinting(), row.printing);
+    }
+    // A later evaluation time moves the count.
+    user->setUsesPrintTimeData(1);
+    EXPECT_EQ(global(u"p")->getUsedWhileReading(), 0);
+    EXPECT_EQ(global(u"p")->getUsedWhilePrinting(), 1);
+    user->releaseUse();
+    EXPECT_EQ(global(u"p"), nullptr);
+}
+
 TEST_F(ReferencedVariablesTest, AFailedCompileGivesTheVariablesBack)
 {
     RDFormulaFieldDefinition* user = addFormula(u"Failing", u"global numbervar v := 3; v");
