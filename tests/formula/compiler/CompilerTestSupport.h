@@ -11,8 +11,11 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +176,17 @@ protected:
         outcome.variables = compiler.getReferencedVariables();
         ClearCurrentError();
         return outcome;
+    }
+
+    // A report group on `field`, which takes a use of it; the last group.
+    RDGroupAreaPair* addGroupOn(RDFieldDefinitionInterface* field)
+    {
+        EXPECT_NE(field, nullptr);
+        field->addUse();
+        auto* pair = new RDGroupAreaPair(0, m_report.definition);
+        pair->setGroupOptions(RDGroupOptions(field, 0, 0));
+        EXPECT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+        return pair;
     }
 
     // A formula field of the report with `text`, in use.

@@ -4,9 +4,6 @@
 #include "fields/definitions/RDRTotalConditionRef.h"
 #include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
-#include "report/definition/RDReportDefinition.h"
-#include "report/sections/RDAreaPair.h"
-#include "report/sections/RDGroupOptions.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
@@ -83,9 +80,7 @@ TEST_F(UsedFormulasTest, RunningTotalsAndGroupNamesTellTheFormulasTheyAreMadeFro
     total->getUsedFormulas(used);
     EXPECT_EQ(used, (std::vector<RDFieldDefinitionInterface*>{key, when}));
 
-    auto* pair = new RDGroupAreaPair(0, m_report.definition);
-    pair->setGroupOptions(RDGroupOptions(key, 0, 0));
-    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+    addGroupOn(key);
     RDFieldDefinition* name = nullptr;
     ASSERT_EQ(environment->createGroupNameField(0, 0, name), Status::Ok);
     ASSERT_NE(name, nullptr);
@@ -102,9 +97,7 @@ TEST_F(UsedFormulasTest, RunningTotalsAndGroupNamesTellTheFormulasTheyAreMadeFro
 TEST_F(UsedFormulasTest, AFormulaCannotUseTheNameOfAGroupOnItself)
 {
     RDFormulaFieldDefinition* key = addFormula(u"Key", u"{Orders.Region}");
-    auto* pair = new RDGroupAreaPair(0, m_report.definition);
-    pair->setGroupOptions(RDGroupOptions(key, 0, 0));
-    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+    addGroupOn(key);
     RDFieldDefinition* name = nullptr;
     ASSERT_EQ(environment->createGroupNameField(0, 0, name), Status::Ok);
     name->addHold();

@@ -4,10 +4,7 @@
 // uses it.
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formula/services/FormulaLanguageServices.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/formulas/FLFieldNameFinder.h"
-#include "report/sections/RDAreaPair.h"
-#include "report/sections/RDGroupOptions.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
@@ -18,12 +15,7 @@ protected:
     void SetUp() override
     {
         CompilerTest::SetUp();
-        RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
-        ASSERT_NE(region, nullptr);
-        region->addUse();
-        auto* pair = new RDGroupAreaPair(0, m_report.definition);
-        pair->setGroupOptions(RDGroupOptions(region, 0, 0));
-        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+        addGroupOn(FindFieldByFormulaName(m_report.fields, u"Orders.Region"));
     }
 
     uint32_t find(const char16_t* text, FormulaFieldHold& field, FLFormulaInterface* in)

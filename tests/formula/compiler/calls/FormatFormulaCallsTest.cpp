@@ -2,9 +2,6 @@
 // by the attribute or by the field being formatted.
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
-#include "report/definition/RDReportDefinition.h"
-#include "report/sections/RDAreaPair.h"
-#include "report/sections/RDGroupOptions.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
@@ -72,11 +69,7 @@ TEST_F(FormatFormulaCallsTest, CurrentFieldValueIsTheFormattedFieldsValue)
 TEST_F(FormatFormulaCallsTest, CurrentFieldValueOfAGridGroupNameReadsTheFieldTheGroupIsOn)
 {
     RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
-    ASSERT_NE(region, nullptr);
-    region->addUse();
-    auto* pair = new RDGroupAreaPair(0, m_report.definition);
-    pair->setGroupOptions(RDGroupOptions(region, 0, 0));
-    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+    addGroupOn(region);
     std::vector<RDFieldDefinition*> names;
     for (int32_t kind : {RDGroupNameFieldDefinition::ReportGroup, RDGroupNameFieldDefinition::ColumnGroup,
              RDGroupNameFieldDefinition::RowGroup}) {
@@ -109,7 +102,6 @@ TEST_F(FormatFormulaCallsTest, CurrentFieldValueOfAGridGroupNameReadsTheFieldThe
     }
     for (RDFieldDefinition* name : names)
         name->releaseHold();
-    region->releaseUse();
 }
 
 TEST_F(FormatFormulaCallsTest, GridValuesNeedAGridGroupOfTheFormattedField)
