@@ -131,7 +131,6 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     m_referencedVariables.clear();
     m_root.reset();
     m_variableUses.clear();
-    m_variableUsesMade = false;
     m_keptBody.reset();
     holdPreviousVariables();
 
@@ -403,14 +402,11 @@ uint16_t FLFormCompiler::usesBefore(const FLFormulaVariable* variable) const
 
 bool FLFormCompiler::makeVariableUses()
 {
-    if (m_variableUsesMade)
-        return true;
     std::vector<FLFormulaVariable*> variables;
     for (const FLReferencedVariable& referenced : m_referencedVariables)
         variables.push_back(referenced.variable);
     if (const uint32_t status = MakeVariableUses(variables, m_variableUses))
         return raise(status, nullptr);
-    m_variableUsesMade = true;
     return true;
 }
 

@@ -275,7 +275,8 @@ private:
     void holdPreviousVariables();
     // How many uses of `variable` the formula's last compile left it.
     uint16_t usesBefore(const FLFormulaVariable* variable) const;
-    // A use of each referenced variable, made once per compile.
+    // A use of each referenced variable, for the formula and a custom
+    // function's kept tree.
     bool makeVariableUses();
     // A custom function with a string result keeps its tree and variables
     // for the deduction of its calls (CustomFunctionDescription.cpp).
@@ -286,7 +287,7 @@ private:
     // replaces them, so that none is dropped in between.
     FormulaVariableUses m_previousVariables;
     FLVariableUses m_variableUses;
-    bool m_variableUsesMade = false;
+    // What a custom function with a string result keeps of this compile.
     std::shared_ptr<FLCustomFunctionBody> m_keptBody;
     FLCodeBlock m_code;
     bool m_hasCode = false;
