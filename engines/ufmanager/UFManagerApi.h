@@ -148,14 +148,51 @@ typedef struct UFCallRecord {
     uint8_t* resultFlags;
 } UFCallRecord;
 
-// The size calculation of an array result: the library may lower or raise
-// the element capacity and the string size for the given arguments.
+// What a size calculation is asked (UFSizeRecord.kind).
+#define UF_SIZE_STRING_RESULT 0
+#define UF_SIZE_ARRAY_RESULT 1
+// UFSizeArgumentNode.valueKind: the value follows, or the argument is no
+// constant.
+#define UF_SIZE_VALUE_CONSTANT 0
+#define UF_SIZE_VALUE_NONE 3
+
+// One argument of a call, as a string size calculation sees it before the
+// call is ever made: a string's most bytes (0 for other types), its node
+// type, and the value of a constant. Numbers and currency amounts in
+// hundredths; a date or time in words[0], a date-time in words[0] (date)
+// and 1 (time); for ranges the two bounds (numbers[0..1], words[0..1], a
+// date-time range words[0..3]) and their flags byte (UFArgumentNode's
+// range flags); strings and string range bounds as texts.
+typedef struct UFSizeArgumentNode {
+    uint32_t size;
+    struct UFSizeArgumentNode* next;
+    uint32_t stringSize;
+    uint32_t valueKind;
+    uint32_t nodeType;
+    union {
+        double numbers[2];
+        uint16_t boolean;
+        uint32_t words[4];
+        char* texts[2];
+    } value;
+    uint8_t* boundFlags;
+} UFSizeArgumentNode;
+
+// A size calculation. Kind UF_SIZE_ARRAY_RESULT, at a call: the library
+// may lower or raise the element capacity and the string size of an array
+// result for the arguments given (firstArgument). Kind
+// UF_SIZE_STRING_RESULT, while a formula calling the function is compiled:
+// the library answers in stringSize the most characters its string result
+// can have for the arguments described (firstDescription).
 typedef struct UFSizeRecord {
     uint32_t size;
-    uint32_t one;
+    uint32_t kind;
     uint16_t elementCapacity;
     uint16_t stringSize;
-    UFArgumentNode* firstArgument;
+    union {
+        UFArgumentNode* firstArgument;
+        UFSizeArgumentNode* firstDescription;
+    };
 } UFSizeRecord;
 
 // What a function is.

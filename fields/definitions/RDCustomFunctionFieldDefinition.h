@@ -136,6 +136,8 @@ public:
     // getFunctionInfo, else the stored information.
     const FLCustomFunctionInfo* getEffectiveFunctionInfo();
     const FLCustomFunctionInfo* getStoredFunctionInfo() const { return m_storedFunctionInfo.get(); }
+    // What the last compile made, without compiling; none after a change.
+    const FLCustomFunctionInfo* getCompiledFunctionInfo() const { return m_functionInfo.get(); }
     // Takes ownership. The compiler hands over what it found; a new one
     // reconciles the argument map with its arguments.
     void setFunctionInfo(FLCustomFunctionInfo* info);

@@ -349,11 +349,14 @@ public:
     [[nodiscard]] uint32_t findOrCreateDatabaseFieldByName(const CString& name, RDFieldDefinition*& field);
     // The same for the formula language.
     [[nodiscard]] uint32_t findDatabaseFieldForFormula(const CString& name, RDFieldDefinitionInterface*& field) override;
-    // By formula name without braces: "@", "!", "?", "#" and "%" lead to the
-    // formula, custom function, parameter, running total and SQL expression
-    // lookups (status 0, none when absent); any other name is a database
-    // field's (findOrCreateDatabaseFieldByName).
+    // By formula name without braces: findFieldForFormula (status 0, none
+    // when absent for a marked name); an unmarked name it does not find is a
+    // database field's (findOrCreateDatabaseFieldByName).
     [[nodiscard]] uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field);
+    // "@", "!", "?", "#" and "%" lead to the formula, custom function,
+    // parameter, running total and SQL expression lookups; any other name
+    // to the look through every kind.
+    RDFieldDefinitionInterface* findFieldForFormula(const CString& name) const override;
     // validateParameterLinks when asked, then syncParametersWithDatabase.
     [[nodiscard]] uint32_t refreshParameters(bool validateLinks);
     // Every parameter's browse field names a database field of the report

@@ -146,28 +146,30 @@ uint32_t RDFieldManager::findDatabaseFieldForFormula(const CString& name, RDFiel
 
 uint32_t RDFieldManager::findFieldByFormulaName(const CString& name, RDFieldDefinition*& field)
 {
-    field = nullptr;
+    RDFieldDefinitionInterface* found = findFieldForFormula(name);
+    field = found ? found->asFieldDefinition() : nullptr;
+    const bool marked = !name.IsEmpty() && CString(u"@!?#%").Find(name[0]) >= 0;
+    return field || marked ? 0 : findOrCreateDatabaseFieldByName(name, field);
+}
+
+RDFieldDefinitionInterface* RDFieldManager::findFieldForFormula(const CString& name) const
+{
     if (name.IsEmpty())
-        return findOrCreateDatabaseFieldByName(name, field);
+        return nullptr;
     const CString rest = name.Mid(1);
     switch (name[0]) {
     case u'@':
-        field = findFormulaFieldByName(rest);
-        return 0;
+        return findFormulaFieldByName(rest);
     case u'!':
-        field = findCustomFunctionField(rest);
-        return 0;
+        return findCustomFunctionField(rest);
     case u'?':
-        field = findPromptingVarFieldByName(rest);
-        return 0;
+        return findPromptingVarFieldByName(rest);
     case u'#':
-        field = findRunningTotalField(rest);
-        return 0;
+        return findRunningTotalField(rest);
     case u'%':
-        field = findSQLExpressionField(rest);
-        return 0;
+        return findSQLExpressionField(rest);
     default:
-        return findOrCreateDatabaseFieldByName(name, field);
+        return RDFieldManagerInterface::findFieldForFormula(name);
     }
 }
 

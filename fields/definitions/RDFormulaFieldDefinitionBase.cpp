@@ -194,6 +194,8 @@ FormulaCompileResult RDFormulaFieldDefinitionBase::compileText()
     (void)GetFormulaServices().compileFormula(*this, compileEntry(), getValueType(), compilation);
     if (compilation.result.status == 0)
         storeCompilation(compilation);
+    else
+        setReferencedVariables({});
     return compilation.result;
 }
 
@@ -265,8 +267,23 @@ void RDFormulaFieldDefinitionBase::storeCompilation(FormulaCompilation& compilat
                 break;
         }
     }
+    setReferencedVariables(std::move(compilation.variables));
     (void)setReferencedFields(fields);
     setUserFunctionIds(compilation.userFunctionIds);
+}
+
+void RDFormulaFieldDefinitionBase::setReferencedVariables(FormulaVariableUses variables)
+{
+    if (getUseCount() == 0)
+        variables.clear();
+    // Each variable counts the formulas of each evaluation time that refer
+    // to it; the new ones are counted before the old ones go.
+    const int32_t time = getEvaluationTime();
+    for (const auto& variable : variables)
+        variable->countFormulaAt(time, true);
+    for (const auto& variable : m_referencedVariables)
+        variable->countFormulaAt(time, false);
+    m_referencedVariables.swap(variables);
 }
 
 void RDFormulaFieldDefinitionBase::invalidateCode()
@@ -288,8 +305,14 @@ void RDFormulaFieldDefinitionBase::setTimeFlag(uint16_t& flag, uint16_t value)
 {
     int32_t old = getEvaluationTime();
     flag = value;
-    if (getEvaluationTime() != old)
-        notifyDependents(EvaluationTimeChangedHint, &old);
+    const int32_t now = getEvaluationTime();
+    if (now == old)
+        return;
+    for (const auto& variable : m_referencedVariables) {
+        variable->countFormulaAt(old, false);
+        variable->countFormulaAt(now, true);
+    }
+    notifyDependents(EvaluationTimeChangedHint, &old);
 }
 
 void RDFormulaFieldDefinitionBase::setValueLength(uint32_t length)
@@ -384,6 +407,7 @@ void RDFormulaFieldDefinitionBase::releaseUse()
     if (getUseCount() != 0)
         return;
     releaseReferencedFields(true);
+    setReferencedVariables({});
     m_userFunctionIds.clear();
     m_usesUserFunctions = 0;
     invalidateCode();

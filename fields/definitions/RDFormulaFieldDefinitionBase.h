@@ -175,6 +175,20 @@ public:
     bool getUsesUserFunctions() const { return m_usesUserFunctions != 0; }
     void setUsesUserFunctions(uint16_t flag);
     const std::vector<uint16_t>& getUserFunctionIds() const { return m_userFunctionIds; }
+
+    // The formula variables of the last compile: a use of each, kept only
+    // while the formula is in use (not stored in the records).
+    int32_t getNReferencedVariables() const { return static_cast<int32_t>(m_referencedVariables.size()); }
+    // The index must be valid.
+    const FormulaVariableUse& getReferencedVariable(int32_t index) const
+    {
+        return *m_referencedVariables[static_cast<size_t>(index)];
+    }
+    const FormulaVariableUses& getReferencedVariables() const { return m_referencedVariables; }
+    // Takes `variables` while the formula is in use (else none); the new
+    // uses are taken, and counted at the formula's evaluation time, before
+    // the old ones go. A change of evaluation time moves the counts.
+    void setReferencedVariables(FormulaVariableUses variables);
     void setUserFunctionIds(const std::vector<uint16_t>& ids);
 
     // Whether the code slot means anything, and the code itself (none for
@@ -280,6 +294,7 @@ private:
     uint32_t m_previousValueLength = 0;
     CSObjectArray m_referencedFields;
     std::vector<uint16_t> m_userFunctionIds;
+    FormulaVariableUses m_referencedVariables;
     std::unique_ptr<std::vector<uint8_t>> m_code;
     std::unique_ptr<std::vector<uint8_t>> m_lastValue;
     // Set while the formula is walked, so that a cycle ends.

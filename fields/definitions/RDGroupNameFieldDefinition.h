@@ -93,6 +93,10 @@ public:
     // for cross-tab groupings (no cross-tab keeps grid definitions yet) and
     // for any other kind.
     RDFieldDefinition* getGroupConditionField() const;
+    // The group condition field when it is a formula field, and the
+    // formulas used through it (UsedFormulaQueries.cpp).
+    RDFieldDefinitionInterface* getGroupFormula() const override;
+    void getUsedFormulas(std::vector<RDFieldDefinitionInterface*>& formulas) const override;
     // The base's visit, then the condition formula (with
     // `printTimeFormulasOnly`, only when it is evaluated while printing).
     void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,

@@ -63,6 +63,9 @@ public:
     // The base's; when the result is the formula name, it is shown without
     // its "#", and an own display text equal to it is forgotten.
     CString getDisplayText() const override;
+    // The summarized fields and the condition formulas, those that are
+    // formula-based (UsedFormulaQueries.cpp).
+    void getUsedFormulas(std::vector<RDFieldDefinitionInterface*>& formulas) const override;
     // When no longer used, the conditions only hold what they watch.
     void releaseUse() override;
     // A summarized or second field that goes away while the running total

@@ -1,10 +1,13 @@
 // What a compiled custom function tells the formulas that call it: each
-// parameter's name and type and whether it has a default, and the type of
-// its result. A default must be a constant (or an array of constants): a
-// call that leaves it out gets it without running any of the caller's code.
+// parameter's name and type and whether it has a default (and its value),
+// and the type of its result. A default must be a constant (or an array of
+// constants): a call that leaves it out gets it without running any of the
+// caller's code.
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/tree/ParseTreeConstants.h"
+#include "formula/tree/ParseTreeCopy.h"
 #include "formula/tree/ParseTreeLists.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
@@ -45,7 +48,31 @@ bool FLFormCompiler::describeCustomFunction()
             return raise(CompilerError::BadParseTree, parameter);
         if (!info->addArgument(variable->getText(), static_cast<int32_t>(variable->getValueType()), hasDefault))
             return raise(Status::MemoryFull, parameter);
+        if (hasDefault) {
+            FLNodePtr value;
+            if (const uint32_t status = DeepCopyNode(parameter->getSecond(), value))
+                return raise(status, parameter->getSecond());
+            info->setArgumentDefault(info->getNArguments() - 1,
+                std::shared_ptr<const FLParseTreeNode>(std::move(value)));
+        }
     }
     m_customFunctionInfo = std::move(info);
+    return true;
+}
+
+bool FLFormCompiler::keepCustomFunctionBody()
+{
+    if (!m_customFunctionInfo || !m_root)
+        return true;
+    const FLValueType result = static_cast<FLValueType>(m_customFunctionInfo->getReturnType());
+    if (result != FLType::String && result != FLType::StringArray)
+        return true;
+    auto body = std::shared_ptr<FLCustomFunctionBody>(new (std::nothrow) FLCustomFunctionBody);
+    if (!body)
+        return raise(Status::MemoryFull, m_root.get());
+    body->tree = std::move(m_root);
+    body->variables = m_variableUses;
+    m_customFunctionInfo->keepBody(body);
+    m_keptBody = std::move(body);
     return true;
 }

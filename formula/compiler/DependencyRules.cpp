@@ -199,6 +199,8 @@ bool FLFormCompiler::collectField(FLParseTreeNode& node, RDFieldDefinitionInterf
     if (field.isRunningTotalField()) {
         if (m_request.kind == RDFieldDefinitionInterface::GroupSelection)
             return raise(CompilerError::FieldEvaluatedLater, &node);
+        if (isUsedBy(field))
+            return raise(CompilerError::RunningTotalUsesFormula, &node);
         RDFieldDefinitionInterface* summarized = summarizedFieldOf(field);
         if (!summarized)
             return raise(CompilerError::SummaryNotCreated, &node);
@@ -206,11 +208,23 @@ bool FLFormCompiler::collectField(FLParseTreeNode& node, RDFieldDefinitionInterf
             return raise(CompilerError::FieldEvaluatedLater, &node);
         return propagateSummarized(node, summarized);
     }
-    if (field.isGroupNameField())
+    if (field.isGroupNameField()) {
+        if (m_formula && field.getGroupFormula() == m_formula)
+            return raise(CompilerError::SelfReference, &node);
         return needPrinting() || raise(CompilerError::FunctionEvaluatedLater, &node);
+    }
     if (field.isParameterField())
         m_flags.usesParameters = 1;
     return true;
+}
+
+bool FLFormCompiler::isUsedBy(const RDFieldDefinitionInterface& field) const
+{
+    if (!m_formula)
+        return false;
+    std::vector<RDFieldDefinitionInterface*> used;
+    field.getUsedFormulas(used);
+    return std::find(used.begin(), used.end(), m_formula) != used.end();
 }
 
 bool FLFormCompiler::propagateSummarized(const FLParseTreeNode& node, RDFieldDefinitionInterface* summarized)
@@ -293,8 +307,9 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         const RDFieldDefinitionInterface* owner = scope == FLScope::Local ? m_formula : nullptr;
         FLFormulaVariable* variable = manager->findVariable(referenced.name, scope, owner);
         if (variable && variable->getValueType() != referenced.type) {
-            // Another compiled formula relies on the old type.
-            if (variable->getUseCount() != 0)
+            // Another compiled formula relies on the old type; this
+            // formula's own last compile does not count.
+            if (variable->getUseCount() > usesBefore(variable))
                 return raise(CompilerError::VariableRedeclared, &node);
             variable->setValueType(referenced.type);
         }

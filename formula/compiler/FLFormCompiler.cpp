@@ -1,12 +1,15 @@
 #include "formula/compiler/FLFormCompiler.h"
 
+#include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLVariableUse.h"
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/encoder/FLEncoder.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/simplifier/FLSimplifier.h"
+#include "formula/strings/FLCustomFunctionBody.h"
 #include "formula/strings/FLDeducer.h"
 #include "formula/strings/FLManagerStringSizeSources.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -15,6 +18,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <algorithm>
@@ -126,6 +130,9 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     m_referencedAlerts.clear();
     m_referencedVariables.clear();
     m_root.reset();
+    m_variableUses.clear();
+    m_keptBody.reset();
+    holdPreviousVariables();
 
     m_previousActive = t_activeCompiler;
     t_activeCompiler = this;
@@ -140,6 +147,7 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     t_activeCompiler = m_previousActive;
     m_compilation = nullptr;
     releaseVariables();
+    m_previousVariables.clear();
 
     if (!translated) {
         // Every failing rule raises; one that did not is a fault of the tree.
@@ -209,8 +217,7 @@ bool FLFormCompiler::translate()
         return false;
     if (!buildExpertInfo() || !simplifyTree() || !encodeTree() || !deduceStringLength() || !describeCustomFunction())
         return false;
-    storeResults();
-    return true;
+    return storeResults();
 }
 
 bool FLFormCompiler::checkTree()
@@ -301,7 +308,7 @@ bool FLFormCompiler::deduceStringLength()
     return true;
 }
 
-void FLFormCompiler::storeResults()
+bool FLFormCompiler::storeResults()
 {
     FormulaCompilation& out = *m_compilation;
     out.result = {};
@@ -350,6 +357,49 @@ void FLFormCompiler::storeResults()
     out.fieldHolds.clear();
     for (RDFieldDefinitionInterface* field : m_referencedFields)
         out.fieldHolds.emplace_back(field);
+    if (!makeVariableUses())
+        return false;
+    out.variables.assign(m_variableUses.begin(), m_variableUses.end());
+    return keepCustomFunctionBody();
+}
+
+const FLParseTreeNode* FLFormCompiler::getCheckedTree() const
+{
+    if (m_root)
+        return m_root.get();
+    return m_keptBody ? m_keptBody->tree.get() : nullptr;
+}
+
+void FLFormCompiler::holdPreviousVariables()
+{
+    const RDFieldDefinition* definition = m_formula ? m_formula->asFieldDefinition() : nullptr;
+    const auto* previous = dynamic_cast<const RDFormulaFieldDefinitionBase*>(definition);
+    m_previousVariables = previous ? previous->getReferencedVariables() : FormulaVariableUses();
+    // A custom function's description keeps uses of its own.
+    const auto* function = dynamic_cast<const RDCustomFunctionFieldDefinition*>(definition);
+    const FLCustomFunctionInfo* info = function ? function->getCompiledFunctionInfo() : nullptr;
+    if (const FLCustomFunctionBody* body = info ? info->getKeptBody().get() : nullptr)
+        m_previousVariables.insert(m_previousVariables.end(), body->variables.begin(), body->variables.end());
+}
+
+uint16_t FLFormCompiler::usesBefore(const FLFormulaVariable* variable) const
+{
+    std::vector<const FormulaVariableUse*> seen;
+    for (const auto& use : m_previousVariables) {
+        if (use && use->getVariable() == variable && std::find(seen.begin(), seen.end(), use.get()) == seen.end())
+            seen.push_back(use.get());
+    }
+    return static_cast<uint16_t>(seen.size());
+}
+
+bool FLFormCompiler::makeVariableUses()
+{
+    std::vector<FLFormulaVariable*> variables;
+    for (const FLReferencedVariable& referenced : m_referencedVariables)
+        variables.push_back(referenced.variable);
+    if (const uint32_t status = MakeVariableUses(variables, m_variableUses))
+        return raise(status, nullptr);
+    return true;
 }
 
 void FLFormCompiler::releaseVariables()

@@ -18,6 +18,7 @@
 // simplifyTree.
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLCompiler.h"
+#include "formula/compiler/FLVariableUse.h"
 #include "formula/compiler/NodeSlot.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/tree/FLParseTreeNode.h"
@@ -28,6 +29,7 @@
 #include <vector>
 
 class FLCustomFunctionInfo;
+struct FLCustomFunctionBody;
 class FLFormulaParser;
 class FLFormulaVariable;
 class RDReportAlert;
@@ -126,7 +128,7 @@ public:
     const FLCompileRequest& getRequest() const { return m_request; }
     // The checked tree of the last compile; none for an empty formula or a
     // failed parse.
-    const FLParseTreeNode* getCheckedTree() const { return m_root.get(); }
+    const FLParseTreeNode* getCheckedTree() const;
     FLFormCompiler* getEnclosing() const { return m_enclosing; }
 
     // Records `id` (none when 0 or when an error is recorded already) at
@@ -224,6 +226,8 @@ protected:
     bool propagateFormula(const FLParseTreeNode& node, RDFieldDefinitionInterface& formula);
     bool propagateSummarized(const FLParseTreeNode& node, RDFieldDefinitionInterface* summarized);
     bool checkAlertConstancy(const FLParseTreeNode& node, RDFieldDefinitionInterface& field);
+    // Whether this formula is among those `field` is made from.
+    bool isUsedBy(const RDFieldDefinitionInterface& field) const;
     // Whether this formula or an enclosing compiler's is `formula`.
     bool isInCompileChain(const RDFieldDefinitionInterface* formula) const;
     bool isAlertFormula() const;
@@ -267,11 +271,28 @@ private:
     bool describeCustomFunction();
     // Takes the error a later stage recorded itself, with its span.
     bool takeStageError(uint32_t status);
-    void storeResults();
+    bool storeResults();
     // At the end of every compile.
     void releaseVariables();
+    // Copies the uses the formula's last compile left it, so that its
+    // variables stay while this compile replaces them.
+    void holdPreviousVariables();
+    // How many uses of `variable` the formula's last compile left it.
+    uint16_t usesBefore(const FLFormulaVariable* variable) const;
+    // A use of each referenced variable, for the formula and a custom
+    // function's kept tree.
+    bool makeVariableUses();
+    // A custom function with a string result keeps its tree and variables
+    // for the deduction of its calls (CustomFunctionDescription.cpp).
+    bool keepCustomFunctionBody();
 
     FormulaCompilation* m_compilation = nullptr;
+    // The variables of the formula's last compile, held while this one
+    // replaces them, so that none is dropped in between.
+    FormulaVariableUses m_previousVariables;
+    FLVariableUses m_variableUses;
+    // What a custom function with a string result keeps of this compile.
+    std::shared_ptr<FLCustomFunctionBody> m_keptBody;
     FLCodeBlock m_code;
     bool m_hasCode = false;
     uint32_t m_errorStart = 0;

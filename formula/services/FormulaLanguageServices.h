@@ -7,9 +7,9 @@
 // The engines and variable states are the formula language's: a report's
 // variable manager is the one its formulas declare their variables in.
 // Compiled formulas run in the formula interpreter, and renamed fields are
-// renamed where the parse tree holds a reference to them. Not the formula
-// language's yet, and so the built-in services' answer: finding the fields
-// a text names.
+// renamed where the parse tree holds a reference to them. A field
+// expression finds its field through the field finder; listing every
+// field a text names is the built-in services' scan.
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
@@ -23,6 +23,11 @@ public:
         int32_t expectedType, FormulaCompilation& compilation) override;
     [[nodiscard]] uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
         std::vector<RDFieldDefinitionInterface*>& fields) override;
+    // Through the field finder (FLFormulaFieldFinder) in `environment`, or
+    // in one over `manager` without it (which makes no fields); its status
+    // (FormulaFieldFinding.cpp).
+    [[nodiscard]] uint32_t findField(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+        const CString& text, uint32_t syntax, FormulaFieldHold& field) override;
     std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
         uint32_t& status) override;
     FLFormulaState* createFormulaState(int32_t kind) override;

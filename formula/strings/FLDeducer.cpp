@@ -71,7 +71,7 @@ char* ansiCopy(const CString& text, std::vector<std::vector<char>>& texts)
 
 // Fills in the value of a constant argument; false for other nodes, whole
 // numbers and whole-number ranges among them.
-bool describeConstant(const FLParseTreeNode& node, UFSizeArgument& argument, uint8_t& flags,
+bool describeConstant(const FLParseTreeNode& node, UFSizeArgumentNode& argument, uint8_t& flags,
                       std::vector<std::vector<char>>& texts)
 {
     switch (node.getKind()) {
@@ -560,24 +560,23 @@ uint32_t FLDeducer::sizeUserFunctionCall(FLParseTreeNode& node, const std::vecto
         return Status::Ok;
     }
     // The descriptions, their texts and flags live until the call returns.
-    std::vector<UFSizeArgument> described(arguments.size());
+    std::vector<UFSizeArgumentNode> described(arguments.size(), EmptySizeArgument());
     std::vector<uint8_t> flags(arguments.size());
     std::vector<std::vector<char>> texts;
     texts.reserve(arguments.size() * 2);
     for (size_t k = 0; k < arguments.size(); ++k) {
         const FLParseTreeNode& argument = *arguments[k];
-        UFSizeArgument& description = described[k];
+        UFSizeArgumentNode& description = described[k];
         description.next = k + 1 < described.size() ? &described[k + 1] : nullptr;
         description.stringSize = argument.getValueType() == FLType::String ? argument.getValueSize() : 0;
         description.nodeType = UFNodeTypeOfValueType(argument.getValueType());
         if (describeConstant(argument, description, flags[k], texts))
-            description.valueKind = UFSizeArgument::ConstantValue;
+            description.valueKind = UF_SIZE_VALUE_CONSTANT;
     }
-    UFStringSizeRequest request;
-    request.firstArgument = described.empty() ? nullptr : described.data();
+    UFSizeRecord request = StringSizeRequest(described.empty() ? nullptr : described.data());
     const int32_t answer = m_sources.calculateUserFunctionSize(m_environment, index, request);
     node.setValueSize(answer != 0 ? UserFunctionStringSize
-                                  : CapStringSize(2 * std::min<uint32_t>(request.answeredSize,
+                                  : CapStringSize(2 * std::min<uint32_t>(request.stringSize,
                                                                          UserFunctionMostCharacters)));
     return Status::Ok;
 }

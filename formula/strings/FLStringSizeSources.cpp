@@ -5,7 +5,7 @@ bool FLStringSizeSources::getUserFunctionInfo(FLFormulaInterface*, uint16_t, FLU
     return false;
 }
 
-int32_t FLStringSizeSources::calculateUserFunctionSize(FLFormulaInterface*, uint16_t, UFStringSizeRequest&)
+int32_t FLStringSizeSources::calculateUserFunctionSize(FLFormulaInterface*, uint16_t, UFSizeRecord&)
 {
     return 1;
 }

@@ -15,7 +15,7 @@ class FLFormulaInterface;
 class FLFormulaVariableSet;
 class FLParseTreeNode;
 class RDFieldDefinitionInterface;
-struct UFStringSizeRequest;
+struct UFSizeRecord;
 
 // What a user-library function's description tells the deducer.
 struct FLUserFunctionSizeInfo {
@@ -40,11 +40,11 @@ public:
     // environment's user function manager; false when there is none (the
     // default).
     virtual bool getUserFunctionInfo(FLFormulaInterface* environment, uint16_t index, FLUserFunctionSizeInfo& info);
-    // Sends the size request to the function `index`: 0 when the library
-    // answered in `request.answeredSize`. The default has no library and
-    // answers 1.
+    // Sends the string-size request to the function `index`: 0 when the
+    // library answered in `request.stringSize`. The default has no library
+    // and answers 1.
     virtual int32_t calculateUserFunctionSize(FLFormulaInterface* environment, uint16_t index,
-                                              UFStringSizeRequest& request);
+                                              UFSizeRecord& request);
     // The kept tree of `function`; false when it keeps none (the default).
     virtual bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree);
     // The most characters the format can produce for a value of `type`

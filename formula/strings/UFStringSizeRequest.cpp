@@ -14,3 +14,20 @@ uint32_t UFNodeTypeOfValueType(uint32_t valueType)
     static_assert(sizeof(nodeTypes) == FLType::StringRangeArray + 1);
     return valueType < sizeof(nodeTypes) ? nodeTypes[valueType] : 0;
 }
+
+UFSizeArgumentNode EmptySizeArgument()
+{
+    UFSizeArgumentNode argument{};
+    argument.size = sizeof(UFSizeArgumentNode);
+    argument.valueKind = UF_SIZE_VALUE_NONE;
+    return argument;
+}
+
+UFSizeRecord StringSizeRequest(UFSizeArgumentNode* first)
+{
+    UFSizeRecord request{};
+    request.size = sizeof(UFSizeRecord);
+    request.kind = UF_SIZE_STRING_RESULT;
+    request.firstDescription = first;
+    return request;
+}

@@ -19,6 +19,7 @@
 class FLFunctionCall;
 class FLUserFunctionManagerDLL;
 struct UFFunctionInfo;
+struct UFSizeRecord;
 
 // The formula value type of a library function's return type (1 to 26);
 // false for any other.
@@ -95,6 +96,12 @@ public:
     // The words of `number` (the true value) by decimals and form; false,
     // with the module's code, when it gives no text.
     bool translateNumberToWords(double number, int32_t decimals, int32_t form, CString& words, int32_t& code) const;
+
+    // Runs the size calculation of function `index` on `request` (a
+    // string result's most characters while a formula is compiled); the
+    // library's code, or UF_ERROR_WITH_MESSAGE without the module, the
+    // function or a size calculation (UserFunctionSizes.cpp).
+    int32_t calculateSize(uint16_t index, UFSizeRecord& request) const;
 
     // Calls library function `index` with the call's arguments and sets
     // its result (1); 0 with the formula error raised: 29331 for a count or

@@ -89,6 +89,8 @@ RDFieldDefinitionInterface* RDFieldDefinitionInterface::getReferencedField(int32
     return nullptr;
 }
 
+void RDFieldDefinitionInterface::getUsedFormulas(std::vector<RDFieldDefinitionInterface*>&) const {}
+
 bool RDFieldDefinitionInterface::hasSummaryKey(const RDSummaryKey&) const
 {
     return false;

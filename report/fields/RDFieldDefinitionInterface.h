@@ -11,6 +11,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <vector>
 
 class RDAreaPair;
 class RDFieldDefinition;
@@ -211,6 +212,16 @@ public:
     virtual int32_t getGroupNumberOfName() const { return -1; }
     virtual void setGridIdentity(int32_t gridKind, uint16_t groupNumber);
     virtual void setCustomNameFormula(RDFieldDefinitionInterface* formula);
+
+    // What the compiler asks to find a formula that would rest on itself.
+    // The formula-based fields whose values this field is made from,
+    // appended once each: a running total's summarized fields and
+    // condition formulas, a group name's group formula. None for the other
+    // kinds.
+    virtual void getUsedFormulas(std::vector<RDFieldDefinitionInterface*>& formulas) const;
+    // Group name fields: the formula the group is grouped on; none when
+    // the group is on a plain field, or for the other kinds.
+    virtual RDFieldDefinitionInterface* getGroupFormula() const { return nullptr; }
 
     // Parameter fields: their 16-bit number within the field manager.
     virtual uint16_t getParameterNumber() const { return 0; }

@@ -193,3 +193,24 @@ CString RDFieldManagerInterface::renameInFormulaText(const CString& text, const 
     }
     return result;
 }
+
+RDFieldDefinitionInterface* RDFieldManagerInterface::findFieldForFormula(const CString& name) const
+{
+    const bool customFunction = !name.IsEmpty() && name[0] == u'!';
+    RDFieldDefinitionInterface* found = findFieldOfFormulaName(customFunction ? name.Mid(1) : name);
+    return found && customFunction == found->isCustomFunctionField() ? found : nullptr;
+}
+
+RDFieldDefinitionInterface* RDFieldManagerInterface::findFieldOfFormulaName(const CString& name) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
+        for (int32_t i = 0; i < getNFields(kind); ++i) {
+            RDFieldDefinitionInterface* field = getField(kind, i);
+            if (field && field->getFormulaName().CompareNoCase(name) == 0)
+                return field;
+        }
+    }
+    return nullptr;
+}

@@ -145,6 +145,17 @@ public:
     // The database field of a table; 28961 when the table has no such field.
     [[nodiscard]] virtual uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinitionInterface*& field) const = 0;
+    // The one lookup of a field by the name a formula gives it in braces
+    // (`name` without them): "!" and a name is the custom function of that
+    // name; any other name the field whose formula name, its kind's mark
+    // included, equals it without regard to case, never a custom function.
+    // None when the report has none. By default every kind is looked
+    // through (findFieldOfFormulaName); a manager with lookups by kind uses
+    // them for the marked names.
+    virtual RDFieldDefinitionInterface* findFieldForFormula(const CString& name) const;
+    // The first field of any kind whose formula name equals `name` without
+    // regard to case; none when there is none.
+    RDFieldDefinitionInterface* findFieldOfFormulaName(const CString& name) const;
     // The database field of formula name "alias.field", made from the
     // report's database when the report does not use the column yet; a
     // manager that knows no database answers none and 0.

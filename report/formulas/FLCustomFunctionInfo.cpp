@@ -44,7 +44,9 @@ FLCustomFunctionInfo* CloneCustomFunctionInfo(const FLCustomFunctionInfo* info)
             delete copy;
             return nullptr;
         }
+        copy->setArgumentDefault(i, info->m_arguments[static_cast<size_t>(i)].defaultValue);
     }
+    copy->keepBody(info->getKeptBody());
     return copy;
 }
 

@@ -9,7 +9,11 @@
 #include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/CString.h"
 
+#include <memory>
 #include <vector>
+
+class FLParseTreeNode;
+struct FLCustomFunctionBody;
 
 class FLCustomFunctionInfo {
 public:
@@ -23,6 +27,19 @@ public:
     const CString& getArgumentName(int32_t index) const { return m_arguments[static_cast<size_t>(index)].name; }
     int32_t getArgumentType(int32_t index) const { return m_arguments[static_cast<size_t>(index)].type; }
     bool argumentHasDefault(int32_t index) const { return m_arguments[static_cast<size_t>(index)].hasDefault; }
+    // The default's value as the formula language checked it: a constant,
+    // or an array of constants. None for an argument without a default and
+    // for a description read from a file; calls take their defaults from
+    // the function's code, so the value only describes the function.
+    const FLParseTreeNode* getArgumentDefault(int32_t index) const
+    {
+        return m_arguments[static_cast<size_t>(index)].defaultValue.get();
+    }
+    // The index must be valid; copies of the description share the value.
+    void setArgumentDefault(int32_t index, std::shared_ptr<const FLParseTreeNode> value)
+    {
+        m_arguments[static_cast<size_t>(index)].defaultValue = std::move(value);
+    }
     // How many arguments a call must give: those before the first with a
     // default.
     int32_t getRequiredArgumentCount() const;
@@ -31,15 +48,24 @@ public:
     // The index of the argument with exactly this name and type, or -1.
     int32_t findArgument(const CString& name, int32_t type) const;
 
+    // What the formula language keeps of a function with a string result
+    // to size its calls (none for others); copies share it.
+    const std::shared_ptr<FLCustomFunctionBody>& getKeptBody() const { return m_keptBody; }
+    void keepBody(std::shared_ptr<FLCustomFunctionBody> body) { m_keptBody = std::move(body); }
+
 private:
+    friend FLCustomFunctionInfo* CloneCustomFunctionInfo(const FLCustomFunctionInfo* info);
+
     struct Argument {
         CString name;
         int32_t type = 0;
         bool hasDefault = false;
+        std::shared_ptr<const FLParseTreeNode> defaultValue;
     };
 
     int32_t m_returnType;
     std::vector<Argument> m_arguments;
+    std::shared_ptr<FLCustomFunctionBody> m_keptBody;
 };
 
 // A new copy of `info`; none for none or when memory is short.

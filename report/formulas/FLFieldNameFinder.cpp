@@ -35,11 +35,10 @@ const CRuntimeClass* FLFieldNameFinder::getFieldDefinitionClass() const
 uint32_t FLFieldNameFinder::findFirst(const CString& formulaText, RDFieldDefinitionInterface*& field)
 {
     field = nullptr;
-    std::vector<RDFieldDefinitionInterface*> fields;
-    if (uint32_t status
-        = GetFormulaServices().findFields(formulaText, m_syntax, m_formulaInterface.getFieldManager(), fields))
-        return status;
-    if (!fields.empty())
-        field = fields.front();
-    return 0;
+    FormulaFieldHold found;
+    const uint32_t status = GetFormulaServices().findField(&m_formulaInterface, m_formulaInterface.getFieldManager(),
+        formulaText, m_syntax, found);
+    m_found = found;
+    field = status ? nullptr : found.get();
+    return status;
 }

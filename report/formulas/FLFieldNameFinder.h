@@ -1,9 +1,13 @@
 #pragma once
 // The formula language's field-name finder over one report's formula
-// environment: the first field a formula text refers to. It is made for
-// one search and dropped; the automation uses it to take a formula text
-// where a field definition is expected.
+// environment: the field a field expression names (FormulaServices'
+// findField), made when the report has none yet. It holds the field it
+// found last until the next search or its own end, so a caller that keeps
+// the field takes a use of its own before dropping the finder. The
+// automation uses it to take a formula text where a field definition is
+// expected.
 #include "foundation/automation/VariantHelpers.h"
+#include "report/formulas/FormulaServices.h"
 
 class RDFieldDefinition;
 class RDFieldDefinitionInterface;
@@ -16,8 +20,8 @@ public:
     FLFieldNameFinder(const FLFieldNameFinder&) = delete;
     FLFieldNameFinder& operator=(const FLFieldNameFinder&) = delete;
 
-    // `field` becomes none first, then the first field the text names; a
-    // status when the text cannot be read.
+    // `field` becomes none first, then the field the text names; a status
+    // when the text is not one field expression.
     [[nodiscard]] uint32_t findFields(const CString& formulaText, RDFieldDefinition*& field);
 
     [[nodiscard]] uint32_t findFirstField(const CString& formulaText, CSObjectWithProxy*& field) override;
@@ -28,4 +32,5 @@ private:
 
     RDReportFormulaInterface& m_formulaInterface;
     uint32_t m_syntax;
+    FormulaFieldHold m_found;
 };

@@ -173,6 +173,18 @@ FormulaServices* g_installed = nullptr;
 
 } // namespace
 
+uint32_t FormulaServices::findField(FLFormulaInterface*, const RDFieldManagerInterface* manager, const CString& text,
+    uint32_t syntax, FormulaFieldHold& field)
+{
+    field = FormulaFieldHold();
+    std::vector<RDFieldDefinitionInterface*> fields;
+    if (const uint32_t status = findFields(text, syntax, manager, fields))
+        return status;
+    if (!fields.empty())
+        field = FormulaFieldHold(fields.front());
+    return 0;
+}
+
 uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
     int32_t expectedType, FormulaCompilation& compilation)
 {
@@ -269,23 +281,12 @@ FormulaServices& GetBuiltInFormulaServices()
 
 RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name)
 {
-    if (!manager || name.IsEmpty())
-        return nullptr;
-    for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
-        for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
-            RDFieldDefinitionInterface* field = manager->getField(kind, i);
-            if (field && field->getFormulaName().CompareNoCase(name) == 0)
-                return field;
-        }
-    }
-    return nullptr;
+    return manager ? manager->findFieldOfFormulaName(name) : nullptr;
 }
 
 RDFieldDefinitionInterface* FindFieldForFormulaLexer(const RDFieldManagerInterface* manager, const CString& name)
 {
-    const bool customFunction = !name.IsEmpty() && name[0] == u'!';
-    RDFieldDefinitionInterface* found = FindFieldByFormulaName(manager, customFunction ? name.Mid(1) : name);
-    return found && customFunction == found->isCustomFunctionField() ? found : nullptr;
+    return manager ? manager->findFieldForFormula(name) : nullptr;
 }
 
 bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& newName, CString& oldForm,

@@ -10,6 +10,7 @@
 // text compiles when its literals and braces are closed and every field it
 // names exists in the report; they keep no variables.
 #include "platform/mfc/CString.h"
+#include "report/formulas/FormulaVariableUse.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,10 +62,14 @@ enum class FormulaCompileEntry : uint32_t { FreeStanding = 0, ExpectedType = 1, 
 // copies take holds of their own.
 class FormulaFieldHold {
 public:
+    FormulaFieldHold() : m_field(nullptr) {}
     explicit FormulaFieldHold(RDFieldDefinitionInterface* field);
     FormulaFieldHold(const FormulaFieldHold& other);
     FormulaFieldHold& operator=(const FormulaFieldHold& other);
     ~FormulaFieldHold();
+
+    // The held field; none for an empty hold.
+    RDFieldDefinitionInterface* get() const { return m_field; }
 
 private:
     RDFieldDefinitionInterface* m_field;
@@ -105,6 +110,8 @@ struct FormulaCompilation {
     // until the formula takes its use.
     std::vector<FormulaFieldHold> fieldHolds;
     std::vector<uint16_t> userFunctionIds;
+    // A use of each formula variable the formula declares or uses.
+    FormulaVariableUses variables;
     // A custom function's arguments and result; none for other formulas.
     std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
     // The formula expert's model of a formula that is one custom-function
@@ -152,6 +159,18 @@ public:
     [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
         const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
         = 0;
+    // The field that the field expression `text` names (a field in braces,
+    // a summary, GroupName or special-value call), made when the report
+    // has none yet. Ownership: the field manager owns the field; `field`
+    // holds it for the caller, and a field the search made that nobody
+    // uses goes when that hold does, so a caller that keeps the field
+    // takes a use of its own first. `environment` (none allowed) is the
+    // report's formula environment, which makes the fields; `manager` the
+    // field manager. A status when the text is not one field expression;
+    // by default the first field findFields finds, and 0 with an empty
+    // hold when it finds none.
+    [[nodiscard]] virtual uint32_t findField(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+        const CString& text, uint32_t syntax, FormulaFieldHold& field);
     // Rewrites a selection formula without the top-level "and" terms that
     // compare `first` with `second` (formula forms, such as "{?Region}"
     // and "{Orders.Region}") by "=", in either order; the other terms are
@@ -226,7 +245,8 @@ bool FieldReferenceForms(int32_t kind, const CString& oldName, const CString& ne
 // The field of the report whose formula name (prefix included, without
 // braces) equals `name` without regard to case; none when there is none.
 RDFieldDefinitionInterface* FindFieldByFormulaName(const RDFieldManagerInterface* manager, const CString& name);
-// What the formula lexer asks the environment for: a field by its formula
-// name, or, for "!" and a name, the custom function of that name; a bare
-// name never finds a custom function.
+// What the formula lexer asks the environment for: the field manager's
+// findFieldForFormula (a field by its formula name, or, for "!" and a
+// name, the custom function of that name; a bare name never finds a
+// custom function).
 RDFieldDefinitionInterface* FindFieldForFormulaLexer(const RDFieldManagerInterface* manager, const CString& name);

@@ -106,6 +106,8 @@ bool FLCallChecker::checkUserLibraryCall()
     if (!info || !UserFunctionResultType(info->returnType, resultType))
         return m_compiler.raise(CompilerError::BadParseTree, name);
     m_compiler.m_userFunctionsInUse.insert(index);
+    // A description tells only whether the function keeps state; none
+    // says a function must wait for printing, so no call asks for it.
     if (info->keepsState)
         m_compiler.m_assignsNonLocal = 1;
     if (!countArguments(info->argumentCount, info->argumentCount))

@@ -21,6 +21,15 @@
 class RDAreaPair;
 class RDFormulaFieldDefinitionBase;
 
+class RDFieldDefinition;
+
+// Whether `field` is the group name of a grid's row or column group.
+bool IsGridGroupName(const RDFieldDefinition* field);
+// The field whose value CurrentFieldValue reads when a formula formats
+// `field`: the field itself, or for a grid's group name the field the
+// group is on (none when the grid gives none).
+const RDFieldDefinition* FormattedValueField(const RDFieldDefinition* field);
+
 // Whether a custom function may call the built-in function `id`.
 bool MayCallInCustomFunction(uint32_t id);
 

@@ -2,6 +2,7 @@
 // would have without it, and the value of the field or grid group being
 // formatted.
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/calls/CallErrors.h"
 #include "formula/compiler/calls/FLCallChecker.h"
@@ -76,8 +77,25 @@ bool FLCallChecker::checkCurrentFieldValue()
         return m_compiler.raise(CallError::OnlyInFieldFormatFormulas, m_call->getFirst());
     if (!countArguments(0, 0))
         return false;
+    if (IsGridGroupName(field) && !(field = FormattedValueField(field)))
+        return m_compiler.raise(CallError::NotAGridGroup, m_call->getFirst());
     m_compiler.m_flags.usesCurrentFieldValue = 1;
     return typeByFieldValue(field->getValueType());
+}
+
+bool IsGridGroupName(const RDFieldDefinition* field)
+{
+    const auto* name = dynamic_cast<const RDGroupNameFieldDefinition*>(field);
+    return name && (name->isRowGroupName() || name->isColumnGroupName());
+}
+
+const RDFieldDefinition* FormattedValueField(const RDFieldDefinition* field)
+{
+    if (!IsGridGroupName(field))
+        return field;
+    // The grid groups on a field of its own; a grid that keeps no group
+    // definitions has none to give.
+    return static_cast<const RDGroupNameFieldDefinition*>(field)->getGroupConditionField();
 }
 
 bool FLCallChecker::checkGridRowColumnValue()

@@ -11,8 +11,11 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/formulas/FormulaServices.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +24,8 @@
 
 namespace compilertest {
 
-// The report environment: fields by formula name, and the alert constancy
+// The report environment: fields and custom functions by formula name
+// (the lookup the report's environments share), and the alert constancy
 // answers a test sets.
 class CompilerEnvironment : public RDReportFormulaInterface {
 public:
@@ -34,7 +38,7 @@ public:
 
     uint32_t findFieldByFormulaName(const CString& name, RDFieldDefinition*& field) override
     {
-        RDFieldDefinitionInterface* found = FindFieldByFormulaName(m_fields, name);
+        RDFieldDefinitionInterface* found = FindFieldForFormulaLexer(m_fields, name);
         field = found ? found->asFieldDefinition() : nullptr;
         return field ? 0 : 29134;
     }
@@ -172,6 +176,17 @@ protected:
         outcome.variables = compiler.getReferencedVariables();
         ClearCurrentError();
         return outcome;
+    }
+
+    // A report group on `field`, which takes a use of it; the last group.
+    RDGroupAreaPair* addGroupOn(RDFieldDefinitionInterface* field)
+    {
+        EXPECT_NE(field, nullptr);
+        field->addUse();
+        auto* pair = new RDGroupAreaPair(0, m_report.definition);
+        pair->setGroupOptions(RDGroupOptions(field, 0, 0));
+        EXPECT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+        return pair;
     }
 
     // A formula field of the report with `text`, in use.

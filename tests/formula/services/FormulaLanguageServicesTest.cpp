@@ -5,7 +5,9 @@
 #include "formula/compiler/FLTovrinCompiler.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
+#include "formula/parser/ParseTreeSExpression.h"
 #include "formula/services/FormulaLanguageServices.h"
+#include "formula/tree/ParseTreeConstants.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/FormulaValue.h"
 #include "tests/formula/FormulaCompileRows.h"
@@ -157,6 +159,25 @@ TEST_F(FormulaLanguageServicesTest, AParameterDefaultMustBeAConstant)
     ASSERT_NE(function->getFunctionInfo(), nullptr);
     EXPECT_TRUE(function->getFunctionInfo()->argumentHasDefault(1));
     EXPECT_EQ(function->getFunctionInfo()->getRequiredArgumentCount(), 1);
+}
+
+TEST_F(FormulaLanguageServicesTest, TheDescriptionKeepsEachDefaultsValue)
+{
+    RDCustomFunctionFieldDefinition* function = customFunction(u"Pick",
+        u"Function (numberVar x, optional numberVar y := 1 + 2, optional stringVar array z := ['a', 'b']) x + y");
+    ASSERT_EQ(function->compile(), 0u);
+    const FLCustomFunctionInfo* info = function->getFunctionInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getNArguments(), 3);
+    EXPECT_EQ(info->getArgumentDefault(0), nullptr);
+    ASSERT_NE(info->getArgumentDefault(1), nullptr);
+    EXPECT_EQ(ParseTreeToSExpression(info->getArgumentDefault(1)).ToUtf8(), "3") << "folded as the code has it";
+    ASSERT_NE(info->getArgumentDefault(2), nullptr);
+    EXPECT_EQ(info->getArgumentDefault(2)->getKind(), NK_Array);
+    // A copy of the description shares the values.
+    std::unique_ptr<FLCustomFunctionInfo> copy(CloneCustomFunctionInfo(info));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getArgumentDefault(1), info->getArgumentDefault(1));
 }
 
 TEST_F(FormulaLanguageServicesTest, AFormulaCallingACustomFunctionRunsItsCode)

@@ -54,21 +54,22 @@ public:
         info = description;
         return true;
     }
-    int32_t calculateUserFunctionSize(FLFormulaInterface*, uint16_t, UFStringSizeRequest& request) override
+    int32_t calculateUserFunctionSize(FLFormulaInterface*, uint16_t, UFSizeRecord& request) override
     {
         arguments.clear();
-        for (const UFSizeArgument* argument = request.firstArgument; argument; argument = argument->next) {
+        kind = request.kind;
+        for (const UFSizeArgumentNode* argument = request.firstDescription; argument; argument = argument->next) {
             Argument seen;
             seen.stringSize = argument->stringSize;
             seen.valueKind = argument->valueKind;
             seen.nodeType = argument->nodeType;
             seen.number = argument->value.numbers[0];
-            if (argument->nodeType == 7 && argument->valueKind == UFSizeArgument::ConstantValue)
+            if (argument->nodeType == 7 && argument->valueKind == UF_SIZE_VALUE_CONSTANT)
                 seen.text = argument->value.texts[0];
             seen.flags = argument->boundFlags ? *argument->boundFlags : -1;
             arguments.push_back(seen);
         }
-        request.answeredSize = answer;
+        request.stringSize = answer;
         return status;
     }
     bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree) override
@@ -96,6 +97,7 @@ public:
     uint16_t answer = 0;
     int32_t status = 0;
     int askedIndex = -1;
+    uint32_t kind = UF_SIZE_ARRAY_RESULT;
     std::vector<Argument> arguments;
     RDFieldDefinitionInterface* keptFunction = nullptr;
     FLCustomFunctionTree kept;
@@ -288,6 +290,7 @@ TEST_F(FLDeducerTest, UserLibraryFunctionsAreAskedThroughTheirSizeRequest)
     library.answer = 40;
     EXPECT_EQ(rootSize(libraryCall().get(), nullptr, &library), 80u);
     EXPECT_EQ(library.askedIndex, 0x0102);
+    EXPECT_EQ(library.kind, uint32_t{UF_SIZE_STRING_RESULT});
     ASSERT_EQ(library.arguments.size(), 3u);
     EXPECT_EQ(library.arguments[0].stringSize, 6u);
     EXPECT_EQ(library.arguments[0].valueKind, 0u);

@@ -3,6 +3,7 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/functions/FLFunctionCall.h"
 #include "formula/state/FLUFLState.h"
+#include "formula/strings/UFStringSizeRequest.h"
 #include "formula/userfunctions/UserFunctionErrors.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "formula/variables/FLFormulaEngines.h"
@@ -265,6 +266,31 @@ TEST_F(UserFunctionManagerTest, ArrayResultsGetTheDefaultRoomOrWhatTheSizeCalcul
     ASSERT_EQ(strings->count, 3);
     EXPECT_EQ(strings->elements[2]->text, CString(u"ccccccccc"));
     m_pool.freeValue(strings);
+}
+
+TEST_F(UserFunctionManagerTest, AStringSizeRequestReachesTheLibrarysSizeCalculation)
+{
+    UFSizeArgumentNode text = EmptySizeArgument();
+    UFSizeArgumentNode count = EmptySizeArgument();
+    text.next = &count;
+    text.stringSize = 8;
+    text.nodeType = UF_NODE_STRING;
+    count.nodeType = UF_NODE_NUMBER;
+    count.valueKind = UF_SIZE_VALUE_CONSTANT;
+    count.value.numbers[0] = 500;
+    UFSizeRecord request = StringSizeRequest(&text);
+    ASSERT_EQ(m_manager.calculateSize(indexOf(m_manager, u"Padded"), request), UF_OK);
+    EXPECT_EQ(request.stringSize, 3 + 5) << "the text's 3 characters and 5 stars";
+    // A function without a size calculation, and one past the last.
+    EXPECT_NE(m_manager.calculateSize(indexOf(m_manager, u"Echo7"), request), UF_OK);
+    EXPECT_NE(m_manager.calculateSize(m_manager.getNUserFunctions(), request), UF_OK);
+    // The call itself pads as the size calculation promised.
+    uint32_t status = 0;
+    FLEvalValue* abc = make(FLEvalKind::String, [](FLEvalValue& v) { v.text = u"abc"; });
+    FLEvalValue* padded = call(u"Padded", {abc, amount(FLEvalKind::Number, 200)}, status);
+    ASSERT_NE(padded, nullptr);
+    EXPECT_EQ(padded->text, CString(u"abc**"));
+    m_pool.freeValue(padded);
 }
 
 TEST_F(UserFunctionManagerTest, LibraryCodesBecomeTheirFormulaErrors)

@@ -72,4 +72,30 @@ TEST_F(UserLibraryCallCompileTest, AStringResultIsSizedByTheLibrarysDescription)
     EXPECT_EQ(formula->getValueLength(), 510u + 2u) << "510 bytes for the library's text, 2 for 'b'";
 }
 
+TEST_F(UserLibraryCallCompileTest, AStringResultWithASizeCalculationIsSizedByTheLibrarysAnswer)
+{
+    const struct {
+        const char16_t* text;
+        uint32_t length;
+    } rows[] = {
+        // Twice the characters the library answers.
+        {u"Padded ('abc', 4)", 14},
+        {u"Padded ('abcdefghij', 2)", 24},
+        // A count that is no constant: the library answers 40.
+        {u"local numbervar n := 2; Padded ('abc', n)", 80},
+        // At most 255 characters.
+        {u"Padded ('abc', 300)", 510},
+        // A library that fails leaves the default.
+        {u"Padded ('abc', -1)", 510},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(CString(row.text).ToUtf8());
+        const CString name = CString(u"Sized") + CString::FromUtf8(std::to_string(++number));
+        RDFormulaFieldDefinition* formula = m_report.addFormula(name, row.text);
+        ASSERT_EQ(formula->compile(), 0u);
+        EXPECT_EQ(formula->getValueLength(), row.length);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The format-formula functions: only in the formulas that format, typed
 // by the attribute or by the field being formatted.
 #include "fields/definitions/RDFormulaFieldDefinition.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
@@ -63,6 +64,44 @@ TEST_F(FormatFormulaCallsTest, CurrentFieldValueIsTheFormattedFieldsValue)
     EXPECT_EQ(compileFormat(u"CurrentFieldValue > 2", RDFieldDefinitionInterface::BooleanType, nullptr).status,
         29258u);
     EXPECT_EQ(compile(u"CurrentFieldValue").status, 29258u);
+}
+
+TEST_F(FormatFormulaCallsTest, CurrentFieldValueOfAGridGroupNameReadsTheFieldTheGroupIsOn)
+{
+    RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
+    addGroupOn(region);
+    std::vector<RDFieldDefinition*> names;
+    for (int32_t kind : {RDGroupNameFieldDefinition::ReportGroup, RDGroupNameFieldDefinition::ColumnGroup,
+             RDGroupNameFieldDefinition::RowGroup}) {
+        RDFieldDefinition* name = nullptr;
+        ASSERT_EQ(environment->createGroupNameField(kind, 0, name), Status::Ok);
+        ASSERT_NE(name, nullptr);
+        name->addHold();
+        names.push_back(name);
+    }
+    const struct {
+        RDFieldDefinition* formatted;
+        uint32_t status;
+        uint32_t length;
+    } rows[] = {
+        // A report group's name is a field of its own, a string.
+        {names[0], 0, names[0]->getValueLength()},
+        // No grid keeps group definitions yet: a grid's group names have
+        // no field to read.
+        {names[1], 29265, 0},
+        {names[2], 29265, 0},
+        {region->asFieldDefinition(), 0, region->getValueLength()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.formatted->getFormulaName().ToUtf8());
+        const Outcome outcome = compileFormat(u"CurrentFieldValue", RDFieldDefinitionInterface::StringType,
+            row.formatted);
+        EXPECT_EQ(outcome.status, row.status);
+        if (row.status == 0)
+            EXPECT_EQ(outcome.length, row.length);
+    }
+    for (RDFieldDefinition* name : names)
+        name->releaseHold();
 }
 
 TEST_F(FormatFormulaCallsTest, GridValuesNeedAGridGroupOfTheFormattedField)

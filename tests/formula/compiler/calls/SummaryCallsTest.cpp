@@ -16,12 +16,7 @@ protected:
     {
         CompilerTest::SetUp();
         // One group, on the region.
-        RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
-        ASSERT_NE(region, nullptr);
-        region->addUse();
-        auto* pair = new RDGroupAreaPair(0, m_report.definition);
-        pair->setGroupOptions(RDGroupOptions(region, 0, 0));
-        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+        addGroupOn(FindFieldByFormulaName(m_report.fields, u"Orders.Region"));
     }
 
     int32_t summaryCount() const { return m_report.fields->getNFields(RDFieldDefinitionInterface::SummaryKind); }

@@ -15,12 +15,7 @@ protected:
     void SetUp() override
     {
         CompilerTest::SetUp();
-        RDFieldDefinitionInterface* region = FindFieldByFormulaName(m_report.fields, u"Orders.Region");
-        ASSERT_NE(region, nullptr);
-        region->addUse();
-        auto* pair = new RDGroupAreaPair(0, m_report.definition);
-        pair->setGroupOptions(RDGroupOptions(region, 0, 0));
-        ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
+        addGroupOn(FindFieldByFormulaName(m_report.fields, u"Orders.Region"));
         finder = std::make_unique<FLFormulaFieldFinder>(environment.get());
     }
     void TearDown() override
