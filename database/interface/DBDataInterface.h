@@ -483,6 +483,9 @@ public:
         // The fields are matched by position (compareTableFields), not by
         // name and type (mapFieldsForTable).
         bool noFieldMapping = false;
+        // The new table is taken as it is: the tables related to it are not
+        // carried over.
+        bool noVerify = false;
         bool connectFirst = true;
     };
     // Puts the engine table `newTable` in the place of the report table
@@ -510,6 +513,41 @@ public:
     [[nodiscard]] uint32_t verifyStoredProcedures(uint16_t& changed) override;
     [[nodiscard]] uint32_t verifyAgainstDatabase(bool silent, bool checkStoredProcedures,
         VerifyAnswers& answers) override;
+
+    // ---- change words of a verified table (DBDataInterfaceTableChanges.cpp) ----
+    // The field and the parameter change word that the engine left 0 get
+    // the bits of `table` (as it is now) against `copy` (as it was):
+    // QEFieldRemoved, QEFieldRetyped, QEFieldResized and QEFieldAdded, by
+    // name ignoring case; parameters are the input ones.
+    [[nodiscard]] uint32_t computeTableChanges(const DBDatabaseTable& copy, const DBDatabaseTable& table,
+        LONG& fieldChange, LONG& parameterChange);
+
+    // ---- related tables (DBDataInterfaceVerifyRelated.cpp) ----
+    // A related table to be added under its parent: a copy prepared with
+    // `alias`, which keeps the links repointed to it, or, with an empty
+    // alias, the engine's table, which is copied, named after the last part
+    // of its name path and linked from the parent's first field to its own.
+    struct RelatedTable {
+        QERef<IQETable> table;
+        CString alias;
+    };
+    // The tables the engine relates to `table` (its detail tables).
+    [[nodiscard]] uint32_t readRelatedTables(const DBDatabaseTable& table, std::vector<QERef<IQETable>>& related);
+    // Adds the related tables the report lacks (by name) and removes, with
+    // their field definitions, the direct children of `table` by name path
+    // that the engine no longer relates to it.
+    [[nodiscard]] uint32_t verifyRelatedTables(const DBDatabaseTable& table, bool& added, bool& removed);
+    // Before `oldTable` is replaced by `newTable`: the report tables under
+    // the old one are dropped, those that a related table of the new one
+    // matches by name having their fields mapped to it first, the others
+    // losing their field definitions; `carried` gets the related tables to
+    // add under the new table.
+    [[nodiscard]] uint32_t carryOverRelatedTables(const DBDatabaseTable& oldTable, const DBDatabaseTable& newTable,
+        std::vector<RelatedTable>& carried);
+    // Adds `carried` under the report table of `parentAlias`.
+    [[nodiscard]] uint32_t addCarriedTables(const CString& parentAlias, const std::vector<RelatedTable>& carried);
+    // Every database field definition of the table of `alias` goes.
+    void removeFieldDefinitionsOf(const CString& alias);
 
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its
@@ -688,6 +726,8 @@ private:
     // Takes a table that could not be completed out of the report again,
     // keeping the failure that made it go as the current error.
     void removeAddedTable(const CString& alias);
+    // Adds one related table under `parent` (see RelatedTable).
+    [[nodiscard]] uint32_t addRelatedTable(const DBDatabaseTable& parent, IQETable* related, const CString& alias);
     // The counterpart of `table` in `connection`, by its table text or
     // qualified name, else by its name; none leaves `found` empty.
     void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,

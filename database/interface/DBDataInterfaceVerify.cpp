@@ -203,6 +203,10 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             resultFlags |= VerifyTableGoneOrFailed;
             return ReportQEFailure(verified);
         }
+        if (tableChange == 0 && (fieldChange == 0 || parameterChange == 0)) {
+            if (const uint32_t status = computeTableChanges(before, *table, fieldChange, parameterChange))
+                return status;
+        }
         const bool missing = (tableChange & QETableMissing) != 0;
         const LONG contentChange = fieldChange | parameterChange;
         if (missing)
@@ -222,7 +226,16 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             if (options.allowRemoval)
                 reportChanged = true;
         }
-        if ((fieldChange & ~QEFieldAdded) != 0 || (parameterChange & ~QEFieldAdded) != 0) {
+        bool relatedGone = false;
+        if (!missing && !options.onPrint) {
+            bool relatedAdded = false;
+            if (const uint32_t status = verifyRelatedTables(*table, relatedAdded, relatedGone))
+                return status;
+            if (relatedGone)
+                resultFlags |= VerifyFieldsRemoved;
+            reportChanged = reportChanged || relatedAdded || relatedGone;
+        }
+        if (relatedGone || (fieldChange & ~QEFieldAdded) != 0 || (parameterChange & ~QEFieldAdded) != 0) {
             if (!changeTold)
                 tellVerification(DatabaseHasChanged, alias);
             changeTold = true;
@@ -247,13 +260,7 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
     // Tables that have gone go last, the last one first, so that the fixes
     // of the others still find them.
     for (auto alias = gone.rbegin(); alias != gone.rend(); ++alias) {
-        if (RDFieldManager* manager = fieldManagerOf(m_reportDefinition)) {
-            for (int32_t index = manager->getNDatabaseFields() - 1; index >= 0; --index) {
-                auto* definition = dynamic_cast<RDDatabaseFieldDefinition*>(manager->getDatabaseField(index));
-                if (definition && definition->getTableName().CompareNoCase(*alias) == 0)
-                    (void)manager->removeDatabaseField(definition);
-            }
-        }
+        removeFieldDefinitionsOf(*alias);
         if (removeTableByAlias(*alias) != Status::Ok)
             ClearCurrentError();
     }
@@ -538,6 +545,11 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         options.noFieldMapping ? compareTableFields(old, replacement) : mapFieldsForTable(old, replacement);
     if (mapped)
         return fail(mapped);
+    std::vector<RelatedTable> carried;
+    if (!options.noVerify && !options.noFieldMapping) {
+        if (const uint32_t status = carryOverRelatedTables(old, replacement, carried))
+            return fail(status);
+    }
 
     const bool hidden = alias == HiddenTableAlias;
     const int32_t position = indexOfTable(findTableByAlias(alias));
@@ -569,6 +581,8 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         adding.connectFirst = options.connectFirst;
         int32_t addedAt = -1;
         added = addReportTable(replacing.get(), adding, nullptr, addedAt);
+        if (added == Status::Ok)
+            added = addCarriedTables(alias, carried);
     }
     if (added != Status::Ok)
         ClearCurrentError();
