@@ -448,6 +448,11 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
     }
     if (!outcome.dropped.empty() || !outcome.remapped.empty())
         GetFieldMappingHost().fieldsMapped(outcome);
+    if (m_reportDefinition) {
+        if (RDReportDefinition* topLevel = m_reportDefinition->getTopLevelDefinition();
+            topLevel && topLevel->pruneSubreportLinks() != Status::Ok)
+            ClearCurrentError();
+    }
     return Status::Ok;
 }
 

@@ -692,6 +692,10 @@ public:
     bool areAllLinksComplete() const;
     // The first failure of the link checks; 14596 for a missing link object.
     [[nodiscard]] uint32_t checkLinkObjects() const;
+    // In every subreport object, the links that lost their main-report or
+    // parameter field are removed (RDSubreportObject::removeLink); 14596
+    // when some subreport object has no link list, the others still pruned.
+    [[nodiscard]] uint32_t pruneSubreportLinks();
     void resolveLinkObjects();
     // The first selected object, asking every pair in order.
     RDReportObject* findFirstSelectedObject() const;

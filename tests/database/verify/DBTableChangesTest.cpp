@@ -77,15 +77,13 @@ TEST_P(ComputingTableChanges, GivesTheFieldWordOfTheChange)
 TEST_P(ComputingTableChanges, GivesTheParameterWordOfTheSameChangeToInputParameters)
 {
     const TableChange& change = GetParam();
-    // Parameters have no length of their own: a resize is no change there.
-    if (change.words & QEFieldResized)
-        GTEST_SKIP();
     const DBDatabaseTable before(m_report.get(), parametersTable(change.before));
     const DBDatabaseTable now(m_report.get(), parametersTable(change.now));
     LONG fields = 0;
     LONG parameters = 0;
     ASSERT_EQ(m_report->computeTableChanges(before, now, fields, parameters), Status::Ok);
-    EXPECT_EQ(parameters, change.words);
+    // These parameters are made without a length: a resize is no change.
+    EXPECT_EQ(parameters, change.words & ~QEFieldResized);
     EXPECT_EQ(fields, 0);
 }
 
