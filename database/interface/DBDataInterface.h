@@ -549,6 +549,21 @@ public:
     // Every database field definition of the table of `alias` goes.
     void removeFieldDefinitionsOf(const CString& alias);
 
+    // ---- the stored-procedure match of set location (DBDataInterfaceLocationProcedures.cpp) ----
+    // The name of a procedure without the owner or catalog before its last
+    // ".", a group number after ";", the call form Proc(...) and quotes or
+    // brackets: dbo.GetSales;1 and Proc("GetSales") are both GetSales.
+    static CString bareProcedureName(const CString& name);
+    // The procedure of `connection` that stands for the stored procedure
+    // `table`: a procedure (table kind 5) of the same bare name, ignoring
+    // case, whose input parameters are those of `table` by name (ignoring
+    // "@" or ":" before it and case) with compatible value types; failing
+    // such an exact fit, the first whose parameters include them. `found` is
+    // empty when none fits or `table` is no stored procedure; engine
+    // failures are returned, 14596 without a table or connection.
+    [[nodiscard]] uint32_t convertProcedureParameters(const DBDatabaseTable& table,
+        const DBDatabaseConnection& connection, DBDatabaseTable& found);
+
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its
     // counterpart of the same name in `newConnection`; a table without one
@@ -732,6 +747,10 @@ private:
     // qualified name, else by its name; none leaves `found` empty.
     void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
         DBDatabaseTable& found);
+    // findCounterpart, and when it finds none, the stored-procedure match;
+    // the match's failure is returned.
+    [[nodiscard]] uint32_t findCounterpartOrProcedure(const DBDatabaseTable& table,
+        const DBDatabaseConnection& connection, DBDatabaseTable& found);
     // Every input parameter of `table` has a parameter field of its name
     // with its value type: the missing ones are made.
     [[nodiscard]] uint32_t syncParameterFields(const DBDatabaseTable& table);

@@ -5,6 +5,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBStructureChange.h"
@@ -55,6 +56,15 @@ void DBDataInterface::findCounterpart(const DBDatabaseTable& table, const DBData
     found.assign(nullptr, this);
 }
 
+uint32_t DBDataInterface::findCounterpartOrProcedure(const DBDatabaseTable& table,
+    const DBDatabaseConnection& connection, DBDatabaseTable& found)
+{
+    findCounterpart(table, connection, found);
+    if (found.hasTable())
+        return Status::Ok;
+    return convertProcedureParameters(table, connection, found);
+}
+
 uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnection* newConnection, bool refreshFields,
     uint16_t& allDone, uint16_t& changed)
 {
@@ -90,8 +100,8 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             if (!connection.isSameConnection(source, 1))
                 continue;
             DBDatabaseTable found(this);
-            findCounterpart(table, target, found);
-            if (!found.hasTable()) {
+            if (findCounterpartOrProcedure(table, target, found) != Status::Ok || !found.hasTable()) {
+                ClearCurrentError();
                 allDone = 0;
                 continue;
             }
@@ -173,7 +183,9 @@ uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection*
     if (!oldTable || !connection)
         return ReportError(Status::NotSupported);
     DBDatabaseTable found(this);
-    findCounterpart(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found);
+    if (const uint32_t status =
+            findCounterpartOrProcedure(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found))
+        return status;
     if (!found.hasTable())
         return Status::Ok;
     ReplaceOptions options;
@@ -211,6 +223,7 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
         return ReportError(Status::TableNotFound, 0, alias);
     ReplaceOptions options;
     options.copyNewTable = true;
+    options.noVerify = found.isTableKind5() && !DBDatabaseOptions::getVerifyStoredProceduresOnSetLocation();
     return replaceTable(table->get(), found.get(), options);
 }
 

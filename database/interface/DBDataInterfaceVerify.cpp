@@ -584,6 +584,9 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         adding.askAboutDuplicate = true;
         adding.position = position;
         adding.connectFirst = options.connectFirst;
+        // The new table's parameters are the replacement's to complete, not
+        // the adding's: unasked, a procedure would leave the report again.
+        adding.handleParameters = false;
         int32_t addedAt = -1;
         added = addReportTable(replacing.get(), adding, nullptr, addedAt);
         if (added == Status::Ok)
