@@ -564,6 +564,22 @@ public:
     [[nodiscard]] uint32_t convertProcedureParameters(const DBDatabaseTable& table,
         const DBDatabaseConnection& connection, DBDatabaseTable& found);
 
+    // ---- table locations for the report definition (DBDataInterfaceLocationAccess.cpp) ----
+    // The facts of the table at `index` of `tables`: its stored
+    // sub-location is its table text, else its qualified name; a SQLite
+    // connection names its file in "Database", the others in "Data File".
+    [[nodiscard]] uint32_t getTableLocationFacts(int32_t index, TableLocationFacts& facts) const override;
+    // The table's text (setTableText) becomes `location`.
+    [[nodiscard]] uint32_t setTableDriverLocation(int32_t index, const CString& location) override;
+    [[nodiscard]] uint32_t updateTableConnection(int32_t index, const CString& connectBuffer,
+        const CString& location) override;
+    // With a buffer and the table's own name, setTableLocation; otherwise a
+    // new connection of the table's driver with its connection's visible
+    // properties and the buffer's, and moveTableToConnection to the table
+    // `subLocation` there. 31812 for an unknown alias.
+    [[nodiscard]] uint32_t repointTable(const CString& alias, const CString& subLocation,
+        const CString& connectBuffer) override;
+
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its
     // counterpart of the same name in `newConnection`; a table without one

@@ -77,4 +77,42 @@ public:
         answers = VerifyAnswers();
         return 0;
     }
+
+    // ---- table locations (what RDReportDefinition::get/setTableLocation read and change) ----
+    // What the database side knows of where the report's table at an index
+    // lives. Texts that cannot be read are empty.
+    struct TableLocationFacts {
+        CString alias;
+        CString name;
+        // The text by which the table is found in its database.
+        CString storedSubLocation;
+        // The table's own location text, as drivers that keep one per table
+        // give it.
+        CString driverLocation;
+        bool hasConnection = false;
+        CString driverName;
+        // The connection's logon properties "Data File" and "Database
+        // Name", and its server text.
+        CString dataFile;
+        CString databaseName;
+        CString serverText;
+        // The logon property that names the connection's database file.
+        CString fileProperty;
+        bool connected = false;
+        bool hasConnectBuffer = false;
+        CString connectBuffer;
+    };
+    // 14596 when there is no table at `index`.
+    [[nodiscard]] virtual uint32_t getTableLocationFacts(int32_t index, TableLocationFacts& facts) const;
+    // Puts the table's own location text.
+    [[nodiscard]] virtual uint32_t setTableDriverLocation(int32_t index, const CString& location);
+    // Hands the table's connection the connect buffer (when there is one)
+    // and then names `location` as its database file.
+    [[nodiscard]] virtual uint32_t updateTableConnection(int32_t index, const CString& connectBuffer,
+        const CString& location);
+    // Puts the table of `alias` on a connection made from its own with the
+    // connect buffer, taking there the table `subLocation` (its own name
+    // when empty).
+    [[nodiscard]] virtual uint32_t repointTable(const CString& alias, const CString& subLocation,
+        const CString& connectBuffer);
 };
