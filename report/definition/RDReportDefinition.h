@@ -692,6 +692,10 @@ public:
     bool areAllLinksComplete() const;
     // The first failure of the link checks; 14596 for a missing link object.
     [[nodiscard]] uint32_t checkLinkObjects() const;
+    // The report's OLAP grids refreshed from their server
+    // (report/definition/RDOlapGridRefresh.h); 0 without an OLAP layer.
+    [[nodiscard]] uint32_t refreshOlapGrids();
+
     // ---- table locations (RDReportDefinitionTableLocation.cpp) ----
     // The location of the data interface's table at `index`: its name, or
     // for a connection of an Access-style driver its data file (else its
