@@ -640,5 +640,8 @@ uint32_t DBDataInterface::verifyAgainstDatabase(bool silent, bool checkStoredPro
     VerifyOptions options;
     options.silent = silent;
     uint32_t flags = 0;
-    return verifyDatabase(options, flags, answers.changed);
+    const uint32_t status = verifyDatabase(options, flags, answers.changed);
+    // Saved records hold columns that a gone table or field no longer has.
+    answers.dropSavedData = (flags & (VerifyTableGoneOrFailed | VerifyFieldsRemoved)) != 0 ? 1 : 0;
+    return status;
 }

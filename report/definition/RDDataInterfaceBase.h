@@ -57,6 +57,9 @@ public:
     struct VerifyAnswers {
         uint16_t changed = 0;
         uint16_t proceduresChanged = 0;
+        // A table or fields went: data saved with the report no longer fits
+        // it.
+        uint16_t dropSavedData = 0;
     };
     virtual int32_t getNumberOfTables() const { return 0; }
     // The connections are logged off, so that the next open connects anew.

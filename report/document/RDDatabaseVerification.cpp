@@ -6,8 +6,10 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDDataInterfaceBase.h"
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/views/VSViewStateController.h"
 #include "report/objects/RDSubreportObject.h"
 
 namespace {
@@ -23,6 +25,18 @@ bool currentErrorHolds(uint32_t code)
         if (record->getCode() == code)
             return true;
     return false;
+}
+
+// The saved data no longer fits the report: the top-level document's view
+// states, which show it, go (those held stay).
+void dropViewStatesOfTopLevel(RDReportDocument* document)
+{
+    auto* topLevel = document ? dynamic_cast<RDReportDocument*>(document->getTopLevelDocument()) : nullptr;
+    VSViewStateController* states = topLevel ? topLevel->getViewStateController() : nullptr;
+    if (!states)
+        return;
+    for (int32_t index = states->getViewStateCount() - 1; index >= 0; --index)
+        (void)states->removeViewState(states->getViewState(index));
 }
 
 class Verification {
@@ -83,8 +97,11 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
         definition.setVerifyStoredProceduresPending(0);
     (void)verification.check(definition.endChangingStructure(1));
     RDReportDocument* document = definition.getDocument();
+    DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;
     if (succeeded && markModified) {
         result.changed = true;
+        if (dataSources)
+            dataSources->invalidateAllDataSources(false);
         if (document)
             document->setModified(TRUE, FALSE);
     }
@@ -103,6 +120,12 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
             if (!result.failure)
                 result.failure = done.failure;
         }
+    }
+    if (answers.dropSavedData) {
+        result.savedDataDropped = true;
+        if (dataSources)
+            dataSources->invalidateAllDataSources(true);
+        dropViewStatesOfTopLevel(document);
     }
     return result;
 }

@@ -4,7 +4,9 @@
 // when the report changed, and a cancelled field mapping handed back.
 #include "tests/database/verify/ScriptedSqliteReport.h"
 
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/document/RDDatabaseVerification.h"
+#include "report/views/VSViewStateController.h"
 
 namespace {
 
@@ -80,6 +82,73 @@ TEST_F(DocumentVerification, WithoutMarkingTheDocumentStaysUnmodified)
     const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), request);
     EXPECT_FALSE(result.changed);
     EXPECT_FALSE(m_document->IsModified());
+}
+
+} // namespace
+
+namespace {
+
+// What the document's data-source manager was asked to do.
+std::vector<bool> g_invalidations;
+
+class RecordingDataSources : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    void invalidateAllDataSources(bool regenerate) override { g_invalidations.push_back(regenerate); }
+};
+
+std::unique_ptr<DSDataSourceManager> makeRecordingDataSources(RDReportDocument* document)
+{
+    return std::make_unique<RecordingDataSources>(document);
+}
+
+class DocumentVerificationOfData : public DocumentVerification {
+protected:
+    void SetUp() override
+    {
+        g_invalidations.clear();
+        m_previousDataSources = DSDataSourceManager::setMaker(makeRecordingDataSources);
+        DocumentVerification::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentVerification::TearDown();
+        DSDataSourceManager::setMaker(m_previousDataSources);
+        g_invalidations.clear();
+    }
+    DSDataSourceManager::Maker m_previousDataSources = nullptr;
+};
+
+TEST_F(DocumentVerificationOfData, AnUnchangedReportKeepsItsDataSources)
+{
+    addTable(u"customers");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.savedDataDropped);
+    EXPECT_TRUE(g_invalidations.empty());
+}
+
+TEST_F(DocumentVerificationOfData, AnAddedColumnInvalidatesTheDataSourcesAndKeepsTheSavedData)
+{
+    addTable(u"customers");
+    run(m_database, "ALTER TABLE customers ADD COLUMN region VARCHAR(20);");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_TRUE(result.changed);
+    EXPECT_FALSE(result.savedDataDropped);
+    EXPECT_EQ(g_invalidations, std::vector<bool>{false});
+}
+
+TEST_F(DocumentVerificationOfData, AGoneColumnDropsTheSavedDataAndTheViewStates)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    run(m_database, "ALTER TABLE customers DROP COLUMN city;");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_TRUE(result.changed);
+    EXPECT_TRUE(result.savedDataDropped);
+    EXPECT_EQ(g_invalidations, (std::vector<bool>{false, true}));
+    VSViewStateController* states = m_document->getViewStateController();
+    EXPECT_TRUE(!states || states->getViewStateCount() == 0);
 }
 
 } // namespace
