@@ -486,6 +486,9 @@ public:
         // The new table is taken as it is: the tables related to it are not
         // carried over.
         bool noVerify = false;
+        // The subreports' tables of the old table's connection, name and
+        // alias follow it (updateTableReferences).
+        bool refreshFields = false;
         bool connectFirst = true;
     };
     // Puts the engine table `newTable` in the place of the report table
@@ -602,6 +605,11 @@ public:
     // missing.
     [[nodiscard]] uint32_t moveTableToConnection(const CString& alias, const CString& location,
         DBDatabaseConnection& newConnection);
+    // After `oldTable` was replaced by `newTable`: in every subreport, the
+    // tables of the old table's connection, name and alias are replaced by
+    // copies of the new one (relocateMatchingTables). 14596 when a
+    // subreport object has no definition.
+    [[nodiscard]] uint32_t updateTableReferences(const DBDatabaseTable& oldTable, IQETable* newTable);
     // Every report table (in report order) on `connection` whose name and
     // alias are `name` and `alias` is replaced by a copy of `newTable`, as a
     // subreport's tables follow a replaced table of the main report;

@@ -117,6 +117,7 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             } else {
                 ReplaceOptions options;
                 options.copyNewTable = true;
+                options.refreshFields = refreshFields;
                 status = replaceTable(table.get(), found.get(), options);
             }
             if (status) {
@@ -225,6 +226,31 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
     options.copyNewTable = true;
     options.noVerify = found.isTableKind5() && !DBDatabaseOptions::getVerifyStoredProceduresOnSetLocation();
     return replaceTable(table->get(), found.get(), options);
+}
+
+uint32_t DBDataInterface::updateTableReferences(const DBDatabaseTable& oldTable, IQETable* newTable)
+{
+    if (!m_reportDefinition)
+        return Status::Ok;
+    DBDatabaseConnection connection(this);
+    if (const uint32_t status = oldTable.getConnection(connection))
+        return status;
+    const CString name = oldTable.getName();
+    const CString alias = oldTable.getAlias();
+    const RDSubreportObjectList& subreports = m_reportDefinition->getSubreportObjects();
+    for (int32_t index = 0; index < subreports.getSize(); ++index) {
+        const auto* object = static_cast<const RDSubreportObject*>(subreports.getAt(index));
+        RDReportDefinition* definition = object->getSubreportDefinition();
+        if (!definition)
+            return ReportError(Status::NotSupported);
+        DBDataInterface* data = dataInterfaceOf(definition);
+        if (!data)
+            continue;
+        int32_t replaced = 0;
+        if (const uint32_t status = data->relocateMatchingTables(connection, name, alias, newTable, replaced))
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t DBDataInterface::relocateMatchingTables(const DBDatabaseConnection& connection, const CString& name,

@@ -615,6 +615,10 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
             break;
         }
     }
+    if (options.refreshFields) {
+        if (const uint32_t status = updateTableReferences(old, newTable))
+            return fail(status);
+    }
     if (structureChange.end() != Status::Ok)
         ClearCurrentError();
     return Status::Ok;

@@ -155,4 +155,36 @@ TEST_F(SubreportVerification, ASubreportTableWithoutCounterpartClearsAllDone)
     EXPECT_TRUE(onConnection(m_subData, 0, m_connection.get()));
 }
 
+TEST_F(SubreportVerification, AReplacedTableTakesTheSubreportsSameTableAlongWhenFieldsAreRefreshed)
+{
+    addTable(u"customers");
+    addTable(u"orders");
+    QERef<IQEConnection> elsewhere = connect(makeDatabase("second.sqlite", ScriptedSchema));
+    DBDatabaseTable found;
+    ASSERT_EQ(DBDatabaseConnection(m_data, elsewhere.get()).getTable(u"customers", found), 0u);
+    DBDataInterface::ReplaceOptions options;
+    options.copyNewTable = true;
+    ASSERT_EQ(m_data->replaceTable(m_data->findTableByAlias(u"customers")->get(), found.get(), options), 0u);
+    EXPECT_TRUE(onConnection(m_data, 0, elsewhere.get()));
+    EXPECT_TRUE(onConnection(m_subData, 0, m_connection.get()));
+
+    QERef<IQEConnection> third = connect(makeDatabase("third.sqlite", ScriptedSchema));
+    ASSERT_EQ(DBDatabaseConnection(m_data, third.get()).getTable(u"orders", found), 0u);
+    options.refreshFields = true;
+    ASSERT_EQ(m_data->replaceTable(m_data->findTableByAlias(u"orders")->get(), found.get(), options), 0u);
+    // The subreport has no orders: its customers stays.
+    EXPECT_TRUE(onConnection(m_subData, 0, m_connection.get()));
+
+    // The main report's customers back on the first database, then moved
+    // with the subreport's following it.
+    ASSERT_EQ(DBDatabaseConnection(m_data, m_connection.get()).getTable(u"customers", found), 0u);
+    options.refreshFields = false;
+    ASSERT_EQ(m_data->replaceTable(m_data->findTableByAlias(u"customers")->get(), found.get(), options), 0u);
+    ASSERT_EQ(DBDatabaseConnection(m_data, third.get()).getTable(u"customers", found), 0u);
+    options.refreshFields = true;
+    ASSERT_EQ(m_data->replaceTable(m_data->findTableByAlias(u"customers")->get(), found.get(), options), 0u);
+    EXPECT_TRUE(onConnection(m_subData, 0, third.get()));
+    EXPECT_EQ(m_subData->getTableAlias(0), CString(u"customers"));
+}
+
 } // namespace
