@@ -695,6 +695,11 @@ public:
     // The report's OLAP grids refreshed from their server
     // (report/definition/RDOlapGridRefresh.h); 0 without an OLAP layer.
     [[nodiscard]] uint32_t refreshOlapGrids();
+    // Once per definition: a report of the OLAP wizard written before
+    // version 8 whose database fields have names of the older form has its
+    // grids refreshed and its database verified, after the user agreed
+    // (14597, still pending, when not). Afterwards getDatabaseVerified is 1.
+    [[nodiscard]] uint32_t verifyOldOlapReport();
 
     // ---- table locations (RDReportDefinitionTableLocation.cpp) ----
     // The location of the data interface's table at `index`: its name, or

@@ -152,3 +152,87 @@ TEST_F(DocumentVerificationOfData, AGoneColumnDropsTheSavedDataAndTheViewStates)
 }
 
 } // namespace
+
+namespace {
+
+// Answers every box with Cancel.
+class CancellingSink : public IHostMessageSink {
+public:
+    CancellingSink() : m_previous(SetHostMessageSink(this)) {}
+    ~CancellingSink() override { SetHostMessageSink(m_previous); }
+    int showMessageBox(const MessageBoxRequest&) override { return IDCANCEL; }
+
+private:
+    IHostMessageSink* m_previous;
+};
+
+class OldOlapReport : public DocumentVerification {
+protected:
+    void makeOlderOlapReport()
+    {
+        definition().setCreationWizardKind(16);
+        m_document->setVersion(7, 0, 0);
+    }
+};
+
+TEST_F(OldOlapReport, AnOlderOlapReportIsVerifiedOnceTheUserAgrees)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    makeOlderOlapReport();
+    ASSERT_EQ(definition().verifyOldOlapReport(), 0u);
+    EXPECT_EQ(definition().getDatabaseVerified(), 1);
+    EXPECT_EQ(shownTexts(), (std::vector<std::u16string>{u"Verify Database", u"The database is up to date."}));
+
+    GetHeadlessMessageSink().clear();
+    ASSERT_EQ(definition().verifyOldOlapReport(), 0u);
+    EXPECT_TRUE(shownTexts().empty()) << "once per definition";
+}
+
+TEST_F(OldOlapReport, ACancelledQuestionLeavesTheVerificationPending)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    makeOlderOlapReport();
+    {
+        CancellingSink cancelling;
+        EXPECT_EQ(definition().verifyOldOlapReport(), Status::UserCancelled);
+    }
+    ClearCurrentError();
+    EXPECT_EQ(definition().getDatabaseVerified(), 0);
+}
+
+TEST_F(OldOlapReport, OtherReportsAreOnlyMarkedDone)
+{
+    struct Case {
+        const char* name;
+        int32_t wizard;
+        uint16_t version;
+        const char16_t* column;
+    };
+    const Case cases[] = {
+        {"NotTheOlapWizard", 0, 7, u"city"},
+        {"Version8", 16, 8, u"city"},
+        {"NoDatabaseField", 16, 7, nullptr},
+    };
+    addTable(u"customers");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetHeadlessMessageSink().clear();
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        RDReportDefinition& fresh = *document->getReportDefinition();
+        fresh.setCreationWizardKind(c.wizard);
+        document->setVersion(c.version, 0, 0);
+        if (c.column) {
+            RDFieldDefinition* made = nullptr;
+            auto* fields = dynamic_cast<RDFieldManager*>(fresh.getFieldManager());
+            ASSERT_EQ(fields->findOrCreateDatabaseField(u"orders", c.column, 11, made), 0u);
+        }
+        ASSERT_EQ(fresh.verifyOldOlapReport(), 0u);
+        EXPECT_EQ(fresh.getDatabaseVerified(), 1);
+        EXPECT_TRUE(shownTexts().empty());
+    }
+}
+
+} // namespace
