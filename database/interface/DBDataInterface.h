@@ -583,6 +583,12 @@ public:
     [[nodiscard]] uint32_t repointTable(const CString& alias, const CString& subLocation,
         const CString& connectBuffer) override;
 
+    // ---- connections awaiting a logon (DBDataInterfaceVerifyLogon.cpp) ----
+    // A connection is logged on when it is connected, a partial connection
+    // being enough.
+    int32_t findTableAwaitingLogon() const override;
+    bool usesConnectionOfTable(const RDDataInterfaceBase& other, int32_t index) const override;
+
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its
     // counterpart of the same name in `newConnection`; a table without one

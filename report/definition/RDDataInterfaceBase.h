@@ -81,6 +81,18 @@ public:
         return 0;
     }
 
+    // After a verification that stopped at a logon: the index of the first
+    // table whose connection is not logged on, -1 when every one is.
+    virtual int32_t findTableAwaitingLogon() const { return -1; }
+    // Whether a table of this report is on the connection of `other`'s
+    // table at `index`.
+    virtual bool usesConnectionOfTable(const RDDataInterfaceBase& other, int32_t index) const
+    {
+        (void)other;
+        (void)index;
+        return false;
+    }
+
     // ---- table locations (what RDReportDefinition::get/setTableLocation read and change) ----
     // What the database side knows of where the report's table at an index
     // lives. Texts that cannot be read are empty.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr UINT VerifyDatabaseCaption = 16730;
 constexpr UINT DatabaseUpToDate = 17079;
+constexpr uint32_t LogonFailedStatus = 31816;
 
 // Whether the thread's current error holds `code` anywhere in its chain.
 bool currentErrorHolds(uint32_t code)
@@ -91,6 +92,12 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
                 || definition.getVerifyStoredProceduresPending()));
     RDDataInterfaceBase::VerifyAnswers answers;
     const uint32_t verified = data->verifyAgainstDatabase(request.silent, askProcedures, answers);
+    // A verification that stopped at a logon remembers the connection, so
+    // that the subreports on it are not asked to log on again.
+    int32_t awaitingLogon = -1;
+    if (verified == LogonFailedStatus || verified == Status::UserCancelled
+        || currentErrorHolds(Status::UserCancelled))
+        awaitingLogon = data->findTableAwaitingLogon();
     const bool succeeded = verification.check(verified);
     markModified = markModified && (answers.changed || answers.proceduresChanged);
     if (succeeded)
@@ -111,6 +118,9 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
             RDReportDefinition* subreport =
                 static_cast<const RDSubreportObject*>(subreports.getAt(index))->getSubreportDefinition();
             if (!subreport)
+                continue;
+            const RDDataInterfaceBase* subreportData = subreport->getDataInterface();
+            if (awaitingLogon >= 0 && subreportData && subreportData->usesConnectionOfTable(*data, awaitingLogon))
                 continue;
             RDDatabaseVerifyRequest inner = request;
             inner.silent = true;
