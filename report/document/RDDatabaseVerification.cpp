@@ -9,6 +9,7 @@
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "report/views/VSViewStateController.h"
 #include "report/objects/RDSubreportObject.h"
 
@@ -102,6 +103,8 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
     markModified = markModified && (answers.changed || answers.proceduresChanged);
     if (succeeded)
         definition.setVerifyStoredProceduresPending(0);
+    if (RDFieldManagerInterface* fields = definition.getFieldManager())
+        (void)verification.check(fields->updateAfterVerification());
     (void)verification.check(definition.endChangingStructure(1));
     RDReportDocument* document = definition.getDocument();
     DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;

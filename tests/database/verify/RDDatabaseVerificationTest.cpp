@@ -236,3 +236,26 @@ TEST_F(OldOlapReport, OtherReportsAreOnlyMarkedDone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentVerification, AResizedColumnResizesItsFieldDefinition)
+{
+    addTable(u"customers");
+    RDDatabaseFieldDefinition* city = useField(u"customers", u"city");
+    DBDatabaseField before;
+    ASSERT_EQ(m_data->findField(u"customers", u"city", before), 0u);
+    run(m_database,
+        "CREATE TABLE wider (customer_id INTEGER PRIMARY KEY, company VARCHAR(60), city VARCHAR(80),"
+        " credit_limit CURRENCY); DROP TABLE customers; ALTER TABLE wider RENAME TO customers;");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_EQ(result.failure, 0u);
+    EXPECT_EQ(m_fields->findDatabaseField(u"customers", u"city"), city);
+    DBDatabaseField after;
+    ASSERT_EQ(m_data->findField(u"customers", u"city", after), 0u);
+    ASSERT_GT(after.getLength(), before.getLength());
+    EXPECT_EQ(city->getValueLength(), static_cast<uint32_t>(after.getLength()));
+    EXPECT_NE(city->getValueLength(), static_cast<uint32_t>(before.getLength()));
+}
+
+} // namespace
