@@ -604,8 +604,11 @@ public:
     [[nodiscard]] uint32_t setLocationForSubreports(IQEConnection* oldConnection, IQEConnection* newConnection,
         bool refreshFields, uint16_t& allDone, uint16_t& changed);
     // Replaces the report table of `oldTable` by its counterpart in
-    // `connection`; nothing changes, and 0, when there is none.
-    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable);
+    // `connection` (a table of its name, else the stored-procedure match),
+    // the subreports' same tables following it with `refreshFields`;
+    // nothing changes, and 0, when there is none.
+    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
+        bool copyNewTable);
     // Moves the table of `alias` to the table `location` of `newConnection`
     // (its counterpart there without a location); 31812 when either is
     // missing.

@@ -179,7 +179,8 @@ uint32_t DBDataInterface::setLocationForSubreports(IQEConnection* oldConnection,
     return setLocationInSubreports(oldConnection, newConnection, refreshFields, allDone, changed);
 }
 
-uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable)
+uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
+    bool copyNewTable)
 {
     if (!oldTable || !connection)
         return ReportError(Status::NotSupported);
@@ -191,6 +192,7 @@ uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection*
         return Status::Ok;
     ReplaceOptions options;
     options.copyNewTable = copyNewTable;
+    options.refreshFields = refreshFields;
     return replaceTable(oldTable, found.get(), options);
 }
 

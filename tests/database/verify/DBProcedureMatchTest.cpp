@@ -148,7 +148,15 @@ TEST_F(MatchingProcedures, SetLocationMovesAProcedureOnlyTheMatchFinds)
 TEST_F(MatchingProcedures, ReplacementByMatchWithoutAFitChangesNothing)
 {
     add(m_new, {u"GetSales", {{u"From", 9}}});
-    ASSERT_EQ(m_report->replaceTableByMatch(m_procedure, m_new, true), Status::Ok);
+    ASSERT_EQ(m_report->replaceTableByMatch(m_procedure, m_new, false, true), Status::Ok);
+    EXPECT_EQ(m_report->getTables().getTable(0)->get(), static_cast<IQETable*>(m_procedure));
+}
+
+TEST_F(MatchingProcedures, ReplacementByMatchEndsWithAFailureOfTheMatch)
+{
+    m_new->failTables(E_FAIL);
+    EXPECT_NE(m_report->replaceTableByMatch(m_procedure, m_new, false, true), Status::Ok);
+    ClearCurrentError();
     EXPECT_EQ(m_report->getTables().getTable(0)->get(), static_cast<IQETable*>(m_procedure));
 }
 
