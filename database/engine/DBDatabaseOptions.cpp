@@ -12,6 +12,7 @@ struct Settings {
     CString databaseFolder;
     bool mapFieldsByOrdinalForAttachedRecordset = false;
     bool dontVerifyAttachedRecordset = false;
+    bool verifyStoredProceduresOnSetLocation = false;
 };
 
 Settings& settings()
@@ -106,6 +107,16 @@ bool getDontVerifyAttachedRecordset()
 void setDontVerifyAttachedRecordset(bool dontVerify)
 {
     settings().dontVerifyAttachedRecordset = dontVerify;
+}
+
+bool getVerifyStoredProceduresOnSetLocation()
+{
+    return settings().verifyStoredProceduresOnSetLocation;
+}
+
+void setVerifyStoredProceduresOnSetLocation(bool verify)
+{
+    settings().verifyStoredProceduresOnSetLocation = verify;
 }
 
 } // namespace DBDatabaseOptions

@@ -38,4 +38,9 @@ bool getMapFieldsByOrdinalForAttachedRecordset();
 void setMapFieldsByOrdinalForAttachedRecordset(bool byOrdinal);
 bool getDontVerifyAttachedRecordset();
 void setDontVerifyAttachedRecordset(bool dontVerify);
+// Whether a table that set location moves to a stored procedure is
+// verified like any table ("VerifyStoredProceduresOnSetLocation"; default
+// off: the procedure replaces it as it is).
+bool getVerifyStoredProceduresOnSetLocation();
+void setVerifyStoredProceduresOnSetLocation(bool verify);
 } // namespace DBDatabaseOptions

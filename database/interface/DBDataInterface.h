@@ -518,15 +518,18 @@ public:
         // The fields are matched by position (compareTableFields), not by
         // name and type (mapFieldsForTable).
         bool noFieldMapping = false;
+        // The new table is taken as it is: the tables related to it are not
+        // carried over.
+        bool noVerify = false;
+        // The subreports' tables of the old table's connection, name and
+        // alias follow it (updateTableReferences).
+        bool refreshFields = false;
         bool connectFirst = true;
         // The parameter side: the new table is completed with its parameter
         // values (promptAndFinishCommandTable, asking allowed) when values
         // are given, or when `useDataObject` is set and the logon mode is
-        // not 0; with `noVerify` that is left out. With `refreshFields` the
-        // subreports' tables follow (updateTableReferences).
-        bool refreshFields = false;
+        // not 0; with `noVerify` that is left out.
         bool useDataObject = false;
-        bool noVerify = false;
         const PromptParameterValueList* givenParameterValues = nullptr;
     };
     // Puts the engine table `newTable` in the place of the report table
@@ -555,6 +558,78 @@ public:
     [[nodiscard]] uint32_t verifyAgainstDatabase(bool silent, bool checkStoredProcedures,
         VerifyAnswers& answers) override;
 
+    // ---- change words of a verified table (DBDataInterfaceTableChanges.cpp) ----
+    // The field and the parameter change word that the engine left 0 get
+    // the bits of `table` (as it is now) against `copy` (as it was):
+    // QEFieldRemoved, QEFieldRetyped, QEFieldResized and QEFieldAdded, by
+    // name ignoring case; parameters are the input ones.
+    [[nodiscard]] uint32_t computeTableChanges(const DBDatabaseTable& copy, const DBDatabaseTable& table,
+        LONG& fieldChange, LONG& parameterChange);
+
+    // ---- related tables (DBDataInterfaceVerifyRelated.cpp) ----
+    // A related table to be added under its parent: a copy prepared with
+    // `alias`, which keeps the links repointed to it, or, with an empty
+    // alias, the engine's table, which is copied, named after the last part
+    // of its name path and linked from the parent's first field to its own.
+    struct RelatedTable {
+        QERef<IQETable> table;
+        CString alias;
+    };
+    // The tables the engine relates to `table` (its detail tables).
+    [[nodiscard]] uint32_t readRelatedTables(const DBDatabaseTable& table, std::vector<QERef<IQETable>>& related);
+    // Adds the related tables the report lacks (by name) and removes, with
+    // their field definitions, the direct children of `table` by name path
+    // that the engine no longer relates to it.
+    [[nodiscard]] uint32_t verifyRelatedTables(const DBDatabaseTable& table, bool& added, bool& removed);
+    // Before `oldTable` is replaced by `newTable`: the report tables under
+    // the old one are dropped, those that a related table of the new one
+    // matches by name having their fields mapped to it first, the others
+    // losing their field definitions; `carried` gets the related tables to
+    // add under the new table.
+    [[nodiscard]] uint32_t carryOverRelatedTables(const DBDatabaseTable& oldTable, const DBDatabaseTable& newTable,
+        std::vector<RelatedTable>& carried);
+    // Adds `carried` under the report table of `parentAlias`.
+    [[nodiscard]] uint32_t addCarriedTables(const CString& parentAlias, const std::vector<RelatedTable>& carried);
+    // Every database field definition of the table of `alias` goes.
+    void removeFieldDefinitionsOf(const CString& alias);
+
+    // ---- the stored-procedure match of set location (DBDataInterfaceLocationProcedures.cpp) ----
+    // The name of a procedure without the owner or catalog before its last
+    // ".", a group number after ";", the call form Proc(...) and quotes or
+    // brackets: dbo.GetSales;1 and Proc("GetSales") are both GetSales.
+    static CString bareProcedureName(const CString& name);
+    // The procedure of `connection` that stands for the stored procedure
+    // `table`: a procedure (table kind 5) of the same bare name, ignoring
+    // case, whose input parameters are those of `table` by name (ignoring
+    // "@" or ":" before it and case) with compatible value types; failing
+    // such an exact fit, the first whose parameters include them. `found` is
+    // empty when none fits or `table` is no stored procedure; engine
+    // failures are returned, 14596 without a table or connection.
+    [[nodiscard]] uint32_t convertProcedureParameters(const DBDatabaseTable& table,
+        const DBDatabaseConnection& connection, DBDatabaseTable& found);
+
+    // ---- table locations for the report definition (DBDataInterfaceLocationAccess.cpp) ----
+    // The facts of the table at `index` of `tables`: its stored
+    // sub-location is its table text, else its qualified name; a SQLite
+    // connection names its file in "Database", the others in "Data File".
+    [[nodiscard]] uint32_t getTableLocationFacts(int32_t index, TableLocationFacts& facts) const override;
+    // The table's text (setTableText) becomes `location`.
+    [[nodiscard]] uint32_t setTableDriverLocation(int32_t index, const CString& location) override;
+    [[nodiscard]] uint32_t updateTableConnection(int32_t index, const CString& connectBuffer,
+        const CString& location) override;
+    // With a buffer and the table's own name, setTableLocation; otherwise a
+    // new connection of the table's driver with its connection's visible
+    // properties and the buffer's, and moveTableToConnection to the table
+    // `subLocation` there. 31812 for an unknown alias.
+    [[nodiscard]] uint32_t repointTable(const CString& alias, const CString& subLocation,
+        const CString& connectBuffer) override;
+
+    // ---- connections awaiting a logon (DBDataInterfaceVerifyLogon.cpp) ----
+    // A connection is logged on when it is connected, a partial connection
+    // being enough.
+    int32_t findTableAwaitingLogon() const override;
+    bool usesConnectionOfTable(const RDDataInterfaceBase& other, int32_t index) const override;
+
     // ---- set location (DBDataInterfaceLocation.cpp) ----
     // Moves every top-level and hidden table of `oldConnection` to its
     // counterpart of the same name in `newConnection`; a table without one
@@ -570,13 +645,21 @@ public:
     [[nodiscard]] uint32_t setLocationForSubreports(IQEConnection* oldConnection, IQEConnection* newConnection,
         bool refreshFields, uint16_t& allDone, uint16_t& changed);
     // Replaces the report table of `oldTable` by its counterpart in
-    // `connection`; nothing changes, and 0, when there is none.
-    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable);
+    // `connection` (a table of its name, else the stored-procedure match),
+    // the subreports' same tables following it with `refreshFields`;
+    // nothing changes, and 0, when there is none.
+    [[nodiscard]] uint32_t replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
+        bool copyNewTable);
     // Moves the table of `alias` to the table `location` of `newConnection`
     // (its counterpart there without a location); 31812 when either is
     // missing.
     [[nodiscard]] uint32_t moveTableToConnection(const CString& alias, const CString& location,
         DBDatabaseConnection& newConnection);
+    // After `oldTable` was replaced by `newTable`: in every subreport, the
+    // tables of the old table's connection, name and alias are replaced by
+    // copies of the new one (relocateMatchingTables). 14596 when a
+    // subreport object has no definition.
+    [[nodiscard]] uint32_t updateTableReferences(const DBDatabaseTable& oldTable, IQETable* newTable);
     // Every report table (in report order) on `connection` whose name and
     // alias are `name` and `alias` is replaced by a copy of `newTable`, as a
     // subreport's tables follow a replaced table of the main report;
@@ -676,10 +759,6 @@ public:
     // Hands every distinct connection that has parameters the values of
     // `values` for them; the first failure ends it.
     [[nodiscard]] uint32_t applyAllConnectionParameters(const DSPromptingVarInfo& values);
-    // After `oldTable` was replaced by `newTable`, every subreport's
-    // tables on the old table's connection of its name and alias follow
-    // (relocateMatchingTables); 14596 for a subreport without a definition.
-    [[nodiscard]] uint32_t updateTableReferences(const DBDatabaseTable& oldTable, IQETable* newTable);
 
     // ---- the saved session (DBDataInterfaceSession.cpp) ----
     // Writes the engine's session of the tables and links into the
@@ -793,10 +872,16 @@ private:
     // Takes a table that could not be completed out of the report again,
     // keeping the failure that made it go as the current error.
     void removeAddedTable(const CString& alias);
+    // Adds one related table under `parent` (see RelatedTable).
+    [[nodiscard]] uint32_t addRelatedTable(const DBDatabaseTable& parent, IQETable* related, const CString& alias);
     // The counterpart of `table` in `connection`, by its table text or
     // qualified name, else by its name; none leaves `found` empty.
     void findCounterpart(const DBDatabaseTable& table, const DBDatabaseConnection& connection,
         DBDatabaseTable& found);
+    // findCounterpart, and when it finds none, the stored-procedure match;
+    // the match's failure is returned.
+    [[nodiscard]] uint32_t findCounterpartOrProcedure(const DBDatabaseTable& table,
+        const DBDatabaseConnection& connection, DBDatabaseTable& found);
     // Every input parameter of `table` has a parameter field of its name
     // with its value type: the missing ones are made.
     [[nodiscard]] uint32_t syncParameterFields(const DBDatabaseTable& table);

@@ -5,6 +5,7 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DBDatabaseOptions.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -56,6 +57,15 @@ void DBDataInterface::findCounterpart(const DBDatabaseTable& table, const DBData
     found.assign(nullptr, this);
 }
 
+uint32_t DBDataInterface::findCounterpartOrProcedure(const DBDatabaseTable& table,
+    const DBDatabaseConnection& connection, DBDatabaseTable& found)
+{
+    findCounterpart(table, connection, found);
+    if (found.hasTable())
+        return Status::Ok;
+    return convertProcedureParameters(table, connection, found);
+}
+
 uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnection* newConnection, bool refreshFields,
     uint16_t& allDone, uint16_t& changed)
 {
@@ -91,8 +101,8 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             if (!connection.isSameConnection(source, 1))
                 continue;
             DBDatabaseTable found(this);
-            findCounterpart(table, target, found);
-            if (!found.hasTable()) {
+            if (findCounterpartOrProcedure(table, target, found) != Status::Ok || !found.hasTable()) {
+                ClearCurrentError();
                 allDone = 0;
                 continue;
             }
@@ -108,6 +118,7 @@ uint32_t DBDataInterface::setLocation(IQEConnection* oldConnection, IQEConnectio
             } else {
                 ReplaceOptions options;
                 options.copyNewTable = true;
+                options.refreshFields = refreshFields;
                 status = replaceTable(table.get(), found.get(), options);
             }
             if (status) {
@@ -169,16 +180,20 @@ uint32_t DBDataInterface::setLocationForSubreports(IQEConnection* oldConnection,
     return setLocationInSubreports(oldConnection, newConnection, refreshFields, allDone, changed);
 }
 
-uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool copyNewTable)
+uint32_t DBDataInterface::replaceTableByMatch(IQETable* oldTable, IQEConnection* connection, bool refreshFields,
+    bool copyNewTable)
 {
     if (!oldTable || !connection)
         return ReportError(Status::NotSupported);
     DBDatabaseTable found(this);
-    findCounterpart(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found);
+    if (const uint32_t status =
+            findCounterpartOrProcedure(DBDatabaseTable(this, oldTable), DBDatabaseConnection(this, connection), found))
+        return status;
     if (!found.hasTable())
         return Status::Ok;
     ReplaceOptions options;
     options.copyNewTable = copyNewTable;
+    options.refreshFields = refreshFields;
     return replaceTable(oldTable, found.get(), options);
 }
 
@@ -212,6 +227,7 @@ uint32_t DBDataInterface::moveTableToConnection(const CString& alias, const CStr
         return ReportError(Status::TableNotFound, 0, alias);
     ReplaceOptions options;
     options.copyNewTable = true;
+    options.noVerify = found.isTableKind5() && !DBDatabaseOptions::getVerifyStoredProceduresOnSetLocation();
     return replaceTable(table->get(), found.get(), options);
 }
 

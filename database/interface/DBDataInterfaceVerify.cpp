@@ -228,6 +228,10 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             resultFlags |= VerifyTableGoneOrFailed;
             return ReportQEFailure(verified);
         }
+        if (tableChange == 0 && (fieldChange == 0 || parameterChange == 0)) {
+            if (const uint32_t status = computeTableChanges(before, *table, fieldChange, parameterChange))
+                return status;
+        }
         const bool missing = (tableChange & QETableMissing) != 0;
         const LONG contentChange = fieldChange | parameterChange;
         if (missing)
@@ -247,7 +251,16 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
             if (options.allowRemoval)
                 reportChanged = true;
         }
-        if ((fieldChange & ~QEFieldAdded) != 0 || (parameterChange & ~QEFieldAdded) != 0) {
+        bool relatedGone = false;
+        if (!missing && !options.onPrint) {
+            bool relatedAdded = false;
+            if (const uint32_t status = verifyRelatedTables(*table, relatedAdded, relatedGone))
+                return status;
+            if (relatedGone)
+                resultFlags |= VerifyFieldsRemoved;
+            reportChanged = reportChanged || relatedAdded || relatedGone;
+        }
+        if (relatedGone || (fieldChange & ~QEFieldAdded) != 0 || (parameterChange & ~QEFieldAdded) != 0) {
             if (!changeTold)
                 tellVerification(DatabaseHasChanged, alias);
             changeTold = true;
@@ -272,13 +285,7 @@ uint32_t DBDataInterface::verifyDatabase(const VerifyOptions& options, uint32_t&
     // Tables that have gone go last, the last one first, so that the fixes
     // of the others still find them.
     for (auto alias = gone.rbegin(); alias != gone.rend(); ++alias) {
-        if (RDFieldManager* manager = fieldManagerOf(m_reportDefinition)) {
-            for (int32_t index = manager->getNDatabaseFields() - 1; index >= 0; --index) {
-                auto* definition = dynamic_cast<RDDatabaseFieldDefinition*>(manager->getDatabaseField(index));
-                if (definition && definition->getTableName().CompareNoCase(*alias) == 0)
-                    (void)manager->removeDatabaseField(definition);
-            }
-        }
+        removeFieldDefinitionsOf(*alias);
         if (removeTableByAlias(*alias) != Status::Ok)
             ClearCurrentError();
     }
@@ -466,6 +473,11 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
     }
     if (!outcome.dropped.empty() || !outcome.remapped.empty())
         GetFieldMappingHost().fieldsMapped(outcome);
+    if (m_reportDefinition) {
+        if (RDReportDefinition* topLevel = m_reportDefinition->getTopLevelDefinition();
+            topLevel && topLevel->pruneSubreportLinks() != Status::Ok)
+            ClearCurrentError();
+    }
     return Status::Ok;
 }
 
@@ -575,6 +587,11 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         options.noFieldMapping ? compareTableFields(old, replacement) : mapFieldsForTable(old, replacement);
     if (mapped)
         return fail(mapped);
+    std::vector<RelatedTable> carried;
+    if (!options.noVerify && !options.noFieldMapping) {
+        if (const uint32_t status = carryOverRelatedTables(old, replacement, carried))
+            return fail(status);
+    }
 
     const bool hidden = alias == HiddenTableAlias;
     const int32_t position = indexOfTable(findTableByAlias(alias));
@@ -604,8 +621,13 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         adding.askAboutDuplicate = true;
         adding.position = position;
         adding.connectFirst = options.connectFirst;
+        // The new table's parameters are the replacement's to complete, not
+        // the adding's: unasked, a procedure would leave the report again.
+        adding.handleParameters = false;
         int32_t addedAt = -1;
         added = addReportTable(replacing.get(), adding, nullptr, addedAt);
+        if (added == Status::Ok)
+            added = addCarriedTables(alias, carried);
     }
     if (added != Status::Ok)
         ClearCurrentError();
@@ -631,9 +653,10 @@ uint32_t DBDataInterface::replaceTable(IQETable* oldTable, IQETable* newTable, c
         }
     }
     removeParameterFieldsOfGoneParameters(oldParameters, replacement);
-    if (options.refreshFields)
+    if (options.refreshFields) {
         if (const uint32_t status = updateTableReferences(old, replacing.get()))
             return fail(status);
+    }
     if (structureChange.end() != Status::Ok)
         ClearCurrentError();
     return Status::Ok;
@@ -659,5 +682,8 @@ uint32_t DBDataInterface::verifyAgainstDatabase(bool silent, bool checkStoredPro
     VerifyOptions options;
     options.silent = silent;
     uint32_t flags = 0;
-    return verifyDatabase(options, flags, answers.changed);
+    const uint32_t status = verifyDatabase(options, flags, answers.changed);
+    // Saved records hold columns that a gone table or field no longer has.
+    answers.dropSavedData = (flags & (VerifyTableGoneOrFailed | VerifyFieldsRemoved)) != 0 ? 1 : 0;
+    return status;
 }

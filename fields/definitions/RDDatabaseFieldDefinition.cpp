@@ -191,14 +191,22 @@ uint32_t RDDatabaseFieldDefinition::loadDatabaseRecord(CSRecordArchive& archive,
     if (!database)
         return ReportError(Status::MemoryFull);
     // Columns are numbered through the engine's session; a report read
-    // without one cannot find them again.
-    if (!database->hasSession())
-        return ReportError(Status::NotSupported);
-    uint32_t index = 0;
-    if (uint32_t status = archive.readDword(index))
-        return status;
-    if (uint32_t status = resolveColumnIndex(index))
-        return status;
+    // without one names them in the database layer's older form.
+    if (database->hasSession()) {
+        uint32_t index = 0;
+        if (uint32_t status = archive.readDword(index))
+            return status;
+        if (uint32_t status = resolveColumnIndex(index))
+            return status;
+    } else {
+        RDDatabaseColumn column;
+        if (uint32_t status = database->readOlderColumnReference(archive, getValueType(), getValueLength(), column)) {
+            (void)archive.endRecordRead();
+            return status;
+        }
+        m_column = column;
+        m_descriptionForm = database->getDescriptionForm();
+    }
     if (archive.bytesLeftInRecord() > 0) {
         int16_t keep = 0;
         if (uint32_t status = archive.readShort(keep))

@@ -1,8 +1,10 @@
 #include "fields/definitions/RDFieldDatabase.h"
 
+#include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/InstalledMaker.h"
+#include "foundation/records/CSRecordArchive.h"
 
 #include <new>
 
@@ -38,6 +40,33 @@ uint32_t RDFieldDatabase::getColumnIndex(const RDDatabaseColumn&, uint32_t& inde
 uint32_t RDFieldDatabase::getColumnAt(uint32_t, RDDatabaseColumn&)
 {
     return ReportError(Status::NotSupported);
+}
+
+uint32_t RDFieldDatabase::readOlderColumnReference(CSRecordArchive& archive, int32_t valueType, uint32_t length,
+    RDDatabaseColumn& column)
+{
+    CString qualifiedName;
+    uint32_t counter = 0;
+    if (const uint32_t status = archive.readString(qualifiedName, counter))
+        return status;
+    const int32_t dot = qualifiedName.Find(u'.');
+    if (dot <= 0 || dot + 1 >= qualifiedName.GetLength())
+        return ReportError(Status::NotSupported, 0, qualifiedName);
+    if (findColumn(qualifiedName, column) == Status::Ok) {
+        column.valueType = valueType;
+        column.length = length;
+        return Status::Ok;
+    }
+    const CSErrorInfoRef failure = GetCurrentError();
+    if (failure.get() && failure.get()->getCode() == Status::MemoryFull)
+        return Status::MemoryFull;
+    ClearCurrentError();
+    column = RDDatabaseColumn();
+    column.tableAlias = qualifiedName.Left(dot);
+    column.name = qualifiedName.Mid(dot + 1);
+    column.valueType = valueType;
+    column.length = length;
+    return Status::Ok;
 }
 
 uint32_t RDFieldDatabase::findParameters(const CString&, uint32_t, std::vector<RDDatabaseParameter>& found)

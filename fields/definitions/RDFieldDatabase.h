@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CSRecordArchive;
 class RDReportDefinition;
 
 // A parameter that a table (stored procedure or command) or a connection
@@ -70,6 +71,14 @@ public:
     // not have, 14596 without a database.
     [[nodiscard]] virtual uint32_t getColumnIndex(const RDDatabaseColumn& column, uint32_t& index);
     [[nodiscard]] virtual uint32_t getColumnAt(uint32_t index, RDDatabaseColumn& column);
+    // The older form of a column reference in a report read without a
+    // session: the column's qualified name ("alias.name") as a string. The
+    // column found by that name takes `valueType` and `length` (what the
+    // record said); one the database does not have is bound as a missing
+    // column of that alias and name. 14596 for a name without an alias
+    // part, and the archive's failure when it cannot be read.
+    [[nodiscard]] virtual uint32_t readOlderColumnReference(CSRecordArchive& archive, int32_t valueType,
+        uint32_t length, RDDatabaseColumn& column);
     // How a column with a description is named (0 the name, 1 the
     // description, 2 both).
     virtual int32_t getDescriptionForm() const { return 0; }

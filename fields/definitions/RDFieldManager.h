@@ -84,6 +84,10 @@ public:
         int16_t percentageFlag) override;
 
     RDReportDefinition* getReportDefinition() const override { return m_definition; }
+    // Each database field whose column the database still has takes its
+    // type, length, description and reading time (RDFieldManagerVerification.cpp);
+    // 14594 when the database cannot be reached for lack of memory.
+    [[nodiscard]] uint32_t updateAfterVerification() override;
     bool isReportFieldManager() const override { return true; }
 
     // Takes ownership of the field, which goes to the end of its kind's

@@ -1,5 +1,7 @@
 #include "report/definition/RDDataInterfaceBase.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/object/InstalledMaker.h"
 
 IMPLEMENT_DYNAMIC(RDDataInterfaceBase, CSObject)
@@ -20,4 +22,24 @@ uint32_t RDDataInterfaceBase::create(RDReportDefinition* definition, RDDataInter
     made = nullptr;
     Maker maker = installedMaker.get();
     return maker ? maker(definition, made) : 0;
+}
+
+uint32_t RDDataInterfaceBase::getTableLocationFacts(int32_t, TableLocationFacts&) const
+{
+    return Status::NotSupported;
+}
+
+uint32_t RDDataInterfaceBase::setTableDriverLocation(int32_t, const CString&)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDDataInterfaceBase::updateTableConnection(int32_t, const CString&, const CString&)
+{
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDDataInterfaceBase::repointTable(const CString&, const CString&, const CString&)
+{
+    return ReportError(Status::NotSupported);
 }

@@ -60,6 +60,9 @@ public:
     struct VerifyAnswers {
         uint16_t changed = 0;
         uint16_t proceduresChanged = 0;
+        // A table or fields went: data saved with the report no longer fits
+        // it.
+        uint16_t dropSavedData = 0;
     };
     virtual int32_t getNumberOfTables() const { return 0; }
     // The connections are logged off, so that the next open connects anew.
@@ -96,4 +99,53 @@ public:
     }
     // Whether the server of the report's data can do the report's grouping.
     virtual bool canGroupOnServer() { return false; }
+    // After a verification that stopped at a logon: the index of the first
+    // table whose connection is not logged on, -1 when every one is.
+    virtual int32_t findTableAwaitingLogon() const { return -1; }
+    // Whether a table of this report is on the connection of `other`'s
+    // table at `index`.
+    virtual bool usesConnectionOfTable(const RDDataInterfaceBase& other, int32_t index) const
+    {
+        (void)other;
+        (void)index;
+        return false;
+    }
+
+    // ---- table locations (what RDReportDefinition::get/setTableLocation read and change) ----
+    // What the database side knows of where the report's table at an index
+    // lives. Texts that cannot be read are empty.
+    struct TableLocationFacts {
+        CString alias;
+        CString name;
+        // The text by which the table is found in its database.
+        CString storedSubLocation;
+        // The table's own location text, as drivers that keep one per table
+        // give it.
+        CString driverLocation;
+        bool hasConnection = false;
+        CString driverName;
+        // The connection's logon properties "Data File" and "Database
+        // Name", and its server text.
+        CString dataFile;
+        CString databaseName;
+        CString serverText;
+        // The logon property that names the connection's database file.
+        CString fileProperty;
+        bool connected = false;
+        bool hasConnectBuffer = false;
+        CString connectBuffer;
+    };
+    // 14596 when there is no table at `index`.
+    [[nodiscard]] virtual uint32_t getTableLocationFacts(int32_t index, TableLocationFacts& facts) const;
+    // Puts the table's own location text.
+    [[nodiscard]] virtual uint32_t setTableDriverLocation(int32_t index, const CString& location);
+    // Hands the table's connection the connect buffer (when there is one)
+    // and then names `location` as its database file.
+    [[nodiscard]] virtual uint32_t updateTableConnection(int32_t index, const CString& connectBuffer,
+        const CString& location);
+    // Puts the table of `alias` on a connection made from its own with the
+    // connect buffer, taking there the table `subLocation` (its own name
+    // when empty).
+    [[nodiscard]] virtual uint32_t repointTable(const CString& alias, const CString& subLocation,
+        const CString& connectBuffer);
 };

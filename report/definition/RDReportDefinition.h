@@ -705,6 +705,40 @@ public:
     bool areAllLinksComplete() const;
     // The first failure of the link checks; 14596 for a missing link object.
     [[nodiscard]] uint32_t checkLinkObjects() const;
+    // The report's OLAP grids refreshed from their server
+    // (report/definition/RDOlapGridRefresh.h); 0 without an OLAP layer.
+    [[nodiscard]] uint32_t refreshOlapGrids();
+    // Once per definition: a report of the OLAP wizard written before
+    // version 8 whose database fields have names of the older form has its
+    // grids refreshed and its database verified, after the user agreed
+    // (14597, still pending, when not). Afterwards getDatabaseVerified is 1.
+    [[nodiscard]] uint32_t verifyOldOlapReport();
+
+    // ---- table locations (RDReportDefinitionTableLocation.cpp) ----
+    // The location of the data interface's table at `index`: its name, or
+    // for a connection of an Access-style driver its data file (else its
+    // database name, else its server), or the table's own location text for
+    // a driver that keeps one per table; the sub-location is the table's
+    // name, the stored one the text it is found by. False, the outputs
+    // unchanged, without a table; false too when its connection or connect
+    // buffer cannot be read. `asked` is the caller's and not read.
+    bool getTableLocation(uint16_t index, CString& location, CString& storedSubLocation, CString& subLocation,
+        CString& connectBuffer, bool asked) const;
+    // Points the table at `index` at `location` (a file path, or the name of
+    // a table), `subLocation` (the table to take there) and the connect
+    // buffer: a per-table-location driver takes the location as the
+    // table's; a connection not yet open is changed in place when the
+    // location is a path and the table stays the same; otherwise the table
+    // moves to a connection made with the buffer (and the path as its file).
+    // 14596 without a table; the document is marked modified unless the
+    // per-table path was taken.
+    [[nodiscard]] uint32_t setTableLocation(uint16_t index, const CString& location, const CString& subLocation,
+        const CString& connectBuffer);
+
+    // In every subreport object, the links that lost their main-report or
+    // parameter field are removed (RDSubreportObject::removeLink); 14596
+    // when some subreport object has no link list, the others still pruned.
+    [[nodiscard]] uint32_t pruneSubreportLinks();
     void resolveLinkObjects();
     // The first selected object, asking every pair in order.
     RDReportObject* findFirstSelectedObject() const;

@@ -6,14 +6,18 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDDataInterfaceBase.h"
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldManagerInterface.h"
+#include "report/views/VSViewStateController.h"
 #include "report/objects/RDSubreportObject.h"
 
 namespace {
 
 constexpr UINT VerifyDatabaseCaption = 16730;
 constexpr UINT DatabaseUpToDate = 17079;
+constexpr uint32_t LogonFailedStatus = 31816;
 
 // Whether the thread's current error holds `code` anywhere in its chain.
 bool currentErrorHolds(uint32_t code)
@@ -23,6 +27,18 @@ bool currentErrorHolds(uint32_t code)
         if (record->getCode() == code)
             return true;
     return false;
+}
+
+// The saved data no longer fits the report: the top-level document's view
+// states, which show it, go (those held stay).
+void dropViewStatesOfTopLevel(RDReportDocument* document)
+{
+    auto* topLevel = document ? dynamic_cast<RDReportDocument*>(document->getTopLevelDocument()) : nullptr;
+    VSViewStateController* states = topLevel ? topLevel->getViewStateController() : nullptr;
+    if (!states)
+        return;
+    for (int32_t index = states->getViewStateCount() - 1; index >= 0; --index)
+        (void)states->removeViewState(states->getViewState(index));
 }
 
 class Verification {
@@ -77,14 +93,25 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
                 || definition.getVerifyStoredProceduresPending()));
     RDDataInterfaceBase::VerifyAnswers answers;
     const uint32_t verified = data->verifyAgainstDatabase(request.silent, askProcedures, answers);
+    // A verification that stopped at a logon remembers the connection, so
+    // that the subreports on it are not asked to log on again.
+    int32_t awaitingLogon = -1;
+    if (verified == LogonFailedStatus || verified == Status::UserCancelled
+        || currentErrorHolds(Status::UserCancelled))
+        awaitingLogon = data->findTableAwaitingLogon();
     const bool succeeded = verification.check(verified);
     markModified = markModified && (answers.changed || answers.proceduresChanged);
     if (succeeded)
         definition.setVerifyStoredProceduresPending(0);
+    if (RDFieldManagerInterface* fields = definition.getFieldManager())
+        (void)verification.check(fields->updateAfterVerification());
     (void)verification.check(definition.endChangingStructure(1));
     RDReportDocument* document = definition.getDocument();
+    DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;
     if (succeeded && markModified) {
         result.changed = true;
+        if (dataSources)
+            dataSources->invalidateAllDataSources(false);
         if (document)
             document->setModified(TRUE, FALSE);
     }
@@ -95,6 +122,9 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
                 static_cast<const RDSubreportObject*>(subreports.getAt(index))->getSubreportDefinition();
             if (!subreport)
                 continue;
+            const RDDataInterfaceBase* subreportData = subreport->getDataInterface();
+            if (awaitingLogon >= 0 && subreportData && subreportData->usesConnectionOfTable(*data, awaitingLogon))
+                continue;
             RDDatabaseVerifyRequest inner = request;
             inner.silent = true;
             inner.markModified = true;
@@ -103,6 +133,12 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
             if (!result.failure)
                 result.failure = done.failure;
         }
+    }
+    if (answers.dropSavedData) {
+        result.savedDataDropped = true;
+        if (dataSources)
+            dataSources->invalidateAllDataSources(true);
+        dropViewStatesOfTopLevel(document);
     }
     return result;
 }

@@ -27,10 +27,14 @@ struct RDDatabaseVerifyResult {
     bool changed = false;
     // The first failure that was not a cancellation; 0 when none.
     uint32_t failure = 0;
+    // The report's saved data no longer fitted it: the data sources were
+    // invalidated for regeneration and the view states dropped.
+    bool savedDataDropped = false;
 };
 
 // Verifies `definition`, then each of its subreports silently. Failures
 // other than cancellations go to the document's error report; the
-// structure change is always ended. A report without tables shows "The
+// structure change is always ended. A report that changed has its
+// document's data sources invalidated. A report without tables shows "The
 // database is up to date." unless silent and changes nothing.
 RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, const RDDatabaseVerifyRequest& request);

@@ -164,6 +164,18 @@ HRESULT MemoryTable::copy(IQETable** copy)
             SysFreeString(name);
         }
     }
+    for (const QERef<IDispatch>& item : m_parameters->items()) {
+        if (auto* parameter = dynamic_cast<MemoryParameter*>(item.get())) {
+            LONG type = 0;
+            LONG direction = 0;
+            BSTR name = nullptr;
+            parameter->getValueType(&type);
+            parameter->getDirection(&direction);
+            parameter->getName(&name);
+            made->addParameter(TextOf(name), type, direction);
+            SysFreeString(name);
+        }
+    }
     *copy = made;
     return S_OK;
 }

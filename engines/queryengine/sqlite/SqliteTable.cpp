@@ -517,21 +517,35 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
     std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = m_connection->database(database); FAILED(result))
         return result;
-    std::vector<QEForeignKey> keys;
-    if (const HRESULT result = database->foreignKeys(m_name, keys); FAILED(result))
+    std::vector<std::u16string> names;
+    if (const HRESULT result = database->tableNames(names); FAILED(result))
         return m_connection->fail(result, database->lastError());
     QERef<IQECollection> catalog;
     if (const HRESULT result = m_connection->getTables(catalog.out()); FAILED(result))
         return result;
     auto related = QERef<SqliteCollection>::adopt(SqliteCollection::create());
-    for (const QEForeignKey& key : keys) {
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocStringLen(key.toTable.data(), static_cast<UINT>(key.toTable.size()));
+    if (!related)
+        return E_OUTOFMEMORY;
+    // A detail table sits directly under this one by name path and refers
+    // to it; a table this one merely refers to is a table of its own.
+    const std::u16string prefix = m_name + u"/";
+    for (const std::u16string& name : names) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
+            || name.find(u'/', prefix.size()) != std::u16string::npos)
+            continue;
+        std::vector<QEForeignKey> keys;
+        if (const HRESULT result = database->foreignKeys(name, keys); FAILED(result))
+            return m_connection->fail(result, database->lastError());
+        if (std::none_of(keys.begin(), keys.end(),
+                [&](const QEForeignKey& key) { return SameNameIgnoringCase(key.toTable, m_name); }))
+            continue;
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_BSTR;
+        key.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
         QERef<IDispatch> table;
-        const HRESULT found = name.bstrVal ? catalog->getItem(name, table.out()) : E_OUTOFMEMORY;
-        VariantClear(&name);
+        const HRESULT found = key.bstrVal ? catalog->getItem(key, table.out()) : E_OUTOFMEMORY;
+        VariantClear(&key);
         if (found == E_OUTOFMEMORY)
             return found;
         if (SUCCEEDED(found))

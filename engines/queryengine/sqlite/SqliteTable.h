@@ -82,8 +82,11 @@ public:
     // table takes the database's columns over when they changed.
     HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
         VARIANT* fifth) override;
-    // The catalog tables of the connection that this table's foreign keys
-    // point at.
+    // The detail tables of this one: the catalog tables named directly
+    // under it by name path ("orders/notes" under "orders") whose foreign
+    // keys refer to it. The tables its own foreign keys point at are not
+    // among them: they are tables of the report in their own right, joined
+    // by links, and answering them would add them a second time.
     HRESULT getRelatedTables(IQECollection** tables) override;
     HRESULT getOptionProperties(IQECollection** properties) override;
 

@@ -232,13 +232,13 @@ TEST_F(ReplacingTables, SetLocationMovesHiddenTablesInTheirPlace)
 TEST_F(ReplacingTables, ReplacingByMatchChangesNothingWithoutACounterpart)
 {
     addBothTablesLinked();
-    EXPECT_EQ(m_data->replaceTableByMatch(reportTable(1), m_elsewhere.get(), true), 0u);
+    EXPECT_EQ(m_data->replaceTableByMatch(reportTable(1), m_elsewhere.get(), false, true), 0u);
     EXPECT_TRUE(onConnection(1, m_connection.get()));
-    ASSERT_EQ(m_data->replaceTableByMatch(reportTable(0), m_elsewhere.get(), true), 0u);
+    ASSERT_EQ(m_data->replaceTableByMatch(reportTable(0), m_elsewhere.get(), false, true), 0u);
     EXPECT_TRUE(onConnection(0, m_elsewhere.get()));
     EXPECT_EQ(aliases(), "customers orders");
     EXPECT_EQ(links(), "orders.customer_id -> customers.customer_id");
-    EXPECT_EQ(m_data->replaceTableByMatch(nullptr, m_elsewhere.get(), true), Status::NotSupported);
+    EXPECT_EQ(m_data->replaceTableByMatch(nullptr, m_elsewhere.get(), false, true), Status::NotSupported);
 }
 
 TEST_F(ReplacingTables, OnlyTablesOfTheConnectionWithTheNameAndAliasAreRelocated)

@@ -4,7 +4,9 @@
 // when the report changed, and a cancelled field mapping handed back.
 #include "tests/database/verify/ScriptedSqliteReport.h"
 
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/document/RDDatabaseVerification.h"
+#include "report/views/VSViewStateController.h"
 
 namespace {
 
@@ -80,6 +82,180 @@ TEST_F(DocumentVerification, WithoutMarkingTheDocumentStaysUnmodified)
     const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), request);
     EXPECT_FALSE(result.changed);
     EXPECT_FALSE(m_document->IsModified());
+}
+
+} // namespace
+
+namespace {
+
+// What the document's data-source manager was asked to do.
+std::vector<bool> g_invalidations;
+
+class RecordingDataSources : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    void invalidateAllDataSources(bool regenerate) override { g_invalidations.push_back(regenerate); }
+};
+
+std::unique_ptr<DSDataSourceManager> makeRecordingDataSources(RDReportDocument* document)
+{
+    return std::make_unique<RecordingDataSources>(document);
+}
+
+class DocumentVerificationOfData : public DocumentVerification {
+protected:
+    void SetUp() override
+    {
+        g_invalidations.clear();
+        m_previousDataSources = DSDataSourceManager::setMaker(makeRecordingDataSources);
+        DocumentVerification::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentVerification::TearDown();
+        DSDataSourceManager::setMaker(m_previousDataSources);
+        g_invalidations.clear();
+    }
+    DSDataSourceManager::Maker m_previousDataSources = nullptr;
+};
+
+TEST_F(DocumentVerificationOfData, AnUnchangedReportKeepsItsDataSources)
+{
+    addTable(u"customers");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.savedDataDropped);
+    EXPECT_TRUE(g_invalidations.empty());
+}
+
+TEST_F(DocumentVerificationOfData, AnAddedColumnInvalidatesTheDataSourcesAndKeepsTheSavedData)
+{
+    addTable(u"customers");
+    run(m_database, "ALTER TABLE customers ADD COLUMN region VARCHAR(20);");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_TRUE(result.changed);
+    EXPECT_FALSE(result.savedDataDropped);
+    EXPECT_EQ(g_invalidations, std::vector<bool>{false});
+}
+
+TEST_F(DocumentVerificationOfData, AGoneColumnDropsTheSavedDataAndTheViewStates)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    run(m_database, "ALTER TABLE customers DROP COLUMN city;");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_TRUE(result.changed);
+    EXPECT_TRUE(result.savedDataDropped);
+    EXPECT_EQ(g_invalidations, (std::vector<bool>{false, true}));
+    VSViewStateController* states = m_document->getViewStateController();
+    EXPECT_TRUE(!states || states->getViewStateCount() == 0);
+}
+
+} // namespace
+
+namespace {
+
+// Answers every box with Cancel.
+class CancellingSink : public IHostMessageSink {
+public:
+    CancellingSink() : m_previous(SetHostMessageSink(this)) {}
+    ~CancellingSink() override { SetHostMessageSink(m_previous); }
+    int showMessageBox(const MessageBoxRequest&) override { return IDCANCEL; }
+
+private:
+    IHostMessageSink* m_previous;
+};
+
+class OldOlapReport : public DocumentVerification {
+protected:
+    void makeOlderOlapReport()
+    {
+        definition().setCreationWizardKind(16);
+        m_document->setVersion(7, 0, 0);
+    }
+};
+
+TEST_F(OldOlapReport, AnOlderOlapReportIsVerifiedOnceTheUserAgrees)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    makeOlderOlapReport();
+    ASSERT_EQ(definition().verifyOldOlapReport(), 0u);
+    EXPECT_EQ(definition().getDatabaseVerified(), 1);
+    EXPECT_EQ(shownTexts(), (std::vector<std::u16string>{u"Verify Database", u"The database is up to date."}));
+
+    GetHeadlessMessageSink().clear();
+    ASSERT_EQ(definition().verifyOldOlapReport(), 0u);
+    EXPECT_TRUE(shownTexts().empty()) << "once per definition";
+}
+
+TEST_F(OldOlapReport, ACancelledQuestionLeavesTheVerificationPending)
+{
+    addTable(u"customers");
+    useField(u"customers", u"city");
+    makeOlderOlapReport();
+    {
+        CancellingSink cancelling;
+        EXPECT_EQ(definition().verifyOldOlapReport(), Status::UserCancelled);
+    }
+    ClearCurrentError();
+    EXPECT_EQ(definition().getDatabaseVerified(), 0);
+}
+
+TEST_F(OldOlapReport, OtherReportsAreOnlyMarkedDone)
+{
+    struct Case {
+        const char* name;
+        int32_t wizard;
+        uint16_t version;
+        const char16_t* column;
+    };
+    const Case cases[] = {
+        {"NotTheOlapWizard", 0, 7, u"city"},
+        {"Version8", 16, 8, u"city"},
+        {"NoDatabaseField", 16, 7, nullptr},
+    };
+    addTable(u"customers");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetHeadlessMessageSink().clear();
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_TRUE(document->OnNewDocument());
+        RDReportDefinition& fresh = *document->getReportDefinition();
+        fresh.setCreationWizardKind(c.wizard);
+        document->setVersion(c.version, 0, 0);
+        if (c.column) {
+            RDFieldDefinition* made = nullptr;
+            auto* fields = dynamic_cast<RDFieldManager*>(fresh.getFieldManager());
+            ASSERT_EQ(fields->findOrCreateDatabaseField(u"orders", c.column, 11, made), 0u);
+        }
+        ASSERT_EQ(fresh.verifyOldOlapReport(), 0u);
+        EXPECT_EQ(fresh.getDatabaseVerified(), 1);
+        EXPECT_TRUE(shownTexts().empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentVerification, AResizedColumnResizesItsFieldDefinition)
+{
+    addTable(u"customers");
+    RDDatabaseFieldDefinition* city = useField(u"customers", u"city");
+    DBDatabaseField before;
+    ASSERT_EQ(m_data->findField(u"customers", u"city", before), 0u);
+    run(m_database,
+        "CREATE TABLE wider (customer_id INTEGER PRIMARY KEY, company VARCHAR(60), city VARCHAR(80),"
+        " credit_limit CURRENCY); DROP TABLE customers; ALTER TABLE wider RENAME TO customers;");
+    const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+    EXPECT_EQ(result.failure, 0u);
+    EXPECT_EQ(m_fields->findDatabaseField(u"customers", u"city"), city);
+    DBDatabaseField after;
+    ASSERT_EQ(m_data->findField(u"customers", u"city", after), 0u);
+    ASSERT_GT(after.getLength(), before.getLength());
+    EXPECT_EQ(city->getValueLength(), static_cast<uint32_t>(after.getLength()));
+    EXPECT_NE(city->getValueLength(), static_cast<uint32_t>(before.getLength()));
 }
 
 } // namespace

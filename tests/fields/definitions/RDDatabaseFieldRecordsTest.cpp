@@ -299,11 +299,6 @@ TEST_F(DatabaseFieldsTest, ColumnsTheDatabaseCannotNumberOrFindAreFailures)
     EXPECT_EQ(readRecord(pastTheEnd, status), nullptr);
     EXPECT_EQ(status, ColumnNotFound);
 
-    m_catalog.session = false;
-    EXPECT_EQ(readRecord(storeRecord(*field), status), nullptr);
-    EXPECT_EQ(status, Status::NotSupported);
-    m_catalog.session = true;
-
     RDDatabaseFieldDefinition stray(m_report.fields, column(u"gone", u"column", 6, 8));
     uint32_t written = 0;
     writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
@@ -316,6 +311,53 @@ TEST_F(DatabaseFieldsTest, ColumnsTheDatabaseCannotNumberOrFindAreFailures)
     RDDatabaseFieldDefinition* none = nullptr;
     EXPECT_NE(RDDatabaseFieldDefinition::createDatabaseFieldFromRecordHeader(*reader, m_reading.fields, none), 0u);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(DatabaseFieldsTest, WithoutASessionRecord115NamesItsColumnInTheOlderForm)
+{
+    struct Case {
+        const char16_t* reference;
+        uint32_t status;
+        const char16_t* formulaName;
+        // The record's value type and length stay, whatever the column says.
+        bool descriptionKept;
+    };
+    const Case cases[] = {
+        {u"orders.note", 0, u"orders.note", true},
+        {u"ORDERS.NOTE", 0, u"orders.note", true},
+        {u"gone.column", 0, u"gone.column", false},
+        {u"nodot", Status::NotSupported, nullptr, false},
+        {u".column", Status::NotSupported, nullptr, false},
+    };
+    RDDatabaseFieldDefinition* field = used(u"orders.amount");
+    ASSERT_NE(field, nullptr);
+    m_catalog.session = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.reference)));
+        const Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+            uint32_t status = archive.beginRecord(RDDatabaseFieldDefinition::RecordTag, 0x700, 4);
+            status = status ? status : field->RDDatabaseFieldDefinitionBase::store(archive);
+            status = status ? status : archive.writeString(c.reference);
+            status = status ? status : archive.writeShort(1);
+            return status ? status : archive.endRecord();
+        });
+        uint32_t status = 0;
+        std::unique_ptr<RDDatabaseFieldDefinition> read = readRecord(bytes, status);
+        EXPECT_EQ(status, c.status);
+        if (c.status) {
+            EXPECT_EQ(read, nullptr);
+            ClearCurrentError();
+            continue;
+        }
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getFormulaName(), CString(c.formulaName));
+        EXPECT_EQ(read->getValueType(), 6);
+        EXPECT_EQ(read->getValueLength(), 8u);
+        EXPECT_EQ(read->getKeepInUse(), 1);
+        EXPECT_EQ(read->getUseCount(), 1);
+        EXPECT_EQ(read->getColumn().description.IsEmpty(), !c.descriptionKept);
+    }
+    m_catalog.session = true;
 }
 
 TEST_F(DatabaseFieldsTest, AManagerWithUsedDatabaseFieldsStoresAndReadsThem)

@@ -61,8 +61,9 @@ TEST_F(FormulaFieldFindingTest, AFieldExpressionGivesItsFieldHeldForTheCaller)
                 EXPECT_EQ(field.get()->getFieldKind(), row.madeKind);
             }
         }
-        if (row.madeKind >= 0)
+        if (row.madeKind >= 0) {
             EXPECT_EQ(count(row.madeKind), row.goesWithHold ? before : before + 1);
+        }
     }
 }
 

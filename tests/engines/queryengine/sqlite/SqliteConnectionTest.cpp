@@ -205,7 +205,7 @@ TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)
     EXPECT_EQ(same, VARIANT_FALSE);
 }
 
-TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksAndRelatedTables)
+TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksButNoRelatedTables)
 {
     QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
     QERef<IQETable> orders;
@@ -224,9 +224,9 @@ TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksAndRelatedTables)
     ASSERT_EQ(orders->getRelatedTables(related.out()), S_OK);
     LONG count = 0;
     related->getCount(&count);
-    EXPECT_EQ(count, 2);
-    EXPECT_TRUE(item<IQETable>(related.get(), u"customers", IID_IQETable));
-    EXPECT_TRUE(item<IQETable>(related.get(), u"employees", IID_IQETable));
+    // The tables orders refers to are joined by links, not related: no
+    // table of the sample is named under orders.
+    EXPECT_EQ(count, 0);
 }
 
 TEST_F(SqliteConnectionTest, ATableTheFileLacksIsNotAdded)

@@ -97,8 +97,9 @@ TEST_F(FormatFormulaCallsTest, CurrentFieldValueOfAGridGroupNameReadsTheFieldThe
         const Outcome outcome = compileFormat(u"CurrentFieldValue", RDFieldDefinitionInterface::StringType,
             row.formatted);
         EXPECT_EQ(outcome.status, row.status);
-        if (row.status == 0)
+        if (row.status == 0) {
             EXPECT_EQ(outcome.length, row.length);
+        }
     }
     for (RDFieldDefinition* name : names)
         name->releaseHold();
