@@ -50,6 +50,8 @@ TEST_F(FormulaEvalCommandTest, EveryKindOfValueIsPrintedWithItsKind)
         {"\"DateAdd('m', 1, #2004-01-31#)\"", "dateTime: 2004-02-29 00:00:00\n"},
         {"'CurrentDate' --print-date 2005-03-01", "date: 2005-03-01\n"},
         {"'Pmt(0.1 / 12, 36, -10000)'", "number: 322.671871938376\n"},
+        {"'global numbervar calls := calls + 1'", "number: 1\n"},
+        {"'shared stringvar seen := \"x\"; seen & seen'", "string: xx\n"},
     };
     for (const auto& row : rows) {
         std::string output;
