@@ -162,6 +162,11 @@ private:
     [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
     [[nodiscard]] uint32_t storeArrayElement(const void* ref);
+    // opVariableElement: the element of an array variable at the subscript on top.
+    [[nodiscard]] uint32_t pushArrayElement(const void* ref);
+    // The operand form of a variable subscript instruction, on a copy of
+    // the variable's value.
+    [[nodiscard]] uint32_t applyToVariable(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t forStep(const void* ref);
     [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
     [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
