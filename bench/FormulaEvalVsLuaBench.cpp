@@ -1,6 +1,7 @@
 // The interpreter against Lua 5.4 on the same small formulas, in one run:
 // arithmetic over two fields, a string joined with IIf, a loop summing 1
-// to n, a select over cases, and an array written and summed in loops. Our side runs hand-written byte
+// to n, a select over cases, an array written and summed in loops, and a
+// constant, which shows the fixed cost of an evaluation. Our side runs hand-written byte
 // code, as the encoder would write it, through a full evaluation (result
 // slot included); Lua's side calls a compiled chunk's function with the
 // same inputs. Prints the time per evaluation of both and their ratio.
@@ -126,6 +127,14 @@ struct Case {
     const char* lua;
 };
 
+// 1: what an evaluation costs beyond its instructions.
+std::vector<uint8_t> constant()
+{
+    Code c;
+    c.number(1).op(opEnd);
+    return c.bytes();
+}
+
 // {amount} * {quantity} + {amount} * 0.1 - 3
 std::vector<uint8_t> arithmetic()
 {
@@ -239,6 +248,7 @@ function arrays(amount, quantity)
   for i = 1, n do a[i] = i end
   local s = 0 for i = 1, n do s = s + a[i] end return s
 end
+function constant(amount, quantity) return 1 end
 function select(amount, quantity)
   if quantity == 1 then return "one" elseif quantity == 2 or quantity == 3 then return "few"
   elseif quantity >= 4 and quantity <= 8 then return "some" else return "many" end
@@ -272,6 +282,7 @@ int main(int argc, char** argv)
         {"string joined with IIf", joinedByIIf(), "joined"},
         {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
         {"select over cases", selectCases(), "select"},
+        {"a constant (the fixed cost)", constant(), "constant"},
         {"array written and summed", arrayLoops(array, sum, counter), "arrays"},
     };
 

@@ -90,6 +90,11 @@ private:
     // pushValue's failures: 29331 for none, else 29322 (the value freed).
     [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    // An evaluation from its start to its result slot.
+    [[nodiscard]] uint32_t runFormula(FLRunnableFormula& formula, bool caseSensitive);
+    // One started while another runs: the outer one is set aside, run
+    // through and restored, its stack included.
+    [[nodiscard]] uint32_t evaluateNested(FLRunnableFormula& formula, bool caseSensitive);
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
