@@ -2,6 +2,7 @@
 
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLSubscripts.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -154,7 +155,9 @@ uint32_t FLEvaluator::forStep(const void* ref)
     } else if (const uint32_t status = readVariable(ref, sum)) {
         return status;
     }
-    uint32_t status = ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
+    uint32_t status = ApplyAmountArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top])
+                          ? Status::Ok
+                          : ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
     if (status == Status::Ok)
         status = writeVariable(ref, *sum);
     if (status == Status::Ok) {
