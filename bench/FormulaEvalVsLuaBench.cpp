@@ -1,6 +1,7 @@
 // The interpreter against Lua 5.4 on the same small formulas, in one run:
 // arithmetic over two fields, a string joined with IIf, a loop summing 1
-// to n, and a select over cases. Our side runs hand-written byte
+// to n, a select over cases, an array written and summed in loops, and a
+// constant, which shows the fixed cost of an evaluation. Our side runs hand-written byte
 // code, as the encoder would write it, through a full evaluation (result
 // slot included); Lua's side calls a compiled chunk's function with the
 // same inputs. Prints the time per evaluation of both and their ratio.
@@ -126,6 +127,14 @@ struct Case {
     const char* lua;
 };
 
+// 1: what an evaluation costs beyond its instructions.
+std::vector<uint8_t> constant()
+{
+    Code c;
+    c.number(1).op(opEnd);
+    return c.bytes();
+}
+
 // {amount} * {quantity} + {amount} * 0.1 - 3
 std::vector<uint8_t> arithmetic()
 {
@@ -166,6 +175,36 @@ std::vector<uint8_t> loopSum(const FLFormulaVariable& s, const FLFormulaVariable
     return c.bytes();
 }
 
+// Redim a ({quantity} + 10); for i := 1 to {quantity} + 10 do a[i] := i;
+// s := 0; for i := 1 to {quantity} + 10 do s := s + a[i]; s
+std::vector<uint8_t> arrayLoops(const FLFormulaVariable& a, const FLFormulaVariable& s, const FLFormulaVariable& i)
+{
+    Code c;
+    const auto size = [&] { c.op(opPushField).ref(Record::quantityField()).number(10).op(opAddNumber); };
+    const auto loop = [&](const std::function<void()>& body) {
+        c.number(1).op(opStoreVariable).ref(&i);
+        size();
+        c.number(1);
+        const uint32_t top = c.here();
+        const size_t exit = c.jump(opForTest);
+        body();
+        c.op(opForStep).ref(&i);
+        c.jumpTo(opJump, top);
+        c.target(exit);
+        c.op(opPopN).u8(3);
+    };
+    size();
+    c.op(opRedim).ref(&a).op(opPop);
+    loop([&] { c.op(opPushVariable).ref(&i).op(opPushVariable).ref(&i).op(opStoreArrayElement).ref(&a).op(opPop); });
+    c.number(0).op(opStoreVariable).ref(&s).op(opPop);
+    loop([&] {
+        c.op(opPushVariable).ref(&s).op(opPushVariable).ref(&i).op(opVariableElement).ref(&a).op(opAddNumber);
+        c.op(opStoreVariable).ref(&s).op(opPop);
+    });
+    c.op(opPushVariable).ref(&s).op(opEnd);
+    return c.bytes();
+}
+
 // select {quantity} case 1: "one" case 2, 3: "few" case 4 to 8: "some" default: "many"
 std::vector<uint8_t> selectCases()
 {
@@ -203,6 +242,13 @@ const char* const luaChunk = R"(
 function arithmetic(amount, quantity) return amount * quantity + amount * 0.1 - 3 end
 function joined(amount, quantity) return "Order " .. (amount > 50 and "large" or "small") end
 function loopsum(amount, quantity) local s = 0 for i = 1, quantity + 10 do s = s + i end return s end
+function arrays(amount, quantity)
+  local a, n = {}, quantity + 10
+  for i = 1, n do a[i] = 0 end
+  for i = 1, n do a[i] = i end
+  local s = 0 for i = 1, n do s = s + a[i] end return s
+end
+function constant(amount, quantity) return 1 end
 function select(amount, quantity)
   if quantity == 1 then return "one" elseif quantity == 2 or quantity == 3 then return "few"
   elseif quantity >= 4 and quantity <= 8 then return "some" else return "many" end
@@ -230,11 +276,14 @@ int main(int argc, char** argv)
     const char* only = argc > 1 ? argv[1] : nullptr;
     FLFormulaVariable sum(nullptr, u"s", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable array(nullptr, u"a", FLType::NumberArray, FLVariableScope::Global, nullptr);
     const Case cases[] = {
         {"arithmetic over fields", arithmetic(), "arithmetic"},
         {"string joined with IIf", joinedByIIf(), "joined"},
         {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
         {"select over cases", selectCases(), "select"},
+        {"a constant (the fixed cost)", constant(), "constant"},
+        {"array written and summed", arrayLoops(array, sum, counter), "arrays"},
     };
 
     Record record;

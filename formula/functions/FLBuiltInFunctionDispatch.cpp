@@ -8,6 +8,8 @@
 #include "formula/interpreter/RndFunction.h"
 #include "formula/userfunctions/FLUserFunctionManager.h"
 
+#include <array>
+
 namespace {
 
 // "ufmanager.dll is not found.": a report without engines has no
@@ -79,7 +81,26 @@ bool isFamilyId(uint16_t id)
            id == Id::Color || within(id, Id::DefaultAttribute, Id::GridRowColumnValue); // format formulas
 }
 
+// One entry per id up to the last family id.
+using FamilyTable = std::array<FLBuiltInFunction, Id::GridRowColumnValue + 1>;
+
+FamilyTable makeFamilyTable()
+{
+    FamilyTable table{};
+    for (uint16_t id = 0; id < table.size(); ++id)
+        table[id] = isFamilyId(id) ? findFamilyFunction(id) : nullptr;
+    return table;
+}
+
 } // namespace
+
+FLBuiltInFunction FindBuiltInFunction(uint16_t id)
+{
+    // Built once: searching the families' tables one after another on
+    // every call cost as much as a small function itself.
+    static const FamilyTable table = makeFamilyTable();
+    return id < table.size() ? table[id] : nullptr;
+}
 
 uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment)
 {
@@ -91,9 +112,7 @@ uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environmen
             return call.raiseError(UserFunctionManagerMissing);
         return environment.userFunctions->callFunction(environment.userFunctionIndex, call);
     }
-    if (!isFamilyId(id))
-        return call.raiseError(FormulaError::BadFormulaCode);
-    if (FLBuiltInFunction function = findFamilyFunction(id)) {
+    if (FLBuiltInFunction function = FindBuiltInFunction(id)) {
         const uint16_t done = function(call);
         if (done && call.stopsFormula() && environment.stopFlag)
             *environment.stopFlag = 1;

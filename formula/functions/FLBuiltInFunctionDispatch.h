@@ -24,6 +24,10 @@ struct FLCallEnvironment {
     uint16_t userFunctionIndex = 0;
 };
 
+// The family implementation of `id`; none for an id outside the families
+// (Rnd and library functions, which need the environment, included).
+FLBuiltInFunction FindBuiltInFunction(uint16_t id);
+
 // 1 with the call's result set (or the stop flag set), 0 with one error
 // raised and the arguments left as they were.
 uint16_t CallBuiltInFunction(FLFunctionCall& call, FLCallEnvironment& environment);

@@ -2,16 +2,10 @@
 
 #include "foundation/errors/StatusCodes.h"
 
-#include <algorithm>
 #include <new>
 
 FLDecodedCode::FLDecodedCode(std::span<const uint8_t> code) : m_bytes(code.begin(), code.end()), m_index(code.size(), nullptr)
 {
-}
-
-bool FLDecodedCode::holds(std::span<const uint8_t> code) const
-{
-    return code.size() == m_bytes.size() && std::equal(code.begin(), code.end(), m_bytes.begin());
 }
 
 uint32_t FLDecodedCode::decodeAt(uint32_t offset, const FLInstruction*& instruction)
@@ -40,16 +34,12 @@ FLDecodedCodeCache::Hold::~Hold()
         m_code->endRun();
 }
 
-void FLDecodedCodeCache::hold(FLDecodedCode& code, Hold& hold)
+bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, Hold& held)
 {
-    hold.m_code = &code;
-    code.beginRun();
-}
-
-bool FLDecodedCodeCache::find(std::span<const uint8_t> code, Hold& held)
-{
-    for (Entry& entry : m_entries) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
         if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
+            m_last = i;
             hold(*entry.code, held);
             return true;
         }
@@ -62,12 +52,14 @@ bool FLDecodedCodeCache::find(std::span<const uint8_t> code, Hold& held)
             Entry& candidate = m_entries[m_next];
             m_next = (m_next + 1) % m_entries.size();
             if (!candidate.code->isRunning()) {
+                m_last = static_cast<size_t>(&candidate - m_entries.data());
                 candidate = std::move(made);
                 hold(*candidate.code, held);
                 return true;
             }
         }
         m_entries.push_back(std::move(made));
+        m_last = m_entries.size() - 1;
         hold(*m_entries.back().code, held);
         return true;
     } catch (const std::bad_alloc&) {

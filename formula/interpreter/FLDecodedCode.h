@@ -8,6 +8,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <span>
@@ -20,7 +21,10 @@ public:
 
     uint32_t getLength() const { return static_cast<uint32_t>(m_bytes.size()); }
     // Whether `code` holds the same bytes.
-    bool holds(std::span<const uint8_t> code) const;
+    bool holds(std::span<const uint8_t> code) const
+    {
+        return code.size() == m_bytes.size() && std::memcmp(code.data(), m_bytes.data(), code.size()) == 0;
+    }
     // The instruction at `offset` (below the length); 29331 (not
     // recorded) when none decodes there, 14594 without memory.
     [[nodiscard]] uint32_t instructionAt(uint32_t offset, const FLInstruction*& instruction)
@@ -79,7 +83,19 @@ public:
 
     // Holds the decoded form of `code` in `held`, made when none holds the
     // same bytes; false without memory.
-    [[nodiscard]] bool find(std::span<const uint8_t> code, Hold& held);
+    [[nodiscard]] bool find(std::span<const uint8_t> code, Hold& held)
+    {
+        // A formula evaluated for every record finds its form where it was
+        // found the last time, without a call.
+        if (m_last < m_entries.size()) {
+            Entry& entry = m_entries[m_last];
+            if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
+                hold(*entry.code, held);
+                return true;
+            }
+        }
+        return findOther(code, held);
+    }
 
 private:
     struct Entry {
@@ -87,8 +103,15 @@ private:
         size_t size;
         std::unique_ptr<FLDecodedCode> code;
     };
-    static void hold(FLDecodedCode& code, Hold& hold);
+    static void hold(FLDecodedCode& code, Hold& hold)
+    {
+        hold.m_code = &code;
+        code.beginRun();
+    }
+    [[nodiscard]] bool findOther(std::span<const uint8_t> code, Hold& held);
 
     std::vector<Entry> m_entries;
     size_t m_next = 0;
+    // The entry found or made last.
+    size_t m_last = 0;
 };

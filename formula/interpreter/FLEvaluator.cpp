@@ -128,32 +128,17 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
     if (m_nesting >= MaxNesting)
         return fail(m_pool.raise(FormulaError::TooComplex));
-    SavedEvaluation saved;
-    const bool nested = m_evaluating;
-    if (nested) {
-        try {
-            saved.stack.assign(m_stack.get(), m_stack.get() + (m_top + 1));
-        } catch (const std::bad_alloc&) {
-            return fail(m_pool.raise(Status::MemoryFull));
-        }
-        for (int16_t i = 0; i <= m_top; ++i)
-            m_stack[i] = nullptr;
-        saved.frameBase = m_frameBase;
-        saved.loopPasses = m_loopPasses;
-        saved.loopLimit = m_loopLimit;
-        saved.backwardJumps = m_backwardJumps;
-        saved.formula = m_formula;
-        saved.spanStart = m_pool.getSpanStart();
-        saved.spanEnd = m_pool.getSpanEnd();
-        saved.caseSensitive = m_caseSensitive;
-        saved.expectedResults = m_expectedResults;
-        saved.argumentCount = m_argumentCount;
-        saved.errorId = m_errorId;
-        saved.formatting = m_formatting;
-        m_top = -1;
-    }
-    beginEvaluation(formula, caseSensitive, 1);
+    if (m_evaluating)
+        return evaluateNested(formula, caseSensitive);
     m_evaluating = true;
+    const uint32_t status = runFormula(formula, caseSensitive);
+    m_evaluating = false;
+    return status;
+}
+
+uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
+{
+    beginEvaluation(formula, caseSensitive, 1);
     ++m_nesting;
     resetLocalVariables(formula);
     uint32_t status = formula.hasCode() ? runInstructions(formula.getCode()) : Status::Ok;
@@ -167,25 +152,48 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
     }
     clearStack();
     m_stop = 0;
-    if (nested) {
-        for (size_t i = 0; i < saved.stack.size(); ++i)
-            m_stack[i] = saved.stack[i];
-        m_top = static_cast<int16_t>(saved.stack.size()) - 1;
-        m_frameBase = saved.frameBase;
-        m_loopPasses = saved.loopPasses;
-        m_loopLimit = saved.loopLimit;
-        m_backwardJumps = saved.backwardJumps;
-        m_formula = saved.formula;
-        m_pool.setCurrentSpan(saved.spanStart, saved.spanEnd);
-        m_pool.setCurrentFormula(saved.formula ? saved.formula->getDefinition() : nullptr);
-        m_caseSensitive = saved.caseSensitive;
-        m_expectedResults = saved.expectedResults;
-        m_argumentCount = saved.argumentCount;
-        m_errorId = saved.errorId;
-        m_formatting = saved.formatting;
-    } else {
-        m_evaluating = false;
+    return status;
+}
+
+uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensitive)
+{
+    SavedEvaluation saved;
+    try {
+        saved.stack.assign(m_stack.get(), m_stack.get() + (m_top + 1));
+    } catch (const std::bad_alloc&) {
+        return fail(m_pool.raise(Status::MemoryFull));
     }
+    for (int16_t i = 0; i <= m_top; ++i)
+        m_stack[i] = nullptr;
+    saved.frameBase = m_frameBase;
+    saved.loopPasses = m_loopPasses;
+    saved.loopLimit = m_loopLimit;
+    saved.backwardJumps = m_backwardJumps;
+    saved.formula = m_formula;
+    saved.spanStart = m_pool.getSpanStart();
+    saved.spanEnd = m_pool.getSpanEnd();
+    saved.caseSensitive = m_caseSensitive;
+    saved.expectedResults = m_expectedResults;
+    saved.argumentCount = m_argumentCount;
+    saved.errorId = m_errorId;
+    saved.formatting = m_formatting;
+    m_top = -1;
+    const uint32_t status = runFormula(formula, caseSensitive);
+    for (size_t i = 0; i < saved.stack.size(); ++i)
+        m_stack[i] = saved.stack[i];
+    m_top = static_cast<int16_t>(saved.stack.size()) - 1;
+    m_frameBase = saved.frameBase;
+    m_loopPasses = saved.loopPasses;
+    m_loopLimit = saved.loopLimit;
+    m_backwardJumps = saved.backwardJumps;
+    m_formula = saved.formula;
+    m_pool.setCurrentSpan(saved.spanStart, saved.spanEnd);
+    m_pool.setCurrentFormula(saved.formula ? saved.formula->getDefinition() : nullptr);
+    m_caseSensitive = saved.caseSensitive;
+    m_expectedResults = saved.expectedResults;
+    m_argumentCount = saved.argumentCount;
+    m_errorId = saved.errorId;
+    m_formatting = saved.formatting;
     return status;
 }
 

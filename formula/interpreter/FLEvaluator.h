@@ -90,6 +90,11 @@ private:
     // pushValue's failures: 29331 for none, else 29322 (the value freed).
     [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    // An evaluation from its start to its result slot.
+    [[nodiscard]] uint32_t runFormula(FLRunnableFormula& formula, bool caseSensitive);
+    // One started while another runs: the outer one is set aside, run
+    // through and restored, its stack included.
+    [[nodiscard]] uint32_t evaluateNested(FLRunnableFormula& formula, bool caseSensitive);
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
@@ -162,6 +167,11 @@ private:
     [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
     [[nodiscard]] uint32_t storeArrayElement(const void* ref);
+    // opVariableElement: the element of an array variable at the subscript on top.
+    [[nodiscard]] uint32_t pushArrayElement(const void* ref);
+    // The operand form of a variable subscript instruction, on a copy of
+    // the variable's value.
+    [[nodiscard]] uint32_t applyToVariable(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t forStep(const void* ref);
     [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
     [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);

@@ -2,6 +2,7 @@
 
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLConcatenation.h"
@@ -166,8 +167,12 @@ uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
-    if (const uint32_t status = ApplyArithmetic(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top]))
-        return status;
+    FLEvalValue& left = *m_stack[m_top - 1];
+    const FLEvalValue& right = *m_stack[m_top];
+    if (!ApplyAmountArithmetic(m_pool, opcode, left, right)) {
+        if (const uint32_t status = ApplyArithmetic(m_pool, opcode, left, right))
+            return status;
+    }
     m_pool.freeValue(popValue());
     return Status::Ok;
 }
@@ -177,9 +182,12 @@ uint32_t FLEvaluator::applyComparison(uint8_t opcode)
     if (const uint32_t status = requireValues(2))
         return status;
     bool result = false;
-    if (const uint32_t status =
-            ApplyComparison(m_pool, opcode, *m_stack[m_top - 1], *m_stack[m_top], m_caseSensitive, result))
-        return status;
+    FLEvalValue& left = *m_stack[m_top - 1];
+    FLEvalValue& right = *m_stack[m_top];
+    if (!CompareAmounts(opcode, left, right, result)) {
+        if (const uint32_t status = ApplyComparison(m_pool, opcode, left, right, m_caseSensitive, result))
+            return status;
+    }
     if (const uint32_t status = replaceWithBoolean(m_stack[m_top - 1], result))
         return status;
     m_pool.freeValue(popValue());

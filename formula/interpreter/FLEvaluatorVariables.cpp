@@ -2,6 +2,7 @@
 
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLSubscripts.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -71,31 +72,67 @@ uint32_t FLEvaluator::storeArrayElement(const void* ref)
 {
     if (const uint32_t status = requireValues(2))
         return status;
-    FLEvalValue* array = nullptr;
-    if (const uint32_t status = readVariable(ref, array))
-        return status;
-    uint32_t status = Status::Ok;
-    int32_t index = 0;
-    FLEvalValue* copy = nullptr;
-    if (array->kind != FLEvalKind::Array)
-        status = m_pool.raise(FormulaError::BadFormulaCode);
-    if (status == Status::Ok)
-        status = ReadArraySubscript(m_pool, *m_stack[m_top - 1], array->count, index);
-    if (status == Status::Ok)
-        status = m_pool.copyValue(*m_stack[m_top], copy);
-    if (status == Status::Ok) {
-        m_pool.freeValue(array->elements[index]);
-        array->elements[index] = copy;
-        status = writeVariable(ref, *array);
-    }
-    m_pool.freeValue(array);
-    if (status != Status::Ok)
+    const FLFormulaVariable* variable = variableOf(ref);
+    if (!variable || !m_variables)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    if (const uint32_t status = m_variables->writeArrayElement(*variable, m_pool, *m_stack[m_top - 1], *m_stack[m_top]))
         return status;
     // The value stays on top in place of the subscript.
     FLEvalValue* value = popValue();
     popValues(1);
     m_stack[++m_top] = value;
     return Status::Ok;
+}
+
+uint32_t FLEvaluator::pushArrayElement(const void* ref)
+{
+    if (const uint32_t status = requireValues(1))
+        return status;
+    const FLFormulaVariable* variable = variableOf(ref);
+    const FLEvalValue* kept = variable && m_variables ? m_variables->findValue(*variable) : nullptr;
+    if (!kept || kept->kind != FLEvalKind::Array)
+        return applyToVariable(opVariableElement, ref);
+    // The element is copied from where the store keeps the array, without
+    // a copy of the whole array.
+    int32_t index = 0;
+    uint32_t status = ReadArraySubscript(m_pool, *m_stack[m_top], kept->count, index);
+    const FLEvalValue* element = status == Status::Ok ? kept->elements[index] : nullptr;
+    if (status == Status::Ok && !element)
+        status = m_pool.raise(FormulaError::BadFormulaCode);
+    if (status != Status::Ok) {
+        // The values in play are those of the copying path: the array
+        // beneath its subscript.
+        FLEvalValue* array = nullptr;
+        if (m_pool.copyValue(*kept, array) == Status::Ok) {
+            FLEvalValue* subscript = popValue();
+            m_stack[++m_top] = array;
+            m_stack[++m_top] = subscript;
+        }
+        return status;
+    }
+    FLEvalValue* copy = nullptr;
+    if (const uint32_t copied = m_pool.copyValue(*element, copy))
+        return copied;
+    copy->start = m_pool.getSpanStart();
+    copy->end = m_pool.getSpanEnd();
+    m_pool.freeValue(m_stack[m_top]);
+    m_stack[m_top] = copy;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::applyToVariable(uint8_t opcode, const void* ref)
+{
+    if (const uint32_t status = requireValues(1))
+        return status;
+    FLEvalValue* value = nullptr;
+    if (const uint32_t status = readVariable(ref, value))
+        return status;
+    // The variable's value goes below its subscript, as the operand forms
+    // of these instructions would have it.
+    FLEvalValue* subscript = popValue();
+    m_stack[++m_top] = value;
+    m_stack[++m_top] = subscript;
+    return applyBinary(static_cast<uint8_t>(opcode - (opVariableCharacter - opStringCharacter)));
 }
 
 uint32_t FLEvaluator::forStep(const void* ref)
@@ -118,7 +155,9 @@ uint32_t FLEvaluator::forStep(const void* ref)
     } else if (const uint32_t status = readVariable(ref, sum)) {
         return status;
     }
-    uint32_t status = ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
+    uint32_t status = ApplyAmountArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top])
+                          ? Status::Ok
+                          : ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
     if (status == Status::Ok)
         status = writeVariable(ref, *sum);
     if (status == Status::Ok) {
@@ -215,25 +254,15 @@ uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instructio
 {
     const std::vector<FLOperand>& operands = instruction.operands;
     const void* ref = operands.empty() ? nullptr : refOperand(operands[0]);
-    FLEvalValue* value = nullptr;
     switch (instruction.opcode) {
     case opStoreArrayElement:
         return storeArrayElement(ref);
+    case opVariableElement:
+        return pushArrayElement(ref);
     case opVariableCharacter:
     case opVariableSubrange:
-    case opVariableElement:
-    case opVariableSubarray: {
-        if (const uint32_t status = requireValues(1))
-            return status;
-        if (const uint32_t status = readVariable(ref, value))
-            return status;
-        // The variable's value goes below its subscript, as the operand
-        // forms of these instructions would have it.
-        FLEvalValue* subscript = popValue();
-        m_stack[++m_top] = value;
-        m_stack[++m_top] = subscript;
-        return applyBinary(static_cast<uint8_t>(instruction.opcode - (opVariableCharacter - opStringCharacter)));
-    }
+    case opVariableSubarray:
+        return applyToVariable(instruction.opcode, ref);
     case opRedim:
     case opRedimPreserve:
         return redimension(ref, instruction.opcode == opRedimPreserve);

@@ -1,10 +1,36 @@
 #include "formula/interpreter/FLVariableStore.h"
 
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/operators/FLSubscripts.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
+
+uint32_t FLVariableStore::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                           const FLEvalValue& subscript, const FLEvalValue& value)
+{
+    FLEvalValue* array = nullptr;
+    if (const uint32_t status = readVariable(variable, pool, array))
+        return status;
+    uint32_t status = Status::Ok;
+    int32_t index = 0;
+    FLEvalValue* copy = nullptr;
+    if (array->kind != FLEvalKind::Array)
+        status = pool.raise(FormulaError::BadFormulaCode);
+    if (status == Status::Ok)
+        status = ReadArraySubscript(pool, subscript, array->count, index);
+    if (status == Status::Ok)
+        status = pool.copyValue(value, copy);
+    if (status == Status::Ok) {
+        pool.freeValue(array->elements[index]);
+        array->elements[index] = copy;
+        status = writeVariable(variable, pool, *array);
+    }
+    pool.freeValue(array);
+    return status;
+}
 
 FLVariableValueTable::~FLVariableValueTable()
 {
@@ -50,6 +76,29 @@ const FLEvalValue* FLVariableValueTable::findValue(const FLFormulaVariable& vari
 {
     const Entry* entry = find(variable);
     return entry ? entry->value : nullptr;
+}
+
+uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                                const FLEvalValue& subscript, const FLEvalValue& value)
+{
+    // Single values and ranges are what an array holds; anything else
+    // takes the general path, which refuses it as writing the whole array
+    // would.
+    const bool element = (value.kind >= FLEvalKind::Number && value.kind <= FLEvalKind::String) ||
+                         value.kind == FLEvalKind::Range;
+    Entry* entry = find(variable);
+    if (!entry || entry->value->kind != FLEvalKind::Array || !element)
+        return FLVariableStore::writeArrayElement(variable, pool, subscript, value);
+    FLEvalValue& array = *entry->value;
+    int32_t index = 0;
+    if (const uint32_t status = ReadArraySubscript(pool, subscript, array.count, index))
+        return status;
+    FLEvalValue* copy = nullptr;
+    if (const uint32_t status = pool.copyValue(value, copy))
+        return status;
+    m_pool.freeValue(array.elements[index]);
+    array.elements[index] = copy;
+    return Status::Ok;
 }
 
 void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)

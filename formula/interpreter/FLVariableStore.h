@@ -26,6 +26,13 @@ public:
     // otherwise and for a variable without a value: read it with
     // readVariable then.
     virtual const FLEvalValue* findValue(const FLFormulaVariable&) { return nullptr; }
+    // Writes a copy of `value` as the element of the array variable that
+    // `subscript` names (FLSubscripts.h). 29331 when the variable holds no
+    // array, 29321 for a subscript outside it; the variable is as it was
+    // on failure. This reads the array, changes the copy and writes it
+    // back; stores that keep evaluator values change the one element.
+    [[nodiscard]] virtual uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                                     const FLEvalValue& subscript, const FLEvalValue& value);
 
 protected:
     ~FLVariableStore() = default;
@@ -65,6 +72,8 @@ public:
                                          const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
     const FLEvalValue* findValue(const FLFormulaVariable& variable) override;
+    [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                             const FLEvalValue& subscript, const FLEvalValue& value) override;
 
 private:
     struct Entry {

@@ -6,6 +6,10 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLMathStringFunctions.h"
+#include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/functions/datetime/FLDateTimeFunctions.h"
+#include "formula/functions/financial/FinancialFunctions.h"
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -77,6 +81,37 @@ TEST_F(FLBuiltInFunctionDispatchTest, FamilyIdsReachTheirFunctions)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->amount, 150);
     m_pool.freeValue(result);
+}
+
+TEST_F(FLBuiltInFunctionDispatchTest, TheTableByIdHoldsEachFamilysFunctionFromFirstIdToLast)
+{
+    struct Case {
+        uint16_t id;
+        FLBuiltInFunction (*family)(uint16_t);
+    };
+    // The first and last id of every run of family ids, and one inside.
+    const Case cases[] = {
+        {9, FindMathStringFunction},        {12, FindMathStringFunction},  {13, FindMathStringFunction},
+        {16, FindMathStringFunction},       {18, FindMathStringFunction},  {24, FindMathStringFunction},
+        {26, FindMathStringFunction},       {27, FindFinancialFunction},   {38, FindFinancialFunction},
+        {39, FindFinancialFunction},        {60, FindFinancialFunction},   {80, FindFinancialFunction},
+        {81, FindFinancialFunction},        {82, FindMathStringFunction},  {83, FindMathStringFunction},
+        {84, FindMathStringFunction},       {86, FindMathStringFunction},  {101, FindMathStringFunction},
+        {117, FindDateTimeFunction},        {130, FindDateTimeFunction},   {142, FindDateTimeFunction},
+        {151, FindDateTimeFunction},        {152, FindMathStringFunction}, {161, FindConversionFunction},
+        {179, FindConversionFunction},      {183, FindMathStringFunction}, {184, FindDateTimeFunction},
+        {200, FindDateTimeFunction},        {212, FindDateTimeFunction},   {230, FindMathStringFunction},
+        {321, FindMathStringFunction},      {323, FindMathStringFunction},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.family(c.id), nullptr);
+        EXPECT_EQ(FindBuiltInFunction(c.id), c.family(c.id));
+    }
+    for (const uint16_t id : {0, 8, 17, 25, 85, 116, 131, 141, 213, 229, 231, 320, 324, 344, 0xFFFF}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(FindBuiltInFunction(id), nullptr);
+    }
 }
 
 TEST_F(FLBuiltInFunctionDispatchTest, ALibraryCallNeedsTheReportsFunctionManager)

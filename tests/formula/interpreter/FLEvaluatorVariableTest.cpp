@@ -10,6 +10,7 @@
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
 #include <functional>
+#include <map>
 
 using namespace evaltest;
 
@@ -143,6 +144,96 @@ TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
     Code outside;
     outside.number(9).number(1).op(opStoreArrayElement).ref(&m_array).op(opEnd);
     EXPECT_EQ(evaluate(outside), FormulaError::ArraySubscriptOutOfRange);
+}
+
+// A store that lends nothing: every element read and write goes through a
+// copy of the whole array.
+class CopyingStore : public FLVariableStore {
+public:
+    ~CopyingStore()
+    {
+        for (auto& [variable, value] : m_values)
+            m_pool.freeValue(value);
+    }
+    uint32_t readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool, FLEvalValue*& value) override
+    {
+        const auto found = m_values.find(&variable);
+        if (found == m_values.end())
+            return pool.makeDefaultValue(variable.getValueType(), value);
+        return pool.copyValue(*found->second, value);
+    }
+    uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool&, const FLEvalValue& value) override
+    {
+        return m_pool.assignValue(m_values[&variable], value);
+    }
+    void resetVariable(const FLFormulaVariable& variable) override
+    {
+        m_pool.freeValue(m_values[&variable]);
+        m_values.erase(&variable);
+    }
+
+private:
+    FLEvalValuePool m_pool;
+    std::map<const FLFormulaVariable*, FLEvalValue*> m_values;
+};
+
+// The same element reads and writes, and the same failures with the same
+// values in play, whether the store lends the array or only copies it.
+TEST_F(FLEvaluatorVariableTest, ArrayElementsReadAndWriteAlikeInALendingAndACopyingStore)
+{
+    reporttest::TestReport report;
+    RDFormulaFieldDefinition* definition = report.addFormula(u"Elements", u"Redim a (3)");
+    CopyingStore copying;
+    for (FLVariableStore* store : {static_cast<FLVariableStore*>(&m_values), static_cast<FLVariableStore*>(&copying)}) {
+        SCOPED_TRACE(store == &m_values ? "lending" : "copying");
+        FLEvaluator evaluator{nullptr, &m_catalog, store};
+        ASSERT_TRUE(evaluator.initialize());
+        TestFormula formula(definition);
+        const auto run = [&](const Code& code) {
+            formula.code = code.bytes();
+            return evaluator.evaluateFormula(formula, false);
+        };
+        const auto readAll = [&] {
+            Code read;
+            read.number(1).op(opVariableElement).ref(&m_array).number(100).op(opMultiplyNumber);
+            read.number(-2).op(opVariableElement).ref(&m_array).number(10).op(opMultiplyNumber).op(opAddNumber);
+            read.number(2.5).op(opVariableElement).ref(&m_array).op(opAddNumber).op(opEnd);
+            EXPECT_EQ(run(read), 0u);
+            return resultNumber(formula);
+        };
+
+        Code write;
+        write.number(3).op(opRedim, 0, 5).ref(&m_array).op(opPop);
+        write.number(1).number(4).op(opStoreArrayElement).ref(&m_array).op(opPop);
+        write.number(-1).number(9).op(opStoreArrayElement).ref(&m_array).op(opPop);
+        write.number(2).number(6).op(opStoreArrayElement).ref(&m_array).op(opEnd);
+        ASSERT_EQ(run(write), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(formula), 6) << "the value written stays on top";
+        EXPECT_DOUBLE_EQ(readAll(), 469) << "a[1] * 100 + a[-2] * 10 + a[2.5], subscript 2.5 rounded to 3";
+
+        Code outside;
+        outside.number(4).number(1).op(opStoreArrayElement).ref(&m_array).op(opEnd);
+        EXPECT_EQ(run(outside), FormulaError::ArraySubscriptOutOfRange);
+        Code nested;
+        nested.number(1).number(1).number(2).op(opMakeArray).u16(FLType::NumberArray).u16(2);
+        nested.op(opStoreArrayElement).ref(&m_array).op(opEnd);
+        EXPECT_EQ(run(nested), FormulaError::BadFormulaCode) << "an array is no element";
+        EXPECT_DOUBLE_EQ(readAll(), 469) << "failed writes leave the array as it was";
+
+        for (const double subscript : {0.0, 4.0, -4.0}) {
+            SCOPED_TRACE(subscript);
+            Code beyond;
+            beyond.number(subscript).op(opVariableElement).ref(&m_array).op(opEnd);
+            ASSERT_EQ(run(beyond), FormulaError::ArraySubscriptOutOfRange);
+            FLFormulaErrorInfo* error = currentFormulaError();
+            ASSERT_NE(error, nullptr);
+            const FLFormulaValueList& values = error->getValues();
+            ASSERT_EQ(values.getCount(), 1u) << "the array beneath its subscript";
+            EXPECT_EQ(values.getAt(0).getName(), u"Redim");
+            EXPECT_EQ(values.getAt(0).getValueText(), u"[4, 6, 9]");
+        }
+        store->resetVariable(m_array);
+    }
 }
 
 TEST_F(FLEvaluatorVariableTest, SubscriptsOfAStringVariable)
