@@ -1,5 +1,6 @@
 #include "formatting/values/PFValueFormatter.h"
 
+#include "formatting/dates/PFDateTimeFormatMeasure.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -29,4 +30,5 @@ void InstallFormattingValueFormatter()
 {
     static PFValueFormatter formatter;
     SetFLValueFormatter(&formatter);
+    InstallFormattingDateTimeFormatMeasure();
 }
