@@ -2,6 +2,7 @@
 
 #include "formatting/dates/PFDateTimeFormatMeasure.h"
 #include "formatting/values/PFFormattedFieldValue.h"
+#include "formatting/values/PFFormulaExpertValueTexts.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 uint32_t PFValueFormatter::formatValue(const FLEvalValue& value, const RDFieldFormat& format, int32_t valueType,
@@ -31,4 +32,5 @@ void InstallFormattingValueFormatter()
     static PFValueFormatter formatter;
     SetFLValueFormatter(&formatter);
     InstallFormattingDateTimeFormatMeasure();
+    InstallFormattingFormulaExpertValueTexts();
 }
