@@ -17,8 +17,6 @@ namespace {
 // A year is an int16: "-32768" is its widest text.
 constexpr uint32_t YearCharacters = 6;
 constexpr uint32_t NumberCharacters = 2;
-// The deducer counts an AM or PM text as at least this long.
-constexpr uint32_t LeastAmPmCharacters = 10;
 
 uint32_t lengthOf(const std::optional<std::u16string>& text)
 {
@@ -62,7 +60,6 @@ DateTimeFieldWidths CurrentDateTimeFieldWidths(FLValueType type)
         widths.abbreviatedDay =
             std::max(widths.abbreviatedDay, lengthOf(LocaleDayName(LOCALE_USER_DEFAULT, day, true)));
     }
-    widths.amPm = LeastAmPmCharacters;
     const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
     const RDFieldFormat* defaults =
         settings && type != FLType::Date
@@ -91,9 +88,12 @@ uint32_t MeasurePictureWidth(FLValueType type, std::u16string_view picture, cons
     return characters <= UINT32_MAX ? static_cast<uint32_t>(characters) : 0;
 }
 
-uint32_t PFDateTimeFormatMeasure::measureDateTimeFormat(FLValueType type, const CString& format) const
+uint32_t PFDateTimeFormatMeasure::measureDateTimeFormat(FLValueType type, const CString& format,
+    uint32_t amPmCharacters) const
 {
-    return MeasurePictureWidth(type, format.view(), CurrentDateTimeFieldWidths(type));
+    DateTimeFieldWidths widths = CurrentDateTimeFieldWidths(type);
+    widths.amPm = std::max(widths.amPm, amPmCharacters);
+    return MeasurePictureWidth(type, format.view(), widths);
 }
 
 void InstallFormattingDateTimeFormatMeasure()

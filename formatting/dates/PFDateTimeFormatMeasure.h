@@ -4,9 +4,9 @@
 // Each field counts its widest text: a year with its sign (a year is 16
 // bits, so "-32768"), two digits for the other numbers, the longest month
 // and day names of the user's locale (where the picture writer takes them
-// from), and for "tt" the longer of the default AM and PM texts (ToText's
-// when the call gives none; at least the deducer's floor of ten). Literal
-// text counts as written.
+// from), and for "tt" the longest of the default AM and PM texts (ToText's
+// when the call gives none) and the width the deducer gives for the call's
+// own. Literal text counts as written.
 #include "formula/strings/FLDateTimeFormatMeasure.h"
 
 #include <string_view>
@@ -33,8 +33,9 @@ uint32_t MeasurePictureWidth(FLValueType type, std::u16string_view picture, cons
 
 class PFDateTimeFormatMeasure : public FLDateTimeFormatMeasure {
 public:
-    // By the widths as they are at the call.
-    uint32_t measureDateTimeFormat(FLValueType type, const CString& format) const override;
+    // By the widths as they are at the call, AM and PM at least
+    // `amPmCharacters` wide.
+    uint32_t measureDateTimeFormat(FLValueType type, const CString& format, uint32_t amPmCharacters) const override;
 };
 
 // Installs the process-wide measure for the deducer.

@@ -45,8 +45,7 @@ TEST(DateTimeFormatMeasureTest, EachFieldCountsItsWidestText)
     }
 }
 
-// The US English user's names and the default AM/PM texts, which are
-// shorter than the deducer's floor.
+// The US English user's names and the default AM/PM texts.
 TEST(DateTimeFormatMeasureTest, TheWidthsAreTheLocalesLongestNames)
 {
     const DateTimeFieldWidths widths = CurrentDateTimeFieldWidths(FLType::Time);
@@ -54,7 +53,8 @@ TEST(DateTimeFormatMeasureTest, TheWidthsAreTheLocalesLongestNames)
     EXPECT_EQ(widths.abbreviatedMonth, 3u);
     EXPECT_EQ(widths.dayName, 9u) << "Wednesday";
     EXPECT_EQ(widths.abbreviatedDay, 3u);
-    EXPECT_EQ(widths.amPm, 10u);
+    EXPECT_EQ(widths.amPm, 3u) << "\" AM\" and \" PM\", with the space the default time puts before them";
+    EXPECT_EQ(CurrentDateTimeFieldWidths(FLType::Date).amPm, 0u) << "a date's picture has no AM/PM";
 }
 
 // Over every day of a leap year, the longest text the picture writer gives
@@ -111,6 +111,7 @@ TEST_F(MeasuredToTextTest, ADateTextWithAConstantPictureGetsABoundedLength)
         {u"ToText (CurrentDate, 'yyyy-MM-dd')", 12},
         {u"ToText ({Orders.Ordered}, 'dddd, MMMM d')", 9 + 2 + 9 + 1 + 2},
         {u"ToText ({Orders.Packed}, 'hh:mm tt')", 2 + 1 + 2 + 1 + 10},
+        {u"ToText ({Orders.Packed}, 'hh tt', 'before noon', 'after noon')", 2 + 1 + 11},
         {u"ToText ({Orders.Shipped}, 'MMM d HH:mm')", 3 + 1 + 2 + 1 + 2 + 1 + 2},
         // Without a picture the default format's text counts as 60.
         {u"ToText (CurrentDate)", 60},
