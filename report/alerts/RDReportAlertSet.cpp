@@ -1,5 +1,7 @@
 #include "report/alerts/RDReportAlertSet.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/alerts/RDReportAlert.h"
@@ -8,6 +10,7 @@
 #include "report/formulas/RDReportFormulaInterface.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(RDReportAlertSetBase, CSObjectArray)
@@ -78,8 +81,15 @@ uint32_t RDFieldDefinitionSet::addReferencedFields(const RDFieldDefinitionInterf
             firstFailure = status;
         for (const FormulaFieldHold& held : used) {
             RDFieldDefinitionInterface* usedField = held.get();
-            if (add(usedField))
-                m_held.push_back(held);
+            if (!containsField(usedField)) {
+                try {
+                    m_held.push_back(held);
+                } catch (const std::bad_alloc&) {
+                    return ReportError(Status::MemoryFull);
+                }
+                if (!add(usedField))
+                    m_held.pop_back();
+            }
             if (!usedField->isFormulaField())
                 continue;
             const RDFieldDefinitionInterface* usedFormula = usedField;

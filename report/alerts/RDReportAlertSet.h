@@ -59,9 +59,9 @@ public:
     // Adds every field that `field` uses, and through formula fields the
     // fields those use in turn (each formula is read once), found in the
     // formula environment of the report's document when it has one. The
-    // set holds the fields it found so, so that one the search made stays
-    // while the set lists it. The first failure to read a formula's text;
-    // the others are still collected.
+    // set holds each field it lists this way, so that one the search made
+    // stays while the set lists it. The first failure to read a formula's
+    // text (14594 when memory runs out); the others are still collected.
     [[nodiscard]] uint32_t addReferencedFields(const RDFieldDefinitionInterface* field);
 
 private:
