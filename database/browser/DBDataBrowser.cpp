@@ -98,6 +98,8 @@ uint32_t DBDataBrowser::openRows()
             if (const uint32_t status = query.addLink(*links.getLink(index)))
                 return status;
     }
+    if (const uint32_t status = handParameterValues(query))
+        return status;
     if (m_distinct)
         if (const uint32_t status = query.setDistinct(true))
             return status;

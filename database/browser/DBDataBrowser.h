@@ -13,6 +13,7 @@
 #include <vector>
 
 class DBDataInterface;
+class DBDatabaseQuery;
 class RDFieldDefinition;
 
 class DBDataBrowser {
@@ -36,7 +37,9 @@ public:
     // Lays the record buffer out and opens the rows through a query that
     // opens the report's connections first: 14596 without fields, 14594
     // when the buffer cannot be had, else the connection's, the query's or
-    // the engine's failure.
+    // the engine's failure. When the report has parameter fields of
+    // commands or connections, their current values go with the query
+    // (handParameterValues).
     [[nodiscard]] uint32_t open();
     // Forgets the rows and the buffer; the fields stay. Always 0.
     uint32_t close();
@@ -61,6 +64,13 @@ private:
         DBDatabaseField column;
     };
     [[nodiscard]] uint32_t openRows();
+    // The report's command and stored-procedure parameter fields' values
+    // to the query (the first failure ends it), then its connection
+    // parameter fields' values to the connections, whose failure is not
+    // checked. The values are those the report remembers for each field,
+    // else the field's defaults (DBDataInterface::collectFieldValues),
+    // for every such field of the report.
+    [[nodiscard]] uint32_t handParameterValues(DBDatabaseQuery& query) const;
     // Whether the query needs the report's links: for several fields, or
     // for a field of a table below another.
     bool needsLinks() const;

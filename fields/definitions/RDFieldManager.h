@@ -169,6 +169,8 @@ public:
     // The parameter field whose number equals `number`, or none.
     RDPromptingVarFieldDefinition* getParameterField(uint16_t number) const override;
     bool hasRangeParameterField() const override;
+    // ---- database parameters (RDFieldManagerDatabaseParameters.cpp) ----
+    bool hasDatabaseParameterFields() const override;
     // The database field of a table, names compared without case; none
     // when the table has no such field.
     RDDatabaseFieldDefinition* findDatabaseField(const CString& tableName, const CString& fieldName) const;

@@ -1,6 +1,8 @@
 #include "formatting/values/PFValueFormatter.h"
 
+#include "formatting/dates/PFDateTimeFormatMeasure.h"
 #include "formatting/values/PFFormattedFieldValue.h"
+#include "formatting/values/PFFormulaExpertValueTexts.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 uint32_t PFValueFormatter::formatValue(const FLEvalValue& value, const RDFieldFormat& format, int32_t valueType,
@@ -29,4 +31,6 @@ void InstallFormattingValueFormatter()
 {
     static PFValueFormatter formatter;
     SetFLValueFormatter(&formatter);
+    InstallFormattingDateTimeFormatMeasure();
+    InstallFormattingFormulaExpertValueTexts();
 }

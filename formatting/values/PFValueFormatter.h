@@ -17,6 +17,8 @@ private:
     FLPlainValueFormatter m_plain;
 };
 
-// Installs the process-wide formatter as ToText's; after the formula
-// language, whose installation puts the plain one in place.
+// Installs the process-wide formatter as ToText's, the measure of date
+// pictures for the string-size deducer (PFDateTimeFormatMeasure.h) and the
+// formula expert's value texts (PFFormulaExpertValueTexts.h); after the
+// formula language, whose installation puts the plain formatter in place.
 void InstallFormattingValueFormatter();

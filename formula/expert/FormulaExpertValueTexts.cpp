@@ -336,19 +336,19 @@ public:
     }
 };
 
-BuiltInValueTexts& builtInTexts()
+FormulaExpertValueTexts* g_installed = nullptr;
+
+} // namespace
+
+FormulaExpertValueTexts& BuiltInFormulaExpertValueTexts()
 {
     static BuiltInValueTexts texts;
     return texts;
 }
 
-FormulaExpertValueTexts* g_installed = nullptr;
-
-} // namespace
-
 FormulaExpertValueTexts& GetFormulaExpertValueTexts()
 {
-    return g_installed ? *g_installed : builtInTexts();
+    return g_installed ? *g_installed : BuiltInFormulaExpertValueTexts();
 }
 
 FormulaExpertValueTexts* SetFormulaExpertValueTexts(FormulaExpertValueTexts* texts)

@@ -68,6 +68,9 @@ public:
 
 // The texts in force: the installed ones, else the built-in ones.
 FormulaExpertValueTexts& GetFormulaExpertValueTexts();
+// The built-in texts, which installed texts may pass the values they do not
+// treat on to.
+FormulaExpertValueTexts& BuiltInFormulaExpertValueTexts();
 // Installs `texts` (not owned; none: the built-in ones again); returns the
 // previous installation.
 FormulaExpertValueTexts* SetFormulaExpertValueTexts(FormulaExpertValueTexts* texts);

@@ -92,12 +92,6 @@ uint32_t FormulaLanguageServices::compileFormula(const RDFieldDefinitionInterfac
     return compileOnFacade(facade, formula, entry, expectedType, compilation);
 }
 
-uint32_t FormulaLanguageServices::findFields(const CString& text, uint32_t syntax,
-    const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
-{
-    return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
-}
-
 std::unique_ptr<FormulaEngines> FormulaLanguageServices::createEngines(FLFormulaInterface& owner, uint32_t argument,
     uint32_t& status)
 {

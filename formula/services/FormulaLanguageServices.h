@@ -8,8 +8,8 @@
 // variable manager is the one its formulas declare their variables in.
 // Compiled formulas run in the formula interpreter, and renamed fields are
 // renamed where the parse tree holds a reference to them. A field
-// expression finds its field through the field finder; listing every
-// field a text names is the built-in services' scan.
+// expression finds its field through the field finder, and so does each
+// field a text names in braces.
 #include "report/formulas/FormulaServices.h"
 
 class FLFormulaInterface;
@@ -21,8 +21,11 @@ public:
     // `expectedType`, or compileCondition.
     uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
         int32_t expectedType, FormulaCompilation& compilation) override;
-    [[nodiscard]] uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-        std::vector<RDFieldDefinitionInterface*>& fields) override;
+    // Each braced name through the field finder, as findField finds it; a
+    // name the finder cannot find is left out, and running out of memory
+    // ends the search with 14594 (FormulaFieldFinding.cpp).
+    [[nodiscard]] uint32_t findFields(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+        const CString& text, uint32_t syntax, std::vector<FormulaFieldHold>& fields) override;
     // Through the field finder (FLFormulaFieldFinder) in `environment`, or
     // in one over `manager` without it (which makes no fields); its status
     // (FormulaFieldFinding.cpp).

@@ -13,8 +13,11 @@ class FLDateTimeFormatMeasure {
 public:
     virtual ~FLDateTimeFormatMeasure() = default;
     // The most characters `format` writes for a value of `type` (date,
-    // time or dateTime); 0 when it cannot be told.
-    virtual uint32_t measureDateTimeFormat(FLValueType type, const CString& format) const = 0;
+    // time or dateTime), an AM or PM text counting at least
+    // `amPmCharacters` (the longer of the call's constant texts, at least
+    // 10; 0 for a date); 0 when it cannot be told.
+    virtual uint32_t measureDateTimeFormat(FLValueType type, const CString& format, uint32_t amPmCharacters) const
+        = 0;
 };
 
 // Installs `measure` (kept alive by the caller while installed; none

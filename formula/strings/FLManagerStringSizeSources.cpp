@@ -44,10 +44,12 @@ bool FLManagerStringSizeSources::getCustomFunctionTree(RDFieldDefinitionInterfac
     return true;
 }
 
-uint32_t FLManagerStringSizeSources::measureDateTimeFormat(FLValueType type, const CString& format)
+uint32_t FLManagerStringSizeSources::measureDateTimeFormat(FLValueType type, const CString& format,
+    uint32_t amPmCharacters)
 {
     const FLDateTimeFormatMeasure* measure = GetDateTimeFormatMeasure();
-    return measure ? measure->measureDateTimeFormat(type, format) : FLStringSizeSources::measureDateTimeFormat(type, format);
+    return measure ? measure->measureDateTimeFormat(type, format, amPmCharacters)
+                   : FLStringSizeSources::measureDateTimeFormat(type, format, amPmCharacters);
 }
 
 uint32_t FLManagerStringSizeSources::getFormattedFieldLength(const RDFieldDefinitionInterface* formula)

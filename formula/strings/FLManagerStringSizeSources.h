@@ -20,7 +20,7 @@ public:
     // The length of the field whose value CurrentFieldValue reads.
     uint32_t getFormattedFieldLength(const RDFieldDefinitionInterface* formula) override;
     // The installed measure's answer; without one the default's.
-    uint32_t measureDateTimeFormat(FLValueType type, const CString& format) override;
+    uint32_t measureDateTimeFormat(FLValueType type, const CString& format, uint32_t amPmCharacters) override;
 
 private:
     // The variable sets handed out, alive as long as the sources.

@@ -15,7 +15,7 @@ bool FLStringSizeSources::getCustomFunctionTree(RDFieldDefinitionInterface*, FLC
     return false;
 }
 
-uint32_t FLStringSizeSources::measureDateTimeFormat(FLValueType, const CString&)
+uint32_t FLStringSizeSources::measureDateTimeFormat(FLValueType, const CString&, uint32_t)
 {
     return 0;
 }

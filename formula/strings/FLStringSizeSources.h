@@ -48,8 +48,9 @@ public:
     // The kept tree of `function`; false when it keeps none (the default).
     virtual bool getCustomFunctionTree(RDFieldDefinitionInterface* function, FLCustomFunctionTree& tree);
     // The most characters the format can produce for a value of `type`
-    // (date, time or dateTime); 0 when it cannot be told (the default).
-    virtual uint32_t measureDateTimeFormat(FLValueType type, const CString& format);
+    // (date, time or dateTime), with AM and PM texts of at most
+    // `amPmCharacters`; 0 when it cannot be told (the default).
+    virtual uint32_t measureDateTimeFormat(FLValueType type, const CString& format, uint32_t amPmCharacters);
     // The length in bytes of the field that `formula` formats; 0 when
     // unknown (the default).
     virtual uint32_t getFormattedFieldLength(const RDFieldDefinitionInterface* formula);

@@ -56,9 +56,9 @@ int64_t amPmCharacters(const FLParseTreeNode* am, const FLParseTreeNode* pm)
 }
 
 // The measure of a constant format; -1 when the evaluator cannot tell.
-int64_t measured(FLValueType type, const FLParseTreeNode* format, FLStringSizeSources& sources)
+int64_t measured(FLValueType type, const FLParseTreeNode* format, int64_t amPm, FLStringSizeSources& sources)
 {
-    const uint32_t count = sources.measureDateTimeFormat(type, format->getText());
+    const uint32_t count = sources.measureDateTimeFormat(type, format->getText(), static_cast<uint32_t>(amPm));
     return count == 0 ? -1 : count;
 }
 
@@ -80,14 +80,14 @@ uint32_t ToTextSize(const FLParseTreeNode& value, const FLParseTreeNode* format,
         characters = BooleanTextCharacters;
         break;
     case FLType::Date:
-        characters = isStringConstant(format) ? measured(type, format, sources) : DateTextCharacters;
+        characters = isStringConstant(format) ? measured(type, format, 0, sources) : DateTextCharacters;
         break;
     case FLType::Time:
-        characters = isStringConstant(format) ? measured(type, format, sources)
+        characters = isStringConstant(format) ? measured(type, format, amPmCharacters(third, fourth), sources)
                                               : amPmCharacters(third, fourth) + TimeTextCharacters;
         break;
     case FLType::DateTime:
-        characters = isStringConstant(format) ? measured(type, format, sources)
+        characters = isStringConstant(format) ? measured(type, format, amPmCharacters(third, fourth), sources)
                                               : amPmCharacters(third, fourth) + TimeTextCharacters +
                                                     DateTextCharacters;
         break;

@@ -1,10 +1,16 @@
 #include "report/alerts/RDReportAlertSet.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/alerts/RDReportAlert.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(RDReportAlertSetBase, CSObjectArray)
@@ -13,6 +19,14 @@ IMPLEMENT_DYNAMIC(RDFieldDefinitionSetBase, CSObjectArray)
 IMPLEMENT_DYNAMIC(RDFieldDefinitionSet, RDFieldDefinitionSetBase)
 
 namespace {
+
+// The formula environment of the report document `formula` belongs to.
+FLFormulaInterface* environmentOf(const RDFieldDefinitionInterface& formula)
+{
+    const RDReportDefinition* definition = formula.getReportDefinition();
+    const RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    return document ? document->getFormulaInterface() : nullptr;
+}
 
 bool addIfNoEqual(CSObjectArray& set, CSObject* element)
 {
@@ -60,13 +74,22 @@ uint32_t RDFieldDefinitionSet::addReferencedFields(const RDFieldDefinitionInterf
     while (!pending.empty()) {
         const RDFieldDefinitionInterface* formula = pending.back();
         pending.pop_back();
-        std::vector<RDFieldDefinitionInterface*> used;
-        uint32_t status = GetFormulaServices().findFields(formula->getFormulaText(), formula->getSyntax(),
-            formula->getFieldManagerInterface(), used);
+        std::vector<FormulaFieldHold> used;
+        uint32_t status = GetFormulaServices().findFields(environmentOf(*formula), formula->getFieldManagerInterface(),
+            formula->getFormulaText(), formula->getSyntax(), used);
         if (status && !firstFailure)
             firstFailure = status;
-        for (RDFieldDefinitionInterface* usedField : used) {
-            add(usedField);
+        for (const FormulaFieldHold& held : used) {
+            RDFieldDefinitionInterface* usedField = held.get();
+            if (!containsField(usedField)) {
+                try {
+                    m_held.push_back(held);
+                } catch (const std::bad_alloc&) {
+                    return ReportError(Status::MemoryFull);
+                }
+                if (!add(usedField))
+                    m_held.pop_back();
+            }
             if (!usedField->isFormulaField())
                 continue;
             const RDFieldDefinitionInterface* usedFormula = usedField;

@@ -650,6 +650,9 @@ public:
         std::vector<uint8_t>& picture) const;
     // Whether a parameter field takes ranges of values.
     bool hasRangeParameterField() const;
+    // Whether a parameter field stands for a command, stored-procedure or
+    // connection parameter (the field manager's answer; false without one).
+    bool hasDatabaseParameterFields() const;
     // The number of tables of the report's data interface (0 without one).
     int32_t getNumberOfDatabaseTables() const;
     // Whether the server of the report's data can do the grouping.

@@ -2,6 +2,7 @@
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldManagerInterface.h"
 
 uint32_t RDReportDefinition::createDataInterface()
 {
@@ -33,4 +34,10 @@ uint32_t RDReportDefinition::loadDatabase(CSRecordArchive& archive)
 uint32_t RDReportDefinition::releaseSessionWriter()
 {
     return m_dataInterface ? m_dataInterface->releaseSessionWriter() : 0;
+}
+
+bool RDReportDefinition::hasDatabaseParameterFields() const
+{
+    const RDFieldManagerInterface* fields = getFieldManager();
+    return fields && fields->hasDatabaseParameterFields();
 }

@@ -145,6 +145,9 @@ public:
     virtual RDFieldDefinitionInterface* getParameterField(uint16_t number) const = 0;
     // Whether a parameter field takes ranges of values.
     virtual bool hasRangeParameterField() const { return false; }
+    // Whether a parameter field stands for a database parameter: one of a
+    // command or stored procedure (prompt kind 2) or of a connection (3).
+    virtual bool hasDatabaseParameterFields() const { return false; }
     // The database field of a table; 28961 when the table has no such field.
     [[nodiscard]] virtual uint32_t getDatabaseField(const CString& tableName, const CString& fieldName,
         RDFieldDefinitionInterface*& field) const = 0;

@@ -37,18 +37,9 @@ namespace {
 
 constexpr uint32_t BasicSyntax = 1;
 
-// One braced name of a text, or the first reason the text cannot be read.
-struct ScannedName {
-    CString name;
-    uint32_t start = 0;
-    uint32_t end = 0;
-};
+} // namespace
 
-// Walks the text the way both syntaxes share: string literals (a doubled
-// quote stands for itself) and comments are skipped, every "{...}" is a
-// field name. The default syntax quotes with ' and " and comments with
-// "//"; the Basic syntax quotes with " alone and comments with '.
-FormulaCompileResult scanFieldNames(const CString& text, uint32_t syntax, std::vector<ScannedName>& names)
+FormulaCompileResult ScanFormulaFieldNames(const CString& text, uint32_t syntax, std::vector<FormulaFieldName>& names)
 {
     const int32_t length = text.GetLength();
     int32_t position = 0;
@@ -95,6 +86,8 @@ FormulaCompileResult scanFieldNames(const CString& text, uint32_t syntax, std::v
     return {};
 }
 
+namespace {
+
 // Every occurrence of `pattern`, ignoring case, left to right; replaced
 // text is not searched again.
 CString replaceIgnoringCase(const CString& text, const CString& pattern, const CString& replacement)
@@ -132,28 +125,30 @@ class BuiltInFormulaServices final : public FormulaServices {
 public:
     FormulaCompileResult compile(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager) override
     {
-        std::vector<ScannedName> names;
-        FormulaCompileResult result = scanFieldNames(text, syntax, names);
+        std::vector<FormulaFieldName> names;
+        FormulaCompileResult result = ScanFormulaFieldNames(text, syntax, names);
         if (result.status)
             return result;
-        for (const ScannedName& name : names) {
+        for (const FormulaFieldName& name : names) {
             if (!FindFieldByFormulaName(manager, name.name))
                 return {FormulaStatus::UnknownFieldName, name.start, name.end};
         }
         return {};
     }
 
-    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-        std::vector<RDFieldDefinitionInterface*>& fields) override
+    // The fields the report has; none is made.
+    uint32_t findFields(FLFormulaInterface*, const RDFieldManagerInterface* manager, const CString& text,
+        uint32_t syntax, std::vector<FormulaFieldHold>& fields) override
     {
         fields.clear();
-        std::vector<ScannedName> names;
-        if (uint32_t status = scanFieldNames(text, syntax, names).status)
+        std::vector<FormulaFieldName> names;
+        if (uint32_t status = ScanFormulaFieldNames(text, syntax, names).status)
             return ReportError(status);
-        for (const ScannedName& name : names) {
+        for (const FormulaFieldName& name : names) {
             RDFieldDefinitionInterface* field = FindFieldByFormulaName(manager, name.name);
-            if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
-                fields.push_back(field);
+            const auto same = [field](const FormulaFieldHold& held) { return held.get() == field; };
+            if (field && std::none_of(fields.begin(), fields.end(), same))
+                fields.emplace_back(field);
         }
         return 0;
     }
@@ -173,15 +168,15 @@ FormulaServices* g_installed = nullptr;
 
 } // namespace
 
-uint32_t FormulaServices::findField(FLFormulaInterface*, const RDFieldManagerInterface* manager, const CString& text,
-    uint32_t syntax, FormulaFieldHold& field)
+uint32_t FormulaServices::findField(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+    const CString& text, uint32_t syntax, FormulaFieldHold& field)
 {
     field = FormulaFieldHold();
-    std::vector<RDFieldDefinitionInterface*> fields;
-    if (const uint32_t status = findFields(text, syntax, manager, fields))
+    std::vector<FormulaFieldHold> fields;
+    if (const uint32_t status = findFields(environment, manager, text, syntax, fields))
         return status;
     if (!fields.empty())
-        field = FormulaFieldHold(fields.front());
+        field = fields.front();
     return 0;
 }
 
@@ -195,10 +190,14 @@ uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formu
     compilation.result = compile(text, syntax, manager);
     if (compilation.result.status)
         return compilation.result.status;
-    if (uint32_t status = findFields(text, syntax, manager, compilation.fields)) {
+    std::vector<FormulaFieldHold> found;
+    if (uint32_t status = findFields(nullptr, manager, text, syntax, found)) {
         compilation.result = {status, 0, static_cast<uint32_t>(text.GetLength())};
         return status;
     }
+    // Without an environment no field is made: the report keeps each one.
+    for (const FormulaFieldHold& field : found)
+        compilation.fields.push_back(field.get());
     for (RDFieldDefinitionInterface* field : compilation.fields) {
         if (field->isSummaryField())
             compilation.usesSummaries = 1;

@@ -153,11 +153,15 @@ public:
     // (none for an empty text).
     virtual uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
         int32_t expectedType, FormulaCompilation& compilation);
-    // The fields that `text` names, each once, in the order they first
-    // appear; a name no field has is left out. A status when the text
-    // cannot be read.
-    [[nodiscard]] virtual uint32_t findFields(const CString& text, uint32_t syntax,
-        const RDFieldManagerInterface* manager, std::vector<RDFieldDefinitionInterface*>& fields)
+    // The fields that `text` names in braces, each once, in the order they
+    // first appear; a name no field has is left out. A status when the
+    // text cannot be read. Ownership as findField's: the field manager
+    // owns the fields, each hold keeps its field for the caller, and a
+    // field the search made that nobody uses goes with its hold.
+    // `environment` (none allowed) is the report's formula environment,
+    // which may make fields; `manager` the field manager.
+    [[nodiscard]] virtual uint32_t findFields(FLFormulaInterface* environment, const RDFieldManagerInterface* manager,
+        const CString& text, uint32_t syntax, std::vector<FormulaFieldHold>& fields)
         = 0;
     // The field that the field expression `text` names (a field in braces,
     // a summary, GroupName or special-value call), made when the report
@@ -233,6 +237,20 @@ FormulaServices& GetFormulaServices();
 FormulaServices* SetFormulaServices(FormulaServices* services);
 // The built-in services, for services that add to them.
 FormulaServices& GetBuiltInFormulaServices();
+
+// A name a formula text gives in braces, and where it stands.
+struct FormulaFieldName {
+    CString name;
+    uint32_t start = 0;
+    uint32_t end = 0;
+};
+// The braced names of `text`, in order, read the way both syntaxes share:
+// string literals (a doubled quote stands for itself) and comments are
+// skipped. The default syntax (0) quotes with ' and " and comments with
+// "//"; the Basic syntax (1) quotes with " alone and comments with '. The
+// result holds the first reason the text cannot be read: an unclosed
+// quote or brace.
+FormulaCompileResult ScanFormulaFieldNames(const CString& text, uint32_t syntax, std::vector<FormulaFieldName>& names);
 
 // The braced forms in which formulas name a field of `kind` that is
 // renamed: "{" + old + "." and "{" + new + "." for kind 0 (a table alias,

@@ -4,6 +4,7 @@
 #include "formatting/values/PFValueFormatter.h"
 
 #include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/strings/FLDateTimeFormatMeasure.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         SetFormulaServices(m_previous);
         SetFLValueFormatter(nullptr);
+        (void)SetDateTimeFormatMeasure(nullptr);
         DateTimeCallTest::TearDown();
     }
     std::string toText() { return succeed(FindConversionFunction(ToTextId), FLEvalKind::String).text.ToUtf8(); }

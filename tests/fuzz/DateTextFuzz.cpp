@@ -3,7 +3,9 @@
 // parser in three locales, the date and time picture formatters and their
 // measure, and the number picture merge (the text as picture, then as the
 // number). What parses must lie in range, and no formatted text may be
-// longer than the measure of its picture.
+// longer than the measure of its picture, the formula's or the formatting
+// layer's by the locale's names.
+#include "formatting/dates/PFDateTimeFormatMeasure.h"
 #include "formula/functions/datetime/DateTextParser.h"
 #include "formula/functions/pictures/FLDateTimePicture.h"
 #include "formula/functions/pictures/FLNumberPicture.h"
@@ -11,6 +13,7 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "platform/mfc/CString.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,8 +44,21 @@ void formatPictures(std::u16string_view picture)
     std::u16string out;
     if (FormatDateTimeByPicture(date, time, picture, u"AM", u"PM", out) == 0 && out.size() > measure)
         __builtin_trap();
-    (void)FormatDateByPicture(date, picture, out);
-    (void)FormatTimeByPicture(time, picture, u"AM", u"PM", out);
+    // The formatting layer's measure of each kind, told of the AM and PM
+    // texts given here; 0 is a picture it cannot tell.
+    const auto within = [picture](FLValueType type, const std::u16string& text) {
+        DateTimeFieldWidths widths = CurrentDateTimeFieldWidths(type);
+        widths.amPm = std::max<uint32_t>(widths.amPm, 2);
+        const uint32_t measured = MeasurePictureWidth(type, picture, widths);
+        if (measured != 0 && text.size() > measured)
+            __builtin_trap();
+    };
+    if (FormatDateTimeByPicture(date, time, picture, u"AM", u"PM", out) == 0)
+        within(FLType::DateTime, out);
+    if (FormatDateByPicture(date, picture, out) == 0)
+        within(FLType::Date, out);
+    if (FormatTimeByPicture(time, picture, u"AM", u"PM", out) == 0)
+        within(FLType::Time, out);
     (void)MergeNumberWithPicture(u"-1234567.891", picture, u",", u".", out);
     (void)MergeNumberWithPicture(picture, u"#,##0.00", u",", u".", out);
 }

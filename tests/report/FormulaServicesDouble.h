@@ -104,12 +104,15 @@ public:
         return compilation.result.status;
     }
 
-    uint32_t findFields(const CString& text, uint32_t, const RDFieldManagerInterface*,
-        std::vector<RDFieldDefinitionInterface*>& fields) override
+    uint32_t findFields(FLFormulaInterface*, const RDFieldManagerInterface*, const CString& text, uint32_t,
+        std::vector<FormulaFieldHold>& fields) override
     {
         ++findCalls;
+        fields.clear();
         auto entry = m_references.find(std::u16string(static_cast<const char16_t*>(text)));
-        fields = entry != m_references.end() ? entry->second : std::vector<RDFieldDefinitionInterface*>();
+        if (entry != m_references.end())
+            for (RDFieldDefinitionInterface* field : entry->second)
+                fields.emplace_back(field);
         return 0;
     }
 

@@ -93,7 +93,9 @@ SqliteQuery* SqliteQuery::create()
     return new SqliteQuery;
 }
 
-SqliteQuery::SqliteQuery() : m_options(QERef<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
+SqliteQuery::SqliteQuery()
+    : m_parameters(QERef<SqliteQueryParameters>::adopt(SqliteQueryParameters::create())),
+      m_options(QERef<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
 {
     for (QERef<SqliteCollection>& list : m_lists)
         list = QERef<SqliteCollection>::adopt(SqliteCollection::create());
@@ -121,7 +123,7 @@ HRESULT SqliteQuery::getGroupFields(IQECollection** fields)
 
 HRESULT SqliteQuery::getParameters(IQECollection** parameters)
 {
-    return handOutList(Parameters, parameters);
+    return HandOutObject<IQECollection>(m_parameters.get(), parameters);
 }
 
 HRESULT SqliteQuery::setOption(LONG, const VARIANT&)
@@ -166,6 +168,7 @@ SqliteQueryParts SqliteQuery::parts() const
     parts.links = itemsOf(*m_lists[Links]);
     parts.conditions = itemsOf(*m_lists[Conditions]);
     parts.distinct = m_distinct;
+    parts.parameters = m_parameters.get();
     return parts;
 }
 

@@ -6,6 +6,7 @@
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/sqlite/SqliteQueryParameters.h"
 
 #include <array>
 #include <map>
@@ -113,6 +114,8 @@ public:
     // second argument; group fields, first in the ORDER BY, ascending.
     HRESULT getSortFields(IQECollection** fields) override;
     HRESULT getGroupFields(IQECollection** fields) override;
+    // Values given for the parameters of the query's command tables are
+    // bound in place of the tables' own (SqliteQueryParameters.h).
     HRESULT getParameters(IQECollection** parameters) override;
     HRESULT setOption(LONG option, const VARIANT& value) override;
     HRESULT getLinks(IQECollection** links) override;
@@ -135,13 +138,14 @@ private:
     SqliteQuery();
     ~SqliteQuery() override = default;
 
-    enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
+    enum Lists { ResultFields, SortFields, GroupFields, Links, Restrictions, Conditions, ListCount };
     HRESULT handOutList(Lists which, IQECollection** list);
     HRESULT openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset);
     // What the query holds, for the builder.
     SqliteQueryParts parts() const;
 
     std::array<QERef<SqliteCollection>, ListCount> m_lists;
+    QERef<SqliteQueryParameters> m_parameters;
     QERef<SqliteQueryOptions> m_options;
     bool m_distinct = false;
 };

@@ -55,6 +55,7 @@ private:
     std::u16string& m_failure;
     std::vector<QueryTable> m_tables;
     std::vector<Join> m_joins;
+    const SqliteQueryParameters* m_givenParameters = nullptr;
 };
 
 HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
@@ -145,7 +146,7 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
     const auto tableText = [&](size_t table, std::u16string& text) {
         std::u16string source;
         const HRESULT result = m_tables[table].table->boundSourceText(
-            [&](SqliteBoundValue* value) { return parameter(value); }, source, m_failure);
+            [&](SqliteBoundValue* value) { return parameter(value); }, m_givenParameters, source, m_failure);
         text = source + u" AS " + quote(m_tables[table].alias);
         return result;
     };
@@ -279,6 +280,7 @@ void Builder::boundValueTerms(const std::vector<SqliteBoundValue*>& values, std:
 
 HRESULT Builder::build(const SqliteQueryParts& parts)
 {
+    m_givenParameters = parts.parameters;
     if (parts.resultFields.empty())
         return refuse(u"The query has no result fields.");
     std::u16string columns;

@@ -17,6 +17,7 @@
 struct IDispatch;
 class SqliteBoundValue;
 class SqliteConnection;
+class SqliteQueryParameters;
 
 struct SqliteQueryParts {
     std::vector<IDispatch*> resultFields;
@@ -28,6 +29,8 @@ struct SqliteQueryParts {
     std::vector<IDispatch*> conditions;
     std::vector<SqliteBoundValue*> boundValues;
     bool distinct = false;
+    // Values given for command tables' parameters; none: the tables' own.
+    const SqliteQueryParameters* parameters = nullptr;
 };
 
 struct SqliteQueryText {

@@ -8,6 +8,7 @@
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteParameter.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "engines/queryengine/sqlite/SqliteQueryParameters.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/com/SafeArray.h"
@@ -334,7 +335,7 @@ std::u16string SqliteTable::sourceText() const
 }
 
 HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
-    std::u16string& text, std::u16string& failure) const
+    const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const
 {
     if (m_kind != CommandTableKind) {
         text = sourceText();
@@ -356,12 +357,16 @@ HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBo
             const std::u16string& name = markers.names[marker.parameter];
             if (FAILED(result))
                 return std::u16string();
-            if (m_parametersFor != m_commandText || marker.parameter >= m_parameterValues.size()) {
+            const bool current = m_parametersFor == m_commandText;
+            const VARIANT* queried = given && current && marker.parameter < m_parameters->items().size()
+                ? given->valueOf(m_parameters->items()[marker.parameter].get())
+                : nullptr;
+            if (!queried && (!current || marker.parameter >= m_parameterValues.size())) {
                 failure = u"The parameter " + name + u" has no value.";
                 result = E_INVALIDARG;
                 return std::u16string();
             }
-            const VARIANT& value = m_parameterValues[marker.parameter].get();
+            const VARIANT& value = queried ? *queried : m_parameterValues[marker.parameter].get();
             if (value.vt == VT_NULL || value.vt == VT_EMPTY)
                 return marker.range ? u"NULL AND NULL" : u"NULL";
             QERangeEnds ends;

@@ -19,6 +19,7 @@ class SqliteCollection;
 class SqliteConnection;
 class SqliteField;
 class SqliteLink;
+class SqliteQueryParameters;
 
 // What a table's column is, as the schema or a saved session tells.
 struct SqliteFieldSpec {
@@ -100,10 +101,11 @@ public:
     std::u16string sourceText() const;
     // sourceText with each parameter marker of a command replaced by the
     // markers `bind` gives for the bound values of its value (a range's
-    // two ends joined by AND); E_INVALIDARG with `failure` saying why for a
-    // parameter without a value.
-    HRESULT boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind, std::u16string& text,
-        std::u16string& failure) const;
+    // two ends joined by AND): the value `given` holds for the parameter
+    // (when there is one), else the table's; E_INVALIDARG with `failure`
+    // saying why for a parameter without a value.
+    HRESULT boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
+        const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const;
     // The columns as they are known now, reading the schema first when
     // they are not.
     HRESULT fieldSpecs(std::vector<SqliteFieldSpec>& specs);

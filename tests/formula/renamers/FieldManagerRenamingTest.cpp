@@ -25,10 +25,10 @@ public:
     {
         return GetBuiltInFormulaServices().compile(text, syntax, manager);
     }
-    uint32_t findFields(const CString& text, uint32_t syntax, const RDFieldManagerInterface* manager,
-        std::vector<RDFieldDefinitionInterface*>& fields) override
+    uint32_t findFields(FLFormulaInterface* environment, const RDFieldManagerInterface* manager, const CString& text,
+        uint32_t syntax, std::vector<FormulaFieldHold>& fields) override
     {
-        return GetBuiltInFormulaServices().findFields(text, syntax, manager, fields);
+        return GetBuiltInFormulaServices().findFields(environment, manager, text, syntax, fields);
     }
     std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,
         uint32_t& status) override

@@ -79,7 +79,7 @@ public:
         tree = kept;
         return true;
     }
-    uint32_t measureDateTimeFormat(FLValueType, const CString& format) override
+    uint32_t measureDateTimeFormat(FLValueType, const CString& format, uint32_t) override
     {
         return static_cast<uint32_t>(format.GetLength());
     }

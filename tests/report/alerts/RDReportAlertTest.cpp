@@ -46,6 +46,9 @@ protected:
     {
         auto* summary = new RDSummaryFieldDefinition(m_report.fields, name, m_value, pair);
         EXPECT_TRUE(m_report.fields->addField(summary));
+        // In use, as the formulas that refer to it hold it: a field nobody
+        // uses goes when a search's hold on it does.
+        summary->addUse();
         return summary;
     }
 
@@ -53,6 +56,7 @@ protected:
     {
         RDGroupNameFieldDefinition* field = nullptr;
         EXPECT_EQ(m_report.fields->getGroupNameField(0, groupNumber, field), Status::Ok);
+        field->addUse();
         return field;
     }
 

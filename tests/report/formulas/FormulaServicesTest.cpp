@@ -69,13 +69,16 @@ TEST_F(FormulaServicesTest, TheBuiltInCompileChecksLiteralsBracesAndFieldNames)
 
 TEST_F(FormulaServicesTest, TheFieldFinderGivesEachNamedFieldOnceInOrder)
 {
-    std::vector<RDFieldDefinitionInterface*> fields;
-    ASSERT_EQ(GetFormulaServices().findFields(u"{@Total} + {Orders.Amount} + {@total} + {@Tax}", 0, m_report.fields,
-                  fields),
+    std::vector<FormulaFieldHold> fields;
+    ASSERT_EQ(GetFormulaServices().findFields(nullptr, m_report.fields,
+                  u"{@Total} + {Orders.Amount} + {@total} + {@Tax}", 0, fields),
         Status::Ok);
-    EXPECT_EQ(fields, (std::vector<RDFieldDefinitionInterface*>{m_total, m_amount}));
-    fields.push_back(m_total);
-    EXPECT_EQ(GetFormulaServices().findFields(u"'{@Total", 0, m_report.fields, fields), FormulaStatus::MissingSingleQuote);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].get(), m_total);
+    EXPECT_EQ(fields[1].get(), m_amount);
+    fields.emplace_back(m_total);
+    EXPECT_EQ(GetFormulaServices().findFields(nullptr, m_report.fields, u"'{@Total", 0, fields),
+        FormulaStatus::MissingSingleQuote);
     EXPECT_TRUE(fields.empty());
 }
 

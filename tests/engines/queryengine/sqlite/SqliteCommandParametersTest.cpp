@@ -94,11 +94,17 @@ protected:
         m_connection = connectTo(m_engine.get(), sampleDatabase());
         ASSERT_EQ(m_connection->addTable(u"c", nullptr, u"c", u"Picked", 7, 0, m_command.out()), S_OK);
     }
-    // The order ids the query over the command's "order_id" reads.
-    Rows orderIds(HRESULT* opened = nullptr)
+    // The order ids the query over the command's "order_id" reads; with
+    // `given`, a value the query gives the command's first parameter.
+    Rows orderIds(HRESULT* opened = nullptr, const VARIANT* given = nullptr)
     {
         QERef<IQEQuery> query;
         m_engine->newQuery(query.out());
+        if (given) {
+            QERef<IQECollection> parameters;
+            EXPECT_EQ(query->getParameters(parameters.out()), S_OK);
+            EXPECT_EQ(parameters->setItemValue(firstParameter().get(), *given), S_OK);
+        }
         QERef<IQECollection> results;
         query->getResultFields(results.out());
         results->add(fieldOf(m_command.get(), u"order_id").get());
@@ -112,6 +118,15 @@ protected:
     {
         ValueArray array(values);
         return m_command->setParameterValues(array.array, nullptr, nullptr, nullptr, nullptr);
+    }
+    QERef<IDispatch> firstParameter()
+    {
+        QERef<IQECollection> parameters;
+        EXPECT_EQ(m_command->getParameters(parameters.out()), S_OK);
+        VARIANT first = number(0);
+        QERef<IDispatch> item;
+        EXPECT_EQ(parameters->getItem(first, item.out()), S_OK);
+        return item;
     }
     std::vector<std::u16string> parameterNames()
     {
@@ -158,6 +173,36 @@ TEST_F(SqliteCommandParameters, ValuesReachTheQueryAndSelectItsRows)
     none.vt = VT_NULL;
     ASSERT_EQ(give({none, number(3)}), S_OK);
     EXPECT_TRUE(orderIds().empty()) << "a null value is SQL's NULL";
+}
+
+TEST_F(SqliteCommandParameters, AQuerysOwnValueTakesThePlaceOfTheTablesForItsReadingOnly)
+{
+    ASSERT_EQ(m_command->setCommandText(u"SELECT order_id FROM orders WHERE customer_id = :customer"), S_OK);
+    const Rows fifth = sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE customer_id = 5");
+    const Rows sixth = sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE customer_id = 6");
+    ASSERT_NE(fifth, sixth);
+    ASSERT_EQ(give({number(5)}), S_OK);
+    const VARIANT six = number(6);
+    EXPECT_EQ(orderIds(nullptr, &six), sixth);
+    EXPECT_EQ(orderIds(), fifth) << "the table keeps its own value";
+    VARIANT empty;
+    VariantInit(&empty);
+    EXPECT_EQ(orderIds(nullptr, &empty), fifth) << "an empty value gives none";
+
+    // Only this engine's parameters take values.
+    QERef<IQEQuery> query;
+    m_engine->newQuery(query.out());
+    QERef<IQECollection> parameters;
+    ASSERT_EQ(query->getParameters(parameters.out()), S_OK);
+    EXPECT_EQ(parameters->setItemValue(m_command.get(), six), E_INVALIDARG);
+    EXPECT_EQ(parameters->setItemValue(nullptr, six), E_INVALIDARG);
+    LONG count = -1;
+    ASSERT_EQ(parameters->getCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(parameters->setItemValue(firstParameter().get(), six), S_OK);
+    ASSERT_EQ(parameters->setItemValue(firstParameter().get(), number(7)), S_OK);
+    ASSERT_EQ(parameters->getCount(&count), S_OK);
+    EXPECT_EQ(count, 1) << "a parameter given twice is listed once";
 }
 
 TEST_F(SqliteCommandParameters, ARangeBindsItsTwoEnds)

@@ -1,0 +1,140 @@
+// The formula expert's values shown as fields of their type show them with
+// the default formats of a US English user, once the formatting layer has
+// installed its texts; formula source and reading stay the language's.
+#include "formatting/values/PFFormulaExpertValueTexts.h"
+#include "formatting/values/PFValueFormatter.h"
+
+#include "formula/expert/FormulaExpertValue.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/calendar/DayNumbers.h"
+#include "foundation/calendar/TimeOfDay.h"
+#include "report/formulas/FormulaServices.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+FormulaExpertScalar scalar(int32_t fieldType)
+{
+    FormulaExpertScalar value;
+    value.fieldType = fieldType;
+    return value;
+}
+
+FormulaExpertScalar amount(int32_t fieldType, double hundredths)
+{
+    FormulaExpertScalar value = scalar(fieldType);
+    value.hundredths = hundredths;
+    return value;
+}
+
+FormulaExpertScalar moment(int32_t fieldType, int32_t date, int32_t time)
+{
+    FormulaExpertScalar value = scalar(fieldType);
+    value.date = date;
+    value.time = time;
+    return value;
+}
+
+// The module gives the boolean texts of the string table.
+class FormulaExpertValueTextsTest : public reporttest::ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        m_previous = SetFormulaServices(nullptr);
+        installFormulaLanguage();
+        InstallFormattingValueFormatter();
+    }
+    void TearDown() override
+    {
+        (void)SetFormulaExpertValueTexts(nullptr);
+        SetFLValueFormatter(nullptr);
+        SetFormulaServices(m_previous);
+        ReportTest::TearDown();
+    }
+
+    FormulaServices* m_previous = nullptr;
+};
+
+TEST_F(FormulaExpertValueTextsTest, ValuesAreShownByTheDefaultFormatOfTheirType)
+{
+    const int32_t day = DateToDayNumber(2005, 1, 31);
+    const int32_t afternoon = TimeToSeconds(13, 5, 9);
+    FormulaExpertScalar yes = scalar(ExpertFieldType::Boolean);
+    yes.boolean = 1;
+    FormulaExpertScalar text = scalar(ExpertFieldType::String);
+    text.text = u"as typed";
+    const struct {
+        const char* name;
+        FormulaExpertScalar value;
+        const char* shown;
+    } rows[] = {
+        {"number", amount(ExpertFieldType::Number, 123450), "1,234.50"},
+        {"negative number", amount(ExpertFieldType::Number, -5), "-0.05"},
+        // The defaults of whole numbers and of currency show two decimals
+        // and no currency symbol.
+        {"whole number", amount(ExpertFieldType::WholeNumber, 1234500), "12,345.00"},
+        {"currency", amount(ExpertFieldType::Currency, -123450), "-1,234.50"},
+        {"boolean", yes, "True"},
+        {"date", moment(ExpertFieldType::Date, day, -1), "05-01-31"},
+        {"no date", moment(ExpertFieldType::Date, -1, -1), ""},
+        {"time", moment(ExpertFieldType::Time, -1, afternoon), " 1:05:09 PM"},
+        {"date-time", moment(ExpertFieldType::DateTime, day, afternoon), "05-01-31   1:05:09 PM"},
+        {"date-time without its date", moment(ExpertFieldType::DateTime, -1, afternoon), " 1:05:09 PM"},
+        {"string", text, "as typed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CString shown = u"stale";
+        EXPECT_TRUE(GetFormulaExpertValueTexts().formatDisplayText(row.value, shown));
+        EXPECT_EQ(shown.ToUtf8(), row.shown);
+    }
+    CString shown = u"stale";
+    EXPECT_FALSE(GetFormulaExpertValueTexts().formatDisplayText(scalar(99), shown));
+    EXPECT_TRUE(shown.IsEmpty());
+}
+
+TEST_F(FormulaExpertValueTextsTest, TheExpertsValueObjectsShowTheFormattedTexts)
+{
+    CString text;
+    FormulaExpertCurrencyValue(250050).getDisplayText(text);
+    EXPECT_EQ(text.ToUtf8(), "2,500.50");
+    FormulaExpertDateValue(DateToDayNumber(1999, 3, 1)).getDisplayText(text);
+    EXPECT_EQ(text.ToUtf8(), "99-03-01");
+    // Formula source keeps the language's literal forms.
+    FormulaExpertDateValue(DateToDayNumber(1999, 3, 1)).getFormulaText(text, 0);
+    EXPECT_EQ(text.ToUtf8(), "CDate (1999, 03, 01)");
+    FormulaExpertCurrencyValue(250050).getFormulaText(text, 1);
+    EXPECT_EQ(text.ToUtf8(), "CCur (2500.50)");
+}
+
+TEST_F(FormulaExpertValueTextsTest, ReadingStaysWithTheBuiltInForms)
+{
+    const struct {
+        int32_t fieldType;
+        const char* text;
+        bool read;
+    } rows[] = {
+        {ExpertFieldType::Number, "1,234.50", true},
+        {ExpertFieldType::Currency, "$12", true},
+        {ExpertFieldType::Boolean, "False", true},
+        {ExpertFieldType::Date, "1999/03/01", true},
+        {ExpertFieldType::Time, "13:05", true},
+        {ExpertFieldType::Number, "12 apples", false},
+        {ExpertFieldType::Date, "sometime", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        FormulaExpertScalar installed;
+        FormulaExpertScalar builtIn;
+        const CString text = CString::FromUtf8(row.text);
+        EXPECT_EQ(GetFormulaExpertValueTexts().parseValueText(row.fieldType, text, installed), row.read);
+        EXPECT_EQ(BuiltInFormulaExpertValueTexts().parseValueText(row.fieldType, text, builtIn), row.read);
+        EXPECT_EQ(installed.hundredths, builtIn.hundredths);
+        EXPECT_EQ(installed.boolean, builtIn.boolean);
+        EXPECT_EQ(installed.date, builtIn.date);
+        EXPECT_EQ(installed.time, builtIn.time);
+    }
+}
+
+} // namespace
