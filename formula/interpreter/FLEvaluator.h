@@ -162,6 +162,22 @@ private:
     [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
+    // The records the store lends for variables (FLVariableStore::lendValue),
+    // each asked for once in an evaluation: forgotten when the evaluator
+    // writes or resets a variable through the store, and after every
+    // instruction that reaches outside the evaluator (fields, calls,
+    // alerts), which could change the store behind its back.
+    FLEvalValue* lentValue(const FLFormulaVariable& variable)
+    {
+        for (uint8_t i = 0; i < m_lentCount; ++i) {
+            if (m_lent[i].variable == &variable)
+                return m_lent[i].value;
+        }
+        return borrowValue(variable);
+    }
+    // Asks the store and keeps its answer while there is room.
+    FLEvalValue* borrowValue(const FLFormulaVariable& variable);
+    void forgetLentValues() { m_lentCount = 0; }
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
@@ -205,4 +221,13 @@ private:
     FLEvalValue m_stepSum;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
+    // Records lent by the variable store in this evaluation (lentValue).
+    struct LentVariable {
+        const FLFormulaVariable* variable;
+        // None: the store did not lend one.
+        FLEvalValue* value;
+    };
+    static constexpr uint8_t LentCapacity = 8;
+    LentVariable m_lent[LentCapacity] = {};
+    uint8_t m_lentCount = 0;
 };

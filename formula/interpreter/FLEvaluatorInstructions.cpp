@@ -417,10 +417,12 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         if ((status = (statement)))                                                                                    \
             return fail(status);                                                                                       \
     } while (false)
-// Ends a handler whose instruction may read a null field: that stops the
+// Ends a handler whose instruction may reach outside the evaluator: it may
+// have changed the variable store, and a null field it read stops the
 // formula.
 #define LUMORA_RUN_NEXT_UNLESS_STOPPED()                                                                               \
     do {                                                                                                               \
+        forgetLentValues();                                                                                            \
         if (m_stop)                                                                                                    \
             return Status::Ok;                                                                                         \
         LUMORA_RUN_NEXT();                                                                                             \
