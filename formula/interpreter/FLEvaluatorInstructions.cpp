@@ -163,7 +163,7 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return pushValue(range);
 }
 
-uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -177,7 +177,7 @@ uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::applyComparison(uint8_t opcode)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyComparison(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -229,7 +229,8 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
     return status;
 }
 
-uint32_t FLEvaluator::forTest(bool& goesOn)
+// This and the two operator groups below are inlined into their handlers.
+[[gnu::always_inline]] inline uint32_t FLEvaluator::forTest(bool& goesOn)
 {
     if (const uint32_t status = countLoopPass())
         return status;
@@ -581,13 +582,29 @@ forTestJump: {
         pc = u32Of(instruction->operands[0]);
     LUMORA_RUN_NEXT();
 }
-pushVariableValue:
-    LUMORA_RUN_CHECK(pushVariable(refOf(instruction->operands[0])));
+pushVariableValue: {
+    // A record the store lent is copied here without a call.
+    const void* ref = refOf(instruction->operands[0]);
+    if (const FLEvalValue* lent = ref && m_variables ? lentValue(*static_cast<const FLFormulaVariable*>(ref)) : nullptr) {
+        FLEvalValue* copy = nullptr;
+        LUMORA_RUN_CHECK(m_pool.copyValue(*lent, copy));
+        copy->start = m_pool.getSpanStart();
+        copy->end = m_pool.getSpanEnd();
+        LUMORA_RUN_CHECK(pushValue(copy));
+        LUMORA_RUN_NEXT();
+    }
+    LUMORA_RUN_CHECK(pushVariable(ref));
     LUMORA_RUN_NEXT();
-storeVariable:
+}
+storeVariable: {
     LUMORA_RUN_CHECK(requireValues(1));
-    LUMORA_RUN_CHECK(writeVariable(refOf(instruction->operands[0]), *m_stack[m_top]));
+    // A single value goes into a record the store lent without a call.
+    const void* ref = refOf(instruction->operands[0]);
+    FLEvalValue* lent = ref && m_variables ? lentValue(*static_cast<const FLFormulaVariable*>(ref)) : nullptr;
+    if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top]))
+        LUMORA_RUN_CHECK(writeVariable(ref, *m_stack[m_top]));
     LUMORA_RUN_NEXT();
+}
 forStepCounter:
     LUMORA_RUN_CHECK(forStep(refOf(instruction->operands[0])));
     LUMORA_RUN_NEXT();

@@ -157,8 +157,9 @@ uint32_t FLEvaluator::forStep(const void* ref)
     if (!variable || !m_variables)
         return m_pool.raise(FormulaError::BadFormulaCode);
     // A counter the store lends is added to in a record of the evaluator's
-    // own, without a copy made and freed per pass.
-    const FLEvalValue* kept = lentValue(*variable);
+    // own, without a copy made and freed per pass, and written back into
+    // the lent record.
+    FLEvalValue* kept = lentValue(*variable);
     FLEvalValue* sum = &m_stepSum;
     if (kept && (kept->kind == FLEvalKind::Number || kept->kind == FLEvalKind::Currency ||
                  kept->kind == FLEvalKind::Integer)) {
@@ -172,7 +173,7 @@ uint32_t FLEvaluator::forStep(const void* ref)
     uint32_t status = ApplyAmountArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top])
                           ? Status::Ok
                           : ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
-    if (status == Status::Ok)
+    if (status == Status::Ok && !(kept && FLEvalValuePool::assignPlainValue(*kept, *sum)))
         status = writeVariable(ref, *sum);
     if (status == Status::Ok) {
         FLEvalValue& counter = *m_stack[m_top - 2];
