@@ -372,6 +372,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         {opPushVariable, &&pushVariableValue},
         {opStoreVariable, &&storeVariable},
         {opForStep, &&forStepCounter},
+        {opVariableElement, &&arrayElement},
         // The commonest operators, without a family lookup.
         {opAddNumber, &&arithmetic},
         {opAddCurrency, &&arithmetic},
@@ -624,10 +625,15 @@ conversion:
     LUMORA_RUN_NEXT();
 binary:
     LUMORA_RUN_CHECK(applyBinary(instruction->opcode));
-    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+    LUMORA_RUN_NEXT();
+arrayElement:
+    LUMORA_RUN_CHECK(pushArrayElement(refOf(instruction->operands[0])));
+    LUMORA_RUN_NEXT();
+// Those that write a variable do it through writeVariable or
+// storeArrayElement, which forget the lent records themselves.
 variableInstruction:
     LUMORA_RUN_CHECK(executeVariableInstruction(*instruction));
-    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+    LUMORA_RUN_NEXT();
 
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED
 #undef LUMORA_RUN_CHECK

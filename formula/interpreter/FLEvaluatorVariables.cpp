@@ -272,8 +272,6 @@ uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instructio
     switch (instruction.opcode) {
     case opStoreArrayElement:
         return storeArrayElement(ref);
-    case opVariableElement:
-        return pushArrayElement(ref);
     case opVariableCharacter:
     case opVariableSubrange:
     case opVariableSubarray:
