@@ -97,6 +97,7 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;
+    forgetLentValues();
     m_pool.setCurrentSpan(0, 0);
     m_pool.setCurrentFormula(formula.getDefinition());
 }
@@ -194,6 +195,7 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     m_argumentCount = saved.argumentCount;
     m_errorId = saved.errorId;
     m_formatting = saved.formatting;
+    forgetLentValues();
     return status;
 }
 

@@ -99,9 +99,6 @@ private:
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
-    // `pc` is the offset of the next instruction; jumps change it. Defined
-    // beside runInstructions, its only caller, which it is inlined into.
-    [[nodiscard]] uint32_t execute(const FLInstruction& instruction, uint32_t& pc, bool& ended);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 
@@ -137,7 +134,8 @@ private:
     [[nodiscard]] uint32_t popBoolean(bool& value);
     [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);
     [[nodiscard]] uint32_t countLoopPass();
-    [[nodiscard]] uint32_t jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc);
+    // 29352 for a jump back that no loop pass was counted for.
+    [[nodiscard]] uint32_t checkJump(const FLInstruction& instruction, uint32_t target);
 
     // Instruction groups (FLEvaluatorInstructions.cpp and its neighbours).
     [[nodiscard]] uint32_t pushLiteralRange(const FLInstruction& instruction);
@@ -146,7 +144,8 @@ private:
     [[nodiscard]] uint32_t applyComparison(uint8_t opcode);
     [[nodiscard]] uint32_t concatAsText();
     [[nodiscard]] uint32_t textOf(FLEvalValue*& slot);
-    [[nodiscard]] uint32_t forTest(uint32_t target, uint32_t& pc);
+    // Whether the For loop on the stack goes on (a loop pass counted).
+    [[nodiscard]] uint32_t forTest(bool& goesOn);
     [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
     [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
     [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
@@ -163,6 +162,22 @@ private:
     [[nodiscard]] uint32_t callCustomFunction(uint16_t count, const void* ref);
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
+    // The records the store lends for variables (FLVariableStore::lendValue),
+    // each asked for once in an evaluation: forgotten when the evaluator
+    // writes or resets a variable through the store, and after every
+    // instruction that reaches outside the evaluator (fields, calls,
+    // alerts), which could change the store behind its back.
+    FLEvalValue* lentValue(const FLFormulaVariable& variable)
+    {
+        for (uint8_t i = 0; i < m_lentCount; ++i) {
+            if (m_lent[i].variable == &variable)
+                return m_lent[i].value;
+        }
+        return borrowValue(variable);
+    }
+    // Asks the store and keeps its answer while there is room.
+    FLEvalValue* borrowValue(const FLFormulaVariable& variable);
+    void forgetLentValues() { m_lentCount = 0; }
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
@@ -206,4 +221,13 @@ private:
     FLEvalValue m_stepSum;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
+    // Records lent by the variable store in this evaluation (lentValue).
+    struct LentVariable {
+        const FLFormulaVariable* variable;
+        // None: the store did not lend one.
+        FLEvalValue* value;
+    };
+    static constexpr uint8_t LentCapacity = 8;
+    LentVariable m_lent[LentCapacity] = {};
+    uint8_t m_lentCount = 0;
 };

@@ -13,6 +13,7 @@
 #include "report/alerts/RDReportAlert.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -86,11 +87,10 @@ uint32_t FLEvaluator::countLoopPass()
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::jump(const FLInstruction& instruction, uint32_t target, uint32_t& pc)
+uint32_t FLEvaluator::checkJump(const FLInstruction& instruction, uint32_t target)
 {
     if (target <= instruction.offset && ++m_backwardJumps > m_loopPasses)
         return m_pool.raise(FormulaError::LoopLimitExceeded);
-    pc = target;
     return Status::Ok;
 }
 
@@ -163,7 +163,7 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return pushValue(range);
 }
 
-uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -177,7 +177,7 @@ uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::applyComparison(uint8_t opcode)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyComparison(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -229,7 +229,8 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
     return status;
 }
 
-uint32_t FLEvaluator::forTest(uint32_t target, uint32_t& pc)
+// This and the two operator groups below are inlined into their handlers.
+[[gnu::always_inline]] inline uint32_t FLEvaluator::forTest(bool& goesOn)
 {
     if (const uint32_t status = countLoopPass())
         return status;
@@ -244,9 +245,7 @@ uint32_t FLEvaluator::forTest(uint32_t target, uint32_t& pc)
         return status;
     if (const uint32_t status = m_pool.readNumber(*m_stack[m_top], step))
         return status;
-    const bool goesOn = step >= 0 ? counter <= end : counter >= end;
-    if (!goesOn)
-        pc = target;
+    goesOn = step >= 0 ? counter <= end : counter >= end;
     return Status::Ok;
 }
 
@@ -283,190 +282,41 @@ uint32_t FLEvaluator::makeArrayFromStack(uint16_t arrayType, uint16_t count)
     return pushValue(array);
 }
 
-// Inlined into the run loop: a call per instruction costs about as much
-// as the commonest instructions themselves.
-[[gnu::always_inline]] inline uint32_t FLEvaluator::execute(const FLInstruction& instruction, uint32_t& pc,
-                                                              bool& ended)
+namespace {
+
+// The run loop's handlers by opcode: the addresses of its labels.
+using InstructionHandlers = std::array<const void*, 256>;
+
+struct OpcodeHandler {
+    uint8_t opcode;
+    const void* handler;
+};
+
+// Opcodes without a handler of their own go to the conversions, the binary
+// operators or the variable instructions, as their range and family say.
+InstructionHandlers makeInstructionHandlers(const void* variableInstruction, const void* conversion,
+                                            const void* binary, std::initializer_list<OpcodeHandler> own)
 {
-    const std::vector<FLOperand>& operands = instruction.operands;
-    const uint8_t opcode = instruction.opcode;
-    FLEvalValue* made = nullptr;
-    switch (opcode) {
-    case opEnd:
-        ended = true;
-        if (m_top - m_frameBase + 1 != m_expectedResults)
-            return m_pool.raise(FormulaError::BadFormulaCode);
-        return Status::Ok;
-    case opPushNumber:
-    case opPushCurrency:
-        if (const uint32_t status = pushNew(opcode == opPushNumber ? FLEvalKind::Number : FLEvalKind::Currency, made))
-            return status;
-        made->amount = operands[0].number;
-        return Status::Ok;
-    case opPushZero:
-        return pushNew(FLEvalKind::Number, made);
-    case opPushInteger:
-        if (const uint32_t status = pushNew(FLEvalKind::Integer, made))
-            return status;
-        made->integer = static_cast<int32_t>(u32Of(operands[0]));
-        return Status::Ok;
-    case opPushBoolean:
-        return pushBoolean(operands[0].integer != 0);
-    case opPushDate:
-        if (const uint32_t status = pushNew(FLEvalKind::Date, made))
-            return status;
-        made->date = u32Of(operands[0]);
-        return Status::Ok;
-    case opPushTime:
-        if (const uint32_t status = pushNew(FLEvalKind::Time, made))
-            return status;
-        made->time = u32Of(operands[0]);
-        return Status::Ok;
-    case opPushDateTime:
-        if (const uint32_t status = pushNew(FLEvalKind::DateTime, made))
-            return status;
-        made->date = u32Of(operands[0]);
-        made->time = u32Of(operands[1]);
-        return Status::Ok;
-    case opPushString:
-        if (const uint32_t status = pushNew(FLEvalKind::String, made))
-            return status;
-        made->text = operands[0].text;
-        return Status::Ok;
-    case opPushNumberRange:
-    case opPushCurrencyRange:
-    case opPushIntegerRange:
-    case opPushDateRange:
-    case opPushTimeRange:
-    case opPushDateTimeRange:
-    case opPushStringRange:
-        return pushLiteralRange(instruction);
-    case opPushPreviousField:
-    case opPushField:
-    case opPushNextField:
-        return pushFieldValue(opcode, refOf(operands[0]));
-    case opPreviousIsNull:
-    case opIsNull:
-    case opNextIsNull:
-        return pushFieldIsNull(opcode, refOf(operands[0]));
-    case opPop:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        popValues(1);
-        return Status::Ok;
-    case opPopN: {
-        const auto count = static_cast<uint16_t>(operands[0].integer);
-        if (const uint32_t status = requireValues(count))
-            return status;
-        popValues(count);
-        return Status::Ok;
+    InstructionHandlers handlers{};
+    for (size_t code = 0; code < handlers.size(); ++code) {
+        const auto op = static_cast<uint8_t>(code);
+        handlers[code] = variableInstruction;
+        if (op >= opNumberToCurrency && op <= opDateRangeArrayToDateTimeRangeArray)
+            handlers[code] = conversion;
+        else if (binaryFamilyOf(op) != BinaryFamily::None)
+            handlers[code] = binary;
     }
-    case opIsAlertEnabled: {
-        const auto* alert = static_cast<const RDReportAlert*>(refOf(operands[0]));
-        if (!alert)
-            return m_pool.raise(FormulaError::BadFormulaCode);
-        return pushBoolean(alert->isEnabled());
-    }
-    case opIsAlertTriggered: {
-        bool triggered = false;
-        if (const uint32_t status = isAlertTriggered(static_cast<const RDReportAlert*>(refOf(operands[0])), triggered))
-            return status;
-        return pushBoolean(triggered);
-    }
-    case opAlertMessage:
-        return pushAlertMessage(static_cast<const RDReportAlert*>(refOf(operands[0])));
-    case opMakeRangeFromValue:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return MakeRangeFromValue(m_pool, m_stack[m_top]);
-    case opMakeRangeArrayFromArray:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return MakeRangeArrayFromArray(m_pool, *m_stack[m_top]);
-    case opNegateNumber:
-    case opNegateCurrency:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return NegateAmount(m_pool, opcode, *m_stack[m_top]);
-    case opConcatAsText:
-        return concatAsText();
-    case opMakeRange:
-        return makeRangeFromStack(static_cast<uint8_t>(operands[0].integer));
-    case opNot: {
-        if (const uint32_t status = requireValues(1))
-            return status;
-        bool value = false;
-        if (const uint32_t status = m_pool.readBoolean(*m_stack[m_top], value))
-            return status;
-        return replaceWithBoolean(m_stack[m_top], !value);
-    }
-    case opCall:
-        return call(static_cast<uint16_t>(operands[0].integer), static_cast<uint16_t>(operands[1].integer),
-                    static_cast<uint16_t>(operands[2].integer), refOf(operands[3]));
-    case opMakeArray:
-        return makeArrayFromStack(static_cast<uint16_t>(operands[0].integer),
-                                  static_cast<uint16_t>(operands[1].integer));
-    case opJumpIfFalse:
-    case opLoopJumpIfFalse: {
-        if (opcode == opLoopJumpIfFalse) {
-            if (const uint32_t status = countLoopPass())
-                return status;
-        }
-        bool condition = false;
-        if (const uint32_t status = popBoolean(condition))
-            return status;
-        if (!condition)
-            return jump(instruction, u32Of(operands[0]), pc);
-        return Status::Ok;
-    }
-    case opJump:
-    case opJumpAlso:
-        return jump(instruction, u32Of(operands[0]), pc);
-    case opForTest:
-        return forTest(u32Of(operands[0]), pc);
-    case opPushVariable:
-        return pushVariable(refOf(operands[0]));
-    case opStoreVariable:
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return writeVariable(refOf(operands[0]), *m_stack[m_top]);
-    case opForStep:
-        return forStep(refOf(operands[0]));
-    // The commonest operators, dispatched here without a family lookup.
-    case opAddNumber:
-    case opAddCurrency:
-    case opSubtractNumber:
-    case opSubtractCurrency:
-    case opMultiplyNumber:
-    case opMultiplyCurrency:
-        return applyArithmetic(opcode);
-    case opEqualNumber:
-    case opEqualCurrency:
-    case opEqualBoolean:
-    case opEqualString:
-    case opLessNumber:
-    case opLessCurrency:
-    case opGreaterNumber:
-    case opGreaterCurrency:
-    case opInNumberRange:
-    case opInCurrencyRange:
-        return applyComparison(opcode);
-    case opSetLoopLimit:
-        m_loopLimit = u32Of(operands[0]);
-        return pushBoolean(true);
-    default:
-        break;
-    }
-    if ((opcode >= opNumberToCurrency && opcode <= opDateRangeArrayToDateTimeRangeArray)) {
-        if (const uint32_t status = requireValues(1))
-            return status;
-        return ConvertValue(m_pool, opcode, *m_stack[m_top]);
-    }
-    if (binaryFamilyOf(opcode) != BinaryFamily::None)
-        return applyBinary(opcode);
-    return executeVariableInstruction(instruction);
+    for (const OpcodeHandler& entry : own)
+        handlers[entry.opcode] = entry.handler;
+    return handlers;
 }
 
+} // namespace
+
+// Each handler ends by jumping straight to the handler of the next
+// instruction (labels as values, which g++ and clang take), so that every
+// handler has an indirect jump of its own, predicted from its own history,
+// and no instruction pays for a call, a range check or a shared jump.
 uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
 {
     // Held for the run, so that a nested run filling the cache keeps it.
@@ -476,20 +326,316 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
     FLDecodedCode* decoded = hold.get();
     const uint32_t length = decoded->getLength();
     const FLInstruction* const* index = decoded->getDecodedIndex();
+    static const InstructionHandlers handlers = makeInstructionHandlers(&&variableInstruction, &&conversion, &&binary, {
+        {opEnd, &&end},
+        {opPushNumber, &&pushNumber},
+        {opPushCurrency, &&pushCurrency},
+        {opPushZero, &&pushZero},
+        {opPushInteger, &&pushInteger},
+        {opPushBoolean, &&pushBooleanLiteral},
+        {opPushDate, &&pushDate},
+        {opPushTime, &&pushTime},
+        {opPushDateTime, &&pushDateTime},
+        {opPushString, &&pushString},
+        {opPushNumberRange, &&pushRange},
+        {opPushCurrencyRange, &&pushRange},
+        {opPushIntegerRange, &&pushRange},
+        {opPushDateRange, &&pushRange},
+        {opPushTimeRange, &&pushRange},
+        {opPushDateTimeRange, &&pushRange},
+        {opPushStringRange, &&pushRange},
+        {opPushPreviousField, &&pushField},
+        {opPushField, &&pushField},
+        {opPushNextField, &&pushField},
+        {opPreviousIsNull, &&fieldIsNull},
+        {opIsNull, &&fieldIsNull},
+        {opNextIsNull, &&fieldIsNull},
+        {opPop, &&pop},
+        {opPopN, &&popN},
+        {opIsAlertEnabled, &&alertEnabled},
+        {opIsAlertTriggered, &&alertTriggered},
+        {opAlertMessage, &&alertMessage},
+        {opMakeRangeFromValue, &&rangeFromValue},
+        {opMakeRangeArrayFromArray, &&rangeArrayFromArray},
+        {opNegateNumber, &&negate},
+        {opNegateCurrency, &&negate},
+        {opConcatAsText, &&concatText},
+        {opMakeRange, &&makeRange},
+        {opNot, &&logicalNot},
+        {opCall, &&callFunction},
+        {opMakeArray, &&makeArray},
+        {opJumpIfFalse, &&jumpIfFalse},
+        {opLoopJumpIfFalse, &&loopJumpIfFalse},
+        {opJump, &&jumpAlways},
+        {opJumpAlso, &&jumpAlways},
+        {opForTest, &&forTestJump},
+        {opPushVariable, &&pushVariableValue},
+        {opStoreVariable, &&storeVariable},
+        {opForStep, &&forStepCounter},
+        {opVariableElement, &&arrayElement},
+        // The commonest operators, without a family lookup.
+        {opAddNumber, &&arithmetic},
+        {opAddCurrency, &&arithmetic},
+        {opSubtractNumber, &&arithmetic},
+        {opSubtractCurrency, &&arithmetic},
+        {opMultiplyNumber, &&arithmetic},
+        {opMultiplyCurrency, &&arithmetic},
+        {opEqualNumber, &&comparison},
+        {opEqualCurrency, &&comparison},
+        {opEqualBoolean, &&comparison},
+        {opEqualString, &&comparison},
+        {opLessNumber, &&comparison},
+        {opLessCurrency, &&comparison},
+        {opGreaterNumber, &&comparison},
+        {opGreaterCurrency, &&comparison},
+        {opInNumberRange, &&comparison},
+        {opInCurrencyRange, &&comparison},
+        {opSetLoopLimit, &&setLoopLimit},
+    });
     uint32_t pc = 0;
-    bool ended = false;
-    while (pc < length) {
-        const FLInstruction* instruction = index[pc];
-        if (!instruction) {
-            if (const uint32_t status = decoded->instructionAt(pc, instruction))
-                return fail(m_pool.raise(status));
-        }
-        m_pool.setCurrentSpan(instruction->start, instruction->end);
-        pc = instruction->next;
-        if (const uint32_t status = execute(*instruction, pc, ended))
-            return fail(status);
-        if (ended || m_stop)
-            break;
-    }
+    uint32_t status = Status::Ok;
+    const FLInstruction* instruction = nullptr;
+
+// Decodes the instruction at pc the first time it is reached and jumps to
+// its handler; the run ends past the last byte.
+#define LUMORA_RUN_NEXT()                                                                                              \
+    do {                                                                                                               \
+        if (pc >= length)                                                                                              \
+            return Status::Ok;                                                                                         \
+        instruction = index[pc];                                                                                       \
+        if (!instruction) {                                                                                            \
+            const FLInstruction* decodedHere = nullptr;                                                                \
+            if ((status = decoded->instructionAt(pc, decodedHere)))                                                    \
+                return fail(m_pool.raise(status));                                                                     \
+            instruction = decodedHere;                                                                                 \
+        }                                                                                                              \
+        m_pool.setCurrentSpan(instruction->start, instruction->end);                                                   \
+        pc = instruction->next;                                                                                        \
+        goto *handlers[instruction->opcode];                                                                           \
+    } while (false)
+// Ends the run with the failure of `statement`, if it fails.
+#define LUMORA_RUN_CHECK(statement)                                                                                    \
+    do {                                                                                                               \
+        if ((status = (statement)))                                                                                    \
+            return fail(status);                                                                                       \
+    } while (false)
+// Ends a handler whose instruction may reach outside the evaluator: it may
+// have changed the variable store, and a null field it read stops the
+// formula.
+#define LUMORA_RUN_NEXT_UNLESS_STOPPED()                                                                               \
+    do {                                                                                                               \
+        forgetLentValues();                                                                                            \
+        if (m_stop)                                                                                                    \
+            return Status::Ok;                                                                                         \
+        LUMORA_RUN_NEXT();                                                                                             \
+    } while (false)
+
+    LUMORA_RUN_NEXT();
+
+end:
+    if (m_top - m_frameBase + 1 != m_expectedResults)
+        return fail(m_pool.raise(FormulaError::BadFormulaCode));
     return Status::Ok;
+pushNumber: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Number, made));
+    made->amount = instruction->operands[0].number;
+    LUMORA_RUN_NEXT();
+}
+pushCurrency: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Currency, made));
+    made->amount = instruction->operands[0].number;
+    LUMORA_RUN_NEXT();
+}
+pushZero: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Number, made));
+    LUMORA_RUN_NEXT();
+}
+pushInteger: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Integer, made));
+    made->integer = static_cast<int32_t>(u32Of(instruction->operands[0]));
+    LUMORA_RUN_NEXT();
+}
+pushBooleanLiteral:
+    LUMORA_RUN_CHECK(pushBoolean(instruction->operands[0].integer != 0));
+    LUMORA_RUN_NEXT();
+pushDate: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Date, made));
+    made->date = u32Of(instruction->operands[0]);
+    LUMORA_RUN_NEXT();
+}
+pushTime: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::Time, made));
+    made->time = u32Of(instruction->operands[0]);
+    LUMORA_RUN_NEXT();
+}
+pushDateTime: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::DateTime, made));
+    made->date = u32Of(instruction->operands[0]);
+    made->time = u32Of(instruction->operands[1]);
+    LUMORA_RUN_NEXT();
+}
+pushString: {
+    FLEvalValue* made = nullptr;
+    LUMORA_RUN_CHECK(pushNew(FLEvalKind::String, made));
+    made->text = instruction->operands[0].text;
+    LUMORA_RUN_NEXT();
+}
+pushRange:
+    LUMORA_RUN_CHECK(pushLiteralRange(*instruction));
+    LUMORA_RUN_NEXT();
+pushField:
+    LUMORA_RUN_CHECK(pushFieldValue(instruction->opcode, refOf(instruction->operands[0])));
+    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+fieldIsNull:
+    LUMORA_RUN_CHECK(pushFieldIsNull(instruction->opcode, refOf(instruction->operands[0])));
+    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+pop:
+    LUMORA_RUN_CHECK(requireValues(1));
+    popValues(1);
+    LUMORA_RUN_NEXT();
+popN: {
+    const auto count = static_cast<uint16_t>(instruction->operands[0].integer);
+    LUMORA_RUN_CHECK(requireValues(count));
+    popValues(count);
+    LUMORA_RUN_NEXT();
+}
+alertEnabled: {
+    const auto* alert = static_cast<const RDReportAlert*>(refOf(instruction->operands[0]));
+    if (!alert)
+        return fail(m_pool.raise(FormulaError::BadFormulaCode));
+    LUMORA_RUN_CHECK(pushBoolean(alert->isEnabled()));
+    LUMORA_RUN_NEXT();
+}
+alertTriggered: {
+    bool triggered = false;
+    LUMORA_RUN_CHECK(isAlertTriggered(static_cast<const RDReportAlert*>(refOf(instruction->operands[0])), triggered));
+    LUMORA_RUN_CHECK(pushBoolean(triggered));
+    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+}
+alertMessage:
+    LUMORA_RUN_CHECK(pushAlertMessage(static_cast<const RDReportAlert*>(refOf(instruction->operands[0]))));
+    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+rangeFromValue:
+    LUMORA_RUN_CHECK(requireValues(1));
+    LUMORA_RUN_CHECK(MakeRangeFromValue(m_pool, m_stack[m_top]));
+    LUMORA_RUN_NEXT();
+rangeArrayFromArray:
+    LUMORA_RUN_CHECK(requireValues(1));
+    LUMORA_RUN_CHECK(MakeRangeArrayFromArray(m_pool, *m_stack[m_top]));
+    LUMORA_RUN_NEXT();
+negate:
+    LUMORA_RUN_CHECK(requireValues(1));
+    LUMORA_RUN_CHECK(NegateAmount(m_pool, instruction->opcode, *m_stack[m_top]));
+    LUMORA_RUN_NEXT();
+concatText:
+    LUMORA_RUN_CHECK(concatAsText());
+    LUMORA_RUN_NEXT();
+makeRange:
+    LUMORA_RUN_CHECK(makeRangeFromStack(static_cast<uint8_t>(instruction->operands[0].integer)));
+    LUMORA_RUN_NEXT();
+logicalNot: {
+    LUMORA_RUN_CHECK(requireValues(1));
+    bool value = false;
+    LUMORA_RUN_CHECK(m_pool.readBoolean(*m_stack[m_top], value));
+    LUMORA_RUN_CHECK(replaceWithBoolean(m_stack[m_top], !value));
+    LUMORA_RUN_NEXT();
+}
+callFunction: {
+    const std::vector<FLOperand>& operands = instruction->operands;
+    LUMORA_RUN_CHECK(call(static_cast<uint16_t>(operands[0].integer), static_cast<uint16_t>(operands[1].integer),
+                          static_cast<uint16_t>(operands[2].integer), refOf(operands[3])));
+    LUMORA_RUN_NEXT_UNLESS_STOPPED();
+}
+makeArray:
+    LUMORA_RUN_CHECK(makeArrayFromStack(static_cast<uint16_t>(instruction->operands[0].integer),
+                                        static_cast<uint16_t>(instruction->operands[1].integer)));
+    LUMORA_RUN_NEXT();
+loopJumpIfFalse:
+    // Counts the pass, then tests as opJumpIfFalse does.
+    LUMORA_RUN_CHECK(countLoopPass());
+jumpIfFalse: {
+    bool condition = false;
+    LUMORA_RUN_CHECK(popBoolean(condition));
+    if (!condition) {
+        const uint32_t target = u32Of(instruction->operands[0]);
+        LUMORA_RUN_CHECK(checkJump(*instruction, target));
+        pc = target;
+    }
+    LUMORA_RUN_NEXT();
+}
+jumpAlways: {
+    const uint32_t target = u32Of(instruction->operands[0]);
+    LUMORA_RUN_CHECK(checkJump(*instruction, target));
+    pc = target;
+    LUMORA_RUN_NEXT();
+}
+forTestJump: {
+    bool goesOn = false;
+    LUMORA_RUN_CHECK(forTest(goesOn));
+    if (!goesOn)
+        pc = u32Of(instruction->operands[0]);
+    LUMORA_RUN_NEXT();
+}
+pushVariableValue: {
+    // A record the store lent is copied here without a call.
+    const void* ref = refOf(instruction->operands[0]);
+    if (const FLEvalValue* lent = ref && m_variables ? lentValue(*static_cast<const FLFormulaVariable*>(ref)) : nullptr) {
+        FLEvalValue* copy = nullptr;
+        LUMORA_RUN_CHECK(m_pool.copyValue(*lent, copy));
+        copy->start = m_pool.getSpanStart();
+        copy->end = m_pool.getSpanEnd();
+        LUMORA_RUN_CHECK(pushValue(copy));
+        LUMORA_RUN_NEXT();
+    }
+    LUMORA_RUN_CHECK(pushVariable(ref));
+    LUMORA_RUN_NEXT();
+}
+storeVariable: {
+    LUMORA_RUN_CHECK(requireValues(1));
+    // A single value goes into a record the store lent without a call.
+    const void* ref = refOf(instruction->operands[0]);
+    FLEvalValue* lent = ref && m_variables ? lentValue(*static_cast<const FLFormulaVariable*>(ref)) : nullptr;
+    if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top]))
+        LUMORA_RUN_CHECK(writeVariable(ref, *m_stack[m_top]));
+    LUMORA_RUN_NEXT();
+}
+forStepCounter:
+    LUMORA_RUN_CHECK(forStep(refOf(instruction->operands[0])));
+    LUMORA_RUN_NEXT();
+arithmetic:
+    LUMORA_RUN_CHECK(applyArithmetic(instruction->opcode));
+    LUMORA_RUN_NEXT();
+comparison:
+    LUMORA_RUN_CHECK(applyComparison(instruction->opcode));
+    LUMORA_RUN_NEXT();
+setLoopLimit:
+    m_loopLimit = u32Of(instruction->operands[0]);
+    LUMORA_RUN_CHECK(pushBoolean(true));
+    LUMORA_RUN_NEXT();
+conversion:
+    LUMORA_RUN_CHECK(requireValues(1));
+    LUMORA_RUN_CHECK(ConvertValue(m_pool, instruction->opcode, *m_stack[m_top]));
+    LUMORA_RUN_NEXT();
+binary:
+    LUMORA_RUN_CHECK(applyBinary(instruction->opcode));
+    LUMORA_RUN_NEXT();
+arrayElement:
+    LUMORA_RUN_CHECK(pushArrayElement(refOf(instruction->operands[0])));
+    LUMORA_RUN_NEXT();
+// Those that write a variable do it through writeVariable or
+// storeArrayElement, which forget the lent records themselves.
+variableInstruction:
+    LUMORA_RUN_CHECK(executeVariableInstruction(*instruction));
+    LUMORA_RUN_NEXT();
+
+#undef LUMORA_RUN_NEXT_UNLESS_STOPPED
+#undef LUMORA_RUN_CHECK
+#undef LUMORA_RUN_NEXT
 }

@@ -24,10 +24,19 @@ const void* refOperand(const FLOperand& operand)
 
 } // namespace
 
+FLEvalValue* FLEvaluator::borrowValue(const FLFormulaVariable& variable)
+{
+    FLEvalValue* value = m_variables->lendValue(variable);
+    if (m_lentCount < LentCapacity)
+        m_lent[m_lentCount++] = {&variable, value};
+    return value;
+}
+
 void FLEvaluator::resetLocalVariables(const FLRunnableFormula& formula)
 {
     if (!m_variables)
         return;
+    forgetLentValues();
     for (const FLFormulaVariable* variable : formula.getReferencedVariables()) {
         if (variable && variable->isLocal())
             m_variables->resetVariable(*variable);
@@ -51,7 +60,7 @@ uint32_t FLEvaluator::pushVariable(const void* ref)
     // A store that keeps evaluator values lends the value: one copy, made
     // straight onto the stack.
     FLEvalValue* value = nullptr;
-    const FLEvalValue* kept = m_variables->findValue(*variable);
+    const FLEvalValue* kept = lentValue(*variable);
     if (const uint32_t status =
             kept ? m_pool.copyValue(*kept, value) : m_variables->readVariable(*variable, m_pool, value))
         return status;
@@ -65,6 +74,10 @@ uint32_t FLEvaluator::writeVariable(const void* ref, const FLEvalValue& value)
     const FLFormulaVariable* variable = variableOf(ref);
     if (!variable || !m_variables)
         return m_pool.raise(FormulaError::BadFormulaCode);
+    // A single value goes straight into the record the store lent.
+    if (FLEvalValue* lent = lentValue(*variable); lent && FLEvalValuePool::assignPlainValue(*lent, value))
+        return Status::Ok;
+    forgetLentValues();
     return m_variables->writeVariable(*variable, m_pool, value);
 }
 
@@ -75,6 +88,7 @@ uint32_t FLEvaluator::storeArrayElement(const void* ref)
     const FLFormulaVariable* variable = variableOf(ref);
     if (!variable || !m_variables)
         return m_pool.raise(FormulaError::BadFormulaCode);
+    forgetLentValues();
     if (const uint32_t status = m_variables->writeArrayElement(*variable, m_pool, *m_stack[m_top - 1], *m_stack[m_top]))
         return status;
     // The value stays on top in place of the subscript.
@@ -89,7 +103,7 @@ uint32_t FLEvaluator::pushArrayElement(const void* ref)
     if (const uint32_t status = requireValues(1))
         return status;
     const FLFormulaVariable* variable = variableOf(ref);
-    const FLEvalValue* kept = variable && m_variables ? m_variables->findValue(*variable) : nullptr;
+    const FLEvalValue* kept = variable && m_variables ? lentValue(*variable) : nullptr;
     if (!kept || kept->kind != FLEvalKind::Array)
         return applyToVariable(opVariableElement, ref);
     // The element is copied from where the store keeps the array, without
@@ -143,8 +157,9 @@ uint32_t FLEvaluator::forStep(const void* ref)
     if (!variable || !m_variables)
         return m_pool.raise(FormulaError::BadFormulaCode);
     // A counter the store lends is added to in a record of the evaluator's
-    // own, without a copy made and freed per pass.
-    const FLEvalValue* kept = m_variables->findValue(*variable);
+    // own, without a copy made and freed per pass, and written back into
+    // the lent record.
+    FLEvalValue* kept = lentValue(*variable);
     FLEvalValue* sum = &m_stepSum;
     if (kept && (kept->kind == FLEvalKind::Number || kept->kind == FLEvalKind::Currency ||
                  kept->kind == FLEvalKind::Integer)) {
@@ -158,7 +173,7 @@ uint32_t FLEvaluator::forStep(const void* ref)
     uint32_t status = ApplyAmountArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top])
                           ? Status::Ok
                           : ApplyArithmetic(m_pool, opAddNumber, *sum, *m_stack[m_top]);
-    if (status == Status::Ok)
+    if (status == Status::Ok && !(kept && FLEvalValuePool::assignPlainValue(*kept, *sum)))
         status = writeVariable(ref, *sum);
     if (status == Status::Ok) {
         FLEvalValue& counter = *m_stack[m_top - 2];
@@ -257,8 +272,6 @@ uint32_t FLEvaluator::executeVariableInstruction(const FLInstruction& instructio
     switch (instruction.opcode) {
     case opStoreArrayElement:
         return storeArrayElement(ref);
-    case opVariableElement:
-        return pushArrayElement(ref);
     case opVariableCharacter:
     case opVariableSubrange:
     case opVariableSubarray:

@@ -72,7 +72,7 @@ uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, 
     return Status::Ok;
 }
 
-const FLEvalValue* FLVariableValueTable::findValue(const FLFormulaVariable& variable)
+FLEvalValue* FLVariableValueTable::lendValue(const FLFormulaVariable& variable)
 {
     const Entry* entry = find(variable);
     return entry ? entry->value : nullptr;

@@ -21,11 +21,13 @@ public:
                                                  const FLEvalValue& value) = 0;
     // Forgets the value: the variable reads as its default again.
     virtual void resetVariable(const FLFormulaVariable& variable) = 0;
-    // The variable's value, read where the store keeps it (valid until the
-    // next write or reset), for stores that keep evaluator values; none
-    // otherwise and for a variable without a value: read it with
-    // readVariable then.
-    virtual const FLEvalValue* findValue(const FLFormulaVariable&) { return nullptr; }
+    // The record the store keeps the variable's value in, for stores that
+    // keep evaluator values; none otherwise and for a variable without a
+    // value: read it with readVariable then. The record stays where it is
+    // until the variable is reset or written through this interface, and
+    // the borrower may write a plain value into a plain record
+    // (FLEvalValuePool::assignPlainValue) as writeVariable would.
+    virtual FLEvalValue* lendValue(const FLFormulaVariable&) { return nullptr; }
     // Writes a copy of `value` as the element of the array variable that
     // `subscript` names (FLSubscripts.h). 29331 when the variable holds no
     // array, 29321 for a subscript outside it; the variable is as it was
@@ -71,7 +73,7 @@ public:
     [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                          const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
-    const FLEvalValue* findValue(const FLFormulaVariable& variable) override;
+    FLEvalValue* lendValue(const FLFormulaVariable& variable) override;
     [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
 

@@ -92,12 +92,21 @@ public:
     // failure `target` is as it was.
     [[nodiscard]] uint32_t assignValue(FLEvalValue*& target, const FLEvalValue& value)
     {
-        if (target && isPlainKind(target->kind) && isPlainKind(value.kind)) {
-            target->kind = value.kind;
-            copyPlainPayload(value, *target);
+        if (target && assignPlainValue(*target, value))
             return Status::Ok;
-        }
         return assignOtherValue(target, value);
+    }
+    // Copies `value` into `target`'s own record when both are numbers,
+    // currency, integers, booleans, dates, times or date-times (nothing to
+    // allocate or free, so any pool's record takes it); false, `target`
+    // untouched, otherwise.
+    static bool assignPlainValue(FLEvalValue& target, const FLEvalValue& value)
+    {
+        if (!isPlainKind(target.kind) || !isPlainKind(value.kind))
+            return false;
+        target.kind = value.kind;
+        copyPlainPayload(value, target);
+        return true;
     }
     // The default value of a formula value type: 0, false, an empty text,
     // a null date, time or date-time, a range of two defaults (flags 3) or

@@ -236,6 +236,85 @@ TEST_F(FLEvaluatorVariableTest, ArrayElementsReadAndWriteAlikeInALendingAndACopy
     }
 }
 
+TEST_F(FLEvaluatorVariableTest, AVariableReadsItsLastValueWhateverItsShapeWithinOneRun)
+{
+    // Each write is read back in the same run: a store that lends its
+    // records must not be read through a record it replaced or made since.
+    // The variable holds 1 from an earlier run unless it starts unset; the
+    // runs end with sum + 1 + counter * 10, the counter unset unless a case
+    // writes it.
+    struct Case {
+        const char* name;
+        bool startsUnset;
+        std::function<void(Code&)> writes;
+        double expected;
+    };
+    const Case cases[] = {
+        {"read unset, then written", true,
+         [&](Code& c) { c.op(opPushVariable).ref(&m_sum).op(opPop).number(7).op(opStoreVariable).ref(&m_sum).op(opPop); },
+         8},
+        {"a range, then a number", false,
+         [&](Code& c) {
+             c.op(opPushVariable).ref(&m_sum).op(opPop);
+             c.number(1).number(3).op(opMakeRange).u8(FLRangeFlag::UpperIncluded).op(opStoreVariable).ref(&m_sum);
+             c.op(opPop).number(2).op(opStoreVariable).ref(&m_sum).op(opPop);
+         },
+         3},
+        {"a text, then a number", false,
+         [&](Code& c) {
+             c.op(opPushVariable).ref(&m_sum).op(opPop);
+             c.string(u"abc").op(opStoreVariable).ref(&m_sum).op(opPop);
+             c.number(4).op(opStoreVariable).ref(&m_sum).op(opPop);
+         },
+         5},
+        {"an integer written over a number in place", false,
+         [&](Code& c) {
+             c.op(opPushVariable).ref(&m_sum).number(2).op(opAddNumber).op(opStoreVariable).ref(&m_sum).op(opPop);
+             c.op(opPushInteger).u32(6).op(opStoreVariable).ref(&m_sum).op(opPop);
+         },
+         7},
+        {"a range, then another variable takes the freed record, then a number", false,
+         [&](Code& c) {
+             c.op(opPushVariable).ref(&m_sum).op(opPop);
+             c.number(1).number(3).op(opMakeRange).u8(FLRangeFlag::UpperIncluded).op(opStoreVariable).ref(&m_sum);
+             c.op(opPop).number(5).op(opStoreVariable).ref(&m_counter).op(opPop);
+             c.number(2).op(opStoreVariable).ref(&m_sum).op(opPop);
+         },
+         53},
+        {"read, written and read again", false,
+         [&](Code& c) {
+             c.op(opPushVariable).ref(&m_sum).number(2).op(opMultiplyNumber).op(opStoreVariable).ref(&m_sum).op(opPop);
+             c.op(opPushVariable).ref(&m_sum).number(3).op(opAddNumber).op(opStoreVariable).ref(&m_sum).op(opPop);
+         },
+         6},
+    };
+    CopyingStore copying;
+    for (FLVariableStore* store : {static_cast<FLVariableStore*>(&m_values), static_cast<FLVariableStore*>(&copying)}) {
+        FLEvaluator evaluator{nullptr, &m_catalog, store};
+        ASSERT_TRUE(evaluator.initialize());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(store == &m_values ? "lending: " : "copying: ") + c.name);
+            store->resetVariable(m_sum);
+            store->resetVariable(m_counter);
+            if (!c.startsUnset) {
+                Code before;
+                before.number(1).op(opStoreVariable).ref(&m_sum).op(opEnd);
+                m_formula.code = before.bytes();
+                ASSERT_EQ(evaluator.evaluateFormula(m_formula, false), 0u);
+            }
+            Code code;
+            c.writes(code);
+            code.op(opPushVariable).ref(&m_sum).number(1).op(opAddNumber);
+            code.op(opPushVariable).ref(&m_counter).number(10).op(opMultiplyNumber).op(opAddNumber).op(opEnd);
+            m_formula.code = code.bytes();
+            ASSERT_EQ(evaluator.evaluateFormula(m_formula, false), 0u);
+            EXPECT_DOUBLE_EQ(resultNumber(m_formula), c.expected);
+        }
+        store->resetVariable(m_sum);
+        store->resetVariable(m_counter);
+    }
+}
+
 TEST_F(FLEvaluatorVariableTest, SubscriptsOfAStringVariable)
 {
     Code code;
