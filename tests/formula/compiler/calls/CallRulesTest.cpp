@@ -334,15 +334,10 @@ TEST_F(CallRulesTest, CustomFunctionsMayNotCallFunctionsOfTheReportsState)
 }
 
 // Every name of the function table compiles or fails with a message, and
-// never with the parse-tree error of an id that has no rule, except the
-// families whose rules are not made yet.
+// never with the parse-tree error of an id that has no rule.
 TEST_F(CallRulesTest, EveryFunctionIdHasARule)
 {
     for (const FLNameRow* row = FLBuiltInFunctionNames; row->name; ++row) {
-        const uint32_t id = row->code;
-        const bool pending = id == 344 || id == 345;
-        if (pending)
-            continue;
         SCOPED_TRACE(CString(row->name).ToUtf8());
         const Outcome outcome = compile((CString(row->name) + CString(u"()")).GetString());
         EXPECT_NE(outcome.status, 29238u);
