@@ -160,6 +160,29 @@ uint32_t FLEvaluator::forStep(const void* ref)
     // own, without a copy made and freed per pass, and written back into
     // the lent record.
     FLEvalValue* kept = lentValue(*variable);
+    // An amount counter stepped by an amount, the common loop, is summed in
+    // the lent record itself: the value the general path below would write
+    // there, without the round trip through m_stepSum.
+    const FLEvalValue& step = *m_stack[m_top];
+    if (kept && IsAmountKind(kept->kind) && IsAmountKind(step.kind)) {
+        const double amount = kept->amount + step.amount;
+        if (std::isfinite(amount)) {
+            kept->kind = FLEvalKind::Number;
+            kept->start = m_pool.getSpanStart();
+            kept->end = m_pool.getSpanEnd();
+            kept->amount = amount;
+            kept->rounded = 0;
+            kept->integer = 0;
+            kept->boolean = 0;
+            kept->date = 0;
+            kept->time = 0;
+            FLEvalValue& counter = *m_stack[m_top - 2];
+            counter.kind = FLEvalKind::Number;
+            counter.amount = amount;
+            counter.rounded = 0;
+            return Status::Ok;
+        }
+    }
     FLEvalValue* sum = &m_stepSum;
     if (kept && (kept->kind == FLEvalKind::Number || kept->kind == FLEvalKind::Currency ||
                  kept->kind == FLEvalKind::Integer)) {

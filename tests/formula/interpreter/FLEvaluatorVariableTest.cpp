@@ -102,6 +102,15 @@ TEST_F(FLEvaluatorVariableTest, AForStepAddsToCountersOfEachNumberKindAndRefuses
         ASSERT_EQ(evaluate(code), row.status);
         if (row.status == 0) {
             EXPECT_DOUBLE_EQ(resultNumber(m_formula), row.last);
+            // The loop's own counter, under the end and the step, holds the
+            // sum too: the counter less the variable is 0.
+            Code counter;
+            row.start(counter);
+            counter.op(opStoreVariable).ref(row.counter).number(9).number(0.75);
+            counter.op(opForStep).ref(row.counter).op(opForStep).ref(row.counter).op(opPop).op(opPop);
+            counter.op(opPushVariable).ref(row.counter).op(opSubtractNumber).op(opEnd);
+            ASSERT_EQ(evaluate(counter), 0u);
+            EXPECT_DOUBLE_EQ(resultNumber(m_formula), 0);
         }
     }
 }
