@@ -93,8 +93,11 @@ uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variab
     int32_t index = 0;
     if (const uint32_t status = ReadArraySubscript(pool, subscript, array.count, index))
         return status;
+    // The element joins the table's array, so it comes from the table's
+    // pool, the one that frees it: a record of another pool freed here
+    // would grow this pool's free list with every write.
     FLEvalValue* copy = nullptr;
-    if (const uint32_t status = pool.copyValue(value, copy))
+    if (const uint32_t status = m_pool.copyValue(value, copy))
         return status;
     m_pool.freeValue(array.elements[index]);
     array.elements[index] = copy;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 using namespace evaltest;
 
@@ -153,6 +154,30 @@ TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
     Code outside;
     outside.number(9).number(1).op(opStoreArrayElement).ref(&m_array).op(opEnd);
     EXPECT_EQ(evaluate(outside), FormulaError::ArraySubscriptOutOfRange);
+}
+
+TEST_F(FLEvaluatorVariableTest, ElementWritesRunInBoundedMemory)
+{
+    // a[1..3] := 5, run after run: each element a store keeps must come
+    // from the store's own pool, or the evaluator's pool hands out a new
+    // record every write while the store's free list grows without end.
+    Code code;
+    code.number(3).op(opRedim).ref(&m_array).op(opPop);
+    for (const int index : {1, 2, 3})
+        code.number(index).number(5).op(opStoreArrayElement).ref(&m_array).op(opPop);
+    code.number(1).op(opVariableElement).ref(&m_array).op(opEnd);
+    EXPECT_DOUBLE_EQ(evaluateNumber(code), 5);
+    // Spare records on the evaluator's free list show what a run keeps.
+    FLEvalValuePool& pool = m_evaluator.getPool();
+    std::vector<FLEvalValue*> spare(40);
+    for (FLEvalValue*& value : spare)
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), 0u);
+    for (FLEvalValue* value : spare)
+        pool.freeValue(value);
+    const size_t freeBefore = pool.getFreeCount();
+    for (int run = 0; run < 10; ++run)
+        ASSERT_EQ(evaluate(code), 0u);
+    EXPECT_EQ(pool.getFreeCount(), freeBefore) << "every record a run takes from the evaluator's pool goes back to it";
 }
 
 // A store that lends nothing: every element read and write goes through a
