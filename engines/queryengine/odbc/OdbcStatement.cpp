@@ -6,15 +6,18 @@ using namespace qevalues;
 
 namespace {
 
-// Reads column `column` of the current row in parts until it is whole.
-SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, OdbcCell& cell)
+// Reads column `column` of the current row in parts of `Unit`s (the driver
+// gives `cType`) until it is whole, appending each part to `whole`. A text
+// part keeps room for the driver's terminator.
+template <typename Unit, size_t PartUnits, typename Whole>
+SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, bool terminated, OdbcCell& cell,
+    Whole& whole)
 {
-    cell = OdbcCell();
-    cell.binary = false;
-    SQLWCHAR part[2048];
+    Unit part[PartUnits];
+    const size_t capacity = terminated ? PartUnits - 1 : PartUnits;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN result = SQLGetData(statement, column, SQL_C_WCHAR, part, sizeof part, &indicator);
+        const SQLRETURN result = SQLGetData(statement, column, cType, part, sizeof part, &indicator);
         if (result == SQL_NO_DATA)
             return SQL_SUCCESS;
         if (!OdbcSucceeded(result))
@@ -22,38 +25,23 @@ SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, OdbcCell& cell)
         if (indicator == SQL_NULL_DATA)
             return SQL_SUCCESS;
         cell.null = false;
-        const size_t capacity = sizeof part / sizeof part[0] - 1;
-        const size_t units = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(SQLWCHAR) > capacity
+        const size_t units = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > capacity
             ? capacity
-            : static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
-        cell.text.append(reinterpret_cast<const char16_t*>(part), units);
+            : static_cast<size_t>(indicator) / sizeof(Unit);
+        whole.insert(whole.end(), reinterpret_cast<const typename Whole::value_type*>(part),
+            reinterpret_cast<const typename Whole::value_type*>(part) + units);
         if (result == SQL_SUCCESS)
             return SQL_SUCCESS;
     }
 }
 
-SQLRETURN readBinaryCell(SQLHSTMT statement, SQLUSMALLINT column, OdbcCell& cell)
+SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, bool binary, OdbcCell& cell)
 {
     cell = OdbcCell();
-    cell.binary = true;
-    uint8_t part[4096];
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN result = SQLGetData(statement, column, SQL_C_BINARY, part, sizeof part, &indicator);
-        if (result == SQL_NO_DATA)
-            return SQL_SUCCESS;
-        if (!OdbcSucceeded(result))
-            return result;
-        if (indicator == SQL_NULL_DATA)
-            return SQL_SUCCESS;
-        cell.null = false;
-        const size_t bytes = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > sizeof part
-            ? sizeof part
-            : static_cast<size_t>(indicator);
-        cell.bytes.insert(cell.bytes.end(), part, part + bytes);
-        if (result == SQL_SUCCESS)
-            return SQL_SUCCESS;
-    }
+    cell.binary = binary;
+    if (binary)
+        return readInParts<uint8_t, 4096>(statement, column, SQL_C_BINARY, false, cell, cell.bytes);
+    return readInParts<SQLWCHAR, 2048>(statement, column, SQL_C_WCHAR, true, cell, cell.text);
 }
 
 } // namespace
@@ -179,8 +167,7 @@ HRESULT OdbcStatement::fetchCells()
         m_cells.resize(m_binaryColumns.size());
         for (size_t column = 0; column < m_cells.size(); ++column) {
             const auto number = static_cast<SQLUSMALLINT>(column + 1);
-            const SQLRETURN result = m_binaryColumns[column] ? readBinaryCell(m_handle.get(), number, m_cells[column])
-                                                             : readCell(m_handle.get(), number, m_cells[column]);
+            const SQLRETURN result = readCell(m_handle.get(), number, m_binaryColumns[column], m_cells[column]);
             if (!OdbcSucceeded(result))
                 return fail(E_FAIL);
         }
