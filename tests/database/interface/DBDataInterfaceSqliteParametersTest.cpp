@@ -95,6 +95,14 @@ protected:
         return rows;
     }
 
+    // A SQL command table's properties.
+    static void describeCommand(DBTableProperties& command, const char16_t* alias, const char16_t* sql)
+    {
+        command.kind = 7;
+        command.alias = alias;
+        command.commandText = sql;
+    }
+
     std::unique_ptr<DBDataInterface> m_report;
     QERef<IQEConnection> m_connection;
 };
@@ -105,9 +113,7 @@ TEST_F(SqliteCommandParameters, TheHostsValuesReachTheQueryAndAreRememberedForTh
     host.answer = u"5";
     SetParameterPromptHost(&host);
     DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"CustomerOrders";
-    command.commandText = u"SELECT order_id FROM orders WHERE customer_id = {?Customer}";
+    describeCommand(command, u"CustomerOrders", u"SELECT order_id FROM orders WHERE customer_id = {?Customer}");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
     QERef<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
@@ -138,9 +144,7 @@ TEST_F(SqliteCommandParameters, TheHostsValuesReachTheQueryAndAreRememberedForTh
 TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothing)
 {
     DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"Between";
-    command.commandText = u"SELECT order_id FROM orders WHERE order_id BETWEEN :ids";
+    describeCommand(command, u"Between", u"SELECT order_id FROM orders WHERE order_id BETWEEN :ids");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
     QERef<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
@@ -154,9 +158,7 @@ TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
     host.answer = u"7";
     SetParameterPromptHost(&host);
     DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"Seventh";
-    command.commandText = u"SELECT order_id FROM orders WHERE customer_id = ?";
+    describeCommand(command, u"Seventh", u"SELECT order_id FROM orders WHERE customer_id = ?");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
     QERef<IQETable> table;
     ASSERT_EQ(m_report->addCommandTable(connection, command, table), Status::Ok);
@@ -172,9 +174,7 @@ TEST_F(SqliteCommandParameters, ARangeTheHostGivesSelectsTheRowsBetweenItsEnds)
     host.upper = u"14";
     SetParameterPromptHost(&host);
     DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"Span";
-    command.commandText = u"SELECT order_id FROM orders WHERE order_id BETWEEN {?Ids}";
+    describeCommand(command, u"Span", u"SELECT order_id FROM orders WHERE order_id BETWEEN {?Ids}");
     DBDatabaseConnection connection(m_report.get(), m_connection.get());
     QERef<IQETable> table;
     ASSERT_EQ(connection.addCommand(command, table), Status::Ok);
