@@ -15,34 +15,8 @@ using namespace renamertest;
 
 namespace {
 
-class RenamersTest : public RenamerTest {
+class RenamersTest : public FormulaReferenceTest<reporttest::FormulaServicesDouble> {
 protected:
-    void TearDown() override
-    {
-        for (RDReportAlert* alert : m_alerts)
-            alert->releaseReference();
-        RenamerTest::TearDown();
-    }
-
-    // A report formula in use whose compile finds `fields` and `alerts`
-    // (a formula keeps its references only while it is in use).
-    RDFormulaFieldDefinition* formulaReferring(const char16_t* name, const char16_t* text, uint32_t syntax,
-        std::vector<RDFieldDefinitionInterface*> fields, std::vector<RDReportAlert*> alerts = {})
-    {
-        FormulaCompilation compilation;
-        compilation.fields = std::move(fields);
-        compilation.alerts = std::move(alerts);
-        m_services.compilesTo(text, compilation);
-        RDFormulaFieldDefinition* formula = m_report.addFormula(name);
-        formula->setFormulaText(text, syntax);
-        formula->addUse();
-        // A formula compiled while another compiles waits for its code.
-        if (!formula->isCompiled()) {
-            EXPECT_EQ(formula->compile(), Status::Ok);
-        }
-        return formula;
-    }
-
     RDCustomFunctionFieldDefinition* customFunction(const char16_t* name, const char16_t* text, uint32_t syntax)
     {
         RDCustomFunctionFieldDefinition* function = nullptr;
@@ -50,15 +24,6 @@ protected:
         function->setFormulaText(text, syntax);
         EXPECT_EQ(function->compile(), Status::Ok);
         return function;
-    }
-
-    RDReportAlert* alertNamed(const char16_t* name)
-    {
-        auto* alert = new RDReportAlert(m_report.definition);
-        alert->setName(name);
-        alert->addReference();
-        m_alerts.push_back(alert);
-        return alert;
     }
 
     // A formula in use that does not compile.
@@ -82,8 +47,6 @@ protected:
         renamer.rename();
     }
 
-    reporttest::FormulaServicesDouble m_services;
-    std::vector<RDReportAlert*> m_alerts;
 };
 
 TEST_F(RenamersTest, ACustomFunctionIsRenamedAtItsCallsOnly)

@@ -50,48 +50,12 @@ public:
     bool hasGridDefinition() const override { return true; }
 };
 
-class FormulaRenameHooksTest : public RenamerTest {
+class FormulaRenameHooksTest : public FormulaReferenceTest<RenamingServices> {
 protected:
-    void TearDown() override
-    {
-        for (RDReportAlert* alert : m_alerts)
-            alert->releaseReference();
-        RenamerTest::TearDown();
-    }
-
-    // A formula in use whose compile finds `fields` and `alerts`.
-    RDFormulaFieldDefinition* formulaReferring(const char16_t* name, const char16_t* text, uint32_t syntax,
-        std::vector<RDFieldDefinitionInterface*> fields, std::vector<RDReportAlert*> alerts = {})
-    {
-        FormulaCompilation compilation;
-        compilation.fields = std::move(fields);
-        compilation.alerts = std::move(alerts);
-        m_services.compilesTo(text, compilation);
-        RDFormulaFieldDefinition* formula = m_report.addFormula(name);
-        formula->setFormulaText(text, syntax);
-        formula->addUse();
-        if (!formula->isCompiled()) {
-            EXPECT_EQ(formula->compile(), Status::Ok);
-        }
-        return formula;
-    }
-
-    RDReportAlert* alertNamed(const char16_t* name)
-    {
-        auto* alert = new RDReportAlert(m_report.definition);
-        alert->setName(name);
-        alert->addReference();
-        m_alerts.push_back(alert);
-        return alert;
-    }
-
     static bool lists(const std::vector<RDFieldDefinitionInterface*>& formulas, RDFieldDefinitionInterface* formula)
     {
         return std::find(formulas.begin(), formulas.end(), formula) != formulas.end();
     }
-
-    RenamingServices m_services;
-    std::vector<RDReportAlert*> m_alerts;
 };
 
 TEST_F(FormulaRenameHooksTest, ACustomFunctionIsRenamedAtItsCallsInEveryFormulaThatMayCallIt)
