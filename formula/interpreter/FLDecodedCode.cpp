@@ -4,7 +4,8 @@
 
 #include <new>
 
-FLDecodedCode::FLDecodedCode(std::span<const uint8_t> code) : m_bytes(code.begin(), code.end()), m_index(code.size(), nullptr)
+FLDecodedCode::FLDecodedCode(std::span<const uint8_t> code, bool fusing)
+    : m_bytes(code.begin(), code.end()), m_plain(code.size(), nullptr), m_run(code.size(), nullptr), m_fusing(fusing)
 {
 }
 
@@ -24,7 +25,38 @@ uint32_t FLDecodedCode::decodeAt(uint32_t offset, const FLInstruction*& instruct
         return Status::MemoryFull;
     }
     instruction = &m_instructions.back();
-    m_index[offset] = instruction;
+    m_plain[offset] = instruction;
+    return Status::Ok;
+}
+
+const FLInstruction* FLDecodedCode::plainAt(uint32_t offset)
+{
+    const FLInstruction* instruction = nullptr;
+    if (offset >= m_bytes.size() || instructionAt(offset, instruction) != Status::Ok)
+        return nullptr;
+    return instruction;
+}
+
+uint32_t FLDecodedCode::runInstructionAt(uint32_t offset, const FLInstruction*& instruction)
+{
+    if (offset < m_run.size() && m_run[offset]) {
+        instruction = m_run[offset];
+        return Status::Ok;
+    }
+    if (const uint32_t status = instructionAt(offset, instruction); status || !instruction)
+        return status;
+    try {
+        FLFusedInstruction fused;
+        // A run whose later parts do not decode (or run out of memory) is
+        // left plain: the loop reports that failure when it gets there.
+        if (m_fusing && FuseInstructions(*instruction, [this](uint32_t at) { return plainAt(at); }, fused)) {
+            m_fused.push_back(fused);
+            instruction = &m_fused.back();
+        }
+    } catch (const std::bad_alloc&) {
+        return Status::MemoryFull;
+    }
+    m_run[offset] = instruction;
     return Status::Ok;
 }
 
@@ -45,7 +77,7 @@ bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, Hold& held)
         }
     }
     try {
-        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code)};
+        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code, m_fusing)};
         // The next form that no run holds makes room; when every one is
         // held (runs nested that deep) the cache grows past its capacity.
         for (size_t tried = 0; m_entries.size() >= Capacity && tried < m_entries.size(); ++tried) {

@@ -3,8 +3,11 @@
 // counter reaches its offset and kept for every later visit, so a loop or
 // a formula evaluated for every record decodes once. Decoding from any
 // offset (a jump into the middle of an instruction included) reads exactly
-// what FLInstructionDecoder reads there.
+// what FLInstructionDecoder reads there. What the run loop runs at an
+// offset is the fused instruction that starts there (FLFusedInstruction.h),
+// or the plain one where none does.
 #include "formula/code/FLInstructionDecoder.h"
+#include "formula/interpreter/FLFusedInstruction.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>
@@ -17,7 +20,8 @@
 class FLDecodedCode {
 public:
     // Copies the bytes: the block may go while the decoded form is kept.
-    explicit FLDecodedCode(std::span<const uint8_t> code);
+    // Without `fusing`, only plain instructions run.
+    explicit FLDecodedCode(std::span<const uint8_t> code, bool fusing = true);
 
     uint32_t getLength() const { return static_cast<uint32_t>(m_bytes.size()); }
     // Whether `code` holds the same bytes.
@@ -25,23 +29,25 @@ public:
     {
         return code.size() == m_bytes.size() && std::memcmp(code.data(), m_bytes.data(), code.size()) == 0;
     }
-    // The instruction at `offset` (below the length); 29331 (not
+    // The plain instruction at `offset` (below the length); 29331 (not
     // recorded) when none decodes there, 14594 without memory.
     [[nodiscard]] uint32_t instructionAt(uint32_t offset, const FLInstruction*& instruction)
     {
-        // Every visit after the first takes this path: it is the interpreter's
-        // hottest step.
-        if (offset < m_index.size() && m_index[offset]) {
-            instruction = m_index[offset];
+        if (offset < m_plain.size() && m_plain[offset]) {
+            instruction = m_plain[offset];
             return Status::Ok;
         }
         return decodeAt(offset, instruction);
     }
+    // What the run loop runs at `offset`: the fused instruction starting
+    // there, else the plain one; the errors of instructionAt.
+    [[nodiscard]] uint32_t runInstructionAt(uint32_t offset, const FLInstruction*& instruction);
 
-    // Per offset below the length, the instruction decoded there, none
-    // where none is yet. The table never moves: the run loop keeps its
-    // address while instructions run.
-    const FLInstruction* const* getDecodedIndex() const { return m_index.data(); }
+    // Per offset below the length, what runs there (runInstructionAt),
+    // none where nothing is decoded yet. The table never moves: the run
+    // loop keeps its address while instructions run, and every visit after
+    // the first reads it, the interpreter's hottest step.
+    const FLInstruction* const* getRunIndex() const { return m_run.data(); }
 
     // Runs in progress on these instructions (FLDecodedCodeCache::Hold).
     void beginRun() { ++m_runs; }
@@ -51,11 +57,18 @@ public:
 private:
     [[nodiscard]] uint32_t decodeAt(uint32_t offset, const FLInstruction*& instruction);
 
+    // The plain instruction at `offset`, none where none decodes.
+    const FLInstruction* plainAt(uint32_t offset);
+
     std::vector<uint8_t> m_bytes;
-    // Per byte offset, its decoded instruction; none before decoding.
-    std::vector<const FLInstruction*> m_index;
-    // A deque keeps the instructions where they are as more are decoded.
+    // Per byte offset, its plain instruction and what runs there; none
+    // before decoding.
+    std::vector<const FLInstruction*> m_plain;
+    std::vector<const FLInstruction*> m_run;
+    // Deques keep the instructions where they are as more are decoded.
     std::deque<FLInstruction> m_instructions;
+    std::deque<FLFusedInstruction> m_fused;
+    bool m_fusing;
     uint32_t m_runs = 0;
 };
 
@@ -96,6 +109,10 @@ public:
         }
         return findOther(code, held);
     }
+    // Whether the forms made from now on run fused instructions (the
+    // default). Code runs the same either way, only slower without; the
+    // plain form is what the fused one is checked against.
+    void setFusing(bool fusing) { m_fusing = fusing; }
 
 private:
     struct Entry {
@@ -111,6 +128,7 @@ private:
     [[nodiscard]] bool findOther(std::span<const uint8_t> code, Hold& held);
 
     std::vector<Entry> m_entries;
+    bool m_fusing = true;
     size_t m_next = 0;
     // The entry found or made last.
     size_t m_last = 0;

@@ -10,6 +10,7 @@
 // the loop limit 100000; it returns 0 or the id of the error it recorded
 // (the current formula error, with the values in play attached).
 #include "formula/interpreter/FLDecodedCode.h"
+#include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/interpreter/FLRandomNumberGenerator.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
@@ -83,6 +84,9 @@ public:
     // the object being formatted (none outside format formulas; not owned).
     void setFormattingContext(const FLFormattingContext* formatting) { m_formatting = formatting; }
     uint32_t getLoopPasses() const { return m_loopPasses; }
+    // Whether code runs fused instructions (FLFusedInstruction.h), the
+    // default; set before the first evaluation.
+    void setInstructionFusion(bool fusing) { m_decodedCode.setFusing(fusing); }
 
 private:
     struct SavedEvaluation;
@@ -191,6 +195,39 @@ private:
     [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
     [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
 
+    // Fused instructions (FLEvaluatorFused.cpp). Each does its parts' work
+    // and may set the program counter, or sets `resume` to the part the run
+    // loop goes on with, every part before it done (-1: none).
+    [[nodiscard]] uint32_t storeAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t constantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t variableOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t updateVariable(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The operator part `part` on the top value and `right`; resumes at
+    // the first part when they are not amounts.
+    [[nodiscard]] uint32_t applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+                                              int8_t& resume);
+    // The comparison part `part` and the jump after it, on the value below
+    // `right` (`right` the top value when `pops` is 2, a constant when 1).
+    [[nodiscard]] uint32_t compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+                                           uint16_t pops, uint32_t& pc, int8_t& resume);
+    // The record a fused instruction's variable is read or written in; none
+    // when the store lends none.
+    FLEvalValue* lentVariable(const void* ref)
+    {
+        return ref && m_variables ? lentValue(*static_cast<const FLFormulaVariable*>(ref)) : nullptr;
+    }
+    // The constant operand, as its push would have made it.
+    void loadConstant(const FLFusedInstruction& fused, const FLInstruction& push);
+    void setSpanOf(const FLInstruction& instruction) { m_pool.setCurrentSpan(instruction.start, instruction.end); }
+    // Whether `count` more values would fit on the stack, and whether
+    // `count` values stand in the current frame: a fused instruction whose
+    // parts would fail either way leaves them to fail as they do.
+    bool hasRoomFor(int16_t count) const { return m_top + count < StackCapacity; }
+    bool holdsValues(int16_t count) const { return m_top - m_frameBase + 1 >= count; }
+
     FLFormulaInterface* m_context;
     FLFormulaCatalog* m_catalog;
     FLVariableStore* m_variables;
@@ -219,6 +256,10 @@ private:
     FLEvalValue m_missingArgument;
     // Where opForStep adds the step to a counter it reads in place.
     FLEvalValue m_stepSum;
+    // A fused instruction's operand that its parts would have pushed, and
+    // the result it computes before writing a variable.
+    FLEvalValue m_fusedOperand;
+    FLEvalValue m_fusedResult;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
     // Records lent by the variable store in this evaluation (lentValue).

@@ -325,7 +325,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         return fail(m_pool.raise(Status::MemoryFull));
     FLDecodedCode* decoded = hold.get();
     const uint32_t length = decoded->getLength();
-    const FLInstruction* const* index = decoded->getDecodedIndex();
+    const FLInstruction* const* index = decoded->getRunIndex();
     static const InstructionHandlers handlers = makeInstructionHandlers(&&variableInstruction, &&conversion, &&binary, {
         {opEnd, &&end},
         {opPushNumber, &&pushNumber},
@@ -391,6 +391,13 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         {opInNumberRange, &&comparison},
         {opInCurrencyRange, &&comparison},
         {opSetLoopLimit, &&setLoopLimit},
+        {FLFusedOpcode::StoreAndPop, &&fusedStoreAndPop},
+        {FLFusedOpcode::ConstantOperand, &&fusedConstantOperand},
+        {FLFusedOpcode::VariableOperand, &&fusedVariableOperand},
+        {FLFusedOpcode::CompareAndJump, &&fusedCompareAndJump},
+        {FLFusedOpcode::ConstantCompareAndJump, &&fusedConstantCompareAndJump},
+        {FLFusedOpcode::UpdateVariable, &&fusedUpdateVariable},
+        {FLFusedOpcode::ForNext, &&fusedForNext},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -405,7 +412,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         instruction = index[pc];                                                                                       \
         if (!instruction) {                                                                                            \
             const FLInstruction* decodedHere = nullptr;                                                                \
-            if ((status = decoded->instructionAt(pc, decodedHere)))                                                    \
+            if ((status = decoded->runInstructionAt(pc, decodedHere)))                                                    \
                 return fail(m_pool.raise(status));                                                                     \
             instruction = decodedHere;                                                                                 \
         }                                                                                                              \
@@ -427,6 +434,22 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code)
         forgetLentValues();                                                                                            \
         if (m_stop)                                                                                                    \
             return Status::Ok;                                                                                         \
+        LUMORA_RUN_NEXT();                                                                                             \
+    } while (false)
+
+// Runs a fused instruction through `method`; when it leaves the rest to
+// its parts, the run goes on with the part it names, as if reached there.
+#define LUMORA_RUN_FUSED(method)                                                                                       \
+    do {                                                                                                               \
+        const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
+        int8_t resume = -1;                                                                                            \
+        LUMORA_RUN_CHECK(method(fused, pc, resume));                                                                   \
+        if (resume >= 0) {                                                                                             \
+            instruction = fused.parts[resume];                                                                         \
+            m_pool.setCurrentSpan(instruction->start, instruction->end);                                               \
+            pc = instruction->next;                                                                                    \
+            goto *handlers[instruction->opcode];                                                                       \
+        }                                                                                                              \
         LUMORA_RUN_NEXT();                                                                                             \
     } while (false)
 
@@ -634,7 +657,22 @@ arrayElement:
 variableInstruction:
     LUMORA_RUN_CHECK(executeVariableInstruction(*instruction));
     LUMORA_RUN_NEXT();
+fusedStoreAndPop:
+    LUMORA_RUN_FUSED(storeAndPop);
+fusedConstantOperand:
+    LUMORA_RUN_FUSED(constantOperand);
+fusedVariableOperand:
+    LUMORA_RUN_FUSED(variableOperand);
+fusedCompareAndJump:
+    LUMORA_RUN_FUSED(compareAndJump);
+fusedConstantCompareAndJump:
+    LUMORA_RUN_FUSED(constantCompareAndJump);
+fusedUpdateVariable:
+    LUMORA_RUN_FUSED(updateVariable);
+fusedForNext:
+    LUMORA_RUN_FUSED(forNext);
 
+#undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED
 #undef LUMORA_RUN_CHECK
 #undef LUMORA_RUN_NEXT

@@ -4,7 +4,8 @@
 // body is the same code), since code names objects by address; the loop
 // limits are capped at 1000 passes so that every input ends. Whatever the
 // code does, the evaluation must end with a status, no value left behind
-// and the stack empty.
+// and the stack empty; and it must end the same, status, result and loop
+// passes, whether the evaluator fuses instructions or runs them plain.
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
@@ -224,6 +225,49 @@ uint32_t rewrite(std::span<const uint8_t> data, FLCodeBlock& block)
 
 } // namespace
 
+namespace {
+
+// What one evaluation of the input leaves.
+struct Outcome {
+    uint32_t status = 0;
+    uint32_t resultKind = 0;
+    std::vector<uint8_t> result;
+    uint32_t loopPasses = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome evaluate(Program& program, uint8_t options, bool fusing)
+{
+    World& objects = world();
+    AlternatingFields fields;
+    FLVariableValueTable values;
+    FLEvaluator evaluator(&fields, &objects, &values);
+    evaluator.setInstructionFusion(fusing);
+    evaluator.getRandom().seed(20261228);
+    if (!evaluator.initialize())
+        __builtin_trap();
+    program.result.clear();
+    const bool caseSensitive = (options & 2) != 0;
+    Outcome outcome;
+    if (options & 4) {
+        bool result = false;
+        outcome.status = evaluator.evaluateCondition(program, caseSensitive, result);
+    } else {
+        outcome.status = evaluator.evaluateFormula(program, caseSensitive);
+    }
+    outcome.resultKind = program.result.kind;
+    outcome.result = program.result.block;
+    outcome.loopPasses = evaluator.getLoopPasses();
+    if (evaluator.getTop() != -1)
+        __builtin_trap();
+    if (evaluator.getLoopPasses() > 64 * MaxLoopPasses)
+        __builtin_trap();
+    ClearCurrentError();
+    return outcome;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     World& objects = world();
@@ -236,22 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     program.code = objects.body->code;
     program.nullsToDefaults = (data[0] & 1) != 0;
     program.variables = objects.variables;
-    AlternatingFields fields;
-    FLVariableValueTable values;
-    FLEvaluator evaluator(&fields, &objects, &values);
-    if (!evaluator.initialize())
-        return 0;
-    const bool caseSensitive = (data[0] & 2) != 0;
-    if (data[0] & 4) {
-        bool result = false;
-        (void)evaluator.evaluateCondition(program, caseSensitive, result);
-    } else {
-        (void)evaluator.evaluateFormula(program, caseSensitive);
-    }
-    if (evaluator.getTop() != -1)
+    if (!(evaluate(program, data[0], true) == evaluate(program, data[0], false)))
         __builtin_trap();
-    if (evaluator.getLoopPasses() > 64 * MaxLoopPasses)
-        __builtin_trap();
-    ClearCurrentError();
     return 0;
 }

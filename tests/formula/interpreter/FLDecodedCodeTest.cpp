@@ -32,10 +32,15 @@ TEST(FLDecodedCodeTest, DecodesEachOffsetOnce)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->opcode, opPushInteger);
     EXPECT_EQ(first->operands.at(0).integer, 7u);
-    EXPECT_EQ(code.getDecodedIndex()[0], first);
     const FLInstruction* again = nullptr;
     ASSERT_EQ(code.instructionAt(0, again), 0u);
     EXPECT_EQ(again, first);
+    // Nothing fuses here: what runs at 0 is the same plain instruction.
+    EXPECT_EQ(code.getRunIndex()[0], nullptr);
+    const FLInstruction* run = nullptr;
+    ASSERT_EQ(code.runInstructionAt(0, run), 0u);
+    EXPECT_EQ(run, first);
+    EXPECT_EQ(code.getRunIndex()[0], first);
     const FLInstruction* end = nullptr;
     ASSERT_EQ(code.instructionAt(first->next, end), 0u);
     ASSERT_NE(end, nullptr);

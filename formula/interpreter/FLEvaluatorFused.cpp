@@ -1,0 +1,212 @@
+// The fused instructions: each does what its parts would do, in their
+// order, with the span of the part that acts at each step, so that values,
+// variables, errors and spans come out as the parts leave them. Whatever
+// they do not compute themselves (operands that are not amounts, a result
+// that overflows, a stack or frame the parts would refuse) they leave to
+// the parts, before changing anything.
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLDirectAmountOperators.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <cmath>
+
+void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
+{
+    m_fusedOperand.kind = fused.constantKind;
+    m_fusedOperand.amount = fused.constant;
+    m_fusedOperand.rounded = 0;
+    m_fusedOperand.integer = 0;
+    m_fusedOperand.start = push.start;
+    m_fusedOperand.end = push.end;
+}
+
+uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+                                         int8_t& resume)
+{
+    const FLInstruction& op = *fused.parts[part];
+    setSpanOf(op);
+    FLEvalValue*& left = m_stack[m_top];
+    if (fused.compares) {
+        bool result = false;
+        if (CompareAmounts(op.opcode, *left, right, result))
+            return replaceWithBoolean(left, result);
+    } else if (ApplyAmountArithmetic(m_pool, op.opcode, *left, right)) {
+        return Status::Ok;
+    }
+    setSpanOf(*fused.parts[0]);
+    resume = 0;
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+                                      uint16_t pops, uint32_t& pc, int8_t& resume)
+{
+    const FLInstruction& compare = *fused.parts[part];
+    const FLInstruction& jump = *fused.parts[part + 1];
+    FLEvalValue*& left = m_stack[m_top - (pops - 1)];
+    setSpanOf(compare);
+    bool result = false;
+    if (!CompareAmounts(compare.opcode, *left, right, result)) {
+        setSpanOf(*fused.parts[0]);
+        resume = 0;
+        return Status::Ok;
+    }
+    // A loop test past the loop limit fails with the condition's value on
+    // the stack, as the jump would find it.
+    if (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit) {
+        if (const uint32_t status = replaceWithBoolean(left, result))
+            return status;
+        if (pops == 2)
+            m_pool.freeValue(popValue());
+        setSpanOf(jump);
+        resume = static_cast<int8_t>(part + 1);
+        return Status::Ok;
+    }
+    setSpanOf(jump);
+    if (jump.opcode == opLoopJumpIfFalse)
+        ++m_loopPasses;
+    for (uint16_t i = 0; i < pops; ++i)
+        m_pool.freeValue(popValue());
+    if (!result) {
+        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        pc = fused.target;
+    }
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+{
+    FLEvalValue* lent = holdsValues(1) ? lentVariable(fused.variable) : nullptr;
+    if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top])) {
+        resume = 0;
+        return Status::Ok;
+    }
+    setSpanOf(*fused.parts[1]);
+    m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+{
+    if (!holdsValues(1) || !hasRoomFor(1)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    loadConstant(fused, *fused.parts[0]);
+    return applyFusedOperator(fused, 1, m_fusedOperand, resume);
+}
+
+uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+{
+    const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentVariable(fused.variable) : nullptr;
+    if (!lent || !IsAmountKind(lent->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // A copy, as the push would make: a comparison rounds its operands.
+    const FLInstruction& push = *fused.parts[0];
+    m_fusedOperand.kind = lent->kind;
+    m_fusedOperand.amount = lent->amount;
+    m_fusedOperand.rounded = lent->rounded;
+    m_fusedOperand.integer = lent->integer;
+    m_fusedOperand.start = push.start;
+    m_fusedOperand.end = push.end;
+    return applyFusedOperator(fused, 1, m_fusedOperand, resume);
+}
+
+uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+{
+    if (!holdsValues(2)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    return compareThenJump(fused, 0, *m_stack[m_top], 2, pc, resume);
+}
+
+uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+{
+    if (!holdsValues(1) || !hasRoomFor(1)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    loadConstant(fused, *fused.parts[0]);
+    return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
+}
+
+uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+{
+    FLEvalValue* target = hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
+    const FLEvalValue* right = &m_fusedOperand;
+    if (target && fused.operandVariable)
+        right = lentVariable(fused.operandVariable);
+    else if (target)
+        loadConstant(fused, *fused.parts[1]);
+    if (!target || !right || !IsAmountKind(target->kind) || !IsAmountKind(right->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // Computed aside, since the operand may be the variable itself.
+    const FLInstruction& arithmetic = *fused.parts[2];
+    m_fusedResult.kind = target->kind;
+    m_fusedResult.amount = target->amount;
+    m_fusedResult.rounded = target->rounded;
+    m_fusedResult.integer = target->integer;
+    setSpanOf(arithmetic);
+    if (!ApplyAmountArithmetic(m_pool, arithmetic.opcode, m_fusedResult, *right)) {
+        setSpanOf(*fused.parts[0]);
+        resume = 0;
+        return Status::Ok;
+    }
+    target->kind = m_fusedResult.kind;
+    target->amount = m_fusedResult.amount;
+    target->rounded = 0;
+    target->integer = 0;
+    target->start = arithmetic.start;
+    target->end = arithmetic.end;
+    setSpanOf(*fused.parts[4]);
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+{
+    FLEvalValue* kept = holdsValues(3) ? lentVariable(fused.variable) : nullptr;
+    FLEvalValue* step = kept ? m_stack[m_top] : nullptr;
+    FLEvalValue* end = kept ? m_stack[m_top - 1] : nullptr;
+    const double amount = kept ? kept->amount + step->amount : 0;
+    if (!kept || !IsAmountKind(kept->kind) || !IsAmountKind(step->kind) || !IsAmountKind(end->kind) ||
+        !std::isfinite(amount)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The step, as opForStep adds it to an amount counter.
+    const FLInstruction& stepPart = *fused.parts[0];
+    kept->kind = FLEvalKind::Number;
+    kept->start = stepPart.start;
+    kept->end = stepPart.end;
+    kept->amount = amount;
+    kept->rounded = 0;
+    kept->integer = 0;
+    kept->boolean = 0;
+    kept->date = 0;
+    kept->time = 0;
+    FLEvalValue& counter = *m_stack[m_top - 2];
+    counter.kind = FLEvalKind::Number;
+    counter.amount = amount;
+    counter.rounded = 0;
+    // The jump back, then the test.
+    const FLInstruction& jump = *fused.parts[1];
+    if (fused.loopTest <= jump.offset && ++m_backwardJumps > m_loopPasses) {
+        setSpanOf(jump);
+        return m_pool.raise(FormulaError::LoopLimitExceeded);
+    }
+    const FLInstruction& test = *fused.parts[2];
+    setSpanOf(test);
+    if (++m_loopPasses > m_loopLimit)
+        return m_pool.raise(FormulaError::LoopLimitExceeded);
+    const bool goesOn = step->amount >= 0 ? amount <= end->amount : amount >= end->amount;
+    pc = goesOn ? test.next : fused.target;
+    return Status::Ok;
+}

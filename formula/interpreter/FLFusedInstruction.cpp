@@ -1,0 +1,184 @@
+#include "formula/interpreter/FLFusedInstruction.h"
+
+#include "formula/values/FLEvalValue.h"
+
+#include <initializer_list>
+
+namespace {
+
+const void* refOf(const FLInstruction& instruction)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
+}
+
+uint32_t u32Of(const FLInstruction& instruction)
+{
+    return static_cast<uint32_t>(instruction.operands.at(0).integer);
+}
+
+bool isConstantPush(uint8_t opcode)
+{
+    return opcode == opPushNumber || opcode == opPushCurrency;
+}
+
+bool isConditionalJump(uint8_t opcode)
+{
+    return opcode == opJumpIfFalse || opcode == opLoopJumpIfFalse;
+}
+
+bool isFusedOperator(uint8_t opcode)
+{
+    return IsFusedArithmetic(opcode) || IsFusedComparison(opcode);
+}
+
+// The run of `parts`, its next offset that of the last part.
+void fill(FLFusedInstruction& fused, uint8_t opcode, std::initializer_list<const FLInstruction*> parts)
+{
+    const FLInstruction& first = **parts.begin();
+    fused.opcode = opcode;
+    fused.offset = first.offset;
+    fused.start = first.start;
+    fused.end = first.end;
+    fused.partCount = 0;
+    for (const FLInstruction* part : parts)
+        fused.parts[fused.partCount++] = part;
+    fused.next = fused.parts[fused.partCount - 1]->next;
+}
+
+void takeConstant(FLFusedInstruction& fused, const FLInstruction& push)
+{
+    fused.constantKind = push.opcode == opPushCurrency ? FLEvalKind::Currency : FLEvalKind::Number;
+    fused.constant = push.operands.at(0).number;
+}
+
+void takeOperator(FLFusedInstruction& fused, const FLInstruction& op)
+{
+    fused.operatorCode = op.opcode;
+    fused.compares = IsFusedComparison(op.opcode);
+}
+
+bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* operand = plainAt(first.next);
+    if (!operand)
+        return false;
+    fused.variable = refOf(first);
+    if (isFusedOperator(operand->opcode)) {
+        fill(fused, FLFusedOpcode::VariableOperand, {&first, operand});
+        takeOperator(fused, *operand);
+        return true;
+    }
+    if (operand->opcode != opPushVariable && !isConstantPush(operand->opcode))
+        return false;
+    const FLInstruction* arithmetic = plainAt(operand->next);
+    if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
+        return false;
+    const FLInstruction* store = plainAt(arithmetic->next);
+    if (!store || store->opcode != opStoreVariable || refOf(*store) != fused.variable)
+        return false;
+    const FLInstruction* pop = plainAt(store->next);
+    if (!pop || pop->opcode != opPop)
+        return false;
+    fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, arithmetic, store, pop});
+    takeOperator(fused, *arithmetic);
+    if (operand->opcode == opPushVariable)
+        fused.operandVariable = refOf(*operand);
+    else
+        takeConstant(fused, *operand);
+    return true;
+}
+
+bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* op = plainAt(first.next);
+    if (!op || !isFusedOperator(op->opcode))
+        return false;
+    takeConstant(fused, first);
+    takeOperator(fused, *op);
+    const FLInstruction* jump = fused.compares ? plainAt(op->next) : nullptr;
+    if (jump && isConditionalJump(jump->opcode)) {
+        fill(fused, FLFusedOpcode::ConstantCompareAndJump, {&first, op, jump});
+        fused.target = u32Of(*jump);
+        return true;
+    }
+    fill(fused, FLFusedOpcode::ConstantOperand, {&first, op});
+    return true;
+}
+
+bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* jump = plainAt(first.next);
+    if (!jump || (jump->opcode != opJump && jump->opcode != opJumpAlso))
+        return false;
+    const FLInstruction* test = plainAt(u32Of(*jump));
+    if (!test || test->opcode != opForTest)
+        return false;
+    fill(fused, FLFusedOpcode::ForNext, {&first, jump, test});
+    fused.variable = refOf(first);
+    fused.loopTest = u32Of(*jump);
+    fused.target = u32Of(*test);
+    return true;
+}
+
+} // namespace
+
+bool IsFusedArithmetic(uint8_t opcode)
+{
+    switch (opcode) {
+    case opAddNumber:
+    case opAddCurrency:
+    case opSubtractNumber:
+    case opSubtractCurrency:
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFusedComparison(uint8_t opcode)
+{
+    switch (opcode) {
+    case opEqualNumber:
+    case opEqualCurrency:
+    case opLessNumber:
+    case opLessCurrency:
+    case opGreaterNumber:
+    case opGreaterCurrency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    switch (first.opcode) {
+    case opPushVariable:
+        return fuseFromVariable(first, plainAt, fused);
+    case opPushNumber:
+    case opPushCurrency:
+        return fuseFromConstant(first, plainAt, fused);
+    case opStoreVariable: {
+        const FLInstruction* pop = plainAt(first.next);
+        if (!pop || pop->opcode != opPop)
+            return false;
+        fill(fused, FLFusedOpcode::StoreAndPop, {&first, pop});
+        fused.variable = refOf(first);
+        return true;
+    }
+    case opForStep:
+        return fuseForNext(first, plainAt, fused);
+    default:
+        if (!IsFusedComparison(first.opcode))
+            return false;
+        if (const FLInstruction* jump = plainAt(first.next); jump && isConditionalJump(jump->opcode)) {
+            fill(fused, FLFusedOpcode::CompareAndJump, {&first, jump});
+            takeOperator(fused, first);
+            fused.target = u32Of(*jump);
+            return true;
+        }
+        return false;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Runs of instructions that the interpreter runs as one: the commonest
+// shapes of statements, conditions and loops over numbers and currency
+// amounts. A fused instruction stands at the offset of its first part and
+// does what its parts would do one after another, errors and spans
+// included, when its operands are amounts held where it can read them
+// without a copy; otherwise the run loop runs its parts as they are, from
+// the first (or from a later one, the earlier ones done). A jump into the
+// middle of a run reaches the plain instruction there, so fusing never
+// changes where code can go.
+#include "formula/code/FLInstructionDecoder.h"
+
+#include <cstdint>
+#include <functional>
+
+// Pseudo opcodes, above the byte code's own.
+namespace FLFusedOpcode {
+// opStoreVariable v; opPop
+constexpr uint8_t StoreAndPop = 200;
+// opPushNumber or opPushCurrency k; an amount operator (arithmetic or comparison)
+constexpr uint8_t ConstantOperand = 201;
+// opPushVariable v; an amount operator
+constexpr uint8_t VariableOperand = 202;
+// an amount comparison; opJumpIfFalse or opLoopJumpIfFalse
+constexpr uint8_t CompareAndJump = 203;
+// opPushNumber or opPushCurrency k; an amount comparison; opJumpIfFalse or opLoopJumpIfFalse
+constexpr uint8_t ConstantCompareAndJump = 204;
+// opPushVariable a; opPushVariable b, opPushNumber k or opPushCurrency k;
+// amount arithmetic; opStoreVariable a; opPop: the statement a := a op b
+constexpr uint8_t UpdateVariable = 205;
+// opForStep i; opJump or opJumpAlso back to the loop's opForTest
+constexpr uint8_t ForNext = 206;
+constexpr uint8_t First = StoreAndPop;
+constexpr uint8_t Last = ForNext;
+} // namespace FLFusedOpcode
+
+struct FLFusedInstruction : FLInstruction {
+    static constexpr uint8_t MaxParts = 5;
+    // The plain instructions it stands for, in the order they run.
+    const FLInstruction* parts[MaxParts] = {};
+    uint8_t partCount = 0;
+    // The variable of the first part that names one (a, v or i above),
+    // and b of UpdateVariable when it is a variable.
+    const void* variable = nullptr;
+    const void* operandVariable = nullptr;
+    // The operator's opcode, and whether it compares.
+    uint8_t operatorCode = 0;
+    bool compares = false;
+    // The constant operand k: its kind and amount in hundredths.
+    uint32_t constantKind = 0;
+    double constant = 0;
+    // CompareAndJump's jump target; ForNext's loop exit (the opForTest's
+    // target) and the offset it jumps back to.
+    uint32_t target = 0;
+    uint32_t loopTest = 0;
+};
+
+// Gives the plain instruction at an offset; none where none decodes.
+using FLPlainInstructionSource = std::function<const FLInstruction*(uint32_t offset)>;
+
+// Fills `fused` for the run that starts with `first` when the instructions
+// from there match one of the shapes above; false otherwise.
+bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused);
+
+// Amount arithmetic (sums, differences and products of numbers or currency
+// amounts) and amount comparisons (equal, less, greater): the operators a
+// fused instruction computes itself.
+bool IsFusedArithmetic(uint8_t opcode);
+bool IsFusedComparison(uint8_t opcode);

@@ -1,0 +1,379 @@
+// Fused instructions: which runs of instructions fuse, and that code runs
+// exactly as its plain instructions run it (results, variables, errors and
+// their spans, loop passes), on the fast paths and where a fused
+// instruction leaves the work to its parts.
+#include "formula/interpreter/FLEvaluator.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "tests/formula/interpreter/EvaluatorTestSupport.h"
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace evaltest;
+
+namespace {
+
+// The fused instructions met along the code's straight line from 0, each
+// stepped over with the parts that follow it there.
+std::set<uint8_t> fusedAlongTheCode(const std::vector<uint8_t>& bytes)
+{
+    std::set<uint8_t> found;
+    FLDecodedCode code(bytes);
+    for (uint32_t offset = 0; offset < code.getLength();) {
+        const FLInstruction* run = nullptr;
+        if (code.runInstructionAt(offset, run) || !run)
+            break;
+        offset = run->next;
+        if (run->opcode >= FLFusedOpcode::First) {
+            found.insert(run->opcode);
+            const auto& fused = static_cast<const FLFusedInstruction&>(*run);
+            offset = fused.parts[0]->next;
+            for (uint8_t k = 1; k < fused.partCount && fused.parts[k]->offset == offset; ++k)
+                offset = fused.parts[k]->next;
+        }
+    }
+    return found;
+}
+
+std::string describe(const FLEvalValue* value)
+{
+    if (!value)
+        return "none";
+    std::ostringstream text;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value->amount, sizeof(bits));
+    text << "kind " << value->kind << " amount " << std::hex << bits << std::dec << " rounded " << value->rounded
+         << " integer " << value->integer << " boolean " << value->boolean << " span " << value->start << "-"
+         << value->end << " " << valueToLiteral(value).ToUtf8();
+    return text.str();
+}
+
+// One run of a program, everything it leaves that can be observed.
+struct Outcome {
+    uint32_t status = 0;
+    uint32_t resultKind = 0;
+    std::vector<uint8_t> resultBlock;
+    uint32_t errorStart = 0;
+    uint32_t errorEnd = 0;
+    uint32_t loopPasses = 0;
+    std::vector<std::string> variables;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+{
+    out << "status " << outcome.status << " result kind " << outcome.resultKind << " (" << outcome.resultBlock.size()
+        << " bytes) error span " << outcome.errorStart << "-" << outcome.errorEnd << " passes " << outcome.loopPasses;
+    for (const std::string& variable : outcome.variables)
+        out << "\n  " << variable;
+    return out;
+}
+
+class FLFusedInstructionTest : public reporttest::ReportTest {
+protected:
+    Outcome run(const std::vector<uint8_t>& bytes, bool fusing)
+    {
+        ClearCurrentError();
+        FLVariableValueTable values;
+        FLEvaluator evaluator(nullptr, nullptr, &values);
+        evaluator.setInstructionFusion(fusing);
+        EXPECT_TRUE(evaluator.initialize());
+        TestFormula formula;
+        formula.code = bytes;
+        Outcome outcome;
+        outcome.status = evaluator.evaluateFormula(formula, false);
+        outcome.resultKind = formula.result.kind;
+        outcome.resultBlock = formula.result.block;
+        outcome.loopPasses = evaluator.getLoopPasses();
+        if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
+            outcome.errorStart = error->getStart();
+            outcome.errorEnd = error->getEnd();
+        }
+        for (const FLFormulaVariable* variable : {&m_a, &m_b, &m_text, &m_integer})
+            outcome.variables.push_back(describe(values.lendValue(*variable)));
+        return outcome;
+    }
+
+    FLFormulaVariable m_a{nullptr, u"a", FLType::Number, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_b{nullptr, u"b", FLType::Number, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_text{nullptr, u"t", FLType::String, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_integer{nullptr, u"n", FLType::Number, FLVariableScope::Global, nullptr};
+};
+
+// Spans that differ per instruction, so that an error's span tells which
+// part raised it.
+class SpannedCode : public Code {
+public:
+    SpannedCode& at(FLOpcode opcode)
+    {
+        op(opcode, m_next, m_next + 1);
+        m_next += 2;
+        return *this;
+    }
+    SpannedCode& num(double units)
+    {
+        number(units, m_next, m_next + 1);
+        m_next += 2;
+        return *this;
+    }
+    SpannedCode& var(FLOpcode opcode, const void* variable)
+    {
+        at(opcode).ref(variable);
+        return *this;
+    }
+    SpannedCode& u8(uint8_t value)
+    {
+        Code::u8(value);
+        return *this;
+    }
+    SpannedCode& u32(uint32_t value)
+    {
+        Code::u32(value);
+        return *this;
+    }
+    size_t forward(FLOpcode opcode)
+    {
+        at(opcode);
+        const size_t operand = here();
+        u32(0);
+        return operand;
+    }
+
+private:
+    uint32_t m_next = 1;
+};
+
+struct Program {
+    const char* name;
+    std::function<void(SpannedCode&)> write;
+    std::set<uint8_t> fused;
+};
+
+TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
+{
+    using namespace FLFusedOpcode;
+    const void* a = &m_a;
+    const void* b = &m_b;
+    const void* t = &m_text;
+    const void* n = &m_integer;
+    // for b := 1 to `end` step `step` do `body`; then `after`.
+    const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
+                             const std::function<void()>& body) {
+        c.num(1).var(opStoreVariable, b);
+        end();
+        c.num(step);
+        const uint32_t test = c.here();
+        const size_t exit = c.forward(opForTest);
+        body();
+        c.var(opForStep, b).at(opJumpAlso).u32(test);
+        c.target(exit);
+        c.at(opPopN).u8(3);
+    };
+    const Program programs[] = {
+        {"a for loop summing its counter",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(10); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable, ForNext}},
+        {"a loop counting down by a fraction, the variable doubled",
+         [&](SpannedCode& c) {
+             c.num(0.01).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(-2); }, -0.75, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, a).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable, ForNext}},
+        {"currency updated by a constant",
+         [&](SpannedCode& c) {
+             c.num(2.5).at(opNumberToCurrency).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).num(1.25).at(opNumberToCurrency);
+             c.at(opMultiplyCurrency).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).num(3).at(opSubtractCurrency).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable}},
+        {"a product that overflows",
+         [&](SpannedCode& c) {
+             c.num(1e300).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).num(1e300).at(opMultiplyNumber).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable}},
+        {"an integer variable updated, and compared",
+         [&](SpannedCode& c) {
+             c.at(opPushInteger).u32(7).var(opStoreVariable, n).at(opPop);
+             c.var(opPushVariable, n).num(1).at(opAddNumber).var(opStoreVariable, n).at(opPop);
+             c.var(opPushVariable, n).num(8).at(opEqualNumber).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable, ConstantOperand}},
+        {"a string where an amount is fused",
+         [&](SpannedCode& c) {
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             c.var(opPushVariable, t).var(opPushVariable, t).at(opAddNumber).var(opStoreVariable, t).at(opPop);
+             c.at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable}},
+        {"conditions on constants and variables, both ways",
+         [&](SpannedCode& c) {
+             c.num(0.1).num(0.2).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             // a = 0.3 only once rounded; the variable itself stays as it is.
+             c.var(opPushVariable, a).num(0.3).at(opEqualNumber);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(4).var(opStoreVariable, b).at(opPop);
+             c.target(otherwise);
+             c.var(opPushVariable, b).num(4).at(opLessNumber);
+             const size_t small = c.forward(opJumpIfFalse);
+             c.num(5).var(opStoreVariable, b).at(opPop);
+             c.target(small);
+             c.num(3).var(opPushVariable, b).at(opGreaterNumber);
+             const size_t over = c.forward(opJumpIfFalse);
+             c.num(6).var(opStoreVariable, b).at(opPop);
+             c.target(over);
+             c.var(opPushVariable, a).var(opPushVariable, b).at(opMultiplyNumber).at(opEnd);
+         },
+         {ConstantOperand, StoreAndPop, ConstantCompareAndJump, VariableOperand}},
+        {"strings compared where amounts are fused",
+         [&](SpannedCode& c) {
+             c.string(u"x");
+             c.string(u"y");
+             c.at(opEqualNumber);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(1).at(opEnd);
+             c.target(otherwise);
+             c.num(2).at(opEnd);
+         },
+         {CompareAndJump}},
+        {"a while loop past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushVariable, a).num(1000);
+             c.at(opLessNumber);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
+        {"a while loop within its loop limit",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushVariable, a).num(20).at(opLessNumber);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
+        {"a for loop past the loop limit",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.num(200000); }, 1, [] {});
+             c.num(1).at(opEnd);
+         },
+         {ForNext}},
+        {"a for loop to an integer end",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [] {});
+             c.var(opPushVariable, b).at(opEnd);
+         },
+         {ForNext}},
+        {"a jump back that no loop pass counts",
+         [&](SpannedCode& c) {
+             c.num(1).num(2).at(opGreaterNumber).at(opJumpIfFalse).u32(0);
+             c.num(1).at(opEnd);
+         },
+         {ConstantCompareAndJump}},
+        {"a jump into the middle of a fused run",
+         [&](SpannedCode& c) {
+             c.num(5).num(7);
+             const size_t inside = c.forward(opJump);
+             c.var(opPushVariable, a).num(1);
+             c.target(inside);
+             c.at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {UpdateVariable}},
+        {"a store with nothing to store",
+         [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
+         {StoreAndPop}},
+        {"an operator on a constant with a full stack",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.num(1).at(opAddNumber).at(opEnd);
+         },
+         {ConstantOperand}},
+        {"an update with room for one of its two values",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable}},
+        {"an update with room for its two values",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             for (int16_t i = 0; i + 2 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
+         },
+         {StoreAndPop, UpdateVariable}},
+    };
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        const std::vector<uint8_t> bytes = code.bytes();
+        EXPECT_EQ(fusedAlongTheCode(bytes), program.fused);
+        const Outcome plain = run(bytes, false);
+        const Outcome fused = run(bytes, true);
+        EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+    }
+}
+
+TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
+{
+    // A few of the outcomes above, stated: the plain instructions are the
+    // reference, but the reference itself must be right where it matters.
+    SpannedCode overflow;
+    overflow.num(1e300).var(opStoreVariable, &m_a).at(opPop);
+    overflow.var(opPushVariable, &m_a).num(1e300).at(opMultiplyNumber).var(opStoreVariable, &m_a).at(opPop);
+    const Outcome product = run(overflow.bytes(), true);
+    EXPECT_EQ(product.status, FormulaError::NumericOverflow);
+    // The multiplication's span: the seventh instruction.
+    EXPECT_EQ(product.errorStart, 11u);
+
+    SpannedCode limit;
+    limit.at(opSetLoopLimit).u32(10).at(opPop);
+    const uint32_t top = limit.here();
+    limit.num(1).num(2).at(opLessNumber);
+    const size_t exit = limit.forward(opLoopJumpIfFalse);
+    limit.at(opJump).u32(top);
+    limit.target(exit);
+    limit.num(1).at(opEnd);
+    const Outcome loop = run(limit.bytes(), true);
+    EXPECT_EQ(loop.status, FormulaError::LoopLimitExceeded);
+    EXPECT_EQ(loop.loopPasses, 11u);
+    // The loop test's span, the sixth instruction.
+    EXPECT_EQ(loop.errorStart, 11u);
+}
+
+} // namespace
