@@ -16,9 +16,39 @@ inline bool IsAmountKind(uint32_t kind)
 
 // The sum, difference or product that `opcode` (opAddNumber, opAddCurrency,
 // opSubtractNumber, opSubtractCurrency, opMultiplyNumber or
-// opMultiplyCurrency) makes of two amounts, in place of `left` with the
-// pool's span; false, nothing changed, for other opcodes or operands and
-// for a result that is not finite.
+// opMultiplyCurrency) makes of two amounts in hundredths, and the kind of
+// the result; false for other opcodes and for a result that is not finite.
+inline bool ComputeAmountArithmetic(uint8_t opcode, double left, double right, double& amount, uint32_t& kind)
+{
+    kind = FLEvalKind::Number;
+    switch (opcode) {
+    case opAddCurrency:
+        kind = FLEvalKind::Currency;
+        [[fallthrough]];
+    case opAddNumber:
+        amount = left + right;
+        break;
+    case opSubtractCurrency:
+        kind = FLEvalKind::Currency;
+        [[fallthrough]];
+    case opSubtractNumber:
+        amount = left - right;
+        break;
+    case opMultiplyCurrency:
+        kind = FLEvalKind::Currency;
+        [[fallthrough]];
+    case opMultiplyNumber:
+        amount = left * right / 100.0;
+        break;
+    default:
+        return false;
+    }
+    return std::isfinite(amount);
+}
+
+// That result in place of `left` with the pool's span; false, nothing
+// changed, for other opcodes or operands and for a result that is not
+// finite.
 inline bool ApplyAmountArithmetic(const FLEvalValuePool& pool, uint8_t opcode, FLEvalValue& left,
                                   const FLEvalValue& right)
 {
@@ -26,29 +56,7 @@ inline bool ApplyAmountArithmetic(const FLEvalValuePool& pool, uint8_t opcode, F
         return false;
     double amount = 0;
     uint32_t kind = FLEvalKind::Number;
-    switch (opcode) {
-    case opAddCurrency:
-        kind = FLEvalKind::Currency;
-        [[fallthrough]];
-    case opAddNumber:
-        amount = left.amount + right.amount;
-        break;
-    case opSubtractCurrency:
-        kind = FLEvalKind::Currency;
-        [[fallthrough]];
-    case opSubtractNumber:
-        amount = left.amount - right.amount;
-        break;
-    case opMultiplyCurrency:
-        kind = FLEvalKind::Currency;
-        [[fallthrough]];
-    case opMultiplyNumber:
-        amount = left.amount * right.amount / 100.0;
-        break;
-    default:
-        return false;
-    }
-    if (!std::isfinite(amount))
+    if (!ComputeAmountArithmetic(opcode, left.amount, right.amount, amount, kind))
         return false;
     left.kind = kind;
     left.amount = amount;

@@ -195,7 +195,7 @@ private:
     [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
     [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
 
-    // Fused instructions (FLEvaluatorFused.cpp). Each does its parts' work
+    // Fused instructions (FLEvaluatorFused.inl). Each does its parts' work
     // and may set the program counter, or sets `resume` to the part the run
     // loop goes on with, every part before it done (-1: none).
     [[nodiscard]] uint32_t storeAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
@@ -256,10 +256,8 @@ private:
     FLEvalValue m_missingArgument;
     // Where opForStep adds the step to a counter it reads in place.
     FLEvalValue m_stepSum;
-    // A fused instruction's operand that its parts would have pushed, and
-    // the result it computes before writing a variable.
+    // A fused instruction's operand that its parts would have pushed.
     FLEvalValue m_fusedOperand;
-    FLEvalValue m_fusedResult;
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
     // Records lent by the variable store in this evaluation (lentValue).

@@ -3,6 +3,7 @@
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/interpreter/FLEvaluatorFused.inl"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLConcatenation.h"

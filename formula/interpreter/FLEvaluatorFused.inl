@@ -1,4 +1,6 @@
-// The fused instructions: each does what its parts would do, in their
+#pragma once
+// The fused instructions, included by the run loop alone so that they
+// compile into its handlers. Each does what its parts would do, in their
 // order, with the span of the part that acts at each step, so that values,
 // variables, errors and spans come out as the parts leave them. Whatever
 // they do not compute themselves (operands that are not amounts, a result
@@ -12,7 +14,7 @@
 
 #include <cmath>
 
-void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
+[[gnu::always_inline]] inline void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
 {
     m_fusedOperand.kind = fused.constantKind;
     m_fusedOperand.amount = fused.constant;
@@ -22,7 +24,7 @@ void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruct
     m_fusedOperand.end = push.end;
 }
 
-uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
                                          int8_t& resume)
 {
     const FLInstruction& op = *fused.parts[part];
@@ -40,7 +42,7 @@ uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
+[[gnu::always_inline]] inline uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
                                       uint16_t pops, uint32_t& pc, int8_t& resume)
 {
     const FLInstruction& compare = *fused.parts[part];
@@ -77,7 +79,7 @@ uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t p
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     FLEvalValue* lent = holdsValues(1) ? lentVariable(fused.variable) : nullptr;
     if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top])) {
@@ -89,7 +91,7 @@ uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, in
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -99,7 +101,7 @@ uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentVariable(fused.variable) : nullptr;
     if (!lent || !IsAmountKind(lent->kind)) {
@@ -117,7 +119,7 @@ uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
 {
     if (!holdsValues(2)) {
         resume = 0;
@@ -126,7 +128,7 @@ uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& 
     return compareThenJump(fused, 0, *m_stack[m_top], 2, pc, resume);
 }
 
-uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -136,7 +138,7 @@ uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused, ui
     return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
 }
 
-uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     FLEvalValue* target = hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
     const FLEvalValue* right = &m_fusedOperand;
@@ -148,20 +150,15 @@ uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
         resume = 0;
         return Status::Ok;
     }
-    // Computed aside, since the operand may be the variable itself.
     const FLInstruction& arithmetic = *fused.parts[2];
-    m_fusedResult.kind = target->kind;
-    m_fusedResult.amount = target->amount;
-    m_fusedResult.rounded = target->rounded;
-    m_fusedResult.integer = target->integer;
-    setSpanOf(arithmetic);
-    if (!ApplyAmountArithmetic(m_pool, arithmetic.opcode, m_fusedResult, *right)) {
-        setSpanOf(*fused.parts[0]);
+    double amount = 0;
+    uint32_t kind = FLEvalKind::Number;
+    if (!ComputeAmountArithmetic(arithmetic.opcode, target->amount, right->amount, amount, kind)) {
         resume = 0;
         return Status::Ok;
     }
-    target->kind = m_fusedResult.kind;
-    target->amount = m_fusedResult.amount;
+    target->kind = kind;
+    target->amount = amount;
     target->rounded = 0;
     target->integer = 0;
     target->start = arithmetic.start;
@@ -170,7 +167,7 @@ uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
     return Status::Ok;
 }
 
-uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
 {
     FLEvalValue* kept = holdsValues(3) ? lentVariable(fused.variable) : nullptr;
     FLEvalValue* step = kept ? m_stack[m_top] : nullptr;
