@@ -62,7 +62,10 @@ public:
     uint32_t getStringCapacity() const override { return 256; }
     bool convertsNullsToDefaults() const override { return false; }
     FLFormulaResult& getResult() override { return result; }
+    uint64_t getCodeSerial() const override { return serial; }
     std::vector<uint8_t> code;
+    // Given once the code is in place, as a formula's program has one.
+    uint64_t serial = 0;
     FLFormulaResult result;
 };
 
@@ -304,6 +307,7 @@ int main(int argc, char** argv)
             continue;
         Program program;
         program.code = c.code;
+        program.serial = NextCodeSerial();
         uint32_t failures = 0;
         const double ours = bestNanosecondsPerEvaluation([&](int i) {
             record.next(i);

@@ -66,18 +66,19 @@ FLDecodedCodeCache::Hold::~Hold()
         m_code->endRun();
 }
 
-bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, Hold& held)
+bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, uint64_t serial, Hold& held)
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& entry = m_entries[i];
         if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
+            entry.serial = serial;
             m_last = i;
             hold(*entry.code, held);
             return true;
         }
     }
     try {
-        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code, m_fusing)};
+        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code, m_fusing), serial};
         // The next form that no run holds makes room; when every one is
         // held (runs nested that deep) the cache grows past its capacity.
         for (size_t tried = 0; m_entries.size() >= Capacity && tried < m_entries.size(); ++tried) {

@@ -95,19 +95,23 @@ public:
     };
 
     // Holds the decoded form of `code` in `held`, made when none holds the
-    // same bytes; false without memory.
-    [[nodiscard]] bool find(std::span<const uint8_t> code, Hold& held)
+    // same bytes; false without memory. `serial` is the code's serial
+    // (FLRunnableFormula::getCodeSerial), 0 for none.
+    [[nodiscard]] bool find(std::span<const uint8_t> code, uint64_t serial, Hold& held)
     {
         // A formula evaluated for every record finds its form where it was
-        // found the last time, without a call.
+        // found the last time, without a call, and by its serial without
+        // comparing its bytes.
         if (m_last < m_entries.size()) {
             Entry& entry = m_entries[m_last];
-            if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
+            if (entry.data == code.data() && entry.size == code.size() &&
+                ((serial != 0 && entry.serial == serial) || entry.code->holds(code))) {
+                entry.serial = serial;
                 hold(*entry.code, held);
                 return true;
             }
         }
-        return findOther(code, held);
+        return findOther(code, serial, held);
     }
     // Whether the forms made from now on run fused instructions (the
     // default). Code runs the same either way, only slower without; the
@@ -119,13 +123,15 @@ private:
         const uint8_t* data;
         size_t size;
         std::unique_ptr<FLDecodedCode> code;
+        // The serial of the code it was found for last; 0 for none.
+        uint64_t serial = 0;
     };
     static void hold(FLDecodedCode& code, Hold& hold)
     {
         hold.m_code = &code;
         code.beginRun();
     }
-    [[nodiscard]] bool findOther(std::span<const uint8_t> code, Hold& held);
+    [[nodiscard]] bool findOther(std::span<const uint8_t> code, uint64_t serial, Hold& held);
 
     std::vector<Entry> m_entries;
     bool m_fusing = true;

@@ -142,7 +142,7 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     beginEvaluation(formula, caseSensitive, 1);
     ++m_nesting;
     resetLocalVariables(formula);
-    uint32_t status = formula.hasCode() ? runInstructions(formula.getCode()) : Status::Ok;
+    uint32_t status = formula.hasCode() ? runInstructions(formula.getCode(), formula.getCodeSerial()) : Status::Ok;
     --m_nesting;
     FLFormulaResult& result = formula.getResult();
     if (status != Status::Ok || m_stop || m_top < 0) {

@@ -101,8 +101,9 @@ private:
     [[nodiscard]] uint32_t evaluateNested(FLRunnableFormula& formula, bool caseSensitive);
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of
-    // the code, a failure or a stop; the failure's id.
-    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code);
+    // the code, a failure or a stop; the failure's id. `serial` is the
+    // code's (FLRunnableFormula::getCodeSerial), 0 for none.
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 

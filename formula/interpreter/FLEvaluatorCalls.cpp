@@ -84,7 +84,7 @@ uint32_t FLEvaluator::callCustomFunction(uint16_t count, const void* ref)
     m_pool.setCurrentFormula(definition);
     resetLocalVariables(*function);
     ++m_nesting;
-    uint32_t status = runInstructions(function->getCode());
+    uint32_t status = runInstructions(function->getCode(), function->getCodeSerial());
     --m_nesting;
     if (status == Status::Ok && (m_stop || m_top != m_frameBase))
         status = m_pool.raise(FormulaError::BadFormulaCode);

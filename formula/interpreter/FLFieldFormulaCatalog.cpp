@@ -7,7 +7,7 @@
 class FLFieldFormulaCatalog::FieldProgram final : public FLRunnableFormula {
 public:
     FieldProgram(const RDFormulaFieldDefinitionBase& definition, FLCodeBlock code, bool hasCode)
-        : m_definition(definition), m_code(std::move(code)), m_hasCode(hasCode)
+        : m_definition(definition), m_code(std::move(code)), m_hasCode(hasCode), m_serial(NextCodeSerial())
     {
     }
     const RDFieldDefinitionInterface* getDefinition() const override { return &m_definition; }
@@ -19,11 +19,14 @@ public:
     }
     bool convertsNullsToDefaults() const override { return m_definition.convertNullsToDefaults != 0; }
     FLFormulaResult& getResult() override { return m_result; }
+    // The program keeps its own copy of the code, which never changes.
+    uint64_t getCodeSerial() const override { return m_serial; }
 
 private:
     const RDFormulaFieldDefinitionBase& m_definition;
     FLCodeBlock m_code;
     bool m_hasCode;
+    uint64_t m_serial;
     FLFormulaResult m_result;
 };
 

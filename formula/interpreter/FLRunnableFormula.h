@@ -28,10 +28,18 @@ public:
     // The variables the code names; the local ones start from their
     // default in every run.
     virtual std::span<const FLFormulaVariable* const> getReferencedVariables() const { return {}; }
+    // A number that names the code's bytes for as long as they stay as
+    // they are and is never given to other bytes (NextCodeSerial), so that
+    // the evaluator finds their decoded form again without comparing them;
+    // 0 for code that may change in place (its bytes are compared).
+    virtual uint64_t getCodeSerial() const { return 0; }
 
 protected:
     ~FLRunnableFormula() = default;
 };
+
+// A serial for code that keeps its bytes: each call gives a new one.
+uint64_t NextCodeSerial();
 
 // The string capacity of a formula whose result length is `length` bytes:
 // that length, or room for the longest string the operators make (and its

@@ -1,6 +1,7 @@
 // The decoded forms of code blocks: decoded once per offset, found again by
 // their bytes, and never replaced while a run holds them.
 #include "formula/interpreter/FLDecodedCode.h"
+#include "formula/interpreter/FLRunnableFormula.h"
 
 #include "formula/code/FLCodeWriter.h"
 
@@ -55,21 +56,46 @@ TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)
     FLDecodedCode* first = nullptr;
     {
         FLDecodedCodeCache::Hold hold;
-        ASSERT_TRUE(cache.find(bytes, hold));
+        ASSERT_TRUE(cache.find(bytes, 0, hold));
         first = hold.get();
         EXPECT_TRUE(first->isRunning());
     }
     EXPECT_FALSE(first->isRunning());
     FLDecodedCodeCache::Hold same;
-    ASSERT_TRUE(cache.find(bytes, same));
+    ASSERT_TRUE(cache.find(bytes, 0, same));
     EXPECT_EQ(same.get(), first);
     // A block rewritten in place is not mistaken for its old form.
     const std::vector<uint8_t> other = blockOf(2);
     std::copy(other.begin(), other.end(), bytes.begin());
     FLDecodedCodeCache::Hold rewritten;
-    ASSERT_TRUE(cache.find(bytes, rewritten));
+    ASSERT_TRUE(cache.find(bytes, 0, rewritten));
     EXPECT_NE(rewritten.get(), first);
     EXPECT_TRUE(rewritten.get()->holds(other));
+}
+
+TEST(FLDecodedCodeTest, ASerialFindsItsFormWithoutTheBytesCompared)
+{
+    FLDecodedCodeCache cache;
+    std::vector<uint8_t> bytes = blockOf(1);
+    const uint64_t serial = NextCodeSerial();
+    FLDecodedCode* first = nullptr;
+    {
+        FLDecodedCodeCache::Hold hold;
+        ASSERT_TRUE(cache.find(bytes, serial, hold));
+        first = hold.get();
+    }
+    // Code with a serial keeps its bytes; were they rewritten all the same,
+    // the serial alone would find the old form: the bytes are not read.
+    const std::vector<uint8_t> other = blockOf(2);
+    std::copy(other.begin(), other.end(), bytes.begin());
+    FLDecodedCodeCache::Hold same;
+    ASSERT_TRUE(cache.find(bytes, serial, same));
+    EXPECT_EQ(same.get(), first);
+    // Another serial (or none) compares the bytes and sees the change.
+    FLDecodedCodeCache::Hold renewed;
+    ASSERT_TRUE(cache.find(bytes, NextCodeSerial(), renewed));
+    EXPECT_NE(renewed.get(), first);
+    EXPECT_TRUE(renewed.get()->holds(other));
 }
 
 TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
@@ -81,7 +107,7 @@ TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
     // As many runs nested as there are blocks, each holding its form.
     std::list<FLDecodedCodeCache::Hold> holds;
     for (const std::vector<uint8_t>& block : blocks) {
-        ASSERT_TRUE(cache.find(block, holds.emplace_back()));
+        ASSERT_TRUE(cache.find(block, 0, holds.emplace_back()));
     }
     size_t n = 0;
     for (const FLDecodedCodeCache::Hold& hold : holds) {
@@ -92,10 +118,10 @@ TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
     holds.clear();
     const std::vector<uint8_t> next = blockOf(1000);
     FLDecodedCodeCache::Hold hold;
-    ASSERT_TRUE(cache.find(next, hold));
+    ASSERT_TRUE(cache.find(next, 0, hold));
     EXPECT_TRUE(hold.get()->holds(next));
     FLDecodedCodeCache::Hold again;
-    ASSERT_TRUE(cache.find(blocks[1], again));
+    ASSERT_TRUE(cache.find(blocks[1], 0, again));
     EXPECT_TRUE(again.get()->holds(blocks[1]));
 }
 
