@@ -43,6 +43,15 @@ public:
     Code& u16(uint16_t value) { m_writer.u16(value); return *this; }
     Code& number(double units) { op(opPushNumber); m_writer.f64(units * 100.0); return *this; }
     Code& string(const char16_t* text) { op(opPushString); m_writer.text(CString(text)); return *this; }
+    // A constant range with both bounds included, as the simplifier folds `a to b`.
+    Code& numberRange(double lower, double upper)
+    {
+        op(opPushNumberRange);
+        m_writer.f64(lower * 100.0);
+        m_writer.f64(upper * 100.0);
+        m_writer.u8(3);
+        return *this;
+    }
     size_t jump(FLOpcode opcode) { op(opcode); const size_t at = m_writer.position(); m_writer.u32(0); return at; }
     void jumpTo(FLOpcode opcode, uint32_t target) { op(opcode); m_writer.u32(target); }
     void target(size_t operand) { m_writer.patchU32(operand, here()); }
@@ -233,7 +242,7 @@ std::vector<uint8_t> selectCases()
         c.number(3).op(opEqualNumber);
         c.target(taken);
     }, u"few");
-    test([&] { quantity(); c.number(4).number(8).op(opMakeRange).u8(3).op(opInNumberRange); }, u"some");
+    test([&] { quantity(); c.numberRange(4, 8).op(opInNumberRange); }, u"some");
     c.string(u"many");
     for (size_t at : toEnd)
         c.target(at);
