@@ -1,5 +1,6 @@
 #include "formula/interpreter/FLFusedInstruction.h"
 
+#include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/values/FLEvalValue.h"
 
 #include <initializer_list>
@@ -124,17 +125,10 @@ bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& pla
 
 bool IsFusedArithmetic(uint8_t opcode)
 {
-    switch (opcode) {
-    case opAddNumber:
-    case opAddCurrency:
-    case opSubtractNumber:
-    case opSubtractCurrency:
-    case opMultiplyNumber:
-    case opMultiplyCurrency:
-        return true;
-    default:
-        return false;
-    }
+    // Exactly the operators the fused instructions compute.
+    double amount = 0;
+    uint32_t kind = 0;
+    return ComputeAmountArithmetic(opcode, 0, 0, amount, kind);
 }
 
 bool IsFusedComparison(uint8_t opcode)

@@ -176,6 +176,17 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         c.target(exit);
         c.at(opPopN).u8(3);
     };
+    // a := 0; while a < `bound` do a := a + 1; a
+    const auto countWhileBelow = [a](SpannedCode& c, double bound) {
+        c.num(0).var(opStoreVariable, a).at(opPop);
+        const uint32_t top = c.here();
+        c.var(opPushVariable, a).num(bound).at(opLessNumber);
+        const size_t exit = c.forward(opLoopJumpIfFalse);
+        c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+        c.at(opJump).u32(top);
+        c.target(exit);
+        c.var(opPushVariable, a).at(opEnd);
+    };
     const Program programs[] = {
         {"a for loop summing its counter",
          [&](SpannedCode& c) {
@@ -259,28 +270,10 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         {"a while loop past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
-             c.num(0).var(opStoreVariable, a).at(opPop);
-             const uint32_t top = c.here();
-             c.var(opPushVariable, a).num(1000);
-             c.at(opLessNumber);
-             const size_t exit = c.forward(opLoopJumpIfFalse);
-             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
-             c.at(opJump).u32(top);
-             c.target(exit);
-             c.var(opPushVariable, a).at(opEnd);
+             countWhileBelow(c, 1000);
          },
          {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
-        {"a while loop within its loop limit",
-         [&](SpannedCode& c) {
-             c.num(0).var(opStoreVariable, a).at(opPop);
-             const uint32_t top = c.here();
-             c.var(opPushVariable, a).num(20).at(opLessNumber);
-             const size_t exit = c.forward(opLoopJumpIfFalse);
-             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
-             c.at(opJump).u32(top);
-             c.target(exit);
-             c.var(opPushVariable, a).at(opEnd);
-         },
+        {"a while loop within its loop limit", [&](SpannedCode& c) { countWhileBelow(c, 20); },
          {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
         {"a for loop past the loop limit",
          [&](SpannedCode& c) {
