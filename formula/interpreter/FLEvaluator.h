@@ -154,6 +154,9 @@ private:
     [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
     [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
     [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
+    // The second half of pushFieldValue: a copy of the value read from the
+    // field `ref` pushed, or for none its default or the stop.
+    [[nodiscard]] uint32_t pushReadFieldValue(const FLEvalValue* value, const void* ref);
     [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
@@ -206,6 +209,19 @@ private:
     [[nodiscard]] uint32_t constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t updateVariable(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Those that read a field first: the run loop forgets the lent records
+    // after them and stops on a null field, as after a field push.
+    [[nodiscard]] uint32_t fieldOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t fieldConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t fieldCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Reads the field of the first part: true with an amount in `value`
+    // when the instruction may go on with it, after checking that `room`
+    // more values would fit and `held` stand in the frame; otherwise the
+    // field push done as its part does it, `resume` set to the next part
+    // (or the run stopped, or the failure's status).
+    [[nodiscard]] bool readFusedField(const FLFusedInstruction& fused, int16_t room, int16_t held,
+                                      const FLEvalValue*& value, uint32_t& status, int8_t& resume);
     // The operator part `part` on the top value and `right`; resumes at
     // the first part when they are not amounts.
     [[nodiscard]] uint32_t applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
@@ -257,8 +273,13 @@ private:
     FLEvalValue m_missingArgument;
     // Where opForStep adds the step to a counter it reads in place.
     FLEvalValue m_stepSum;
-    // A fused instruction's operand that its parts would have pushed.
+    // A fused instruction's operands that its parts would have pushed.
     FLEvalValue m_fusedOperand;
+    FLEvalValue m_fusedField;
+    // A literal range a fused instruction tests against, in records of its
+    // own that the comparison may normalise.
+    FLEvalValue m_fusedRange;
+    FLEvalValue m_fusedRangeBounds[2];
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
     // Records lent by the variable store in this evaluation (lentValue).

@@ -10,6 +10,7 @@
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/operators/FLComparisonOperators.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cmath>
@@ -206,4 +207,149 @@
     const bool goesOn = step->amount >= 0 ? amount <= end->amount : amount >= end->amount;
     pc = goesOn ? test.next : fused.target;
     return Status::Ok;
+}
+
+[[gnu::always_inline]] inline bool FLEvaluator::readFusedField(const FLFusedInstruction& fused, int16_t room,
+                                                               int16_t held, const FLEvalValue*& value,
+                                                               uint32_t& status, int8_t& resume)
+{
+    FLEvalValue* read = nullptr;
+    status = readFieldValue(fused.parts[0]->opcode, fused.field, read);
+    if (status != Status::Ok)
+        return false;
+    if (read && IsAmountKind(read->kind) && hasRoomFor(room) && holdsValues(held)) {
+        value = read;
+        return true;
+    }
+    status = pushReadFieldValue(read, fused.field);
+    if (status == Status::Ok && !m_stop)
+        resume = 1;
+    return false;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                 int8_t& resume)
+{
+    const FLEvalValue* field = nullptr;
+    uint32_t status = Status::Ok;
+    if (!readFusedField(fused, 1, 1, field, status, resume))
+        return status;
+    // A copy, as the push would make: a comparison rounds its operands.
+    const FLInstruction& push = *fused.parts[0];
+    m_fusedOperand.kind = field->kind;
+    m_fusedOperand.amount = field->amount;
+    m_fusedOperand.rounded = field->rounded;
+    m_fusedOperand.integer = field->integer;
+    m_fusedOperand.start = push.start;
+    m_fusedOperand.end = push.end;
+    const FLInstruction& op = *fused.parts[1];
+    setSpanOf(op);
+    FLEvalValue*& left = m_stack[m_top];
+    if (fused.compares) {
+        bool result = false;
+        if (CompareAmounts(op.opcode, *left, m_fusedOperand, result))
+            return replaceWithBoolean(left, result);
+    } else if (ApplyAmountArithmetic(m_pool, op.opcode, *left, m_fusedOperand)) {
+        return Status::Ok;
+    }
+    setSpanOf(push);
+    if ((status = pushReadFieldValue(field, fused.field)) == Status::Ok)
+        resume = 1;
+    return status;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldConstantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                         int8_t& resume)
+{
+    const FLEvalValue* field = nullptr;
+    uint32_t status = Status::Ok;
+    if (!readFusedField(fused, 2, 0, field, status, resume))
+        return status;
+    // The field's copy becomes the result, as the operator would leave it.
+    if ((status = pushReadFieldValue(field, fused.field)))
+        return status;
+    loadConstant(fused, *fused.parts[1]);
+    status = applyFusedOperator(fused, 2, m_fusedOperand, resume);
+    // Left to the parts, the field pushed already: they go on from the constant.
+    if (resume == 0)
+        resume = 1;
+    return status;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldCompareAndJump(const FLFusedInstruction& fused,
+                                                                        uint32_t& pc, int8_t& resume)
+{
+    const FLEvalValue* field = nullptr;
+    uint32_t status = Status::Ok;
+    if (!readFusedField(fused, 2, 0, field, status, resume))
+        return status;
+    const FLInstruction& compare = *fused.parts[2];
+    const FLInstruction& jump = *fused.parts[3];
+    // Both operands are copies the parts would have pushed and popped.
+    FLEvalValue& left = m_fusedField;
+    left.kind = field->kind;
+    left.amount = field->amount;
+    left.rounded = field->rounded;
+    left.integer = field->integer;
+    loadConstant(fused, *fused.parts[1]);
+    bool result = false;
+    // Past the loop limit the jump fails with the condition on the stack:
+    // the parts from the constant on do that.
+    if (!CompareAmounts(compare.opcode, left, m_fusedOperand, result) ||
+        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
+        if ((status = pushReadFieldValue(field, fused.field)) == Status::Ok)
+            resume = 1;
+        return status;
+    }
+    setSpanOf(jump);
+    if (jump.opcode == opLoopJumpIfFalse)
+        ++m_loopPasses;
+    if (!result) {
+        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        pc = fused.target;
+    }
+    return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::literalRangeOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                        int8_t& resume)
+{
+    // The push refuses a range without bounds.
+    const uint8_t flags = fused.rangeFlags;
+    const bool lowerAbsent = (flags & FLRangeFlag::NoLowerBound) != 0;
+    const bool upperAbsent = (flags & FLRangeFlag::NoUpperBound) != 0;
+    if (!holdsValues(1) || !hasRoomFor(1) || !IsAmountKind(m_stack[m_top]->kind) || (lowerAbsent && upperAbsent)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The range as the push makes it: an absent bound holds the default of
+    // its kind.
+    const FLInstruction& push = *fused.parts[0];
+    const double amounts[2] = {lowerAbsent ? 0 : fused.constant, upperAbsent ? 0 : fused.upperConstant};
+    for (int b = 0; b < 2; ++b) {
+        FLEvalValue& bound = m_fusedRangeBounds[b];
+        bound.kind = fused.constantKind;
+        bound.amount = amounts[b];
+        bound.rounded = 0;
+        bound.integer = 0;
+        bound.start = push.start;
+        bound.end = push.end;
+    }
+    m_fusedRange.kind = FLEvalKind::Range;
+    m_fusedRange.elementKind = fused.constantKind;
+    m_fusedRange.lower = &m_fusedRangeBounds[0];
+    m_fusedRange.upper = &m_fusedRangeBounds[1];
+    m_fusedRange.flags = static_cast<uint8_t>((lowerAbsent ? FLRangeFlag::NoLowerBound : 0) |
+                                              (upperAbsent ? FLRangeFlag::NoUpperBound : 0) |
+                                              (flags & FLRangeFlag::Closed));
+    m_fusedRange.start = push.start;
+    m_fusedRange.end = push.end;
+    const FLInstruction& test = *fused.parts[1];
+    setSpanOf(test);
+    bool result = false;
+    if (const uint32_t status = ApplyComparison(m_pool, test.opcode, *m_stack[m_top], m_fusedRange, m_caseSensitive,
+                                                result))
+        return status;
+    return replaceWithBoolean(m_stack[m_top], result);
 }

@@ -399,6 +399,10 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::ConstantCompareAndJump, &&fusedConstantCompareAndJump},
         {FLFusedOpcode::UpdateVariable, &&fusedUpdateVariable},
         {FLFusedOpcode::ForNext, &&fusedForNext},
+        {FLFusedOpcode::FieldOperand, &&fusedFieldOperand},
+        {FLFusedOpcode::FieldConstantOperand, &&fusedFieldConstantOperand},
+        {FLFusedOpcode::FieldCompareAndJump, &&fusedFieldCompareAndJump},
+        {FLFusedOpcode::LiteralRangeOperand, &&fusedLiteralRangeOperand},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -440,11 +444,17 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 
 // Runs a fused instruction through `method`; when it leaves the rest to
 // its parts, the run goes on with the part it names, as if reached there.
-#define LUMORA_RUN_FUSED(method)                                                                                       \
+// One that reads a field ends as a field push does (`outside`).
+#define LUMORA_RUN_FUSED(method, outside)                                                                              \
     do {                                                                                                               \
         const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
         int8_t resume = -1;                                                                                            \
         LUMORA_RUN_CHECK(method(fused, pc, resume));                                                                   \
+        if (outside) {                                                                                                 \
+            forgetLentValues();                                                                                        \
+            if (m_stop)                                                                                                \
+                return Status::Ok;                                                                                     \
+        }                                                                                                              \
         if (resume >= 0) {                                                                                             \
             instruction = fused.parts[resume];                                                                         \
             m_pool.setCurrentSpan(instruction->start, instruction->end);                                               \
@@ -659,19 +669,27 @@ variableInstruction:
     LUMORA_RUN_CHECK(executeVariableInstruction(*instruction));
     LUMORA_RUN_NEXT();
 fusedStoreAndPop:
-    LUMORA_RUN_FUSED(storeAndPop);
+    LUMORA_RUN_FUSED(storeAndPop, false);
 fusedConstantOperand:
-    LUMORA_RUN_FUSED(constantOperand);
+    LUMORA_RUN_FUSED(constantOperand, false);
 fusedVariableOperand:
-    LUMORA_RUN_FUSED(variableOperand);
+    LUMORA_RUN_FUSED(variableOperand, false);
 fusedCompareAndJump:
-    LUMORA_RUN_FUSED(compareAndJump);
+    LUMORA_RUN_FUSED(compareAndJump, false);
 fusedConstantCompareAndJump:
-    LUMORA_RUN_FUSED(constantCompareAndJump);
+    LUMORA_RUN_FUSED(constantCompareAndJump, false);
 fusedUpdateVariable:
-    LUMORA_RUN_FUSED(updateVariable);
+    LUMORA_RUN_FUSED(updateVariable, false);
 fusedForNext:
-    LUMORA_RUN_FUSED(forNext);
+    LUMORA_RUN_FUSED(forNext, false);
+fusedFieldOperand:
+    LUMORA_RUN_FUSED(fieldOperand, true);
+fusedFieldConstantOperand:
+    LUMORA_RUN_FUSED(fieldConstantOperand, true);
+fusedFieldCompareAndJump:
+    LUMORA_RUN_FUSED(fieldCompareAndJump, true);
+fusedLiteralRangeOperand:
+    LUMORA_RUN_FUSED(literalRangeOperand, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -65,6 +65,11 @@ uint32_t FLEvaluator::pushFieldValue(uint8_t opcode, const void* ref)
     FLEvalValue* value = nullptr;
     if (const uint32_t status = readFieldValue(opcode, ref, value))
         return status;
+    return pushReadFieldValue(value, ref);
+}
+
+uint32_t FLEvaluator::pushReadFieldValue(const FLEvalValue* value, const void* ref)
+{
     FLEvalValue* copy = nullptr;
     if (value) {
         if (const uint32_t status = m_pool.copyValue(*value, copy))

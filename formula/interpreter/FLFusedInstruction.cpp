@@ -106,6 +106,62 @@ bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource
     return true;
 }
 
+bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* second = plainAt(first.next);
+    if (!second)
+        return false;
+    fused.field = refOf(first);
+    if (isFusedOperator(second->opcode)) {
+        fill(fused, FLFusedOpcode::FieldOperand, {&first, second});
+        takeOperator(fused, *second);
+        return true;
+    }
+    const FLInstruction* op = isConstantPush(second->opcode) ? plainAt(second->next) : nullptr;
+    if (!op || !isFusedOperator(op->opcode))
+        return false;
+    takeConstant(fused, *second);
+    takeOperator(fused, *op);
+    const FLInstruction* jump = fused.compares ? plainAt(op->next) : nullptr;
+    if (jump && isConditionalJump(jump->opcode)) {
+        fill(fused, FLFusedOpcode::FieldCompareAndJump, {&first, second, op, jump});
+        fused.target = u32Of(*jump);
+        return true;
+    }
+    fill(fused, FLFusedOpcode::FieldConstantOperand, {&first, second, op});
+    return true;
+}
+
+bool isAmountRangeTest(uint8_t opcode)
+{
+    switch (opcode) {
+    case opInNumberRange:
+    case opInCurrencyRange:
+    case opBelowNumberRange:
+    case opBelowCurrencyRange:
+    case opAboveNumberRange:
+    case opAboveCurrencyRange:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fuseRangeTest(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* test = plainAt(first.next);
+    if (!test || !isAmountRangeTest(test->opcode))
+        return false;
+    fill(fused, FLFusedOpcode::LiteralRangeOperand, {&first, test});
+    fused.operatorCode = test->opcode;
+    fused.compares = true;
+    fused.constantKind = first.opcode == opPushCurrencyRange ? FLEvalKind::Currency : FLEvalKind::Number;
+    fused.constant = first.operands.at(0).number;
+    fused.upperConstant = first.operands.at(1).number;
+    fused.rangeFlags = static_cast<uint8_t>(first.operands.at(2).integer);
+    return true;
+}
+
 bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* jump = plainAt(first.next);
@@ -164,6 +220,13 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
     }
     case opForStep:
         return fuseForNext(first, plainAt, fused);
+    case opPushPreviousField:
+    case opPushField:
+    case opPushNextField:
+        return fuseFromField(first, plainAt, fused);
+    case opPushNumberRange:
+    case opPushCurrencyRange:
+        return fuseRangeTest(first, plainAt, fused);
     default:
         if (!IsFusedComparison(first.opcode))
             return false;

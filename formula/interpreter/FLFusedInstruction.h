@@ -30,8 +30,18 @@ constexpr uint8_t ConstantCompareAndJump = 204;
 constexpr uint8_t UpdateVariable = 205;
 // opForStep i; opJump or opJumpAlso back to the loop's opForTest
 constexpr uint8_t ForNext = 206;
+// opPushField (or its previous or next form) f; an amount operator
+constexpr uint8_t FieldOperand = 207;
+// opPushField f; opPushNumber or opPushCurrency k; an amount operator
+constexpr uint8_t FieldConstantOperand = 208;
+// opPushField f; opPushNumber or opPushCurrency k; an amount comparison;
+// opJumpIfFalse or opLoopJumpIfFalse
+constexpr uint8_t FieldCompareAndJump = 209;
+// opPushNumberRange or opPushCurrencyRange r; a test of a value against a
+// number or currency range (in, below, above)
+constexpr uint8_t LiteralRangeOperand = 210;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = ForNext;
+constexpr uint8_t Last = LiteralRangeOperand;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {
@@ -40,15 +50,19 @@ struct FLFusedInstruction : FLInstruction {
     const FLInstruction* parts[MaxParts] = {};
     uint8_t partCount = 0;
     // The variable of the first part that names one (a, v or i above),
-    // and b of UpdateVariable when it is a variable.
+    // and b of UpdateVariable when it is a variable; the field f.
     const void* variable = nullptr;
+    const void* field = nullptr;
     const void* operandVariable = nullptr;
     // The operator's opcode, and whether it compares.
     uint8_t operatorCode = 0;
     bool compares = false;
-    // The constant operand k: its kind and amount in hundredths.
+    // The constant operand k: its kind and amount in hundredths; for a
+    // range r, the kind and amounts of its bounds and its flags.
     uint32_t constantKind = 0;
     double constant = 0;
+    double upperConstant = 0;
+    uint8_t rangeFlags = 0;
     // CompareAndJump's jump target; ForNext's loop exit (the opForTest's
     // target) and the offset it jumps back to.
     uint32_t target = 0;

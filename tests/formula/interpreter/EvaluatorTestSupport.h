@@ -31,6 +31,7 @@ public:
     Code& u8(uint8_t value) { m_writer.u8(value); return *this; }
     Code& u16(uint16_t value) { m_writer.u16(value); return *this; }
     Code& u32(uint32_t value) { m_writer.u32(value); return *this; }
+    Code& f64(double value) { m_writer.f64(value); return *this; }
     Code& ref(const void* object) { m_writer.ref(object); return *this; }
     Code& number(double units, uint32_t start = 0, uint32_t end = 0)
     {

@@ -62,6 +62,7 @@ struct Outcome {
     uint32_t errorStart = 0;
     uint32_t errorEnd = 0;
     uint32_t loopPasses = 0;
+    int fieldReads = 0;
     std::vector<std::string> variables;
 
     bool operator==(const Outcome&) const = default;
@@ -70,7 +71,8 @@ struct Outcome {
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
 {
     out << "status " << outcome.status << " result kind " << outcome.resultKind << " (" << outcome.resultBlock.size()
-        << " bytes) error span " << outcome.errorStart << "-" << outcome.errorEnd << " passes " << outcome.loopPasses;
+        << " bytes) error span " << outcome.errorStart << "-" << outcome.errorEnd << " passes " << outcome.loopPasses
+        << " field reads " << outcome.fieldReads;
     for (const std::string& variable : outcome.variables)
         out << "\n  " << variable;
     return out;
@@ -78,20 +80,38 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
 
 class FLFusedInstructionTest : public reporttest::ReportTest {
 protected:
-    Outcome run(const std::vector<uint8_t>& bytes, bool fusing)
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        m_amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        m_huge = m_report.addDatabaseField(u"Orders", u"Huge", RDFieldDefinition::NumberType);
+        m_null = m_report.addDatabaseField(u"Orders", u"Missing", RDFieldDefinition::NumberType);
+        m_region = m_report.addDatabaseField(u"Orders", u"Region", RDFieldDefinition::StringType);
+    }
+
+    Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false)
     {
         ClearCurrentError();
+        FieldValues fields;
+        fields.setNumber(m_amount, 41.5);
+        fields.setNumber(m_huge, 1e300);
+        FLEvalValue* region = nullptr;
+        EXPECT_EQ(fields.pool.allocValue(FLEvalKind::String, 0, region), 0u);
+        region->text = u"North";
+        fields.values[m_region->asFieldDefinition()] = region;
         FLVariableValueTable values;
-        FLEvaluator evaluator(nullptr, nullptr, &values);
+        FLEvaluator evaluator(&fields, nullptr, &values);
         evaluator.setInstructionFusion(fusing);
         EXPECT_TRUE(evaluator.initialize());
         TestFormula formula;
         formula.code = bytes;
+        formula.nullsToDefaults = nullsToDefaults;
         Outcome outcome;
         outcome.status = evaluator.evaluateFormula(formula, false);
         outcome.resultKind = formula.result.kind;
         outcome.resultBlock = formula.result.block;
         outcome.loopPasses = evaluator.getLoopPasses();
+        outcome.fieldReads = fields.reads;
         if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
             outcome.errorStart = error->getStart();
             outcome.errorEnd = error->getEnd();
@@ -101,6 +121,11 @@ protected:
         return outcome;
     }
 
+    reporttest::TestReport m_report;
+    RDFieldDefinitionInterface* m_amount = nullptr;
+    RDFieldDefinitionInterface* m_huge = nullptr;
+    RDFieldDefinitionInterface* m_null = nullptr;
+    RDFieldDefinitionInterface* m_region = nullptr;
     FLFormulaVariable m_a{nullptr, u"a", FLType::Number, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_b{nullptr, u"b", FLType::Number, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_text{nullptr, u"t", FLType::String, FLVariableScope::Global, nullptr};
@@ -138,6 +163,11 @@ public:
         Code::u32(value);
         return *this;
     }
+    SpannedCode& f64(double value)
+    {
+        Code::f64(value);
+        return *this;
+    }
     size_t forward(FLOpcode opcode)
     {
         at(opcode);
@@ -154,6 +184,7 @@ struct Program {
     const char* name;
     std::function<void(SpannedCode&)> write;
     std::set<uint8_t> fused;
+    bool nullsToDefaults = false;
 };
 
 TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
@@ -163,6 +194,10 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
     const void* b = &m_b;
     const void* t = &m_text;
     const void* n = &m_integer;
+    const void* amount = m_amount;
+    const void* huge = m_huge;
+    const void* missing = m_null;
+    const void* region = m_region;
     // for b := 1 to `end` step `step` do `body`; then `after`.
     const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
                              const std::function<void()>& body) {
@@ -303,6 +338,66 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).at(opEnd);
          },
          {UpdateVariable}},
+        {"fields in arithmetic",
+         [&](SpannedCode& c) {
+             c.var(opPushField, amount).var(opPushField, amount).at(opMultiplyNumber);
+             c.var(opPushField, amount).num(0.1).at(opMultiplyNumber).at(opAddNumber);
+             c.num(3).at(opSubtractNumber).at(opEnd);
+         },
+         {FieldOperand, FieldConstantOperand, ConstantOperand}},
+        {"fields compared, on both sides and against constants",
+         [&](SpannedCode& c) {
+             c.num(50).var(opPushField, amount).at(opGreaterNumber).at(opPop);
+             c.var(opPushNextField, amount).num(41.5).at(opEqualNumber).at(opPop);
+             c.var(opPushPreviousField, amount).num(40).at(opLessNumber);
+             const size_t small = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(small);
+             c.num(3).at(opEnd);
+         },
+         {FieldOperand, FieldConstantOperand, FieldCompareAndJump}},
+        {"a product of fields that overflows",
+         [&](SpannedCode& c) {
+             c.var(opPushField, huge).var(opPushField, huge).at(opMultiplyNumber).at(opEnd);
+         },
+         {FieldOperand}},
+        {"a field and a constant that overflow",
+         [&](SpannedCode& c) { c.var(opPushField, huge).num(1e300).at(opMultiplyNumber).at(opEnd); },
+         {FieldConstantOperand}},
+        {"a null field stops the formula",
+         [&](SpannedCode& c) {
+             c.var(opPushField, missing).num(1).at(opAddNumber).at(opEnd);
+         },
+         {FieldConstantOperand}},
+        {"a null field read as its default",
+         [&](SpannedCode& c) {
+             c.var(opPushField, missing).num(1).at(opEqualNumber);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(1).at(opEnd);
+             c.target(otherwise);
+             c.num(7).var(opPushField, missing).at(opSubtractNumber).at(opEnd);
+         },
+         {FieldCompareAndJump, FieldOperand}, true},
+        {"a string field where amounts are fused",
+         [&](SpannedCode& c) {
+             c.var(opPushField, region).num(1).at(opEqualNumber);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(1).at(opEnd);
+             c.target(otherwise);
+             c.num(2).at(opEnd);
+         },
+         {FieldCompareAndJump}},
+        {"a loop on a field past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushField, amount).num(1000).at(opLessNumber);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {FieldCompareAndJump}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
          {StoreAndPop}},
@@ -336,10 +431,57 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         program.write(code);
         const std::vector<uint8_t> bytes = code.bytes();
         EXPECT_EQ(fusedAlongTheCode(bytes), program.fused);
-        const Outcome plain = run(bytes, false);
-        const Outcome fused = run(bytes, true);
+        const Outcome plain = run(bytes, false, program.nullsToDefaults);
+        const Outcome fused = run(bytes, true, program.nullsToDefaults);
         EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
     }
+}
+
+TEST_F(FLFusedInstructionTest, ValuesTestAgainstLiteralRangesAsThePushedRangeTestsThem)
+{
+    using namespace FLRangeFlag;
+    const struct {
+        double value;
+        double lower;
+        double upper;
+        uint8_t flags;
+        FLOpcode test;
+        bool currency;
+        uint32_t status = 0;
+    } cases[] = {
+        {5, 4, 8, Closed, opInNumberRange, false},
+        {4, 4, 8, UpperIncluded, opInNumberRange, false},
+        {8, 4, 8, LowerIncluded, opInNumberRange, false},
+        {6, 8, 4, LowerIncluded, opInNumberRange, false},
+        {3, 0, 5, NoLowerBound | Closed, opInNumberRange, false},
+        {9, 5, 0, NoUpperBound | Closed, opAboveNumberRange, false},
+        {2, 4, 8, Closed, opBelowNumberRange, false},
+        {0.1 + 0.2, 0.3, 1, Closed, opInNumberRange, false},
+        {7.5, 7.5, 7.5, Closed, opInCurrencyRange, true},
+        // The push refuses a range without bounds.
+        {1, 4, 8, NoLowerBound | NoUpperBound, opInNumberRange, false, FormulaError::BadFormulaCode},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        SpannedCode code;
+        code.num(row.value);
+        if (row.currency)
+            code.at(opNumberToCurrency);
+        code.at(row.currency ? opPushCurrencyRange : opPushNumberRange).f64(row.lower * 100).f64(row.upper * 100);
+        code.u8(row.flags).at(row.test).at(opEnd);
+        const std::vector<uint8_t> bytes = code.bytes();
+        EXPECT_EQ(fusedAlongTheCode(bytes), std::set<uint8_t>{FLFusedOpcode::LiteralRangeOperand});
+        const Outcome plain = run(bytes, false);
+        EXPECT_EQ(run(bytes, true), plain);
+        EXPECT_EQ(plain.status, row.status);
+    }
+    // A string tested against a number range is refused as the parts refuse it.
+    SpannedCode text;
+    text.string(u"x");
+    text.at(opPushNumberRange).f64(0).f64(100).u8(Closed).at(opInNumberRange).at(opEnd);
+    const Outcome refused = run(text.bytes(), false);
+    EXPECT_NE(refused.status, 0u);
+    EXPECT_EQ(run(text.bytes(), true), refused);
 }
 
 TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
@@ -363,6 +505,18 @@ TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
     limit.target(exit);
     limit.num(1).at(opEnd);
     const Outcome loop = run(limit.bytes(), true);
+    SpannedCode fields;
+    fields.var(opPushField, m_amount).var(opPushField, m_amount).at(opMultiplyNumber);
+    fields.var(opPushField, m_amount).num(0.1).at(opMultiplyNumber).at(opAddNumber).at(opEnd);
+    const Outcome sum = run(fields.bytes(), true);
+    EXPECT_EQ(sum.status, 0u);
+    EXPECT_EQ(sum.fieldReads, 3) << "each field read once";
+    double amount = 0;
+    FLFormulaResult result;
+    result.kind = sum.resultKind;
+    result.block = sum.resultBlock;
+    ASSERT_TRUE(result.readNumber(amount));
+    EXPECT_DOUBLE_EQ(amount, 172640.0) << "41.5 * 41.5 + 4.15, in hundredths";
     EXPECT_EQ(loop.status, FormulaError::LoopLimitExceeded);
     EXPECT_EQ(loop.loopPasses, 11u);
     // The loop test's span, the sixth instruction.
