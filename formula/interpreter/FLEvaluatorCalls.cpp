@@ -12,6 +12,7 @@
 namespace {
 
 constexpr uint16_t CustomFunctionId = 345;
+constexpr uint16_t UserLibraryFunctionId = 344;
 // The text conversion function that opConcatAsText applies to each side.
 constexpr uint16_t ToTextId = 161;
 
@@ -45,7 +46,11 @@ uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count, uint16_t 
     FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
                                 m_pool.getSpanEnd());
     functionCall.setFormattingContext(m_formatting);
-    FLCallEnvironment environment{&m_random, &m_stop, userFunctionManager(), userFunctionIndex};
+    // Only a library function needs the report's manager, which takes a
+    // call through the interface to find.
+    FLCallEnvironment environment{&m_random, &m_stop,
+                                  functionId == UserLibraryFunctionId ? userFunctionManager() : nullptr,
+                                  userFunctionIndex};
     for (int16_t i = 1; i <= ArgumentPadding; ++i)
         m_stack[m_top + i] = &m_missingArgument;
     const uint16_t done = CallBuiltInFunction(functionCall, environment);
