@@ -4,6 +4,7 @@
 #include "formula/operators/FLSubscripts.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
@@ -139,4 +140,37 @@ void FLStateVariables::resetVariable(const FLFormulaVariable& variable)
 {
     if (FLFormulaVarValue* slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable)))
         slot->takeValue(nullptr, 0);
+}
+
+FLEvalValue* FLStateVariables::lendValue(const FLFormulaVariable& variable)
+{
+    auto* key = const_cast<FLFormulaVariable*>(&variable);
+    const CSErrorInfoRef before = GetCurrentError();
+    // An empty slot is not copied for a record it would not lend.
+    FLFormulaVarValue* slot = m_state.getVarValue(key);
+    if (slot && slot->hasValue())
+        slot = m_state.getVarValueForWrite(key);
+    FLEvalValue* record = slot ? slot->lendRecord() : nullptr;
+    if (!slot)
+        (void)SetCurrentError(before);
+    return record;
+}
+
+uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                             const FLEvalValue& subscript, const FLEvalValue& value)
+{
+    auto* key = const_cast<FLFormulaVariable*>(&variable);
+    // Checked against the slot as it is, so a write that fails copies no
+    // slot shared with another state.
+    const FLFormulaVarValue* slot = m_state.getVarValue(key);
+    if (!slot)
+        return pool.raise(Status::MemoryFull);
+    int32_t index = 0;
+    FLVarValueEntry entry;
+    if (const uint32_t status = slot->readElementEntry(pool, subscript, value, index, entry))
+        return status;
+    FLFormulaVarValue* own = m_state.getVarValueForWrite(key);
+    if (!own)
+        return pool.raise(Status::MemoryFull);
+    return own->writeElementEntry(pool, index, std::move(entry));
 }
