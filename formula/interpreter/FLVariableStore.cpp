@@ -144,16 +144,20 @@ void FLStateVariables::resetVariable(const FLFormulaVariable& variable)
 
 FLEvalValue* FLStateVariables::lendValue(const FLFormulaVariable& variable)
 {
-    auto* key = const_cast<FLFormulaVariable*>(&variable);
-    const CSErrorInfoRef before = GetCurrentError();
-    // An empty slot is not copied for a record it would not lend.
-    FLFormulaVarValue* slot = m_state.getVarValue(key);
-    if (slot && slot->hasValue())
-        slot = m_state.getVarValueForWrite(key);
-    FLEvalValue* record = slot ? slot->lendRecord() : nullptr;
-    if (!slot)
-        (void)SetCurrentError(before);
-    return record;
+    FLFormulaVarValue* slot = m_state.findHeldVarValue(&variable);
+    if (!slot || !slot->hasValue())
+        return nullptr;
+    if (slot->getReferenceCount() > 1) {
+        // The copy a write would take. Without it the value is read
+        // instead, so the error chain stays as it was.
+        const CSErrorInfoRef before = GetCurrentError();
+        slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable));
+        if (!slot) {
+            (void)SetCurrentError(before);
+            return nullptr;
+        }
+    }
+    return slot->lendRecord();
 }
 
 uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
@@ -162,15 +166,16 @@ uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, 
     auto* key = const_cast<FLFormulaVariable*>(&variable);
     // Checked against the slot as it is, so a write that fails copies no
     // slot shared with another state.
-    const FLFormulaVarValue* slot = m_state.getVarValue(key);
+    FLFormulaVarValue* slot = m_state.getVarValue(key);
     if (!slot)
         return pool.raise(Status::MemoryFull);
     int32_t index = 0;
     FLVarValueEntry entry;
     if (const uint32_t status = slot->readElementEntry(pool, subscript, value, index, entry))
         return status;
-    FLFormulaVarValue* own = m_state.getVarValueForWrite(key);
-    if (!own)
+    if (slot->getReferenceCount() > 1)
+        slot = m_state.getVarValueForWrite(key);
+    if (!slot)
         return pool.raise(Status::MemoryFull);
-    return own->writeElementEntry(pool, index, std::move(entry));
+    return slot->writeElementEntry(pool, index, std::move(entry));
 }

@@ -59,9 +59,9 @@ public:
     [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                          const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
-    // None for a variable without a value and when the slot cannot be made
-    // private or its record cannot be made (memory); the error chain is as
-    // it was then.
+    // None for a variable without a value (no slot is made for it) and when
+    // the slot cannot be made private or its record cannot be made
+    // (memory); the error chain is as it was then.
     FLEvalValue* lendValue(const FLFormulaVariable& variable) override;
     // The one element changes in place in this state's own slot, made
     // private first only when the write can succeed.

@@ -305,21 +305,21 @@ uint32_t FLFormulaVarValue::writeElementEntry(FLEvalValuePool& pool, int32_t ind
         return 0;
     }
     // The element joins the record, so the slot's pool makes it: the pool
-    // that frees it when it is replaced or the slot goes.
+    // that frees it when it is replaced or the slot goes. It raises for the
+    // caller's formula and span while it does.
+    m_pool.setCurrentFormula(pool.getCurrentFormula());
+    m_pool.setCurrentSpan(pool.getSpanStart(), pool.getSpanEnd());
     FLEvalValue* made = nullptr;
-    const CSErrorInfoRef before = GetCurrentError();
     uint32_t status = 0;
     try {
         status = makeEntry(m_pool, m_record->elementKind, m_record->elementRangeKind, entry, made);
     } catch (const std::bad_alloc&) {
         m_pool.freeValue(made);
-        made = nullptr;
-        status = Status::MemoryFull;
+        status = m_pool.raise(Status::MemoryFull);
     }
-    if (status != 0) {
-        (void)SetCurrentError(before);
-        return pool.raise(Status::MemoryFull);
-    }
+    m_pool.setCurrentFormula(nullptr);
+    if (status != 0)
+        return status;
     m_pool.freeValue(m_record->elements[index]);
     m_record->elements[index] = made;
     return 0;

@@ -217,6 +217,11 @@ FLFormulaVarValue* FLFormulaVariableState::findVarValue(const FLFormulaVariable*
     return m_values.findVariable(variable);
 }
 
+FLFormulaVarValue* FLFormulaVariableState::findHeldVarValue(const FLFormulaVariable* variable)
+{
+    return holderOf(variable)->findVarValue(variable);
+}
+
 void FLFormulaVariableState::resetVariable(FLFormulaVariable* variable)
 {
     const int32_t index = m_values.find(findVarValue(variable));

@@ -80,6 +80,9 @@ public:
     FLFormulaVarValue* getVarValueForWrite(FLFormulaVariable* variable);
     // This state's own slot of `variable`, none when it has none.
     FLFormulaVarValue* findVarValue(const FLFormulaVariable* variable) const;
+    // The slot getVarValue would answer (a shared variable's in the
+    // outermost state), without making one: none when there is none.
+    FLFormulaVarValue* findHeldVarValue(const FLFormulaVariable* variable);
     // Drops the variable's slot from this state.
     void resetVariable(FLFormulaVariable* variable);
     // Drops every slot.
