@@ -4,6 +4,7 @@
 #include "formula/interpreter/FLVariableStore.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/state/FLFormulaStateOwner.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
@@ -108,6 +109,7 @@ TEST_F(FLStateVariablesTest, TheLentRecordIsWhereTheStateKeepsTheValue)
 {
     FLFormulaVariable* total = variable(u"total", FLType::Number);
     EXPECT_EQ(m_values.lendValue(*total), nullptr) << "no value, no record";
+    EXPECT_EQ(m_state->findVarValue(total), nullptr) << "and no slot made for it";
 
     write(m_values, *total, number(500));
     FLEvalValue* lent = m_values.lendValue(*total);
@@ -174,6 +176,33 @@ TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
     copied->amount = 800;
     EXPECT_EQ(amountIn(secondValues, *total), 700);
     EXPECT_EQ(amountIn(thirdValues, *total), 800);
+}
+
+class ParentOwner : public FLFormulaStateOwner {
+public:
+    FLFormulaState* getParentFormulaState() override { return parent; }
+    FLFormulaState* parent = nullptr;
+};
+
+TEST_F(FLStateVariablesTest, ASharedVariableIsLentFromTheOutermostState)
+{
+    FLFormulaVariable* shared = m_manager.createVariable(u"shared", FLType::Number, FLVariableScope::Shared, nullptr);
+    ASSERT_NE(shared, nullptr);
+    shared->addUse();
+    HeldState sub = hold(new FLFormulaVariableState(FLStateKind::FormulaInterface));
+    ParentOwner owner;
+    owner.parent = m_state.get();
+    sub->setOwner(&owner);
+    FLStateVariables subValues(*sub);
+    write(m_values, *shared, number(500));
+
+    FLEvalValue* lent = subValues.lendValue(*shared);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent, m_values.lendValue(*shared));
+    lent->amount = 900;
+    EXPECT_EQ(amountIn(m_values, *shared), 900);
+    EXPECT_EQ(sub->findVarValue(shared), nullptr);
+    sub->setOwner(nullptr);
 }
 
 TEST_F(FLStateVariablesTest, AnElementWrittenInALoopChangesTheArrayInPlace)
