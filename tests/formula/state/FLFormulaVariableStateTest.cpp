@@ -99,6 +99,18 @@ protected:
         });
     }
 
+    // The state read back from what `stored` wrote, and the sentinel after it.
+    FLFormulaVariableState* readBack(const Bytes& bytes)
+    {
+        auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
+        FLFormulaVariableState* read = nullptr;
+        bool dropped = true;
+        EXPECT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
+        expectSentinel(*reader);
+        EXPECT_FALSE(dropped);
+        return read;
+    }
+
     FLFormulaVariableManager m_manager{nullptr};
     FLEvalValuePool m_pool;
     TestReport m_report;
@@ -387,13 +399,8 @@ TEST_F(VariableStateTest, AStoredStateReadsBackEqual)
     set(*state, flag, yes);
 
     const Bytes bytes = stored(*state);
-    auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
-    FLFormulaVariableState* read = nullptr;
-    bool dropped = true;
-    ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
-    HeldState held(read);
-    expectSentinel(*reader);
-    EXPECT_FALSE(dropped);
+    HeldState held(readBack(bytes));
+    ASSERT_NE(held.get(), nullptr);
     EXPECT_TRUE(held->equals(*state));
     EXPECT_TRUE(state->equals(*held));
     EXPECT_FALSE(held->findVarValue(dates)->hasValue());
@@ -454,11 +461,8 @@ TEST_F(VariableStateTest, AValueKeptAsALentRecordIsSavedComparedAndCopiedAsItsBl
         variables.push_back(each);
     }
     const Bytes before = stored(*state);
-    auto reader = readerOf(ArchiveKind::plain, nullptr, before);
-    FLFormulaVariableState* read = nullptr;
-    bool dropped = true;
-    ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
-    HeldState neverLent(read);
+    HeldState neverLent(readBack(before));
+    ASSERT_NE(neverLent.get(), nullptr);
 
     for (FLFormulaVariable* each : variables) {
         SCOPED_TRACE(each->getValueType());
