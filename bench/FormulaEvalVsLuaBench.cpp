@@ -4,12 +4,15 @@
 // constant, which shows the fixed cost of an evaluation. Our side runs hand-written byte
 // code, as the encoder would write it, through a full evaluation (result
 // slot included); Lua's side calls a compiled chunk's function with the
-// same inputs. Prints the time per evaluation of both and their ratio.
+// same inputs. The array loops run a second time over a formula state's
+// values, the store a report's formulas use. Prints the time per evaluation of both and their ratio.
 // An argument runs only the formulas whose name holds it (for profiling).
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/code/FLCodeWriter.h"
 #include "formula/interpreter/FLEvaluator.h"
+#include "formula/interpreter/FLVariableStore.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -137,6 +140,8 @@ struct Case {
     const char* name;
     std::vector<uint8_t> code;
     const char* lua;
+    // Over a formula state's values instead of the evaluator's own table.
+    bool inState = false;
 };
 
 // 1: what an evaluation costs beyond its instructions.
@@ -296,13 +301,18 @@ int main(int argc, char** argv)
         {"select over cases", selectCases(), "select"},
         {"a constant (the fixed cost)", constant(), "constant"},
         {"array written and summed", arrayLoops(array, sum, counter), "arrays"},
+        {"array written and summed (state)", arrayLoops(array, sum, counter), "arrays", true},
     };
 
     Record record;
     FLVariableValueTable variables;
     FLEvaluator evaluator(&record, nullptr, &variables);
+    auto* state = new FLFormulaVariableState(FLStateKind::DataSource);
+    state->addRef();
+    FLStateVariables stateVariables(*state);
+    FLEvaluator stateEvaluator(&record, nullptr, &stateVariables);
     lua_State* lua = luaL_newstate();
-    if (!evaluator.initialize() || !lua)
+    if (!evaluator.initialize() || !stateEvaluator.initialize() || !lua)
         return 1;
     luaL_openlibs(lua);
     if (luaL_dostring(lua, luaChunk) != LUA_OK) {
@@ -318,9 +328,10 @@ int main(int argc, char** argv)
         program.code = c.code;
         program.serial = NextCodeSerial();
         uint32_t failures = 0;
+        FLEvaluator& runner = c.inState ? stateEvaluator : evaluator;
         const double ours = bestNanosecondsPerEvaluation([&](int i) {
             record.next(i);
-            failures += evaluator.evaluateFormula(program, false) != 0;
+            failures += runner.evaluateFormula(program, false) != 0;
         });
         lua_getglobal(lua, c.lua);
         const int function = luaL_ref(lua, LUA_REGISTRYINDEX);
@@ -336,5 +347,6 @@ int main(int argc, char** argv)
                     failures ? "  (evaluations failed)" : "");
     }
     lua_close(lua);
+    state->release();
     return 0;
 }

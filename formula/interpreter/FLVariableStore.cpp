@@ -4,6 +4,7 @@
 #include "formula/operators/FLSubscripts.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
@@ -139,4 +140,42 @@ void FLStateVariables::resetVariable(const FLFormulaVariable& variable)
 {
     if (FLFormulaVarValue* slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable)))
         slot->takeValue(nullptr, 0);
+}
+
+FLEvalValue* FLStateVariables::lendValue(const FLFormulaVariable& variable)
+{
+    FLFormulaVarValue* slot = m_state.findHeldVarValue(&variable);
+    if (!slot || !slot->hasValue())
+        return nullptr;
+    if (slot->getReferenceCount() > 1) {
+        // The copy a write would take. Without it the value is read
+        // instead, so the error chain stays as it was.
+        const CSErrorInfoRef before = GetCurrentError();
+        slot = m_state.getVarValueForWrite(const_cast<FLFormulaVariable*>(&variable));
+        if (!slot) {
+            (void)SetCurrentError(before);
+            return nullptr;
+        }
+    }
+    return slot->lendRecord();
+}
+
+uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                             const FLEvalValue& subscript, const FLEvalValue& value)
+{
+    auto* key = const_cast<FLFormulaVariable*>(&variable);
+    // Checked against the slot as it is, so a write that fails copies no
+    // slot shared with another state.
+    FLFormulaVarValue* slot = m_state.getVarValue(key);
+    if (!slot)
+        return pool.raise(Status::MemoryFull);
+    int32_t index = 0;
+    FLVarValueEntry entry;
+    if (const uint32_t status = slot->readElementEntry(pool, subscript, value, index, entry))
+        return status;
+    if (slot->getReferenceCount() > 1)
+        slot = m_state.getVarValueForWrite(key);
+    if (!slot)
+        return pool.raise(Status::MemoryFull);
+    return slot->writeElementEntry(pool, index, std::move(entry));
 }

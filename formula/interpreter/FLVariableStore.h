@@ -32,7 +32,7 @@ public:
     // `subscript` names (FLSubscripts.h). 29331 when the variable holds no
     // array, 29321 for a subscript outside it; the variable is as it was
     // on failure. This reads the array, changes the copy and writes it
-    // back; stores that keep evaluator values change the one element.
+    // back; the stores below change the one element in place.
     [[nodiscard]] virtual uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                                      const FLEvalValue& subscript, const FLEvalValue& value);
 
@@ -43,7 +43,12 @@ protected:
 class FLFormulaVariableState;
 
 // The values of a formula state: the slots it shares with other states,
-// written copy-on-write.
+// written copy-on-write. Lending a value counts as a write: the slot is
+// made this state's own first, so no other state sees what the borrower
+// writes, and it keeps the value as a record from then on
+// (FLFormulaVarValue::lendRecord). A lent record is this state's alone
+// only until the state shares its slots again (FLFormulaVariableState::
+// create): borrow within one evaluation, not across.
 class FLStateVariables : public FLVariableStore {
 public:
     // `state` must outlive this.
@@ -54,6 +59,14 @@ public:
     [[nodiscard]] uint32_t writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                          const FLEvalValue& value) override;
     void resetVariable(const FLFormulaVariable& variable) override;
+    // None for a variable without a value (no slot is made for it) and when
+    // the slot cannot be made private or its record cannot be made
+    // (memory); the error chain is as it was then.
+    FLEvalValue* lendValue(const FLFormulaVariable& variable) override;
+    // The one element changes in place in this state's own slot, made
+    // private first only when the write can succeed.
+    [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
+                                             const FLEvalValue& subscript, const FLEvalValue& value) override;
 
 private:
     FLFormulaVariableState& m_state;

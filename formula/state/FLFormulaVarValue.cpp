@@ -1,6 +1,7 @@
 #include "formula/state/FLFormulaVarValue.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/operators/FLSubscripts.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -20,12 +21,13 @@ uint32_t readBound(FLEvalValuePool& pool, FLValueType base, const FLEvalValue& v
     case FLType::Number:
     case FLType::Currency:
         return pool.readNumber(value, bound.amount);
-    case FLType::Boolean: {
-        bool boolean = false;
-        const uint32_t status = pool.readBoolean(value, boolean);
-        bound.boolean = boolean ? 1 : 0;
-        return status;
-    }
+    case FLType::Boolean:
+        // The word as it is: a block made from a record made from a block
+        // keeps the bytes it was read with.
+        if (value.kind != FLEvalKind::Boolean)
+            return pool.raise(FormulaError::BadFormulaCode);
+        bound.boolean = value.boolean;
+        return 0;
     case FLType::Date:
         return pool.readDate(value, bound.date);
     case FLType::Time:
@@ -91,9 +93,65 @@ uint32_t makeEntry(FLEvalValuePool& pool, uint32_t kind, uint32_t boundKind, con
     return 0;
 }
 
+// A block of `value` in the variable's type `type` (writeValue).
+uint32_t makeBlock(FLEvalValuePool& pool, FLValueType type, const FLEvalValue& value,
+    std::unique_ptr<FLVarValueBlock>& made)
+{
+    const FLValueType base = BaseValueType(type);
+    const bool range = IsRangeValueType(type);
+    if (!FLVarValueBlock::holdsValueType(type))
+        return pool.raise(FormulaError::BadFormulaCode);
+    const bool givenArray = value.kind == FLEvalKind::Array;
+    if (givenArray && !IsArrayValueType(type))
+        return pool.raise(FormulaError::BadFormulaCode);
+    std::unique_ptr<FLVarValueBlock> block = FLVarValueBlock::make(type, givenArray ? value.count : 1);
+    if (!block)
+        return pool.raise(Status::MemoryFull);
+    for (uint16_t i = 0; i < block->getEntryCount(); ++i) {
+        const FLEvalValue* element = givenArray ? value.elements[i] : &value;
+        if (!element)
+            return pool.raise(FormulaError::BadFormulaCode);
+        if (uint32_t status = readEntry(pool, base, range, *element, block->entry(i)))
+            return status;
+    }
+    made = std::move(block);
+    return 0;
+}
+
+// The evaluator value of a block of the variable's type `type`, made by
+// `pool` (readValue).
+uint32_t makeBlockValue(FLEvalValuePool& pool, FLValueType type, const FLVarValueBlock& block, FLEvalValue*& value)
+{
+    uint32_t kind = 0;
+    uint32_t elementKind = 0;
+    uint32_t elementRangeKind = 0;
+    if (!EvalKindOfValueType(type, kind, elementKind, elementRangeKind) || block.getType() != type)
+        return pool.raise(FormulaError::BadFormulaCode);
+    if (kind != FLEvalKind::Array)
+        return makeEntry(pool, kind, elementKind, block.entry(0), value);
+    FLEvalValue* array = nullptr;
+    if (uint32_t status = pool.allocValue(FLEvalKind::Array, block.getEntryCount(), array))
+        return status;
+    array->elementKind = elementKind;
+    array->elementRangeKind = elementRangeKind;
+    for (uint16_t i = 0; i < block.getEntryCount(); ++i) {
+        if (uint32_t status = makeEntry(pool, elementKind, elementRangeKind, block.entry(i), array->elements[i])) {
+            pool.freeValue(array);
+            return status;
+        }
+    }
+    value = array;
+    return 0;
+}
+
 } // namespace
 
 FLFormulaVarValue::FLFormulaVarValue(FLFormulaVariable* variable) : m_variable(variable) {}
+
+FLFormulaVarValue::~FLFormulaVarValue()
+{
+    m_pool.freeValue(m_record);
+}
 
 uint32_t FLFormulaVarValue::addRef()
 {
@@ -112,17 +170,45 @@ uint32_t FLFormulaVarValue::release()
 
 void FLFormulaVarValue::takeValue(std::unique_ptr<FLVarValueBlock> block, uint16_t count)
 {
+    m_pool.freeValue(m_record);
+    m_record = nullptr;
     m_block = std::move(block);
     m_count = m_block ? count : 0;
+}
+
+uint32_t FLFormulaVarValue::storedBlock(std::unique_ptr<FLVarValueBlock>& made, const FLVarValueBlock*& block) const
+{
+    made.reset();
+    block = m_block.get();
+    if (!m_record)
+        return 0;
+    // Reading the record allocates nothing: a pool of its own raises the
+    // errors, for no formula.
+    FLEvalValuePool reader;
+    if (uint32_t status = makeBlock(reader, m_variable->getValueType(), *m_record, made))
+        return status;
+    block = made.get();
+    return 0;
 }
 
 bool FLFormulaVarValue::equals(const FLFormulaVarValue& other) const
 {
     if (m_variable != other.m_variable || m_count != other.m_count)
         return false;
-    if (!m_block || !other.m_block)
-        return !m_block && !other.m_block;
-    return m_block->equals(*other.m_block);
+    // Slots whose block cannot be made count as different; the error chain
+    // stays as it was.
+    std::unique_ptr<FLVarValueBlock> made;
+    std::unique_ptr<FLVarValueBlock> otherMade;
+    const FLVarValueBlock* block = nullptr;
+    const FLVarValueBlock* otherBlock = nullptr;
+    const CSErrorInfoRef before = GetCurrentError();
+    if (storedBlock(made, block) || other.storedBlock(otherMade, otherBlock)) {
+        (void)SetCurrentError(before);
+        return false;
+    }
+    if (!block || !otherBlock)
+        return !block && !otherBlock;
+    return block->equals(*otherBlock);
 }
 
 FLFormulaVarValue* FLFormulaVarValue::deepCopy() const
@@ -134,8 +220,19 @@ FLFormulaVarValue* FLFormulaVarValue::deepCopy() const
             return nullptr;
     }
     auto* copy = new (std::nothrow) FLFormulaVarValue(m_variable);
-    if (copy)
-        copy->takeValue(std::move(block), m_count);
+    if (!copy)
+        return nullptr;
+    copy->takeValue(std::move(block), m_count);
+    if (m_record) {
+        // The copy's record is made by the copy's pool, which frees it.
+        const CSErrorInfoRef before = GetCurrentError();
+        if (copy->m_pool.copyValue(*m_record, copy->m_record) != 0) {
+            (void)SetCurrentError(before);
+            delete copy;
+            return nullptr;
+        }
+        copy->m_count = m_count;
+    }
     return copy;
 }
 
@@ -143,53 +240,88 @@ uint32_t FLFormulaVarValue::readValue(FLEvalValuePool& pool, FLEvalValue*& value
 {
     value = nullptr;
     const FLValueType type = m_variable->getValueType();
-    if (!m_block)
+    if (m_block)
+        return makeBlockValue(pool, type, *m_block, value);
+    if (!m_record)
         return pool.makeDefaultValue(type, value);
+    // A borrower may have written a plain value of another kind into a
+    // plain record (an integer into a number): it reads as the block made
+    // of it would.
     uint32_t kind = 0;
     uint32_t elementKind = 0;
     uint32_t elementRangeKind = 0;
-    if (!EvalKindOfValueType(type, kind, elementKind, elementRangeKind) || m_block->getType() != type)
+    if (!EvalKindOfValueType(type, kind, elementKind, elementRangeKind))
         return pool.raise(FormulaError::BadFormulaCode);
-    if (kind != FLEvalKind::Array)
-        return makeEntry(pool, kind, elementKind, m_block->entry(0), value);
-    FLEvalValue* array = nullptr;
-    if (uint32_t status = pool.allocValue(FLEvalKind::Array, m_block->getEntryCount(), array))
+    if (m_record->kind == kind || kind == FLEvalKind::Range || kind == FLEvalKind::Array)
+        return pool.copyValue(*m_record, value);
+    FLVarValueEntry entry;
+    if (uint32_t status = readEntry(pool, BaseValueType(type), false, *m_record, entry))
         return status;
-    array->elementKind = elementKind;
-    array->elementRangeKind = elementRangeKind;
-    for (uint16_t i = 0; i < m_block->getEntryCount(); ++i) {
-        if (uint32_t status = makeEntry(pool, elementKind, elementRangeKind, m_block->entry(i), array->elements[i])) {
-            pool.freeValue(array);
-            return status;
-        }
-    }
-    value = array;
-    return 0;
+    return makeEntry(pool, kind, elementKind, entry, value);
 }
 
 uint32_t FLFormulaVarValue::writeValue(FLEvalValuePool& pool, const FLEvalValue& value)
 {
     const FLValueType type = m_variable->getValueType();
-    const FLValueType base = BaseValueType(type);
-    const bool range = IsRangeValueType(type);
-    const bool array = IsArrayValueType(type);
-    if (!FLVarValueBlock::holdsValueType(type))
-        return pool.raise(FormulaError::BadFormulaCode);
-    const bool givenArray = value.kind == FLEvalKind::Array;
-    if (givenArray && !array)
-        return pool.raise(FormulaError::BadFormulaCode);
-    const uint16_t count = givenArray ? value.count : 1;
-    std::unique_ptr<FLVarValueBlock> block = FLVarValueBlock::make(type, count);
-    if (!block)
-        return pool.raise(Status::MemoryFull);
-    for (uint16_t i = 0; i < block->getEntryCount(); ++i) {
-        const FLEvalValue* element = givenArray ? value.elements[i] : &value;
-        if (!element)
-            return pool.raise(FormulaError::BadFormulaCode);
-        if (uint32_t status = readEntry(pool, base, range, *element, block->entry(i)))
-            return status;
+    std::unique_ptr<FLVarValueBlock> block;
+    if (uint32_t status = makeBlock(pool, type, value, block))
+        return status;
+    const uint16_t count = block->getCount();
+    takeValue(std::move(block), count);
+    return 0;
+}
+
+FLEvalValue* FLFormulaVarValue::lendRecord()
+{
+    if (m_record || !m_block)
+        return m_record;
+    const CSErrorInfoRef before = GetCurrentError();
+    FLEvalValue* made = nullptr;
+    if (makeBlockValue(m_pool, m_variable->getValueType(), *m_block, made) != 0) {
+        (void)SetCurrentError(before);
+        return nullptr;
     }
-    takeValue(std::move(block), array ? count : 0);
+    m_block.reset();
+    m_record = made;
+    return m_record;
+}
+
+uint32_t FLFormulaVarValue::readElementEntry(FLEvalValuePool& pool, const FLEvalValue& subscript,
+    const FLEvalValue& value, int32_t& index, FLVarValueEntry& entry) const
+{
+    const FLValueType type = m_variable->getValueType();
+    if (!IsArrayValueType(type) || (m_record && m_record->kind != FLEvalKind::Array))
+        return pool.raise(FormulaError::BadFormulaCode);
+    const int32_t count = m_record ? m_record->count : m_count;
+    if (uint32_t status = ReadArraySubscript(pool, subscript, count, index))
+        return status;
+    return readEntry(pool, BaseValueType(type), IsRangeValueType(type), value, entry);
+}
+
+uint32_t FLFormulaVarValue::writeElementEntry(FLEvalValuePool& pool, int32_t index, FLVarValueEntry entry)
+{
+    if (m_block) {
+        m_block->entry(static_cast<uint16_t>(index)) = std::move(entry);
+        return 0;
+    }
+    // The element joins the record, so the slot's pool makes it: the pool
+    // that frees it when it is replaced or the slot goes. It raises for the
+    // caller's formula and span while it does.
+    m_pool.setCurrentFormula(pool.getCurrentFormula());
+    m_pool.setCurrentSpan(pool.getSpanStart(), pool.getSpanEnd());
+    FLEvalValue* made = nullptr;
+    uint32_t status = 0;
+    try {
+        status = makeEntry(m_pool, m_record->elementKind, m_record->elementRangeKind, entry, made);
+    } catch (const std::bad_alloc&) {
+        m_pool.freeValue(made);
+        status = m_pool.raise(Status::MemoryFull);
+    }
+    m_pool.setCurrentFormula(nullptr);
+    if (status != 0)
+        return status;
+    m_pool.freeValue(m_record->elements[index]);
+    m_record->elements[index] = made;
     return 0;
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // The value slot of one variable, shared by the states that hold it: a
 // state that writes a slot shared with another first takes a private copy
-// (FLFormulaVariableState::getVarValueForWrite). A slot without a block has
-// no value yet and reads as its type's default.
+// (FLFormulaVariableState::getVarValueForWrite). A slot without a value
+// reads as its type's default.
+//
+// The slot keeps its value in one of two forms: the block it is saved as,
+// or, once lent to the interpreter (lendRecord), an evaluator value in the
+// slot's own pool that the borrower reads and writes in place. Saving,
+// comparing and copying into another state take the block made from the
+// record then (storedBlock), so the saved bytes do not depend on the form.
 #include "formula/state/FLVarValueBlock.h"
+#include "formula/values/FLEvalValuePool.h"
 #include "foundation/containers/CSObArray.h"
 
 #include <cstdint>
 #include <memory>
 
-class FLEvalValuePool;
 class FLFormulaVariable;
-struct FLEvalValue;
 
 class FLFormulaVarValue : public CSObject {
     DECLARE_DYNAMIC(FLFormulaVarValue)
@@ -22,8 +27,14 @@ public:
     FLFormulaVarValue& operator=(const FLFormulaVarValue&) = delete;
 
     FLFormulaVariable* getVariable() const { return m_variable; }
-    bool hasValue() const { return m_block != nullptr; }
+    bool hasValue() const { return m_block || m_record; }
+    // The block the slot keeps; none without a value and while the slot
+    // keeps a record instead (storedBlock makes the block then).
     const FLVarValueBlock* getBlock() const { return m_block.get(); }
+    // The value in its saved form: the slot's block, or one made into `made`
+    // from the record; none without a value. 29331 for a record that holds
+    // no value of the variable's type, 14594 when memory runs out.
+    [[nodiscard]] uint32_t storedBlock(std::unique_ptr<FLVarValueBlock>& made, const FLVarValueBlock*& block) const;
     // The array's element count; 0 for single values, ranges and no value.
     uint16_t getCount() const { return m_count; }
     uint32_t getReferenceCount() const { return m_references; }
@@ -33,28 +44,56 @@ public:
     // The new count; at 0 the slot deletes itself.
     uint32_t release();
 
-    // Frees the old block and owns `block` (none: no value).
+    // Frees the old block or record and owns `block` (none: no value).
     void takeValue(std::unique_ptr<FLVarValueBlock> block, uint16_t count);
     // Same variable, count and an equal block (or both without).
     bool equals(const FLFormulaVarValue& other) const;
-    // A new slot of the same variable with a copy of the block, no holder
-    // yet; none when memory runs out.
+    // A new slot of the same variable with a copy of the block or record,
+    // no holder yet; none when memory runs out.
     FLFormulaVarValue* deepCopy() const;
 
-    // The value as an evaluator value made by `pool`: the block's, or the
-    // default of the variable's type without one. The pool's status.
+    // The value as an evaluator value made by `pool`, in the kind of the
+    // variable's type: the block's or the record's, or the type's default
+    // without a value. The pool's status.
     [[nodiscard]] uint32_t readValue(FLEvalValuePool& pool, FLEvalValue*& value) const;
-    // Replaces the block by `value` in the variable's type: a single value
-    // where a range is taken as a closed range of it, a single value or
-    // range where an array is as an array of one. 29331 (raised through the
-    // pool) for a value of another kind, 14594 when memory runs out.
+    // Replaces the value by a block of `value` in the variable's type: a
+    // single value where a range is taken as a closed range of it, a single
+    // value or range where an array is as an array of one. 29331 (raised
+    // through the pool) for a value of another kind, 14594 when memory runs
+    // out; the slot is as it was on failure.
     [[nodiscard]] uint32_t writeValue(FLEvalValuePool& pool, const FLEvalValue& value);
 
+    // The record the slot keeps its value in, made once from the block: the
+    // borrower may read it and write a plain value into a plain record
+    // (FLEvalValuePool::assignPlainValue). It stays until the slot is
+    // written, emptied or deleted. Whoever lends it makes the slot private
+    // to one state first, since the borrower may write. None without a
+    // value, and when memory runs out (the block stays then and the error
+    // chain is as it was).
+    FLEvalValue* lendRecord();
+
+    // The element of the array value that `subscript` names (FLSubscripts.h)
+    // as `value` would be saved there: its index and entry, the slot
+    // unchanged. 29331 when the variable holds no array or `value` is no
+    // element of its type, 29321 for a subscript outside the array. Errors
+    // are raised through `pool`.
+    [[nodiscard]] uint32_t readElementEntry(FLEvalValuePool& pool, const FLEvalValue& subscript,
+        const FLEvalValue& value, int32_t& index, FLVarValueEntry& entry) const;
+    // Makes `entry` the element `index` (from readElementEntry on this
+    // value, unchanged since) in place: in the block, or as a record of the
+    // slot's own pool in the array record. 14594 (raised through `pool`)
+    // when memory runs out; the slot is as it was then.
+    [[nodiscard]] uint32_t writeElementEntry(FLEvalValuePool& pool, int32_t index, FLVarValueEntry entry);
+
 private:
-    ~FLFormulaVarValue() override = default;
+    ~FLFormulaVarValue() override;
 
     FLFormulaVariable* m_variable;
+    // At most one of the two holds the value.
     std::unique_ptr<FLVarValueBlock> m_block;
+    FLEvalValue* m_record = nullptr;
+    // Makes and frees the record and everything it owns.
+    FLEvalValuePool m_pool;
     uint16_t m_count = 0;
     uint32_t m_references = 0;
 };

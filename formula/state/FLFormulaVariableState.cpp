@@ -217,6 +217,11 @@ FLFormulaVarValue* FLFormulaVariableState::findVarValue(const FLFormulaVariable*
     return m_values.findVariable(variable);
 }
 
+FLFormulaVarValue* FLFormulaVariableState::findHeldVarValue(const FLFormulaVariable* variable)
+{
+    return holderOf(variable)->findVarValue(variable);
+}
+
 void FLFormulaVariableState::resetVariable(FLFormulaVariable* variable)
 {
     const int32_t index = m_values.find(findVarValue(variable));
@@ -322,8 +327,11 @@ uint32_t FLFormulaVariableState::copyFrom(const FLFormulaVariableState* source)
         const FLFormulaVarValue* value = source->m_values.valueAt(i);
         FLFormulaVariable* variable = value->getVariable();
         std::unique_ptr<FLVarValueBlock> block;
-        if (value->getBlock()) {
-            block = value->getBlock()->copy();
+        const FLVarValueBlock* stored = nullptr;
+        if (uint32_t status = value->storedBlock(block, stored))
+            return status;
+        if (stored && !block) {
+            block = stored->copy();
             if (!block)
                 return ReportError(Status::MemoryFull);
         }
@@ -365,9 +373,12 @@ uint32_t FLFormulaVariableState::storeRecords(CSRecordArchive& archive, const FL
         const int32_t index = manager.indexOfVariable(value->getVariable(), true);
         if (index < 0)
             continue;
-        const FLVarValueBlock* block = value->getBlock();
         if (!FLVarValueBlock::holdsValueType(value->getVariable()->getValueType()))
             return ReportError(Status::NotSupported);
+        std::unique_ptr<FLVarValueBlock> made;
+        const FLVarValueBlock* block = nullptr;
+        if (uint32_t failed = value->storedBlock(made, block))
+            return failed;
         const uint32_t size = block ? block->getStoredSize() : 0;
         if (size > 0xFFFF)
             return ReportError(Status::NotSupported);

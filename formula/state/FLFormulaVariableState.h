@@ -80,6 +80,9 @@ public:
     FLFormulaVarValue* getVarValueForWrite(FLFormulaVariable* variable);
     // This state's own slot of `variable`, none when it has none.
     FLFormulaVarValue* findVarValue(const FLFormulaVariable* variable) const;
+    // The slot getVarValue would answer (a shared variable's in the
+    // outermost state), without making one: none when there is none.
+    FLFormulaVarValue* findHeldVarValue(const FLFormulaVariable* variable);
     // Drops the variable's slot from this state.
     void resetVariable(FLFormulaVariable* variable);
     // Drops every slot.
@@ -97,7 +100,8 @@ public:
     // each of this state's slots.
     bool equals(const FLFormulaVariableState& other) const;
     // Makes this state's values those of `source` (none: no values and no
-    // library states); 14594 when memory runs out.
+    // library states); 14594 when memory runs out, 29331 for a value written
+    // in place (FLFormulaVarValue::lendRecord) that its type cannot hold.
     [[nodiscard]] uint32_t copyFrom(const FLFormulaVariableState* source);
 
     // Hint 2 from a variable: all values go.
@@ -105,7 +109,8 @@ public:
 
     // Records 55, 57, 58 and 56. A slot whose variable is not among the
     // shared and global variables of `manager` is not stored. 14596 for a
-    // value type that holds no block.
+    // value type that holds no block, 29331 for a value written in place
+    // that its type cannot hold.
     [[nodiscard]] uint32_t storeRecords(CSRecordArchive& archive, const FLFormulaVariableManager& manager) const;
     // A new state read from records 55 to 58, its slots' variables found by
     // index among the shared and global variables of `manager`. An older

@@ -7,6 +7,7 @@
 #include "formula/code/FLCodeBlock.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLFormattingContext.h"
+#include "formula/interpreter/FLVariableStore.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -341,6 +342,78 @@ TEST_F(EvaluateCompiledFormulaTest, VariablesKeepTheirValuesInTheDataSourcesStat
     EXPECT_TRUE(state->findVarValue(&count)->hasValue());
     m_source.state = nullptr;
     state->release();
+}
+
+// Two states share their slots, as a data source's reading and printing
+// states do: a formula run in one reads and writes the values in place
+// (the slots keep the records they lent) and the other keeps its values.
+TEST_F(EvaluateCompiledFormulaTest, AFormulaWritesOnlyTheStateItRunsInThoughItSharesItsSlots)
+{
+    FLFormulaVariable count(nullptr, u"count", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable marks(nullptr, u"marks", FLType::NumberArray, FLVariableScope::Global, nullptr);
+    FLEvalValuePool pool;
+    const auto amountOf = [&](FLFormulaVariableState& state, const FLFormulaVariable& variable, int element) {
+        FLStateVariables values(state);
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(values.readVariable(variable, pool, value), 0u);
+        const FLEvalValue* read = element ? value->elements[element - 1] : value;
+        const double amount = read->amount;
+        pool.freeValue(value);
+        return amount;
+    };
+    auto* reading = new FLFormulaVariableState(FLStateKind::DataSource);
+    reading->addRef();
+    {
+        FLStateVariables values(*reading);
+        FLEvalValue* value = nullptr;
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), 0u);
+        value->amount = 500;
+        ASSERT_EQ(values.writeVariable(count, pool, *value), 0u);
+        FLEvalValue* array = nullptr;
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Array, 2, array), 0u);
+        array->elementKind = FLEvalKind::Number;
+        array->elements[0] = value;
+        ASSERT_EQ(pool.copyValue(*value, array->elements[1]), 0u);
+        array->elements[0]->amount = 100;
+        array->elements[1]->amount = 200;
+        ASSERT_EQ(values.writeVariable(marks, pool, *array), 0u);
+        pool.freeValue(array);
+    }
+    auto* printing = FLFormulaVariableState::create(*reading, FLStateKind::DataSource, nullptr);
+    ASSERT_NE(printing, nullptr);
+    printing->addRef();
+    ASSERT_EQ(printing->findVarValue(&count), reading->findVarValue(&count));
+    ASSERT_EQ(printing->findVarValue(&marks), reading->findVarValue(&marks));
+
+    // count := count + 1; marks[2] := marks[2] * 10; count
+    Code code;
+    code.op(opPushVariable).ref(&count).number(1).op(opAddNumber).op(opStoreVariable).ref(&count).op(opPop);
+    code.number(2).number(2).op(opVariableElement).ref(&marks).number(10).op(opMultiplyNumber);
+    code.op(opStoreArrayElement).ref(&marks).op(opPop).op(opPushVariable).ref(&count).op(opEnd);
+    setCode(code);
+    m_source.state = printing;
+    FormulaValue value;
+    ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, {}, value), 0u);
+    EXPECT_DOUBLE_EQ(value.number, 600);
+    EXPECT_EQ(printing->findVarValue(&count)->getBlock(), nullptr) << "the value was lent";
+    EXPECT_TRUE(printing->findVarValue(&count)->hasValue());
+    EXPECT_EQ(amountOf(*printing, count, 0), 600);
+    EXPECT_EQ(amountOf(*printing, marks, 2), 2000);
+    EXPECT_EQ(amountOf(*reading, count, 0), 500) << "the state that shared the slot keeps its value";
+    EXPECT_EQ(amountOf(*reading, marks, 1), 100);
+    EXPECT_EQ(amountOf(*reading, marks, 2), 200);
+
+    m_source.state = reading;
+    ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, {}, value), 0u);
+    EXPECT_DOUBLE_EQ(value.number, 600);
+    m_source.state = printing;
+    ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, {}, value), 0u);
+    EXPECT_DOUBLE_EQ(value.number, 700);
+    EXPECT_EQ(amountOf(*reading, marks, 2), 2000);
+    EXPECT_EQ(amountOf(*printing, marks, 2), 20000);
+    m_source.state = nullptr;
+    printing->release();
+    reading->release();
 }
 
 } // namespace

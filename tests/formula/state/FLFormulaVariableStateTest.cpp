@@ -9,6 +9,9 @@
 #include "tests/formula/variables/VariableTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <string>
+#include <vector>
+
 using namespace reporttest;
 using namespace variabletest;
 
@@ -94,6 +97,18 @@ protected:
             uint32_t status = state.storeRecords(archive, m_manager);
             return status ? status : writeSentinel(archive);
         });
+    }
+
+    // The state read back from what `stored` wrote, and the sentinel after it.
+    FLFormulaVariableState* readBack(const Bytes& bytes)
+    {
+        auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
+        FLFormulaVariableState* read = nullptr;
+        bool dropped = true;
+        EXPECT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
+        expectSentinel(*reader);
+        EXPECT_FALSE(dropped);
+        return read;
     }
 
     FLFormulaVariableManager m_manager{nullptr};
@@ -384,17 +399,99 @@ TEST_F(VariableStateTest, AStoredStateReadsBackEqual)
     set(*state, flag, yes);
 
     const Bytes bytes = stored(*state);
-    auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
-    FLFormulaVariableState* read = nullptr;
-    bool dropped = true;
-    ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
-    HeldState held(read);
-    expectSentinel(*reader);
-    EXPECT_FALSE(dropped);
+    HeldState held(readBack(bytes));
+    ASSERT_NE(held.get(), nullptr);
     EXPECT_TRUE(held->equals(*state));
     EXPECT_TRUE(state->equals(*held));
     EXPECT_FALSE(held->findVarValue(dates)->hasValue());
     EXPECT_EQ(stored(*held), bytes);
+}
+
+// One bound of each base type with a value seeded by `seed`; the other
+// fields stay 0 as a block read from a file has them.
+void fillBound(FLValueType base, uint16_t seed, FLVarValueBound& bound)
+{
+    switch (base) {
+    case FLType::Number:
+    case FLType::Currency:
+        bound.amount = seed == 1 ? -0.0 : 12345.5 + seed;
+        break;
+    case FLType::Boolean:
+        // A word neither 0 nor 1 is true, and is saved again as it was.
+        bound.boolean = seed == 0 ? 2 : seed % 2;
+        break;
+    case FLType::Date:
+        bound.date = seed == 1 ? FLNullDateTimeWord : 730000 + seed;
+        break;
+    case FLType::Time:
+        bound.time = 3600u * seed + 1;
+        break;
+    case FLType::DateTime:
+        bound.date = 730000 + seed;
+        bound.time = seed == 1 ? FLNullDateTimeWord : 60u * seed;
+        break;
+    default:
+        bound.text = CString(std::u16string(seed, u'x').c_str());
+        break;
+    }
+}
+
+TEST_F(VariableStateTest, AValueKeptAsALentRecordIsSavedComparedAndCopiedAsItsBlock)
+{
+    HeldState state(FLStateKind::DataSource);
+    std::vector<FLFormulaVariable*> variables;
+    const uint8_t rangeFlags[] = {FLRangeFlag::NoLowerBound | FLRangeFlag::UpperIncluded, FLRangeFlag::LowerIncluded,
+        FLRangeFlag::Closed};
+    for (FLValueType type = FLType::Number; type <= FLType::StringRangeArray; ++type) {
+        if (!FLVarValueBlock::holdsValueType(type))
+            continue;
+        const std::u16string name = u"v" + std::u16string(1, static_cast<char16_t>(u'a' + type));
+        FLFormulaVariable* each = variable(name.c_str(), type);
+        std::unique_ptr<FLVarValueBlock> block = FLVarValueBlock::make(type, 3);
+        ASSERT_NE(block, nullptr);
+        for (uint16_t i = 0; i < block->getEntryCount(); ++i) {
+            FLVarValueEntry& entry = block->entry(i);
+            fillBound(BaseValueType(type), i, entry.lower);
+            if (IsRangeValueType(type)) {
+                fillBound(BaseValueType(type), static_cast<uint16_t>(i + 5), entry.upper);
+                entry.flags = rangeFlags[i];
+            }
+        }
+        state->getVarValueForWrite(each)->takeValue(std::move(block), IsArrayValueType(type) ? 3 : 0);
+        variables.push_back(each);
+    }
+    const Bytes before = stored(*state);
+    HeldState neverLent(readBack(before));
+    ASSERT_NE(neverLent.get(), nullptr);
+
+    for (FLFormulaVariable* each : variables) {
+        SCOPED_TRACE(each->getValueType());
+        FLFormulaVarValue* slot = state->findVarValue(each);
+        ASSERT_NE(slot->lendRecord(), nullptr);
+        EXPECT_EQ(slot->getBlock(), nullptr);
+        FLEvalValue* fromRecord = nullptr;
+        FLEvalValue* fromBlock = nullptr;
+        ASSERT_EQ(slot->readValue(m_pool, fromRecord), Status::Ok);
+        ASSERT_EQ(neverLent->findVarValue(each)->readValue(m_pool, fromBlock), Status::Ok);
+        EXPECT_EQ(valueToLiteral(fromRecord), valueToLiteral(fromBlock));
+        m_pool.freeValue(fromRecord);
+        m_pool.freeValue(fromBlock);
+    }
+    EXPECT_EQ(stored(*state), before);
+    EXPECT_TRUE(state->equals(*neverLent));
+    EXPECT_TRUE(neverLent->equals(*state));
+
+    HeldState copied(FLStateKind::DataSource);
+    ASSERT_EQ(copied->copyFrom(state.get()), Status::Ok);
+    EXPECT_EQ(stored(*copied), before);
+    // A slot copied before a write takes the record along.
+    HeldState sharing(FLFormulaVariableState::create(*state, FLStateKind::DataSource, nullptr));
+    for (FLFormulaVariable* each : variables) {
+        FLFormulaVarValue* own = sharing->getVarValueForWrite(each);
+        ASSERT_NE(own, state->findVarValue(each));
+        EXPECT_EQ(own->getBlock(), nullptr);
+    }
+    EXPECT_EQ(stored(*sharing), before);
 }
 
 // Records 55, one 57 and 56 as a writer might have laid them out.

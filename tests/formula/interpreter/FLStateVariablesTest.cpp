@@ -1,0 +1,388 @@
+// A formula state as the interpreter's variable store: the records it
+// lends to be read and written in place, array elements written in place,
+// and the copy-on-write sharing between states kept through both.
+#include "formula/interpreter/FLVariableStore.h"
+
+#include "formula/errors/FormulaErrorIds.h"
+#include "formula/state/FLFormulaStateOwner.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "formula/variables/FLFormulaVariableManager.h"
+#include "tests/formula/interpreter/EvaluatorTestSupport.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace evaltest;
+using reporttest::Bytes;
+
+namespace {
+
+struct ReleaseState {
+    void operator()(FLFormulaVariableState* state) const { state->release(); }
+};
+using HeldState = std::unique_ptr<FLFormulaVariableState, ReleaseState>;
+
+HeldState hold(FLFormulaVariableState* state)
+{
+    EXPECT_NE(state, nullptr);
+    state->addRef();
+    return HeldState(state);
+}
+
+class FLStateVariablesTest : public reporttest::ReportTest {
+protected:
+    FLFormulaVariable* variable(const char16_t* name, FLValueType type)
+    {
+        FLFormulaVariable* made = m_manager.createVariable(name, type, FLVariableScope::Global, nullptr);
+        EXPECT_NE(made, nullptr);
+        made->addUse();
+        return made;
+    }
+
+    // Values made by the test's pool; the caller frees them.
+    FLEvalValue* make(uint32_t kind, uint16_t count = 0)
+    {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(m_pool.allocValue(kind, count, value), 0u);
+        return value;
+    }
+    FLEvalValue* number(double amount)
+    {
+        FLEvalValue* value = make(FLEvalKind::Number);
+        value->amount = amount;
+        return value;
+    }
+    FLEvalValue* text(const char16_t* characters)
+    {
+        FLEvalValue* value = make(FLEvalKind::String);
+        value->text = characters;
+        return value;
+    }
+    FLEvalValue* array(uint32_t elementKind, std::initializer_list<FLEvalValue*> elements)
+    {
+        FLEvalValue* value = make(FLEvalKind::Array, static_cast<uint16_t>(elements.size()));
+        value->elementKind = elementKind;
+        uint16_t i = 0;
+        for (FLEvalValue* element : elements)
+            value->elements[i++] = element;
+        return value;
+    }
+
+    void write(FLVariableStore& store, const FLFormulaVariable& target, FLEvalValue* value)
+    {
+        EXPECT_EQ(store.writeVariable(target, m_pool, *value), 0u);
+        m_pool.freeValue(value);
+    }
+    double amountIn(FLVariableStore& store, const FLFormulaVariable& source)
+    {
+        FLEvalValue* value = nullptr;
+        EXPECT_EQ(store.readVariable(source, m_pool, value), 0u);
+        const double amount = value ? value->amount : -1;
+        m_pool.freeValue(value);
+        return amount;
+    }
+    Bytes stored(const FLFormulaVariableState& state)
+    {
+        return reporttest::writeRecords(reporttest::ArchiveKind::plain, nullptr,
+                                        [&](CSRecordArchive& archive) { return state.storeRecords(archive, m_manager); });
+    }
+    // Runs `code` with an evaluator of its own over `store`.
+    uint32_t run(FLEvaluator& evaluator, const Code& code)
+    {
+        m_formula.code = code.bytes();
+        return evaluator.evaluateFormula(m_formula, false);
+    }
+
+    FLFormulaVariableManager m_manager{nullptr};
+    FLEvalValuePool m_pool;
+    TestCatalog m_catalog;
+    TestFormula m_formula;
+    HeldState m_state = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    FLStateVariables m_values{*m_state};
+};
+
+TEST_F(FLStateVariablesTest, TheLentRecordIsWhereTheStateKeepsTheValue)
+{
+    FLFormulaVariable* total = variable(u"total", FLType::Number);
+    EXPECT_EQ(m_values.lendValue(*total), nullptr) << "no value, no record";
+    EXPECT_EQ(m_state->findVarValue(total), nullptr) << "and no slot made for it";
+
+    write(m_values, *total, number(500));
+    FLEvalValue* lent = m_values.lendValue(*total);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent->amount, 500);
+    EXPECT_EQ(m_state->findVarValue(total)->getBlock(), nullptr) << "the slot keeps the record instead of its block";
+    EXPECT_EQ(amountIn(m_values, *total), 500);
+    EXPECT_EQ(m_values.lendValue(*total), lent) << "reading leaves the record where it is";
+
+    FLEvalValue* seven = number(700);
+    ASSERT_TRUE(FLEvalValuePool::assignPlainValue(*lent, *seven));
+    m_pool.freeValue(seven);
+    EXPECT_EQ(amountIn(m_values, *total), 700);
+    HeldState written = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    FLStateVariables writtenValues(*written);
+    write(writtenValues, *total, number(700));
+    EXPECT_EQ(stored(*m_state), stored(*written)) << "saved as if written through writeVariable";
+
+    // An integer written in place reads as a number, as the block made of
+    // it holds one.
+    FLEvalValue* six = make(FLEvalKind::Integer);
+    six->integer = 6;
+    ASSERT_TRUE(FLEvalValuePool::assignPlainValue(*lent, *six));
+    m_pool.freeValue(six);
+    FLEvalValue* read = nullptr;
+    ASSERT_EQ(m_values.readVariable(*total, m_pool, read), 0u);
+    EXPECT_EQ(read->kind, FLEvalKind::Number);
+    EXPECT_EQ(read->amount, 600);
+    m_pool.freeValue(read);
+
+    write(m_values, *total, number(900));
+    ASSERT_NE(m_values.lendValue(*total), nullptr);
+    EXPECT_EQ(m_values.lendValue(*total)->amount, 900);
+    m_values.resetVariable(*total);
+    EXPECT_EQ(m_values.lendValue(*total), nullptr);
+}
+
+TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
+{
+    FLFormulaVariable* total = variable(u"total", FLType::Number);
+    write(m_values, *total, number(500));
+    HeldState second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    FLStateVariables secondValues(*second);
+    ASSERT_EQ(second->findVarValue(total), m_state->findVarValue(total));
+
+    FLEvalValue* lent = secondValues.lendValue(*total);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_NE(second->findVarValue(total), m_state->findVarValue(total));
+    EXPECT_EQ(m_state->findVarValue(total)->getReferenceCount(), 1u);
+    FLEvalValue* seven = number(700);
+    ASSERT_TRUE(FLEvalValuePool::assignPlainValue(*lent, *seven));
+    m_pool.freeValue(seven);
+    EXPECT_EQ(amountIn(secondValues, *total), 700);
+    EXPECT_EQ(amountIn(m_values, *total), 500) << "the state that shared the slot keeps its value";
+    EXPECT_NE(m_values.lendValue(*total), lent);
+
+    // A slot that keeps a record is copied with it.
+    HeldState third = hold(FLFormulaVariableState::create(*second, FLStateKind::DataSource, nullptr));
+    FLStateVariables thirdValues(*third);
+    FLEvalValue* copied = thirdValues.lendValue(*total);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, lent);
+    EXPECT_EQ(copied->amount, 700);
+    copied->amount = 800;
+    EXPECT_EQ(amountIn(secondValues, *total), 700);
+    EXPECT_EQ(amountIn(thirdValues, *total), 800);
+}
+
+class ParentOwner : public FLFormulaStateOwner {
+public:
+    FLFormulaState* getParentFormulaState() override { return parent; }
+    FLFormulaState* parent = nullptr;
+};
+
+TEST_F(FLStateVariablesTest, ASharedVariableIsLentFromTheOutermostState)
+{
+    FLFormulaVariable* shared = m_manager.createVariable(u"shared", FLType::Number, FLVariableScope::Shared, nullptr);
+    ASSERT_NE(shared, nullptr);
+    shared->addUse();
+    HeldState sub = hold(new FLFormulaVariableState(FLStateKind::FormulaInterface));
+    ParentOwner owner;
+    owner.parent = m_state.get();
+    sub->setOwner(&owner);
+    FLStateVariables subValues(*sub);
+    write(m_values, *shared, number(500));
+
+    FLEvalValue* lent = subValues.lendValue(*shared);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent, m_values.lendValue(*shared));
+    lent->amount = 900;
+    EXPECT_EQ(amountIn(m_values, *shared), 900);
+    EXPECT_EQ(sub->findVarValue(shared), nullptr);
+    sub->setOwner(nullptr);
+}
+
+TEST_F(FLStateVariablesTest, AnElementWrittenInALoopChangesTheArrayInPlace)
+{
+    constexpr int Size = 200;
+    FLFormulaVariable* numbers = variable(u"a", FLType::NumberArray);
+    FLFormulaVariable* counter = variable(u"i", FLType::Number);
+    {
+        FLEvaluator sizing{nullptr, &m_catalog, &m_values};
+        ASSERT_TRUE(sizing.initialize());
+        Code redim;
+        redim.number(Size).op(opRedim).ref(numbers).op(opEnd);
+        ASSERT_EQ(run(sizing, redim), 0u);
+    }
+    // for i := 1 to Size do a[i] := i * 3; a[Size]
+    Code loop;
+    loop.number(1).op(opStoreVariable).ref(counter).number(Size).number(1);
+    const uint32_t top = loop.here();
+    const size_t exit = loop.jump(opForTest);
+    loop.op(opPushVariable).ref(counter).op(opPushVariable).ref(counter).number(3).op(opMultiplyNumber);
+    loop.op(opStoreArrayElement).ref(numbers).op(opPop);
+    loop.op(opForStep).ref(counter).op(opJump).u32(top);
+    loop.target(exit);
+    loop.op(opPopN).u8(3).number(Size).op(opVariableElement).ref(numbers).op(opEnd);
+
+    const FLEvalValue* lent = m_values.lendValue(*numbers);
+    ASSERT_NE(lent, nullptr);
+    FLEvaluator evaluator{nullptr, &m_catalog, &m_values};
+    ASSERT_TRUE(evaluator.initialize());
+    ASSERT_EQ(run(evaluator, loop), 0u);
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), Size * 3);
+    ASSERT_EQ(m_values.lendValue(*numbers), lent) << "the array stays where it was";
+    ASSERT_EQ(lent->count, Size);
+    for (int k = 0; k < Size; ++k)
+        ASSERT_EQ(lent->elements[k]->amount, (k + 1) * 300.0) << k;
+    // A copy of the array per write would have left its records on the
+    // evaluator's free list.
+    FLEvalValuePool& pool = evaluator.getPool();
+    EXPECT_LT(pool.getFreeCount(), 20u);
+    // With spare records on the evaluator's free list, a record of its pool
+    // kept by the slot would show as one spare fewer.
+    std::vector<FLEvalValue*> spare(2 * Size);
+    for (FLEvalValue*& value : spare)
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), 0u);
+    for (FLEvalValue* value : spare)
+        pool.freeValue(value);
+    const size_t freeBefore = pool.getFreeCount();
+    for (int again = 0; again < 5; ++again)
+        ASSERT_EQ(run(evaluator, loop), 0u);
+    EXPECT_EQ(pool.getFreeCount(), freeBefore)
+        << "each element the slot takes comes from its own pool, each it drops goes back there";
+}
+
+TEST_F(FLStateVariablesTest, AnElementIsWrittenInTheBlockOfASlotNeverLent)
+{
+    FLFormulaVariable* numbers = variable(u"a", FLType::NumberArray);
+    write(m_values, *numbers, array(FLEvalKind::Number, {number(100), number(200)}));
+    const FLVarValueBlock* block = m_state->findVarValue(numbers)->getBlock();
+    ASSERT_NE(block, nullptr);
+    FLEvalValue* subscript = number(200);
+    FLEvalValue* value = number(900);
+    EXPECT_EQ(m_values.writeArrayElement(*numbers, m_pool, *subscript, *value), 0u);
+    m_pool.freeValue(subscript);
+    m_pool.freeValue(value);
+    EXPECT_EQ(m_state->findVarValue(numbers)->getBlock(), block);
+    EXPECT_EQ(block->entry(0).lower.amount, 100);
+    EXPECT_EQ(block->entry(1).lower.amount, 900);
+}
+
+// Each element write against the general path, which reads the whole array,
+// changes the copy and writes it back: the same status and the same saved
+// state after it, whether the slot keeps its block or a lent record; a
+// state that shared the slot before keeps the old value, and a write that
+// fails copies no slot.
+TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
+{
+    FLFormulaVariable* numbers = variable(u"n", FLType::NumberArray);
+    FLFormulaVariable* texts = variable(u"s", FLType::StringArray);
+    FLFormulaVariable* flags = variable(u"b", FLType::BooleanArray);
+    FLFormulaVariable* dates = variable(u"d", FLType::DateArray);
+    FLFormulaVariable* ranges = variable(u"r", FLType::NumberRangeArray);
+    FLFormulaVariable* single = variable(u"x", FLType::Number);
+    FLFormulaVariable* unset = variable(u"u", FLType::NumberArray);
+    const auto date = [&](uint32_t day, uint32_t kind = FLEvalKind::Date) {
+        FLEvalValue* value = make(kind);
+        value->date = day;
+        value->time = 3600;
+        return value;
+    };
+    const auto range = [&](double lower, double upper) {
+        FLEvalValue* value = make(FLEvalKind::Range);
+        value->elementKind = FLEvalKind::Number;
+        value->lower = number(lower);
+        value->upper = number(upper);
+        value->flags = FLRangeFlag::LowerIncluded;
+        return value;
+    };
+    const auto yes = [&] {
+        FLEvalValue* value = make(FLEvalKind::Boolean);
+        value->boolean = 1;
+        return value;
+    };
+    const auto integer = [&](int32_t whole) {
+        FLEvalValue* value = make(FLEvalKind::Integer);
+        value->integer = whole;
+        return value;
+    };
+    struct Case {
+        const char* name;
+        FLFormulaVariable* target;
+        std::function<FLEvalValue*()> before;
+        double subscript;
+        std::function<FLEvalValue*()> value;
+        uint32_t status;
+    };
+    const auto threeNumbers = [&] { return array(FLEvalKind::Number, {number(100), number(200), number(300)}); };
+    const Case cases[] = {
+        {"a number", numbers, threeNumbers, 2, [&] { return number(900); }, 0},
+        {"the last, counted from the end", numbers, threeNumbers, -1, [&] { return number(900); }, 0},
+        {"a subscript rounded", numbers, threeNumbers, 2.5, [&] { return number(900); }, 0},
+        {"an integer into numbers", numbers, threeNumbers, 1, [&] { return integer(4); }, 0},
+        {"subscript 0", numbers, threeNumbers, 0, [&] { return number(900); }, FormulaError::ArraySubscriptOutOfRange},
+        {"past the end", numbers, threeNumbers, 4, [&] { return number(900); },
+         FormulaError::ArraySubscriptOutOfRange},
+        {"a text into numbers", numbers, threeNumbers, 1, [&] { return text(u"x"); }, FormulaError::BadFormulaCode},
+        {"an array as an element", numbers, threeNumbers, 1,
+         [&] { return array(FLEvalKind::Number, {number(1)}); }, FormulaError::BadFormulaCode},
+        {"a range into numbers", numbers, threeNumbers, 1, [&] { return range(1, 2); }, FormulaError::BadFormulaCode},
+        {"a text", texts, [&] { return array(FLEvalKind::String, {text(u"a"), text(u"b")}); }, 1,
+         [&] { return text(u"zz"); }, 0},
+        {"a boolean", flags, [&] { return array(FLEvalKind::Boolean, {make(FLEvalKind::Boolean)}); }, 1, yes, 0},
+        {"a date-time into dates", dates, [&] { return array(FLEvalKind::Date, {date(730000), date(730001)}); }, 2,
+         [&] { return date(740000, FLEvalKind::DateTime); }, 0},
+        {"a number into ranges, a closed range of it", ranges,
+         [&] { return array(FLEvalKind::Range, {range(1, 2), range(3, 4)}); }, 1, [&] { return number(500); }, 0},
+        {"a range into ranges", ranges, [&] { return array(FLEvalKind::Range, {range(1, 2), range(3, 4)}); }, 2,
+         [&] { return range(7, 8); }, 0},
+        {"a single value", single, [&] { return number(1); }, 1, [&] { return number(900); },
+         FormulaError::BadFormulaCode},
+        {"an array without a value", unset, nullptr, 1, [&] { return number(900); },
+         FormulaError::ArraySubscriptOutOfRange},
+    };
+    for (const bool lent : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lent ? "lent: " : "block: ") + c.name);
+            HeldState inPlace = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+            HeldState whole = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+            FLStateVariables inPlaceValues(*inPlace);
+            FLStateVariables wholeValues(*whole);
+            if (c.before) {
+                write(inPlaceValues, *c.target, c.before());
+                write(wholeValues, *c.target, c.before());
+            }
+            if (lent) {
+                (void)inPlaceValues.lendValue(*c.target);
+                (void)wholeValues.lendValue(*c.target);
+            }
+            const Bytes original = stored(*inPlace);
+            HeldState witness = hold(FLFormulaVariableState::create(*inPlace, FLStateKind::DataSource, nullptr));
+            const FLFormulaVarValue* sharedSlot = inPlace->findVarValue(c.target);
+
+            FLEvalValue* subscript = number(c.subscript * 100);
+            FLEvalValue* value = c.value();
+            const uint32_t status = inPlaceValues.writeArrayElement(*c.target, m_pool, *subscript, *value);
+            ClearCurrentError();
+            EXPECT_EQ(status, wholeValues.FLVariableStore::writeArrayElement(*c.target, m_pool, *subscript, *value));
+            ClearCurrentError();
+            m_pool.freeValue(subscript);
+            m_pool.freeValue(value);
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(stored(*inPlace), stored(*whole));
+            EXPECT_EQ(stored(*witness), original);
+            // Reading a variable without a value makes its empty slot, as
+            // reading always did.
+            if (status != 0 && c.before) {
+                EXPECT_EQ(stored(*inPlace), original) << "the variable as it was";
+                EXPECT_EQ(inPlace->findVarValue(c.target), sharedSlot) << "still shared";
+            }
+        }
+    }
+}
+
+} // namespace
