@@ -215,6 +215,15 @@ private:
     [[nodiscard]] uint32_t fieldConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t fieldCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The element of the array variable `array` that the variable
+    // `subscript` names, where the store lends both; none otherwise and
+    // for a subscript outside the array.
+    const FLEvalValue* lentElement(const void* array, const void* subscript);
+    // A copy of a plain value into a record of the evaluator's, with the
+    // span of the push that would have made it.
+    static void copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy);
     // Reads the field of the first part: true with an amount in `value`
     // when the instruction may go on with it, after checking that `room`
     // more values would fit and `held` stand in the frame; otherwise the

@@ -11,9 +11,33 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
+#include "formula/operators/FLSubscripts.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cmath>
+
+[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(const void* array, const void* subscript)
+{
+    const FLEvalValue* elements = lentVariable(array);
+    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lentVariable(subscript) : nullptr;
+    int32_t index = 0;
+    if (!position || FindArraySubscript(*position, elements->count, index) != Status::Ok)
+        return nullptr;
+    return elements->elements[index];
+}
+
+[[gnu::always_inline]] inline void FLEvaluator::copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy)
+{
+    copy.kind = value.kind;
+    copy.amount = value.amount;
+    copy.rounded = value.rounded;
+    copy.integer = value.integer;
+    copy.boolean = value.boolean;
+    copy.date = value.date;
+    copy.time = value.time;
+    copy.start = push.start;
+    copy.end = push.end;
+}
 
 [[gnu::always_inline]] inline void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
 {
@@ -110,13 +134,7 @@
         return Status::Ok;
     }
     // A copy, as the push would make: a comparison rounds its operands.
-    const FLInstruction& push = *fused.parts[0];
-    m_fusedOperand.kind = lent->kind;
-    m_fusedOperand.amount = lent->amount;
-    m_fusedOperand.rounded = lent->rounded;
-    m_fusedOperand.integer = lent->integer;
-    m_fusedOperand.start = push.start;
-    m_fusedOperand.end = push.end;
+    copyPlainOperand(*lent, *fused.parts[0], m_fusedOperand);
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
@@ -143,7 +161,9 @@
 {
     FLEvalValue* target = hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
     const FLEvalValue* right = &m_fusedOperand;
-    if (target && fused.operandVariable)
+    if (target && fused.arrayVariable)
+        right = lentElement(fused.arrayVariable, fused.operandVariable);
+    else if (target && fused.operandVariable)
         right = lentVariable(fused.operandVariable);
     else if (target)
         loadConstant(fused, *fused.parts[1]);
@@ -151,7 +171,7 @@
         resume = 0;
         return Status::Ok;
     }
-    const FLInstruction& arithmetic = *fused.parts[2];
+    const FLInstruction& arithmetic = *fused.parts[fused.partCount - 3];
     double amount = 0;
     uint32_t kind = FLEvalKind::Number;
     if (!ComputeAmountArithmetic(arithmetic.opcode, target->amount, right->amount, amount, kind)) {
@@ -164,7 +184,7 @@
     target->integer = 0;
     target->start = arithmetic.start;
     target->end = arithmetic.end;
-    setSpanOf(*fused.parts[4]);
+    setSpanOf(*fused.parts[fused.partCount - 1]);
     return Status::Ok;
 }
 
@@ -236,12 +256,7 @@
         return status;
     // A copy, as the push would make: a comparison rounds its operands.
     const FLInstruction& push = *fused.parts[0];
-    m_fusedOperand.kind = field->kind;
-    m_fusedOperand.amount = field->amount;
-    m_fusedOperand.rounded = field->rounded;
-    m_fusedOperand.integer = field->integer;
-    m_fusedOperand.start = push.start;
-    m_fusedOperand.end = push.end;
+    copyPlainOperand(*field, push, m_fusedOperand);
     const FLInstruction& op = *fused.parts[1];
     setSpanOf(op);
     FLEvalValue*& left = m_stack[m_top];
@@ -287,10 +302,7 @@
     const FLInstruction& jump = *fused.parts[3];
     // Both operands are copies the parts would have pushed and popped.
     FLEvalValue& left = m_fusedField;
-    left.kind = field->kind;
-    left.amount = field->amount;
-    left.rounded = field->rounded;
-    left.integer = field->integer;
+    copyPlainOperand(*field, *fused.parts[0], left);
     loadConstant(fused, *fused.parts[1]);
     bool result = false;
     // Past the loop limit the jump fails with the condition on the stack:
@@ -352,4 +364,56 @@
                                                 result))
         return status;
     return replaceWithBoolean(m_stack[m_top], result);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                   int8_t& resume)
+{
+    const FLEvalValue* element = hasRoomFor(1) ? lentElement(fused.arrayVariable, fused.variable) : nullptr;
+    if (!element) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLInstruction& part = *fused.parts[1];
+    setSpanOf(part);
+    FLEvalValue* copy = nullptr;
+    if (const uint32_t status = m_pool.copyValue(*element, copy))
+        return status;
+    copy->start = part.start;
+    copy->end = part.end;
+    return pushValue(copy);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t&,
+                                                                       int8_t& resume)
+{
+    // The array written may not be read for the subscript or the value.
+    const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;
+    const FLEvalValue* subscript = apart && hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
+    const FLEvalValue* value = subscript ? lentVariable(fused.operandVariable) : nullptr;
+    if (!value || value->kind < FLEvalKind::Number || value->kind > FLEvalKind::DateTime) {
+        resume = 0;
+        return Status::Ok;
+    }
+    copyPlainOperand(*value, *fused.parts[1], m_fusedOperand);
+    setSpanOf(*fused.parts[2]);
+    // The store may change its records: none lent stays known.
+    forgetLentValues();
+    const auto& array = *static_cast<const FLFormulaVariable*>(fused.arrayVariable);
+    if (const uint32_t status = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand)) {
+        // The variable is as it was: the two values stand where the parts
+        // leave them when the write fails.
+        FLEvalValue* copies[2] = {nullptr, nullptr};
+        const FLEvalValue* sources[2] = {subscript, value};
+        for (int i = 0; i < 2; ++i) {
+            if (m_pool.copyValue(*sources[i], copies[i]) != Status::Ok)
+                break;
+            copies[i]->start = fused.parts[i]->start;
+            copies[i]->end = fused.parts[i]->end;
+            m_stack[++m_top] = copies[i];
+        }
+        return status;
+    }
+    setSpanOf(*fused.parts[3]);
+    return Status::Ok;
 }

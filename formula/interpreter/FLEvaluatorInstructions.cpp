@@ -403,6 +403,8 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::FieldConstantOperand, &&fusedFieldConstantOperand},
         {FLFusedOpcode::FieldCompareAndJump, &&fusedFieldCompareAndJump},
         {FLFusedOpcode::LiteralRangeOperand, &&fusedLiteralRangeOperand},
+        {FLFusedOpcode::ElementOperand, &&fusedElementOperand},
+        {FLFusedOpcode::StoreElementAndPop, &&fusedStoreElementAndPop},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -690,6 +692,10 @@ fusedFieldCompareAndJump:
     LUMORA_RUN_FUSED(fieldCompareAndJump, true);
 fusedLiteralRangeOperand:
     LUMORA_RUN_FUSED(literalRangeOperand, false);
+fusedElementOperand:
+    LUMORA_RUN_FUSED(elementOperand, false);
+fusedStoreElementAndPop:
+    LUMORA_RUN_FUSED(storeElementAndPop, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -69,9 +69,28 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         takeOperator(fused, *operand);
         return true;
     }
+    if (operand->opcode == opVariableElement) {
+        fill(fused, FLFusedOpcode::ElementOperand, {&first, operand});
+        fused.arrayVariable = refOf(*operand);
+        return true;
+    }
     if (operand->opcode != opPushVariable && !isConstantPush(operand->opcode))
         return false;
-    const FLInstruction* arithmetic = plainAt(operand->next);
+    const FLInstruction* next = plainAt(operand->next);
+    if (!next)
+        return false;
+    if (operand->opcode == opPushVariable && next->opcode == opStoreArrayElement) {
+        const FLInstruction* pop = plainAt(next->next);
+        if (!pop || pop->opcode != opPop)
+            return false;
+        fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
+        fused.operandVariable = refOf(*operand);
+        fused.arrayVariable = refOf(*next);
+        return true;
+    }
+    // a := a op e[i]: the element's two parts stand where b would.
+    const FLInstruction* element = operand->opcode == opPushVariable && next->opcode == opVariableElement ? next : nullptr;
+    const FLInstruction* arithmetic = element ? plainAt(element->next) : next;
     if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
         return false;
     const FLInstruction* store = plainAt(arithmetic->next);
@@ -80,12 +99,17 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
     const FLInstruction* pop = plainAt(store->next);
     if (!pop || pop->opcode != opPop)
         return false;
-    fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, arithmetic, store, pop});
+    if (element)
+        fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, element, arithmetic, store, pop});
+    else
+        fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, arithmetic, store, pop});
     takeOperator(fused, *arithmetic);
     if (operand->opcode == opPushVariable)
         fused.operandVariable = refOf(*operand);
     else
         takeConstant(fused, *operand);
+    if (element)
+        fused.arrayVariable = refOf(*element);
     return true;
 }
 

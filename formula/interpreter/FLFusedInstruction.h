@@ -25,8 +25,9 @@ constexpr uint8_t VariableOperand = 202;
 constexpr uint8_t CompareAndJump = 203;
 // opPushNumber or opPushCurrency k; an amount comparison; opJumpIfFalse or opLoopJumpIfFalse
 constexpr uint8_t ConstantCompareAndJump = 204;
-// opPushVariable a; opPushVariable b, opPushNumber k or opPushCurrency k;
-// amount arithmetic; opStoreVariable a; opPop: the statement a := a op b
+// opPushVariable a; opPushVariable b, opPushNumber k, opPushCurrency k or
+// opPushVariable i, opVariableElement e; amount arithmetic;
+// opStoreVariable a; opPop: the statement a := a op b (or a op e[i])
 constexpr uint8_t UpdateVariable = 205;
 // opForStep i; opJump or opJumpAlso back to the loop's opForTest
 constexpr uint8_t ForNext = 206;
@@ -40,20 +41,27 @@ constexpr uint8_t FieldCompareAndJump = 209;
 // opPushNumberRange or opPushCurrencyRange r; a test of a value against a
 // number or currency range (in, below, above)
 constexpr uint8_t LiteralRangeOperand = 210;
+// opPushVariable i; opVariableElement e: the element e[i]
+constexpr uint8_t ElementOperand = 211;
+// opPushVariable i; opPushVariable v; opStoreArrayElement e; opPop: the
+// statement e[i] := v
+constexpr uint8_t StoreElementAndPop = 212;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = LiteralRangeOperand;
+constexpr uint8_t Last = StoreElementAndPop;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {
-    static constexpr uint8_t MaxParts = 5;
+    static constexpr uint8_t MaxParts = 6;
     // The plain instructions it stands for, in the order they run.
     const FLInstruction* parts[MaxParts] = {};
     uint8_t partCount = 0;
     // The variable of the first part that names one (a, v or i above),
-    // and b of UpdateVariable when it is a variable; the field f.
+    // the variable operand after it (b, i of a[i] := ... or v), the array
+    // variable e and the field f.
     const void* variable = nullptr;
-    const void* field = nullptr;
     const void* operandVariable = nullptr;
+    const void* arrayVariable = nullptr;
+    const void* field = nullptr;
     // The operator's opcode, and whether it compares.
     uint8_t operatorCode = 0;
     bool compares = false;

@@ -11,21 +11,26 @@
 namespace {
 
 // A subscript as a whole number; one beyond the 32-bit range is out of
-// range of every string and array.
-uint32_t readIndex(FLEvalValuePool& pool, const FLEvalValue& value, uint32_t outOfRange, int64_t& index)
+// range of every string and array. The id of the error, or 0.
+uint32_t indexOf(const FLEvalValue& value, uint32_t outOfRange, int64_t& index)
 {
     if (value.kind == FLEvalKind::Integer) {
         index = value.integer;
         return Status::Ok;
     }
-    double amount = 0;
-    if (const uint32_t status = pool.readNumber(value, amount))
-        return status;
-    const double whole = std::round(amount / 100.0);
+    if (value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency)
+        return FormulaError::BadFormulaCode;
+    const double whole = std::round(value.amount / 100.0);
     if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
-        return pool.raise(outOfRange);
+        return outOfRange;
     index = static_cast<int64_t>(whole);
     return Status::Ok;
+}
+
+uint32_t readIndex(FLEvalValuePool& pool, const FLEvalValue& value, uint32_t outOfRange, int64_t& index)
+{
+    const uint32_t id = indexOf(value, outOfRange, index);
+    return id == Status::Ok ? Status::Ok : pool.raise(id);
 }
 
 int64_t fromEnd(int64_t index, int32_t count)
@@ -53,16 +58,22 @@ uint32_t ReadStringSubscript(FLEvalValuePool& pool, const FLEvalValue& subscript
     return Status::Ok;
 }
 
-uint32_t ReadArraySubscript(FLEvalValuePool& pool, const FLEvalValue& subscript, int32_t count, int32_t& index)
+uint32_t FindArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index)
 {
     int64_t position = 0;
-    if (const uint32_t status = readIndex(pool, subscript, FormulaError::ArraySubscriptOutOfRange, position))
-        return status;
+    if (const uint32_t id = indexOf(subscript, FormulaError::ArraySubscriptOutOfRange, position))
+        return id;
     position = fromEnd(position, count);
     if (position < 1 || position > count)
-        return pool.raise(FormulaError::ArraySubscriptOutOfRange);
+        return FormulaError::ArraySubscriptOutOfRange;
     index = static_cast<int32_t>(position - 1);
     return Status::Ok;
+}
+
+uint32_t ReadArraySubscript(FLEvalValuePool& pool, const FLEvalValue& subscript, int32_t count, int32_t& index)
+{
+    const uint32_t id = FindArraySubscript(subscript, count, index);
+    return id == Status::Ok ? Status::Ok : pool.raise(id);
 }
 
 uint32_t SelectSubrange(FLEvalValuePool& pool, const FLEvalValue& range, int32_t count, bool ofString, int32_t& first,

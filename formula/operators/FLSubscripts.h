@@ -18,6 +18,9 @@
 // the array." outside it.
 [[nodiscard]] uint32_t ReadArraySubscript(FLEvalValuePool& pool, const FLEvalValue& subscript, int32_t count,
                                           int32_t& index);
+// The same index without an error recorded: the id ReadArraySubscript
+// would raise, or 0.
+[[nodiscard]] uint32_t FindArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index);
 // Items `first` to `last` (1 = first; none when first > last) that the
 // range `range` selects from `count` items: of a string (bounds 1 to
 // 65534, else 29320) or of an array (bounds 1 to count and a selection of

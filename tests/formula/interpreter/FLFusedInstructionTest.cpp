@@ -4,6 +4,7 @@
 // instruction leaves the work to its parts.
 #include "formula/interpreter/FLEvaluator.h"
 
+#include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
@@ -46,6 +47,8 @@ std::string describe(const FLEvalValue* value)
     if (!value)
         return "none";
     std::ostringstream text;
+    for (uint16_t i = 0; value->kind == FLEvalKind::Array && i < value->count; ++i)
+        text << "[" << i << "] " << describe(value->elements[i]) << "; ";
     uint64_t bits = 0;
     std::memcpy(&bits, &value->amount, sizeof(bits));
     text << "kind " << value->kind << " amount " << std::hex << bits << std::dec << " rounded " << value->rounded
@@ -64,6 +67,8 @@ struct Outcome {
     uint32_t loopPasses = 0;
     int fieldReads = 0;
     std::vector<std::string> variables;
+    // Those of an error: the values on the stack, named by their spans.
+    std::vector<std::string> valuesInPlay;
 
     bool operator==(const Outcome&) const = default;
 };
@@ -75,6 +80,8 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
         << " field reads " << outcome.fieldReads;
     for (const std::string& variable : outcome.variables)
         out << "\n  " << variable;
+    for (const std::string& value : outcome.valuesInPlay)
+        out << "\n  in play: " << value;
     return out;
 }
 
@@ -87,6 +94,25 @@ protected:
         m_huge = m_report.addDatabaseField(u"Orders", u"Huge", RDFieldDefinition::NumberType);
         m_null = m_report.addDatabaseField(u"Orders", u"Missing", RDFieldDefinition::NumberType);
         m_region = m_report.addDatabaseField(u"Orders", u"Region", RDFieldDefinition::StringType);
+        m_definition = m_report.addFormula(u"Fused", spanNames());
+        m_definition->addUse();
+    }
+    void TearDown() override
+    {
+        m_definition->releaseUse();
+        ReportTest::TearDown();
+    }
+    // A formula text in which every span SpannedCode gives names a word of
+    // its own, so that each value in play is listed under its own name.
+    static CString spanNames()
+    {
+        std::u16string text = u" ";
+        for (uint32_t word = 0; word < 4000; ++word) {
+            for (uint32_t digit = 0, rest = word; digit < 4; ++digit, rest /= 26)
+                text += static_cast<char16_t>(u'a' + rest % 26);
+            text += u' ';
+        }
+        return CString(text);
     }
 
     Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false)
@@ -103,7 +129,7 @@ protected:
         FLEvaluator evaluator(&fields, nullptr, &values);
         evaluator.setInstructionFusion(fusing);
         EXPECT_TRUE(evaluator.initialize());
-        TestFormula formula;
+        TestFormula formula(m_definition);
         formula.code = bytes;
         formula.nullsToDefaults = nullsToDefaults;
         Outcome outcome;
@@ -115,13 +141,18 @@ protected:
         if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
             outcome.errorStart = error->getStart();
             outcome.errorEnd = error->getEnd();
+            for (size_t i = 0; i < error->getValues().getCount(); ++i) {
+                const FLFormulaValue& value = error->getValues().getAt(i);
+                outcome.valuesInPlay.push_back(value.getName().ToUtf8() + " = " + value.getValueText().ToUtf8());
+            }
         }
-        for (const FLFormulaVariable* variable : {&m_a, &m_b, &m_text, &m_integer})
+        for (const FLFormulaVariable* variable : {&m_a, &m_b, &m_text, &m_integer, &m_array})
             outcome.variables.push_back(describe(values.lendValue(*variable)));
         return outcome;
     }
 
     reporttest::TestReport m_report;
+    RDFormulaFieldDefinition* m_definition = nullptr;
     RDFieldDefinitionInterface* m_amount = nullptr;
     RDFieldDefinitionInterface* m_huge = nullptr;
     RDFieldDefinitionInterface* m_null = nullptr;
@@ -130,22 +161,23 @@ protected:
     FLFormulaVariable m_b{nullptr, u"b", FLType::Number, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_text{nullptr, u"t", FLType::String, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_integer{nullptr, u"n", FLType::Number, FLVariableScope::Global, nullptr};
+    FLFormulaVariable m_array{nullptr, u"e", FLType::NumberArray, FLVariableScope::Global, nullptr};
 };
 
 // Spans that differ per instruction, so that an error's span tells which
-// part raised it.
+// part raised it: the nth instruction spans 5n - 4 to 5n.
 class SpannedCode : public Code {
 public:
     SpannedCode& at(FLOpcode opcode)
     {
-        op(opcode, m_next, m_next + 1);
-        m_next += 2;
+        op(opcode, m_next, m_next + 4);
+        m_next += 5;
         return *this;
     }
     SpannedCode& num(double units)
     {
-        number(units, m_next, m_next + 1);
-        m_next += 2;
+        number(units, m_next, m_next + 4);
+        m_next += 5;
         return *this;
     }
     SpannedCode& var(FLOpcode opcode, const void* variable)
@@ -198,6 +230,9 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
     const void* huge = m_huge;
     const void* missing = m_null;
     const void* region = m_region;
+    const void* e = &m_array;
+    // Redim e (`size`).
+    const auto redim = [e](SpannedCode& c, double size) { c.num(size).var(opRedim, e).at(opPop); };
     // for b := 1 to `end` step `step` do `body`; then `after`.
     const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
                              const std::function<void()>& body) {
@@ -398,6 +433,55 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).at(opEnd);
          },
          {FieldCompareAndJump}},
+        {"an array filled and summed",
+         [&](SpannedCode& c) {
+             redim(c, 5);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).var(opVariableElement, e).at(opAddNumber);
+                 c.var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop, UpdateVariable, ForNext}},
+        {"elements read from the end and past it",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.num(-1).var(opStoreVariable, b).at(opPop);
+             c.num(7).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             c.var(opPushVariable, b).var(opVariableElement, e).at(opPop);
+             c.num(4).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, b).var(opVariableElement, e).at(opEnd);
+         },
+         {StoreAndPop, ElementOperand}},
+        {"an element written past the array's end",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.num(4).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop).at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop}},
+        {"a string written into a number array",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.num(1).var(opStoreVariable, b).at(opPop);
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             c.var(opPushVariable, b).var(opPushVariable, t).var(opStoreArrayElement, e).at(opPop);
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop}},
+        {"an array written with an element of its own",
+         [&](SpannedCode& c) {
+             redim(c, 2);
+             c.num(2).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, b).var(opPushVariable, e).var(opStoreArrayElement, e).at(opPop);
+             c.at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
          {StoreAndPop}},
@@ -493,8 +577,8 @@ TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
     overflow.var(opPushVariable, &m_a).num(1e300).at(opMultiplyNumber).var(opStoreVariable, &m_a).at(opPop);
     const Outcome product = run(overflow.bytes(), true);
     EXPECT_EQ(product.status, FormulaError::NumericOverflow);
-    // The multiplication's span: the seventh instruction.
-    EXPECT_EQ(product.errorStart, 11u);
+    // The multiplication's span: the sixth instruction.
+    EXPECT_EQ(product.errorStart, 26u);
 
     SpannedCode limit;
     limit.at(opSetLoopLimit).u32(10).at(opPop);
@@ -520,7 +604,8 @@ TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
     EXPECT_EQ(loop.status, FormulaError::LoopLimitExceeded);
     EXPECT_EQ(loop.loopPasses, 11u);
     // The loop test's span, the sixth instruction.
-    EXPECT_EQ(loop.errorStart, 11u);
+    EXPECT_EQ(loop.errorStart, 26u);
+    EXPECT_EQ(loop.valuesInPlay, std::vector<std::string>{"eaaa = true"}) << "the condition of the fifth instruction";
 }
 
 } // namespace
