@@ -185,7 +185,27 @@ private:
     }
     // Asks the store and keeps its answer while there is room.
     FLEvalValue* borrowValue(const FLFormulaVariable& variable);
-    void forgetLentValues() { m_lentCount = 0; }
+    void forgetLentValues()
+    {
+        m_lentCount = 0;
+        ++m_lentEpoch;
+    }
+    // lentVariable of a fused instruction's variable, kept in the
+    // instruction until the evaluator forgets what it was lent: a loop
+    // finds its records without a search on every pass.
+    FLEvalValue* lentOf(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole role)
+    {
+        if (fused.lentEpoch != m_lentEpoch) {
+            fused.lentEpoch = m_lentEpoch;
+            fused.lentKnown = 0;
+        }
+        const auto bit = static_cast<uint8_t>(1u << role);
+        if (!(fused.lentKnown & bit)) {
+            fused.lent[role] = lentVariable(fused.variableIn(role));
+            fused.lentKnown |= bit;
+        }
+        return fused.lent[role];
+    }
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushVariable(const void* ref);
     [[nodiscard]] uint32_t writeVariable(const void* ref, const FLEvalValue& value);
@@ -217,10 +237,10 @@ private:
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
-    // The element of the array variable `array` that the variable
-    // `subscript` names, where the store lends both; none otherwise and
-    // for a subscript outside the array.
-    const FLEvalValue* lentElement(const void* array, const void* subscript);
+    // The element of the fused instruction's array variable that its
+    // variable in `subscript` names, where the store lends both; none
+    // otherwise and for a subscript outside the array.
+    const FLEvalValue* lentElement(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole subscript);
     // A copy of a plain value into a record of the evaluator's, with the
     // span of the push that would have made it.
     static void copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy);
@@ -300,4 +320,7 @@ private:
     static constexpr uint8_t LentCapacity = 8;
     LentVariable m_lent[LentCapacity] = {};
     uint8_t m_lentCount = 0;
+    // Counts the times the lent records were forgotten; 64 bits, so that
+    // no fused instruction ever takes an old epoch for the current one.
+    uint64_t m_lentEpoch = 1;
 };

@@ -16,10 +16,11 @@
 
 #include <cmath>
 
-[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(const void* array, const void* subscript)
+[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(const FLFusedInstruction& fused,
+                                                                          FLFusedInstruction::VariableRole subscript)
 {
-    const FLEvalValue* elements = lentVariable(array);
-    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lentVariable(subscript) : nullptr;
+    const FLEvalValue* elements = lentOf(fused, FLFusedInstruction::Array);
+    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lentOf(fused, subscript) : nullptr;
     int32_t index = 0;
     if (!position || FindArraySubscript(*position, elements->count, index) != Status::Ok)
         return nullptr;
@@ -106,7 +107,7 @@
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
-    FLEvalValue* lent = holdsValues(1) ? lentVariable(fused.variable) : nullptr;
+    FLEvalValue* lent = holdsValues(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top])) {
         resume = 0;
         return Status::Ok;
@@ -128,7 +129,7 @@
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
-    const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentVariable(fused.variable) : nullptr;
+    const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !IsAmountKind(lent->kind)) {
         resume = 0;
         return Status::Ok;
@@ -159,12 +160,12 @@
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
-    FLEvalValue* target = hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
+    FLEvalValue* target = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     const FLEvalValue* right = &m_fusedOperand;
     if (target && fused.arrayVariable)
-        right = lentElement(fused.arrayVariable, fused.operandVariable);
+        right = lentElement(fused, FLFusedInstruction::Operand);
     else if (target && fused.operandVariable)
-        right = lentVariable(fused.operandVariable);
+        right = lentOf(fused, FLFusedInstruction::Operand);
     else if (target)
         loadConstant(fused, *fused.parts[1]);
     if (!target || !right || !IsAmountKind(target->kind) || !IsAmountKind(right->kind)) {
@@ -190,7 +191,7 @@
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
 {
-    FLEvalValue* kept = holdsValues(3) ? lentVariable(fused.variable) : nullptr;
+    FLEvalValue* kept = holdsValues(3) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     FLEvalValue* step = kept ? m_stack[m_top] : nullptr;
     FLEvalValue* end = kept ? m_stack[m_top - 1] : nullptr;
     const double amount = kept ? kept->amount + step->amount : 0;
@@ -216,7 +217,7 @@
     counter.rounded = 0;
     // The jump back, then the test.
     const FLInstruction& jump = *fused.parts[1];
-    if (fused.loopTest <= jump.offset && ++m_backwardJumps > m_loopPasses) {
+    if (fused.jumpsBack && ++m_backwardJumps > m_loopPasses) {
         setSpanOf(jump);
         return m_pool.raise(FormulaError::LoopLimitExceeded);
     }
@@ -369,7 +370,7 @@
 [[gnu::always_inline]] inline uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
                                                                    int8_t& resume)
 {
-    const FLEvalValue* element = hasRoomFor(1) ? lentElement(fused.arrayVariable, fused.variable) : nullptr;
+    const FLEvalValue* element = hasRoomFor(1) ? lentElement(fused, FLFusedInstruction::Subject) : nullptr;
     if (!element) {
         resume = 0;
         return Status::Ok;
@@ -389,8 +390,8 @@
 {
     // The array written may not be read for the subscript or the value.
     const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;
-    const FLEvalValue* subscript = apart && hasRoomFor(2) ? lentVariable(fused.variable) : nullptr;
-    const FLEvalValue* value = subscript ? lentVariable(fused.operandVariable) : nullptr;
+    const FLEvalValue* subscript = apart && hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    const FLEvalValue* value = subscript ? lentOf(fused, FLFusedInstruction::Operand) : nullptr;
     if (!value || value->kind < FLEvalKind::Number || value->kind > FLEvalKind::DateTime) {
         resume = 0;
         return Status::Ok;

@@ -196,7 +196,7 @@ bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& pla
         return false;
     fill(fused, FLFusedOpcode::ForNext, {&first, jump, test});
     fused.variable = refOf(first);
-    fused.loopTest = u32Of(*jump);
+    fused.jumpsBack = u32Of(*jump) <= jump->offset;
     fused.target = u32Of(*test);
     return true;
 }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+struct FLEvalValue;
+
 // Pseudo opcodes, above the byte code's own.
 namespace FLFusedOpcode {
 // opStoreVariable v; opPop
@@ -62,6 +64,18 @@ struct FLFusedInstruction : FLInstruction {
     const void* operandVariable = nullptr;
     const void* arrayVariable = nullptr;
     const void* field = nullptr;
+    // Those three by number, as the evaluator's cache below counts them.
+    enum VariableRole : uint8_t { Subject, Operand, Array };
+    const void* variableIn(VariableRole role) const
+    {
+        return role == Subject ? variable : role == Operand ? operandVariable : arrayVariable;
+    }
+    // The records the variable store lent for them, as the evaluator found
+    // them in its lending epoch `lentEpoch` (FLEvaluator::lentOf); a bit of
+    // `lentKnown` per role found.
+    mutable uint64_t lentEpoch = 0;
+    mutable uint8_t lentKnown = 0;
+    mutable FLEvalValue* lent[3] = {};
     // The operator's opcode, and whether it compares.
     uint8_t operatorCode = 0;
     bool compares = false;
@@ -72,9 +86,10 @@ struct FLFusedInstruction : FLInstruction {
     double upperConstant = 0;
     uint8_t rangeFlags = 0;
     // CompareAndJump's jump target; ForNext's loop exit (the opForTest's
-    // target) and the offset it jumps back to.
+    // target), and whether its jump goes back (to or before itself), as a
+    // loop's does: a jump back is counted against the loop passes.
     uint32_t target = 0;
-    uint32_t loopTest = 0;
+    bool jumpsBack = false;
 };
 
 // Gives the plain instruction at an offset; none where none decodes.
