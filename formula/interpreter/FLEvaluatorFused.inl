@@ -27,7 +27,8 @@
     return elements->elements[index];
 }
 
-[[gnu::always_inline]] inline void FLEvaluator::copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy)
+[[gnu::always_inline]] inline void FLEvaluator::copyPlainOperand(const FLEvalValue& value, const FLInstruction& push,
+                                                                 FLEvalValue& copy)
 {
     copy.kind = value.kind;
     copy.amount = value.amount;
@@ -50,8 +51,8 @@
     m_fusedOperand.end = push.end;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
-                                         int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part,
+                                                                       FLEvalValue& right, int8_t& resume)
 {
     const FLInstruction& op = *fused.parts[part];
     setSpanOf(op);
@@ -68,8 +69,9 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
-                                      uint16_t pops, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part,
+                                                                    FLEvalValue& right, uint16_t pops, uint32_t& pc,
+                                                                    int8_t& resume)
 {
     const FLInstruction& compare = *fused.parts[part];
     const FLInstruction& jump = *fused.parts[part + 1];
@@ -105,7 +107,8 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&,
+                                                                int8_t& resume)
 {
     FLEvalValue* lent = holdsValues(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top])) {
@@ -117,7 +120,8 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                    int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -127,7 +131,8 @@
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                    int8_t& resume)
 {
     const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !IsAmountKind(lent->kind)) {
@@ -139,7 +144,8 @@
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                   int8_t& resume)
 {
     if (!holdsValues(2)) {
         resume = 0;
@@ -148,7 +154,8 @@
     return compareThenJump(fused, 0, *m_stack[m_top], 2, pc, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused,
+                                                                           uint32_t& pc, int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -158,7 +165,8 @@
     return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
+                                                                   int8_t& resume)
 {
     FLEvalValue* target = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     const FLEvalValue* right = &m_fusedOperand;
@@ -189,7 +197,8 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume)
+[[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,
+                                                            int8_t& resume)
 {
     FLEvalValue* kept = holdsValues(3) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     FLEvalValue* step = kept ? m_stack[m_top] : nullptr;

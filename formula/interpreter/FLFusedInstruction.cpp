@@ -89,7 +89,8 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         return true;
     }
     // a := a op e[i]: the element's two parts stand where b would.
-    const FLInstruction* element = operand->opcode == opPushVariable && next->opcode == opVariableElement ? next : nullptr;
+    const bool ofElement = operand->opcode == opPushVariable && next->opcode == opVariableElement;
+    const FLInstruction* element = ofElement ? next : nullptr;
     const FLInstruction* arithmetic = element ? plainAt(element->next) : next;
     if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
         return false;
