@@ -295,11 +295,13 @@ TEST_F(AlignmentTest, ItemsNoColumnTakesAreMeasuredAndKeepTheirPlaces)
     RDReportObject* nearest = aligned.placeRow(footer, 300, {{1100, 800}}).front();
     RDGuideline* row = nearest->getConnections().connection(0)->getGuideline();
     RDReportObject* label = placeText(footer, RECT{3000, 100, 4000, 300}, u"Grand Total:", row);
-    RDFieldDefinition* amount = aligned.report.report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    RDFieldDefinition* amount =
+        aligned.report.report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
     amount->setValueLength(8);
     RDReportObject* number = aligned.placeFieldOn(row, {5000, 1000}, amount);
-    RDFieldDefinition* name = aligned.report.report.addDatabaseField(u"Orders", u"Name", RDFieldDefinition::StringType);
-    RDReportObject* text = aligned.placeFieldOn(row, {7000, 1000}, name);
+    RDFieldDefinition* name =
+        aligned.report.report.addDatabaseField(u"Orders", u"Name", RDFieldDefinition::StringType);
+    RDReportObject* shownName = aligned.placeFieldOn(row, {7000, 1000}, name);
     ASSERT_EQ(aligned.align(1, 3, LeftLayout), 1);
 
     EXPECT_EQ(extentOf(*nearest), (Extent{60, 1500}));
@@ -313,8 +315,8 @@ TEST_F(AlignmentTest, ItemsNoColumnTakesAreMeasuredAndKeepTheirPlaces)
     ASSERT_GT(average, 0);
     // 12 characters of text; a number of 8 bytes shown in 16 characters; a
     // string of the default length in at most 41.
-    for (const Case& entry : {Case{"text", label, {3000, 1000}, 1200}, Case{"number", number, {5000, 1000}, 16 * average},
-             Case{"string", text, {7000, 1000}, 41 * average}}) {
+    for (const Case& entry : {Case{"text", label, {3000, 1000}, 1200},
+             Case{"number", number, {5000, 1000}, 16 * average}, Case{"string", shownName, {7000, 1000}, 41 * average}}) {
         SCOPED_TRACE(entry.name);
         const Alignable* item = aligned.itemOf(entry.object);
         ASSERT_NE(item, nullptr);
@@ -334,11 +336,12 @@ TEST_F(AlignmentTest, ItemsAreSortedByCentreTheLaterOfEqualOnesFirst)
     RDReportObject* lower = aligned.placeRow(aligned.report.detail(), 700, {{1000, 1000}}).front();
     RDReportObject* line = placeLine(aligned.report.detail(), RECT{200, 900, 3000, 900});
     ASSERT_EQ(aligned.align(1, 3, LeftLayout), 1);
-    std::vector<std::pair<int32_t, const RDReportObject*>> order;
+    using Sorted = std::vector<std::pair<int32_t, const RDReportObject*>>;
+    Sorted order;
     for (const auto& item : aligned.alignment.getItems())
         order.emplace_back(item->kind(), item->getObject());
-    EXPECT_EQ(order, (std::vector<std::pair<int32_t, const RDReportObject*>>{{Alignable::LineEndKind, line},
-                         {Alignable::FieldKind, lower}, {Alignable::FieldKind, upper}, {Alignable::LineEndKind, line}}));
+    EXPECT_EQ(order, (Sorted{{Alignable::LineEndKind, line}, {Alignable::FieldKind, lower},
+                         {Alignable::FieldKind, upper}, {Alignable::LineEndKind, line}}));
     // The first row with the most objects defines the columns.
     EXPECT_EQ(aligned.alignment.getReferenceRow(), aligned.report.detail()->getGuidelineAt(0));
 }
