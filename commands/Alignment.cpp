@@ -84,8 +84,7 @@ int32_t alignReportColumns(RDReportDocument* document, int32_t pageHeaderMode, i
 
 } // namespace
 
-Alignment::Alignment(RDReportDocument* document)
-    : m_document(document), m_definition(document ? document->getReportDefinition() : nullptr)
+Alignment::Alignment(RDReportDocument* document) : m_document(document)
 {
 }
 
@@ -97,6 +96,7 @@ int32_t Alignment::run(int32_t pageHeaderMode, int32_t pageFooterMode, int32_t l
     m_pageHeaderMode = pageHeaderMode;
     m_pageFooterMode = pageFooterMode;
     m_layoutMode = layoutMode;
+    m_definition = m_document ? m_document->getReportDefinition() : nullptr;
     if (!m_definition)
         return 0;
     try {

@@ -9,7 +9,10 @@
 //
 // An item that no column takes (a page or report footer row with more
 // objects than there are columns) keeps its place and width: the layout
-// knows nowhere better for it.
+// knows nowhere better for it; its width measured on the screen is kept
+// on the item only. With no room even for the gaps (a usable width of at
+// most 120 twips a column) the columns keep their widths and run past the
+// page. Positions and widths are in twips.
 #include "commands/Alignable.h"
 
 #include <memory>
@@ -35,7 +38,8 @@ public:
     static constexpr int32_t WideUsableWidth = 17280;
     static constexpr float MaximumStretch = 1.5f;
 
-    // The document's report; the document must outlive the alignment.
+    // Aligns the document's report; the document must outlive the
+    // alignment.
     explicit Alignment(RDReportDocument* document);
 
     // Aligns the report's columns. Page modes: 0 leaves the page sections
@@ -74,7 +78,8 @@ private:
     void makeGuidelines();
 
     RDReportDocument* m_document;
-    RDReportDefinition* m_definition;
+    // The document's report while a run lasts.
+    RDReportDefinition* m_definition = nullptr;
     std::vector<std::unique_ptr<Alignable>> m_items;
     std::vector<std::unique_ptr<AlignableColumn>> m_columns;
     RDGuideline* m_referenceRow = nullptr;

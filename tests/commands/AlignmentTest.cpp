@@ -171,6 +171,20 @@ TEST_F(AlignmentTest, ARowTooWideForThePageShrinksProportionallyWithGapsOf120)
     EXPECT_EQ(extentOf(*row[2]), (Extent{6300, 5040}));
 }
 
+// 300 twips cannot even hold the three gaps: no scale makes sense, so the
+// columns keep their widths, from the least start on.
+TEST_F(AlignmentTest, APageTooNarrowForTheGapsLeavesTheColumnsTheirWidths)
+{
+    AlignedReport aligned;
+    aligned.setUsableWidth(300);
+    std::vector<RDReportObject*> row =
+        aligned.placeRow(aligned.report.detail(), 600, {{0, 500}, {1000, 500}, {2000, 500}});
+    ASSERT_EQ(aligned.align(1, 3, CentreLayout), 1);
+    EXPECT_EQ(extentOf(*row[0]), (Extent{60, 500}));
+    EXPECT_EQ(extentOf(*row[1]), (Extent{680, 500}));
+    EXPECT_EQ(extentOf(*row[2]), (Extent{1300, 500}));
+}
+
 TEST_F(AlignmentTest, AUsableWidthOverTwelveInchesStartsTheColumnsAt120)
 {
     for (int32_t layoutMode : {CentreLayout, LeftLayout, RightLayout}) {
