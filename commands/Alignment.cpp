@@ -320,10 +320,11 @@ void Alignment::alignPageRows(RDSection* section, int32_t mode, int32_t start, i
         return;
     const int32_t room = end - start;
     for (int32_t i = 0; i < section->getGuidelineCount(); ++i) {
-        std::vector<RDReportObject*> objects = rowObjects(*section->getGuidelineAt(i));
-        if (objects.size() != 1 || objects.front()->isTextObject())
+        const RDGuideline* row = section->getGuidelineAt(i);
+        RDReportObject* object = row->getConnectionCount() == 1 ? row->getConnections().connection(0)->getObject()
+                                                                 : nullptr;
+        if (!object || object->isTextObject())
             continue;
-        RDReportObject* object = objects.front();
         RECT bounds = object->getBounds();
         const int32_t width = bounds.right - bounds.left;
         int32_t x = start;
