@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 
+#include "commands/Alignment.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -26,6 +27,7 @@ public:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         RDFieldManager::installMakers();
         installReportObjects();
+        installColumnAlignment();
         installFormulaLanguage();
         InstallFormattingValueFormatter();
         InstallSqliteQueryEngine();

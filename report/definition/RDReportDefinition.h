@@ -556,6 +556,12 @@ public:
     // Deletes a vertical guideline (and the ruler when it is left empty);
     // hint 1019. False when it is not one of the ruler's.
     bool removeVerticalGuideline(RDGuideline* guideline);
+    // Lays the report's guidelines out again: the vertical guidelines go
+    // (hint 1019), every section refreshes its own (refreshGuidelines),
+    // and the installed column alignment (RDColumnAlignment.h) lines the
+    // columns up with the modes given, making one vertical guideline per
+    // column.
+    void rebuildGuidelines(int32_t pageHeaderMode, int32_t pageFooterMode, int32_t layoutMode);
     // Moves a section's horizontal guideline to `position`: what lies below
     // it in the section (guidelines and objects) shifts with it, the
     // objects on it go with it (changeObjectBounds), and the views hear

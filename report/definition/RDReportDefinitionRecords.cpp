@@ -11,6 +11,7 @@
 #include "foundation/printers/PrinterFactory.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"

@@ -11,6 +11,7 @@
 #include "foundation/printers/PrinterFactory.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/printers/UnPrinter.h"
+#include "report/definition/RDColumnAlignment.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDConnection.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -446,4 +447,16 @@ void RDReportDefinition::removeAllGuidelines()
         }
         section->setGuidelinesNeedInit(true);
     }
+}
+
+void RDReportDefinition::rebuildGuidelines(int32_t pageHeaderMode, int32_t pageFooterMode, int32_t layoutMode)
+{
+    m_horizontalRuler.reset();
+    updateViews(GuidelinesHint);
+    markModified();
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        (void)m_sections.section(i)->refreshGuidelines(false);
+    // The engine answers whether it found anything to align; nothing here
+    // depends on that.
+    (void)RDColumnAlignment::run(m_document, pageHeaderMode, pageFooterMode, layoutMode);
 }

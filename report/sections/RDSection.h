@@ -262,6 +262,10 @@ public:
     // With `all` the ruler goes; otherwise the unconnected guidelines go,
     // and only while objects are placed freely.
     int32_t clearGuidelines(bool all);
+    // clearGuidelines(all), then a section left without guidelines gets
+    // the default ones, laid from the top down at the standard spacing;
+    // 0 when they cannot be made.
+    int32_t refreshGuidelines(bool all);
     // Moves the guidelines below `y` by `delta`, growing the section to the
     // lowest; 0 without a ruler.
     int32_t shiftGuidelinesBelow(int32_t y, int32_t delta);

@@ -167,6 +167,12 @@ int32_t RDSection::clearGuidelines(bool all)
     return 1;
 }
 
+int32_t RDSection::refreshGuidelines(bool all)
+{
+    (void)clearGuidelines(all);
+    return getGuidelineCount() > 0 ? 1 : fillGuidelines(0, false);
+}
+
 int32_t RDSection::shiftGuidelinesBelow(int32_t y, int32_t delta)
 {
     if (!m_ruler)

@@ -44,6 +44,30 @@ void dropUnconnectedGuidelines(const std::vector<RDSection*>& sections)
     }
 }
 
+bool isPageFooterSection(const RDSection& section)
+{
+    const RDSectionCode& code = section.getSectionCode();
+    return code.getKind() == RDAreaPairCode::PageKind && !code.isHeader();
+}
+
+// The columns lined up again and every section but the page footers given
+// guidelines anew from its objects: the table styles centre what stands
+// alone in the page header, the others put it left; the page footer's
+// stands right; a subreport's columns start at the left edge, a main
+// report's are centred on the page.
+void alignColumns(RDReportDefinition& definition, int32_t style)
+{
+    const int32_t pageHeaderMode = style == Table || style == DropTable ? 2 : 1;
+    const int32_t pageFooterMode = 3;
+    const int32_t layoutMode = definition.getParentDefinition() ? 1 : 0;
+    definition.rebuildGuidelines(pageHeaderMode, pageFooterMode, layoutMode);
+    const RDSectionList& sections = definition.getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        if (!isPageFooterSection(*sections.section(i)))
+            sections.section(i)->initGuidelinesFromObjects(true, false);
+    }
+}
+
 } // namespace
 
 uint32_t RDReportDefinition::applyReportStyle()
@@ -72,8 +96,11 @@ uint32_t RDReportDefinition::applyReportStyle()
         return status;
     if (uint32_t status = builder.styleGroupsAndFooter())
         return status;
+    alignColumns(*this, m_reportStyle);
     if (uint32_t status = builder.drawSeparators())
         return status;
+    // Once more, so that the separator lines take the columns' extent.
+    alignColumns(*this, m_reportStyle);
     dropUnconnectedGuidelines(dropping);
     updateViews(RDEditHints::SectionInserted);
     markModified();

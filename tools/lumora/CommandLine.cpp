@@ -1,4 +1,5 @@
 #include "tools/lumora/CommandLine.h"
+#include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"
 #include "database/interface/DBDataInterface.h"
@@ -79,6 +80,7 @@ int runCommand(int argc, char** argv)
     }
     RDFieldManager::installMakers();
     installReportObjects();
+    installColumnAlignment();
     installFormulaLanguage();
     InstallFormattingValueFormatter();
     InstallSqliteQueryEngine();

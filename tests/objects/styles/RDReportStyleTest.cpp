@@ -5,9 +5,11 @@
 
 #include "report/editing/RDEditHints.h"
 #include "report/objects/RDNewObjects.h"
+#include "report/sections/RDConnection.h"
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 using namespace styletest;
 
@@ -40,7 +42,11 @@ std::vector<RDReportObject*> drawingsOf(RDSection* section)
     return found;
 }
 
-// Three columns of text on one guideline of the detail section.
+// Three columns of text on one guideline of the detail section. On the
+// page's 11400 twips of usable width the style's two alignments stretch
+// them by 1.5 each time, 1200 to 1800 to 2700, and centre them: columns at
+// 1470, 4290 and 7110, their lines and boxes 60 outside them (1410, 4230,
+// 7050 and 9870).
 void addColumns(RDSection* detail)
 {
     RDGuideline* guideline = detail->addGuideline(300);
@@ -50,9 +56,8 @@ void addColumns(RDSection* detail)
 }
 
 // A page header whose title text rests on a guideline at 300 by its
-// baseline, a page
-// footer guideline at 100, a group header guideline at 150 and group
-// footer guidelines at 80 and 240.
+// bottom, a page footer guideline at 100, a group header guideline at 150
+// and group footer guidelines at 80 and 240.
 struct SeparatedReport {
     SeparatedReport()
     {
@@ -68,9 +73,33 @@ struct SeparatedReport {
         EXPECT_NE(groupFooter->addGuideline(80), nullptr);
         EXPECT_NE(groupFooter->addGuideline(240), nullptr);
     }
+    // The style gives the page header its guidelines anew from its
+    // objects: the title's comes to lie on its baseline.
+    int32_t textLine() const { return title->getBounds().top + title->getLineOffset(); }
     // Where the page header's upper line lies: half a default line height
     // (220) above the top of the title's text, at most up to the top.
-    int32_t upperLine() const { return std::max(0, 300 - 110 - title->getLineOffset()); }
+    int32_t upperLine() const { return std::max(0, textLine() - 110 - title->getLineOffset()); }
+    // The page number does not fit above the page footer's guideline at
+    // 100, which so holds nothing and goes when the guidelines are
+    // refreshed; the default guidelines take its place, the first one
+    // default line height down.
+    int32_t footerLine() { return GetDefaultLineHeight(&report.definition()); }
+    // The separators run 60 twips outside the report's columns once the
+    // columns are aligned the second time: from 60 left of the first
+    // column's guideline to 60 right of the last column.
+    std::pair<int32_t, int32_t> separatorSpan()
+    {
+        RDReportDefinition& definition = report.definition();
+        RDGuideline* first = definition.getVerticalGuidelineAt(0);
+        RDGuideline* last = first;
+        for (int32_t i = 1; definition.getVerticalGuidelineAt(i); ++i)
+            last = definition.getVerticalGuidelineAt(i);
+        EXPECT_NE(first, nullptr);
+        if (!first || last->getConnectionCount() == 0)
+            return {0, 0};
+        const int32_t width = last->getConnections().connection(0)->getObject()->getWidth();
+        return {first->getPosition() - 60, last->getPosition() + width + 60};
+    }
 
     EditedReport report;
     RDTextObject* title;
@@ -93,6 +122,42 @@ TEST_F(ReportStyleTest, TheTableStyleTwiceLeavesOneSetOfLines)
     ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
     EXPECT_EQ(countDrawings(report.definition()), first);
     EXPECT_EQ(report.view.hints().back(), RDEditHints::ReportStyle);
+}
+
+std::vector<int32_t> verticalGuidelines(const RDReportDefinition& definition)
+{
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; definition.getVerticalGuidelineAt(i); ++i)
+        positions.push_back(definition.getVerticalGuidelineAt(i)->getPosition());
+    return positions;
+}
+
+// The columns stand where addColumns says, each on a vertical guideline of
+// its own; applied again, the style makes the guidelines anew, one per
+// column still, the columns still on them.
+TEST_F(ReportStyleTest, ApplyingAStyleAlignsTheColumnsOnVerticalGuidelines)
+{
+    EditedReport report;
+    addColumns(report.detail());
+    report.definition().setReportStyle(RDReportStyle::Standard);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    const std::vector<int32_t> lefts{1470, 4290, 7110};
+    EXPECT_EQ(verticalGuidelines(report.definition()), lefts);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RDReportObject* column = report.detail()->getObject(i);
+        EXPECT_EQ(column->getBounds().left, lefts[static_cast<size_t>(i)]);
+        EXPECT_EQ(column->getWidth(), 2700);
+        EXPECT_TRUE(column->findGuidelineConnection(report.definition().getVerticalGuidelineAt(i)));
+    }
+
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    const std::vector<int32_t> again = verticalGuidelines(report.definition());
+    ASSERT_EQ(again.size(), 3u);
+    for (size_t i = 0; i < again.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(report.detail()->getObject(static_cast<int32_t>(i))->getBounds().left, again[i]);
+    }
 }
 
 // The table's column lines and box run from the page header, halfway above
@@ -124,12 +189,12 @@ TEST_F(ReportStyleTest, TheTableColumnsRunFromThePageHeaderToThePageFooter)
         EXPECT_EQ(drawing->getEndPoint().y, 120);
         lefts.push_back(object->getBounds().left);
     }
-    EXPECT_EQ(lefts, (std::vector<int32_t>{1540, 2940, 80}));
+    EXPECT_EQ(lefts, (std::vector<int32_t>{4230, 7050, 1410}));
     // The details keep only their top and bottom lines, box-wide.
     for (RDReportObject* object : drawingsOf(report.detail())) {
         EXPECT_TRUE(object->isLineObject());
-        EXPECT_EQ(object->getBounds().left, 80);
-        EXPECT_EQ(object->getBounds().right, 4320);
+        EXPECT_EQ(object->getBounds().left, 1410);
+        EXPECT_EQ(object->getBounds().right, 9870);
     }
 }
 
@@ -181,8 +246,8 @@ TEST_F(ReportStyleTest, TheDropTableBoxesTheColumnsDownToTheLastGuideline)
     for (RDReportObject* object : drawingsOf(report.detail())) {
         EXPECT_TRUE(object->extendsToBottomOfSection() || object->isBoxObject());
         if (object->isBoxObject()) {
-            EXPECT_EQ(object->getBounds().left, 80);
-            EXPECT_EQ(object->getBounds().right, 4320);
+            EXPECT_EQ(object->getBounds().left, 1410);
+            EXPECT_EQ(object->getBounds().right, 9870);
             EXPECT_EQ(object->getBounds().bottom, 300);
         }
     }
@@ -207,7 +272,8 @@ TEST_F(ReportStyleTest, BreakingStylesDrawFlatSeparatorLines)
         SeparatedReport separated;
         separated.report.definition().setReportStyle(entry.style);
         ASSERT_EQ(separated.report.definition().applyReportStyle(), Status::Ok);
-        auto linesAt = [](RDSection* section) {
+        const std::pair<int32_t, int32_t> span = separated.separatorSpan();
+        auto linesAt = [&span](RDSection* section) {
             std::vector<int32_t> tops;
             for (RDReportObject* object : drawingsOf(section)) {
                 auto* line = dynamic_cast<RDLineObject*>(object);
@@ -217,18 +283,19 @@ TEST_F(ReportStyleTest, BreakingStylesDrawFlatSeparatorLines)
                 EXPECT_TRUE(line->isHorizontal());
                 EXPECT_EQ(line->getEndSection(), section);
                 EXPECT_EQ(line->getEndPoint().y, object->getBounds().top);
-                EXPECT_EQ(object->getBounds().left, 0);
-                EXPECT_EQ(object->getBounds().right, section->getWidth());
+                EXPECT_EQ(object->getBounds().left, span.first);
+                EXPECT_EQ(object->getBounds().right, span.second);
                 tops.push_back(object->getBounds().top);
             }
             return tops;
         };
         std::vector<int32_t> pageHeader;
         if (entry.pageHeader)
-            pageHeader = {separated.upperLine(), 300};
+            pageHeader = {separated.upperLine(), separated.textLine()};
         EXPECT_EQ(linesAt(separated.pageHeader), pageHeader);
-        EXPECT_EQ(linesAt(separated.pageFooter),
-            entry.style == RDReportStyle::Standard ? std::vector<int32_t>{} : std::vector<int32_t>{100});
+        EXPECT_EQ(linesAt(separated.pageFooter), entry.style == RDReportStyle::Standard
+                ? std::vector<int32_t>{}
+                : std::vector<int32_t>{separated.footerLine()});
         // The group header's line lies on its last guideline, which the
         // style may have added.
         std::vector<int32_t> header;
@@ -277,15 +344,16 @@ TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
         bool groupHeader;
         std::vector<LineLook> groupFooter;
     };
-    // The upper page header line's top is the report's (upperLine).
+    // The page header lines' tops are the report's (upperLine, textLine),
+    // and so is the page footer line's (footerLine).
     for (const Case& entry : {
-             Case{LeadingBreak, {{0, 40, Black, false}, {300, 20, Black, true}}, {{100, 40, Black, false}}, true,
+             Case{LeadingBreak, {{0, 40, Black, false}, {0, 20, Black, true}}, {{0, 40, Black, false}}, true,
                  {{0, 20, Black, false}}},
-             Case{RedBlueBorder, {{0, 40, Red, false}, {300, 20, Navy, true}}, {{100, 40, Red, false}}, true,
+             Case{RedBlueBorder, {{0, 40, Red, false}, {0, 20, Navy, true}}, {{0, 40, Red, false}}, true,
                  {{0, 20, Black, false}}},
-             Case{MaroonTealBox, {{0, 40, Maroon, false}, {300, 20, Maroon, true}}, {{100, 40, Maroon, false}},
+             Case{MaroonTealBox, {{0, 40, Maroon, false}, {0, 20, Maroon, true}}, {{0, 40, Maroon, false}},
                  false, {{240, 20, Maroon, true}}},
-             Case{Shading, {{0, 40, Black, false}, {300, 20, Black, true}}, {{100, 40, Black, false}}, false,
+             Case{Shading, {{0, 40, Black, false}, {0, 20, Black, true}}, {{0, 40, Black, false}}, false,
                  {{240, 20, Black, true}}}}) {
         SCOPED_TRACE(entry.style);
         SeparatedReport separated;
@@ -293,8 +361,11 @@ TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
         ASSERT_EQ(separated.report.definition().applyReportStyle(), Status::Ok);
         std::vector<LineLook> pageHeader = entry.pageHeader;
         pageHeader.front().top = separated.upperLine();
+        pageHeader.back().top = separated.textLine();
         EXPECT_EQ(lineLooks(separated.pageHeader), pageHeader);
-        EXPECT_EQ(lineLooks(separated.pageFooter), entry.pageFooter);
+        std::vector<LineLook> pageFooter = entry.pageFooter;
+        pageFooter.front().top = separated.footerLine();
+        EXPECT_EQ(lineLooks(separated.pageFooter), pageFooter);
         std::vector<LineLook> header;
         if (entry.groupHeader)
             header.push_back({separated.groupHeader->getMaxGuideline()->getPosition(), 20, Black, true});
@@ -329,8 +400,11 @@ TEST_F(ReportStyleTest, TableLinesStretchWhereTheStyleSaysSo)
     }
 }
 
-// A section placing its objects freely loses the guidelines that hold
-// nothing; one that snaps to guidelines keeps them.
+// The style gives each section its guidelines anew from its objects: the
+// columns' at their baseline, and a default one above them where they
+// leave a line's room (a default line height down). A section placing its
+// objects freely loses the guidelines that hold nothing; one that snaps to
+// guidelines keeps them.
 TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
 {
     for (int16_t freeForm : {int16_t{0}, int16_t{1}}) {
@@ -347,7 +421,11 @@ TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
         std::vector<int32_t> positions;
         for (int32_t i = 0; i < detail->getGuidelineCount(); ++i)
             positions.push_back(detail->getGuidelineAt(i)->getPosition());
-        std::vector<int32_t> kept = freeForm ? std::vector<int32_t>{300} : std::vector<int32_t>{300, 450};
+        const RDReportObject* column = detail->getObject(0);
+        const int32_t baseline = column->getBounds().top + column->getLineOffset();
+        std::vector<int32_t> kept = freeForm
+            ? std::vector<int32_t>{baseline}
+            : std::vector<int32_t>{baseline, GetDefaultLineHeight(&report.definition())};
         EXPECT_EQ(positions, kept);
     }
 }

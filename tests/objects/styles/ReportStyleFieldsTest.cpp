@@ -10,6 +10,7 @@
 #include "objects/pictures/RDOleObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/sections/RDConnection.h"
 #include "report/sections/RDGroupOptions.h"
 
 using namespace styletest;
@@ -36,6 +37,25 @@ bool onGuideline(const RDReportObject& object, const RDGuideline* guideline)
     return object.findGuidelineConnection(guideline) != nullptr;
 }
 
+// The horizontal guideline the object rests on; none.
+const RDGuideline* rowOf(const RDReportObject& object)
+{
+    for (int32_t i = 0; i < object.getConnections().getSize(); ++i) {
+        const RDGuideline* guideline = object.getConnections().connection(i)->getGuideline();
+        if (guideline && guideline->isHorizontal())
+            return guideline;
+    }
+    return nullptr;
+}
+
+// Where the aligned columns start: the first vertical guideline's place;
+// the left edge when the report has no columns.
+int32_t columnsStart(const RDReportDefinition& definition)
+{
+    const RDGuideline* first = definition.getVerticalGuidelineAt(0);
+    return first ? first->getPosition() : 0;
+}
+
 void giveTitle(EditedReport& report, const char16_t* title)
 {
     RDReportDocument* document = report.report.document;
@@ -57,8 +77,17 @@ TEST_F(ReportStyleTest, TheTitleAndPrintDateGoOnThePageHeadersFirstTwoGuidelines
         ASSERT_EQ(titles.size(), 1u);
         RDReportObject* title = titles.front();
         EXPECT_TRUE(onGuideline(*title, pageHeader->getGuidelineAt(0)));
-        // At the left edge, moved right as far as a border would reach past it.
-        EXPECT_EQ(title->getOuterBounds().left, 0);
+        // Alone on their guidelines, title and date go to the start of the
+        // columns, which the group name fields make in these styles but
+        // the table's; without columns they stay at the left edge, the
+        // title moved right as far as a border would reach past it.
+        const int32_t start = columnsStart(report.definition());
+        EXPECT_EQ(start == 0, style == RDReportStyle::Table);
+        if (start == 0) {
+            EXPECT_EQ(title->getOuterBounds().left, 0);
+        } else {
+            EXPECT_EQ(title->getBounds().left, start);
+        }
         ASSERT_NE(title->getTextFont(), nullptr);
         EXPECT_EQ(title->getTextFont()->getWeight(), RDReportStyle::StyledWeight);
         EXPECT_EQ(title->getTextFont()->getSize(), RDReportStyle::ReportTitleHeight);
@@ -77,7 +106,7 @@ TEST_F(ReportStyleTest, TheTitleAndPrintDateGoOnThePageHeadersFirstTwoGuidelines
         std::vector<RDReportObject*> dates = specialFields(pageHeader, RDReportStyle::PrintDateKind);
         ASSERT_EQ(dates.size(), 1u);
         EXPECT_TRUE(onGuideline(*dates.front(), pageHeader->getGuidelineAt(1)));
-        EXPECT_EQ(dates.front()->getBounds().left, 0);
+        EXPECT_EQ(dates.front()->getBounds().left, start);
     }
 }
 
@@ -138,7 +167,11 @@ TEST_F(ReportStyleTest, TheGrandTotalLabelGoesWhereTheStyleHasNone)
             ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
             bool kept = withSummary && style != 2 && style != 3 && style != 4 && style != 6;
             EXPECT_EQ(footer->getReportObjectIndex(label) >= 0, kept);
-            EXPECT_EQ(footer->getObjectCount(), (kept ? 2 : 1) + (withSummary ? 1 : 0));
+            // The footer gets its guidelines from its objects before the
+            // separators are drawn: the summary rests on one, and the
+            // breaking styles draw their line under it.
+            bool separated = withSummary && style != 0 && style != 3 && style != 4;
+            EXPECT_EQ(footer->getObjectCount(), (kept ? 2 : 1) + (withSummary ? 1 : 0) + (separated ? 1 : 0));
         }
     }
 }
@@ -153,7 +186,7 @@ TEST_F(ReportStyleTest, TheGrandTotalLabelIsMadeBesideTheSummariesAndGoesAgain)
     report.definition().changeSectionHeight(footer, 900, true);
     ASSERT_NE(footer->addGuideline(250), nullptr);
     RDGuideline* totals = footer->addGuideline(500);
-    placeField(footer, RECT{2400, 300, 3600, 500}, summary, totals);
+    RDReportObject* total = placeField(footer, RECT{2400, 300, 3600, 500}, summary, totals);
     CString text;
     ASSERT_TRUE(text.LoadString(RDReportStyle::GrandTotalLabelId));
     auto findLabel = [&]() -> RDReportObject* {
@@ -169,8 +202,18 @@ TEST_F(ReportStyleTest, TheGrandTotalLabelIsMadeBesideTheSummariesAndGoesAgain)
     ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
     RDReportObject* label = findLabel();
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(onGuideline(*label, totals));
-    EXPECT_EQ(label->getBounds().left, 0);
+    // Beside the summary, on the guideline the footer's rebuilt guidelines
+    // give the two.
+    ASSERT_NE(rowOf(*label), nullptr);
+    EXPECT_EQ(rowOf(*label), rowOf(*total));
+    // The group name fields, 4800 wide, make the report's one column. The
+    // first alignment stretches it to 7200, centred at 2040, and gives it
+    // the label, the row's object of the smaller centre; the second
+    // stretches it to 8970 at 1155 and gives it the summary, whose centre
+    // is the smaller now, and the label stays where the first put it.
+    EXPECT_EQ(label->getBounds().left, 2040);
+    EXPECT_EQ(total->getBounds().left, 1155);
+    EXPECT_EQ(columnsStart(report.definition()), 1155);
     ASSERT_NE(label->getTextFont(), nullptr);
     EXPECT_EQ(label->getTextFont()->getWeight(), RDReportStyle::StyledWeight);
     EXPECT_EQ(borderOf(*label).getLineStyle(Side::Bottom), RDAdornmentTypeInterface::DoubleLine);
@@ -184,8 +227,9 @@ TEST_F(ReportStyleTest, TheGrandTotalLabelIsMadeBesideTheSummariesAndGoesAgain)
 
 // The styles that name their groups put the group's field on the second
 // guideline of the group header and footer (the lower of the two the style
-// gives a section without any); the table styles do not. The footer's
-// field goes to the right of the header's.
+// gives a section without any); the table styles do not. The header's
+// field, alone in the fullest group row, makes the report's one column,
+// and the column alignment puts the footer's in it too.
 TEST_F(ReportStyleTest, GroupNameFieldsGoOnTheSecondGuidelineOfEachGroupSection)
 {
     for (int32_t style : {RDReportStyle::Standard, RDReportStyle::Shading, RDReportStyle::Table}) {
@@ -199,7 +243,6 @@ TEST_F(ReportStyleTest, GroupNameFieldsGoOnTheSecondGuidelineOfEachGroupSection)
             options.getGroupNameField() ? options.getGroupNameField() : options.getConditionField();
         report.definition().setReportStyle(style);
         ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
-        int32_t nextX = 0;
         for (RDSection* section : {header, footer}) {
             std::vector<RDReportObject*> names;
             for (int32_t i = 0; i < section->getObjectCount(); ++i) {
@@ -212,8 +255,8 @@ TEST_F(ReportStyleTest, GroupNameFieldsGoOnTheSecondGuidelineOfEachGroupSection)
             }
             ASSERT_EQ(names.size(), 1u);
             EXPECT_TRUE(onGuideline(*names.front(), section->getMaxGuideline()));
-            EXPECT_EQ(names.front()->getBounds().left, nextX);
-            nextX = names.front()->getBounds().right + RDReportStyle::GroupNameGap;
+            EXPECT_EQ(names.front()->getBounds().left, columnsStart(report.definition()));
+            EXPECT_TRUE(names.front()->findGuidelineConnection(report.definition().getVerticalGuidelineAt(0)));
             ASSERT_NE(names.front()->getTextFont(), nullptr);
             EXPECT_EQ(names.front()->getTextFont()->getWeight(), RDReportStyle::StyledWeight);
         }
@@ -244,7 +287,7 @@ TEST_F(ReportStyleTest, SummariesTakeTheBordersAndColoursOfTheirStyleAndGroup)
         RDSection* footer = report.section(RDAreaPairCode::GroupKind, false, entry.group);
         report.definition().changeSectionHeight(footer, 900, true);
         RDGuideline* totals = footer->addGuideline(250);
-        RDGuideline* names = footer->addGuideline(600);
+        ASSERT_NE(footer->addGuideline(600), nullptr);
         RDFieldObject* object = placeField(footer, RECT{3000, 50, 4200, 250}, summary, totals);
         report.definition().setReportStyle(entry.style);
         ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
@@ -255,8 +298,22 @@ TEST_F(ReportStyleTest, SummariesTakeTheBordersAndColoursOfTheirStyleAndGroup)
         EXPECT_EQ(object->getFontColour()->getColour(), entry.textColour);
         EXPECT_EQ(object->getTextFont()->getWeight(), StyledWeight);
         // The summary joined the group name's guideline, the section's
-        // second, in the styles that name their groups.
-        EXPECT_EQ(onGuideline(*object, names), entry.style != Table);
+        // second, in the styles that name their groups (the footer's
+        // guidelines are rebuilt from its objects since, with the two on
+        // one of them).
+        const RDGroupOptions& options = report.definition().getGroupAreaPair(entry.group)->getGroupOptions();
+        const RDFieldDefinitionInterface* named =
+            options.getGroupNameField() ? options.getGroupNameField() : options.getConditionField();
+        const RDReportObject* name = nullptr;
+        for (int32_t i = 0; i < footer->getObjectCount(); ++i) {
+            if (footer->getObject(i)->getFieldDefinition() == named)
+                name = footer->getObject(i);
+        }
+        EXPECT_EQ(name != nullptr, entry.style != Table);
+        if (name) {
+            EXPECT_EQ(rowOf(*object), rowOf(*name));
+            EXPECT_NE(rowOf(*object), nullptr);
+        }
     }
 }
 
@@ -295,9 +352,12 @@ TEST_F(ReportStyleTest, PageHeaderPicturesPushTheTextGuidelineBelowThem)
         int32_t target = picture->getOuterBounds().bottom + 300 + lines * RDReportStyle::DefaultLineHeight;
         report.definition().setReportStyle(style);
         ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
-        EXPECT_EQ(text->getPosition(), target);
-        // The heading, resting on the guideline by its bottom, went with it.
+        // The heading, resting on the guideline by its bottom, went with
+        // it; the page header's guidelines, rebuilt from its objects since,
+        // hold it by its baseline.
         EXPECT_EQ(heading->getBounds().bottom, target);
+        ASSERT_NE(rowOf(*heading), nullptr);
+        EXPECT_EQ(rowOf(*heading)->getPosition(), heading->getBounds().top + heading->getLineOffset());
         EXPECT_EQ(picture->getBounds().top, 0);
     }
 }

@@ -12,6 +12,7 @@
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/sections/RDGuideline.h"
 #include "report/styles/RDReportStyle.h"
+#include "tests/commands/ColumnAlignmentInstalled.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
@@ -81,9 +82,11 @@ inline const RDAdornmentTypeInterface& borderOf(const RDReportObject& object)
     return *object.getDesignAdornmentType();
 }
 
+// The real formats, and the column alignment that applying a style runs.
 class ReportStyleTest : public ReportTest {
 protected:
     drawingtest::RealFormatsInstalled m_formats;
+    commandstest::ColumnAlignmentInstalled m_columnAlignment;
 };
 
 } // namespace styletest

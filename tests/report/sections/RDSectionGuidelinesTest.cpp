@@ -159,6 +159,44 @@ TEST_F(SectionGuidelinesTest, ClearingKeepsConnectedGuidelinesAndNeedsFreeFormPl
     }
 }
 
+// Refreshing clears as clearing does; a section left with no guideline
+// gets the default ones, as filling from the top lays them.
+TEST_F(SectionGuidelinesTest, RefreshingLaysTheDefaultGuidelinesWhereNoneIsLeft)
+{
+    m_detail->setHeight(1000);
+    const int32_t spacing = GetDefaultLineHeight(m_report.definition);
+    ASSERT_GT(spacing, 80);
+    std::vector<int32_t> defaults;
+    for (int32_t p = 0; p + 80 < 1000;) {
+        p = std::min(1000, p + spacing);
+        defaults.push_back(p);
+    }
+    struct Case {
+        const char* what;
+        bool all;
+        bool connectedObject;
+        std::vector<int32_t> left;
+    };
+    const Case cases[] = {
+        {"one connected guideline stays", false, true, {600}},
+        {"nothing connected", false, false, defaults},
+        {"the ruler deleted", true, true, defaults},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        m_detail->clearGuidelines(true);
+        m_detail->addGuideline(300);
+        RDGuideline* connected = m_detail->addGuideline(600);
+        RDReportObject* object = place(m_detail, RECT{0, 400, 100, 600});
+        if (entry.connectedObject) {
+            ASSERT_TRUE(object->attachToGuideline(connected));
+        }
+        EXPECT_EQ(m_detail->refreshGuidelines(entry.all), 1);
+        EXPECT_EQ(positions(), entry.left);
+        m_detail->deleteObject(object);
+    }
+}
+
 TEST_F(SectionGuidelinesTest, ShiftingMovesOnlyTheGuidelinesBelowAndGrowsTheSection)
 {
     EXPECT_EQ(m_detail->shiftGuidelinesBelow(0, 100), 0);
