@@ -58,6 +58,10 @@ void addColumns(RDSection* detail)
 // A page header whose title text rests on a guideline at 300 by its
 // bottom, a page footer guideline at 100, a group header guideline at 150
 // and group footer guidelines at 80 and 240.
+// A line's top given as the group footer's last guideline, known only
+// once the style has run.
+constexpr int32_t LastGuideline = -1;
+
 struct SeparatedReport {
     SeparatedReport()
     {
@@ -79,11 +83,24 @@ struct SeparatedReport {
     // Where the page header's upper line lies: half a default line height
     // (220) above the top of the title's text, at most up to the top.
     int32_t upperLine() const { return std::max(0, textLine() - 110 - title->getLineOffset()); }
-    // The page number does not fit above the page footer's guideline at
-    // 100, which so holds nothing and goes when the guidelines are
-    // refreshed; the default guidelines take its place, the first one
-    // default line height down.
-    int32_t footerLine() { return GetDefaultLineHeight(&report.definition()); }
+    // The page footer's guideline at 100 holds nothing and goes when the
+    // style refreshes the guidelines; the default ones take its place, the
+    // page number is made on the last of them, and the others, holding
+    // nothing, go at the next refresh: the page number's guideline is left
+    // first.
+    int32_t footerLine() const
+    {
+        const RDGuideline* first = pageFooter->getMinGuideline();
+        EXPECT_NE(first, nullptr);
+        if (!first)
+            return -1;
+        EXPECT_EQ(first->getConnectionCount(), 1) << "the page number's";
+        return first->getPosition();
+    }
+    // The group footer's guidelines at 80 and 240 go the same way; the
+    // style gives the section two default ones and the group name the
+    // second, which a line at the last guideline takes.
+    int32_t groupFooterLast() const { return groupFooter->getMaxGuideline()->getPosition(); }
     // The separators run 60 twips outside the report's columns once the
     // columns are aligned the second time: from 60 left of the first
     // column's guideline to 60 right of the last column.
@@ -167,11 +184,13 @@ TEST_F(ReportStyleTest, TheTableColumnsRunFromThePageHeaderToThePageFooter)
     EditedReport report;
     addColumns(report.detail());
     RDSection* pageHeader = report.section(RDAreaPairCode::PageKind, true);
+    RDSection* pageFooter = report.section(RDAreaPairCode::PageKind, false);
+    snapToGuidelines(pageHeader);
+    snapToGuidelines(pageFooter);
     report.definition().changeSectionHeight(pageHeader, 800, true);
     ASSERT_NE(pageHeader->addGuideline(200), nullptr);
     RDGuideline* headings = pageHeader->addGuideline(400);
     placeText(pageHeader, RECT{200, 200, 1400, 400}, u"Heading", headings);
-    RDSection* pageFooter = report.section(RDAreaPairCode::PageKind, false);
     ASSERT_NE(pageFooter->addGuideline(240), nullptr);
     report.definition().setReportStyle(RDReportStyle::Table);
     ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
@@ -266,8 +285,8 @@ TEST_F(ReportStyleTest, BreakingStylesDrawFlatSeparatorLines)
     };
     for (const Case& entry : {Case{RDReportStyle::Standard, false, false, {}},
              Case{RDReportStyle::LeadingBreak, true, true, {0}}, Case{RDReportStyle::RedBlueBorder, true, true, {0}},
-             Case{RDReportStyle::ExecutiveLeadingBreak, true, false, {240}},
-             Case{RDReportStyle::MaroonTealBox, true, false, {240}}}) {
+             Case{RDReportStyle::ExecutiveLeadingBreak, true, false, {LastGuideline}},
+             Case{RDReportStyle::MaroonTealBox, true, false, {LastGuideline}}}) {
         SCOPED_TRACE(entry.style);
         SeparatedReport separated;
         separated.report.definition().setReportStyle(entry.style);
@@ -302,7 +321,10 @@ TEST_F(ReportStyleTest, BreakingStylesDrawFlatSeparatorLines)
         if (entry.groupHeader)
             header.push_back(separated.groupHeader->getMaxGuideline()->getPosition());
         EXPECT_EQ(linesAt(separated.groupHeader), header);
-        EXPECT_EQ(linesAt(separated.groupFooter), entry.groupFooter);
+        std::vector<int32_t> footer = entry.groupFooter;
+        for (int32_t& top : footer)
+            top = top == LastGuideline ? separated.groupFooterLast() : top;
+        EXPECT_EQ(linesAt(separated.groupFooter), footer);
     }
 }
 
@@ -352,9 +374,9 @@ TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
              Case{RedBlueBorder, {{0, 40, Red, false}, {0, 20, Navy, true}}, {{0, 40, Red, false}}, true,
                  {{0, 20, Black, false}}},
              Case{MaroonTealBox, {{0, 40, Maroon, false}, {0, 20, Maroon, true}}, {{0, 40, Maroon, false}},
-                 false, {{240, 20, Maroon, true}}},
+                 false, {{LastGuideline, 20, Maroon, true}}},
              Case{Shading, {{0, 40, Black, false}, {0, 20, Black, true}}, {{0, 40, Black, false}}, false,
-                 {{240, 20, Black, true}}}}) {
+                 {{LastGuideline, 20, Black, true}}}}) {
         SCOPED_TRACE(entry.style);
         SeparatedReport separated;
         separated.report.definition().setReportStyle(entry.style);
@@ -370,7 +392,10 @@ TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
         if (entry.groupHeader)
             header.push_back({separated.groupHeader->getMaxGuideline()->getPosition(), 20, Black, true});
         EXPECT_EQ(lineLooks(separated.groupHeader), header);
-        EXPECT_EQ(lineLooks(separated.groupFooter), entry.groupFooter);
+        std::vector<LineLook> footer = entry.groupFooter;
+        for (LineLook& look : footer)
+            look.top = look.top == LastGuideline ? separated.groupFooterLast() : look.top;
+        EXPECT_EQ(lineLooks(separated.groupFooter), footer);
     }
 }
 
@@ -430,16 +455,20 @@ TEST_F(ReportStyleTest, SectionsPlacingFreelyDropTheirEmptyGuidelines)
     }
 }
 
-TEST_F(ReportStyleTest, AMailingLabelReportOnlyHearsTheStyleHint)
+TEST_F(ReportStyleTest, AMailingLabelReportOnlyRefreshesItsGuidelinesAndHearsTheStyleHint)
 {
     EditedReport report;
     report.definition().setReportKind(1);
     placeLine(report.detail(), RECT{0, 0, 900, 0});
+    // The detail places its objects freely: a guideline holding nothing goes.
+    ASSERT_NE(report.detail()->addGuideline(450), nullptr);
     report.view.heard.clear();
     report.definition().setReportStyle(RDReportStyle::Table);
     ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
     EXPECT_EQ(report.view.hints(), std::vector<int32_t>{RDEditHints::ReportStyle});
     EXPECT_EQ(countDrawings(report.definition()), (Drawings{1, 0}));
+    for (int32_t i = 0; i < report.detail()->getGuidelineCount(); ++i)
+        EXPECT_NE(report.detail()->getGuidelineAt(i)->getPosition(), 450);
 }
 
 TEST_F(ReportStyleTest, TheReportHeaderAndFooterPrintWhenTheyHoldObjects)

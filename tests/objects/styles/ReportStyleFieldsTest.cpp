@@ -133,6 +133,7 @@ TEST_F(ReportStyleTest, ThePageNumberRestsOnThePageFootersLastGuidelineInItsColo
         SCOPED_TRACE(style);
         EditedReport report;
         RDSection* pageFooter = report.section(RDAreaPairCode::PageKind, false);
+        snapToGuidelines(pageFooter);
         report.definition().changeSectionHeight(pageFooter, 900, true);
         ASSERT_NE(pageFooter->addGuideline(300), nullptr);
         RDGuideline* last = pageFooter->addGuideline(600);

@@ -11,6 +11,7 @@
 #include "objects/text/RDTextObject.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/sections/RDGuideline.h"
+#include "report/sections/RDSectionOptions.h"
 #include "report/styles/RDReportStyle.h"
 #include "tests/commands/ColumnAlignmentInstalled.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
@@ -66,6 +67,15 @@ inline RDBoxObject* placeBox(RDSection* section, const RECT& bounds)
         false, 0xFFFFFFFF, false, false);
     section->addObject(box);
     return box;
+}
+
+// The section snaps its objects to guidelines: a style keeps the empty
+// guidelines laid in it, which it drops where objects are placed freely.
+inline void snapToGuidelines(RDSection* section)
+{
+    RDSectionOptions options = section->getSectionOptions();
+    options.freeFormPlacement = 0;
+    EXPECT_EQ(section->setSectionOptions(options), Status::Ok);
 }
 
 // A summary of a number field of the report.
