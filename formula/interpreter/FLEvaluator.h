@@ -237,6 +237,16 @@ private:
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t variableConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t variableCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Parts 1 and 2 (a constant, an operator) on the value the first part
+    // pushed; when they are left to the parts, they go on from the constant.
+    [[nodiscard]] uint32_t operateWithConstant(const FLFusedInstruction& fused, int8_t& resume);
+    // Parts 1 to 3 (a constant, a comparison, a jump) on `value`, which the
+    // first part would push and the comparison pop: false, nothing done,
+    // when the parts must run them; else `status` is the jump's.
+    [[nodiscard]] bool compareWithConstantAndJump(const FLFusedInstruction& fused, const FLEvalValue& value,
+                                                  uint32_t& pc, uint32_t& status);
     // The element of the fused instruction's array variable that its
     // variable in `subscript` names, where the store lends both; none
     // otherwise and for a subscript outside the array.

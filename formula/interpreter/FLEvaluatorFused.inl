@@ -293,12 +293,7 @@
     // The field's copy becomes the result, as the operator would leave it.
     if ((status = pushReadFieldValue(field, fused.field)))
         return status;
-    loadConstant(fused, *fused.parts[1]);
-    status = applyFusedOperator(fused, 2, m_fusedOperand, resume);
-    // Left to the parts, the field pushed already: they go on from the constant.
-    if (resume == 0)
-        resume = 1;
-    return status;
+    return operateWithConstant(fused, resume);
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::fieldCompareAndJump(const FLFusedInstruction& fused,
@@ -308,30 +303,12 @@
     uint32_t status = Status::Ok;
     if (!readFusedField(fused, 2, 0, field, status, resume))
         return status;
-    const FLInstruction& compare = *fused.parts[2];
-    const FLInstruction& jump = *fused.parts[3];
-    // Both operands are copies the parts would have pushed and popped.
-    FLEvalValue& left = m_fusedField;
-    copyPlainOperand(*field, *fused.parts[0], left);
-    loadConstant(fused, *fused.parts[1]);
-    bool result = false;
-    // Past the loop limit the jump fails with the condition on the stack:
-    // the parts from the constant on do that.
-    if (!CompareAmounts(compare.opcode, left, m_fusedOperand, result) ||
-        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
-        if ((status = pushReadFieldValue(field, fused.field)) == Status::Ok)
-            resume = 1;
+    if (compareWithConstantAndJump(fused, *field, pc, status))
         return status;
-    }
-    setSpanOf(jump);
-    if (jump.opcode == opLoopJumpIfFalse)
-        ++m_loopPasses;
-    if (!result) {
-        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
-            return m_pool.raise(FormulaError::LoopLimitExceeded);
-        pc = fused.target;
-    }
-    return Status::Ok;
+    // The field read once: the parts go on from the constant.
+    if ((status = pushReadFieldValue(field, fused.field)) == Status::Ok)
+        resume = 1;
+    return status;
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::literalRangeOperand(const FLFusedInstruction& fused, uint32_t&,
@@ -426,4 +403,72 @@
     }
     setSpanOf(*fused.parts[3]);
     return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::operateWithConstant(const FLFusedInstruction& fused,
+                                                                        int8_t& resume)
+{
+    loadConstant(fused, *fused.parts[1]);
+    const uint32_t status = applyFusedOperator(fused, 2, m_fusedOperand, resume);
+    if (resume == 0)
+        resume = 1;
+    return status;
+}
+
+[[gnu::always_inline]] inline bool FLEvaluator::compareWithConstantAndJump(const FLFusedInstruction& fused,
+                                                                           const FLEvalValue& value, uint32_t& pc,
+                                                                           uint32_t& status)
+{
+    const FLInstruction& compare = *fused.parts[2];
+    const FLInstruction& jump = *fused.parts[3];
+    // Both operands are copies the parts would have pushed and popped.
+    copyPlainOperand(value, *fused.parts[0], m_fusedField);
+    loadConstant(fused, *fused.parts[1]);
+    bool result = false;
+    // Past the loop limit the jump fails with the condition on the stack:
+    // the parts do that.
+    if (!CompareAmounts(compare.opcode, m_fusedField, m_fusedOperand, result) ||
+        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit))
+        return false;
+    setSpanOf(jump);
+    if (jump.opcode == opLoopJumpIfFalse)
+        ++m_loopPasses;
+    status = Status::Ok;
+    if (!result) {
+        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses) {
+            status = m_pool.raise(FormulaError::LoopLimitExceeded);
+            return true;
+        }
+        pc = fused.target;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::variableConstantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                            int8_t& resume)
+{
+    const FLEvalValue* lent = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    if (!lent || !IsAmountKind(lent->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The variable's copy becomes the result, as the operator would leave it.
+    FLEvalValue* copy = nullptr;
+    if (const uint32_t status = m_pool.copyValue(*lent, copy))
+        return status;
+    copy->start = fused.parts[0]->start;
+    copy->end = fused.parts[0]->end;
+    if (const uint32_t status = pushValue(copy))
+        return status;
+    return operateWithConstant(fused, resume);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::variableCompareAndJump(const FLFusedInstruction& fused,
+                                                                           uint32_t& pc, int8_t& resume)
+{
+    const FLEvalValue* lent = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    uint32_t status = Status::Ok;
+    if (!lent || !IsAmountKind(lent->kind) || !compareWithConstantAndJump(fused, *lent, pc, status))
+        resume = 0;
+    return status;
 }

@@ -405,6 +405,8 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::LiteralRangeOperand, &&fusedLiteralRangeOperand},
         {FLFusedOpcode::ElementOperand, &&fusedElementOperand},
         {FLFusedOpcode::StoreElementAndPop, &&fusedStoreElementAndPop},
+        {FLFusedOpcode::VariableConstantOperand, &&fusedVariableConstantOperand},
+        {FLFusedOpcode::VariableCompareAndJump, &&fusedVariableCompareAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -696,6 +698,10 @@ fusedElementOperand:
     LUMORA_RUN_FUSED(elementOperand, false);
 fusedStoreElementAndPop:
     LUMORA_RUN_FUSED(storeElementAndPop, false);
+fusedVariableConstantOperand:
+    LUMORA_RUN_FUSED(variableConstantOperand, false);
+fusedVariableCompareAndJump:
+    LUMORA_RUN_FUSED(variableCompareAndJump, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -58,6 +58,66 @@ void takeOperator(FLFusedInstruction& fused, const FLInstruction& op)
     fused.compares = IsFusedComparison(op.opcode);
 }
 
+// The run from `first` in which the constant push `push` (`first` itself,
+// or the instruction after it) is followed by an amount operator: the shape
+// `jumping` when a comparison is followed by a conditional jump, else the
+// shape `applying`.
+bool fuseConstantOperator(const FLInstruction& first, const FLInstruction& push,
+                          const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused, uint8_t jumping,
+                          uint8_t applying)
+{
+    const FLInstruction* op = plainAt(push.next);
+    if (!op || !isFusedOperator(op->opcode))
+        return false;
+    takeConstant(fused, push);
+    takeOperator(fused, *op);
+    const bool pushFirst = &first == &push;
+    const FLInstruction* jump = fused.compares ? plainAt(op->next) : nullptr;
+    if (jump && isConditionalJump(jump->opcode)) {
+        if (pushFirst)
+            fill(fused, jumping, {&first, op, jump});
+        else
+            fill(fused, jumping, {&first, &push, op, jump});
+        fused.target = u32Of(*jump);
+        return true;
+    }
+    if (pushFirst)
+        fill(fused, applying, {&first, op});
+    else
+        fill(fused, applying, {&first, &push, op});
+    return true;
+}
+
+// a := a op b, with b a variable, a constant or an element e[i] (whose two
+// parts stand where b would).
+bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const FLInstruction& next,
+                const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const bool ofElement = operand.opcode == opPushVariable && next.opcode == opVariableElement;
+    const FLInstruction* element = ofElement ? &next : nullptr;
+    const FLInstruction* arithmetic = element ? plainAt(element->next) : &next;
+    if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
+        return false;
+    const FLInstruction* store = plainAt(arithmetic->next);
+    if (!store || store->opcode != opStoreVariable || refOf(*store) != refOf(first))
+        return false;
+    const FLInstruction* pop = plainAt(store->next);
+    if (!pop || pop->opcode != opPop)
+        return false;
+    if (element)
+        fill(fused, FLFusedOpcode::UpdateVariable, {&first, &operand, element, arithmetic, store, pop});
+    else
+        fill(fused, FLFusedOpcode::UpdateVariable, {&first, &operand, arithmetic, store, pop});
+    takeOperator(fused, *arithmetic);
+    if (operand.opcode == opPushVariable)
+        fused.operandVariable = refOf(operand);
+    else
+        takeConstant(fused, operand);
+    if (element)
+        fused.arrayVariable = refOf(*element);
+    return true;
+}
+
 bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* operand = plainAt(first.next);
@@ -88,47 +148,17 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         fused.arrayVariable = refOf(*next);
         return true;
     }
-    // a := a op e[i]: the element's two parts stand where b would.
-    const bool ofElement = operand->opcode == opPushVariable && next->opcode == opVariableElement;
-    const FLInstruction* element = ofElement ? next : nullptr;
-    const FLInstruction* arithmetic = element ? plainAt(element->next) : next;
-    if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
-        return false;
-    const FLInstruction* store = plainAt(arithmetic->next);
-    if (!store || store->opcode != opStoreVariable || refOf(*store) != fused.variable)
-        return false;
-    const FLInstruction* pop = plainAt(store->next);
-    if (!pop || pop->opcode != opPop)
-        return false;
-    if (element)
-        fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, element, arithmetic, store, pop});
-    else
-        fill(fused, FLFusedOpcode::UpdateVariable, {&first, operand, arithmetic, store, pop});
-    takeOperator(fused, *arithmetic);
-    if (operand->opcode == opPushVariable)
-        fused.operandVariable = refOf(*operand);
-    else
-        takeConstant(fused, *operand);
-    if (element)
-        fused.arrayVariable = refOf(*element);
-    return true;
+    if (fuseUpdate(first, *operand, *next, plainAt, fused))
+        return true;
+    return isConstantPush(operand->opcode) &&
+           fuseConstantOperator(first, *operand, plainAt, fused, FLFusedOpcode::VariableCompareAndJump,
+                                FLFusedOpcode::VariableConstantOperand);
 }
 
 bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
-    const FLInstruction* op = plainAt(first.next);
-    if (!op || !isFusedOperator(op->opcode))
-        return false;
-    takeConstant(fused, first);
-    takeOperator(fused, *op);
-    const FLInstruction* jump = fused.compares ? plainAt(op->next) : nullptr;
-    if (jump && isConditionalJump(jump->opcode)) {
-        fill(fused, FLFusedOpcode::ConstantCompareAndJump, {&first, op, jump});
-        fused.target = u32Of(*jump);
-        return true;
-    }
-    fill(fused, FLFusedOpcode::ConstantOperand, {&first, op});
-    return true;
+    return fuseConstantOperator(first, first, plainAt, fused, FLFusedOpcode::ConstantCompareAndJump,
+                                FLFusedOpcode::ConstantOperand);
 }
 
 bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
@@ -142,19 +172,9 @@ bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& p
         takeOperator(fused, *second);
         return true;
     }
-    const FLInstruction* op = isConstantPush(second->opcode) ? plainAt(second->next) : nullptr;
-    if (!op || !isFusedOperator(op->opcode))
-        return false;
-    takeConstant(fused, *second);
-    takeOperator(fused, *op);
-    const FLInstruction* jump = fused.compares ? plainAt(op->next) : nullptr;
-    if (jump && isConditionalJump(jump->opcode)) {
-        fill(fused, FLFusedOpcode::FieldCompareAndJump, {&first, second, op, jump});
-        fused.target = u32Of(*jump);
-        return true;
-    }
-    fill(fused, FLFusedOpcode::FieldConstantOperand, {&first, second, op});
-    return true;
+    return isConstantPush(second->opcode) &&
+           fuseConstantOperator(first, *second, plainAt, fused, FLFusedOpcode::FieldCompareAndJump,
+                                FLFusedOpcode::FieldConstantOperand);
 }
 
 bool isAmountRangeTest(uint8_t opcode)

@@ -48,8 +48,13 @@ constexpr uint8_t ElementOperand = 211;
 // opPushVariable i; opPushVariable v; opStoreArrayElement e; opPop: the
 // statement e[i] := v
 constexpr uint8_t StoreElementAndPop = 212;
+// opPushVariable v; opPushNumber or opPushCurrency k; an amount operator
+constexpr uint8_t VariableConstantOperand = 213;
+// opPushVariable v; opPushNumber or opPushCurrency k; an amount
+// comparison; opJumpIfFalse or opLoopJumpIfFalse
+constexpr uint8_t VariableCompareAndJump = 214;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = StoreElementAndPop;
+constexpr uint8_t Last = VariableCompareAndJump;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {

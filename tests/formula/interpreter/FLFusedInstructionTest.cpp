@@ -298,7 +298,14 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, n).num(1).at(opAddNumber).var(opStoreVariable, n).at(opPop);
              c.var(opPushVariable, n).num(8).at(opEqualNumber).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable, ConstantOperand}},
+         {StoreAndPop, UpdateVariable, VariableConstantOperand}},
+        {"a variable and a constant in expressions, the second overflowing",
+         [&](SpannedCode& c) {
+             c.num(1e300).var(opStoreVariable, a).at(opPop);
+             c.var(opPushVariable, a).num(4).at(opMultiplyNumber).at(opPop);
+             c.var(opPushVariable, a).num(1e300).at(opMultiplyNumber).at(opEnd);
+         },
+         {StoreAndPop, VariableConstantOperand}},
         {"a string where an amount is fused",
          [&](SpannedCode& c) {
              c.string(u"x");
@@ -325,7 +332,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(over);
              c.var(opPushVariable, a).var(opPushVariable, b).at(opMultiplyNumber).at(opEnd);
          },
-         {ConstantOperand, StoreAndPop, ConstantCompareAndJump, VariableOperand}},
+         {ConstantOperand, StoreAndPop, VariableCompareAndJump, VariableOperand}},
         {"strings compared where amounts are fused",
          [&](SpannedCode& c) {
              c.string(u"x");
@@ -342,9 +349,9 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opSetLoopLimit).u32(10).at(opPop);
              countWhileBelow(c, 1000);
          },
-         {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
+         {StoreAndPop, VariableCompareAndJump, UpdateVariable}},
         {"a while loop within its loop limit", [&](SpannedCode& c) { countWhileBelow(c, 20); },
-         {StoreAndPop, ConstantCompareAndJump, UpdateVariable}},
+         {StoreAndPop, VariableCompareAndJump, UpdateVariable}},
         {"a for loop past the loop limit",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.num(200000); }, 1, [] {});
