@@ -41,6 +41,9 @@ class Code {
 public:
     Code() : m_buffer(1 << 12), m_writer(m_buffer.data(), m_buffer.size()) {}
     Code& op(FLOpcode opcode) { m_writer.instruction(opcode, 0, 0); return *this; }
+    // Counts the labels of a case written since the count was last read.
+    Code& label() { ++m_labels; return *this; }
+    int labelCount() { const int count = m_labels; m_labels = 0; return count; }
     Code& ref(const void* object) { m_writer.ref(object); return *this; }
     Code& u8(uint8_t value) { m_writer.u8(value); return *this; }
     Code& u16(uint16_t value) { m_writer.u16(value); return *this; }
@@ -64,6 +67,7 @@ public:
 private:
     std::vector<uint8_t> m_buffer;
     FLCodeWriter m_writer;
+    int m_labels = 0;
 };
 
 class Program : public FLRunnableFormula {
@@ -223,31 +227,29 @@ std::vector<uint8_t> arrayLoops(const FLFormulaVariable& a, const FLFormulaVaria
 }
 
 // select {quantity} case 1: "one" case 2, 3: "few" case 4 to 8: "some" default: "many"
-std::vector<uint8_t> selectCases()
+// as the compiler writes it: the value kept in a variable, each case's
+// labels an array the value is tested against.
+std::vector<uint8_t> selectCases(const FLFormulaVariable& selected)
 {
     Code c;
     std::vector<size_t> toEnd;
-    const auto test = [&](const std::function<void()>& condition, const char16_t* result) {
-        condition();
+    const auto test = [&](const std::function<void()>& labels, uint16_t arrayType, FLOpcode in,
+                          const char16_t* result) {
+        labels();
+        c.op(opMakeArray).u16(arrayType).u16(static_cast<uint16_t>(c.labelCount()));
+        c.op(in);
         const size_t next = c.jump(opJumpIfFalse);
         c.string(result);
         toEnd.push_back(c.jump(opJump));
         c.target(next);
     };
-    const auto quantity = [&] { c.op(opPushField).ref(Record::quantityField()); };
-    test([&] { quantity(); c.number(1).op(opEqualNumber); }, u"one");
-    test([&] {
-        quantity();
-        c.number(2).op(opEqualNumber);
-        const size_t tryNext = c.jump(opJumpIfFalse);
-        c.op(opPushBoolean).u8(1);
-        const size_t taken = c.jump(opJump);
-        c.target(tryNext);
-        quantity();
-        c.number(3).op(opEqualNumber);
-        c.target(taken);
-    }, u"few");
-    test([&] { quantity(); c.numberRange(4, 8).op(opInNumberRange); }, u"some");
+    constexpr uint16_t NumberArrayType = 15;
+    constexpr uint16_t NumberRangeArrayType = 22;
+    c.op(opPushField).ref(Record::quantityField()).op(opStoreVariable).ref(&selected);
+    test([&] { c.label().number(1); }, NumberArrayType, opInNumberArray, u"one");
+    const auto selectedValue = [&] { c.op(opPushVariable).ref(&selected); };
+    test([&] { selectedValue(); c.label().number(2).label().number(3); }, NumberArrayType, opInNumberArray, u"few");
+    test([&] { selectedValue(); c.label().numberRange(4, 8); }, NumberRangeArrayType, opInNumberRangeArray, u"some");
     c.string(u"many");
     for (size_t at : toEnd)
         c.target(at);
@@ -294,11 +296,12 @@ int main(int argc, char** argv)
     FLFormulaVariable sum(nullptr, u"s", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable array(nullptr, u"a", FLType::NumberArray, FLVariableScope::Global, nullptr);
+    FLFormulaVariable selected(nullptr, u"__selectExprVar1", FLType::Number, FLVariableScope::Global, nullptr);
     const Case cases[] = {
         {"arithmetic over fields", arithmetic(), "arithmetic"},
         {"string joined with IIf", joinedByIIf(), "joined"},
         {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
-        {"select over cases", selectCases(), "select"},
+        {"select over cases", selectCases(selected), "select"},
         {"a constant (the fixed cost)", constant(), "constant"},
         {"array written and summed", arrayLoops(array, sum, counter), "arrays"},
         {"array written and summed (state)", arrayLoops(array, sum, counter), "arrays", true},

@@ -239,6 +239,7 @@ private:
     [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // Parts 1 and 2 (a constant, an operator) on the value the first part
     // pushed; when they are left to the parts, they go on from the constant.
     [[nodiscard]] uint32_t operateWithConstant(const FLFusedInstruction& fused, int8_t& resume);

@@ -9,6 +9,7 @@
 #include "formula/interpreter/FLEvaluator.h"
 
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLSubscripts.h"
@@ -471,4 +472,21 @@
     if (!lent || !IsAmountKind(lent->kind) || !compareWithConstantAndJump(fused, *lent, pc, status))
         resume = 0;
     return status;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTest(const FLFusedInstruction& fused, uint32_t&,
+                                                                      int8_t& resume)
+{
+    // The pushes would stack every constant above the value tested.
+    if (!holdsValues(1) || !hasRoomFor(fused.constantCount) || !IsAmountKind(m_stack[m_top]->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLInstruction& test = *fused.parts[2];
+    setSpanOf(test);
+    bool result = false;
+    if (const uint32_t status = ApplyComparison(m_pool, test.opcode, *m_stack[m_top], fused.constants->value(),
+                                                m_caseSensitive, result))
+        return status;
+    return replaceWithBoolean(m_stack[m_top], result);
 }

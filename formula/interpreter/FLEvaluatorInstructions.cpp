@@ -407,6 +407,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::StoreElementAndPop, &&fusedStoreElementAndPop},
         {FLFusedOpcode::VariableConstantOperand, &&fusedVariableConstantOperand},
         {FLFusedOpcode::VariableCompareAndJump, &&fusedVariableCompareAndJump},
+        {FLFusedOpcode::ConstantArrayTest, &&fusedConstantArrayTest},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -702,6 +703,8 @@ fusedVariableConstantOperand:
     LUMORA_RUN_FUSED(variableConstantOperand, false);
 fusedVariableCompareAndJump:
     LUMORA_RUN_FUSED(variableCompareAndJump, false);
+fusedConstantArrayTest:
+    LUMORA_RUN_FUSED(constantArrayTest, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -1,9 +1,11 @@
 #include "formula/interpreter/FLFusedInstruction.h"
 
+#include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/values/FLEvalValue.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -155,10 +157,53 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
                                 FLFusedOpcode::VariableConstantOperand);
 }
 
+// The test that takes an array of what `push` pushes.
+uint8_t arrayTestOf(uint8_t push)
+{
+    switch (push) {
+    case opPushNumber:
+        return opInNumberArray;
+    case opPushCurrency:
+        return opInCurrencyArray;
+    case opPushNumberRange:
+        return opInNumberRangeArray;
+    case opPushCurrencyRange:
+        return opInCurrencyRangeArray;
+    default:
+        return 0;
+    }
+}
+
+bool fuseConstantArrayTest(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
+                           FLFusedInstruction& fused)
+{
+    std::vector<const FLInstruction*> pushes{&first};
+    const FLInstruction* next = plainAt(first.next);
+    while (next && next->opcode == first.opcode && pushes.size() <= FLMaxArrayElements) {
+        pushes.push_back(next);
+        next = plainAt(next->next);
+    }
+    if (!next || next->opcode != opMakeArray || next->operands.at(1).integer != pushes.size())
+        return false;
+    const FLInstruction* test = plainAt(next->next);
+    if (!test || test->opcode != arrayTestOf(first.opcode))
+        return false;
+    std::shared_ptr<FLConstantArray> constants =
+        FLConstantArray::make(pushes, static_cast<uint16_t>(next->operands.at(0).integer));
+    if (!constants)
+        return false;
+    fill(fused, FLFusedOpcode::ConstantArrayTest, {&first, next, test});
+    takeOperator(fused, *test);
+    fused.constants = std::move(constants);
+    fused.constantCount = static_cast<int16_t>(pushes.size());
+    return true;
+}
+
 bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     return fuseConstantOperator(first, first, plainAt, fused, FLFusedOpcode::ConstantCompareAndJump,
-                                FLFusedOpcode::ConstantOperand);
+                                FLFusedOpcode::ConstantOperand) ||
+           fuseConstantArrayTest(first, plainAt, fused);
 }
 
 bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
@@ -271,7 +316,7 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
         return fuseFromField(first, plainAt, fused);
     case opPushNumberRange:
     case opPushCurrencyRange:
-        return fuseRangeTest(first, plainAt, fused);
+        return fuseRangeTest(first, plainAt, fused) || fuseConstantArrayTest(first, plainAt, fused);
     default:
         if (!IsFusedComparison(first.opcode))
             return false;

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class FLConstantArray;
 struct FLEvalValue;
 
 // Pseudo opcodes, above the byte code's own.
@@ -53,8 +55,12 @@ constexpr uint8_t VariableConstantOperand = 213;
 // opPushVariable v; opPushNumber or opPushCurrency k; an amount
 // comparison; opJumpIfFalse or opLoopJumpIfFalse
 constexpr uint8_t VariableCompareAndJump = 214;
+// n constant pushes of one kind (numbers, currency amounts or literal
+// ranges of them); opMakeArray of their array type and n; the test of a
+// value against such an array (opInNumberArray and its kin)
+constexpr uint8_t ConstantArrayTest = 215;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = VariableCompareAndJump;
+constexpr uint8_t Last = ConstantArrayTest;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {
@@ -95,6 +101,10 @@ struct FLFusedInstruction : FLInstruction {
     // loop's does: a jump back is counted against the loop passes.
     uint32_t target = 0;
     bool jumpsBack = false;
+    // ConstantArrayTest's array, made when the code was decoded, and the
+    // number of pushes that make it.
+    std::shared_ptr<FLConstantArray> constants;
+    int16_t constantCount = 0;
 };
 
 // Gives the plain instruction at an offset; none where none decodes.

@@ -200,6 +200,11 @@ public:
         Code::f64(value);
         return *this;
     }
+    SpannedCode& u16(uint16_t value)
+    {
+        Code::u16(value);
+        return *this;
+    }
     size_t forward(FLOpcode opcode)
     {
         at(opcode);
@@ -573,6 +578,88 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstLiteralRangesAsThePushedRangeTes
     const Outcome refused = run(text.bytes(), false);
     EXPECT_NE(refused.status, 0u);
     EXPECT_EQ(run(text.bytes(), true), refused);
+}
+
+TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTestsThem)
+{
+    using namespace FLRangeFlag;
+    struct Range {
+        double lower;
+        double upper;
+        uint8_t flags;
+    };
+    const auto numbers = [](SpannedCode& c, std::initializer_list<double> values, bool currency) {
+        for (double value : values)
+            c.at(currency ? opPushCurrency : opPushNumber).f64(value * 100);
+        c.at(opMakeArray).u16(currency ? FLType::CurrencyArray : FLType::NumberArray);
+        c.u16(static_cast<uint16_t>(values.size()));
+        c.at(currency ? opInCurrencyArray : opInNumberArray);
+    };
+    const auto ranges = [](SpannedCode& c, std::initializer_list<Range> values) {
+        for (const Range& range : values)
+            c.at(opPushNumberRange).f64(range.lower * 100).f64(range.upper * 100).u8(range.flags);
+        c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(static_cast<uint16_t>(values.size()));
+        c.at(opInNumberRangeArray);
+    };
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> write;
+        bool fused;
+    } cases[] = {
+        {"a number in a list", [&](SpannedCode& c) { c.num(5); numbers(c, {1, 5, 7}, false); }, true},
+        {"a number not in a list", [&](SpannedCode& c) { c.num(4); numbers(c, {1, 5, 7}, false); }, true},
+        {"a sum in a list once rounded", [&](SpannedCode& c) {
+             c.num(0.1).num(0.2).at(opAddNumber);
+             numbers(c, {0.3}, false);
+         }, true},
+        {"currency in a list", [&](SpannedCode& c) {
+             c.num(2.5).at(opNumberToCurrency);
+             numbers(c, {1, 2.5}, true);
+         }, true},
+        {"a number in ranges", [&](SpannedCode& c) {
+             c.num(6);
+             ranges(c, {{1, 3, Closed}, {8, 4, Closed}});
+         }, true},
+        {"a number on an excluded bound and past open ranges", [&](SpannedCode& c) {
+             c.num(8);
+             ranges(c, {{4, 8, LowerIncluded}, {0, 2, NoLowerBound | Closed}, {9, 0, NoUpperBound | Closed}});
+         }, true},
+        {"an integer, left to the parts", [&](SpannedCode& c) {
+             c.at(opPushInteger).u32(5);
+             numbers(c, {5}, false);
+         }, true},
+        {"a string, refused as the parts refuse it", [&](SpannedCode& c) {
+             c.string(u"5");
+             numbers(c, {5}, false);
+         }, true},
+        {"a range without bounds, refused by its push", [&](SpannedCode& c) {
+             c.num(1);
+             ranges(c, {{0, 0, NoLowerBound | NoUpperBound}});
+         }, false},
+        {"a list the array's type does not take", [&](SpannedCode& c) {
+             c.num(1).num(1).at(opMakeArray).u16(FLType::CurrencyArray).u16(1).at(opInCurrencyArray);
+         }, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        SpannedCode code;
+        row.write(code);
+        code.at(opEnd);
+        const std::vector<uint8_t> bytes = code.bytes();
+        EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::ConstantArrayTest), row.fused ? 1u : 0u);
+        const Outcome plain = run(bytes, false);
+        EXPECT_EQ(run(bytes, true), plain);
+    }
+    // Stated, not only compared: 5 is in [1, 5, 7], 4 is not.
+    for (const auto& [value, expected] : {std::pair{5.0, true}, std::pair{4.0, false}}) {
+        SpannedCode code;
+        code.num(value);
+        numbers(code, {1, 5, 7}, false);
+        code.at(opEnd);
+        const Outcome outcome = run(code.bytes(), true);
+        ASSERT_EQ(outcome.status, 0u);
+        EXPECT_EQ(outcome.resultBlock, (std::vector<uint8_t>{static_cast<uint8_t>(expected), 0}));
+    }
 }
 
 TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
