@@ -490,3 +490,58 @@
         return status;
     return replaceWithBoolean(m_stack[m_top], result);
 }
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test,
+                                                                      FLEvalValue& value, bool onStack, uint32_t& pc,
+                                                                      int8_t& resume)
+{
+    const FLInstruction& testPart = *fused.parts[test];
+    const FLInstruction& jump = *fused.parts[test + 1];
+    // Past the loop limit the jump fails with the test's value on the
+    // stack: the parts do that.
+    if (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit) {
+        resume = 0;
+        return Status::Ok;
+    }
+    setSpanOf(testPart);
+    bool result = false;
+    if (const uint32_t status =
+            ApplyComparison(m_pool, testPart.opcode, value, fused.constants->value(), m_caseSensitive, result))
+        return status;
+    setSpanOf(jump);
+    if (jump.opcode == opLoopJumpIfFalse)
+        ++m_loopPasses;
+    if (onStack)
+        m_pool.freeValue(popValue());
+    if (!result) {
+        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        pc = fused.target;
+    }
+    return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTestAndJump(const FLFusedInstruction& fused,
+                                                                             uint32_t& pc, int8_t& resume)
+{
+    if (!holdsValues(1) || !hasRoomFor(fused.constantCount) || !IsAmountKind(m_stack[m_top]->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    return arrayTestThenJump(fused, 2, *m_stack[m_top], true, pc, resume);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::variableArrayTestAndJump(const FLFusedInstruction& fused,
+                                                                             uint32_t& pc, int8_t& resume)
+{
+    // The variable's push and the constants' would stand above the frame.
+    const FLEvalValue* lent =
+        hasRoomFor(static_cast<int16_t>(fused.constantCount + 1)) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    if (!lent || !IsAmountKind(lent->kind)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // A copy, as the push would make: the test rounds the value.
+    copyPlainOperand(*lent, *fused.parts[0], m_fusedField);
+    return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
+}

@@ -408,6 +408,8 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::VariableConstantOperand, &&fusedVariableConstantOperand},
         {FLFusedOpcode::VariableCompareAndJump, &&fusedVariableCompareAndJump},
         {FLFusedOpcode::ConstantArrayTest, &&fusedConstantArrayTest},
+        {FLFusedOpcode::ConstantArrayTestAndJump, &&fusedConstantArrayTestAndJump},
+        {FLFusedOpcode::VariableArrayTestAndJump, &&fusedVariableArrayTestAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -705,6 +707,10 @@ fusedVariableCompareAndJump:
     LUMORA_RUN_FUSED(variableCompareAndJump, false);
 fusedConstantArrayTest:
     LUMORA_RUN_FUSED(constantArrayTest, false);
+fusedConstantArrayTestAndJump:
+    LUMORA_RUN_FUSED(constantArrayTestAndJump, false);
+fusedVariableArrayTestAndJump:
+    LUMORA_RUN_FUSED(variableArrayTestAndJump, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -120,43 +120,6 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
     return true;
 }
 
-bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
-{
-    const FLInstruction* operand = plainAt(first.next);
-    if (!operand)
-        return false;
-    fused.variable = refOf(first);
-    if (isFusedOperator(operand->opcode)) {
-        fill(fused, FLFusedOpcode::VariableOperand, {&first, operand});
-        takeOperator(fused, *operand);
-        return true;
-    }
-    if (operand->opcode == opVariableElement) {
-        fill(fused, FLFusedOpcode::ElementOperand, {&first, operand});
-        fused.arrayVariable = refOf(*operand);
-        return true;
-    }
-    if (operand->opcode != opPushVariable && !isConstantPush(operand->opcode))
-        return false;
-    const FLInstruction* next = plainAt(operand->next);
-    if (!next)
-        return false;
-    if (operand->opcode == opPushVariable && next->opcode == opStoreArrayElement) {
-        const FLInstruction* pop = plainAt(next->next);
-        if (!pop || pop->opcode != opPop)
-            return false;
-        fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
-        fused.operandVariable = refOf(*operand);
-        fused.arrayVariable = refOf(*next);
-        return true;
-    }
-    if (fuseUpdate(first, *operand, *next, plainAt, fused))
-        return true;
-    return isConstantPush(operand->opcode) &&
-           fuseConstantOperator(first, *operand, plainAt, fused, FLFusedOpcode::VariableCompareAndJump,
-                                FLFusedOpcode::VariableConstantOperand);
-}
-
 // The test that takes an array of what `push` pushes.
 uint8_t arrayTestOf(uint8_t push)
 {
@@ -174,8 +137,12 @@ uint8_t arrayTestOf(uint8_t push)
     }
 }
 
-bool fuseConstantArrayTest(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
-                           FLFusedInstruction& fused)
+// The constant pushes from `first`, the opMakeArray of them and the test
+// of a value against it, and the jump on the test after them; `variable`
+// is the push of the value tested, when it is part of the run (which then
+// must end with the jump).
+bool fuseArrayTest(const FLInstruction* variable, const FLInstruction& first, const FLPlainInstructionSource& plainAt,
+                   FLFusedInstruction& fused)
 {
     std::vector<const FLInstruction*> pushes{&first};
     const FLInstruction* next = plainAt(first.next);
@@ -188,22 +155,74 @@ bool fuseConstantArrayTest(const FLInstruction& first, const FLPlainInstructionS
     const FLInstruction* test = plainAt(next->next);
     if (!test || test->opcode != arrayTestOf(first.opcode))
         return false;
+    const FLInstruction* jump = plainAt(test->next);
+    if (jump && !isConditionalJump(jump->opcode))
+        jump = nullptr;
+    if (variable && !jump)
+        return false;
     std::shared_ptr<FLConstantArray> constants =
         FLConstantArray::make(pushes, static_cast<uint16_t>(next->operands.at(0).integer));
     if (!constants)
         return false;
-    fill(fused, FLFusedOpcode::ConstantArrayTest, {&first, next, test});
+    if (variable)
+        fill(fused, FLFusedOpcode::VariableArrayTestAndJump, {variable, &first, next, test, jump});
+    else if (jump)
+        fill(fused, FLFusedOpcode::ConstantArrayTestAndJump, {&first, next, test, jump});
+    else
+        fill(fused, FLFusedOpcode::ConstantArrayTest, {&first, next, test});
+    if (jump)
+        fused.target = u32Of(*jump);
     takeOperator(fused, *test);
     fused.constants = std::move(constants);
     fused.constantCount = static_cast<int16_t>(pushes.size());
     return true;
 }
 
+bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* operand = plainAt(first.next);
+    if (!operand)
+        return false;
+    fused.variable = refOf(first);
+    if (isFusedOperator(operand->opcode)) {
+        fill(fused, FLFusedOpcode::VariableOperand, {&first, operand});
+        takeOperator(fused, *operand);
+        return true;
+    }
+    if (operand->opcode == opVariableElement) {
+        fill(fused, FLFusedOpcode::ElementOperand, {&first, operand});
+        fused.arrayVariable = refOf(*operand);
+        return true;
+    }
+    if (operand->opcode == opPushNumberRange || operand->opcode == opPushCurrencyRange)
+        return fuseArrayTest(&first, *operand, plainAt, fused);
+    if (operand->opcode != opPushVariable && !isConstantPush(operand->opcode))
+        return false;
+    const FLInstruction* next = plainAt(operand->next);
+    if (!next)
+        return false;
+    if (operand->opcode == opPushVariable && next->opcode == opStoreArrayElement) {
+        const FLInstruction* pop = plainAt(next->next);
+        if (!pop || pop->opcode != opPop)
+            return false;
+        fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
+        fused.operandVariable = refOf(*operand);
+        fused.arrayVariable = refOf(*next);
+        return true;
+    }
+    if (fuseUpdate(first, *operand, *next, plainAt, fused))
+        return true;
+    return isConstantPush(operand->opcode) &&
+           (fuseConstantOperator(first, *operand, plainAt, fused, FLFusedOpcode::VariableCompareAndJump,
+                                 FLFusedOpcode::VariableConstantOperand) ||
+            fuseArrayTest(&first, *operand, plainAt, fused));
+}
+
 bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     return fuseConstantOperator(first, first, plainAt, fused, FLFusedOpcode::ConstantCompareAndJump,
                                 FLFusedOpcode::ConstantOperand) ||
-           fuseConstantArrayTest(first, plainAt, fused);
+           fuseArrayTest(nullptr, first, plainAt, fused);
 }
 
 bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
@@ -316,7 +335,7 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
         return fuseFromField(first, plainAt, fused);
     case opPushNumberRange:
     case opPushCurrencyRange:
-        return fuseRangeTest(first, plainAt, fused) || fuseConstantArrayTest(first, plainAt, fused);
+        return fuseRangeTest(first, plainAt, fused) || fuseArrayTest(nullptr, first, plainAt, fused);
     default:
         if (!IsFusedComparison(first.opcode))
             return false;

@@ -59,8 +59,12 @@ constexpr uint8_t VariableCompareAndJump = 214;
 // ranges of them); opMakeArray of their array type and n; the test of a
 // value against such an array (opInNumberArray and its kin)
 constexpr uint8_t ConstantArrayTest = 215;
+// ConstantArrayTest's parts; opJumpIfFalse or opLoopJumpIfFalse
+constexpr uint8_t ConstantArrayTestAndJump = 216;
+// opPushVariable v; ConstantArrayTestAndJump's parts: a select's case
+constexpr uint8_t VariableArrayTestAndJump = 217;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = ConstantArrayTest;
+constexpr uint8_t Last = VariableArrayTestAndJump;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {

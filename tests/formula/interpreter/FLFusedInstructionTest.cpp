@@ -238,6 +238,33 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
     const void* e = &m_array;
     // Redim e (`size`).
     const auto redim = [e](SpannedCode& c, double size) { c.num(size).var(opRedim, e).at(opPop); };
+    // select `value` case 1: 1 case 2, 3: 2 case 4 to 8: 3 default: 4, as
+    // the compiler writes it: the value kept in a, each case's labels an
+    // array tested against it.
+    const auto select = [a](double value) {
+        return [a, value](SpannedCode& c) {
+            std::vector<size_t> toEnd;
+            const auto next = [&](double result) {
+                const size_t otherwise = c.forward(opJumpIfFalse);
+                c.num(result);
+                toEnd.push_back(c.forward(opJump));
+                c.target(otherwise);
+            };
+            c.num(value).var(opStoreVariable, a);
+            c.num(1).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            next(1);
+            c.var(opPushVariable, a).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            c.at(opInNumberArray);
+            next(2);
+            c.var(opPushVariable, a).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
+            c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+            next(3);
+            c.num(4);
+            for (size_t at : toEnd)
+                c.target(at);
+            c.at(opEnd);
+        };
+    };
     // for b := 1 to `end` step `step` do `body`; then `after`.
     const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
                              const std::function<void()>& body) {
@@ -494,6 +521,23 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opEnd);
          },
          {StoreAndPop, StoreElementAndPop}},
+        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a loop on a list past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushVariable, a).num(0).num(1).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+             c.at(opInNumberArray);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {StoreAndPop, VariableArrayTestAndJump}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
          {StoreAndPop}},
