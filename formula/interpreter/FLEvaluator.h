@@ -277,6 +277,11 @@ private:
     // `right` (`right` the top value when `pops` is 2, a constant when 1).
     [[nodiscard]] uint32_t compareThenJump(const FLFusedInstruction& fused, uint8_t part, FLEvalValue& right,
                                            uint16_t pops, uint32_t& pc, int8_t& resume);
+    // The conditional jump part `jump` on the condition its test gave (the
+    // test's value popped already): a loop jump counts its pass, and a false
+    // condition jumps to the fused instruction's target.
+    [[nodiscard]] uint32_t takeFusedJump(const FLFusedInstruction& fused, const FLInstruction& jump, bool condition,
+                                         uint32_t& pc);
     // The record a fused instruction's variable is read or written in; none
     // when the store lends none.
     FLEvalValue* lentVariable(const void* ref)

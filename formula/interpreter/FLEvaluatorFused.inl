@@ -70,6 +70,21 @@
     return Status::Ok;
 }
 
+[[gnu::always_inline]] inline uint32_t FLEvaluator::takeFusedJump(const FLFusedInstruction& fused,
+                                                                  const FLInstruction& jump, bool condition,
+                                                                  uint32_t& pc)
+{
+    setSpanOf(jump);
+    if (jump.opcode == opLoopJumpIfFalse)
+        ++m_loopPasses;
+    if (condition)
+        return Status::Ok;
+    if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
+        return m_pool.raise(FormulaError::LoopLimitExceeded);
+    pc = fused.target;
+    return Status::Ok;
+}
+
 [[gnu::always_inline]] inline uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part,
                                                                     FLEvalValue& right, uint16_t pops, uint32_t& pc,
                                                                     int8_t& resume)
@@ -95,17 +110,9 @@
         resume = static_cast<int8_t>(part + 1);
         return Status::Ok;
     }
-    setSpanOf(jump);
-    if (jump.opcode == opLoopJumpIfFalse)
-        ++m_loopPasses;
     for (uint16_t i = 0; i < pops; ++i)
         m_pool.freeValue(popValue());
-    if (!result) {
-        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
-            return m_pool.raise(FormulaError::LoopLimitExceeded);
-        pc = fused.target;
-    }
-    return Status::Ok;
+    return takeFusedJump(fused, jump, result, pc);
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&,
@@ -266,19 +273,10 @@
     if (!readFusedField(fused, 1, 1, field, status, resume))
         return status;
     // A copy, as the push would make: a comparison rounds its operands.
-    const FLInstruction& push = *fused.parts[0];
-    copyPlainOperand(*field, push, m_fusedOperand);
-    const FLInstruction& op = *fused.parts[1];
-    setSpanOf(op);
-    FLEvalValue*& left = m_stack[m_top];
-    if (fused.compares) {
-        bool result = false;
-        if (CompareAmounts(op.opcode, *left, m_fusedOperand, result))
-            return replaceWithBoolean(left, result);
-    } else if (ApplyAmountArithmetic(m_pool, op.opcode, *left, m_fusedOperand)) {
-        return Status::Ok;
-    }
-    setSpanOf(push);
+    copyPlainOperand(*field, *fused.parts[0], m_fusedOperand);
+    if ((status = applyFusedOperator(fused, 1, m_fusedOperand, resume)) || resume < 0)
+        return status;
+    // Left to the parts, the field read once: they go on from the operator.
     if ((status = pushReadFieldValue(field, fused.field)) == Status::Ok)
         resume = 1;
     return status;
@@ -431,17 +429,7 @@
     if (!CompareAmounts(compare.opcode, m_fusedField, m_fusedOperand, result) ||
         (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit))
         return false;
-    setSpanOf(jump);
-    if (jump.opcode == opLoopJumpIfFalse)
-        ++m_loopPasses;
-    status = Status::Ok;
-    if (!result) {
-        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses) {
-            status = m_pool.raise(FormulaError::LoopLimitExceeded);
-            return true;
-        }
-        pc = fused.target;
-    }
+    status = takeFusedJump(fused, jump, result, pc);
     return true;
 }
 
@@ -508,17 +496,9 @@
     if (const uint32_t status =
             ApplyComparison(m_pool, testPart.opcode, value, fused.constants->value(), m_caseSensitive, result))
         return status;
-    setSpanOf(jump);
-    if (jump.opcode == opLoopJumpIfFalse)
-        ++m_loopPasses;
     if (onStack)
         m_pool.freeValue(popValue());
-    if (!result) {
-        if (fused.target <= jump.offset && ++m_backwardJumps > m_loopPasses)
-            return m_pool.raise(FormulaError::LoopLimitExceeded);
-        pc = fused.target;
-    }
-    return Status::Ok;
+    return takeFusedJump(fused, jump, result, pc);
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTestAndJump(const FLFusedInstruction& fused,
