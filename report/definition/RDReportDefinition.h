@@ -562,6 +562,8 @@ public:
     // columns up with the modes given, making one vertical guideline per
     // column.
     void rebuildGuidelines(int32_t pageHeaderMode, int32_t pageFooterMode, int32_t layoutMode);
+    // Every section refreshes its guidelines (RDSection::refreshGuidelines).
+    void refreshGuidelines();
     // Moves a section's horizontal guideline to `position`: what lies below
     // it in the section (guidelines and objects) shifts with it, the
     // objects on it go with it (changeObjectBounds), and the views hear

@@ -449,13 +449,18 @@ void RDReportDefinition::removeAllGuidelines()
     }
 }
 
+void RDReportDefinition::refreshGuidelines()
+{
+    for (int32_t i = 0; i < m_sections.getSize(); ++i)
+        (void)m_sections.section(i)->refreshGuidelines(false);
+}
+
 void RDReportDefinition::rebuildGuidelines(int32_t pageHeaderMode, int32_t pageFooterMode, int32_t layoutMode)
 {
     m_horizontalRuler.reset();
     updateViews(GuidelinesHint);
     markModified();
-    for (int32_t i = 0; i < m_sections.getSize(); ++i)
-        (void)m_sections.section(i)->refreshGuidelines(false);
+    refreshGuidelines();
     // The engine answers whether it found anything to align; nothing here
     // depends on that.
     (void)RDColumnAlignment::run(m_document, pageHeaderMode, pageFooterMode, layoutMode);

@@ -21,14 +21,6 @@ void askForGuidelineInit(const RDSectionList& sections)
         sections.section(i)->setGuidelinesNeedInit(true);
 }
 
-// Sections that place their objects freely drop the guidelines that hold
-// nothing; one left without any gets the default ones.
-void refreshGuidelines(const RDSectionList& sections)
-{
-    for (int32_t i = 0; i < sections.getSize(); ++i)
-        (void)sections.section(i)->refreshGuidelines(false);
-}
-
 // Which sections drop their unconnected guidelines once styled, as their
 // options said before the style changed anything.
 std::vector<RDSection*> sectionsDroppingUnconnected(const RDSectionList& sections)
@@ -81,7 +73,7 @@ void alignColumns(RDReportDefinition& definition, int32_t style)
 uint32_t RDReportDefinition::applyReportStyle()
 {
     if (m_reportKind != 0 || m_creationWizardKind == CrossTabWizardKind || m_creationWizardKind == OlapWizardKind) {
-        refreshGuidelines(m_sections);
+        refreshGuidelines();
         askForGuidelineInit(m_sections);
         updateViews(RDEditHints::ReportStyle);
         return 0;
@@ -95,7 +87,7 @@ uint32_t RDReportDefinition::applyReportStyle()
                 return status;
         }
     }
-    refreshGuidelines(m_sections);
+    refreshGuidelines();
     if (uint32_t status = builder.placeStandardFields())
         return status;
     if (m_reportStyle == Table || m_reportStyle == DropTable) {
