@@ -16,7 +16,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tests/database/MemoryEngineFixture.h"
+#include "tests/database/MemoryReportFixture.h"
 
 #include <memory>
 
@@ -45,27 +45,17 @@ std::u16string textOf(const VARIANT& value)
     return value.vt == VT_BSTR ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal)) : u"<not text>";
 }
 
-class ParameterFlow : public MemoryEngineFixture {
+class ParameterFlow : public MemoryReportFixture {
 protected:
     void SetUp() override
     {
-        MemoryEngineFixture::SetUp();
+        MemoryReportFixture::SetUp();
         GetHeadlessParameterPromptHost().clear();
-        m_previousMaker = RDDataInterfaceBase::setMaker(nullptr);
-        DBDataInterface::installMaker();
-        m_document = std::make_unique<RDReportDocument>();
-        ASSERT_TRUE(m_document->OnNewDocument());
-        m_report = dynamic_cast<DBDataInterface*>(m_document->getReportDefinition()->getDataInterface());
-        ASSERT_TRUE(m_report);
-        m_fields = dynamic_cast<RDFieldManager*>(m_document->getReportDefinition()->getFieldManager());
-        ASSERT_TRUE(m_fields);
     }
     void TearDown() override
     {
-        m_document.reset();
-        RDDataInterfaceBase::setMaker(m_previousMaker);
         SetParameterPromptHost(nullptr);
-        MemoryEngineFixture::TearDown();
+        MemoryReportFixture::TearDown();
     }
     static MemoryParameter* parameterOf(MemoryTable* table, const char16_t* name, LONG type, const VARIANT* value,
         bool nullable = false, bool ranges = false)
@@ -111,11 +101,6 @@ protected:
         return field;
     }
     static const HeadlessParameterPromptHost& asked() { return GetHeadlessParameterPromptHost(); }
-
-    RDDataInterfaceBase::Maker m_previousMaker = nullptr;
-    std::unique_ptr<RDReportDocument> m_document;
-    DBDataInterface* m_report = nullptr;
-    RDFieldManager* m_fields = nullptr;
 };
 
 TEST_F(ParameterFlow, ACommandsParametersGetFieldsAndTheirDefaultsReachTheTable)
@@ -131,13 +116,13 @@ TEST_F(ParameterFlow, ACommandsParametersGetFieldsAndTheirDefaultsReachTheTable)
     parameterOf(command, u"Region", 11, &west);
     VariantClear(&west);
 
-    ASSERT_EQ(m_report->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
+    ASSERT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
     RDPromptingVarFieldDefinition* fromField = m_fields->findPromptingVarFieldByName(u"From");
     ASSERT_NE(fromField, nullptr);
     EXPECT_EQ(fromField->getParameterType(), RDPromptingVarFieldDefinition::StoredProcedureParameter);
     EXPECT_EQ(fromField->getValueType(), RDFieldDefinition::NumberType) << "integers are numbers to the report";
     ASSERT_NE(m_fields->findPromptingVarFieldByName(u"Region"), nullptr);
-    EXPECT_TRUE(m_report->getPromptingVarFields().isEmpty()) << "the fields joined the report";
+    EXPECT_TRUE(m_data->getPromptingVarFields().isEmpty()) << "the fields joined the report";
 
     ASSERT_EQ(asked().asked().size(), 1u) << "asked once for all of them";
     EXPECT_EQ(asked().asked()[0].tableAlias, u"Recent");
@@ -149,7 +134,7 @@ TEST_F(ParameterFlow, ACommandsParametersGetFieldsAndTheirDefaultsReachTheTable)
     EXPECT_EQ(given[0].get().vt, VT_R8);
     EXPECT_DOUBLE_EQ(given[0].get().dblVal, 100.0);
     EXPECT_EQ(textOf(given[1].get()), u"West");
-    const DSPromptingVarInfo* group = m_report->findPromptingVarGroup(u"recent");
+    const DSPromptingVarInfo* group = m_data->findPromptingVarGroup(u"recent");
     ASSERT_NE(group, nullptr) << "kept under the table's alias";
     EXPECT_EQ(group->getSize(), 2);
 }
@@ -161,7 +146,7 @@ TEST_F(ParameterFlow, RememberedValuesAreWhereTheNextQuestionStarts)
     VARIANT west = textValue(u"West");
     parameterOf(command, u"Region", 11, &west);
     VariantClear(&west);
-    ASSERT_EQ(m_report->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
+    ASSERT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
 
     // The user's last answer, remembered under the table's alias.
     auto* east = new DSPromptingVarValue(m_fields->findPromptingVarFieldByName(u"Region"));
@@ -169,13 +154,13 @@ TEST_F(ParameterFlow, RememberedValuesAreWhereTheNextQuestionStarts)
     ASSERT_EQ(east->setValue(&answer), Status::Ok);
     auto* values = new DSPromptingVarInfo;
     values->add(east);
-    m_report->addPromptingVarGroup(u"Recent", values);
+    m_data->addPromptingVarGroup(u"Recent", values);
 
-    ASSERT_EQ(m_report->promptAndFinishCommandTable(command, u"Recent", 1, nullptr), Status::Ok);
+    ASSERT_EQ(m_data->promptAndFinishCommandTable(command, u"Recent", 1, nullptr), Status::Ok);
     ASSERT_EQ(asked().asked().size(), 2u);
     ASSERT_EQ(command->parameterValues().size(), 1u);
     EXPECT_EQ(textOf(command->parameterValues()[0].get()), u"East") << "the remembered value, not the default";
-    EXPECT_EQ(m_report->getPromptingVarGroups().getSize(), 1) << "the group was replaced, not added to";
+    EXPECT_EQ(m_data->getPromptingVarGroups().getSize(), 1) << "the group was replaced, not added to";
 }
 
 class AnsweringHost : public IDBParameterPromptHost {
@@ -201,14 +186,14 @@ TEST_F(ParameterFlow, TheHostsAnswerIsWhatTheTableGetsAndItsCancelEndsTheComplet
     parameterOf(command, u"Region", 11, nullptr, true);
     AnsweringHost host;
     SetParameterPromptHost(&host);
-    ASSERT_EQ(m_report->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
+    ASSERT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::Ok);
     ASSERT_EQ(command->parameterValues().size(), 1u);
     EXPECT_EQ(textOf(command->parameterValues()[0].get()), u"Host");
 
     host.cancel = true;
-    EXPECT_EQ(m_report->promptAndFinishCommandTable(command, u"Recent", 1, nullptr), Status::UserCancelled);
+    EXPECT_EQ(m_data->promptAndFinishCommandTable(command, u"Recent", 1, nullptr), Status::UserCancelled);
     EXPECT_EQ(host.questions, 2);
-    EXPECT_EQ(m_report->promptAndFinishCommandTable(command, u"Recent", 0, nullptr), Status::Ok)
+    EXPECT_EQ(m_data->promptAndFinishCommandTable(command, u"Recent", 0, nullptr), Status::Ok)
         << "without asking the host is left alone";
     EXPECT_EQ(host.questions, 2);
 }
@@ -218,20 +203,20 @@ TEST_F(ParameterFlow, AMissingRequiredValueAndAValueOfTheWrongTypeGiveTheirStatu
     MemoryConnection* connection = makeConnection();
     MemoryTable* command = commandOn(connection, u"Recent");
     parameterOf(command, u"From", 6, nullptr);
-    EXPECT_EQ(m_report->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::ParameterValueMissing);
-    EXPECT_TRUE(m_report->getPromptingVarFields().isEmpty());
-    EXPECT_EQ(m_report->findPromptingVarGroup(u"Recent"), nullptr);
+    EXPECT_EQ(m_data->promptAndFinishCommandTable(command, CString(), 1, nullptr), Status::ParameterValueMissing);
+    EXPECT_TRUE(m_data->getPromptingVarFields().isEmpty());
+    EXPECT_EQ(m_data->findPromptingVarGroup(u"Recent"), nullptr);
     EXPECT_EQ(command->verifyCalls(), 0) << "the engine is not asked without the values";
 
     MemoryConnection* other = makeConnection();
     connectionParameterOf(other, u"Year", 6, nullptr);
-    ASSERT_EQ(m_report->addTable(other->addTableNamed(u"Sales")), Status::Ok);
+    ASSERT_EQ(m_data->addTable(other->addTableNamed(u"Sales")), Status::Ok);
     auto* text = new DSPromptingVarValue(reportField(u"Year", RDFieldDefinition::StringType, 3));
     const Value notANumber = textOf(u"nineteen");
     ASSERT_EQ(text->setValue(&notANumber), Status::Ok);
     DSPromptingVarInfo values;
     values.add(text);
-    EXPECT_EQ(m_report->applyAllConnectionParameters(values), Status::ParameterValueWrongType);
+    EXPECT_EQ(m_data->applyAllConnectionParameters(values), Status::ParameterValueWrongType);
     EXPECT_EQ(other->parameterValueCalls(), 0);
 }
 
@@ -242,16 +227,16 @@ TEST_F(ParameterFlow, ConnectionParametersReachEveryConnectionThatHasThem)
     MemoryConnection* plain = makeConnection(u"lmdb_odbc.dll", u"plain");
     connectionParameterOf(east, u"Region", 11, nullptr);
     connectionParameterOf(west, u"Region", 11, nullptr);
-    ASSERT_EQ(m_report->addTable(east->addTableNamed(u"EastSales")), Status::Ok);
-    ASSERT_EQ(m_report->addTable(west->addTableNamed(u"WestSales")), Status::Ok);
-    ASSERT_EQ(m_report->addTable(plain->addTableNamed(u"PlainSales")), Status::Ok);
+    ASSERT_EQ(m_data->addTable(east->addTableNamed(u"EastSales")), Status::Ok);
+    ASSERT_EQ(m_data->addTable(west->addTableNamed(u"WestSales")), Status::Ok);
+    ASSERT_EQ(m_data->addTable(plain->addTableNamed(u"PlainSales")), Status::Ok);
     auto* value = new DSPromptingVarValue(reportField(u"Region", RDFieldDefinition::StringType, 3));
     const Value north = textOf(u"North");
     ASSERT_EQ(value->setValue(&north), Status::Ok);
     DSPromptingVarInfo values;
     values.add(value);
 
-    ASSERT_EQ(m_report->applyAllConnectionParameters(values), Status::Ok);
+    ASSERT_EQ(m_data->applyAllConnectionParameters(values), Status::Ok);
     for (MemoryConnection* connection : {east, west}) {
         ASSERT_EQ(connection->parameterValues().size(), 1u);
         EXPECT_EQ(textOf(connection->parameterValues()[0].get()), u"North");
@@ -265,16 +250,16 @@ TEST_F(ParameterFlow, ApplyingOneConnectionsParametersBuildsTheirFieldsAndHandsT
     VARIANT south = textValue(u"South");
     connectionParameterOf(connection, u"Region", 11, &south);
     VariantClear(&south);
-    ASSERT_EQ(m_report->applyConnectionParameters(connection), Status::Ok);
+    ASSERT_EQ(m_data->applyConnectionParameters(connection), Status::Ok);
     ASSERT_EQ(connection->parameterValues().size(), 1u);
     EXPECT_EQ(textOf(connection->parameterValues()[0].get()), u"South");
     RDPromptingVarFieldDefinition* field = m_fields->findPromptingVarFieldByName(u"Region");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->getParameterType(), 3u) << "a connection parameter carries its own value";
-    EXPECT_EQ(m_report->findPromptingVarGroup(CString()), nullptr) << "no table's group";
+    EXPECT_EQ(m_data->findPromptingVarGroup(CString()), nullptr) << "no table's group";
 
     MemoryConnection* plain = makeConnection();
-    EXPECT_EQ(m_report->applyConnectionParameters(plain), Status::Ok);
+    EXPECT_EQ(m_data->applyConnectionParameters(plain), Status::Ok);
     EXPECT_EQ(plain->parameterValueCalls(), 0);
 }
 
@@ -287,7 +272,7 @@ TEST_F(ParameterFlow, AParameterTheEngineCannotDescribeEndsTheFieldsOfItsConnect
     // Direction 0: the engine cannot tell the parameter's direction.
     auto mute = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Mute", 11, 0));
     parameters->add(static_cast<IQEParameter*>(mute.get()));
-    EXPECT_NE(m_report->applyConnectionParameters(connection), Status::Ok);
+    EXPECT_NE(m_data->applyConnectionParameters(connection), Status::Ok);
     EXPECT_EQ(connection->parameterValueCalls(), 0);
     EXPECT_EQ(m_fields->findPromptingVarFieldByName(u"Region"), nullptr) << "no field joined the report";
 }
@@ -296,7 +281,7 @@ TEST_F(ParameterFlow, ARangeReachesTheEngineAsItsRangeObject)
 {
     MemoryConnection* connection = makeConnection();
     connectionParameterOf(connection, u"Span", 6, nullptr, true);
-    ASSERT_EQ(m_report->addTable(connection->addTableNamed(u"Sales")), Status::Ok);
+    ASSERT_EQ(m_data->addTable(connection->addTableNamed(u"Sales")), Status::Ok);
     RDPromptingVarFieldDefinition* field = reportField(u"Span", RDFieldDefinition::NumberType, 3);
     field->setDiscreteOrRangeKind(0, 1, 0);
     struct Case {
@@ -311,7 +296,7 @@ TEST_F(ParameterFlow, ARangeReachesTheEngineAsItsRangeObject)
         ASSERT_EQ(span->addRange(&low, &high, test.flags), Status::Ok);
         DSPromptingVarInfo values;
         values.add(span);
-        ASSERT_EQ(m_report->applyAllConnectionParameters(values), Status::Ok);
+        ASSERT_EQ(m_data->applyAllConnectionParameters(values), Status::Ok);
         ASSERT_EQ(connection->parameterValues().size(), 1u);
         QERangeEnds ends;
         ASSERT_EQ(ReadQERange(connection->parameterValues()[0].get(), ends), S_OK);
@@ -348,13 +333,13 @@ TEST_F(ParameterFlow, VerificationHandsKindTwoValuesToTablesAndKindThreeToConnec
     connectionParameterOf(connection, u"Region", 11, nullptr);
     MemoryTable* command = commandOn(connection, u"Recent");
     parameterOf(command, u"From", 6, nullptr);
-    ASSERT_EQ(m_report->addTable(command), Status::Ok);
+    ASSERT_EQ(m_data->addTable(command), Status::Ok);
     DBDataInterface::VerifyOptions options;
     options.silent = true;
     options.promptingVarFields = &all;
     uint32_t flags = 0;
     uint16_t changed = 0;
-    ASSERT_EQ(m_report->verifyDatabase(options, flags, changed), Status::Ok);
+    ASSERT_EQ(m_data->verifyDatabase(options, flags, changed), Status::Ok);
     ASSERT_EQ(connection->parameterValues().size(), 1u);
     EXPECT_EQ(textOf(connection->parameterValues()[0].get()), u"West");
     ASSERT_EQ(command->parameterValues().size(), 1u) << "the table was verified with its values";
@@ -367,8 +352,8 @@ TEST_F(ParameterFlow, ReplacementCompletesTheNewTablesParametersAndDropsTheField
     MemoryTable* old = commandOn(connection, u"Orders");
     parameterOf(old, u"From", 6, nullptr, true);
     parameterOf(old, u"To", 6, nullptr, true);
-    ASSERT_EQ(m_report->promptAndFinishCommandTable(old, CString(), 1, nullptr), Status::Ok);
-    ASSERT_EQ(m_report->addTable(old), Status::Ok);
+    ASSERT_EQ(m_data->promptAndFinishCommandTable(old, CString(), 1, nullptr), Status::Ok);
+    ASSERT_EQ(m_data->addTable(old), Status::Ok);
     ASSERT_NE(m_fields->findPromptingVarFieldByName(u"To"), nullptr);
 
     MemoryTable* replacing = commandOn(connection, u"Orders");
@@ -379,7 +364,7 @@ TEST_F(ParameterFlow, ReplacementCompletesTheNewTablesParametersAndDropsTheField
     parameterOf(replacing, u"From", 6, &five);
     DBDataInterface::ReplaceOptions options;
     options.useDataObject = true;
-    ASSERT_EQ(m_report->replaceTable(old, replacing, options), Status::Ok);
+    ASSERT_EQ(m_data->replaceTable(old, replacing, options), Status::Ok);
 
     EXPECT_EQ(m_fields->findPromptingVarFieldByName(u"To"), nullptr) << "its parameter went";
     EXPECT_NE(m_fields->findPromptingVarFieldByName(u"From"), nullptr);
@@ -387,14 +372,14 @@ TEST_F(ParameterFlow, ReplacementCompletesTheNewTablesParametersAndDropsTheField
     EXPECT_EQ(replacing->parameterValues()[0].get().vt, VT_R8)
         << "nothing was remembered under the old alias: the new parameter's default";
     EXPECT_DOUBLE_EQ(replacing->parameterValues()[0].get().dblVal, 5.0);
-    EXPECT_NE(m_report->findPromptingVarGroup(u"Orders"), nullptr);
-    ASSERT_EQ(m_report->getNumberOfTables(), 1);
-    EXPECT_EQ(m_report->getTables().getTable(0)->get(), static_cast<IQETable*>(replacing));
+    EXPECT_NE(m_data->findPromptingVarGroup(u"Orders"), nullptr);
+    ASSERT_EQ(m_data->getNumberOfTables(), 1);
+    EXPECT_EQ(m_data->getTables().getTable(0)->get(), static_cast<IQETable*>(replacing));
 
     MemoryTable* unverified = commandOn(connection, u"Orders");
     parameterOf(unverified, u"From", 6, &five);
     options.noVerify = true;
-    ASSERT_EQ(m_report->replaceTable(replacing, unverified, options), Status::Ok);
+    ASSERT_EQ(m_data->replaceTable(replacing, unverified, options), Status::Ok);
     EXPECT_EQ(unverified->verifyCalls(), 0) << "without verification it is not completed";
 }
 

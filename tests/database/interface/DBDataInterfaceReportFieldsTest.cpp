@@ -14,32 +14,14 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tests/database/MemoryEngineFixture.h"
+#include "tests/database/MemoryReportFixture.h"
 
 #include <memory>
 
 namespace {
 
-class ReportFields : public MemoryEngineFixture {
+class ReportFields : public MemoryReportFixture {
 protected:
-    void SetUp() override
-    {
-        MemoryEngineFixture::SetUp();
-        m_previousMaker = RDDataInterfaceBase::setMaker(nullptr);
-        DBDataInterface::installMaker();
-        m_document = std::make_unique<RDReportDocument>();
-        ASSERT_TRUE(m_document->OnNewDocument());
-        m_report = dynamic_cast<DBDataInterface*>(m_document->getReportDefinition()->getDataInterface());
-        ASSERT_TRUE(m_report);
-        m_fields = dynamic_cast<RDFieldManager*>(m_document->getReportDefinition()->getFieldManager());
-        ASSERT_TRUE(m_fields);
-    }
-    void TearDown() override
-    {
-        m_document.reset();
-        RDDataInterfaceBase::setMaker(m_previousMaker);
-        MemoryEngineFixture::TearDown();
-    }
     RDPromptingVarFieldDefinition* parameterField(const char16_t* name)
     {
         // Each with a parameter id of its own.
@@ -66,11 +48,6 @@ protected:
             list->add(value);
         return list;
     }
-
-    RDDataInterfaceBase::Maker m_previousMaker = nullptr;
-    std::unique_ptr<RDReportDocument> m_document;
-    DBDataInterface* m_report = nullptr;
-    RDFieldManager* m_fields = nullptr;
 };
 
 TEST_F(ReportFields, OnlyTablesWhoseFieldsAreUsedAreCollectedWithEveryLink)
@@ -81,38 +58,38 @@ TEST_F(ReportFields, OnlyTablesWhoseFieldsAreUsedAreCollectedWithEveryLink)
     orders->addField(u"Amount", 6, 8);
     orders->addField(u"CustomerId", 4, 4);
     customers->addField(u"Id", 4, 4);
-    ASSERT_EQ(m_report->addTable(orders), Status::Ok);
-    ASSERT_EQ(m_report->addTable(customers), Status::Ok);
+    ASSERT_EQ(m_data->addTable(orders), Status::Ok);
+    ASSERT_EQ(m_data->addTable(customers), Status::Ok);
     auto link = QERef<MemoryLink>::adopt(MemoryLink::create());
-    ASSERT_EQ(m_report->addLink(link.get()), Status::Ok);
+    ASSERT_EQ(m_data->addLink(link.get()), Status::Ok);
     RDFieldDefinition* amount = nullptr;
     ASSERT_EQ(m_fields->findOrCreateDatabaseField(u"Orders", u"Amount", 6, amount), 0u);
 
-    EXPECT_EQ(m_report->getDocument(), m_document.get());
-    EXPECT_FALSE(m_report->anyDatabaseFieldInUse());
+    EXPECT_EQ(m_data->getDocument(), m_document.get());
+    EXPECT_FALSE(m_data->anyDatabaseFieldInUse());
     std::vector<QERef<IQETable>> tables;
     std::vector<QERef<IQELink>> links;
-    ASSERT_EQ(m_report->collectUsedTablesAndLinks(false, tables, links), Status::Ok);
+    ASSERT_EQ(m_data->collectUsedTablesAndLinks(false, tables, links), Status::Ok);
     EXPECT_TRUE(tables.empty());
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].get(), static_cast<IQELink*>(link.get()));
 
     amount->addUse();
-    EXPECT_TRUE(m_report->anyDatabaseFieldInUse());
-    ASSERT_EQ(m_report->collectUsedTablesAndLinks(false, tables, links), Status::Ok);
+    EXPECT_TRUE(m_data->anyDatabaseFieldInUse());
+    ASSERT_EQ(m_data->collectUsedTablesAndLinks(false, tables, links), Status::Ok);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].get(), static_cast<IQETable*>(orders));
-    ASSERT_EQ(m_report->collectUsedTablesAndLinks(true, tables, links), Status::Ok);
+    ASSERT_EQ(m_data->collectUsedTablesAndLinks(true, tables, links), Status::Ok);
     EXPECT_EQ(tables.size(), 2u);
 
     DBDatabaseFieldList used;
-    ASSERT_EQ(m_report->collectTableFields(u"orders", used), Status::Ok);
+    ASSERT_EQ(m_data->collectTableFields(u"orders", used), Status::Ok);
     ASSERT_EQ(used.getSize(), 1);
     EXPECT_EQ(used.getField(0)->getName(), CString(u"Amount"));
     DBDatabaseFieldList none;
-    ASSERT_EQ(m_report->collectTableFields(u"Customers", none), Status::Ok);
+    ASSERT_EQ(m_data->collectTableFields(u"Customers", none), Status::Ok);
     EXPECT_EQ(none.getSize(), 0);
-    EXPECT_EQ(m_report->collectTableFields(u"Stock", none), Status::TableNotFound);
+    EXPECT_EQ(m_data->collectTableFields(u"Stock", none), Status::TableNotFound);
     amount->releaseUse();
 }
 
@@ -120,22 +97,22 @@ TEST_F(ReportFields, RememberedValuesAreFoundAndCopiedByTheirField)
 {
     RDPromptingVarFieldDefinition* year = parameterField(u"Year");
     RDPromptingVarFieldDefinition* month = parameterField(u"Month");
-    m_report->addPromptingVarGroup(u"Orders", listOf({valueOf(month, 1), valueOf(year, 2024)}));
-    m_report->addPromptingVarGroup(u"Totals", listOf({valueOf(year, 2025)}));
+    m_data->addPromptingVarGroup(u"Orders", listOf({valueOf(month, 1), valueOf(year, 2024)}));
+    m_data->addPromptingVarGroup(u"Totals", listOf({valueOf(year, 2025)}));
 
-    const auto* found = dynamic_cast<const DSPromptingVarValue*>(m_report->findPromptingVarValue(year->getNumber()));
+    const auto* found = dynamic_cast<const DSPromptingVarValue*>(m_data->findPromptingVarValue(year->getNumber()));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->getNthDiscreteValue(0)->number, 2024);
-    EXPECT_EQ(m_report->findPromptingVarValue(static_cast<uint16_t>(year->getNumber() + 100)), nullptr);
+    EXPECT_EQ(m_data->findPromptingVarValue(static_cast<uint16_t>(year->getNumber() + 100)), nullptr);
 
     DSPromptingVarInfo copies;
     int32_t copied = 0;
-    ASSERT_EQ(m_report->collectPromptingVarValues(year->getNumber(), copies, copied), Status::Ok);
+    ASSERT_EQ(m_data->collectPromptingVarValues(year->getNumber(), copies, copied), Status::Ok);
     ASSERT_EQ(copied, 2);
     ASSERT_EQ(copies.getSize(), 2);
     const auto* second = dynamic_cast<const DSPromptingVarValue*>(copies.getAt(1));
     ASSERT_TRUE(second);
-    const void* original = m_report->findPromptingVarValue(year->getNumber());
+    const void* original = m_data->findPromptingVarValue(year->getNumber());
     EXPECT_NE(static_cast<const void*>(copies.getAt(0)), original);
     EXPECT_EQ(second->getNthDiscreteValue(0)->number, 2025);
     EXPECT_EQ(second->getFieldDefinition(), year);
@@ -151,17 +128,17 @@ TEST_F(ReportFields, ATableHasParameterFieldsOnlyForItsInputParameters)
     MemoryTable* other = connection->addTableNamed(u"Other");
     other->setKind(DBStoredProcedureKind);
     other->addParameter(u"Sum", 6, QEParameterOutput);
-    ASSERT_EQ(m_report->addTable(procedure), Status::Ok);
-    ASSERT_EQ(m_report->addTable(other), Status::Ok);
-    const DBDatabaseTable& totals = *m_report->findTableByAlias(u"Totals");
-    const DBDatabaseTable& outputsOnly = *m_report->findTableByAlias(u"Other");
+    ASSERT_EQ(m_data->addTable(procedure), Status::Ok);
+    ASSERT_EQ(m_data->addTable(other), Status::Ok);
+    const DBDatabaseTable& totals = *m_data->findTableByAlias(u"Totals");
+    const DBDatabaseTable& outputsOnly = *m_data->findTableByAlias(u"Other");
 
-    EXPECT_FALSE(m_report->tableHasParameterFields(totals));
+    EXPECT_FALSE(m_data->tableHasParameterFields(totals));
     parameterField(u"Sum");
-    EXPECT_FALSE(m_report->tableHasParameterFields(totals)) << "Sum is an output";
-    EXPECT_FALSE(m_report->tableHasParameterFields(outputsOnly));
+    EXPECT_FALSE(m_data->tableHasParameterFields(totals)) << "Sum is an output";
+    EXPECT_FALSE(m_data->tableHasParameterFields(outputsOnly));
     parameterField(u"Year");
-    EXPECT_TRUE(m_report->tableHasParameterFields(totals));
+    EXPECT_TRUE(m_data->tableHasParameterFields(totals));
 }
 
 TEST_F(ReportFields, AParameterOfAnEngineObjectAlreadyListedIsNotAddedAgain)
@@ -170,9 +147,9 @@ TEST_F(ReportFields, AParameterOfAnEngineObjectAlreadyListedIsNotAddedAgain)
     MemoryParameter* year = procedure->addParameter(u"Year", 6, QEParameterInput);
     MemoryParameter* month = procedure->addParameter(u"Month", 6, QEParameterInput);
     DBParameterList parameters;
-    auto first = std::make_unique<DBParameter>(static_cast<IQEParameter*>(year), m_report);
-    auto again = std::make_unique<DBParameter>(static_cast<IQEParameter*>(year), m_report);
-    auto other = std::make_unique<DBParameter>(static_cast<IQEParameter*>(month), m_report);
+    auto first = std::make_unique<DBParameter>(static_cast<IQEParameter*>(year), m_data);
+    auto again = std::make_unique<DBParameter>(static_cast<IQEParameter*>(year), m_data);
+    auto other = std::make_unique<DBParameter>(static_cast<IQEParameter*>(month), m_data);
     ASSERT_TRUE(AddParameterIfNew(first.get(), parameters));
     first.release();
     EXPECT_FALSE(AddParameterIfNew(again.get(), parameters));

@@ -9,35 +9,24 @@
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tests/database/MemoryEngineFixture.h"
+#include "tests/database/MemoryReportFixture.h"
 
 #include <memory>
 
 namespace {
 
-class VerifyingParameters : public MemoryEngineFixture {
+class VerifyingParameters : public MemoryReportFixture {
 protected:
+    VerifyingParameters() : MemoryReportFixture(false) {}
     void SetUp() override
     {
-        MemoryEngineFixture::SetUp();
-        m_previousMaker = RDDataInterfaceBase::setMaker(nullptr);
-        DBDataInterface::installMaker();
-        m_document = std::make_unique<RDReportDocument>();
-        m_document->setReportErrors(false);
-        ASSERT_TRUE(m_document->OnNewDocument());
-        m_data = dynamic_cast<DBDataInterface*>(m_document->getReportDefinition()->getDataInterface());
-        ASSERT_TRUE(m_data);
-        m_fields = dynamic_cast<RDFieldManager*>(m_document->getReportDefinition()->getFieldManager());
+        MemoryReportFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_procedure = makeConnection()->addTableNamed(u"SalesByRegion");
         m_procedure->setKind(5);
         m_procedure->addField(u"Region", 11, 20);
         ASSERT_EQ(m_data->addTable(m_procedure), 0u);
-    }
-    void TearDown() override
-    {
-        m_document.reset();
-        RDDataInterfaceBase::setMaker(m_previousMaker);
-        MemoryEngineFixture::TearDown();
     }
     int parameterFieldsNamed(const char16_t* name) const
     {
@@ -57,10 +46,6 @@ protected:
         return m_data->verifyDatabase(options, flags, changed);
     }
 
-    RDDataInterfaceBase::Maker m_previousMaker = nullptr;
-    std::unique_ptr<RDReportDocument> m_document;
-    DBDataInterface* m_data = nullptr;
-    RDFieldManager* m_fields = nullptr;
     MemoryTable* m_procedure = nullptr;
 };
 
