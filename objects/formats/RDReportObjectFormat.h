@@ -254,6 +254,7 @@ public:
     bool isRepositoryLocked() const override { return m_repositoryLocked != 0; }
     void setRepositoryLocked(bool locked) override { setRepositoryLockedFlag(locked ? 1 : 0); }
     bool isResizeLocked() const override { return m_sizeLocked != 0; }
+    bool isObjectVisible() const override { return getVisible() != 0; }
     bool canGrow() const override { return m_canGrow != 0; }
     void setCanGrow(bool grow) override { setCanGrowFlag(grow ? 1 : 0); }
     int32_t getHorizontalAlignment() const override { return getHorAlignment(); }

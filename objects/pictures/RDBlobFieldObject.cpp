@@ -23,6 +23,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
@@ -257,6 +258,18 @@ void RDBlobFieldObject::drawPlaceholder(CSPort& port, const RECT& objectRect)
     port.drawText((objectRect.left + objectRect.right) / 2, objectRect.top, ETO_CLIPPED, &objectRect, name,
         static_cast<uint32_t>(name.GetLength()), nullptr, TA_CENTER | TA_TOP, nullptr);
     dc->SetTextColor(previous);
+}
+
+uint32_t RDBlobFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
+{
+    out = nullptr;
+    DSFieldDataValue* value = nullptr;
+    if (m_field) {
+        if (uint32_t status = context.fetchFieldValue(m_field, value))
+            return status;
+    }
+    out = context.makeFormattedBlobFieldObject(*this, value);
+    return out ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
 uint32_t RDBlobFieldObject::storeLegacy(CSArchive& archive)

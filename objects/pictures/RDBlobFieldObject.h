@@ -84,6 +84,10 @@ public:
     // when cropped; without a picture, or when it cannot be drawn, the
     // field's name centred at the top.
     void drawContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+    // The context's formatted object showing the field's value in the
+    // record being formatted (no value without a field): the fetch's
+    // failure as it comes, 14594 when the object cannot be made.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
 
     // ---- clipboard ----
     // The copy form: the graphic copy form, the field's identity and the

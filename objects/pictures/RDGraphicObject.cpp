@@ -25,6 +25,14 @@ void RDGraphicObject::computeNaturalSize(int32_t width, int32_t height, const Pi
     values.computeNaturalSize(width, height, size);
 }
 
+void RDGraphicObject::firePictureFormatChanged()
+{
+    constexpr DISPID FirstCropScaleProperty = 237;
+    constexpr DISPID LastCropScaleProperty = 242;
+    for (DISPID dispid = FirstCropScaleProperty; dispid <= LastCropScaleProperty; ++dispid)
+        (void)firePropertyChanged(dispid);
+}
+
 uint32_t RDGraphicObject::setCropScale(const PictureCropScale& values)
 {
     const SIZE oldSize = getSize();

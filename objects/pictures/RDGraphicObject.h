@@ -43,6 +43,10 @@ public:
     // Whether the object can grow or holds a formula that can change its
     // extent while it prints.
     bool isChangeBlocked() const;
+    // Tells the automation clients that the six crop and scale properties
+    // changed (LeftCropping 237, RightCropping 238, TopCropping 239,
+    // BottomCropping 240, XScaling 241, YScaling 242, in that order).
+    virtual void firePictureFormatChanged();
     // The size of the picture at 100% without cropping; only BLOB field
     // objects keep one.
     virtual void setNaturalSize(const SIZE&) {}

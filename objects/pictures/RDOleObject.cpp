@@ -86,6 +86,8 @@ RDOleObject::RDOleObject(RDSection* section, RDOleItem* item) : RDGraphicObject(
 
 RDOleObject::~RDOleObject()
 {
+    // The base's destructor clears only its own instance values.
+    releaseInstanceReferences();
     if (m_item)
         m_item->setOwner(nullptr);
 }

@@ -11,6 +11,7 @@
 
 class RDClipboardData;
 class RDOleItem;
+struct IUnknown;
 
 class RDOleObject : public RDGraphicObject {
     DECLARE_SERIAL(RDOleObject)
@@ -70,6 +71,24 @@ public:
     // part fills the rectangle (twips); false when the item drew nothing.
     bool drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+    // ---- formatting (RDOleObjectInstance.cpp) ----
+    // The context's formatted OLE object for this one; 14594 when it
+    // cannot be made.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
+    // What the object's automation proxy hands in for one instance of the
+    // section: both E_FAIL unless the object's section is in instance
+    // mode. The picture held before is released and `picture` asked for
+    // the picture interface (none when it answers none); the query's
+    // HRESULT (S_OK for no picture, which leaves none). The item held before is released and `item` takes a
+    // reference of the object's; S_OK.
+    HRESULT setInstancePicture(IUnknown* picture);
+    HRESULT setInstanceOleItem(RDOleItem* item);
+    IUnknown* getInstancePicture() const { return m_instancePicture; }
+    RDOleItem* getInstanceOleItem() const { return m_instanceItem; }
+    // Releases the instance picture and item, then the base's values.
+    void clearInstanceValues() override;
+    bool hasInstanceValues() const override;
+
     // The copy form: the graphic copy form, then the item type and the draw
     // aspect (16-bit each); 14596 without an item. The item's picture goes
     // beside it on the data source (copyToClipboardArchive).
@@ -101,8 +120,13 @@ protected:
     uint16_t getLayoutTag() const override { return OleLayoutTag; }
 
 private:
+    // Drops both instance references (releasing them).
+    void releaseInstanceReferences();
+
     RDOleItem* m_item = nullptr;
     uint32_t m_oleValue = 0;
+    IUnknown* m_instancePicture = nullptr;
+    RDOleItem* m_instanceItem = nullptr;
 };
 
 // Whether pasted or dropped data holds a picture an OLE object can show:

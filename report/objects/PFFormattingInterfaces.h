@@ -1,13 +1,15 @@
 #pragma once
 // What report objects rely on of page formatting, in the least form the
 // objects need: the formatting context of one record, the source of a
-// field's value, and the formatted objects that the objects make and fill.
+// field's value, and the formatted objects that the objects make and fill
+// (field objects) or have made (pictures and subreports).
 // Page formatting implements these interfaces; the report never includes
 // it.
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
 
+class DSFieldDataValue;
 class FormulaDataSource;
 class RDFieldDefinitionInterface;
 class RDReportObject;
@@ -45,6 +47,14 @@ public:
     virtual void setValue(int32_t valueType, const void* value) = 0;
 };
 
+// The formatted object of a subreport object.
+class PFFormattedSubreportObject : public PFFormattedReportObject {
+public:
+    // Clears the first of its flags, which says that the subreport can be
+    // formatted without the values the main report reads with its records.
+    virtual void clearFirstFlag() = 0;
+};
+
 class PFFormattingContext {
 public:
     virtual ~PFFormattingContext() = default;
@@ -64,4 +74,22 @@ public:
     // short. The caller owns it.
     virtual PFFormattedFieldObject* makeFormattedFieldObject(PFFormattedFieldObject::Kind kind,
         RDReportObject& object) = 0;
+
+    // The value of `field` in the record being formatted, lent by the
+    // context (a formatted object that keeps it takes a use of its own);
+    // none for a record without one. A status.
+    [[nodiscard]] virtual uint32_t fetchFieldValue(RDFieldDefinitionInterface* field, DSFieldDataValue*& value) = 0;
+    // Whether a subreport's formatted object is to know that a link passes
+    // it a value read with the main report's records.
+    virtual bool asksForRecordLevelLinks() const = 0;
+    // The subreport test of the data-reading decision: with it, a
+    // subreport linked by a value read with the records is hidden from it.
+    virtual bool answersSubreportTest() const = 0;
+    // New formatted objects for an OLE object (its own crop and scale at 0
+    // and 1000), for a BLOB field object showing `value` (none: no
+    // picture) and for a subreport object; none when memory is short. The
+    // caller owns them.
+    virtual PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) = 0;
+    virtual PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) = 0;
+    virtual PFFormattedSubreportObject* makeFormattedSubreportObject(RDReportObject& object) = 0;
 };

@@ -90,6 +90,10 @@ public:
     // The class id of the kind's coclass in the type library, and true;
     // the base has none (false).
     virtual bool getClassId(CLSID& classId) const;
+    // Tells the clients of the object's automation object that property
+    // `dispid` changed (RDObjectPropertyNotifier.h): false when a client
+    // answered otherwise than S_OK, true when the object has none.
+    bool firePropertyChanged(DISPID dispid);
 
     // ---- placement ----
     RDContainerRef* getContainerRef() const { return m_containerRef; }

@@ -51,6 +51,8 @@ public:
     virtual bool isRepositoryLocked() const = 0;
     virtual void setRepositoryLocked(bool locked) = 0;
     virtual bool isResizeLocked() const = 0;
+    // The object's visibility option (shown unless it is off).
+    virtual bool isObjectVisible() const = 0;
     virtual bool canGrow() const = 0;
     virtual void setCanGrow(bool grow) = 0;
     // Horizontal alignments: 1 left, 2 centred, 3 right, 4 justified.

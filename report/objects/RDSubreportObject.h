@@ -119,6 +119,19 @@ public:
     // The subreport holds OLAP grids, or has linked fields, or is
     // conditionally suppressed.
     bool isDataDependent() const override;
+    // Whether the records that the subreport's data needs can be left
+    // unread: false without a section or object format; true when the
+    // section or the object is hidden and no formula can show it; else
+    // the on-demand option when set or without a context (none given);
+    // else a record-level link where the context answers its subreport
+    // test.
+    bool isHiddenForData(const PFFormattingContext* context) const;
+
+    // ---- formatting ----
+    // The context's formatted subreport object, whose first flag is
+    // cleared when the context asks for record-level links and one is
+    // there; 14594 when it cannot be made.
+    [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
 
     // ---- records ----
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;

@@ -75,6 +75,7 @@ public:
         repositoryLocked = from.repositoryLocked;
         resizeLocked = from.resizeLocked;
         growing = from.growing;
+        visible = from.visible;
         alignment = from.alignment;
         toolTip = from.toolTip;
         geometryFormula = from.geometryFormula;
@@ -151,6 +152,7 @@ public:
     bool isRepositoryLocked() const override { return repositoryLocked; }
     void setRepositoryLocked(bool locked) override { repositoryLocked = locked; }
     bool isResizeLocked() const override { return resizeLocked; }
+    bool isObjectVisible() const override { return visible; }
     bool canGrow() const override { return growing; }
     void setCanGrow(bool grow) override { growing = grow; }
     int32_t getHorizontalAlignment() const override { return alignment; }
@@ -176,6 +178,7 @@ public:
     bool repositoryLocked = false;
     bool resizeLocked = false;
     bool growing = false;
+    bool visible = true;
     int32_t alignment = 0;
     CString toolTip;
     bool geometryFormula = false;

@@ -8,6 +8,7 @@
 #include "objects/formats/RDStringFieldFormat.h"
 #include "report/objects/PFFormattingInterfaces.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
+#include "tests/report/FormattingContextDouble.h"
 
 #include <cmath>
 #include <limits>
@@ -60,9 +61,8 @@ public:
     int32_t locks = 0;
 };
 
-class ContextDouble : public PFFormattingContext {
+class ContextDouble : public formattingtest::FormattingContextDouble {
 public:
-    FormulaDataSource* getFormulaDataSource() override { return nullptr; }
     uint16_t getValueSourceSetting() const override { return 7; }
     uint32_t getValueSource(RDFieldDefinitionInterface*, uint16_t setting, const RDUseCountedFormat*,
         PFFieldValueSource*& out) override

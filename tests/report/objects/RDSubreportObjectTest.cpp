@@ -11,6 +11,7 @@
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "report/sections/RDSection.h"
+#include "tests/report/FormattingContextDouble.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
@@ -266,6 +267,101 @@ TEST_F(SubreportObjectTest, ReadingRecordsDependsOnLinkedFieldsAndConditionalSup
     EXPECT_TRUE(subreport->hasLinkedFields());
     EXPECT_TRUE(subreport->hasRecordLevelLink()) << "a database field is read with the records";
     EXPECT_TRUE(subreport->isDataDependent());
+}
+
+TEST_F(SubreportObjectTest, WhetherItsDataCanBeLeftUnreadFollowsVisibilityOnDemandAndRecordLinks)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    auto& format = static_cast<ObjectFormatDouble&>(*subreport->getDesignObjectFormat());
+    RDFormulaFieldDefinition* shown = m_report.addFormula(u"Shown", u"PageNumber > 1");
+    RDDatabaseFieldDefinition* region = m_report.addDatabaseField(u"Customer", u"Region", 11);
+    RDPromptingVarFieldDefinition* parameter = addParameter(child, u"Pm-Customer.Region", 1, 11, true);
+    formattingtest::FormattingContextDouble context;
+
+    struct Case {
+        const char* what;
+        bool sectionVisible;
+        bool objectVisible;
+        bool visibilityFormula;
+        bool onDemand;
+        bool linked;
+        bool subreportTest;
+        bool withContext;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"shown, not on demand, no links", true, true, false, false, false, true, true, false},
+        {"a hidden section", false, true, false, false, false, false, true, true},
+        {"a hidden object", true, false, false, false, false, false, true, true},
+        {"a hidden object a formula may show", true, false, true, false, false, false, true, false},
+        {"on demand", true, true, false, true, false, false, true, true},
+        {"on demand without a context", true, true, false, true, false, false, false, true},
+        {"without a context", true, true, false, false, true, true, false, false},
+        {"a record link and the subreport test", true, true, false, false, true, true, true, true},
+        {"a record link without the subreport test", true, true, false, false, true, false, true, false},
+        {"the subreport test without a record link", true, true, false, false, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        m_detail->getDesignOptions().setVisible(c.sectionVisible ? 1 : 0);
+        format.visible = c.objectVisible;
+        format.setConditionFormula(c.visibilityFormula ? shown : nullptr, RDSubreportObject::VisibilityFormulaId);
+        subreport->setOnDemand(c.onDemand);
+        RDSubreportPromptingVarLinkObject* links = nullptr;
+        if (c.linked) {
+            links = newLinks();
+            ASSERT_NE(links->addLink(parameter, region, nullptr, -1), nullptr);
+        }
+        subreport->setLinks(links);
+        context.subreportTest = c.subreportTest;
+        EXPECT_EQ(subreport->isHiddenForData(c.withContext ? &context : nullptr), c.hidden) << c.what;
+    }
+}
+
+TEST_F(SubreportObjectTest, OutsideASectionItsDataIsNeverLeftUnread)
+{
+    RDSubreportObject loose;
+    formattingtest::FormattingContextDouble context;
+    loose.setOnDemand(true);
+    EXPECT_FALSE(loose.isHiddenForData(&context));
+    EXPECT_FALSE(loose.isHiddenForData(nullptr));
+}
+
+TEST_F(SubreportObjectTest, ItsFormattedObjectLearnsOfARecordLevelLinkWhenTheContextAsks)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    formattingtest::FormattingContextDouble context;
+    const auto format = [&](bool& firstFlag) {
+        PFFormattedReportObject* out = nullptr;
+        const uint32_t status = subreport->createFormattedObject(out, context);
+        std::unique_ptr<formattingtest::FormattedObjectDouble> made(
+            static_cast<formattingtest::FormattedObjectDouble*>(out));
+        firstFlag = made && made->firstFlag;
+        if (made) {
+            EXPECT_EQ(made->kind, formattingtest::FormattedObjectDouble::Kind::Subreport);
+            EXPECT_EQ(made->object, subreport);
+        }
+        return status;
+    };
+    bool firstFlag = false;
+    context.recordLevelLinks = true;
+    ASSERT_EQ(format(firstFlag), Status::Ok);
+    EXPECT_TRUE(firstFlag) << "no link";
+
+    RDSubreportPromptingVarLinkObject* links = newLinks();
+    ASSERT_NE(links->addLink(addParameter(child, u"Pm-Customer.Region", 1, 11, true),
+                  m_report.addDatabaseField(u"Customer", u"Region", 11), nullptr, -1),
+        nullptr);
+    subreport->setLinks(links);
+    ASSERT_EQ(format(firstFlag), Status::Ok);
+    EXPECT_FALSE(firstFlag) << "a database field is read with the records";
+    context.recordLevelLinks = false;
+    ASSERT_EQ(format(firstFlag), Status::Ok);
+    EXPECT_TRUE(firstFlag) << "the context does not ask";
+
+    context.makes = false;
+    EXPECT_EQ(format(firstFlag), Status::MemoryFull);
 }
 
 TEST_F(SubreportObjectTest, ItsNameIsDrawnWhereTheAlignmentPutsIt)

@@ -1,0 +1,229 @@
+// What the picture objects give page formatting: the formatted objects the
+// context makes for them, the instance picture and item an OLE object's
+// automation proxy hands in, and the crop and scale change notices.
+#include "objects/drawing/RDBoxObject.h"
+#include "objects/drawing/RDLineObject.h"
+#include "objects/pictures/RDGraphicObject.h"
+#include "platform/com/IPicture.h"
+#include "report/objects/RDObjectPropertyNotifier.h"
+#include "tests/objects/pictures/PictureObjectTestSupport.h"
+#include "tests/report/FormattingContextDouble.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using formattingtest::FormattedObjectDouble;
+using formattingtest::FormattingContextDouble;
+
+// A picture object a client hands in: it answers the picture interface
+// unless told not to, and counts its references.
+class PictureDouble : public IUnknown {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        const bool answers = iid == IID_IUnknown || (iid == IID_IPicture && isPicture);
+        *object = answers ? this : nullptr;
+        if (!answers)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+
+    ULONG references = 1;
+    bool isPicture = true;
+};
+
+// Records the notices; answers `answer`.
+class NotifierDouble : public RDObjectPropertyNotifier {
+public:
+    bool fireOnChanged(RDReportObject& object, DISPID dispid) override
+    {
+        notices.emplace_back(&object, dispid);
+        return answer;
+    }
+    std::vector<std::pair<RDReportObject*, DISPID>> notices;
+    bool answer = true;
+};
+
+class PictureFormattingTest : public picturetest::PictureObjectTest {
+protected:
+    RDOleObject* placeOle()
+    {
+        auto* object = new RDOleObject(m_detail, staticItem());
+        object->setBounds(RECT{0, 0, 1200, 600});
+        m_detail->addObject(object);
+        return object;
+    }
+    uint32_t format(RDReportObject& object, std::unique_ptr<FormattedObjectDouble>& made)
+    {
+        PFFormattedReportObject* out = nullptr;
+        const uint32_t status = object.createFormattedObject(out, m_context);
+        made.reset(static_cast<FormattedObjectDouble*>(out));
+        return status;
+    }
+
+    FormattingContextDouble m_context;
+};
+
+TEST_F(PictureFormattingTest, AnOleObjectGetsTheContextsFormattedOleObject)
+{
+    RDOleObject* object = placeOle();
+    std::unique_ptr<FormattedObjectDouble> made;
+    ASSERT_EQ(format(*object, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->kind, FormattedObjectDouble::Kind::Ole);
+    EXPECT_EQ(made->object, object);
+
+    m_context.makes = false;
+    EXPECT_EQ(format(*object, made), Status::MemoryFull);
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(PictureFormattingTest, ABlobFieldObjectShowsTheValueTheContextFetchesForItsField)
+{
+    auto* blob = new RDBlobFieldObject(m_detail, pictureField(u"Photo"));
+    m_detail->addObject(blob);
+    auto* value = reinterpret_cast<DSFieldDataValue*>(&m_context);
+    m_context.fetchedValue = value;
+    std::unique_ptr<FormattedObjectDouble> made;
+    ASSERT_EQ(format(*blob, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->kind, FormattedObjectDouble::Kind::BlobField);
+    EXPECT_EQ(made->object, blob);
+    EXPECT_EQ(made->value, value);
+    EXPECT_EQ(m_context.fetchedField, blob->getFieldDefinition());
+
+    // A record without a value still gets an object, showing nothing.
+    m_context.fetchedValue = nullptr;
+    ASSERT_EQ(format(*blob, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value, nullptr);
+}
+
+TEST_F(PictureFormattingTest, ABlobFieldObjectPassesOnAFailedFetchAndAFailedMaker)
+{
+    auto* blob = new RDBlobFieldObject(m_detail, pictureField(u"Photo"));
+    m_detail->addObject(blob);
+    std::unique_ptr<FormattedObjectDouble> made;
+    m_context.fetchStatus = Status::NoSystemResources;
+    EXPECT_EQ(format(*blob, made), Status::NoSystemResources);
+    EXPECT_EQ(made, nullptr);
+
+    m_context.fetchStatus = 0;
+    m_context.makes = false;
+    EXPECT_EQ(format(*blob, made), Status::MemoryFull);
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(PictureFormattingTest, ABlobFieldObjectWithoutAFieldFetchesNothing)
+{
+    auto* blob = new RDBlobFieldObject(m_detail, nullptr);
+    m_detail->addObject(blob);
+    m_context.fetchStatus = Status::NoSystemResources;
+    std::unique_ptr<FormattedObjectDouble> made;
+    ASSERT_EQ(format(*blob, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value, nullptr);
+    EXPECT_EQ(m_context.fetchedField, nullptr);
+}
+
+TEST_F(PictureFormattingTest, LinesBoxesAndPlainGraphicsAreNotFormattedThemselves)
+{
+    auto* graphic = new RDGraphicObject(m_detail);
+    m_detail->addObject(graphic);
+    auto* line = new RDLineObject(m_detail, 0, 0, m_detail, 1000, 0, 0, 20, 0, false);
+    m_detail->addObject(line);
+    auto* box = new RDBoxObject(m_detail, 0, 0, m_detail, 1000, 200, 0, 20, 0, false, 0xFFFFFF, false, false);
+    m_detail->addObject(box);
+    for (RDReportObject* object : std::vector<RDReportObject*>{graphic, line, box}) {
+        std::unique_ptr<FormattedObjectDouble> made;
+        EXPECT_EQ(format(*object, made), Status::NotSupported);
+        EXPECT_EQ(made, nullptr);
+    }
+}
+
+TEST_F(PictureFormattingTest, InstanceReferencesAreTakenOnlyWhileTheSectionIsInInstanceMode)
+{
+    RDOleObject* object = placeOle();
+    PictureDouble picture;
+    RDOleItem* item = staticItem();
+    EXPECT_EQ(object->setInstancePicture(&picture), E_FAIL);
+    EXPECT_EQ(object->setInstanceOleItem(item), E_FAIL);
+    EXPECT_EQ(picture.references, 1u);
+    EXPECT_FALSE(object->hasInstanceValues());
+
+    m_detail->enterInstanceMode();
+    const DWORD itemReferences = item->m_dwRef;
+    EXPECT_EQ(object->setInstancePicture(&picture), S_OK);
+    EXPECT_EQ(object->setInstanceOleItem(item), S_OK);
+    EXPECT_EQ(object->getInstancePicture(), &picture);
+    EXPECT_EQ(object->getInstanceOleItem(), item);
+    EXPECT_EQ(picture.references, 2u);
+    EXPECT_EQ(item->m_dwRef, itemReferences + 1);
+    EXPECT_TRUE(object->hasInstanceValues());
+
+    object->clearInstanceValues();
+    EXPECT_EQ(picture.references, 1u);
+    EXPECT_EQ(item->m_dwRef, itemReferences);
+    EXPECT_EQ(object->getInstancePicture(), nullptr);
+    EXPECT_EQ(object->getInstanceOleItem(), nullptr);
+    EXPECT_FALSE(object->hasInstanceValues());
+    m_detail->leaveInstanceMode();
+}
+
+TEST_F(PictureFormattingTest, ANewInstancePictureReplacesTheOldOneAndANonPictureLeavesNone)
+{
+    RDOleObject* object = placeOle();
+    PictureDouble first;
+    PictureDouble second;
+    second.isPicture = false;
+    m_detail->enterInstanceMode();
+    ASSERT_EQ(object->setInstancePicture(&first), S_OK);
+    EXPECT_EQ(object->setInstancePicture(&second), E_NOINTERFACE);
+    EXPECT_EQ(first.references, 1u) << "the old picture is released";
+    EXPECT_EQ(second.references, 1u);
+    EXPECT_EQ(object->getInstancePicture(), nullptr);
+
+    ASSERT_EQ(object->setInstancePicture(&first), S_OK);
+    EXPECT_EQ(object->setInstancePicture(nullptr), S_OK);
+    EXPECT_EQ(first.references, 1u);
+    EXPECT_EQ(object->getInstancePicture(), nullptr);
+    m_detail->leaveInstanceMode();
+}
+
+TEST_F(PictureFormattingTest, AnObjectGoingWithInstanceReferencesReleasesThem)
+{
+    RDOleObject* object = placeOle();
+    PictureDouble picture;
+    m_detail->enterInstanceMode();
+    ASSERT_EQ(object->setInstancePicture(&picture), S_OK);
+    m_detail->removeObject(object);
+    delete object;
+    EXPECT_EQ(picture.references, 1u);
+    m_detail->leaveInstanceMode();
+}
+
+TEST_F(PictureFormattingTest, ACropAndScaleChangeIsAnnouncedPropertyByProperty)
+{
+    RDOleObject* object = placeOle();
+    object->firePictureFormatChanged();
+    EXPECT_TRUE(object->firePropertyChanged(237)) << "no automation model: nothing to tell";
+
+    NotifierDouble notifier;
+    RDObjectPropertyNotifier* previous = RDObjectPropertyNotifier::install(&notifier);
+    object->firePictureFormatChanged();
+    notifier.answer = false;
+    EXPECT_FALSE(object->firePropertyChanged(99));
+    RDObjectPropertyNotifier::install(previous);
+
+    const std::vector<std::pair<RDReportObject*, DISPID>> expected{{object, 237}, {object, 238}, {object, 239},
+        {object, 240}, {object, 241}, {object, 242}, {object, 99}};
+    EXPECT_EQ(notifier.notices, expected);
+}
+
+} // namespace
