@@ -260,6 +260,12 @@ void RDBlobFieldObject::drawPlaceholder(CSPort& port, const RECT& objectRect)
     dc->SetTextColor(previous);
 }
 
+bool RDBlobFieldObject::getClassId(CLSID& classId) const
+{
+    classId = CLSID{0x8B238EED, 0xA471, 0x4B75, {0xBE, 0x01, 0x4A, 0x49, 0xAF, 0xD7, 0xAA, 0xF7}};
+    return true;
+}
+
 uint32_t RDBlobFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
 {
     out = nullptr;

@@ -45,6 +45,8 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return BlobFieldRecord; }
     bool isBlobFieldObject() const override { return true; }
+    // The type library's BlobFieldObject coclass.
+    bool getClassId(CLSID& classId) const override;
     bool supportsCanGrow() const override { return true; }
     bool usesFormatPainter() const override { return true; }
     // The object format's tool tip, else the kind's own ("Blob Field").

@@ -35,6 +35,8 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return OleRecord; }
     bool isOleObject() const override { return true; }
+    // The type library's OleObject coclass.
+    bool getClassId(CLSID& classId) const override;
     bool isStaticPicture() const override;
     bool usesFormatPainter() const override { return true; }
     // The object format's tool tip, else the kind's own ("OLE Object").

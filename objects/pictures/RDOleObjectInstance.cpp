@@ -1,6 +1,6 @@
-// What an OLE object gives page formatting: its formatted object, and the
-// picture or item that its automation proxy hands in for one instance of
-// its section.
+// What an OLE object gives page formatting and the automation model: its
+// formatted object, its coclass, and the picture or item that its
+// automation proxy hands in for one instance of its section.
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 
@@ -8,6 +8,12 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IPicture.h"
 #include "report/objects/PFFormattingInterfaces.h"
+
+bool RDOleObject::getClassId(CLSID& classId) const
+{
+    classId = CLSID{0xB49BC34C, 0x85BC, 0x4465, {0x81, 0x99, 0x3D, 0x8F, 0x74, 0xDC, 0xB4, 0x80}};
+    return true;
+}
 
 uint32_t RDOleObject::createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context)
 {

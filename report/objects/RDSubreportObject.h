@@ -52,6 +52,8 @@ public:
     uint16_t getObjectTypeCode() const override { return 2; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool isSubreportObject() const override { return true; }
+    // The type library's SubreportObject coclass.
+    bool getClassId(CLSID& classId) const override;
     bool isOnDemand() const override { return m_onDemand != 0; }
     uint32_t getSubreportOption2() const override { return m_option2; }
     bool supportsCanGrow() const override { return true; }

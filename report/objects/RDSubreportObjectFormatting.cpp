@@ -1,5 +1,6 @@
-// What a subreport object tells page formatting and the data-reading
-// decision: its formatted object, and whether its data can be left unread.
+// What a subreport object tells page formatting, the data-reading decision
+// and the automation model: its formatted object, whether its data can be
+// left unread, and its coclass.
 #include "report/objects/RDSubreportObject.h"
 
 #include "foundation/errors/ErrorReporting.h"
@@ -7,6 +8,12 @@
 #include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
+
+bool RDSubreportObject::getClassId(CLSID& classId) const
+{
+    classId = CLSID{0x2177EC55, 0xB44A, 0x484B, {0xB5, 0xE2, 0x6A, 0x24, 0x4F, 0x0F, 0x37, 0x1F}};
+    return true;
+}
 
 bool RDSubreportObject::isHiddenForData(const PFFormattingContext* context) const
 {

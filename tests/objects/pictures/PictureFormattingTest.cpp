@@ -4,6 +4,7 @@
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/pictures/RDGraphicObject.h"
+#include "platform/base/Guid.h"
 #include "platform/com/IPicture.h"
 #include "report/objects/RDObjectPropertyNotifier.h"
 #include "tests/objects/pictures/PictureObjectTestSupport.h"
@@ -224,6 +225,20 @@ TEST_F(PictureFormattingTest, ACropAndScaleChangeIsAnnouncedPropertyByProperty)
     const std::vector<std::pair<RDReportObject*, DISPID>> expected{{object, 237}, {object, 238}, {object, 239},
         {object, 240}, {object, 241}, {object, 242}, {object, 99}};
     EXPECT_EQ(notifier.notices, expected);
+}
+
+TEST_F(PictureFormattingTest, EachPictureKindNamesItsCoclassAndThePlainGraphicNone)
+{
+    RDOleObject* ole = placeOle();
+    auto* blob = new RDBlobFieldObject(m_detail, pictureField(u"Photo"));
+    m_detail->addObject(blob);
+    RDGraphicObject graphic;
+    CLSID classId{};
+    ASSERT_TRUE(ole->getClassId(classId));
+    EXPECT_EQ(GuidToString(classId), u"{B49BC34C-85BC-4465-8199-3D8F74DCB480}");
+    ASSERT_TRUE(blob->getClassId(classId));
+    EXPECT_EQ(GuidToString(classId), u"{8B238EED-A471-4B75-BE01-4A49AFD7AAF7}");
+    EXPECT_FALSE(graphic.getClassId(classId));
 }
 
 } // namespace

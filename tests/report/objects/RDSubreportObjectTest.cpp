@@ -10,6 +10,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDObjectClipboard.h"
+#include "platform/base/Guid.h"
 #include "report/sections/RDSection.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "tests/report/ObjectFormatsDouble.h"
@@ -316,6 +317,14 @@ TEST_F(SubreportObjectTest, WhetherItsDataCanBeLeftUnreadFollowsVisibilityOnDema
         context.subreportTest = c.subreportTest;
         EXPECT_EQ(subreport->isHiddenForData(c.withContext ? &context : nullptr), c.hidden) << c.what;
     }
+}
+
+TEST_F(SubreportObjectTest, ItNamesTheSubreportCoclass)
+{
+    RDSubreportObject subreport;
+    CLSID classId{};
+    ASSERT_TRUE(subreport.getClassId(classId));
+    EXPECT_EQ(GuidToString(classId), u"{2177EC55-B44A-484B-B5E2-6A244F0F371F}");
 }
 
 TEST_F(SubreportObjectTest, OutsideASectionItsDataIsNeverLeftUnread)
