@@ -249,6 +249,39 @@ bool RDSubreportObject::isDataDependent() const
     return (subreport && subreport->hasOlapGrids()) || hasLinkedFields() || isConditionallySuppressed();
 }
 
+bool RDSubreportObject::assignsPrintTimeVariables() const
+{
+    return assignsSharedVariables();
+}
+
+bool RDSubreportObject::assignsSharedVariables() const
+{
+    const RDReportDefinition* subreport = getSubreportDefinition();
+    if (!subreport)
+        return false;
+    const RDSectionList& sections = subreport->getSections();
+    for (int32_t s = 0; s < sections.getSize(); ++s) {
+        const RDSection* section = sections.section(s);
+        for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+            if (section->getObject(i)->assignsSharedVariables())
+                return true;
+        }
+    }
+    return false;
+}
+
+void RDSubreportObject::firstRefresh()
+{
+    if (RDReportDefinition* subreport = getSubreportDefinition())
+        subreport->broadcastFirstObjectRefresh();
+}
+
+void RDSubreportObject::secondRefresh()
+{
+    if (RDReportDefinition* subreport = getSubreportDefinition())
+        subreport->broadcastSecondObjectRefresh();
+}
+
 // ---- records ----
 
 uint32_t RDSubreportObject::storeRecord(CSRecordArchive& archive)

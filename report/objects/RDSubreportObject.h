@@ -121,6 +121,14 @@ public:
     // The subreport holds OLAP grids, or has linked fields, or is
     // conditionally suppressed.
     bool isDataDependent() const override;
+    // Both true when some object of the subreport assigns a shared
+    // variable while printing.
+    bool assignsPrintTimeVariables() const override;
+    bool assignsSharedVariables() const override;
+    // The first refresh goes to every object of the subreport, the second
+    // to the subreport's definition, which hands it to its objects.
+    void firstRefresh() override;
+    void secondRefresh() override;
     // Whether the records that the subreport's data needs can be left
     // unread: false without a section or object format; true when the
     // section or the object is hidden and no formula can show it; else

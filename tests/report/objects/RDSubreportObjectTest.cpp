@@ -319,6 +319,50 @@ TEST_F(SubreportObjectTest, WhetherItsDataCanBeLeftUnreadFollowsVisibilityOnDema
     }
 }
 
+// An object of the subreport that says whether it assigns a shared
+// variable and counts its refreshes.
+class SubreportContent : public RDReportObject {
+public:
+    explicit SubreportContent(RDSection* section) : RDReportObject(section) {}
+    bool assignsSharedVariables() const override { return sharing; }
+    void firstRefresh() override { ++firstRefreshes; }
+    void secondRefresh() override { ++secondRefreshes; }
+    bool sharing = false;
+    int firstRefreshes = 0;
+    int secondRefreshes = 0;
+};
+
+TEST_F(SubreportObjectTest, ItAnswersForItsSubreportsVariablesAndPassesRefreshesOn)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDReportDefinition* definition = child->getReportDefinition();
+    ASSERT_EQ(definition->createDefaultAreaPairs(), Status::Ok);
+    RDSection* detail = definition->getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    auto* content = new SubreportContent(detail);
+    detail->addObject(content);
+    RDSubreportObject* subreport = placeSubreport(child);
+
+    EXPECT_FALSE(subreport->assignsSharedVariables());
+    EXPECT_FALSE(subreport->assignsPrintTimeVariables());
+    content->sharing = true;
+    EXPECT_TRUE(subreport->assignsSharedVariables());
+    EXPECT_TRUE(subreport->assignsPrintTimeVariables());
+
+    m_report.definition->broadcastFirstObjectRefresh();
+    EXPECT_EQ(content->firstRefreshes, 1);
+    EXPECT_EQ(content->secondRefreshes, 0);
+    m_report.definition->broadcastSecondObjectRefresh();
+    EXPECT_EQ(content->firstRefreshes, 1);
+    EXPECT_EQ(content->secondRefreshes, 1);
+
+    RDSubreportObject orphan(m_detail, 4711);
+    EXPECT_FALSE(orphan.assignsSharedVariables()) << "no sub-document has its id";
+    orphan.firstRefresh();
+    orphan.secondRefresh();
+    m_detail->removeObject(&orphan);
+}
+
 TEST_F(SubreportObjectTest, ItNamesTheSubreportCoclass)
 {
     RDSubreportObject subreport;
