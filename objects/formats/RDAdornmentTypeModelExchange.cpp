@@ -2,7 +2,7 @@
 // model: properties 3 to 6 the line styles of left, right, top and bottom,
 // 7 the drop shadow, 8 the background colour, 9 the border colour, 10
 // tight horizontal.
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "objects/formats/RDAdornmentTypeInstance.h"
 
 namespace {
@@ -22,22 +22,6 @@ enum BorderModelProperty : uint32_t {
 int32_t modelLineStyle(int32_t style)
 {
     return style >= 0 && style <= 4 ? style : 0;
-}
-
-ExternalModelValue numberValue(int32_t number)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Number;
-    value.number = number;
-    return value;
-}
-
-ExternalModelValue flagValue(uint16_t flag)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Boolean;
-    value.boolean = ToAutomationBoolean(flag);
-    return value;
 }
 
 HRESULT getNumber(ExternalModelObject& object, uint32_t property, int32_t& number)
@@ -67,14 +51,14 @@ HRESULT RDAdornmentTypeInstance::exportToFormatModel(ExternalModelObject* object
     if (!object)
         return E_INVALIDARG;
     const std::pair<uint32_t, ExternalModelValue> values[] = {
-        {LeftLineProperty, numberValue(modelLineStyle(m_leftLineStyle))},
-        {RightLineProperty, numberValue(modelLineStyle(m_rightLineStyle))},
-        {TopLineProperty, numberValue(modelLineStyle(m_topLineStyle))},
-        {BottomLineProperty, numberValue(modelLineStyle(m_bottomLineStyle))},
-        {TightHorizontalProperty, flagValue(m_tightHorizontal)},
-        {DropShadowProperty, flagValue(m_hasDropShadow)},
-        {BorderColorProperty, numberValue(static_cast<int32_t>(m_borderColor))},
-        {BackColorProperty, numberValue(static_cast<int32_t>(m_backColor))},
+        {LeftLineProperty, ModelNumber(modelLineStyle(m_leftLineStyle))},
+        {RightLineProperty, ModelNumber(modelLineStyle(m_rightLineStyle))},
+        {TopLineProperty, ModelNumber(modelLineStyle(m_topLineStyle))},
+        {BottomLineProperty, ModelNumber(modelLineStyle(m_bottomLineStyle))},
+        {TightHorizontalProperty, ModelFlag(m_tightHorizontal)},
+        {DropShadowProperty, ModelFlag(m_hasDropShadow)},
+        {BorderColorProperty, ModelNumber(static_cast<int32_t>(m_borderColor))},
+        {BackColorProperty, ModelNumber(static_cast<int32_t>(m_backColor))},
     };
     for (const auto& [property, value] : values)
         if (HRESULT result = object->putProperty(property, value); result < 0)

@@ -1,5 +1,5 @@
 // The field format holder's exchange with the external object model.
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"
@@ -41,30 +41,6 @@ constexpr ModelClass ParagraphModel = {3,
 // as property 6, so that the spacing comes back as the kind it went out.
 constexpr uint32_t LineSpacingTypeProperty = 6;
 
-ExternalModelValue numberValue(int32_t number)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Number;
-    value.number = number;
-    return value;
-}
-
-ExternalModelValue flagValue(uint16_t flag)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Boolean;
-    value.boolean = ToAutomationBoolean(flag);
-    return value;
-}
-
-ExternalModelValue textValue(const CString& text)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Text;
-    value.text = text;
-    return value;
-}
-
 // Puts each (property, value) pair; the first failure.
 HRESULT putAll(ExternalModelObject& object, std::initializer_list<std::pair<uint32_t, ExternalModelValue>> values)
 {
@@ -77,47 +53,47 @@ HRESULT putAll(ExternalModelObject& object, std::initializer_list<std::pair<uint
 
 HRESULT fillCommon(ExternalModelObject& object, const RDCommonFieldFormat& format)
 {
-    return putAll(object, {{3, flagValue(format.getSuppressIfDuplicated())}, {4, flagValue(format.getUseSystemDefaults())}});
+    return putAll(object, {{3, ModelFlag(format.getSuppressIfDuplicated())}, {4, ModelFlag(format.getUseSystemDefaults())}});
 }
 
 HRESULT fillBoolean(ExternalModelObject& object, const RDBooleanFieldFormat& format)
 {
-    return putAll(object, {{3, numberValue(format.getOutputType())}});
+    return putAll(object, {{3, ModelNumber(format.getOutputType())}});
 }
 
 HRESULT fillNumeric(ExternalModelObject& object, const RDNumericFieldFormat& format)
 {
-    return putAll(object, {{3, numberValue(format.getDecimalPlaces())}, {4, numberValue(format.getRoundingType())},
-        {5, flagValue(format.getUseLeadingZero())}, {6, numberValue(format.getNegativeType())},
-        {7, numberValue(format.getCurrencySymbolType())}, {8, flagValue(format.getSuppressIfZero())},
-        {9, flagValue(format.getUseThousandsSeparators())}, {10, textValue(format.getThousandSymbol())},
-        {11, textValue(format.getDecimalSymbol())}, {12, textValue(format.getCurrencySymbol())},
-        {13, flagValue(format.getUseOneSymbolPerPage())}, {14, numberValue(format.getCurrencyPositionType())},
-        {15, flagValue(format.getDisplayReverseSign())}, {16, textValue(format.getZeroValueString())}});
+    return putAll(object, {{3, ModelNumber(format.getDecimalPlaces())}, {4, ModelNumber(format.getRoundingType())},
+        {5, ModelFlag(format.getUseLeadingZero())}, {6, ModelNumber(format.getNegativeType())},
+        {7, ModelNumber(format.getCurrencySymbolType())}, {8, ModelFlag(format.getSuppressIfZero())},
+        {9, ModelFlag(format.getUseThousandsSeparators())}, {10, ModelText(format.getThousandSymbol())},
+        {11, ModelText(format.getDecimalSymbol())}, {12, ModelText(format.getCurrencySymbol())},
+        {13, ModelFlag(format.getUseOneSymbolPerPage())}, {14, ModelNumber(format.getCurrencyPositionType())},
+        {15, ModelFlag(format.getDisplayReverseSign())}, {16, ModelText(format.getZeroValueString())}});
 }
 
 HRESULT fillDate(ExternalModelObject& object, const RDDateFieldFormat& format)
 {
-    return putAll(object, {{3, numberValue(format.getYearType())}, {4, numberValue(format.getMonthType())},
-        {5, numberValue(format.getDayType())}, {6, numberValue(format.getWindowsDefaultType())},
-        {7, numberValue(format.getDateOrder())}, {8, numberValue(format.getDayOfWeekType())},
-        {9, textValue(format.getDayOfWeekSeparator())}, {10, numberValue(format.getDayOfWeekPosition())},
-        {11, textValue(format.getFirstSeparator())}, {12, textValue(format.getSecondSeparator())},
-        {13, numberValue(format.getEraType())}, {14, numberValue(format.getCalendarType())}});
+    return putAll(object, {{3, ModelNumber(format.getYearType())}, {4, ModelNumber(format.getMonthType())},
+        {5, ModelNumber(format.getDayType())}, {6, ModelNumber(format.getWindowsDefaultType())},
+        {7, ModelNumber(format.getDateOrder())}, {8, ModelNumber(format.getDayOfWeekType())},
+        {9, ModelText(format.getDayOfWeekSeparator())}, {10, ModelNumber(format.getDayOfWeekPosition())},
+        {11, ModelText(format.getFirstSeparator())}, {12, ModelText(format.getSecondSeparator())},
+        {13, ModelNumber(format.getEraType())}, {14, ModelNumber(format.getCalendarType())}});
 }
 
 HRESULT fillTime(ExternalModelObject& object, const RDTimeFieldFormat& format)
 {
-    return putAll(object, {{3, numberValue(format.getTimeBase())}, {4, numberValue(format.getAmPmType())},
-        {5, numberValue(format.getHourType())}, {6, numberValue(format.getMinuteType())},
-        {7, numberValue(format.getSecondType())}, {8, textValue(format.getPmString())},
-        {9, textValue(format.getAmString())}, {10, textValue(format.getMinuteSecondSeparator())},
-        {11, textValue(format.getHourMinuteSeparator())}});
+    return putAll(object, {{3, ModelNumber(format.getTimeBase())}, {4, ModelNumber(format.getAmPmType())},
+        {5, ModelNumber(format.getHourType())}, {6, ModelNumber(format.getMinuteType())},
+        {7, ModelNumber(format.getSecondType())}, {8, ModelText(format.getPmString())},
+        {9, ModelText(format.getAmString())}, {10, ModelText(format.getMinuteSecondSeparator())},
+        {11, ModelText(format.getHourMinuteSeparator())}});
 }
 
 HRESULT fillDateTime(ExternalModelObject& object, const RDDateTimeFieldFormat& format)
 {
-    return putAll(object, {{3, numberValue(format.getDateTimeOrder())}, {4, textValue(format.getDateTimeSeparator())}});
+    return putAll(object, {{3, ModelNumber(format.getDateTimeOrder())}, {4, ModelText(format.getDateTimeSeparator())}});
 }
 
 HRESULT fillString(ExternalModelObject& object, const RDStringFieldFormat& format)
@@ -128,10 +104,10 @@ HRESULT fillString(ExternalModelObject& object, const RDStringFieldFormat& forma
                            : E_UNEXPECTED;
     if (result < 0 || !paragraph)
         return result < 0 ? result : E_UNEXPECTED;
-    result = putAll(*paragraph, {{3, numberValue(format.getFirstLineIndent())},
-        {4, numberValue(format.getLeftIndent())}, {5, numberValue(format.getRightIndent())},
-        {LineSpacingTypeProperty, numberValue(format.getLineSpacingType())},
-        {7, numberValue(static_cast<int32_t>(format.getLineSpacing()))}});
+    result = putAll(*paragraph, {{3, ModelNumber(format.getFirstLineIndent())},
+        {4, ModelNumber(format.getLeftIndent())}, {5, ModelNumber(format.getRightIndent())},
+        {LineSpacingTypeProperty, ModelNumber(format.getLineSpacingType())},
+        {7, ModelNumber(static_cast<int32_t>(format.getLineSpacing()))}});
     if (result >= 0) {
         ExternalModelValue value;
         value.kind = ExternalModelValue::Kind::Object;
@@ -141,8 +117,8 @@ HRESULT fillString(ExternalModelObject& object, const RDStringFieldFormat& forma
     paragraph->release();
     if (result < 0)
         return result;
-    return putAll(object, {{4, numberValue(format.getCharacterSpacing())},
-        {5, numberValue(format.getMaxNumberOfLines())}});
+    return putAll(object, {{4, ModelNumber(format.getCharacterSpacing())},
+        {5, ModelNumber(format.getMaxNumberOfLines())}});
 }
 
 // Reads property `number` when the object answers it with the kind wanted;

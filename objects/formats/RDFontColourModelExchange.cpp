@@ -2,7 +2,7 @@
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "objects/formats/RDFontColour.h"
 #include "report/definition/RDReportDefinition.h"
 
@@ -26,31 +26,6 @@ constexpr uint32_t MarkerProperty = 10;
 // Sizes travel as currency values in points: points x 10000.
 constexpr int32_t CurrencyScale = 10000;
 
-ExternalModelValue fontNumberValue(int32_t number)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Number;
-    value.number = number;
-    return value;
-}
-
-// A reference the holder releases at the end.
-class HeldModelObject {
-public:
-    explicit HeldModelObject(ExternalModelObject* object) : m_object(object) {}
-    ~HeldModelObject()
-    {
-        if (m_object)
-            m_object->release();
-    }
-    HeldModelObject(const HeldModelObject&) = delete;
-    HeldModelObject& operator=(const HeldModelObject&) = delete;
-    ExternalModelObject* get() const { return m_object; }
-
-private:
-    ExternalModelObject* m_object;
-};
-
 } // namespace
 
 HRESULT RDFontColourInstance::exportToFormatModel(ExternalModelObject* object) const
@@ -64,26 +39,20 @@ HRESULT RDFontColourInstance::exportToFormatModel(ExternalModelObject* object) c
     if (HRESULT result = model->createObject(CLSID_ModelFont, IID_ModelFont, made); result < 0)
         return result;
     HeldModelObject font(made);
-    ExternalModelValue fontValue;
-    fontValue.kind = ExternalModelValue::Kind::Object;
-    fontValue.object = font.get();
-    HRESULT result = object->putProperty(FontObjectProperty, fontValue);
+    HRESULT result = object->putProperty(FontObjectProperty, ModelObject(font.get()));
     if (result >= 0)
-        result = object->putProperty(ColourProperty, fontNumberValue(static_cast<int32_t>(m_colour)));
+        result = object->putProperty(ColourProperty, ModelNumber(static_cast<int32_t>(m_colour)));
     CSFontDescription description;
     if (m_font)
         m_font->getFontDescription(description);
-    ExternalModelValue face;
-    face.kind = ExternalModelValue::Kind::Text;
-    face.text = description.faceName;
     const std::pair<uint32_t, ExternalModelValue> values[] = {
-        {FaceNameProperty, face},
-        {SizeProperty, fontNumberValue(m_font ? m_font->getSize() * CurrencyScale / 20 : 0)},
-        {ItalicProperty, fontNumberValue(m_font ? m_font->getItalic() : 0)},
-        {UnderlineProperty, fontNumberValue(m_font ? m_font->getUnderline() : 0)},
-        {StrikeOutProperty, fontNumberValue(m_font ? m_font->getStrikeOut() : 0)},
-        {WeightProperty, fontNumberValue(m_font ? m_font->getWeight() : 0)},
-        {MarkerProperty, fontNumberValue(1)},
+        {FaceNameProperty, ModelText(description.faceName)},
+        {SizeProperty, ModelNumber(m_font ? m_font->getSize() * CurrencyScale / 20 : 0)},
+        {ItalicProperty, ModelNumber(m_font ? m_font->getItalic() : 0)},
+        {UnderlineProperty, ModelNumber(m_font ? m_font->getUnderline() : 0)},
+        {StrikeOutProperty, ModelNumber(m_font ? m_font->getStrikeOut() : 0)},
+        {WeightProperty, ModelNumber(m_font ? m_font->getWeight() : 0)},
+        {MarkerProperty, ModelNumber(1)},
     };
     for (const auto& [property, value] : values) {
         if (result < 0)

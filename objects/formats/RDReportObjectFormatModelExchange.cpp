@@ -1,6 +1,6 @@
 // The object format's exchange with the external object model: its
 // options as properties of a report object of the model.
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "objects/formats/RDReportObjectFormat.h"
 
 #include <utility>
@@ -20,30 +20,6 @@ enum ObjectProperty : uint32_t {
     HyperlinkTextProperty = 11,
     TextRotationProperty = 12,
 };
-
-ExternalModelValue objectNumberValue(int32_t number)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Number;
-    value.number = number;
-    return value;
-}
-
-ExternalModelValue objectFlagValue(uint16_t flag)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Boolean;
-    value.boolean = ToAutomationBoolean(flag);
-    return value;
-}
-
-ExternalModelValue objectTextValue(const CString& text)
-{
-    ExternalModelValue value;
-    value.kind = ExternalModelValue::Kind::Text;
-    value.text = text;
-    return value;
-}
 
 // Rotation travels as 0, 1 or 2 for 0, 90 and 270 degrees.
 int32_t objectRotationToModel(int16_t degrees)
@@ -67,22 +43,22 @@ HRESULT RDReportObjectFormatInstance::exportToFormatModel(ExternalModelObject* o
 {
     if (!object)
         return S_OK;
-    HRESULT result = object->putProperty(HorAlignmentProperty, objectNumberValue(AlignmentToFormatModel(m_horAlignment)));
+    HRESULT result = object->putProperty(HorAlignmentProperty, ModelNumber(AlignmentToFormatModel(m_horAlignment)));
     if (result < 0) {
-        result = object->putProperty(HorAlignmentProperty, objectNumberValue(0));
+        result = object->putProperty(HorAlignmentProperty, ModelNumber(0));
         if (result < 0)
             return result;
     }
     const std::pair<uint32_t, ExternalModelValue> values[] = {
-        {ToolTipTextProperty, objectTextValue(m_toolTipText)},
-        {SuppressProperty, objectFlagValue(m_objectVisible ? 0 : 1)},
-        {KeepTogetherProperty, objectFlagValue(m_keepObjectTogether)},
-        {CloseAtPageBreakProperty, objectFlagValue(m_closeAtPageBreak)},
-        {CanGrowProperty, objectFlagValue(m_canGrow)},
-        {CssClassProperty, objectTextValue(m_cssClass)},
-        {HyperlinkTextProperty, objectTextValue(m_hyperlinkText)},
-        {HyperlinkTypeProperty, objectNumberValue(static_cast<int32_t>(m_hyperlinkKind))},
-        {TextRotationProperty, objectNumberValue(objectRotationToModel(m_rotation))},
+        {ToolTipTextProperty, ModelText(m_toolTipText)},
+        {SuppressProperty, ModelFlag(m_objectVisible ? 0 : 1)},
+        {KeepTogetherProperty, ModelFlag(m_keepObjectTogether)},
+        {CloseAtPageBreakProperty, ModelFlag(m_closeAtPageBreak)},
+        {CanGrowProperty, ModelFlag(m_canGrow)},
+        {CssClassProperty, ModelText(m_cssClass)},
+        {HyperlinkTextProperty, ModelText(m_hyperlinkText)},
+        {HyperlinkTypeProperty, ModelNumber(static_cast<int32_t>(m_hyperlinkKind))},
+        {TextRotationProperty, ModelNumber(objectRotationToModel(m_rotation))},
     };
     for (const auto& [property, value] : values) {
         if ((result = object->putProperty(property, value)) < 0)

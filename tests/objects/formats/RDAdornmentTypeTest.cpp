@@ -1,6 +1,6 @@
 #include "objects/formats/RDAdornmentType.h"
 
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "report/records/RecordFormat.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"

@@ -1,6 +1,6 @@
 #include "objects/formats/RDReportObjectFormat.h"
 
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
 #include <map>

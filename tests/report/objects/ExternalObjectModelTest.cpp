@@ -1,4 +1,4 @@
-#include "objects/formats/ExternalObjectModel.h"
+#include "report/objects/ExternalObjectModel.h"
 
 #include "tests/report/ReportTestSupport.h"
 
