@@ -173,6 +173,14 @@ public:
     void setBackgroundColour(uint32_t colour) override { setBackColor(colour); }
     bool hasDropShadow() const override { return getHasDropShadow() != 0; }
     void setDropShadow(bool on) override { setHasDropShadow(on ? 1 : 0); }
+    HRESULT exportToFormatModel(ExternalModelObject* object) const override
+    {
+        return RDAdornmentTypeInstance::exportToFormatModel(object);
+    }
+    HRESULT importFromFormatModel(ExternalModelObject* object) override
+    {
+        return RDAdornmentTypeInstance::importFromFormatModel(object);
+    }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override;
 

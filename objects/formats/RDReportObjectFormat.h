@@ -263,6 +263,14 @@ public:
     bool hasGeometryConditionFormula() const override;
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override;
+    HRESULT exportToFormatModel(ExternalModelObject* object) const override
+    {
+        return RDReportObjectFormatInstance::exportToFormatModel(object);
+    }
+    HRESULT importFromFormatModel(ExternalModelObject* object) override
+    {
+        return RDReportObjectFormatInstance::importFromFormatModel(object);
+    }
 
 private:
     [[nodiscard]] bool bindDefault(int32_t slot);

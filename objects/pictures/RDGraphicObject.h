@@ -62,6 +62,28 @@ public:
     // scalings: the cropped-away margins lie outside `objectRect`.
     RECT pictureRect(const RECT& objectRect, SIZE fullSize) const;
 
+    // ---- the external object model (RDGraphicObjectModelExchange.cpp) ----
+    // Properties of the picture interface of a picture's external object,
+    // and of the picture format object it holds.
+    enum ExternalPictureProperty : uint32_t {
+        ExternalPictureFormat = 1,
+        ExternalNaturalWidth = 2,
+        ExternalNaturalHeight = 3,
+    };
+    enum ExternalCroppingProperty : uint32_t {
+        ExternalLeftCropping = 1,
+        ExternalTopCropping = 2,
+        ExternalRightCropping = 3,
+        ExternalBottomCropping = 4,
+    };
+    // The base's, then, for an object answering the picture interface, a
+    // picture format object with the four croppings and, when the object
+    // has one, the natural size.
+    HRESULT fillSdkObject(ExternalModelObject* object) override;
+    // The base's, then the four croppings of the picture format of an
+    // object answering the picture interface (scalings stay).
+    HRESULT importFromSdkObject(ExternalModelObject* object, bool direct) override;
+
     [[nodiscard]] uint32_t storeRecord(CSRecordArchive& archive) override;
     // Finds record 174 and reads it.
     [[nodiscard]] uint32_t readRecord(CSRecordArchive& archive) override;

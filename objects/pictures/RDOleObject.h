@@ -73,6 +73,30 @@ public:
     // part fills the rectangle (twips); false when the item drew nothing.
     bool drawInRect(CSPort& port, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+    // ---- the external object model (RDOleObjectModelExchange.cpp) ----
+    // Properties of the picture-object interface of the external object.
+    enum ExternalPictureObjectProperty : uint32_t {
+        ExternalPictureKind = 1,
+        ExternalPictureData = 2,
+        ExternalXScalingFactor = 3,
+        ExternalYScalingFactor = 4,
+    };
+    // The kind's external class.
+    HRESULT getSdkClassId(CLSID& classId) const override;
+    // Only a static picture goes out (else status 31942 and E_NOTIMPL): the
+    // graphic export, then, for an object answering the picture-object
+    // interface, picture kind 1 and the item's bitmap written into a
+    // stream object of the model (E_UNEXPECTED without a bitmap, E_FAIL
+    // for a stream object without a stream).
+    HRESULT fillSdkObject(ExternalModelObject* object) override;
+    // The graphic import, then the object must answer the picture-object
+    // interface with picture kind 1 (else E_FAIL); the bitmap its picture
+    // data holds (none: nothing more) becomes the item, a new static
+    // picture, and the object takes the bitmap's size times the object's
+    // scaling factors. A bitmap that is not one, or larger than the picture
+    // limits, changes nothing (E_FAIL).
+    HRESULT importFromSdkObject(ExternalModelObject* object, bool direct) override;
+
     // ---- formatting (RDOleObjectInstance.cpp) ----
     // The context's formatted OLE object for this one; 14594 when it
     // cannot be made.

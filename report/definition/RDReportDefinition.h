@@ -36,6 +36,7 @@ class RDFieldDefinitionInterface;
 class RDGroupAreaPair;
 class RDGroupOptions;
 class RDGuideline;
+class RDAdornmentTypeInterface;
 class RDReportObjectFormatInterface;
 class RDHorizontalRulerDefinition;
 class RDPerformanceStatsCategoryList;
@@ -497,6 +498,8 @@ public:
     [[nodiscard]] uint32_t removeReportObject(RDReportObject* object, bool withSection, bool keep = false);
     // The object takes the format; hint 1021.
     [[nodiscard]] uint32_t changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format);
+    // The object takes the border, a part of its format: hint 1021 too.
+    [[nodiscard]] uint32_t changeObjectBorder(RDReportObject* object, const RDAdornmentTypeInterface& border);
     // The changes of an object's own content that its kind makes (`change`,
     // whose status is returned): the field kinds' format (hint 1018; none
     // while the section is in instance mode; `oldFormat` is recorded) and
@@ -842,6 +845,9 @@ public:
     ImplodeDLLWarning& getImplodeWarning() { return m_implodeWarning; }
 
 private:
+    // A change of the object's format or border made by `change`, told to
+    // the views (hint 1021) and marking the report modified when it works.
+    [[nodiscard]] uint32_t changeObjectFormatting(RDReportObject* object, const std::function<uint32_t()>& change);
     // Each connected guideline of a section whose objects are not placed
     // freely brings its objects back onto it; nothing while the printer is
     // being refreshed.

@@ -187,10 +187,20 @@ uint32_t RDReportDefinition::removeReportObject(RDReportObject* object, bool wit
 
 uint32_t RDReportDefinition::changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format)
 {
+    return changeObjectFormatting(object, [&] { return object->setObjectFormat(format); });
+}
+
+uint32_t RDReportDefinition::changeObjectBorder(RDReportObject* object, const RDAdornmentTypeInterface& border)
+{
+    return changeObjectFormatting(object, [&] { return object->setAdornmentType(border); });
+}
+
+uint32_t RDReportDefinition::changeObjectFormatting(RDReportObject* object, const std::function<uint32_t()>& change)
+{
     if (!object)
         return ReportError(Status::NotSupported);
     RDChangeObjectFormatData record(object);
-    if (uint32_t status = object->setObjectFormat(format))
+    if (uint32_t status = change())
         return status;
     updateViews(RDEditHints::ObjectFormat, &record);
     markModified();

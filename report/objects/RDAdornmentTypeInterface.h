@@ -7,8 +7,10 @@
 #include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDFormatMakers.h"
 #include "report/objects/RDUseCountedFormat.h"
+#include "platform/base/HResult.h"
 #include "platform/base/WinTypes.h"
 
+class ExternalModelObject;
 class RDFieldReferenceVisitor;
 
 class RDAdornmentTypeInterface : public virtual RDUseCountedFormat, public RDConditionFormulaHolder {
@@ -53,4 +55,8 @@ public:
     virtual bool hasGeometryConditionFormula() const = 0;
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const = 0;
+    // The values exchanged with a border object of the external object
+    // model (ExternalObjectModel.h); the first failing call's HRESULT.
+    virtual HRESULT exportToFormatModel(ExternalModelObject* object) const = 0;
+    virtual HRESULT importFromFormatModel(ExternalModelObject* object) = 0;
 };

@@ -33,6 +33,7 @@ class RDSection;
 class RDXmlTag;
 class RDReportObjectFormatInterface;
 class RDAdornmentTypeInterface;
+class ExternalModelObject;
 class RDClipboardData;
 class RDConditionFormulaHolder;
 class PFFormattedReportObject;
@@ -521,6 +522,37 @@ public:
     // Takes the object's content from its repository object; this system's
     // repository lookup finds none, so the answer is 14596.
     [[nodiscard]] virtual uint32_t refreshFromRepository(bool direct);
+
+    // ---- the external object model (ExternalObjectModel.h) ----
+    // Properties of a report object's external object.
+    enum ExternalObjectProperty : uint32_t {
+        ExternalLeft = 1,
+        ExternalTop = 2,
+        ExternalWidth = 3,
+        ExternalHeight = 4,
+        ExternalBorder = 5,
+        ExternalFormat = 6,
+    };
+    // Mirrors the object into `object`: left and top 0, the design size,
+    // then a border object and a format object of the model filled from the
+    // effective border and object formats (left out without a model:
+    // S_FALSE). E_INVALIDARG for none, E_FAIL without formats; else the
+    // first failing call's HRESULT.
+    virtual HRESULT fillSdkObject(ExternalModelObject* object);
+    // Takes the design size back, then the external border and format into
+    // copies of the design ones: the border set directly when `direct`,
+    // else through the definition's border change; the format through its
+    // object-format change. E_INVALIDARG for none, E_FAIL without a design
+    // format or a definition to change it through (nothing changed), and
+    // for a negative or missing size.
+    virtual HRESULT importFromSdkObject(ExternalModelObject* object, bool direct);
+    // The class of the kind's external object; the base has none (E_FAIL).
+    virtual HRESULT getSdkClassId(CLSID& classId) const;
+    // The object as the model's XML text: an external object of the kind's
+    // class made, filled and serialised; E_UNEXPECTED without a model.
+    HRESULT toSdkXml(CString& xml);
+    // The same as a status: 14596 naming the failure.
+    [[nodiscard]] uint32_t exportToSdkObject(CString& xml);
 
     int32_t getDesignWidth() const { return m_width; }
     int32_t getDesignHeight() const { return m_height; }

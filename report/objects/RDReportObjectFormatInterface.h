@@ -7,9 +7,11 @@
 #include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDFormatMakers.h"
 #include "report/objects/RDUseCountedFormat.h"
+#include "platform/base/HResult.h"
 #include "platform/mfc/CString.h"
 
 class RDFieldDefinitionInterface;
+class ExternalModelObject;
 class RDFieldReferenceVisitor;
 class RDReportObject;
 
@@ -69,4 +71,8 @@ public:
     // Each condition formula adds the fields it uses.
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const = 0;
+    // The values exchanged with a format object of the external object
+    // model (ExternalObjectModel.h); the first failing call's HRESULT.
+    virtual HRESULT exportToFormatModel(ExternalModelObject* object) const = 0;
+    virtual HRESULT importFromFormatModel(ExternalModelObject* object) = 0;
 };

@@ -7,6 +7,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/ExternalObjectModel.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "report/objects/RDSubreportObject.h"
@@ -159,6 +160,19 @@ public:
     void setHorizontalAlignment(int32_t value) override { alignment = value; }
     CString getToolTipText() const override { return toolTip; }
     bool hasGeometryConditionFormula() const override { return geometryFormula; }
+    // The tool tip travels as property 1.
+    HRESULT exportToFormatModel(ExternalModelObject* object) const override
+    {
+        return object ? object->putProperty(1, ModelText(toolTip)) : E_INVALIDARG;
+    }
+    HRESULT importFromFormatModel(ExternalModelObject* object) override
+    {
+        ExternalModelValue value;
+        const HRESULT result = object ? object->getProperty(1, value) : E_INVALIDARG;
+        if (result >= 0)
+            toolTip = value.text;
+        return result;
+    }
     void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) const override
     {
@@ -284,6 +298,19 @@ public:
     void setDropShadow(bool on) override { shadow = on; }
     bool hasGeometryConditionFormula() const override { return false; }
     void collectFormulaFields(RDFieldReferenceVisitor&, bool, bool, bool) const override {}
+    // The background travels as property 1.
+    HRESULT exportToFormatModel(ExternalModelObject* object) const override
+    {
+        return object ? object->putProperty(1, ModelNumber(static_cast<int32_t>(background))) : E_INVALIDARG;
+    }
+    HRESULT importFromFormatModel(ExternalModelObject* object) override
+    {
+        ExternalModelValue value;
+        const HRESULT result = object ? object->getProperty(1, value) : E_INVALIDARG;
+        if (result >= 0)
+            background = static_cast<uint32_t>(value.number);
+        return result;
+    }
 
     RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override { return conditionFormulas.get(id); }
     void setConditionFormula(RDFieldDefinitionInterface* value, int32_t id) override

@@ -2,6 +2,7 @@
 // Report objects with the answers a test needs: a kind, a baseline and a
 // border that widens the outer bounds. They are saved in the form of the
 // box kind of the test doubles (ObjectFormatsDouble.h) and read back as it.
+#include "fields/definitions/RDFieldDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDSection.h"

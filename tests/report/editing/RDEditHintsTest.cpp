@@ -146,6 +146,16 @@ TEST_F(EditHintsTest, EachEditTellsTheViewsItsHintAndRecord)
                 ASSERT_EQ(r.definition().changeObjectFormat(object, format), 0u);
             },
             {{ObjectFormat, RUNTIME_CLASS(RDChangeObjectFormatData)}}},
+        {"object border",
+            [](EditedReport& r) {
+                TestObject* object = placedObject(r);
+                BorderDouble border;
+                border.background = 0x00FF00;
+                r.view.heard.clear();
+                ASSERT_EQ(r.definition().changeObjectBorder(object, border), 0u);
+                EXPECT_EQ(object->getAdornmentType()->getBackgroundColour(), 0x00FF00u);
+            },
+            {{ObjectFormat, RUNTIME_CLASS(RDChangeObjectFormatData)}}},
         {"object content changes of the kinds",
             [](EditedReport& r) {
                 TestObject* object = placedObject(r);
