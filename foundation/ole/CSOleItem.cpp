@@ -5,6 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/CSStretchModeScope.h"
+#include "foundation/ole/MetafilePictureBlock.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
@@ -39,6 +40,9 @@ constexpr CLSID EnhancedMetafileClass{0x00000319, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0,
 // lowest bit marks a linked object.
 constexpr const char16_t* OleStreamName = u"\x01Ole";
 constexpr uint32_t LinkedObjectFlag = 1;
+// The item's second presentation: the icon picture, beside the content
+// picture of the first.
+constexpr const char16_t* IconicStreamName = u"\x02OlePres001";
 
 // What kind of item a storage holds, by its class and its OLE stream.
 OLE_OBJTYPE typeOfStorage(IStorage* storage)
@@ -160,8 +164,15 @@ uint32_t CSOleItem::openStorageIn(IStorage* parent)
         m_lpStorage->Release();
     m_lpStorage = storage;
     m_nItemType = typeOfStorage(storage);
-    m_presentation.reset();
+    forgetPresentations();
     return Status::Ok;
+}
+
+void CSOleItem::forgetPresentations()
+{
+    m_presentation.reset();
+    m_iconicPresentation.reset();
+    m_iconicLookedFor = false;
 }
 
 uint32_t CSOleItem::loadObject()
@@ -255,6 +266,58 @@ const OlePresentation::Picture* CSOleItem::getPresentation()
     return m_presentation.get();
 }
 
+const OlePresentation::Picture* CSOleItem::getIconicPresentation()
+{
+    if (m_iconicPresentation || m_iconicLookedFor || !m_lpStorage)
+        return m_iconicPresentation.get();
+    m_iconicLookedFor = true;
+    const CSErrorInfoRef before = GetCurrentError();
+    auto picture = std::unique_ptr<OlePresentation::Picture>(new (std::nothrow) OlePresentation::Picture);
+    if (picture && OlePresentation::read(m_lpStorage, *picture, IconicStreamName) == Status::Ok
+        && picture->aspect == DVASPECT_ICON)
+        m_iconicPresentation = std::move(picture);
+    else
+        (void)SetCurrentError(before);
+    return m_iconicPresentation.get();
+}
+
+uint32_t CSOleItem::setIconicMetafile(const uint8_t* block, size_t size)
+{
+    if (!m_lpStorage)
+        return ReportError(Status::NotSupported);
+    OlePresentation::Picture picture;
+    if (uint32_t status = MetafilePictureBlock::decode(block, size, DVASPECT_ICON, picture))
+        return status;
+    if (uint32_t status = OlePresentation::write(m_lpStorage, picture, IconicStreamName))
+        return status;
+    const HRESULT result = m_lpStorage->Commit(STGC_DEFAULT);
+    if (FAILED(result))
+        return StatusFromOleResult(result);
+    auto kept = std::unique_ptr<OlePresentation::Picture>(new (std::nothrow) OlePresentation::Picture);
+    if (!kept)
+        return ReportError(Status::MemoryFull);
+    *kept = std::move(picture);
+    m_iconicPresentation = std::move(kept);
+    m_iconicLookedFor = true;
+    return Status::Ok;
+}
+
+bool CSOleItem::getIconicMetafile(std::vector<uint8_t>& block)
+{
+    const OlePresentation::Picture* picture = getIconicPresentation();
+    block = picture ? MetafilePictureBlock::encode(*picture) : std::vector<uint8_t>();
+    return !block.empty();
+}
+
+const OlePresentation::Picture* CSOleItem::drawnPresentation()
+{
+    if (m_drawAspect == DVASPECT_ICON) {
+        if (const OlePresentation::Picture* icon = getIconicPresentation())
+            return icon;
+    }
+    return getPresentation();
+}
+
 bool CSOleItem::drawItem(CDC* dc, const RECT& rect)
 {
     // A picture that makes its container redraw while it draws must not
@@ -267,7 +330,7 @@ bool CSOleItem::drawItem(CDC* dc, const RECT& rect)
     bool drawn = false;
     try {
         CSStretchModeScope stretch(dc->m_hDC, rect.left, rect.top, DrawDepthHint, false);
-        const OlePresentation::Picture* picture = getPresentation();
+        const OlePresentation::Picture* picture = drawnPresentation();
         drawn = picture && OlePresentation::draw(dc->m_hDC, rect, *picture);
     } catch (...) {
         drawn = false;
@@ -278,7 +341,7 @@ bool CSOleItem::drawItem(CDC* dc, const RECT& rect)
 
 bool CSOleItem::getExtent(SIZE& extent)
 {
-    const OlePresentation::Picture* picture = getPresentation();
+    const OlePresentation::Picture* picture = drawnPresentation();
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return false;
     extent = SIZE{picture->width, picture->height};
@@ -310,6 +373,8 @@ uint32_t CSOleItem::createStatic(OlePresentation::Picture picture)
     m_lpStorage = storage;
     m_nItemType = OT_STATIC;
     m_adviseConnection = 0;
+    // A new object: the icon of the old one is gone with its storage.
+    forgetPresentations();
     m_presentation = std::make_unique<OlePresentation::Picture>(std::move(picture));
     return Status::Ok;
 }
@@ -322,7 +387,7 @@ uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
         return ReportError(Status::NotSupported);
     OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatDIB;
-    picture.aspect = m_drawAspect;
+    picture.aspect = DVASPECT_CONTENT;
     const SIZE twips = dib.getSizeInTwips();
     picture.width = himetricFromTwips(twips.cx);
     picture.height = himetricFromTwips(twips.cy);
@@ -344,7 +409,7 @@ uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
         return ReportError(Status::NotSupported);
     OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatEnhancedMetafile;
-    picture.aspect = m_drawAspect;
+    picture.aspect = DVASPECT_CONTENT;
     // The frame is in HIMETRIC already.
     picture.width = header.rclFrame.right - header.rclFrame.left;
     picture.height = header.rclFrame.bottom - header.rclFrame.top;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDC;
 class CSDIB;
@@ -24,6 +25,9 @@ class CSOleItem : public COleClientItem {
 public:
     // Aspects of the object to draw.
     static constexpr uint32_t DVASPECT_CONTENT = 1;
+    static constexpr uint32_t DVASPECT_THUMBNAIL = 2;
+    static constexpr uint32_t DVASPECT_ICON = 4;
+    static constexpr uint32_t DVASPECT_DOCPRINT = 8;
 
     // An item of `document` (or of none yet), with the document's next item number.
     explicit CSOleItem(COleDocument* document);
@@ -65,18 +69,36 @@ public:
     // A link update needs the link source's server: false, as doVerb.
     bool updateItem();
 
-    // ---- the cached picture ----
-    // Draws the cached picture stretched into `rect` (device units) of
-    // `dc`, with halftoning for bitmaps. An item asked to draw again while
-    // it draws answers true without drawing. False when the item caches no
-    // picture that can be drawn.
+    // ---- the cached pictures ----
+    // The picture drawn is the one of the draw aspect: the iconic metafile
+    // when the item draws as an icon and has one, else the content picture.
+    // Draws it stretched into `rect` (device units) of `dc`, with
+    // halftoning for bitmaps. An item asked to draw again while it draws
+    // answers true without drawing. False when the item caches no picture
+    // that can be drawn.
     bool drawItem(CDC* dc, const RECT& rect);
-    // The cached picture's extent in HIMETRIC; false without one.
+    // The drawn picture's extent in HIMETRIC; false without one.
     bool getExtent(SIZE& extent);
-    // The cached picture, read from the item's storage on first need; none
-    // when the storage holds none that can be read (the reason is the
+    // The content picture, read from the item's storage on first need;
+    // none when the storage holds none that can be read (the reason is the
     // current error).
     const OlePresentation::Picture* getPresentation();
+
+    // ---- the iconic metafile ----
+    // Makes a CF_METAFILEPICT block (MetafilePictureBlock.h) the item's
+    // picture for the icon aspect. It is cached beside the content picture
+    // as the presentation stream "\2OlePres001" with aspect 4, so that it
+    // goes with the item's storage into the report file; the draw aspect
+    // stays as it is. 14596 for an item without a storage, the block's
+    // status for a damaged one (the item keeps the icon it had), the
+    // storage's status otherwise.
+    [[nodiscard]] uint32_t setIconicMetafile(const uint8_t* block, size_t size);
+    // The iconic metafile as a CF_METAFILEPICT block; false without one.
+    bool getIconicMetafile(std::vector<uint8_t>& block);
+    // The icon picture, read from the item's storage on first need; none
+    // when the storage holds none that can be read, which is no failure:
+    // the current error stays as it was.
+    const OlePresentation::Picture* getIconicPresentation();
 
     // ---- static pictures ----
     // Each makes the item a static picture of its own: its storage is
@@ -106,10 +128,18 @@ public:
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
     [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
+    // The picture of the draw aspect (drawItem).
+    const OlePresentation::Picture* drawnPresentation();
+    // Forgets the pictures read from the storage the item had.
+    void forgetPresentations();
 
     // Set while the item draws itself.
     uint16_t m_drawing = 0;
     std::unique_ptr<OlePresentation::Picture> m_presentation;
+    std::unique_ptr<OlePresentation::Picture> m_iconicPresentation;
+    // Whether the storage was searched for an icon picture: an item without
+    // one does not look again on every draw.
+    bool m_iconicLookedFor = false;
 
     uint32_t m_drawAspect = DVASPECT_CONTENT;
     uint8_t m_monikerAssigned = 0;

@@ -143,12 +143,12 @@ uint32_t decode(const uint8_t* bytes, size_t count, Picture& picture)
     return Status::Ok;
 }
 
-uint32_t write(IStorage* storage, const Picture& picture)
+uint32_t write(IStorage* storage, const Picture& picture, const char16_t* name)
 {
     if (!storage)
         return ReportError(Status::NotSupported);
     IStream* stream = nullptr;
-    HRESULT result = storage->CreateStream(StreamName, CreateMode, 0, 0, &stream);
+    HRESULT result = storage->CreateStream(name, CreateMode, 0, 0, &stream);
     if (FAILED(result))
         return StatusFromOleResult(result);
     const std::vector<uint8_t> bytes = encode(picture);
@@ -160,12 +160,12 @@ uint32_t write(IStorage* storage, const Picture& picture)
     return written == bytes.size() ? Status::Ok : ReportError(Status::NoSystemResources);
 }
 
-uint32_t read(IStorage* storage, Picture& picture)
+uint32_t read(IStorage* storage, Picture& picture, const char16_t* name)
 {
     if (!storage)
         return ReportError(Status::NotSupported);
     IStream* stream = nullptr;
-    HRESULT result = storage->OpenStream(StreamName, nullptr, ReadMode, 0, &stream);
+    HRESULT result = storage->OpenStream(name, nullptr, ReadMode, 0, &stream);
     if (FAILED(result))
         return ReportError(Status::NotSupported);
     STATSTG stat{};

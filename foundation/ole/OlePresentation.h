@@ -44,10 +44,12 @@ std::vector<uint8_t> encode(const Picture& picture);
 // layout that runs past the bytes or a count past the limit.
 [[nodiscard]] uint32_t decode(const uint8_t* bytes, size_t count, Picture& picture);
 
-// Writes the stream into `storage` (replacing it) and commits nothing.
-[[nodiscard]] uint32_t write(IStorage* storage, const Picture& picture);
-// Reads the stream of `storage`; a missing stream is 14596.
-[[nodiscard]] uint32_t read(IStorage* storage, Picture& picture);
+// Writes the stream `name` into `storage` (replacing it) and commits
+// nothing. An item caches one presentation per aspect, each in a numbered
+// stream of the same layout; the first holds the content picture.
+[[nodiscard]] uint32_t write(IStorage* storage, const Picture& picture, const char16_t* name = StreamName);
+// Reads the stream `name` of `storage`; a missing stream is 14596.
+[[nodiscard]] uint32_t read(IStorage* storage, Picture& picture, const char16_t* name = StreamName);
 
 // Draws the picture stretched into `rect` (device units) of `dc`; false
 // when its bytes are no picture of its format.

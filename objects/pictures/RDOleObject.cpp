@@ -224,6 +224,22 @@ uint32_t RDOleObject::storeLegacy(CSArchive& archive)
     return archive.writeWordSafe(static_cast<uint16_t>(m_item->getDrawAspect()));
 }
 
+namespace {
+
+// The data's icon picture (CF_METAFILEPICT for the icon aspect) becomes the
+// item's iconic metafile and the item draws as an icon. Without one the
+// item keeps the aspect it was made with. A damaged picture is left as the
+// current error and the item shows its content: the paste keeps the
+// object.
+void showAsIconFromData(RDOleItem& item, const RDClipboardData& data)
+{
+    const RDClipboardBlock* icon = data.getBlock(CF_METAFILEPICT, RDClipboardData::IconAspect);
+    if (icon && item.setIconicMetafile(icon->data(), icon->size()) == Status::Ok)
+        item.setDrawAspect(CSOleItem::DVASPECT_ICON);
+}
+
+} // namespace
+
 uint32_t RDOleObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source, RDSection* section)
 {
     if (uint32_t status = RDGraphicObject::loadLegacyForPaste(archive, source, section))
@@ -241,7 +257,10 @@ uint32_t RDOleObject::loadLegacyForPaste(CSArchive& archive, const RDClipboardDa
     RDOleItem* item = source && document ? staticItemFromData(*source, document) : nullptr;
     if (!item)
         return ReportError(Status::MemoryFull);
-    item->setDrawAspect(aspect);
+    // Only the icon is taken from the data; the other aspects draw the
+    // content picture the item was made of.
+    if (aspect == CSOleItem::DVASPECT_ICON)
+        showAsIconFromData(*item, *source);
     setItem(item);
     return Status::Ok;
 }
@@ -257,6 +276,9 @@ uint32_t RDOleObject::copyToClipboardArchive(RDClipboardData& data)
         data.setBlock(CF_DIB, picture->bytes);
     else if (picture->format == OlePresentation::FormatEnhancedMetafile)
         data.setBlock(CF_ENHMETAFILE, picture->bytes);
+    RDClipboardBlock icon;
+    if (m_item->getDrawAspect() == CSOleItem::DVASPECT_ICON && m_item->getIconicMetafile(icon))
+        data.setBlock(CF_METAFILEPICT, std::move(icon), RDClipboardData::IconAspect);
     return Status::Ok;
 }
 

@@ -122,11 +122,16 @@ public:
     // Reads the copy form (an item type of 1 to 3 and an aspect of 1, 2, 4
     // or 8, else 14596) and makes the item a static picture of the pasted
     // data, whatever its type was: a paste never makes a link to an outside
-    // file. 14594 when the data holds no picture.
+    // file. 14594 when the data holds no picture. For the icon aspect the
+    // data's icon picture (CF_METAFILEPICT, icon aspect) becomes the item's
+    // iconic metafile and the item draws as an icon; without one, with a
+    // damaged one (its status stays the current error, the paste goes on)
+    // and for every other aspect the item draws its content.
     [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
         RDSection* section) override;
     // The copy form, then the item's cached picture as CF_DIB or
-    // CF_ENHMETAFILE.
+    // CF_ENHMETAFILE and, for an item drawn as an icon, its iconic
+    // metafile as CF_METAFILEPICT for the icon aspect.
     [[nodiscard]] uint32_t copyToClipboardArchive(RDClipboardData& data) override;
 
     // The legacy form of older files: the graphic legacy form, a version

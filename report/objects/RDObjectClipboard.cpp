@@ -113,17 +113,17 @@ uint16_t descriptorFlag(bool value)
 
 } // namespace
 
-const RDClipboardBlock* RDClipboardData::getBlock(UINT format) const
+const RDClipboardBlock* RDClipboardData::getBlock(UINT format, UINT aspect) const
 {
-    auto found = m_blocks.find(format);
+    auto found = m_blocks.find(Key{format, aspect});
     return found == m_blocks.end() ? nullptr : &found->second;
 }
 
 bool RDClipboardData::putOnClipboard() const
 {
     EmptyClipboard();
-    for (const auto& [format, block] : m_blocks)
-        if (!SetClipboardBytes(format, block.data(), block.size()))
+    for (const auto& [key, block] : m_blocks)
+        if (key.aspect == ContentAspect && !SetClipboardBytes(key.format, block.data(), block.size()))
             return false;
     return true;
 }

@@ -35,22 +35,44 @@ class RDSection;
 
 using RDClipboardBlock = std::vector<uint8_t>;
 
-// What is copied or pasted: one block per clipboard format, as a data
-// source offers them and a data object hands them out.
+// What is copied or pasted: one block per clipboard format and aspect of
+// the object, as a data source offers them and a data object hands them
+// out (each format in its one medium, for the whole object: index -1).
+// Calls without an aspect mean the content aspect.
 class RDClipboardData {
 public:
-    void setBlock(UINT format, RDClipboardBlock block) { m_blocks[format] = std::move(block); }
-    // None when the format is not offered.
-    const RDClipboardBlock* getBlock(UINT format) const;
-    bool offers(UINT format) const { return getBlock(format) != nullptr; }
-    // Empties the clipboard and puts every block on it; false when a block
-    // cannot be put.
+    // The aspects of an object a block can show.
+    static constexpr UINT ContentAspect = 1;
+    static constexpr UINT ThumbnailAspect = 2;
+    static constexpr UINT IconAspect = 4;
+    static constexpr UINT DocPrintAspect = 8;
+
+    void setBlock(UINT format, RDClipboardBlock block, UINT aspect = ContentAspect)
+    {
+        m_blocks[Key{format, aspect}] = std::move(block);
+    }
+    // None when the format is not offered for the aspect.
+    const RDClipboardBlock* getBlock(UINT format, UINT aspect = ContentAspect) const;
+    bool offers(UINT format, UINT aspect = ContentAspect) const { return getBlock(format, aspect) != nullptr; }
+    // Empties the clipboard and puts every content block on it; false when
+    // a block cannot be put. The process's clipboard keeps one block per
+    // format and knows no aspects: the blocks of other aspects stay with
+    // this data, so only a paste of this data itself sees them.
     bool putOnClipboard() const;
-    // The blocks of the four object formats that the clipboard holds.
+    // The blocks of the four object formats that the clipboard holds, as
+    // content blocks.
     static RDClipboardData fromClipboard();
 
 private:
-    std::map<UINT, RDClipboardBlock> m_blocks;
+    struct Key {
+        UINT format;
+        UINT aspect;
+        bool operator<(const Key& other) const
+        {
+            return format != other.format ? format < other.format : aspect < other.aspect;
+        }
+    };
+    std::map<Key, RDClipboardBlock> m_blocks;
 };
 
 namespace RDObjectClipboard {
@@ -59,7 +81,7 @@ constexpr size_t DescriptorSize = 50;
 // A descriptor block's size word must reach this for the block to be read.
 constexpr size_t DescriptorLeastSize = 48;
 constexpr size_t OleDescriptorSize = 52;
-constexpr UINT ContentAspect = 1;
+constexpr UINT ContentAspect = RDClipboardData::ContentAspect;
 
 // The registered format numbers (the same for the whole process).
 UINT objectFormat();

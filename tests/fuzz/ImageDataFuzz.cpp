@@ -6,10 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/CSImage.h"
-#include "platform/gdi/Bitmaps.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
+#include "tests/fuzz/FuzzCanvas.h"
 
 #include <cstring>
 #include <memory>
@@ -40,17 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)limited;
-    BITMAPINFO target{};
-    target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    target.bmiHeader.biWidth = 16;
-    target.bmiHeader.biHeight = -16;
-    target.bmiHeader.biPlanes = 1;
-    target.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP surface = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc.GetSafeHdc(), surface);
+    FuzzCanvas canvas;
+    CDC& dc = canvas.dc();
 
     HGLOBAL block = BlockOf(data, size);
     const bool takenByDib = isDIBData(block);
@@ -76,12 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (dib.attachGlobal(second)) {
         (void)dib.getSizeInTwips();
         (void)dib.compressRLE8();
-        (void)dib.draw(dc.GetSafeHdc(), RECT{0, 0, 16, 16}, 24);
+        (void)dib.draw(canvas.hdc(), RECT{0, 0, FuzzCanvas::Size, FuzzCanvas::Size}, 24);
     } else {
         GlobalFree(second);
     }
     ClearCurrentError();
-    SelectObject(dc.GetSafeHdc(), old);
-    DeleteObject(surface);
     return 0;
 }

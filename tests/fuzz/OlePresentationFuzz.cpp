@@ -5,10 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/ole/OlePresentation.h"
-#include "platform/gdi/Bitmaps.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
+#include "tests/fuzz/FuzzCanvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,20 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)limited;
     OlePresentation::Picture picture;
     if (OlePresentation::decode(data, size, picture) == 0) {
-        BITMAPINFO target{};
-        target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        target.bmiHeader.biWidth = 16;
-        target.bmiHeader.biHeight = -16;
-        target.bmiHeader.biPlanes = 1;
-        target.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP surface = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc.GetSafeHdc(), surface);
-        (void)OlePresentation::draw(dc.GetSafeHdc(), RECT{0, 0, 16, 16}, picture);
-        SelectObject(dc.GetSafeHdc(), old);
-        DeleteObject(surface);
+        FuzzCanvas canvas;
+        (void)OlePresentation::draw(canvas.hdc(), RECT{0, 0, FuzzCanvas::Size, FuzzCanvas::Size}, picture);
     }
     ClearCurrentError();
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Small pictures the OLE tests draw, built byte by byte: a packed 24-bit
-// DIB whose left half is one colour and right half another, and a
-// document standing on a new compound file.
+// DIB whose left half is one colour and right half another, a metafile
+// filled with one colour and its CF_METAFILEPICT block, and a document
+// standing on a new compound file.
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -66,6 +67,47 @@ inline bool attachDIB(CSDIB& dib, const std::vector<uint8_t>& bytes)
         return true;
     GlobalFree(block);
     return false;
+}
+
+// A 16-bit metafile whose 100 x 100 window is filled with `colour`
+// (0x00BBGGRR) by a rectangle with the default black outline.
+inline std::vector<uint8_t> filledMetafile(uint32_t colour)
+{
+    const std::vector<std::vector<uint16_t>> records{
+        {0x020B, 0, 0},                                                                          // SetWindowOrg
+        {0x020C, 100, 100},                                                                      // SetWindowExt
+        {0x02FC, 0, static_cast<uint16_t>(colour), static_cast<uint16_t>(colour >> 16), 0},     // solid brush
+        {0x012D, 0},                                                                             // SelectObject
+        {0x041B, 100, 100, 0, 0},                                                                // Rectangle
+    };
+    std::vector<uint16_t> words{1, 9, 0x0300, 0, 0, 1, 0, 0, 0};
+    for (const auto& record : records) {
+        const auto size = static_cast<uint32_t>(record.size() + 2);
+        words.push_back(static_cast<uint16_t>(size));
+        words.push_back(static_cast<uint16_t>(size >> 16));
+        words.insert(words.end(), record.begin(), record.end());
+    }
+    words.insert(words.end(), {3, 0, 0});
+    const auto total = static_cast<uint32_t>(words.size());
+    words[3] = static_cast<uint16_t>(total);
+    words[4] = static_cast<uint16_t>(total >> 16);
+    std::vector<uint8_t> bytes;
+    for (uint16_t word : words)
+        putLittle(bytes, word, 2);
+    return bytes;
+}
+
+// A CF_METAFILEPICT block: mapping mode, width and height (HIMETRIC), then
+// the metafile's bytes.
+inline std::vector<uint8_t> metafilePictureBlock(const std::vector<uint8_t>& metafile, int32_t width,
+    int32_t height, uint32_t mappingMode = 8)
+{
+    std::vector<uint8_t> block;
+    putLittle(block, mappingMode, 4);
+    putLittle(block, static_cast<uint32_t>(width), 4);
+    putLittle(block, static_cast<uint32_t>(height), 4);
+    block.insert(block.end(), metafile.begin(), metafile.end());
+    return block;
 }
 
 // Gives `document` a root storage on a new compound file at `path`.

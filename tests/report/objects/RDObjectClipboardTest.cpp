@@ -276,3 +276,58 @@ TEST_F(ObjectClipboardTest, OtherDataAndRepositoryBlocksAnswerTheirStatuses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectClipboardTest, BlocksAreKeptPerFormatAndAspectAndOnlyContentReachesTheClipboard)
+{
+    const UINT object = RDObjectClipboard::objectFormat();
+    RDClipboardData data;
+    data.setBlock(object, Bytes{1, 2});
+    data.setBlock(object, Bytes{3}, RDClipboardData::IconAspect);
+    data.setBlock(CF_METAFILEPICT, Bytes{4, 5}, RDClipboardData::IconAspect);
+    data.setBlock(CF_DIB, Bytes{6}, RDClipboardData::ThumbnailAspect);
+    const Bytes contentForm{1, 2};
+    const Bytes iconForm{3};
+    const Bytes icon{4, 5};
+    const Bytes thumbnail{6};
+    struct Case {
+        UINT format;
+        UINT aspect;
+        const Bytes* expected;
+    } cases[] = {
+        {object, RDClipboardData::ContentAspect, &contentForm},
+        {object, RDClipboardData::IconAspect, &iconForm},
+        {object, RDClipboardData::ThumbnailAspect, nullptr},
+        {CF_METAFILEPICT, RDClipboardData::IconAspect, &icon},
+        {CF_METAFILEPICT, RDClipboardData::ContentAspect, nullptr},
+        {CF_METAFILEPICT, RDClipboardData::DocPrintAspect, nullptr},
+        {CF_DIB, RDClipboardData::ThumbnailAspect, &thumbnail},
+        {CF_DIB, RDClipboardData::ContentAspect, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Bytes* block = data.getBlock(c.format, c.aspect);
+        EXPECT_EQ(data.offers(c.format, c.aspect), c.expected != nullptr) << c.format << " " << c.aspect;
+        ASSERT_EQ(block != nullptr, c.expected != nullptr) << c.format << " " << c.aspect;
+        if (block) {
+            EXPECT_EQ(*block, *c.expected) << c.format << " " << c.aspect;
+        }
+    }
+    ASSERT_NE(data.getBlock(object), nullptr);
+    EXPECT_EQ(*data.getBlock(object), contentForm) << "no aspect means the content aspect";
+    EXPECT_FALSE(data.offers(CF_METAFILEPICT));
+
+    // The process's clipboard has no aspects: only the content blocks go.
+    ASSERT_TRUE(data.putOnClipboard());
+    EXPECT_EQ(CountClipboardFormats(), 1u);
+    Bytes onClipboard;
+    ASSERT_TRUE(GetClipboardBytes(object, onClipboard));
+    EXPECT_EQ(onClipboard, contentForm);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    const RDClipboardData back = RDClipboardData::fromClipboard();
+    ASSERT_NE(back.getBlock(object), nullptr);
+    EXPECT_EQ(*back.getBlock(object), contentForm);
+    EXPECT_FALSE(back.offers(object, RDClipboardData::IconAspect));
+}
+
+} // namespace
