@@ -309,9 +309,9 @@ bool CSOleItem::getIconicMetafile(std::vector<uint8_t>& block)
     return !block.empty();
 }
 
-const OlePresentation::Picture* CSOleItem::drawnPresentation()
+const OlePresentation::Picture* CSOleItem::presentationOf(uint32_t aspect)
 {
-    if (m_drawAspect == DVASPECT_ICON) {
+    if (aspect == DVASPECT_ICON) {
         if (const OlePresentation::Picture* icon = getIconicPresentation())
             return icon;
     }
@@ -330,7 +330,7 @@ bool CSOleItem::drawItem(CDC* dc, const RECT& rect)
     bool drawn = false;
     try {
         CSStretchModeScope stretch(dc->m_hDC, rect.left, rect.top, DrawDepthHint, false);
-        const OlePresentation::Picture* picture = drawnPresentation();
+        const OlePresentation::Picture* picture = presentationOf(m_drawAspect);
         drawn = picture && OlePresentation::draw(dc->m_hDC, rect, *picture);
     } catch (...) {
         drawn = false;
@@ -341,7 +341,12 @@ bool CSOleItem::drawItem(CDC* dc, const RECT& rect)
 
 bool CSOleItem::getExtent(SIZE& extent)
 {
-    const OlePresentation::Picture* picture = drawnPresentation();
+    return getExtentInAspect(m_drawAspect, extent);
+}
+
+bool CSOleItem::getExtentInAspect(uint32_t aspect, SIZE& extent)
+{
+    const OlePresentation::Picture* picture = presentationOf(aspect);
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return false;
     extent = SIZE{picture->width, picture->height};

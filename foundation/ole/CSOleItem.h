@@ -79,6 +79,8 @@ public:
     bool drawItem(CDC* dc, const RECT& rect);
     // The drawn picture's extent in HIMETRIC; false without one.
     bool getExtent(SIZE& extent);
+    // The extent of the picture the item would draw in `aspect`.
+    bool getExtentInAspect(uint32_t aspect, SIZE& extent);
     // The content picture, read from the item's storage on first need;
     // none when the storage holds none that can be read (the reason is the
     // current error).
@@ -128,8 +130,9 @@ public:
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
     [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
-    // The picture of the draw aspect (drawItem).
-    const OlePresentation::Picture* drawnPresentation();
+    // The picture of `aspect`: the icon for the icon aspect when there is
+    // one, else the content picture.
+    const OlePresentation::Picture* presentationOf(uint32_t aspect);
     // Forgets the pictures read from the storage the item had.
     void forgetPresentations();
 

@@ -130,8 +130,16 @@ bool RDOleObject::getToolTipText(CString& text) const
 
 bool RDOleObject::getNaturalSize(SIZE& size) const
 {
+    return naturalSizeInAspect(CurrentAspect, size);
+}
+
+bool RDOleObject::naturalSizeInAspect(int32_t aspect, SIZE& size) const
+{
     SIZE extent{};
-    if (m_item && m_item->getExtent(extent)) {
+    const bool known = m_item
+        && (aspect == CurrentAspect ? m_item->getExtent(extent)
+                                    : m_item->getExtentInAspect(static_cast<uint32_t>(aspect), extent));
+    if (known) {
         size = SIZE{twipsFromHimetric(extent.cx), twipsFromHimetric(extent.cy)};
         return true;
     }
@@ -150,10 +158,10 @@ bool RDOleObject::deleteExternalData()
     return true;
 }
 
-void RDOleObject::onItemChanged(int32_t)
+void RDOleObject::onItemChanged(int32_t aspect)
 {
     SIZE extent{NoExtentSize, NoExtentSize};
-    static_cast<void>(getNaturalSize(extent));
+    static_cast<void>(naturalSizeInAspect(aspect, extent));
     PictureCropScale values = getCropScale();
     values.clampCrops(extent.cx, extent.cy);
     assignCropScale(values);

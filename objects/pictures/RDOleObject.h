@@ -48,12 +48,11 @@ public:
     // The aspect the item draws in now, for onItemChanged.
     static constexpr int32_t CurrentAspect = -1;
     // The item's picture changed (in `aspect`): with the croppings clamped
-    // to the new extent (360 x 360 twips without one), an object whose size
-    // stays gets a contents-change record (hint 1004); otherwise the
-    // command history is cleared, the section grows to hold the object's
-    // new outer bounds and the object takes its new size at the same
-    // top-left, keeping its scalings. The cached picture has one extent for
-    // every aspect.
+    // to the extent of the picture of that aspect (360 x 360 twips without
+    // one), an object whose size stays gets a contents-change record (hint
+    // 1004); otherwise the command history is cleared, the section grows to
+    // hold the object's new outer bounds and the object takes its new size
+    // at the same top-left, keeping its scalings.
     void onItemChanged(int32_t aspect);
     // Called by an item being deleted.
     void forgetItem(const RDOleItem* item);
@@ -151,6 +150,9 @@ protected:
     uint16_t getLayoutTag() const override { return OleLayoutTag; }
 
 private:
+    // The item's extent in `aspect` (CurrentAspect: the one it draws in),
+    // as getNaturalSize gives it.
+    bool naturalSizeInAspect(int32_t aspect, SIZE& size) const;
     // Drops both instance references (releasing them).
     void releaseInstanceReferences();
 

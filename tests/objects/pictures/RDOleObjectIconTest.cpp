@@ -226,3 +226,26 @@ TEST_F(RDOleObjectIconTest, APastedIconIsKeptAcrossSaveAndReopen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RDOleObjectIconTest, AChangeOfAspectSizesTheObjectByThePictureOfThatAspect)
+{
+    RDOleObject* object = placeSource(CSOleItem::DVASPECT_CONTENT);
+    // 1692 HIMETRIC are 959 twips.
+    const Bytes icon = oletest::metafilePictureBlock(oletest::filledMetafile(Green), 1692, 1692);
+    ASSERT_EQ(object->getItem()->setIconicMetafile(icon.data(), icon.size()), Status::Ok);
+    SIZE content{};
+    ASSERT_TRUE(object->getNaturalSize(content));
+    ASSERT_NE(content.cx, 959);
+
+    object->onItemChanged(CSOleItem::DVASPECT_ICON);
+    EXPECT_EQ(object->getSize().cx, 959);
+    EXPECT_EQ(object->getSize().cy, 959);
+
+    object->onItemChanged(RDOleObject::CurrentAspect);
+    EXPECT_EQ(object->getSize().cx, content.cx) << "the item still draws its content";
+    EXPECT_EQ(object->getSize().cy, content.cy);
+}
+
+} // namespace
