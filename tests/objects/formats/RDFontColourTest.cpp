@@ -5,6 +5,7 @@
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
 #include "report/objects/ExternalObjectModel.h"
+#include "tests/report/ExternalModelDouble.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
 #include <map>
@@ -379,76 +380,24 @@ TEST_F(FontColourTest, OptionValuesCarryTheFontColourAndFormulas)
     EXPECT_EQ(text(restored.getConditionFormula(81)->getFormulaText()), u"size");
 }
 
-// Model objects keeping what is put, counted; the model makes them.
-class KeepingModelObject final : public ExternalModelObject {
-public:
-    void addRef() override { ++references; }
-    void release() override
-    {
-        if (--references == 0)
-            delete this;
-    }
-    HRESULT getProperty(uint32_t number, ExternalModelValue& value) override
-    {
-        auto found = values.find(number);
-        if (found == values.end())
-            return E_FAIL;
-        value = found->second;
-        if (value.object)
-            value.object->addRef();
-        return S_OK;
-    }
-    HRESULT putProperty(uint32_t number, const ExternalModelValue& value) override
-    {
-        if (value.object)
-            value.object->addRef();
-        if (auto old = values.find(number); old != values.end() && old->second.object)
-            old->second.object->release();
-        values[number] = value;
-        return S_OK;
-    }
-    ~KeepingModelObject()
-    {
-        for (auto& [number, value] : values)
-            if (value.object)
-                value.object->release();
-    }
-
-    std::map<uint32_t, ExternalModelValue> values;
-    int references = 1;
-};
-
-class KeepingModel : public ExternalObjectModel {
-public:
-    HRESULT createObject(const CLSID&, const IID&, ExternalModelObject*& object) override
-    {
-        object = new KeepingModelObject;
-        ++made;
-        return S_OK;
-    }
-    HRESULT toXml(ExternalModelObject&, CString&) override { return E_UNEXPECTED; }
-    int made = 0;
-};
-
 TEST_F(FontColourTest, TheFormatModelCarriesTheFontAndColour)
 {
-    KeepingModel model;
-    ExternalObjectModel* previous = SetExternalObjectModel(&model);
+    modeltest::ModelDouble model;
     RDFontColour format(font(u"Arial", 240, 700, 1), 0x336699, false);
-    auto* object = new KeepingModelObject;
+    modeltest::ModelObjectDouble* object = model.external();
     EXPECT_EQ(format.exportToFormatModel(object), S_OK);
-    EXPECT_EQ(model.made, 1);
-    ASSERT_NE(object->values[3].object, nullptr);
-    auto* fontObject = static_cast<KeepingModelObject*>(object->values[3].object);
-    EXPECT_EQ(text(fontObject->values[3].text), u"Arial");
-    EXPECT_EQ(fontObject->values[4].number, 12 * 10000) << "12 points as currency";
-    EXPECT_EQ(fontObject->values[9].number, 700);
-    EXPECT_EQ(fontObject->values[10].number, 1);
-    EXPECT_EQ(fontObject->references, 1) << "the export released its own reference";
+    EXPECT_EQ(model.made.size(), 2u) << "the object handed in and one font";
+    modeltest::ModelObjectDouble* fontObject = object->objectAt(3);
+    ASSERT_NE(fontObject, nullptr);
+    EXPECT_EQ(text(fontObject->properties[3].text), u"Arial");
+    EXPECT_EQ(fontObject->properties[4].number, 12 * 10000) << "12 points as currency";
+    EXPECT_EQ(fontObject->properties[9].number, 700);
+    EXPECT_EQ(fontObject->properties[10].number, 1);
+    EXPECT_EQ(fontObject->references, 2) << "the model's and the holder's: the export released its own";
 
-    fontObject->values[4].number = 10 * 10000;
-    fontObject->values[6].number = 0;
-    fontObject->values[7].number = -1;
+    fontObject->properties[4].number = 10 * 10000;
+    fontObject->properties[6].number = 0;
+    fontObject->properties[7].number = -1;
     RDFontColour imported;
     EXPECT_EQ(imported.importFromFormatModel(object, m_report.definition, 0, false), S_OK);
     ASSERT_NE(imported.getFont(), nullptr);
@@ -463,8 +412,6 @@ TEST_F(FontColourTest, TheFormatModelCarriesTheFontAndColour)
     EXPECT_EQ(keeping.getColour(), 5u);
     EXPECT_EQ(format.exportToFormatModel(nullptr), E_INVALIDARG);
     EXPECT_EQ(imported.importFromFormatModel(object, nullptr, 0, false), E_INVALIDARG);
-    object->release();
-    SetExternalObjectModel(previous);
 }
 
 } // namespace
