@@ -214,6 +214,7 @@ public:
         return isWhilePrintingRecords() && sharedOrGlobalVariableAssigned != 0;
     }
     bool assignsSharedVariable() const override { return sharedVariableAssigned != 0; }
+    bool referencesSharedVariables() const override { return referencesSharedVariable != 0; }
     bool assignsSharedOrGlobalVariable() const override { return sharedOrGlobalVariableAssigned != 0; }
     // Whether a referenced field uses a database field only once.
     bool usesDatabaseFieldOnlyOnce() const override;

@@ -194,6 +194,8 @@ public:
     virtual bool assignsSharedOrGlobalVariable() const { return false; }
     virtual bool assignsSharedOrGlobalAtPrintTime() const { return false; }
     virtual bool assignsSharedVariable() const { return false; }
+    // A formula that reads or writes a variable of the shared scope.
+    virtual bool referencesSharedVariables() const { return false; }
 
     // Whether an SQL expression field was resolved against the database,
     // and resolving it; other kinds need nothing of the database.

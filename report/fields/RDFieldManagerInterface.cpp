@@ -194,6 +194,18 @@ CString RDFieldManagerInterface::renameInFormulaText(const CString& text, const 
     return result;
 }
 
+bool RDFieldManagerInterface::usesSharedVariables() const
+{
+    const int32_t count = getNFormulaFields(false);
+    for (int32_t i = 0; i < count; ++i) {
+        const RDFieldDefinitionInterface* formula = getFormulaField(i, false);
+        if (formula && formula->getUseKind() == RDFieldDefinitionInterface::ReportFormula
+            && formula->getUseCount() > 0 && formula->referencesSharedVariables())
+            return true;
+    }
+    return false;
+}
+
 RDFieldDefinitionInterface* RDFieldManagerInterface::findFieldForFormula(const CString& name) const
 {
     const bool customFunction = !name.IsEmpty() && name[0] == u'!';

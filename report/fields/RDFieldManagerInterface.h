@@ -133,6 +133,8 @@ public:
     // With `reportFormulasOnly`, formulas of use kind 0 alone.
     virtual int32_t getNFormulaFields(bool reportFormulasOnly) const = 0;
     virtual RDFieldDefinitionInterface* getFormulaField(int32_t index, bool reportFormulasOnly) const = 0;
+    // Whether a report formula in use reads or writes a shared variable.
+    bool usesSharedVariables() const;
     // The group name field of (grid kind, index), made when there is none.
     [[nodiscard]] virtual uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
         RDFieldDefinitionInterface*& field)

@@ -246,7 +246,9 @@ bool RDSubreportObject::isConditionallySuppressed() const
 bool RDSubreportObject::isDataDependent() const
 {
     const RDReportDefinition* subreport = getSubreportDefinition();
-    return (subreport && subreport->hasOlapGrids()) || hasLinkedFields() || isConditionallySuppressed();
+    const RDFieldManagerInterface* fields = subreport ? subreport->getFieldManager() : nullptr;
+    return (subreport && subreport->hasOlapGrids()) || hasLinkedFields() || isConditionallySuppressed()
+        || (fields && fields->usesSharedVariables());
 }
 
 bool RDSubreportObject::assignsPrintTimeVariables() const

@@ -119,7 +119,8 @@ public:
     // the object's visibility has a formula with a text.
     bool isConditionallySuppressed() const;
     // The subreport holds OLAP grids, or has linked fields, or is
-    // conditionally suppressed.
+    // conditionally suppressed, or one of its formulas in use reads or
+    // writes a shared variable.
     bool isDataDependent() const override;
     // Both true when some object of the subreport assigns a shared
     // variable while printing.

@@ -270,6 +270,22 @@ TEST_F(SubreportObjectTest, ReadingRecordsDependsOnLinkedFieldsAndConditionalSup
     EXPECT_TRUE(subreport->isDataDependent());
 }
 
+TEST_F(SubreportObjectTest, ReadingRecordsDependsOnASubreportFormulaInUseWithASharedVariable)
+{
+    RDReportDocument* child = addSubDocument(u"Orders");
+    RDSubreportObject* subreport = placeSubreport(child);
+    RDFormulaFieldDefinition* shared = nullptr;
+    ASSERT_EQ(fieldsOf(child)->createFormulaField(u"Shared", shared, RDFormulaFieldDefinition::ReportFormula),
+        Status::Ok);
+    shared->referencesSharedVariable = 1;
+    EXPECT_FALSE(subreport->isDataDependent()) << "a formula nobody uses";
+    shared->addUse();
+    EXPECT_TRUE(subreport->isDataDependent());
+    shared->referencesSharedVariable = 0;
+    EXPECT_FALSE(subreport->isDataDependent());
+    shared->releaseUse();
+}
+
 TEST_F(SubreportObjectTest, WhetherItsDataCanBeLeftUnreadFollowsVisibilityOnDemandAndRecordLinks)
 {
     RDReportDocument* child = addSubDocument(u"Orders");
