@@ -24,6 +24,7 @@
 #include "report/sections/RDSection.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -288,6 +289,15 @@ uint32_t RDOleObject::copyToClipboardArchive(RDClipboardData& data)
     if (m_item->getDrawAspect() == CSOleItem::DVASPECT_ICON && m_item->getIconicMetafile(icon))
         data.setBlock(CF_METAFILEPICT, std::move(icon), RDClipboardData::IconAspect);
     return Status::Ok;
+}
+
+uint32_t RDOleObject::writePictureBytes(CSRecordArchive& archive) const
+{
+    const OlePresentation::Picture* picture = m_item ? m_item->getPresentation() : nullptr;
+    if (!picture || picture->format != OlePresentation::FormatDIB
+        || picture->bytes.size() > std::numeric_limits<uint32_t>::max())
+        return ReportError(Status::NotSupported);
+    return archive.writeBytes(picture->bytes.data(), static_cast<uint32_t>(picture->bytes.size()));
 }
 
 uint32_t RDOleObject::serialize(CSArchive& archive)

@@ -96,6 +96,10 @@ public:
     // limits, changes nothing (E_FAIL).
     HRESULT importFromSdkObject(ExternalModelObject* object, bool direct) override;
 
+    // The item's bitmap (its CF_DIB data) written to `archive` as a byte
+    // block; 14596 when the item offers no bitmap.
+    [[nodiscard]] uint32_t writePictureBytes(CSRecordArchive& archive) const;
+
     // ---- formatting (RDOleObjectInstance.cpp) ----
     // The context's formatted OLE object for this one; 14594 when it
     // cannot be made.

@@ -5,6 +5,8 @@
 
 #include "foundation/drawing/CSPort.h"
 #include "objects/pictures/RDOleItem.h"
+#include "foundation/ole/OlePresentation.h"
+#include "platform/gdi/EnhMetaFile.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/ClipboardFormats.h"
 #include "platform/user/MessageBox.h"
@@ -330,6 +332,34 @@ TEST_F(RDOleObjectTest, ASectionTooLowForTheNewPictureGrows)
     object->getItem()->OnChange(RDOleItem::OLE_CHANGED, 0);
     EXPECT_EQ(object->getBounds().bottom, 280);
     EXPECT_GE(m_detail->getHeight(), 280);
+}
+
+TEST_F(RDOleObjectTest, ItsBitmapIsWrittenRawAndAMetafileIsRefused)
+{
+    RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 1200, 600});
+    const OlePresentation::Picture* picture = object->getItem()->getPresentation();
+    ASSERT_NE(picture, nullptr);
+    const Bytes written = reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &m_report,
+        [&](CSRecordArchive& archive) { return object->writePictureBytes(archive); });
+    // The archive's byte block: its length, then the bytes as they are.
+    const auto count = static_cast<uint32_t>(picture->bytes.size());
+    Bytes expected{static_cast<uint8_t>(count >> 24), static_cast<uint8_t>(count >> 16),
+        static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+    expected.insert(expected.end(), picture->bytes.begin(), picture->bytes.end());
+    EXPECT_EQ(written, expected);
+
+    const RECT frame{0, 0, 2000, 1000};
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(recording, nullptr);
+    HENHMETAFILE emf = CloseEnhMetaFile(recording);
+    auto* item = new RDOleItem(m_report.document);
+    ASSERT_EQ(item->createStaticFromEMF(emf), Status::Ok);
+    DeleteEnhMetaFile(emf);
+    RDOleObject* drawing = placeOle(item, RECT{0, 0, 1200, 600});
+    (void)reporttest::writeRecords(reporttest::ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+        EXPECT_EQ(drawing->writePictureBytes(archive), Status::NotSupported);
+        return Status::Ok;
+    });
 }
 
 } // namespace
