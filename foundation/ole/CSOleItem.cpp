@@ -424,6 +424,14 @@ uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
     return createStatic(std::move(picture));
 }
 
+uint32_t CSOleItem::createStaticFromMetafilePicture(const uint8_t* block, size_t size)
+{
+    OlePresentation::Picture picture;
+    if (uint32_t status = MetafilePictureBlock::decode(block, size, DVASPECT_CONTENT, picture))
+        return status;
+    return createStatic(std::move(picture));
+}
+
 uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
 {
     if (!wmf)

@@ -112,6 +112,9 @@ public:
     [[nodiscard]] uint32_t createStaticFromEMF(HENHMETAFILE emf);
     // The Windows metafile is played into an enhanced one, then deleted.
     [[nodiscard]] uint32_t createStaticFromWMF(HMETAFILE wmf);
+    // A CF_METAFILEPICT block (MetafilePictureBlock.h), kept as it is with
+    // its extent; a damaged block gives its status.
+    [[nodiscard]] uint32_t createStaticFromMetafilePicture(const uint8_t* block, size_t size);
     // An enhanced metafile, a Windows metafile, a placeable metafile or a
     // picture the decoders read (BMP, PNG, JPEG, TIFF). A file that is
     // none of them gives the decoder's status (14849 for an unknown kind),

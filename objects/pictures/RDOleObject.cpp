@@ -42,8 +42,9 @@ int32_t twipsFromHimetric(int32_t himetric)
     return static_cast<int32_t>((static_cast<int64_t>(himetric) * 567 + 500) / 1000);
 }
 
-// A static picture item of the document made of the data's bitmap or
-// enhanced metafile; none when neither makes a picture.
+// A static picture item of the document made of the data's bitmap,
+// enhanced metafile or metafile picture, the first that makes a picture;
+// none when none does.
 RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* document)
 {
     auto item = std::unique_ptr<RDOleItem>(new (std::nothrow) RDOleItem(document));
@@ -64,6 +65,10 @@ RDOleItem* staticItemFromData(const RDClipboardData& data, COleDocument* documen
             if (status == Status::Ok)
                 return item.release();
         }
+    }
+    if (const RDClipboardBlock* picture = data.getBlock(CF_METAFILEPICT)) {
+        if (item->createStaticFromMetafilePicture(picture->data(), picture->size()) == Status::Ok)
+            return item.release();
     }
     return nullptr;
 }
@@ -374,7 +379,7 @@ uint32_t RDOleObject::loadAfterPlacement(CSRecordArchive& archive)
 
 bool CanCreateOleObjectFromData(const RDClipboardData& data)
 {
-    return data.offers(CF_DIB) || data.offers(CF_ENHMETAFILE);
+    return data.offers(CF_DIB) || data.offers(CF_ENHMETAFILE) || data.offers(CF_METAFILEPICT);
 }
 
 uint32_t CreateOleObjectFromData(const RDClipboardData& data, RDSection* section, RDOleObject*& object)

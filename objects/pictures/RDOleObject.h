@@ -167,7 +167,7 @@ private:
 };
 
 // Whether pasted or dropped data holds a picture an OLE object can show:
-// a device-independent bitmap or an enhanced metafile.
+// a device-independent bitmap, an enhanced metafile or a metafile picture.
 bool CanCreateOleObjectFromData(const RDClipboardData& data);
 // A new OLE object in `section` showing the data as a static picture.
 // Pasted data never makes a link to an outside file, so that a paste

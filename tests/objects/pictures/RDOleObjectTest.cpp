@@ -170,6 +170,28 @@ TEST_F(RDOleObjectTest, PastedDataBecomesAStaticPictureAndNeverALink)
     EXPECT_EQ(CreateOleObjectFromData(data, nullptr, made), Status::NotSupported);
 }
 
+TEST_F(RDOleObjectTest, APastedMetafilePictureBecomesAStaticPictureOfItsExtent)
+{
+    RDClipboardData data;
+    // 1692 HIMETRIC are 959 twips.
+    data.setBlock(CF_METAFILEPICT, oletest::metafilePictureBlock(oletest::filledMetafile(0x00FF00), 1692, 846));
+    ASSERT_TRUE(CanCreateOleObjectFromData(data));
+    RDOleObject* made = nullptr;
+    ASSERT_EQ(CreateOleObjectFromData(data, m_detail, made), Status::Ok);
+    std::unique_ptr<RDOleObject> object(made);
+    ASSERT_NE(object->getItem(), nullptr);
+    EXPECT_EQ(object->getItem()->GetType(), OT_STATIC);
+    SIZE natural{};
+    ASSERT_TRUE(object->getNaturalSize(natural));
+    EXPECT_EQ(natural.cx, 959);
+    EXPECT_EQ(natural.cy, 480);
+
+    RDClipboardData damaged;
+    damaged.setBlock(CF_METAFILEPICT, RDClipboardBlock(20, 1));
+    EXPECT_EQ(CreateOleObjectFromData(damaged, m_detail, made), Status::MemoryFull);
+    EXPECT_EQ(made, nullptr);
+}
+
 } // namespace
 
 namespace {
