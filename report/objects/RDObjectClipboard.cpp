@@ -132,7 +132,8 @@ RDClipboardData RDClipboardData::fromClipboard()
 {
     RDClipboardData data;
     for (UINT format : {RDObjectClipboard::objectFormat(), RDObjectClipboard::descriptorFormat(),
-             RDObjectClipboard::repositoryFormat(), RDObjectClipboard::oleDescriptorFormat()}) {
+             RDObjectClipboard::repositoryFormat(), RDObjectClipboard::oleDescriptorFormat(), UINT(CF_DIB),
+             UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)}) {
         RDClipboardBlock block;
         if (GetClipboardBytes(format, block))
             data.setBlock(format, std::move(block));

@@ -59,8 +59,9 @@ public:
     // format and knows no aspects: the blocks of other aspects stay with
     // this data, so only a paste of this data itself sees them.
     bool putOnClipboard() const;
-    // The blocks of the four object formats that the clipboard holds, as
-    // content blocks.
+    // The blocks of the four object formats and of the three picture
+    // formats (a pasted OLE object's picture, a picture pasted from
+    // elsewhere) that the clipboard holds, as content blocks.
     static RDClipboardData fromClipboard();
 
 private:

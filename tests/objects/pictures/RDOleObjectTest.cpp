@@ -218,6 +218,23 @@ TEST_F(RDOleObjectTest, ACopiedLinkIsPastedAsAStaticPictureOfItsCachedImage)
     EXPECT_EQ(canvas.pixel(6, 2), RGB(0, 0, 255));
 }
 
+TEST_F(RDOleObjectTest, ACopyGoesThroughTheProcessClipboardWithItsPicture)
+{
+    RDOleObject* object = placeOle(staticItem(0xFF, 0xFF0000), RECT{0, 0, 120, 60});
+    RDClipboardData data;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*object, data, nullptr), Status::Ok);
+    ASSERT_TRUE(data.putOnClipboard());
+    const RDClipboardData fromClipboard = RDClipboardData::fromClipboard();
+    ASSERT_TRUE(fromClipboard.offers(CF_DIB));
+    RDReportObject* made = nullptr;
+    ASSERT_EQ(RDObjectClipboard::pasteObject(fromClipboard, m_detail, made), Status::Ok);
+    std::unique_ptr<RDReportObject> pasted(made);
+    auto* back = dynamic_cast<RDOleObject*>(made);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getItem(), nullptr);
+    EXPECT_EQ(back->getItem()->getPresentation()->bytes, object->getItem()->getPresentation()->bytes);
+}
+
 TEST_F(RDOleObjectTest, ACopyFormWithAnUnknownAspectIsRefused)
 {
     RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 120, 60});
