@@ -190,21 +190,24 @@ private:
         m_lentCount = 0;
         ++m_lentEpoch;
     }
-    // lentVariable of a fused instruction's variable, kept in the
-    // instruction until the evaluator forgets what it was lent: a loop
-    // finds its records without a search on every pass.
+    // The records lent for a fused instruction's variables (lentVariable),
+    // by role, kept in the instruction until the evaluator forgets what it
+    // was lent: a loop finds them with one test on every pass.
+    FLEvalValue* const* lentRecordsOf(const FLFusedInstruction& fused)
+    {
+        if (fused.lentEpoch != m_lentEpoch) [[unlikely]]
+            lendRecords(fused);
+        return fused.lent;
+    }
+    void lendRecords(const FLFusedInstruction& fused)
+    {
+        fused.lentEpoch = m_lentEpoch;
+        for (const auto role : {FLFusedInstruction::Subject, FLFusedInstruction::Operand, FLFusedInstruction::Array})
+            fused.lent[role] = (fused.lentRoles & (1u << role)) ? lentVariable(fused.variableIn(role)) : nullptr;
+    }
     FLEvalValue* lentOf(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole role)
     {
-        if (fused.lentEpoch != m_lentEpoch) {
-            fused.lentEpoch = m_lentEpoch;
-            fused.lentKnown = 0;
-        }
-        const auto bit = static_cast<uint8_t>(1u << role);
-        if (!(fused.lentKnown & bit)) {
-            fused.lent[role] = lentVariable(fused.variableIn(role));
-            fused.lentKnown |= bit;
-        }
-        return fused.lent[role];
+        return lentRecordsOf(fused)[role];
     }
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushVariable(const void* ref);
@@ -227,6 +230,9 @@ private:
     [[nodiscard]] uint32_t variableOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // UpdateVariable in its form `Form` (FLFusedOpcode::UpdateByConstant,
+    // UpdateByVariable or UpdateByElement plus the operation).
+    template <uint8_t Form>
     [[nodiscard]] uint32_t updateVariable(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // Those that read a field first: the run loop forgets the lent records
@@ -255,10 +261,10 @@ private:
     // when the parts must run them; else `status` is the jump's.
     [[nodiscard]] bool compareWithConstantAndJump(const FLFusedInstruction& fused, const FLEvalValue& value,
                                                   uint32_t& pc, uint32_t& status);
-    // The element of the fused instruction's array variable that its
-    // variable in `subscript` names, where the store lends both; none
-    // otherwise and for a subscript outside the array.
-    const FLEvalValue* lentElement(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole subscript);
+    // The element of the array variable whose record is `lent`'s Array
+    // that the variable of `lent`'s `subscript` names, where the store lends
+    // both; none otherwise and for a subscript outside the array.
+    static const FLEvalValue* lentElement(FLEvalValue* const* lent, FLFusedInstruction::VariableRole subscript);
     // A copy of a plain value into a record of the evaluator's, with the
     // span of the push that would have made it.
     static void copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy);

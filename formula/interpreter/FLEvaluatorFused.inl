@@ -17,11 +17,11 @@
 
 #include <cmath>
 
-[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(const FLFusedInstruction& fused,
+[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
                                                                           FLFusedInstruction::VariableRole subscript)
 {
-    const FLEvalValue* elements = lentOf(fused, FLFusedInstruction::Array);
-    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lentOf(fused, subscript) : nullptr;
+    const FLEvalValue* elements = lent[FLFusedInstruction::Array];
+    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lent[subscript] : nullptr;
     int32_t index = 0;
     if (!position || FindArraySubscript(*position, elements->count, index) != Status::Ok)
         return nullptr;
@@ -173,77 +173,90 @@
     return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
 }
 
+template <uint8_t Form>
 [[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
                                                                    int8_t& resume)
 {
-    FLEvalValue* target = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    const FLEvalValue* right = &m_fusedOperand;
-    if (target && fused.arrayVariable)
-        right = lentElement(fused, FLFusedInstruction::Operand);
-    else if (target && fused.operandVariable)
-        right = lentOf(fused, FLFusedInstruction::Operand);
-    else if (target)
-        loadConstant(fused, *fused.parts[1]);
-    if (!target || !right || !IsAmountKind(target->kind) || !IsAmountKind(right->kind)) {
+    using namespace FLFusedOpcode;
+    constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
+    constexpr uint8_t operand = Form - operation;
+    static_assert(operand == UpdateByConstant || operand == UpdateByVariable || operand == UpdateByElement);
+    // The two pushes need room; the operands must be amounts where the
+    // parts read them, the constant always is one.
+    FLEvalValue* const* lent = hasRoomFor(2) ? lentRecordsOf(fused) : nullptr;
+    FLEvalValue* target = lent ? lent[FLFusedInstruction::Subject] : nullptr;
+    const FLEvalValue* right = nullptr;
+    if constexpr (operand == UpdateByVariable)
+        right = target ? lent[FLFusedInstruction::Operand] : nullptr;
+    else if constexpr (operand == UpdateByElement)
+        right = target ? lentElement(lent, FLFusedInstruction::Operand) : nullptr;
+    if (!target || !IsAmountKind(target->kind) || (operand != UpdateByConstant && (!right || !IsAmountKind(right->kind)))) {
         resume = 0;
         return Status::Ok;
     }
-    const FLInstruction& arithmetic = *fused.parts[fused.partCount - 3];
+    const double by = operand == UpdateByConstant ? fused.constant : right->amount;
+    // As ComputeAmountArithmetic computes them.
     double amount = 0;
-    uint32_t kind = FLEvalKind::Number;
-    if (!ComputeAmountArithmetic(arithmetic.opcode, target->amount, right->amount, amount, kind)) {
+    if constexpr (operation == UpdateOperation::Add)
+        amount = target->amount + by;
+    else if constexpr (operation == UpdateOperation::Subtract)
+        amount = target->amount - by;
+    else
+        amount = target->amount * by / 100.0;
+    if (!std::isfinite(amount)) {
         resume = 0;
         return Status::Ok;
     }
-    target->kind = kind;
+    target->kind = fused.resultKind;
     target->amount = amount;
     target->rounded = 0;
     target->integer = 0;
-    target->start = arithmetic.start;
-    target->end = arithmetic.end;
-    setSpanOf(*fused.parts[fused.partCount - 1]);
+    target->start = fused.resultStart;
+    target->end = fused.resultEnd;
+    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     return Status::Ok;
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,
                                                             int8_t& resume)
 {
-    FLEvalValue* kept = holdsValues(3) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    FLEvalValue* step = kept ? m_stack[m_top] : nullptr;
-    FLEvalValue* end = kept ? m_stack[m_top - 1] : nullptr;
-    const double amount = kept ? kept->amount + step->amount : 0;
-    if (!kept || !IsAmountKind(kept->kind) || !IsAmountKind(step->kind) || !IsAmountKind(end->kind) ||
-        !std::isfinite(amount)) {
+    FLEvalValue* kept = holdsValues(3) ? lentRecordsOf(fused)[FLFusedInstruction::Subject] : nullptr;
+    if (!kept) {
+        resume = 0;
+        return Status::Ok;
+    }
+    FLEvalValue* const* top = &m_stack[m_top];
+    const FLEvalValue& step = *top[0];
+    const FLEvalValue& end = *top[-1];
+    FLEvalValue& counter = *top[-2];
+    const double amount = kept->amount + step.amount;
+    if (!IsAmountKind(kept->kind) || !IsAmountKind(step.kind) || !IsAmountKind(end.kind) || !std::isfinite(amount)) {
         resume = 0;
         return Status::Ok;
     }
     // The step, as opForStep adds it to an amount counter.
-    const FLInstruction& stepPart = *fused.parts[0];
     kept->kind = FLEvalKind::Number;
-    kept->start = stepPart.start;
-    kept->end = stepPart.end;
+    kept->start = fused.resultStart;
+    kept->end = fused.resultEnd;
     kept->amount = amount;
     kept->rounded = 0;
     kept->integer = 0;
     kept->boolean = 0;
     kept->date = 0;
     kept->time = 0;
-    FLEvalValue& counter = *m_stack[m_top - 2];
     counter.kind = FLEvalKind::Number;
     counter.amount = amount;
     counter.rounded = 0;
     // The jump back, then the test.
-    const FLInstruction& jump = *fused.parts[1];
-    if (fused.jumpsBack && ++m_backwardJumps > m_loopPasses) {
-        setSpanOf(jump);
+    if (++m_backwardJumps > m_loopPasses) {
+        setSpanOf(*fused.parts[1]);
         return m_pool.raise(FormulaError::LoopLimitExceeded);
     }
-    const FLInstruction& test = *fused.parts[2];
-    setSpanOf(test);
+    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     if (++m_loopPasses > m_loopLimit)
         return m_pool.raise(FormulaError::LoopLimitExceeded);
-    const bool goesOn = step->amount >= 0 ? amount <= end->amount : amount >= end->amount;
-    pc = goesOn ? test.next : fused.target;
+    const bool goesOn = step.amount >= 0 ? amount <= end.amount : amount >= end.amount;
+    pc = goesOn ? fused.loopBody : fused.target;
     return Status::Ok;
 }
 
@@ -355,7 +368,7 @@
 [[gnu::always_inline]] inline uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
                                                                    int8_t& resume)
 {
-    const FLEvalValue* element = hasRoomFor(1) ? lentElement(fused, FLFusedInstruction::Subject) : nullptr;
+    const FLEvalValue* element = hasRoomFor(1) ? lentElement(lentRecordsOf(fused), FLFusedInstruction::Subject) : nullptr;
     if (!element) {
         resume = 0;
         return Status::Ok;
