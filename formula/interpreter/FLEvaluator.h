@@ -232,8 +232,20 @@ private:
     [[nodiscard]] uint32_t constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // UpdateVariable in its form `Form` (FLFusedOpcode::UpdateByConstant,
     // UpdateByVariable or UpdateByElement plus the operation).
+    // With a loop step, the passes of the loop it is the body of, up to the
+    // loop's end or the first part left to the parts.
     template <uint8_t Form>
     [[nodiscard]] uint32_t updateVariable(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The loop's passes after a first one that went on, the update's
+    // variable not the loop's counter: only the amounts change from pass
+    // to pass.
+    template <uint8_t Form>
+    [[nodiscard]] uint32_t repeatLoopPasses(const FLFusedInstruction& fused, const FLFusedInstruction& step,
+                                            uint32_t& pc, int8_t& resume);
+    // One update on the fast path, the pool's span left as it was; false,
+    // nothing done, when it is left to the parts.
+    template <uint8_t Form>
+    [[nodiscard]] bool updateOnce(const FLFusedInstruction& fused);
     [[nodiscard]] uint32_t forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // Those that read a field first: the run loop forgets the lent records
     // after them and stops on a null field, as after a field push.

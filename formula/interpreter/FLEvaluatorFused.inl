@@ -174,8 +174,7 @@
 }
 
 template <uint8_t Form>
-[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
-                                                                   int8_t& resume)
+[[gnu::always_inline]] inline bool FLEvaluator::updateOnce(const FLFusedInstruction& fused)
 {
     using namespace FLFusedOpcode;
     constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
@@ -190,10 +189,8 @@ template <uint8_t Form>
         right = target ? lent[FLFusedInstruction::Operand] : nullptr;
     else if constexpr (operand == UpdateByElement)
         right = target ? lentElement(lent, FLFusedInstruction::Operand) : nullptr;
-    if (!target || !IsAmountKind(target->kind) || (operand != UpdateByConstant && (!right || !IsAmountKind(right->kind)))) {
-        resume = 0;
-        return Status::Ok;
-    }
+    if (!target || !IsAmountKind(target->kind) || (operand != UpdateByConstant && (!right || !IsAmountKind(right->kind))))
+        return false;
     const double by = operand == UpdateByConstant ? fused.constant : right->amount;
     // As ComputeAmountArithmetic computes them.
     double amount = 0;
@@ -203,18 +200,115 @@ template <uint8_t Form>
         amount = target->amount - by;
     else
         amount = target->amount * by / 100.0;
-    if (!std::isfinite(amount)) {
-        resume = 0;
-        return Status::Ok;
-    }
+    if (!std::isfinite(amount))
+        return false;
     target->kind = fused.resultKind;
     target->amount = amount;
     target->rounded = 0;
     target->integer = 0;
     target->start = fused.resultStart;
     target->end = fused.resultEnd;
-    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
-    return Status::Ok;
+    return true;
+}
+
+template <uint8_t Form>
+[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                   int8_t& resume)
+{
+    const FLFusedInstruction* step = fused.loopStep.get();
+    for (;;) {
+        if (!updateOnce<Form>(fused)) {
+            resume = 0;
+            return Status::Ok;
+        }
+        if (!step) {
+            m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
+            return Status::Ok;
+        }
+        // The loop's step, then this statement again while the loop goes
+        // on, as the run loop would reach them (the span it would give each
+        // is the one its fast path replaces first). A step left to its parts
+        // is taken by the run loop where it stands.
+        int8_t stepResume = -1;
+        pc = step->next;
+        if (const uint32_t status = forNext(*step, pc, stepResume))
+            return status;
+        if (stepResume >= 0) {
+            pc = fused.next;
+            return Status::Ok;
+        }
+        if (pc != fused.offset)
+            return Status::Ok;
+        pc = fused.next;
+        if (step->lent[FLFusedInstruction::Subject] != fused.lent[FLFusedInstruction::Subject])
+            return repeatLoopPasses<Form>(fused, *step, pc, resume);
+    }
+}
+
+template <uint8_t Form>
+[[gnu::always_inline]] inline uint32_t FLEvaluator::repeatLoopPasses(const FLFusedInstruction& fused,
+                                                                     const FLFusedInstruction& step, uint32_t& pc,
+                                                                     int8_t& resume)
+{
+    using namespace FLFusedOpcode;
+    constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
+    constexpr uint8_t operand = Form - operation;
+    // After a pass, every record but the amounts holds what the next pass
+    // would write there: the variable its kind, spans and cleared fields,
+    // the counter the step's, the stack's counter a number. The stack, its
+    // step and end and the records lent stay as they are, since nothing
+    // else runs between the passes.
+    FLEvalValue* const* lent = fused.lent;
+    FLEvalValue& target = *lent[FLFusedInstruction::Subject];
+    FLEvalValue& kept = *step.lent[FLFusedInstruction::Subject];
+    FLEvalValue* const* top = &m_stack[m_top];
+    const double by = top[0]->amount;
+    const double end = top[-1]->amount;
+    FLEvalValue& counter = *top[-2];
+    const bool upwards = by >= 0;
+    for (;;) {
+        double right = fused.constant;
+        if constexpr (operand == UpdateByVariable) {
+            right = lent[FLFusedInstruction::Operand]->amount;
+        } else if constexpr (operand == UpdateByElement) {
+            const FLEvalValue* element = lentElement(lent, FLFusedInstruction::Operand);
+            if (!element || !IsAmountKind(element->kind)) {
+                resume = 0;
+                return Status::Ok;
+            }
+            right = element->amount;
+        }
+        double amount = 0;
+        if constexpr (operation == UpdateOperation::Add)
+            amount = target.amount + right;
+        else if constexpr (operation == UpdateOperation::Subtract)
+            amount = target.amount - right;
+        else
+            amount = target.amount * right / 100.0;
+        if (!std::isfinite(amount)) {
+            resume = 0;
+            return Status::Ok;
+        }
+        target.amount = amount;
+        const double sum = kept.amount + by;
+        if (!std::isfinite(sum)) {
+            pc = fused.next;
+            return Status::Ok;
+        }
+        kept.amount = sum;
+        counter.amount = sum;
+        if (++m_backwardJumps > m_loopPasses) {
+            setSpanOf(*step.parts[1]);
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        }
+        // The pool's span is the test's since the first pass.
+        if (++m_loopPasses > m_loopLimit)
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        if (!(upwards ? sum <= end : sum >= end)) {
+            pc = step.target;
+            return Status::Ok;
+        }
+    }
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,

@@ -118,6 +118,22 @@ bool fuseConstantOperator(const FLInstruction& first, const FLInstruction& push,
     return true;
 }
 
+bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused);
+uint8_t lentRolesOf(const FLFusedInstruction& fused);
+
+// The ForNext at `offset` when the loop it steps has the statement that
+// starts at `body` for its whole body.
+std::shared_ptr<const FLFusedInstruction> loopStepAt(uint32_t offset, uint32_t body,
+                                                     const FLPlainInstructionSource& plainAt)
+{
+    const FLInstruction* step = plainAt(offset);
+    FLFusedInstruction next;
+    if (!step || step->opcode != opForStep || !fuseForNext(*step, plainAt, next) || next.loopBody != body)
+        return nullptr;
+    next.lentRoles = lentRolesOf(next);
+    return std::make_shared<const FLFusedInstruction>(std::move(next));
+}
+
 // a := a op b, with b a variable, a constant or an element e[i] (whose two
 // parts stand where b would).
 bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const FLInstruction& next,
@@ -151,6 +167,7 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
         fused.arrayVariable = refOf(*element);
     fused.resultKind = isCurrencyArithmetic(arithmetic->opcode) ? FLEvalKind::Currency : FLEvalKind::Number;
     takeSpans(fused, *arithmetic, *pop);
+    fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
     return true;
 }
 

@@ -396,6 +396,78 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).at(opEnd);
          },
          {ForNext}},
+        // A statement that is its loop's whole body runs the loop's passes.
+        {"a one-statement loop past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(100); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop to an integer end",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).at(opSubtractNumber).var(opStoreVariable, a);
+                 c.at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Subtract, ForNext}},
+        {"a one-statement loop whose product overflows on its fourth pass",
+         [&](SpannedCode& c) {
+             c.num(1).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(10); }, 1, [&] {
+                 c.var(opPushVariable, a).at(opPushNumber).f64(1e100).at(opMultiplyNumber);
+                 c.var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Multiply, ForNext}},
+        {"a one-statement loop whose counter overflows",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.at(opPushNumber).f64(1e308); }, 1, [&] {
+                 c.var(opPushVariable, b).at(opPushNumber).f64(1e308).at(opAddNumber);
+                 c.var(opStoreVariable, b).at(opPop);
+             });
+             c.var(opPushVariable, b).at(opEnd);
+         },
+         {UpdateByConstant + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop whose counter overflows on its third pass",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             c.at(opPushNumber).f64(0).var(opStoreVariable, b);
+             c.at(opPushNumber).f64(1.7e308).at(opPushNumber).f64(0.8e308);
+             const uint32_t test = c.here();
+             const size_t exit = c.forward(opForTest);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             c.var(opForStep, b).at(opJumpAlso).u32(test);
+             c.target(exit);
+             c.at(opPopN).u8(3).var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop counting down its own counter",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.num(-20); }, -1, [&] {
+                 c.var(opPushVariable, b).num(2).at(opMultiplyNumber).var(opStoreVariable, b).at(opPop);
+             });
+             c.var(opPushVariable, b).at(opEnd);
+         },
+         {UpdateByConstant + UpdateOperation::Multiply, ForNext}},
+        {"elements summed by a one-statement loop that runs past the array",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).var(opVariableElement, e).at(opAddNumber);
+                 c.var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
         {"a for step whose jump goes forward, left plain",
          [&](SpannedCode& c) {
              c.num(1).var(opStoreVariable, b).num(3).num(1);
