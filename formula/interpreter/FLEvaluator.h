@@ -260,9 +260,9 @@ private:
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
-    // The array test of part `test` and the jump after it, on `value`: the
-    // top value, which the jump pops, when `onStack`; else a copy of what
-    // the first part would push.
+    // The array test of part `test` and the jump after it, on `value`, an
+    // amount: the top value, which the jump pops, when `onStack`; else a
+    // copy of what the first part would push.
     [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, FLEvalValue& value,
                                              bool onStack, uint32_t& pc, int8_t& resume);
     // Parts 1 and 2 (a constant, an operator) on the value the first part

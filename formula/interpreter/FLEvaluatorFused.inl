@@ -577,13 +577,8 @@ template <uint8_t Form>
         resume = 0;
         return Status::Ok;
     }
-    const FLInstruction& test = *fused.parts[2];
-    setSpanOf(test);
-    bool result = false;
-    if (const uint32_t status = ApplyComparison(m_pool, test.opcode, *m_stack[m_top], fused.constants->value(),
-                                                m_caseSensitive, result))
-        return status;
-    return replaceWithBoolean(m_stack[m_top], result);
+    setSpanOf(*fused.parts[2]);
+    return replaceWithBoolean(m_stack[m_top], fused.constants->holdsAmount(*m_stack[m_top]));
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test,
@@ -599,10 +594,7 @@ template <uint8_t Form>
         return Status::Ok;
     }
     setSpanOf(testPart);
-    bool result = false;
-    if (const uint32_t status =
-            ApplyComparison(m_pool, testPart.opcode, value, fused.constants->value(), m_caseSensitive, result))
-        return status;
+    const bool result = fused.constants->holdsAmount(value);
     if (onStack)
         m_pool.freeValue(popValue());
     return takeFusedJump(fused, jump, result, pc);

@@ -9,6 +9,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -874,6 +875,45 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         {"a number on an excluded bound and past open ranges", [&](SpannedCode& c) {
              c.num(8);
              ranges(c, {{4, 8, LowerIncluded}, {0, 2, NoLowerBound | Closed}, {9, 0, NoUpperBound | Closed}});
+         }, true},
+        {"a number matching the last of a list", [&](SpannedCode& c) { c.num(7); numbers(c, {1, 5, 7}, false); }, true},
+        {"a number on the bounds of reversed ranges", [&](SpannedCode& c) {
+             c.num(4);
+             ranges(c, {{8, 4, LowerIncluded}, {4, 2, UpperIncluded}});
+         }, true},
+        {"a number on an included bound of a reversed range", [&](SpannedCode& c) {
+             c.num(8);
+             ranges(c, {{8, 4, UpperIncluded}});
+         }, true},
+        {"a number below an open range's excluded bound", [&](SpannedCode& c) {
+             c.num(-3);
+             ranges(c, {{-3, 0, NoUpperBound}, {0, -3, NoLowerBound}});
+         }, true},
+        {"not a number in a list", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             numbers(c, {1}, false);
+         }, true},
+        {"not a number in ranges with excluded bounds", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             ranges(c, {{3, 0, NoUpperBound}, {0, 3, NoLowerBound}});
+         }, true},
+        {"not a number in a closed range", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             ranges(c, {{1, 2, Closed}});
+         }, true},
+        {"a number above an excluded bound that is not a number", [&](SpannedCode& c) {
+             c.num(1);
+             c.at(opPushNumberRange).f64(std::nan("")).f64(100).u8(UpperIncluded);
+             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+         }, true},
+        {"a number below an excluded bound that is not a number", [&](SpannedCode& c) {
+             c.num(3);
+             c.at(opPushNumberRange).f64(200).f64(std::nan("")).u8(LowerIncluded);
+             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+         }, true},
+        {"an amount with digits past the fifteenth against ranges", [&](SpannedCode& c) {
+             c.num(0.1).num(0.2).at(opAddNumber);
+             ranges(c, {{0, 0.3, LowerIncluded}, {0.3, 1, UpperIncluded}});
          }, true},
         {"an integer, left to the parts", [&](SpannedCode& c) {
              c.at(opPushInteger).u32(5);
