@@ -490,10 +490,13 @@ template <uint8_t Form>
     }
     copyPlainOperand(*value, *fused.parts[1], m_fusedOperand);
     setSpanOf(*fused.parts[2]);
-    // The store may change its records: none lent stays known.
-    forgetLentValues();
     const auto& array = *static_cast<const FLFormulaVariable*>(fused.arrayVariable);
-    if (const uint32_t status = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand)) {
+    const uint32_t written = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand);
+    // Unless the store keeps them, it may have changed the records it lent:
+    // none stays known.
+    if (written != Status::Ok || !m_variables->keepsLentRecordsOnElementWrites())
+        forgetLentValues();
+    if (const uint32_t status = written) {
         // The variable is as it was: the two values stand where the parts
         // leave them when the write fails.
         FLEvalValue* copies[2] = {nullptr, nullptr};

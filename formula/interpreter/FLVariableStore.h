@@ -35,6 +35,11 @@ public:
     // back; the stores below change the one element in place.
     [[nodiscard]] virtual uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                                      const FLEvalValue& subscript, const FLEvalValue& value);
+    // Whether a writeArrayElement of a number, currency amount, integer,
+    // boolean, date, time or date-time that succeeds leaves every record
+    // lent in the evaluation where it is, the array's included, so that
+    // the borrower may go on using them. False unless the store says so.
+    virtual bool keepsLentRecordsOnElementWrites() const { return false; }
 
 protected:
     ~FLVariableStore() = default;
@@ -67,6 +72,9 @@ public:
     // private first only when the write can succeed.
     [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
+    // A lent slot is this state's own already, and the element changes in
+    // its record.
+    bool keepsLentRecordsOnElementWrites() const override { return true; }
 
 private:
     FLFormulaVariableState& m_state;
@@ -89,6 +97,8 @@ public:
     FLEvalValue* lendValue(const FLFormulaVariable& variable) override;
     [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
+    // A single value changes the one element in the array's own record.
+    bool keepsLentRecordsOnElementWrites() const override { return true; }
 
 private:
     struct Entry {
