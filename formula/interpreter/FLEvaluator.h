@@ -254,7 +254,15 @@ private:
     [[nodiscard]] uint32_t fieldCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // With a loop step, the passes of the loop it is the body of, as
+    // updateVariable runs them.
     [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t storeElementOnce(const FLFusedInstruction& fused, int8_t& resume);
+    // After the statement of a fused instruction with a loop step ran: the
+    // step, `again` when the loop goes on with the statement; otherwise the
+    // program counter is where the run loop goes on (the loop's exit, or
+    // the step left to its parts).
+    [[nodiscard]] uint32_t takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc, bool& again);
     [[nodiscard]] uint32_t variableConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);

@@ -211,6 +211,29 @@ template <uint8_t Form>
     return true;
 }
 
+[[gnu::always_inline]] inline uint32_t FLEvaluator::takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                 bool& again)
+{
+    // As the run loop would reach the step and then the statement (the span
+    // it would give each is the one its fast path replaces first). A step
+    // left to its parts is taken by the run loop where it stands.
+    again = false;
+    const FLFusedInstruction& step = *fused.loopStep;
+    int8_t stepResume = -1;
+    pc = step.next;
+    if (const uint32_t status = forNext(step, pc, stepResume))
+        return status;
+    if (stepResume >= 0) {
+        pc = fused.next;
+        return Status::Ok;
+    }
+    if (pc != fused.offset)
+        return Status::Ok;
+    pc = fused.next;
+    again = true;
+    return Status::Ok;
+}
+
 template <uint8_t Form>
 [[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t& pc,
                                                                    int8_t& resume)
@@ -225,21 +248,9 @@ template <uint8_t Form>
             m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
             return Status::Ok;
         }
-        // The loop's step, then this statement again while the loop goes
-        // on, as the run loop would reach them (the span it would give each
-        // is the one its fast path replaces first). A step left to its parts
-        // is taken by the run loop where it stands.
-        int8_t stepResume = -1;
-        pc = step->next;
-        if (const uint32_t status = forNext(*step, pc, stepResume))
+        bool again = false;
+        if (const uint32_t status = takeLoopStep(fused, pc, again); status || !again)
             return status;
-        if (stepResume >= 0) {
-            pc = fused.next;
-            return Status::Ok;
-        }
-        if (pc != fused.offset)
-            return Status::Ok;
-        pc = fused.next;
         if (step->lent[FLFusedInstruction::Subject] != fused.lent[FLFusedInstruction::Subject])
             return repeatLoopPasses<Form>(fused, *step, pc, resume);
     }
@@ -477,8 +488,19 @@ template <uint8_t Form>
     return pushValue(copy);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t&,
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc,
                                                                        int8_t& resume)
+{
+    for (;;) {
+        if (const uint32_t status = storeElementOnce(fused, resume); status || resume >= 0 || !fused.loopStep)
+            return status;
+        bool again = false;
+        if (const uint32_t status = takeLoopStep(fused, pc, again); status || !again)
+            return status;
+    }
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementOnce(const FLFusedInstruction& fused, int8_t& resume)
 {
     // The array written may not be read for the subscript or the value.
     const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;

@@ -259,6 +259,7 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
         fused.operandVariable = refOf(*operand);
         fused.arrayVariable = refOf(*next);
+        fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
         return true;
     }
     if (fuseUpdate(first, *operand, *next, plainAt, fused))

@@ -124,8 +124,8 @@ struct FLFusedInstruction : FLInstruction {
     uint32_t lastEnd = 0;
     // UpdateVariable's result kind: currency for the currency operators.
     uint32_t resultKind = 0;
-    // UpdateVariable's loop step: the ForNext that follows the statement
-    // when the statement is its For loop's whole body. The statement then
+    // UpdateVariable's and StoreElementAndPop's loop step: the ForNext that
+    // follows the statement when the statement is its For loop's whole body. The statement then
     // runs the loop's passes itself, as the run loop would take them; none
     // otherwise.
     std::shared_ptr<const FLFusedInstruction> loopStep;

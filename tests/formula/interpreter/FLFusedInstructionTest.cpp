@@ -469,6 +469,45 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).at(opEnd);
          },
          {StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop writing past the array's end",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing a string, left to its parts",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             forLoop(c, [&] { c.num(3); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, t).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing elements past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(4).at(opPop);
+             redim(c, 9);
+             forLoop(c, [&] { c.num(9); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing elements to an integer end",
+         [&](SpannedCode& c) {
+             redim(c, 4);
+             forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
         {"a for step whose jump goes forward, left plain",
          [&](SpannedCode& c) {
              c.num(1).var(opStoreVariable, b).num(3).num(1);
