@@ -54,7 +54,7 @@ class FLFormulaVariableState;
 // (FLFormulaVarValue::lendRecord). A lent record is this state's alone
 // only until the state shares its slots again (FLFormulaVariableState::
 // create): borrow within one evaluation, not across.
-class FLStateVariables : public FLVariableStore {
+class FLStateVariables final : public FLVariableStore {
 public:
     // `state` must outlive this.
     explicit FLStateVariables(FLFormulaVariableState& state) : m_state(state) {}
@@ -82,7 +82,7 @@ private:
 
 // Variable values kept in memory, each a copy in a pool of its own: for
 // evaluations without a formula state.
-class FLVariableValueTable : public FLVariableStore {
+class FLVariableValueTable final : public FLVariableStore {
 public:
     FLVariableValueTable() = default;
     ~FLVariableValueTable();
