@@ -277,6 +277,14 @@ template <uint8_t Form>
     const double end = top[-1]->amount;
     FLEvalValue& counter = *top[-2];
     const bool upwards = by >= 0;
+    // The pass counts in locals, stored back whenever the passes stop.
+    uint32_t jumps = m_backwardJumps;
+    uint32_t passes = m_loopPasses;
+    const uint32_t limit = m_loopLimit;
+    const auto stop = [&] {
+        m_backwardJumps = jumps;
+        m_loopPasses = passes;
+    };
     for (;;) {
         double right = fused.constant;
         if constexpr (operand == UpdateByVariable) {
@@ -284,6 +292,7 @@ template <uint8_t Form>
         } else if constexpr (operand == UpdateByElement) {
             const FLEvalValue* element = lentElement(lent, FLFusedInstruction::Operand);
             if (!element || !IsAmountKind(element->kind)) {
+                stop();
                 resume = 0;
                 return Status::Ok;
             }
@@ -297,25 +306,31 @@ template <uint8_t Form>
         else
             amount = target.amount * right / 100.0;
         if (!std::isfinite(amount)) {
+            stop();
             resume = 0;
             return Status::Ok;
         }
         target.amount = amount;
         const double sum = kept.amount + by;
         if (!std::isfinite(sum)) {
+            stop();
             pc = fused.next;
             return Status::Ok;
         }
         kept.amount = sum;
         counter.amount = sum;
-        if (++m_backwardJumps > m_loopPasses) {
+        if (++jumps > passes) {
+            stop();
             setSpanOf(*step.parts[1]);
             return m_pool.raise(FormulaError::LoopLimitExceeded);
         }
         // The pool's span is the test's since the first pass.
-        if (++m_loopPasses > m_loopLimit)
+        if (++passes > limit) {
+            stop();
             return m_pool.raise(FormulaError::LoopLimitExceeded);
+        }
         if (!(upwards ? sum <= end : sum >= end)) {
+            stop();
             pc = step.target;
             return Status::Ok;
         }
