@@ -277,9 +277,14 @@ template <uint8_t Form>
     const double end = top[-1]->amount;
     FLEvalValue& counter = *top[-2];
     const bool upwards = by >= 0;
-    // The pass counts in locals, stored back whenever the passes stop.
-    uint32_t jumps = m_backwardJumps;
-    uint32_t passes = m_loopPasses;
+    // The pass counts in locals, stored back whenever the passes stop; but
+    // in place where the element's lookup, a call, would have them stored
+    // and loaded again around it on every pass.
+    constexpr bool countInPlace = operand == UpdateByElement;
+    uint32_t localJumps = m_backwardJumps;
+    uint32_t localPasses = m_loopPasses;
+    uint32_t& jumps = countInPlace ? m_backwardJumps : localJumps;
+    uint32_t& passes = countInPlace ? m_loopPasses : localPasses;
     const uint32_t limit = m_loopLimit;
     const auto stop = [&] {
         m_backwardJumps = jumps;
