@@ -13,6 +13,28 @@ FLEvalValue* FLConstantArray::record(uint32_t kind, double amount)
     return made;
 }
 
+void FLConstantArray::prepare()
+{
+    for (uint16_t i = 0; i < m_array.count; ++i) {
+        FLEvalValue& element = *m_array.elements[i];
+        if (element.kind != FLEvalKind::Range) {
+            RoundForComparison(element);
+            m_amounts.push_back(element.amount);
+            continue;
+        }
+        // As a range test does before it compares: the bounds in order,
+        // then each present bound rounded as the comparison with it rounds it.
+        NormalizeRange(element);
+        if (element.hasLowerBound())
+            RoundForComparison(*element.lower);
+        if (element.hasUpperBound())
+            RoundForComparison(*element.upper);
+        m_ranges.push_back({element.lower->amount, element.upper->amount, element.hasLowerBound(),
+                            element.hasUpperBound(), (element.flags & FLRangeFlag::LowerIncluded) != 0,
+                            (element.flags & FLRangeFlag::UpperIncluded) != 0});
+    }
+}
+
 std::shared_ptr<FLConstantArray> FLConstantArray::make(std::span<const FLInstruction* const> pushes, uint16_t arrayType)
 {
     if (pushes.empty() || pushes.size() > FLMaxArrayElements)
@@ -57,6 +79,7 @@ std::shared_ptr<FLConstantArray> FLConstantArray::make(std::span<const FLInstruc
                                                 (flags & FLRangeFlag::Closed));
             array.elements[i] = range;
         }
+        made->prepare();
         return made;
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -3,10 +3,12 @@
 // make, made once when the code is decoded: a fused instruction tests
 // values against it instead of making and freeing it on every run. It
 // holds what opMakeArray would hold: numbers or currency amounts, or closed
-// or open ranges of them. A comparison may round its amounts and put a
-// range's bounds in order in place, which changes no later result.
+// or open ranges of them. Its amounts are rounded for comparison and its
+// ranges' bounds put in order when it is made, as the first comparison
+// would do in place; that changes no later result.
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/values/FLEvalValue.h"
+#include "formula/values/FLEvalValuePool.h"
 
 #include <memory>
 #include <span>
@@ -27,8 +29,45 @@ public:
 
     FLEvalValue& value() { return m_array; }
 
+    // Whether `value`, a number or currency amount, is in the array (equal
+    // to an element, or in one of its ranges), as the array test of
+    // opMakeArray's array finds it (ApplyComparison); `value` is rounded for
+    // comparison in place, as that test rounds it.
+    bool holdsAmount(FLEvalValue& value) const
+    {
+        RoundForComparison(value);
+        const double v = value.amount;
+        // As compareScalars orders amounts: neither below the other is equal.
+        for (const double element : m_amounts) {
+            if (!(v < element) && !(element < v))
+                return true;
+        }
+        for (const Bounds& range : m_ranges) {
+            const bool below = range.hasLower && (range.lowerIncluded ? v < range.lower : !(range.lower < v));
+            const bool above = range.hasUpper && (range.upperIncluded ? range.upper < v : !(v < range.upper));
+            if (!below && !above)
+                return true;
+        }
+        return false;
+    }
+
 private:
     FLEvalValue* record(uint32_t kind, double amount);
+    // Rounds and orders the elements, and keeps the amounts holdsAmount reads.
+    void prepare();
+
+    struct Bounds {
+        double lower;
+        double upper;
+        bool hasLower;
+        bool hasUpper;
+        bool lowerIncluded;
+        bool upperIncluded;
+    };
+    // The elements' amounts, rounded, for an array of amounts; the ranges'
+    // bounds, rounded and in order, for an array of ranges.
+    std::vector<double> m_amounts;
+    std::vector<Bounds> m_ranges;
 
     FLEvalValue m_array;
     // The elements and bounds the array points at.

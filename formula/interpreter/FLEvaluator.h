@@ -190,21 +190,24 @@ private:
         m_lentCount = 0;
         ++m_lentEpoch;
     }
-    // lentVariable of a fused instruction's variable, kept in the
-    // instruction until the evaluator forgets what it was lent: a loop
-    // finds its records without a search on every pass.
+    // The records lent for a fused instruction's variables (lentVariable),
+    // by role, kept in the instruction until the evaluator forgets what it
+    // was lent: a loop finds them with one test on every pass.
+    FLEvalValue* const* lentRecordsOf(const FLFusedInstruction& fused)
+    {
+        if (fused.lentEpoch != m_lentEpoch) [[unlikely]]
+            lendRecords(fused);
+        return fused.lent;
+    }
+    void lendRecords(const FLFusedInstruction& fused)
+    {
+        fused.lentEpoch = m_lentEpoch;
+        for (const auto role : {FLFusedInstruction::Subject, FLFusedInstruction::Operand, FLFusedInstruction::Array})
+            fused.lent[role] = (fused.lentRoles & (1u << role)) ? lentVariable(fused.variableIn(role)) : nullptr;
+    }
     FLEvalValue* lentOf(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole role)
     {
-        if (fused.lentEpoch != m_lentEpoch) {
-            fused.lentEpoch = m_lentEpoch;
-            fused.lentKnown = 0;
-        }
-        const auto bit = static_cast<uint8_t>(1u << role);
-        if (!(fused.lentKnown & bit)) {
-            fused.lent[role] = lentVariable(fused.variableIn(role));
-            fused.lentKnown |= bit;
-        }
-        return fused.lent[role];
+        return lentRecordsOf(fused)[role];
     }
     [[nodiscard]] uint32_t readVariable(const void* ref, FLEvalValue*& value);
     [[nodiscard]] uint32_t pushVariable(const void* ref);
@@ -227,7 +230,22 @@ private:
     [[nodiscard]] uint32_t variableOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // UpdateVariable in its form `Form` (FLFusedOpcode::UpdateByConstant,
+    // UpdateByVariable or UpdateByElement plus the operation).
+    // With a loop step, the passes of the loop it is the body of, up to the
+    // loop's end or the first part left to the parts.
+    template <uint8_t Form>
     [[nodiscard]] uint32_t updateVariable(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The loop's passes after a first one that went on, the update's
+    // variable not the loop's counter: only the amounts change from pass
+    // to pass.
+    template <uint8_t Form>
+    [[nodiscard]] uint32_t repeatLoopPasses(const FLFusedInstruction& fused, const FLFusedInstruction& step,
+                                            uint32_t& pc, int8_t& resume);
+    // One update on the fast path, the pool's span left as it was; false,
+    // nothing done, when it is left to the parts.
+    template <uint8_t Form>
+    [[nodiscard]] bool updateOnce(const FLFusedInstruction& fused);
     [[nodiscard]] uint32_t forNext(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // Those that read a field first: the run loop forgets the lent records
     // after them and stops on a null field, as after a field push.
@@ -236,15 +254,23 @@ private:
     [[nodiscard]] uint32_t fieldCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // With a loop step, the passes of the loop it is the body of, as
+    // updateVariable runs them.
     [[nodiscard]] uint32_t storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t storeElementOnce(const FLFusedInstruction& fused, int8_t& resume);
+    // After the statement of a fused instruction with a loop step ran: the
+    // step, `again` when the loop goes on with the statement; otherwise the
+    // program counter is where the run loop goes on (the loop's exit, or
+    // the step left to its parts).
+    [[nodiscard]] uint32_t takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc, bool& again);
     [[nodiscard]] uint32_t variableConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
-    // The array test of part `test` and the jump after it, on `value`: the
-    // top value, which the jump pops, when `onStack`; else a copy of what
-    // the first part would push.
+    // The array test of part `test` and the jump after it, on `value`, an
+    // amount: the top value, which the jump pops, when `onStack`; else a
+    // copy of what the first part would push.
     [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, FLEvalValue& value,
                                              bool onStack, uint32_t& pc, int8_t& resume);
     // Parts 1 and 2 (a constant, an operator) on the value the first part
@@ -255,10 +281,10 @@ private:
     // when the parts must run them; else `status` is the jump's.
     [[nodiscard]] bool compareWithConstantAndJump(const FLFusedInstruction& fused, const FLEvalValue& value,
                                                   uint32_t& pc, uint32_t& status);
-    // The element of the fused instruction's array variable that its
-    // variable in `subscript` names, where the store lends both; none
-    // otherwise and for a subscript outside the array.
-    const FLEvalValue* lentElement(const FLFusedInstruction& fused, FLFusedInstruction::VariableRole subscript);
+    // The element of the array variable whose record is `lent`'s Array
+    // that the variable of `lent`'s `subscript` names, where the store lends
+    // both; none otherwise and for a subscript outside the array.
+    static const FLEvalValue* lentElement(FLEvalValue* const* lent, FLFusedInstruction::VariableRole subscript);
     // A copy of a plain value into a record of the evaluator's, with the
     // span of the push that would have made it.
     static void copyPlainOperand(const FLEvalValue& value, const FLInstruction& push, FLEvalValue& copy);

@@ -17,11 +17,11 @@
 
 #include <cmath>
 
-[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(const FLFusedInstruction& fused,
+[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
                                                                           FLFusedInstruction::VariableRole subscript)
 {
-    const FLEvalValue* elements = lentOf(fused, FLFusedInstruction::Array);
-    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lentOf(fused, subscript) : nullptr;
+    const FLEvalValue* elements = lent[FLFusedInstruction::Array];
+    const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lent[subscript] : nullptr;
     int32_t index = 0;
     if (!position || FindArraySubscript(*position, elements->count, index) != Status::Ok)
         return nullptr;
@@ -173,77 +173,215 @@
     return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t&,
-                                                                   int8_t& resume)
+template <uint8_t Form>
+[[gnu::always_inline]] inline bool FLEvaluator::updateOnce(const FLFusedInstruction& fused)
 {
-    FLEvalValue* target = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    const FLEvalValue* right = &m_fusedOperand;
-    if (target && fused.arrayVariable)
-        right = lentElement(fused, FLFusedInstruction::Operand);
-    else if (target && fused.operandVariable)
-        right = lentOf(fused, FLFusedInstruction::Operand);
-    else if (target)
-        loadConstant(fused, *fused.parts[1]);
-    if (!target || !right || !IsAmountKind(target->kind) || !IsAmountKind(right->kind)) {
-        resume = 0;
-        return Status::Ok;
-    }
-    const FLInstruction& arithmetic = *fused.parts[fused.partCount - 3];
+    using namespace FLFusedOpcode;
+    constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
+    constexpr uint8_t operand = Form - operation;
+    static_assert(operand == UpdateByConstant || operand == UpdateByVariable || operand == UpdateByElement);
+    // The two pushes need room; the operands must be amounts where the
+    // parts read them, the constant always is one.
+    FLEvalValue* const* lent = hasRoomFor(2) ? lentRecordsOf(fused) : nullptr;
+    FLEvalValue* target = lent ? lent[FLFusedInstruction::Subject] : nullptr;
+    const FLEvalValue* right = nullptr;
+    if constexpr (operand == UpdateByVariable)
+        right = target ? lent[FLFusedInstruction::Operand] : nullptr;
+    else if constexpr (operand == UpdateByElement)
+        right = target ? lentElement(lent, FLFusedInstruction::Operand) : nullptr;
+    if (!target || !IsAmountKind(target->kind) || (operand != UpdateByConstant && (!right || !IsAmountKind(right->kind))))
+        return false;
+    const double by = operand == UpdateByConstant ? fused.constant : right->amount;
+    // As ComputeAmountArithmetic computes them.
     double amount = 0;
-    uint32_t kind = FLEvalKind::Number;
-    if (!ComputeAmountArithmetic(arithmetic.opcode, target->amount, right->amount, amount, kind)) {
-        resume = 0;
-        return Status::Ok;
-    }
-    target->kind = kind;
+    if constexpr (operation == UpdateOperation::Add)
+        amount = target->amount + by;
+    else if constexpr (operation == UpdateOperation::Subtract)
+        amount = target->amount - by;
+    else
+        amount = target->amount * by / 100.0;
+    if (!std::isfinite(amount))
+        return false;
+    target->kind = fused.resultKind;
     target->amount = amount;
     target->rounded = 0;
     target->integer = 0;
-    target->start = arithmetic.start;
-    target->end = arithmetic.end;
-    setSpanOf(*fused.parts[fused.partCount - 1]);
+    target->start = fused.resultStart;
+    target->end = fused.resultEnd;
+    return true;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                 bool& again)
+{
+    // As the run loop would reach the step and then the statement (the span
+    // it would give each is the one its fast path replaces first). A step
+    // left to its parts is taken by the run loop where it stands.
+    again = false;
+    const FLFusedInstruction& step = *fused.loopStep;
+    int8_t stepResume = -1;
+    pc = step.next;
+    if (const uint32_t status = forNext(step, pc, stepResume))
+        return status;
+    if (stepResume >= 0) {
+        pc = fused.next;
+        return Status::Ok;
+    }
+    if (pc != fused.offset)
+        return Status::Ok;
+    pc = fused.next;
+    again = true;
     return Status::Ok;
+}
+
+template <uint8_t Form>
+[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                   int8_t& resume)
+{
+    const FLFusedInstruction* step = fused.loopStep.get();
+    for (;;) {
+        if (!updateOnce<Form>(fused)) {
+            resume = 0;
+            return Status::Ok;
+        }
+        if (!step) {
+            m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
+            return Status::Ok;
+        }
+        bool again = false;
+        if (const uint32_t status = takeLoopStep(fused, pc, again); status || !again)
+            return status;
+        if (step->lent[FLFusedInstruction::Subject] != fused.lent[FLFusedInstruction::Subject])
+            return repeatLoopPasses<Form>(fused, *step, pc, resume);
+    }
+}
+
+template <uint8_t Form>
+[[gnu::always_inline]] inline uint32_t FLEvaluator::repeatLoopPasses(const FLFusedInstruction& fused,
+                                                                     const FLFusedInstruction& step, uint32_t& pc,
+                                                                     int8_t& resume)
+{
+    using namespace FLFusedOpcode;
+    constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
+    constexpr uint8_t operand = Form - operation;
+    // After a pass, every record but the amounts holds what the next pass
+    // would write there: the variable its kind, spans and cleared fields,
+    // the counter the step's, the stack's counter a number. The stack, its
+    // step and end and the records lent stay as they are, since nothing
+    // else runs between the passes.
+    FLEvalValue* const* lent = fused.lent;
+    FLEvalValue& target = *lent[FLFusedInstruction::Subject];
+    FLEvalValue& kept = *step.lent[FLFusedInstruction::Subject];
+    FLEvalValue* const* top = &m_stack[m_top];
+    const double by = top[0]->amount;
+    const double end = top[-1]->amount;
+    FLEvalValue& counter = *top[-2];
+    const bool upwards = by >= 0;
+    // The pass counts in locals, stored back whenever the passes stop; but
+    // in place where the element's lookup, a call, would have them stored
+    // and loaded again around it on every pass.
+    constexpr bool countInPlace = operand == UpdateByElement;
+    uint32_t localJumps = m_backwardJumps;
+    uint32_t localPasses = m_loopPasses;
+    uint32_t& jumps = countInPlace ? m_backwardJumps : localJumps;
+    uint32_t& passes = countInPlace ? m_loopPasses : localPasses;
+    const uint32_t limit = m_loopLimit;
+    const auto stop = [&] {
+        m_backwardJumps = jumps;
+        m_loopPasses = passes;
+    };
+    for (;;) {
+        double right = fused.constant;
+        if constexpr (operand == UpdateByVariable) {
+            right = lent[FLFusedInstruction::Operand]->amount;
+        } else if constexpr (operand == UpdateByElement) {
+            const FLEvalValue* element = lentElement(lent, FLFusedInstruction::Operand);
+            if (!element || !IsAmountKind(element->kind)) {
+                stop();
+                resume = 0;
+                return Status::Ok;
+            }
+            right = element->amount;
+        }
+        double amount = 0;
+        if constexpr (operation == UpdateOperation::Add)
+            amount = target.amount + right;
+        else if constexpr (operation == UpdateOperation::Subtract)
+            amount = target.amount - right;
+        else
+            amount = target.amount * right / 100.0;
+        if (!std::isfinite(amount)) {
+            stop();
+            resume = 0;
+            return Status::Ok;
+        }
+        target.amount = amount;
+        const double sum = kept.amount + by;
+        if (!std::isfinite(sum)) {
+            stop();
+            pc = fused.next;
+            return Status::Ok;
+        }
+        kept.amount = sum;
+        counter.amount = sum;
+        if (++jumps > passes) {
+            stop();
+            setSpanOf(*step.parts[1]);
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        }
+        // The pool's span is the test's since the first pass.
+        if (++passes > limit) {
+            stop();
+            return m_pool.raise(FormulaError::LoopLimitExceeded);
+        }
+        if (!(upwards ? sum <= end : sum >= end)) {
+            stop();
+            pc = step.target;
+            return Status::Ok;
+        }
+    }
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,
                                                             int8_t& resume)
 {
-    FLEvalValue* kept = holdsValues(3) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    FLEvalValue* step = kept ? m_stack[m_top] : nullptr;
-    FLEvalValue* end = kept ? m_stack[m_top - 1] : nullptr;
-    const double amount = kept ? kept->amount + step->amount : 0;
-    if (!kept || !IsAmountKind(kept->kind) || !IsAmountKind(step->kind) || !IsAmountKind(end->kind) ||
-        !std::isfinite(amount)) {
+    FLEvalValue* kept = holdsValues(3) ? lentRecordsOf(fused)[FLFusedInstruction::Subject] : nullptr;
+    if (!kept) {
+        resume = 0;
+        return Status::Ok;
+    }
+    FLEvalValue* const* top = &m_stack[m_top];
+    const FLEvalValue& step = *top[0];
+    const FLEvalValue& end = *top[-1];
+    FLEvalValue& counter = *top[-2];
+    const double amount = kept->amount + step.amount;
+    if (!IsAmountKind(kept->kind) || !IsAmountKind(step.kind) || !IsAmountKind(end.kind) || !std::isfinite(amount)) {
         resume = 0;
         return Status::Ok;
     }
     // The step, as opForStep adds it to an amount counter.
-    const FLInstruction& stepPart = *fused.parts[0];
     kept->kind = FLEvalKind::Number;
-    kept->start = stepPart.start;
-    kept->end = stepPart.end;
+    kept->start = fused.resultStart;
+    kept->end = fused.resultEnd;
     kept->amount = amount;
     kept->rounded = 0;
     kept->integer = 0;
     kept->boolean = 0;
     kept->date = 0;
     kept->time = 0;
-    FLEvalValue& counter = *m_stack[m_top - 2];
     counter.kind = FLEvalKind::Number;
     counter.amount = amount;
     counter.rounded = 0;
     // The jump back, then the test.
-    const FLInstruction& jump = *fused.parts[1];
-    if (fused.jumpsBack && ++m_backwardJumps > m_loopPasses) {
-        setSpanOf(jump);
+    if (++m_backwardJumps > m_loopPasses) {
+        setSpanOf(*fused.parts[1]);
         return m_pool.raise(FormulaError::LoopLimitExceeded);
     }
-    const FLInstruction& test = *fused.parts[2];
-    setSpanOf(test);
+    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     if (++m_loopPasses > m_loopLimit)
         return m_pool.raise(FormulaError::LoopLimitExceeded);
-    const bool goesOn = step->amount >= 0 ? amount <= end->amount : amount >= end->amount;
-    pc = goesOn ? test.next : fused.target;
+    const bool goesOn = step.amount >= 0 ? amount <= end.amount : amount >= end.amount;
+    pc = goesOn ? fused.loopBody : fused.target;
     return Status::Ok;
 }
 
@@ -355,7 +493,7 @@
 [[gnu::always_inline]] inline uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
                                                                    int8_t& resume)
 {
-    const FLEvalValue* element = hasRoomFor(1) ? lentElement(fused, FLFusedInstruction::Subject) : nullptr;
+    const FLEvalValue* element = hasRoomFor(1) ? lentElement(lentRecordsOf(fused), FLFusedInstruction::Subject) : nullptr;
     if (!element) {
         resume = 0;
         return Status::Ok;
@@ -370,8 +508,19 @@
     return pushValue(copy);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t&,
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc,
                                                                        int8_t& resume)
+{
+    for (;;) {
+        if (const uint32_t status = storeElementOnce(fused, resume); status || resume >= 0 || !fused.loopStep)
+            return status;
+        bool again = false;
+        if (const uint32_t status = takeLoopStep(fused, pc, again); status || !again)
+            return status;
+    }
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementOnce(const FLFusedInstruction& fused, int8_t& resume)
 {
     // The array written may not be read for the subscript or the value.
     const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;
@@ -383,10 +532,13 @@
     }
     copyPlainOperand(*value, *fused.parts[1], m_fusedOperand);
     setSpanOf(*fused.parts[2]);
-    // The store may change its records: none lent stays known.
-    forgetLentValues();
     const auto& array = *static_cast<const FLFormulaVariable*>(fused.arrayVariable);
-    if (const uint32_t status = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand)) {
+    const uint32_t written = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand);
+    // Unless the store keeps them, it may have changed the records it lent:
+    // none stays known.
+    if (written != Status::Ok || !m_variables->keepsLentRecordsOnElementWrites())
+        forgetLentValues();
+    if (const uint32_t status = written) {
         // The variable is as it was: the two values stand where the parts
         // leave them when the write fails.
         FLEvalValue* copies[2] = {nullptr, nullptr};
@@ -470,13 +622,8 @@
         resume = 0;
         return Status::Ok;
     }
-    const FLInstruction& test = *fused.parts[2];
-    setSpanOf(test);
-    bool result = false;
-    if (const uint32_t status = ApplyComparison(m_pool, test.opcode, *m_stack[m_top], fused.constants->value(),
-                                                m_caseSensitive, result))
-        return status;
-    return replaceWithBoolean(m_stack[m_top], result);
+    setSpanOf(*fused.parts[2]);
+    return replaceWithBoolean(m_stack[m_top], fused.constants->holdsAmount(*m_stack[m_top]));
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test,
@@ -492,10 +639,7 @@
         return Status::Ok;
     }
     setSpanOf(testPart);
-    bool result = false;
-    if (const uint32_t status =
-            ApplyComparison(m_pool, testPart.opcode, value, fused.constants->value(), m_caseSensitive, result))
-        return status;
+    const bool result = fused.constants->holdsAmount(value);
     if (onStack)
         m_pool.freeValue(popValue());
     return takeFusedJump(fused, jump, result, pc);

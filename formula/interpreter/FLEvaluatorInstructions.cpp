@@ -397,7 +397,6 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::VariableOperand, &&fusedVariableOperand},
         {FLFusedOpcode::CompareAndJump, &&fusedCompareAndJump},
         {FLFusedOpcode::ConstantCompareAndJump, &&fusedConstantCompareAndJump},
-        {FLFusedOpcode::UpdateVariable, &&fusedUpdateVariable},
         {FLFusedOpcode::ForNext, &&fusedForNext},
         {FLFusedOpcode::FieldOperand, &&fusedFieldOperand},
         {FLFusedOpcode::FieldConstantOperand, &&fusedFieldConstantOperand},
@@ -410,6 +409,15 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::ConstantArrayTest, &&fusedConstantArrayTest},
         {FLFusedOpcode::ConstantArrayTestAndJump, &&fusedConstantArrayTestAndJump},
         {FLFusedOpcode::VariableArrayTestAndJump, &&fusedVariableArrayTestAndJump},
+        {FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Add, &&fusedUpdateByConstantAdd},
+        {FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Subtract, &&fusedUpdateByConstantSubtract},
+        {FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByConstantMultiply},
+        {FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Add, &&fusedUpdateByVariableAdd},
+        {FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Subtract, &&fusedUpdateByVariableSubtract},
+        {FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByVariableMultiply},
+        {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Add, &&fusedUpdateByElementAdd},
+        {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Subtract, &&fusedUpdateByElementSubtract},
+        {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByElementMultiply},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -685,8 +693,6 @@ fusedCompareAndJump:
     LUMORA_RUN_FUSED(compareAndJump, false);
 fusedConstantCompareAndJump:
     LUMORA_RUN_FUSED(constantCompareAndJump, false);
-fusedUpdateVariable:
-    LUMORA_RUN_FUSED(updateVariable, false);
 fusedForNext:
     LUMORA_RUN_FUSED(forNext, false);
 fusedFieldOperand:
@@ -711,6 +717,24 @@ fusedConstantArrayTestAndJump:
     LUMORA_RUN_FUSED(constantArrayTestAndJump, false);
 fusedVariableArrayTestAndJump:
     LUMORA_RUN_FUSED(variableArrayTestAndJump, false);
+fusedUpdateByConstantAdd:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Add>, false);
+fusedUpdateByConstantSubtract:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Subtract>, false);
+fusedUpdateByConstantMultiply:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByConstant + FLFusedOpcode::UpdateOperation::Multiply>, false);
+fusedUpdateByVariableAdd:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Add>, false);
+fusedUpdateByVariableSubtract:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Subtract>, false);
+fusedUpdateByVariableMultiply:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByVariable + FLFusedOpcode::UpdateOperation::Multiply>, false);
+fusedUpdateByElementAdd:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Add>, false);
+fusedUpdateByElementSubtract:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Subtract>, false);
+fusedUpdateByElementMultiply:
+    LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED

@@ -3,15 +3,44 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
 namespace {
 
+// The block is little-endian: on a little-endian machine its words and
+// characters are copied as they are in memory.
+constexpr bool LittleEndian = std::endian::native == std::endian::little;
+
 void putWord(std::vector<uint8_t>& block, size_t offset, uint32_t word)
 {
+    if constexpr (LittleEndian) {
+        std::memcpy(block.data() + offset, &word, sizeof(word));
+        return;
+    }
     for (size_t i = 0; i < 4; ++i)
         block[offset + i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+void putAmount(std::vector<uint8_t>& block, double amount)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &amount, sizeof(bits));
+    putWord(block, 0, static_cast<uint32_t>(bits));
+    putWord(block, 4, static_cast<uint32_t>(bits >> 32));
+}
+
+void putUnits(std::vector<uint8_t>& block, const char16_t* units, int64_t length)
+{
+    if constexpr (LittleEndian) {
+        std::memcpy(block.data(), units, static_cast<size_t>(2 * length));
+        return;
+    }
+    for (int64_t i = 0; i < length; ++i) {
+        block[2 * i] = static_cast<uint8_t>(units[i]);
+        block[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
 }
 
 bool isLeadSurrogate(char16_t unit)
@@ -80,13 +109,9 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
         case FLEvalKind::Number:
         case FLEvalKind::Currency:
         case FLEvalKind::Integer: {
-            const double amount =
-                value.kind == FLEvalKind::Integer ? static_cast<double>(value.integer) * 100.0 : value.amount;
-            uint64_t bits = 0;
-            std::memcpy(&bits, &amount, sizeof(bits));
             block.resize(8);
-            putWord(block, 0, static_cast<uint32_t>(bits));
-            putWord(block, 4, static_cast<uint32_t>(bits >> 32));
+            putAmount(block,
+                      value.kind == FLEvalKind::Integer ? static_cast<double>(value.integer) * 100.0 : value.amount);
             if (kind == FLEvalKind::Integer)
                 kind = FLEvalKind::Number;
             break;
@@ -117,11 +142,7 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
             if (length > 0 && length < value.text.GetLength() && isLeadSurrogate(value.text.GetAt(static_cast<int>(length - 1))))
                 --length;
             block.resize(static_cast<size_t>(2 * (length + 1)));
-            for (int64_t i = 0; i < length; ++i) {
-                const char16_t unit = value.text.GetAt(static_cast<int>(i));
-                block[2 * i] = static_cast<uint8_t>(unit);
-                block[2 * i + 1] = static_cast<uint8_t>(unit >> 8);
-            }
+            putUnits(block, value.text.GetString(), length);
             block[2 * length] = 0;
             block[2 * length + 1] = 0;
             break;

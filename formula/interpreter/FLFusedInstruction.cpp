@@ -60,6 +60,34 @@ void takeOperator(FLFusedInstruction& fused, const FLInstruction& op)
     fused.compares = IsFusedComparison(op.opcode);
 }
 
+void takeSpans(FLFusedInstruction& fused, const FLInstruction& result, const FLInstruction& last)
+{
+    fused.resultStart = result.start;
+    fused.resultEnd = result.end;
+    fused.lastStart = last.start;
+    fused.lastEnd = last.end;
+}
+
+// The UpdateOperation of an amount arithmetic opcode.
+uint8_t updateOperationOf(uint8_t opcode)
+{
+    switch (opcode) {
+    case opSubtractNumber:
+    case opSubtractCurrency:
+        return FLFusedOpcode::UpdateOperation::Subtract;
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return FLFusedOpcode::UpdateOperation::Multiply;
+    default:
+        return FLFusedOpcode::UpdateOperation::Add;
+    }
+}
+
+bool isCurrencyArithmetic(uint8_t opcode)
+{
+    return opcode == opAddCurrency || opcode == opSubtractCurrency || opcode == opMultiplyCurrency;
+}
+
 // The run from `first` in which the constant push `push` (`first` itself,
 // or the instruction after it) is followed by an amount operator: the shape
 // `jumping` when a comparison is followed by a conditional jump, else the
@@ -90,6 +118,22 @@ bool fuseConstantOperator(const FLInstruction& first, const FLInstruction& push,
     return true;
 }
 
+bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused);
+uint8_t lentRolesOf(const FLFusedInstruction& fused);
+
+// The ForNext at `offset` when the loop it steps has the statement that
+// starts at `body` for its whole body.
+std::shared_ptr<const FLFusedInstruction> loopStepAt(uint32_t offset, uint32_t body,
+                                                     const FLPlainInstructionSource& plainAt)
+{
+    const FLInstruction* step = plainAt(offset);
+    FLFusedInstruction next;
+    if (!step || step->opcode != opForStep || !fuseForNext(*step, plainAt, next) || next.loopBody != body)
+        return nullptr;
+    next.lentRoles = lentRolesOf(next);
+    return std::make_shared<const FLFusedInstruction>(std::move(next));
+}
+
 // a := a op b, with b a variable, a constant or an element e[i] (whose two
 // parts stand where b would).
 bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const FLInstruction& next,
@@ -106,10 +150,14 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
     const FLInstruction* pop = plainAt(store->next);
     if (!pop || pop->opcode != opPop)
         return false;
+    const uint8_t form = element                            ? FLFusedOpcode::UpdateByElement
+                         : operand.opcode == opPushVariable ? FLFusedOpcode::UpdateByVariable
+                                                            : FLFusedOpcode::UpdateByConstant;
+    const auto opcode = static_cast<uint8_t>(form + updateOperationOf(arithmetic->opcode));
     if (element)
-        fill(fused, FLFusedOpcode::UpdateVariable, {&first, &operand, element, arithmetic, store, pop});
+        fill(fused, opcode, {&first, &operand, element, arithmetic, store, pop});
     else
-        fill(fused, FLFusedOpcode::UpdateVariable, {&first, &operand, arithmetic, store, pop});
+        fill(fused, opcode, {&first, &operand, arithmetic, store, pop});
     takeOperator(fused, *arithmetic);
     if (operand.opcode == opPushVariable)
         fused.operandVariable = refOf(operand);
@@ -117,6 +165,9 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
         takeConstant(fused, operand);
     if (element)
         fused.arrayVariable = refOf(*element);
+    fused.resultKind = isCurrencyArithmetic(arithmetic->opcode) ? FLEvalKind::Currency : FLEvalKind::Number;
+    takeSpans(fused, *arithmetic, *pop);
+    fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
     return true;
 }
 
@@ -208,6 +259,7 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
         fused.operandVariable = refOf(*operand);
         fused.arrayVariable = refOf(*next);
+        fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
         return true;
     }
     if (fuseUpdate(first, *operand, *next, plainAt, fused))
@@ -271,47 +323,38 @@ bool fuseRangeTest(const FLInstruction& first, const FLPlainInstructionSource& p
     return true;
 }
 
+// Only a jump back, as a loop's is: a forward one is left plain.
 bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* jump = plainAt(first.next);
-    if (!jump || (jump->opcode != opJump && jump->opcode != opJumpAlso))
+    if (!jump || (jump->opcode != opJump && jump->opcode != opJumpAlso) || u32Of(*jump) > jump->offset)
         return false;
     const FLInstruction* test = plainAt(u32Of(*jump));
     if (!test || test->opcode != opForTest)
         return false;
     fill(fused, FLFusedOpcode::ForNext, {&first, jump, test});
     fused.variable = refOf(first);
-    fused.jumpsBack = u32Of(*jump) <= jump->offset;
     fused.target = u32Of(*test);
+    fused.loopBody = test->next;
+    takeSpans(fused, first, *test);
     return true;
 }
 
-} // namespace
-
-bool IsFusedArithmetic(uint8_t opcode)
+// The roles of the variables whose records the fused instruction reads:
+// all it names but the array an element is stored in, which the store
+// writes itself.
+uint8_t lentRolesOf(const FLFusedInstruction& fused)
 {
-    // Exactly the operators the fused instructions compute.
-    double amount = 0;
-    uint32_t kind = 0;
-    return ComputeAmountArithmetic(opcode, 0, 0, amount, kind);
-}
-
-bool IsFusedComparison(uint8_t opcode)
-{
-    switch (opcode) {
-    case opEqualNumber:
-    case opEqualCurrency:
-    case opLessNumber:
-    case opLessCurrency:
-    case opGreaterNumber:
-    case opGreaterCurrency:
-        return true;
-    default:
-        return false;
+    uint8_t roles = 0;
+    for (const auto role : {FLFusedInstruction::Subject, FLFusedInstruction::Operand, FLFusedInstruction::Array}) {
+        if (fused.variableIn(role) && !(role == FLFusedInstruction::Array &&
+                                        fused.opcode == FLFusedOpcode::StoreElementAndPop))
+            roles = static_cast<uint8_t>(roles | (1u << role));
     }
+    return roles;
 }
 
-bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+bool fuse(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     switch (first.opcode) {
     case opPushVariable:
@@ -347,4 +390,37 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
         }
         return false;
     }
+}
+
+} // namespace
+
+bool IsFusedArithmetic(uint8_t opcode)
+{
+    // Exactly the operators the fused instructions compute.
+    double amount = 0;
+    uint32_t kind = 0;
+    return ComputeAmountArithmetic(opcode, 0, 0, amount, kind);
+}
+
+bool IsFusedComparison(uint8_t opcode)
+{
+    switch (opcode) {
+    case opEqualNumber:
+    case opEqualCurrency:
+    case opLessNumber:
+    case opLessCurrency:
+    case opGreaterNumber:
+    case opGreaterCurrency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    if (!fuse(first, plainAt, fused))
+        return false;
+    fused.lentRoles = lentRolesOf(fused);
+    return true;
 }

@@ -29,42 +29,52 @@ constexpr uint8_t VariableOperand = 202;
 constexpr uint8_t CompareAndJump = 203;
 // opPushNumber or opPushCurrency k; an amount comparison; opJumpIfFalse or opLoopJumpIfFalse
 constexpr uint8_t ConstantCompareAndJump = 204;
-// opPushVariable a; opPushVariable b, opPushNumber k, opPushCurrency k or
-// opPushVariable i, opVariableElement e; amount arithmetic;
-// opStoreVariable a; opPop: the statement a := a op b (or a op e[i])
-constexpr uint8_t UpdateVariable = 205;
-// opForStep i; opJump or opJumpAlso back to the loop's opForTest
-constexpr uint8_t ForNext = 206;
+// opForStep i; opJump or opJumpAlso back to the loop's opForTest (a jump
+// forward is left plain)
+constexpr uint8_t ForNext = 205;
 // opPushField (or its previous or next form) f; an amount operator
-constexpr uint8_t FieldOperand = 207;
+constexpr uint8_t FieldOperand = 206;
 // opPushField f; opPushNumber or opPushCurrency k; an amount operator
-constexpr uint8_t FieldConstantOperand = 208;
+constexpr uint8_t FieldConstantOperand = 207;
 // opPushField f; opPushNumber or opPushCurrency k; an amount comparison;
 // opJumpIfFalse or opLoopJumpIfFalse
-constexpr uint8_t FieldCompareAndJump = 209;
+constexpr uint8_t FieldCompareAndJump = 208;
 // opPushNumberRange or opPushCurrencyRange r; a test of a value against a
 // number or currency range (in, below, above)
-constexpr uint8_t LiteralRangeOperand = 210;
+constexpr uint8_t LiteralRangeOperand = 209;
 // opPushVariable i; opVariableElement e: the element e[i]
-constexpr uint8_t ElementOperand = 211;
+constexpr uint8_t ElementOperand = 210;
 // opPushVariable i; opPushVariable v; opStoreArrayElement e; opPop: the
 // statement e[i] := v
-constexpr uint8_t StoreElementAndPop = 212;
+constexpr uint8_t StoreElementAndPop = 211;
 // opPushVariable v; opPushNumber or opPushCurrency k; an amount operator
-constexpr uint8_t VariableConstantOperand = 213;
+constexpr uint8_t VariableConstantOperand = 212;
 // opPushVariable v; opPushNumber or opPushCurrency k; an amount
 // comparison; opJumpIfFalse or opLoopJumpIfFalse
-constexpr uint8_t VariableCompareAndJump = 214;
+constexpr uint8_t VariableCompareAndJump = 213;
 // n constant pushes of one kind (numbers, currency amounts or literal
 // ranges of them); opMakeArray of their array type and n; the test of a
 // value against such an array (opInNumberArray and its kin)
-constexpr uint8_t ConstantArrayTest = 215;
+constexpr uint8_t ConstantArrayTest = 214;
 // ConstantArrayTest's parts; opJumpIfFalse or opLoopJumpIfFalse
-constexpr uint8_t ConstantArrayTestAndJump = 216;
+constexpr uint8_t ConstantArrayTestAndJump = 215;
 // opPushVariable v; ConstantArrayTestAndJump's parts: a select's case
-constexpr uint8_t VariableArrayTestAndJump = 217;
+constexpr uint8_t VariableArrayTestAndJump = 216;
+// opPushVariable a; opPushNumber or opPushCurrency k, opPushVariable b or
+// opPushVariable i, opVariableElement e; amount arithmetic;
+// opStoreVariable a; opPop: the statement a := a op k (or b, or e[i]).
+// One opcode per operand and operation, so that neither is tested when it
+// runs: the operand's first opcode plus the operation's.
+constexpr uint8_t UpdateByConstant = 217;
+constexpr uint8_t UpdateByVariable = 220;
+constexpr uint8_t UpdateByElement = 223;
+namespace UpdateOperation {
+constexpr uint8_t Add = 0;
+constexpr uint8_t Subtract = 1;
+constexpr uint8_t Multiply = 2;
+} // namespace UpdateOperation
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = VariableArrayTestAndJump;
+constexpr uint8_t Last = UpdateByElement + UpdateOperation::Multiply;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {
@@ -79,17 +89,18 @@ struct FLFusedInstruction : FLInstruction {
     const void* operandVariable = nullptr;
     const void* arrayVariable = nullptr;
     const void* field = nullptr;
-    // Those three by number, as the evaluator's cache below counts them.
+    // Those three by number, as the records lent for them are kept below.
     enum VariableRole : uint8_t { Subject, Operand, Array };
     const void* variableIn(VariableRole role) const
     {
         return role == Subject ? variable : role == Operand ? operandVariable : arrayVariable;
     }
-    // The records the variable store lent for them, as the evaluator found
-    // them in its lending epoch `lentEpoch` (FLEvaluator::lentOf); a bit of
-    // `lentKnown` per role found.
+    // The roles whose records the fast path reads (a bit per role), and
+    // those records as the variable store lent them in the evaluator's
+    // lending epoch `lentEpoch` (FLEvaluator::lentRecordsOf): a pass
+    // checks the epoch once for all of them.
+    uint8_t lentRoles = 0;
     mutable uint64_t lentEpoch = 0;
-    mutable uint8_t lentKnown = 0;
     mutable FLEvalValue* lent[3] = {};
     // The operator's opcode, and whether it compares.
     uint8_t operatorCode = 0;
@@ -101,10 +112,23 @@ struct FLFusedInstruction : FLInstruction {
     double upperConstant = 0;
     uint8_t rangeFlags = 0;
     // CompareAndJump's jump target; ForNext's loop exit (the opForTest's
-    // target), and whether its jump goes back (to or before itself), as a
-    // loop's does: a jump back is counted against the loop passes.
+    // target) and the loop's body (the offset after the opForTest).
     uint32_t target = 0;
-    bool jumpsBack = false;
+    uint32_t loopBody = 0;
+    // The span of the part whose value the fast path leaves in a record
+    // (UpdateVariable's arithmetic, ForNext's step), and that of the part
+    // it ends on, which the pool's current span is left at.
+    uint32_t resultStart = 0;
+    uint32_t resultEnd = 0;
+    uint32_t lastStart = 0;
+    uint32_t lastEnd = 0;
+    // UpdateVariable's result kind: currency for the currency operators.
+    uint32_t resultKind = 0;
+    // UpdateVariable's and StoreElementAndPop's loop step: the ForNext that
+    // follows the statement when the statement is its For loop's whole body. The statement then
+    // runs the loop's passes itself, as the run loop would take them; none
+    // otherwise.
+    std::shared_ptr<const FLFusedInstruction> loopStep;
     // ConstantArrayTest's array, made when the code was decoded, and the
     // number of pushes that make it.
     std::shared_ptr<FLConstantArray> constants;

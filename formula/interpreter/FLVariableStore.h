@@ -35,6 +35,11 @@ public:
     // back; the stores below change the one element in place.
     [[nodiscard]] virtual uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                                      const FLEvalValue& subscript, const FLEvalValue& value);
+    // Whether a writeArrayElement of a number, currency amount, integer,
+    // boolean, date, time or date-time that succeeds leaves every record
+    // lent in the evaluation where it is, the array's included, so that
+    // the borrower may go on using them. False unless the store says so.
+    virtual bool keepsLentRecordsOnElementWrites() const { return false; }
 
 protected:
     ~FLVariableStore() = default;
@@ -49,7 +54,7 @@ class FLFormulaVariableState;
 // (FLFormulaVarValue::lendRecord). A lent record is this state's alone
 // only until the state shares its slots again (FLFormulaVariableState::
 // create): borrow within one evaluation, not across.
-class FLStateVariables : public FLVariableStore {
+class FLStateVariables final : public FLVariableStore {
 public:
     // `state` must outlive this.
     explicit FLStateVariables(FLFormulaVariableState& state) : m_state(state) {}
@@ -67,6 +72,9 @@ public:
     // private first only when the write can succeed.
     [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
+    // A lent slot is this state's own already, and the element changes in
+    // its record.
+    bool keepsLentRecordsOnElementWrites() const override { return true; }
 
 private:
     FLFormulaVariableState& m_state;
@@ -74,7 +82,7 @@ private:
 
 // Variable values kept in memory, each a copy in a pool of its own: for
 // evaluations without a formula state.
-class FLVariableValueTable : public FLVariableStore {
+class FLVariableValueTable final : public FLVariableStore {
 public:
     FLVariableValueTable() = default;
     ~FLVariableValueTable();
@@ -89,6 +97,8 @@ public:
     FLEvalValue* lendValue(const FLFormulaVariable& variable) override;
     [[nodiscard]] uint32_t writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
+    // A single value changes the one element in the array's own record.
+    bool keepsLentRecordsOnElementWrites() const override { return true; }
 
 private:
     struct Entry {

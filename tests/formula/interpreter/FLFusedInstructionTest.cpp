@@ -9,6 +9,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -298,7 +299,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable, ForNext}},
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
         {"a loop counting down by a fraction, the variable doubled",
          [&](SpannedCode& c) {
              c.num(0.01).var(opStoreVariable, a).at(opPop);
@@ -307,7 +308,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable, ForNext}},
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
         {"currency updated by a constant",
          [&](SpannedCode& c) {
              c.num(2.5).at(opNumberToCurrency).var(opStoreVariable, a).at(opPop);
@@ -316,21 +317,21 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).num(3).at(opSubtractCurrency).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable}},
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Subtract}},
         {"a product that overflows",
          [&](SpannedCode& c) {
              c.num(1e300).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).num(1e300).at(opMultiplyNumber).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable}},
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Multiply}},
         {"an integer variable updated, and compared",
          [&](SpannedCode& c) {
              c.at(opPushInteger).u32(7).var(opStoreVariable, n).at(opPop);
              c.var(opPushVariable, n).num(1).at(opAddNumber).var(opStoreVariable, n).at(opPop);
              c.var(opPushVariable, n).num(8).at(opEqualNumber).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable, VariableConstantOperand}},
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Add, VariableConstantOperand}},
         {"a variable and a constant in expressions, the second overflowing",
          [&](SpannedCode& c) {
              c.num(1e300).var(opStoreVariable, a).at(opPop);
@@ -345,7 +346,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, t).var(opPushVariable, t).at(opAddNumber).var(opStoreVariable, t).at(opPop);
              c.at(opEnd);
          },
-         {StoreAndPop, UpdateVariable}},
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Add}},
         {"conditions on constants and variables, both ways",
          [&](SpannedCode& c) {
              c.num(0.1).num(0.2).at(opAddNumber).var(opStoreVariable, a).at(opPop);
@@ -381,9 +382,9 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opSetLoopLimit).u32(10).at(opPop);
              countWhileBelow(c, 1000);
          },
-         {StoreAndPop, VariableCompareAndJump, UpdateVariable}},
+         {StoreAndPop, VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add}},
         {"a while loop within its loop limit", [&](SpannedCode& c) { countWhileBelow(c, 20); },
-         {StoreAndPop, VariableCompareAndJump, UpdateVariable}},
+         {StoreAndPop, VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add}},
         {"a for loop past the loop limit",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.num(200000); }, 1, [] {});
@@ -394,6 +395,141 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [] {});
              c.var(opPushVariable, b).at(opEnd);
+         },
+         {ForNext}},
+        // A statement that is its loop's whole body runs the loop's passes.
+        {"a one-statement loop past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(100); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop to an integer end",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).at(opSubtractNumber).var(opStoreVariable, a);
+                 c.at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByVariable + UpdateOperation::Subtract, ForNext}},
+        {"a one-statement loop whose product overflows on its fourth pass",
+         [&](SpannedCode& c) {
+             c.num(1).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(10); }, 1, [&] {
+                 c.var(opPushVariable, a).at(opPushNumber).f64(1e100).at(opMultiplyNumber);
+                 c.var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Multiply, ForNext}},
+        {"a one-statement loop whose counter overflows",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.at(opPushNumber).f64(1e308); }, 1, [&] {
+                 c.var(opPushVariable, b).at(opPushNumber).f64(1e308).at(opAddNumber);
+                 c.var(opStoreVariable, b).at(opPop);
+             });
+             c.var(opPushVariable, b).at(opEnd);
+         },
+         {UpdateByConstant + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop whose counter overflows on its third pass",
+         [&](SpannedCode& c) {
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             c.at(opPushNumber).f64(0).var(opStoreVariable, b);
+             c.at(opPushNumber).f64(1.7e308).at(opPushNumber).f64(0.8e308);
+             const uint32_t test = c.here();
+             const size_t exit = c.forward(opForTest);
+             c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop);
+             c.var(opForStep, b).at(opJumpAlso).u32(test);
+             c.target(exit);
+             c.at(opPopN).u8(3).var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop counting down its own counter",
+         [&](SpannedCode& c) {
+             forLoop(c, [&] { c.num(-20); }, -1, [&] {
+                 c.var(opPushVariable, b).num(2).at(opMultiplyNumber).var(opStoreVariable, b).at(opPop);
+             });
+             c.var(opPushVariable, b).at(opEnd);
+         },
+         {UpdateByConstant + UpdateOperation::Multiply, ForNext}},
+        {"elements summed by a one-statement loop that runs past the array",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.num(0).var(opStoreVariable, a).at(opPop);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, a).var(opPushVariable, b).var(opVariableElement, e).at(opAddNumber);
+                 c.var(opStoreVariable, a).at(opPop);
+             });
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+        {"a one-statement loop writing past the array's end",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             forLoop(c, [&] { c.num(5); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing a string, left to its parts",
+         [&](SpannedCode& c) {
+             redim(c, 3);
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             forLoop(c, [&] { c.num(3); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, t).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreAndPop, StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing elements past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(4).at(opPop);
+             redim(c, 9);
+             forLoop(c, [&] { c.num(9); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
+        {"a one-statement loop writing elements to an integer end",
+         [&](SpannedCode& c) {
+             redim(c, 4);
+             forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [&] {
+                 c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             });
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {StoreElementAndPop, ForNext}},
+        {"a for step whose jump goes forward, left plain",
+         [&](SpannedCode& c) {
+             c.num(1).var(opStoreVariable, b).num(3).num(1);
+             const uint32_t top = c.here();
+             c.var(opForStep, b);
+             c.target(c.forward(opJump));
+             const size_t exit = c.forward(opForTest);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.at(opPopN).u8(3).var(opPushVariable, b).at(opEnd);
+         },
+         {}},
+        {"a for step reached before its test",
+         [&](SpannedCode& c) {
+             c.num(1).var(opStoreVariable, b).num(3).num(1);
+             const size_t toStep = c.forward(opJump);
+             const uint32_t test = c.here();
+             const size_t exit = c.forward(opForTest);
+             c.target(toStep);
+             c.var(opForStep, b).at(opJump).u32(test);
+             c.target(exit);
+             c.at(opPopN).u8(3).var(opPushVariable, b).at(opEnd);
          },
          {ForNext}},
         {"a jump back that no loop pass counts",
@@ -411,7 +547,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opAddNumber).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).at(opEnd);
          },
-         {UpdateVariable}},
+         {UpdateByConstant + UpdateOperation::Add}},
         {"fields in arithmetic",
          [&](SpannedCode& c) {
              c.var(opPushField, amount).var(opPushField, amount).at(opMultiplyNumber);
@@ -485,7 +621,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop, UpdateVariable, ForNext}},
+         {StoreAndPop, StoreElementAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
         {"elements read from the end and past it",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -555,7 +691,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                  c.num(i);
              c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable}},
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Add}},
         {"an update with room for its two values",
          [&](SpannedCode& c) {
              c.num(0).var(opStoreVariable, a).at(opPop);
@@ -563,7 +699,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                  c.num(i);
              c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
          },
-         {StoreAndPop, UpdateVariable}},
+         {StoreAndPop, UpdateByConstant + UpdateOperation::Add}},
     };
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
@@ -574,6 +710,117 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         const Outcome plain = run(bytes, false, program.nullsToDefaults);
         const Outcome fused = run(bytes, true, program.nullsToDefaults);
         EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+    }
+}
+
+TEST_F(FLFusedInstructionTest, UpdatesRunAsTheirPartsInEveryFormAndWayOut)
+{
+    using namespace FLFusedOpcode;
+    const void* a = &m_a;
+    const void* b = &m_b;
+    const void* n = &m_integer;
+    const void* e = &m_array;
+    const struct {
+        FLOpcode arithmetic;
+        uint8_t operation;
+    } operators[] = {
+        {opAddNumber, UpdateOperation::Add},           {opAddCurrency, UpdateOperation::Add},
+        {opSubtractNumber, UpdateOperation::Subtract}, {opSubtractCurrency, UpdateOperation::Subtract},
+        {opMultiplyNumber, UpdateOperation::Multiply}, {opMultiplyCurrency, UpdateOperation::Multiply},
+    };
+    // What a, b, n and the array e hold before a := a op (k, b or e[n]):
+    // amounts on the fast path, and each way out of it.
+    const auto amount = [](SpannedCode& c, double hundredths) { c.at(opPushNumber).f64(hundredths); };
+    const auto store = [](SpannedCode& c, const void* variable) { c.var(opStoreVariable, variable).at(opPop); };
+    const auto values = [&](double left, double right, double element, bool redim) {
+        return [=, &amount, &store](SpannedCode& c) {
+            amount(c, left);
+            store(c, a);
+            amount(c, right);
+            store(c, b);
+            c.num(1);
+            store(c, n);
+            if (redim) {
+                c.num(2).var(opRedim, e).at(opPop);
+                c.var(opPushVariable, n);
+                amount(c, element);
+                c.var(opStoreArrayElement, e).at(opPop);
+            }
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> write;
+        double constant;
+    } starts[] = {
+        {"amounts", values(700, 150, 250, true), 250},
+        {"a currency amount updated",
+         [&](SpannedCode& c) {
+             values(700, 150, 250, true)(c);
+             c.var(opPushVariable, a).at(opNumberToCurrency);
+             store(c, a);
+         },
+         250},
+        {"results that overflow", values(1.5e308, 1.5e308, 1.5e308, true), 1.5e308},
+        {"an integer updated",
+         [&](SpannedCode& c) {
+             values(700, 150, 250, true)(c);
+             c.at(opPushInteger).u32(7);
+             store(c, a);
+         },
+         250},
+        {"a string updated",
+         [&](SpannedCode& c) {
+             values(700, 150, 250, true)(c);
+             c.string(u"x");
+             store(c, a);
+         },
+         250},
+        {"a string operand and subscript",
+         [&](SpannedCode& c) {
+             values(700, 150, 250, true)(c);
+             c.string(u"x");
+             store(c, b);
+             c.string(u"1");
+             store(c, n);
+         },
+         250},
+        {"a subscript past the array",
+         [&](SpannedCode& c) {
+             values(700, 150, 250, true)(c);
+             c.num(3);
+             store(c, n);
+         },
+         250},
+        {"no array", values(700, 150, 250, false), 250},
+    };
+    const struct {
+        const char* name;
+        uint8_t form;
+        std::function<void(SpannedCode&, double constant)> push;
+    } operands[] = {
+        {"by a constant", UpdateByConstant, [&](SpannedCode& c, double constant) { amount(c, constant); }},
+        {"by a variable", UpdateByVariable, [&](SpannedCode& c, double) { c.var(opPushVariable, b); }},
+        {"by an element", UpdateByElement,
+         [&](SpannedCode& c, double) { c.var(opPushVariable, n).var(opVariableElement, e); }},
+    };
+    for (const auto& start : starts) {
+        for (const auto& operand : operands) {
+            for (const auto& op : operators) {
+                SCOPED_TRACE(std::string(start.name) + ", " + operand.name + ", opcode " + std::to_string(op.arithmetic));
+                SpannedCode code;
+                start.write(code);
+                code.var(opPushVariable, a);
+                operand.push(code, start.constant);
+                code.at(op.arithmetic).var(opStoreVariable, a).at(opPop);
+                code.var(opPushVariable, a).at(opEnd);
+                const std::vector<uint8_t> bytes = code.bytes();
+                EXPECT_EQ(fusedAlongTheCode(bytes).count(static_cast<uint8_t>(operand.form + op.operation)), 1u);
+                const Outcome plain = run(bytes, false);
+                const Outcome fused = run(bytes, true);
+                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+            }
+        }
     }
 }
 
@@ -667,6 +914,45 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         {"a number on an excluded bound and past open ranges", [&](SpannedCode& c) {
              c.num(8);
              ranges(c, {{4, 8, LowerIncluded}, {0, 2, NoLowerBound | Closed}, {9, 0, NoUpperBound | Closed}});
+         }, true},
+        {"a number matching the last of a list", [&](SpannedCode& c) { c.num(7); numbers(c, {1, 5, 7}, false); }, true},
+        {"a number on the bounds of reversed ranges", [&](SpannedCode& c) {
+             c.num(4);
+             ranges(c, {{8, 4, LowerIncluded}, {4, 2, UpperIncluded}});
+         }, true},
+        {"a number on an included bound of a reversed range", [&](SpannedCode& c) {
+             c.num(8);
+             ranges(c, {{8, 4, UpperIncluded}});
+         }, true},
+        {"a number below an open range's excluded bound", [&](SpannedCode& c) {
+             c.num(-3);
+             ranges(c, {{-3, 0, NoUpperBound}, {0, -3, NoLowerBound}});
+         }, true},
+        {"not a number in a list", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             numbers(c, {1}, false);
+         }, true},
+        {"not a number in ranges with excluded bounds", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             ranges(c, {{3, 0, NoUpperBound}, {0, 3, NoLowerBound}});
+         }, true},
+        {"not a number in a closed range", [&](SpannedCode& c) {
+             c.at(opPushNumber).f64(std::nan(""));
+             ranges(c, {{1, 2, Closed}});
+         }, true},
+        {"a number above an excluded bound that is not a number", [&](SpannedCode& c) {
+             c.num(1);
+             c.at(opPushNumberRange).f64(std::nan("")).f64(100).u8(UpperIncluded);
+             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+         }, true},
+        {"a number below an excluded bound that is not a number", [&](SpannedCode& c) {
+             c.num(3);
+             c.at(opPushNumberRange).f64(200).f64(std::nan("")).u8(LowerIncluded);
+             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+         }, true},
+        {"an amount with digits past the fifteenth against ranges", [&](SpannedCode& c) {
+             c.num(0.1).num(0.2).at(opAddNumber);
+             ranges(c, {{0, 0.3, LowerIncluded}, {0.3, 1, UpperIncluded}});
          }, true},
         {"an integer, left to the parts", [&](SpannedCode& c) {
              c.at(opPushInteger).u32(5);

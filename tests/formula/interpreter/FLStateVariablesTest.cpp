@@ -256,6 +256,85 @@ TEST_F(FLStateVariablesTest, AnElementWrittenInALoopChangesTheArrayInPlace)
         << "each element the slot takes comes from its own pool, each it drops goes back there";
 }
 
+// What lets an evaluator keep the records it was lent across the element
+// writes of a loop: a single value written leaves them all where they are,
+// in a state of its own, in one whose slots another state shared before
+// they were lent, and in the evaluator's own table.
+TEST_F(FLStateVariablesTest, ElementWritesLeaveEveryLentRecordWhereItIs)
+{
+    FLFormulaVariable* numbers = variable(u"a", FLType::NumberArray);
+    FLFormulaVariable* total = variable(u"total", FLType::Number);
+    write(m_values, *numbers, array(FLEvalKind::Number, {number(100), number(200)}));
+    write(m_values, *total, number(500));
+    HeldState second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    FLStateVariables secondValues(*second);
+    FLVariableValueTable table;
+    write(table, *numbers, array(FLEvalKind::Number, {number(100), number(200)}));
+    write(table, *total, number(500));
+    const struct {
+        const char* name;
+        FLVariableStore& store;
+    } stores[] = {{"a state sharing its slots", secondValues}, {"a state", m_values}, {"a table", table}};
+    for (const auto& row : stores) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.store.keepsLentRecordsOnElementWrites());
+        FLEvalValue* lentArray = row.store.lendValue(*numbers);
+        FLEvalValue* lentTotal = row.store.lendValue(*total);
+        ASSERT_NE(lentArray, nullptr);
+        ASSERT_NE(lentTotal, nullptr);
+        FLEvalValue* subscript = number(200);
+        FLEvalValue* value = number(900);
+        EXPECT_EQ(row.store.writeArrayElement(*numbers, m_pool, *subscript, *value), 0u);
+        m_pool.freeValue(subscript);
+        m_pool.freeValue(value);
+        EXPECT_EQ(row.store.lendValue(*numbers), lentArray);
+        EXPECT_EQ(row.store.lendValue(*total), lentTotal);
+        ASSERT_EQ(lentArray->count, 2);
+        EXPECT_EQ(lentArray->elements[1]->amount, 900);
+    }
+}
+
+// An array filled and summed in loops, the bench's formula, over states:
+// fused as plain, the saved states alike.
+TEST_F(FLStateVariablesTest, ArrayLoopsOverAStateRunFusedAsPlain)
+{
+    FLFormulaVariable* numbers = variable(u"a", FLType::NumberArray);
+    FLFormulaVariable* sum = variable(u"s", FLType::Number);
+    FLFormulaVariable* counter = variable(u"i", FLType::Number);
+    Code code;
+    const auto loop = [&](const std::function<void()>& body) {
+        code.number(1).op(opStoreVariable).ref(counter).number(12).number(1);
+        const uint32_t top = code.here();
+        const size_t exit = code.jump(opForTest);
+        body();
+        code.op(opForStep).ref(counter).op(opJump).u32(top);
+        code.target(exit);
+        code.op(opPopN).u8(3);
+    };
+    code.number(12).op(opRedim).ref(numbers).op(opPop);
+    loop([&] { code.op(opPushVariable).ref(counter).op(opPushVariable).ref(counter).op(opStoreArrayElement).ref(numbers).op(opPop); });
+    code.number(0).op(opStoreVariable).ref(sum).op(opPop);
+    loop([&] {
+        code.op(opPushVariable).ref(sum).op(opPushVariable).ref(counter).op(opVariableElement).ref(numbers);
+        code.op(opAddNumber).op(opStoreVariable).ref(sum).op(opPop);
+    });
+    code.op(opPushVariable).ref(sum).op(opEnd);
+    HeldState plainState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    FLStateVariables plainValues(*plainState);
+    double results[2] = {0, 0};
+    for (const bool fusing : {true, false}) {
+        FLEvaluator evaluator{nullptr, &m_catalog, fusing ? &m_values : &plainValues};
+        evaluator.setInstructionFusion(fusing);
+        ASSERT_TRUE(evaluator.initialize());
+        for (int again = 0; again < 3; ++again)
+            ASSERT_EQ(run(evaluator, code), 0u);
+        results[fusing ? 0 : 1] = resultNumber(m_formula);
+    }
+    EXPECT_DOUBLE_EQ(results[0], 78.0) << "1 + ... + 12";
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(stored(*m_state), stored(*plainState));
+}
+
 TEST_F(FLStateVariablesTest, AnElementIsWrittenInTheBlockOfASlotNeverLent)
 {
     FLFormulaVariable* numbers = variable(u"a", FLType::NumberArray);
