@@ -11,6 +11,13 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The lending epoch of an evaluator without a variable store.
+constexpr uint64_t NoLendingEpoch = 0;
+
+} // namespace
+
 // What an evaluation that starts inside another one sets aside.
 struct FLEvaluator::SavedEvaluation {
     std::vector<FLEvalValue*> stack;
@@ -29,7 +36,8 @@ struct FLEvaluator::SavedEvaluation {
 };
 
 FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
-    : m_context(context), m_catalog(catalog), m_variables(variables)
+    : m_context(context), m_catalog(catalog), m_variables(variables),
+      m_lendingEpoch(variables ? &variables->getLendingEpoch() : &NoLendingEpoch)
 {
 }
 
@@ -97,7 +105,7 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;
-    forgetLentValues();
+    recheckLentValues();
     m_pool.setCurrentSpan(0, 0);
     m_pool.setCurrentFormula(formula.getDefinition());
 }

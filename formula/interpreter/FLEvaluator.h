@@ -171,10 +171,11 @@ private:
     void resetLocalVariables(const FLRunnableFormula& formula);
     [[nodiscard]] uint32_t executeVariableInstruction(const FLInstruction& instruction);
     // The records the store lends for variables (FLVariableStore::lendValue),
-    // each asked for once in an evaluation: forgotten when the evaluator
-    // writes or resets a variable through the store, and after every
-    // instruction that reaches outside the evaluator (fields, calls,
-    // alerts), which could change the store behind its back.
+    // each asked for once: forgotten when the evaluator writes or resets a
+    // variable through the store, and at the start of every evaluation and
+    // after every instruction that reaches outside the evaluator (fields,
+    // calls, alerts), which could change the store behind its back, unless
+    // the store vouches that nothing it lent has changed.
     FLEvalValue* lentValue(const FLFormulaVariable& variable)
     {
         for (uint8_t i = 0; i < m_lentCount; ++i) {
@@ -189,6 +190,17 @@ private:
     {
         m_lentCount = 0;
         ++m_lentEpoch;
+    }
+    // At the start of an evaluation and after an instruction that reached
+    // outside the evaluator: the lent records are forgotten unless the
+    // store vouches for them (FLVariableStore::getLendingEpoch).
+    void recheckLentValues()
+    {
+        if (*m_lendingEpoch != m_storeEpoch) [[unlikely]] {
+            forgetLentValues();
+            // A store that vouches for nothing never matches.
+            m_storeEpoch = *m_lendingEpoch ? *m_lendingEpoch : ~uint64_t{0};
+        }
     }
     // The records lent for a fused instruction's variables (lentVariable),
     // by role, kept in the instruction until the evaluator forgets what it
@@ -372,4 +384,8 @@ private:
     // Counts the times the lent records were forgotten; 64 bits, so that
     // no fused instruction ever takes an old epoch for the current one.
     uint64_t m_lentEpoch = 1;
+    // The store's lending epoch (a 0 without a store), read where it is
+    // kept, and its value when the lent records were last checked.
+    const uint64_t* m_lendingEpoch;
+    uint64_t m_storeEpoch = ~uint64_t{0};
 };

@@ -451,7 +451,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 // formula.
 #define LUMORA_RUN_NEXT_UNLESS_STOPPED()                                                                               \
     do {                                                                                                               \
-        forgetLentValues();                                                                                            \
+        recheckLentValues();                                                                                           \
         if (m_stop)                                                                                                    \
             return Status::Ok;                                                                                         \
         LUMORA_RUN_NEXT();                                                                                             \
@@ -466,7 +466,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         int8_t resume = -1;                                                                                            \
         LUMORA_RUN_CHECK(method(fused, pc, resume));                                                                   \
         if (outside) {                                                                                                 \
-            forgetLentValues();                                                                                        \
+            recheckLentValues();                                                                                       \
             if (m_stop)                                                                                                \
                 return Status::Ok;                                                                                     \
         }                                                                                                              \

@@ -36,11 +36,11 @@ void FLEvaluator::resetLocalVariables(const FLRunnableFormula& formula)
 {
     if (!m_variables)
         return;
-    forgetLentValues();
     for (const FLFormulaVariable* variable : formula.getReferencedVariables()) {
         if (variable && variable->isLocal())
             m_variables->resetVariable(*variable);
     }
+    recheckLentValues();
 }
 
 uint32_t FLEvaluator::readVariable(const void* ref, FLEvalValue*& value)

@@ -59,6 +59,8 @@ uint32_t FLVariableValueTable::readVariable(const FLFormulaVariable& variable, F
 uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                              const FLEvalValue& value)
 {
+    // Counted before the write: one that fails may have moved the record too.
+    ++m_lendingEpoch;
     if (Entry* entry = find(variable))
         return m_pool.assignValue(entry->value, value);
     FLEvalValue* copy = nullptr;
@@ -109,6 +111,7 @@ void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)
 {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->variable == &variable) {
+            ++m_lendingEpoch;
             m_pool.freeValue(it->value);
             m_entries.erase(it);
             return;

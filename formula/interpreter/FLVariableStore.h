@@ -40,9 +40,21 @@ public:
     // lent in the evaluation where it is, the array's included, so that
     // the borrower may go on using them. False unless the store says so.
     virtual bool keepsLentRecordsOnElementWrites() const { return false; }
+    // For a store whose lent records may be kept from one evaluation to
+    // the next: a number that changes whenever a record it lent may have
+    // moved or stopped being the variable's, or a variable without one may
+    // have got one (every write and reset through this interface), so that
+    // a borrower keeps what it was lent while the number stays the same.
+    // 0, the default: borrow again in every evaluation and after anything
+    // that may have reached the store. Not virtual: the evaluator reads it
+    // where it is kept after every field read and call.
+    const uint64_t& getLendingEpoch() const { return m_lendingEpoch; }
 
 protected:
     ~FLVariableStore() = default;
+
+    // Set and counted by the stores that vouch for their records.
+    uint64_t m_lendingEpoch = 0;
 };
 
 class FLFormulaVariableState;
@@ -84,7 +96,8 @@ private:
 // evaluations without a formula state.
 class FLVariableValueTable final : public FLVariableStore {
 public:
-    FLVariableValueTable() = default;
+    // The table vouches for its records between its writes and resets.
+    FLVariableValueTable() { m_lendingEpoch = 1; }
     ~FLVariableValueTable();
     FLVariableValueTable(const FLVariableValueTable&) = delete;
     FLVariableValueTable& operator=(const FLVariableValueTable&) = delete;

@@ -349,6 +349,76 @@ TEST_F(FLEvaluatorVariableTest, AVariableReadsItsLastValueWhateverItsShapeWithin
     }
 }
 
+TEST_F(FLEvaluatorVariableTest, RecordsKeptFromAnEarlierRunFollowWhatWasDoneToTheStoreSince)
+{
+    // A store that vouches for its records lets the evaluator keep them
+    // from one run to the next: whatever is done to a variable through the
+    // store between two runs of the same code must show in the second.
+    // The code adds 1 to sum and yields sum + counter * 10; the first run
+    // reads the counter unset, so that its record is not lent.
+    struct Case {
+        const char* name;
+        std::function<void(FLVariableStore&, FLEvalValuePool&)> between;
+        double expected;
+    };
+    const auto write = [this](FLVariableStore& store, FLEvalValuePool& pool, const FLFormulaVariable& variable,
+                              double units) {
+        FLEvalValue* value = nullptr;
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), 0u);
+        value->amount = units * 100.0;
+        EXPECT_EQ(store.writeVariable(variable, pool, *value), 0u);
+        pool.freeValue(value);
+    };
+    const auto writeRange = [this](FLVariableStore& store, FLEvalValuePool& pool) {
+        FLEvalValue* range = nullptr;
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Range, 0, range), 0u);
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, range->lower), 0u);
+        ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, range->upper), 0u);
+        EXPECT_EQ(store.writeVariable(m_sum, pool, *range), 0u);
+        pool.freeValue(range);
+    };
+    const Case cases[] = {
+        {"nothing", [](FLVariableStore&, FLEvalValuePool&) {}, 3},
+        {"written", [&](FLVariableStore& store, FLEvalValuePool& pool) { write(store, pool, m_sum, 20); }, 21},
+        {"reset", [&](FLVariableStore& store, FLEvalValuePool&) { store.resetVariable(m_sum); }, 1},
+        {"reset, its record taken by another variable",
+         [&](FLVariableStore& store, FLEvalValuePool& pool) {
+             store.resetVariable(m_sum);
+             write(store, pool, m_text, 40);
+         },
+         1},
+        {"given a range, then a number",
+         [&](FLVariableStore& store, FLEvalValuePool& pool) {
+             writeRange(store, pool);
+             write(store, pool, m_sum, 5);
+         },
+         6},
+        {"the unread counter given a value",
+         [&](FLVariableStore& store, FLEvalValuePool& pool) { write(store, pool, m_counter, 3); }, 33},
+    };
+    for (const bool fusing : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(fusing ? "fused: " : "plain: ") + c.name);
+            FLVariableValueTable store;
+            FLEvaluator evaluator{nullptr, &m_catalog, &store};
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            Code code;
+            code.op(opPushVariable).ref(&m_sum).number(1).op(opAddNumber).op(opStoreVariable).ref(&m_sum).op(opPop);
+            code.op(opPushVariable).ref(&m_sum).op(opPushVariable).ref(&m_counter).number(10).op(opMultiplyNumber);
+            code.op(opAddNumber).op(opEnd);
+            m_formula.code = code.bytes();
+            ASSERT_EQ(evaluator.evaluateFormula(m_formula, false), 0u);
+            ASSERT_EQ(evaluator.evaluateFormula(m_formula, false), 0u);
+            ASSERT_DOUBLE_EQ(resultNumber(m_formula), 2);
+            c.between(store, evaluator.getPool());
+            ASSERT_EQ(evaluator.evaluateFormula(m_formula, false), 0u);
+            EXPECT_DOUBLE_EQ(resultNumber(m_formula), c.expected);
+            store.resetVariable(m_text);
+        }
+    }
+}
+
 TEST_F(FLEvaluatorVariableTest, SubscriptsOfAStringVariable)
 {
     Code code;
