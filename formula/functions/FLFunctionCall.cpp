@@ -130,6 +130,19 @@ uint16_t FLFunctionCall::returnValue(FLEvalValue* value)
     return 1;
 }
 
+uint16_t FLFunctionCall::returnArgument(uint16_t k)
+{
+    if (m_takeable) {
+        FLEvalValue* taken = m_takeable[k - 1];
+        m_takeable[k - 1] = nullptr;
+        return returnValue(taken);
+    }
+    FLEvalValue* copy = nullptr;
+    if (m_pool.copyValue(argument(k), copy) != Status::Ok)
+        return 0;
+    return returnValue(copy);
+}
+
 FLEvalValue* FLFunctionCall::takeResult()
 {
     FLEvalValue* result = m_result;

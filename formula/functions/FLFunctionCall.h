@@ -70,6 +70,16 @@ public:
     // Keeps `value` (owned from now on, made by the pool) as the result,
     // stamped with the call's span; 1.
     uint16_t returnValue(FLEvalValue* value);
+    // Argument `k` as the result, stamped with the call's span: its own
+    // record, taken from its slot, when the caller lets the arguments be
+    // taken, else a copy; 1, or 0 when the copy runs out of memory. The
+    // last step of a call that succeeds, once.
+    uint16_t returnArgument(uint16_t k);
+    // For a caller that frees the arguments after a call that succeeds
+    // without reading them (the interpreter): `slots` are where they stand,
+    // the `arguments` of the constructor, and a taken argument leaves its
+    // slot empty. A call that fails takes none.
+    void letArgumentsBeTaken(FLEvalValue** slots) { m_takeable = slots; }
     // The result, handed to the caller, which owns it; none before one is set.
     FLEvalValue* takeResult();
     bool hasResult() const { return m_result != nullptr; }
@@ -98,6 +108,7 @@ private:
     FLFormulaInterface* m_environment;
     uint16_t m_functionId;
     FLEvalValue* const* m_arguments;
+    FLEvalValue** m_takeable = nullptr;
     uint16_t m_count;
     uint32_t m_start;
     uint32_t m_end;

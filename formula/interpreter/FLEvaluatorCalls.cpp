@@ -46,6 +46,9 @@ uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count, uint16_t 
     FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
                                 m_pool.getSpanEnd());
     functionCall.setFormattingContext(m_formatting);
+    // The arguments are freed after a call that succeeds: a function that
+    // yields one of them (IIf) hands it on instead of copying it.
+    functionCall.letArgumentsBeTaken(m_stack.get() + first);
     // Only a library function needs the report's manager, which takes a
     // call through the interface to find.
     FLCallEnvironment environment{&m_random, &m_stop,

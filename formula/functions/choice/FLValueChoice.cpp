@@ -70,7 +70,7 @@ uint16_t IIfFunction(FLFunctionCall& call)
     bool condition = false;
     if (call.getBoolean(1, condition) != Status::Ok)
         return 0;
-    return returnCopyOf(call, condition ? 2 : 3);
+    return call.returnArgument(condition ? 2 : 3);
 }
 
 uint16_t ChooseFunction(FLFunctionCall& call)

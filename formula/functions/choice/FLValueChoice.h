@@ -1,7 +1,8 @@
 #pragma once
 // IIf (83), Choose (82) and Switch (84). Every argument has been computed
-// before the call; the chosen one is copied as the result with the call's
-// span.
+// before the call; the chosen one is the result with the call's span,
+// copied, or for IIf handed on where the caller lets it
+// (FLFunctionCall::returnArgument).
 #include "formula/functions/FLFunctionCall.h"
 
 // The default value of the kind of `sample` (0, false, the empty string,

@@ -10,6 +10,8 @@
 #include "report/alerts/RDReportAlert.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <functional>
+
 using namespace evaltest;
 
 namespace {
@@ -132,6 +134,68 @@ TEST_F(FLEvaluatorCallTest, ABuiltInFunctionsResultReplacesItsArguments)
     Code library;
     library.number(1).call(344, 1).op(opEnd);
     EXPECT_EQ(evaluate(library), 31685u) << "a report without engines has no library to call";
+}
+
+TEST_F(FLEvaluatorCallTest, IIfHandsOnTheChosenArgumentAsACopyOfItWouldBe)
+{
+    // The interpreter lets IIf take the chosen argument off the stack; a
+    // call over values that are not taken copies it. Either way the result
+    // is the same value with the call's span, and nothing is left over.
+    constexpr uint16_t IIfId = 83;
+    struct Case {
+        const char* name;
+        bool condition;
+        std::function<void(Code&)> choices;
+    };
+    const Case cases[] = {
+        {"the first of two texts", true, [](Code& c) { c.string(u"large").string(u"small"); }},
+        {"the second of two texts", false, [](Code& c) { c.string(u"large").string(u"small"); }},
+        {"a number over a text", true, [](Code& c) { c.number(4.5).string(u"x"); }},
+        {"an array", true,
+         [](Code& c) { c.number(1).number(2).op(opMakeArray).u16(FLType::NumberArray).u16(2).number(3); }},
+        {"a range", false,
+         [](Code& c) { c.string(u"a").number(1).number(3).op(opMakeRange).u8(FLRangeFlag::UpperIncluded); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Code called;
+        called.boolean(c.condition);
+        c.choices(called);
+        called.call(IIfId, 3, nullptr, 5, 20).op(opEnd);
+        ASSERT_EQ(m_evaluator.runCode(m_formula, called.bytes(), false, 1), 0u);
+        ASSERT_EQ(m_evaluator.getTop(), 0) << "the arguments are gone";
+        const FLEvalValue& handed = *m_evaluator.valueAt(0);
+        const uint32_t handedKind = handed.kind;
+        const CString handedText = valueToLiteral(&handed);
+        EXPECT_EQ(handed.start, 5u);
+        EXPECT_EQ(handed.end, 20u);
+
+        Code arguments;
+        arguments.boolean(c.condition);
+        c.choices(arguments);
+        arguments.op(opEnd);
+        ASSERT_EQ(m_evaluator.runCode(m_formula, arguments.bytes(), false, 3), 0u);
+        FLEvalValue* values[] = {m_evaluator.valueAt(2), m_evaluator.valueAt(1), m_evaluator.valueAt(0)};
+        const CString chosenBefore = valueToLiteral(values[c.condition ? 1 : 2]);
+        FLFunctionCall call(m_evaluator.getPool(), nullptr, IIfId, values, 3, 5, 20);
+        FLCallEnvironment environment;
+        ASSERT_EQ(CallBuiltInFunction(call, environment), 1u);
+        FLEvalValue* copied = call.takeResult();
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, values[c.condition ? 1 : 2]) << "an argument not let be taken is copied";
+        EXPECT_EQ(valueToLiteral(values[c.condition ? 1 : 2]), chosenBefore);
+        EXPECT_EQ(copied->kind, handedKind);
+        EXPECT_EQ(valueToLiteral(copied), handedText);
+        EXPECT_EQ(valueToLiteral(copied), chosenBefore);
+        EXPECT_EQ(copied->start, 5u);
+        EXPECT_EQ(copied->end, 20u);
+        m_evaluator.getPool().freeValue(copied);
+    }
+    // A condition that is no boolean fails the call, the arguments kept.
+    Code wrong;
+    wrong.string(u"yes").string(u"large").string(u"small").call(IIfId, 3, nullptr, 5, 20).op(opEnd);
+    EXPECT_NE(evaluate(wrong), 0u);
+    EXPECT_FALSE(m_formula.result.hasValue());
 }
 
 class FLEvaluatorAlertTest : public FLEvaluatorCallTest {
