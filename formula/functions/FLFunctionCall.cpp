@@ -13,18 +13,6 @@ constexpr uint32_t MustBeSmallerText = 29360;
 
 } // namespace
 
-FLFunctionCall::FLFunctionCall(FLEvalValuePool& pool, FLFormulaInterface* environment, uint16_t functionId,
-                               FLEvalValue* const* arguments, uint16_t count, uint32_t start, uint32_t end)
-    : m_pool(pool), m_environment(environment), m_functionId(functionId), m_arguments(arguments), m_count(count),
-      m_start(start), m_end(end)
-{
-}
-
-FLFunctionCall::~FLFunctionCall()
-{
-    m_pool.freeValue(m_result);
-}
-
 uint32_t FLFunctionCall::getNumber(uint16_t k, double& amount) const
 {
     return m_pool.readNumber(argument(k), amount);
@@ -141,13 +129,6 @@ uint16_t FLFunctionCall::returnArgument(uint16_t k)
     if (m_pool.copyValue(argument(k), copy) != Status::Ok)
         return 0;
     return returnValue(copy);
-}
-
-FLEvalValue* FLFunctionCall::takeResult()
-{
-    FLEvalValue* result = m_result;
-    m_result = nullptr;
-    return result;
 }
 
 uint16_t FLFunctionCall::stopFormula()

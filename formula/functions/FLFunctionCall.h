@@ -21,10 +21,15 @@ class FLFunctionCall {
 public:
     // `arguments` holds `count` values in call order (argument 1 first);
     // they stay owned by the caller. `start` and `end` are the call's span.
+    // Made for every call instruction, so defined here.
     FLFunctionCall(FLEvalValuePool& pool, FLFormulaInterface* environment, uint16_t functionId,
-                   FLEvalValue* const* arguments, uint16_t count, uint32_t start, uint32_t end);
+                   FLEvalValue* const* arguments, uint16_t count, uint32_t start, uint32_t end)
+        : m_pool(pool), m_environment(environment), m_functionId(functionId), m_arguments(arguments),
+          m_count(count), m_start(start), m_end(end)
+    {
+    }
     // Frees a result nobody took.
-    ~FLFunctionCall();
+    ~FLFunctionCall() { m_pool.freeValue(m_result); }
     FLFunctionCall(const FLFunctionCall&) = delete;
     FLFunctionCall& operator=(const FLFunctionCall&) = delete;
 
@@ -81,7 +86,12 @@ public:
     // slot empty. A call that fails takes none.
     void letArgumentsBeTaken(FLEvalValue** slots) { m_takeable = slots; }
     // The result, handed to the caller, which owns it; none before one is set.
-    FLEvalValue* takeResult();
+    FLEvalValue* takeResult()
+    {
+        FLEvalValue* result = m_result;
+        m_result = nullptr;
+        return result;
+    }
     bool hasResult() const { return m_result != nullptr; }
     // Ends the formula with a null result: the call succeeds (1) without a
     // result, and the interpreter, seeing `stopsFormula`, sets its stop flag.

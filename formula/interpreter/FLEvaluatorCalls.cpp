@@ -9,6 +9,8 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t CustomFunctionId = 345;
@@ -54,11 +56,10 @@ uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count, uint16_t 
     FLCallEnvironment environment{&m_random, &m_stop,
                                   functionId == UserLibraryFunctionId ? userFunctionManager() : nullptr,
                                   userFunctionIndex};
-    for (int16_t i = 1; i <= ArgumentPadding; ++i)
-        m_stack[m_top + i] = &m_missingArgument;
+    FLEvalValue** padding = m_stack.get() + m_top + 1;
+    std::fill_n(padding, ArgumentPadding, &m_missingArgument);
     const uint16_t done = CallBuiltInFunction(functionCall, environment);
-    for (int16_t i = 1; i <= ArgumentPadding; ++i)
-        m_stack[m_top + i] = nullptr;
+    std::fill_n(padding, ArgumentPadding, nullptr);
     if (!done) {
         return failedCallStatus();
     }
