@@ -60,12 +60,6 @@ uint32_t FLDecodedCode::runInstructionAt(uint32_t offset, const FLInstruction*& 
     return Status::Ok;
 }
 
-FLDecodedCodeCache::Hold::~Hold()
-{
-    if (m_code)
-        m_code->endRun();
-}
-
 bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, uint64_t serial, Hold& held)
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {

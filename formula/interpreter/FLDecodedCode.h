@@ -84,7 +84,11 @@ public:
     class Hold {
     public:
         Hold() = default;
-        ~Hold();
+        ~Hold()
+        {
+            if (m_code)
+                m_code->endRun();
+        }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
         FLDecodedCode* get() const { return m_code; }

@@ -6,8 +6,11 @@
 // the formula's capacity and terminated. Little-endian. A null result
 // leaves the slot without a value; an array stores nothing.
 #include "formula/values/FLEvalValue.h"
+#include "foundation/errors/StatusCodes.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct FLFormulaResult {
@@ -29,3 +32,19 @@ struct FLFormulaResult {
 // value). A string is cut to capacity / 2 - 1 units, never inside a
 // surrogate pair.
 [[nodiscard]] uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result);
+
+// StoreFormulaResult, with the commonest case inline: a number or currency
+// amount into a slot that holds one already (a formula evaluated for every
+// record), its block overwritten in place.
+[[nodiscard]] inline uint32_t StoreFormulaResultInPlace(const FLEvalValue& value, uint32_t stringCapacity,
+                                                        FLFormulaResult& result)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if ((value.kind == FLEvalKind::Number || value.kind == FLEvalKind::Currency) && result.block.size() == 8) {
+            std::memcpy(result.block.data(), &value.amount, sizeof(value.amount));
+            result.kind = value.kind;
+            return Status::Ok;
+        }
+    }
+    return StoreFormulaResult(value, stringCapacity, result);
+}

@@ -9,6 +9,8 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <functional>
+
 using namespace evaltest;
 
 namespace {
@@ -46,6 +48,65 @@ TEST_F(FLEvaluatorTest, TheTopValueFillsTheResultSlot)
     m_formula.capacity = 8;
     ASSERT_EQ(evaluate(text), 0u);
     EXPECT_EQ(m_formula.result.readString(), u"abc") << "cut to capacity / 2 - 1 units";
+}
+
+TEST_F(FLEvaluatorTest, AResultSlotReusedForResultsOfEveryKindHoldsTheLastOne)
+{
+    // One slot filled by formulas of changing kinds, each block left for
+    // the next: an amount written over a block of 8 bytes held by another
+    // kind, or over a shorter or longer one, reads back as itself.
+    struct Step {
+        const char* name;
+        std::function<void(Code&)> push;
+        uint32_t kind;
+        size_t blockSize;
+        // The amount in hundredths, or the first word.
+        double amount;
+    };
+    const Step steps[] = {
+        {"a number", [](Code& c) { c.number(2.5); }, FLEvalKind::Number, 8, 250},
+        {"a currency amount over a number", [](Code& c) { c.number(3).op(opNumberToCurrency); }, FLEvalKind::Currency, 8, 300},
+        {"a number over a currency amount", [](Code& c) { c.number(-4); }, FLEvalKind::Number, 8, -400},
+        {"a text", [](Code& c) { c.string(u"abcdefgh"); }, FLEvalKind::String, 18, 0},
+        {"a number over a text", [](Code& c) { c.number(7); }, FLEvalKind::Number, 8, 700},
+        {"a boolean", [](Code& c) { c.boolean(true); }, FLEvalKind::Boolean, 2, 1},
+        {"a number over a boolean", [](Code& c) { c.number(8); }, FLEvalKind::Number, 8, 800},
+        {"a date-time", [](Code& c) { c.op(opPushDateTime).u32(730000).u32(3600); }, FLEvalKind::DateTime, 8, 730000},
+        {"a number over a date-time", [](Code& c) { c.number(9.25); }, FLEvalKind::Number, 8, 925},
+        {"an integer, stored as a number", [](Code& c) { c.op(opPushInteger).u32(6); }, FLEvalKind::Number, 8, 600},
+        {"a date", [](Code& c) { c.op(opPushDate).u32(730001); }, FLEvalKind::Date, 4, 730001},
+        {"a currency amount over a date", [](Code& c) { c.number(1).op(opNumberToCurrency); }, FLEvalKind::Currency, 8, 100},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Code code;
+        step.push(code);
+        code.op(opEnd);
+        ASSERT_EQ(evaluate(code), 0u);
+        EXPECT_EQ(m_formula.result.kind, step.kind);
+        EXPECT_EQ(m_formula.result.block.size(), step.blockSize);
+        double amount = 0;
+        bool boolean = false;
+        uint32_t word = 0;
+        switch (step.kind) {
+        case FLEvalKind::Number:
+        case FLEvalKind::Currency:
+            ASSERT_TRUE(m_formula.result.readNumber(amount));
+            EXPECT_DOUBLE_EQ(amount, step.amount);
+            break;
+        case FLEvalKind::Boolean:
+            ASSERT_TRUE(m_formula.result.readBoolean(boolean));
+            EXPECT_TRUE(boolean);
+            break;
+        case FLEvalKind::String:
+            EXPECT_EQ(m_formula.result.readString(), u"abcdefgh");
+            break;
+        default:
+            ASSERT_TRUE(m_formula.result.readWord(0, word));
+            EXPECT_EQ(word, static_cast<uint32_t>(step.amount));
+            break;
+        }
+    }
 }
 
 TEST_F(FLEvaluatorTest, AStringIsCutAtACodePointBoundary)
