@@ -85,7 +85,9 @@ uint32_t FLEvaluator::popBoolean(bool& value)
     return status;
 }
 
-void FLEvaluator::clearStack()
+// Out of line, so that starting an evaluation on the empty stack saves
+// no registers for its loop.
+[[gnu::noinline]] void FLEvaluator::clearStack()
 {
     if (m_stack)
         popValues(static_cast<uint16_t>(m_top + 1));
@@ -95,7 +97,10 @@ void FLEvaluator::clearStack()
 
 void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults)
 {
-    clearStack();
+    // An evaluation leaves the stack empty; only runCode leaves values.
+    if (m_top >= 0) [[unlikely]]
+        clearStack();
+    m_frameBase = 0;
     m_formula = &formula;
     m_caseSensitive = caseSensitive;
     m_expectedResults = expectedResults;
@@ -159,7 +164,9 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
         result.clear();
         status = fail(m_pool.raise(stored));
     }
-    clearStack();
+    // Most often the result alone is left: freed here, without a call.
+    popValues(static_cast<uint16_t>(m_top + 1));
+    m_frameBase = 0;
     m_stop = 0;
     return status;
 }

@@ -109,6 +109,19 @@ TEST_F(FLEvaluatorTest, AResultSlotReusedForResultsOfEveryKindHoldsTheLastOne)
     }
 }
 
+TEST_F(FLEvaluatorTest, AnEvaluationAfterCodeThatLeftValuesStartsOnAnEmptyStack)
+{
+    Code left;
+    left.number(1).number(2).number(3).op(opEnd);
+    ASSERT_EQ(m_evaluator.runCode(m_formula, left.bytes(), false, 3), 0u);
+    ASSERT_EQ(m_evaluator.getTop(), 2);
+    Code code;
+    code.number(4).op(opEnd);
+    ASSERT_EQ(evaluate(code), 0u) << "the code leaves the one value it must";
+    EXPECT_DOUBLE_EQ(resultNumber(m_formula), 4);
+    EXPECT_EQ(m_evaluator.getTop(), -1);
+}
+
 TEST_F(FLEvaluatorTest, AStringIsCutAtACodePointBoundary)
 {
     Code code;
