@@ -34,8 +34,8 @@ struct FLFormulaResult {
 [[nodiscard]] uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result);
 
 // StoreFormulaResult, with the commonest case inline: a number or currency
-// amount into a slot that holds one already (a formula evaluated for every
-// record), its block overwritten in place.
+// amount into a slot whose block has its 8 bytes already (a formula
+// evaluated for every record), the block overwritten in place.
 [[nodiscard]] inline uint32_t StoreFormulaResultInPlace(const FLEvalValue& value, uint32_t stringCapacity,
                                                         FLFormulaResult& result)
 {

@@ -43,7 +43,7 @@ public:
     // For a store whose lent records may be kept from one evaluation to
     // the next: a number that changes whenever a record it lent may have
     // moved or stopped being the variable's, or a variable without one may
-    // have got one (every write and reset through this interface), so that
+    // have got one (a write or reset through this interface), so that
     // a borrower keeps what it was lent while the number stays the same.
     // 0, the default: borrow again in every evaluation and after anything
     // that may have reached the store. Not virtual: the evaluator reads it

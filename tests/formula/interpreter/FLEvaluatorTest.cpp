@@ -65,7 +65,8 @@ TEST_F(FLEvaluatorTest, AResultSlotReusedForResultsOfEveryKindHoldsTheLastOne)
     };
     const Step steps[] = {
         {"a number", [](Code& c) { c.number(2.5); }, FLEvalKind::Number, 8, 250},
-        {"a currency amount over a number", [](Code& c) { c.number(3).op(opNumberToCurrency); }, FLEvalKind::Currency, 8, 300},
+        {"a currency amount over a number", [](Code& c) { c.number(3).op(opNumberToCurrency); }, FLEvalKind::Currency,
+         8, 300},
         {"a number over a currency amount", [](Code& c) { c.number(-4); }, FLEvalKind::Number, 8, -400},
         {"a text", [](Code& c) { c.string(u"abcdefgh"); }, FLEvalKind::String, 18, 0},
         {"a number over a text", [](Code& c) { c.number(7); }, FLEvalKind::Number, 8, 700},
@@ -75,7 +76,8 @@ TEST_F(FLEvaluatorTest, AResultSlotReusedForResultsOfEveryKindHoldsTheLastOne)
         {"a number over a date-time", [](Code& c) { c.number(9.25); }, FLEvalKind::Number, 8, 925},
         {"an integer, stored as a number", [](Code& c) { c.op(opPushInteger).u32(6); }, FLEvalKind::Number, 8, 600},
         {"a date", [](Code& c) { c.op(opPushDate).u32(730001); }, FLEvalKind::Date, 4, 730001},
-        {"a currency amount over a date", [](Code& c) { c.number(1).op(opNumberToCurrency); }, FLEvalKind::Currency, 8, 100},
+        {"a currency amount over a date", [](Code& c) { c.number(1).op(opNumberToCurrency); }, FLEvalKind::Currency,
+         8, 100},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
