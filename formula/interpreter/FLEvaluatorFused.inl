@@ -173,6 +173,19 @@
     return compareThenJump(fused, 1, m_fusedOperand, 1, pc, resume);
 }
 
+// An update's arithmetic on two amounts in hundredths, as
+// ComputeAmountArithmetic computes it.
+template <uint8_t Operation>
+[[gnu::always_inline]] inline double UpdatedAmount(double left, double right)
+{
+    if constexpr (Operation == FLFusedOpcode::UpdateOperation::Add)
+        return left + right;
+    else if constexpr (Operation == FLFusedOpcode::UpdateOperation::Subtract)
+        return left - right;
+    else
+        return left * right / 100.0;
+}
+
 template <uint8_t Form>
 [[gnu::always_inline]] inline bool FLEvaluator::updateOnce(const FLFusedInstruction& fused)
 {
@@ -192,14 +205,7 @@ template <uint8_t Form>
     if (!target || !IsAmountKind(target->kind) || (operand != UpdateByConstant && (!right || !IsAmountKind(right->kind))))
         return false;
     const double by = operand == UpdateByConstant ? fused.constant : right->amount;
-    // As ComputeAmountArithmetic computes them.
-    double amount = 0;
-    if constexpr (operation == UpdateOperation::Add)
-        amount = target->amount + by;
-    else if constexpr (operation == UpdateOperation::Subtract)
-        amount = target->amount - by;
-    else
-        amount = target->amount * by / 100.0;
+    const double amount = UpdatedAmount<operation>(target->amount, by);
     if (!std::isfinite(amount))
         return false;
     target->kind = fused.resultKind;
@@ -303,13 +309,7 @@ template <uint8_t Form>
             }
             right = element->amount;
         }
-        double amount = 0;
-        if constexpr (operation == UpdateOperation::Add)
-            amount = target.amount + right;
-        else if constexpr (operation == UpdateOperation::Subtract)
-            amount = target.amount - right;
-        else
-            amount = target.amount * right / 100.0;
+        const double amount = UpdatedAmount<operation>(target.amount, right);
         if (!std::isfinite(amount)) {
             stop();
             resume = 0;
