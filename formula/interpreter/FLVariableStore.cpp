@@ -172,9 +172,12 @@ uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, 
     FLFormulaVarValue* slot = m_state.getVarValue(key);
     if (!slot)
         return pool.raise(Status::MemoryFull);
+    uint32_t status = Status::Ok;
+    if (slot->getReferenceCount() == 1 && slot->writeElementInPlace(pool, subscript, value, status))
+        return status;
     int32_t index = 0;
     FLVarValueEntry entry;
-    if (const uint32_t status = slot->readElementEntry(pool, subscript, value, index, entry))
+    if ((status = slot->readElementEntry(pool, subscript, value, index, entry)))
         return status;
     if (slot->getReferenceCount() > 1)
         slot = m_state.getVarValueForWrite(key);

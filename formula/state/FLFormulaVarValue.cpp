@@ -144,6 +144,53 @@ uint32_t makeBlockValue(FLEvalValuePool& pool, FLValueType type, const FLVarValu
     return 0;
 }
 
+// The record that makeBlockValue would make by `recordPool` of the block
+// that makeBlock would make of `value`, without the block: the errors
+// makeBlock raises through `pool`.
+uint32_t makeRecord(FLEvalValuePool& pool, FLEvalValuePool& recordPool, FLValueType type, const FLEvalValue& value,
+    FLEvalValue*& made)
+{
+    uint32_t kind = 0;
+    uint32_t elementKind = 0;
+    uint32_t elementRangeKind = 0;
+    if (!FLVarValueBlock::holdsValueType(type) || !EvalKindOfValueType(type, kind, elementKind, elementRangeKind))
+        return pool.raise(FormulaError::BadFormulaCode);
+    const bool givenArray = value.kind == FLEvalKind::Array;
+    if (givenArray && kind != FLEvalKind::Array)
+        return pool.raise(FormulaError::BadFormulaCode);
+    const FLValueType base = BaseValueType(type);
+    const bool range = IsRangeValueType(type);
+    FLVarValueEntry entry;
+    if (kind != FLEvalKind::Array) {
+        if (uint32_t status = readEntry(pool, base, range, value, entry))
+            return status;
+        return makeEntry(recordPool, kind, elementKind, entry, made);
+    }
+    const uint16_t count = givenArray ? value.count : 1;
+    FLEvalValue* array = nullptr;
+    if (uint32_t status = recordPool.allocValue(FLEvalKind::Array, count, array))
+        return status;
+    array->elementKind = elementKind;
+    array->elementRangeKind = elementRangeKind;
+    for (uint16_t i = 0; i < count; ++i) {
+        const FLEvalValue* element = givenArray ? value.elements[i] : &value;
+        uint32_t status = 0;
+        try {
+            status = element ? readEntry(pool, base, range, *element, entry) : pool.raise(FormulaError::BadFormulaCode);
+            if (status == 0)
+                status = makeEntry(recordPool, elementKind, elementRangeKind, entry, array->elements[i]);
+        } catch (const std::bad_alloc&) {
+            status = pool.raise(Status::MemoryFull);
+        }
+        if (status != 0) {
+            recordPool.freeValue(array);
+            return status;
+        }
+    }
+    made = array;
+    return 0;
+}
+
 } // namespace
 
 FLFormulaVarValue::FLFormulaVarValue(FLFormulaVariable* variable) : m_variable(variable) {}
@@ -263,11 +310,41 @@ uint32_t FLFormulaVarValue::readValue(FLEvalValuePool& pool, FLEvalValue*& value
 uint32_t FLFormulaVarValue::writeValue(FLEvalValuePool& pool, const FLEvalValue& value)
 {
     const FLValueType type = m_variable->getValueType();
+    // A slot lent once is borrowed again: it keeps the record form rather
+    // than making a block that the next loan turns back into a record.
+    if (m_record)
+        return writeRecord(pool, type, value);
     std::unique_ptr<FLVarValueBlock> block;
     if (uint32_t status = makeBlock(pool, type, value, block))
         return status;
     const uint16_t count = block->getCount();
     takeValue(std::move(block), count);
+    return 0;
+}
+
+uint32_t FLFormulaVarValue::writeRecord(FLEvalValuePool& pool, FLValueType type, const FLEvalValue& value)
+{
+    // The slot's pool makes the record and raises for the caller's formula
+    // and span while it does, as writeElementEntry's does.
+    m_pool.setCurrentFormula(pool.getCurrentFormula());
+    m_pool.setCurrentSpan(pool.getSpanStart(), pool.getSpanEnd());
+    FLEvalValue* made = nullptr;
+    uint32_t status = 0;
+    try {
+        status = makeRecord(pool, m_pool, type, value, made);
+    } catch (const std::bad_alloc&) {
+        // Only a single value's text gets here: an array's elements are
+        // freed with it in makeRecord.
+        m_pool.freeValue(made);
+        made = nullptr;
+        status = pool.raise(Status::MemoryFull);
+    }
+    m_pool.setCurrentFormula(nullptr);
+    if (status != 0)
+        return status;
+    m_pool.freeValue(m_record);
+    m_record = made;
+    m_count = made->kind == FLEvalKind::Array ? made->count : 0;
     return 0;
 }
 
@@ -323,6 +400,51 @@ uint32_t FLFormulaVarValue::writeElementEntry(FLEvalValuePool& pool, int32_t ind
     m_pool.freeValue(m_record->elements[index]);
     m_record->elements[index] = made;
     return 0;
+}
+
+bool FLFormulaVarValue::writeElementInPlace(FLEvalValuePool& pool, const FLEvalValue& subscript,
+    const FLEvalValue& value, uint32_t& status)
+{
+    const FLValueType type = m_variable->getValueType();
+    if (!IsArrayValueType(type) || IsRangeValueType(type) || value.kind == FLEvalKind::Range)
+        return false;
+    const FLValueType base = BaseValueType(type);
+    if (base == FLType::String || (!m_block && !m_record))
+        return false;
+    if (m_record && (m_record->kind != FLEvalKind::Array || m_record->elementKind < FLEvalKind::Number ||
+                        m_record->elementKind > FLEvalKind::DateTime))
+        return false;
+    int32_t index = 0;
+    if ((status = ReadArraySubscript(pool, subscript, m_record ? m_record->count : m_count, index)))
+        return true;
+    if (m_record && !m_record->elements[index])
+        return false;
+    FLVarValueBound bound;
+    if ((status = readBound(pool, base, value, bound)))
+        return true;
+    if (m_block) {
+        FLVarValueEntry& entry = m_block->entry(static_cast<uint16_t>(index));
+        entry.flags = FLRangeFlag::Closed;
+        entry.lower.amount = bound.amount;
+        entry.lower.boolean = bound.boolean;
+        entry.lower.date = bound.date;
+        entry.lower.time = bound.time;
+        return true;
+    }
+    // A plain record owns nothing: these are all the fields a new one made
+    // from the entry would set.
+    FLEvalValue& element = *m_record->elements[index];
+    element.kind = m_record->elementKind;
+    element.amount = bound.amount;
+    element.boolean = bound.boolean;
+    element.date = bound.date;
+    element.time = bound.time;
+    element.rounded = 0;
+    element.integer = 0;
+    element.flags = 0;
+    element.start = pool.getSpanStart();
+    element.end = pool.getSpanEnd();
+    return true;
 }
 
 FLFormulaVarValue* FLFormulaVarValueSet::findVariable(const FLFormulaVariable* variable) const

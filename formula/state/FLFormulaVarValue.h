@@ -84,9 +84,21 @@ public:
     // slot's own pool in the array record. 14594 (raised through `pool`)
     // when memory runs out; the slot is as it was then.
     [[nodiscard]] uint32_t writeElementEntry(FLEvalValuePool& pool, int32_t index, FLVarValueEntry entry);
+    // What readElementEntry and writeElementEntry do together, done in the
+    // element's own entry or record, for an array of numbers, currency
+    // amounts, booleans, dates, times or date-times and a `value` that is
+    // no range: the element then holds what a new one made from the entry
+    // would. False, nothing done or raised, for any other slot or value;
+    // true otherwise, with `status` the write's (the slot as it was on
+    // failure). The caller makes the slot private first.
+    bool writeElementInPlace(FLEvalValuePool& pool, const FLEvalValue& subscript, const FLEvalValue& value,
+        uint32_t& status);
 
 private:
     ~FLFormulaVarValue() override;
+
+    // writeValue for a slot that keeps a record: a new record in its place.
+    [[nodiscard]] uint32_t writeRecord(FLEvalValuePool& pool, FLValueType type, const FLEvalValue& value);
 
     FLFormulaVariable* m_variable;
     // At most one of the two holds the value.

@@ -424,9 +424,11 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
         {"an array without a value", unset, nullptr, 1, [&] { return number(900); },
          FormulaError::ArraySubscriptOutOfRange},
     };
-    for (const bool lent : {false, true}) {
+    for (const int form : {0, 1, 2, 3}) {
+        const bool lent = (form & 1) != 0;
+        const bool shared = (form & 2) != 0;
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(lent ? "lent: " : "block: ") + c.name);
+            SCOPED_TRACE(std::string(lent ? "lent, " : "block, ") + (shared ? "shared: " : "own: ") + c.name);
             HeldState inPlace = hold(new FLFormulaVariableState(FLStateKind::DataSource));
             HeldState whole = hold(new FLFormulaVariableState(FLStateKind::DataSource));
             FLStateVariables inPlaceValues(*inPlace);
@@ -435,12 +437,13 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
                 write(inPlaceValues, *c.target, c.before());
                 write(wholeValues, *c.target, c.before());
             }
-            if (lent) {
+            // The general path's state keeps its block, so that a lent
+            // record is checked against the block form too.
+            if (lent)
                 (void)inPlaceValues.lendValue(*c.target);
-                (void)wholeValues.lendValue(*c.target);
-            }
             const Bytes original = stored(*inPlace);
-            HeldState witness = hold(FLFormulaVariableState::create(*inPlace, FLStateKind::DataSource, nullptr));
+            HeldState witness =
+                shared ? hold(FLFormulaVariableState::create(*inPlace, FLStateKind::DataSource, nullptr)) : nullptr;
             const FLFormulaVarValue* sharedSlot = inPlace->findVarValue(c.target);
 
             FLEvalValue* subscript = number(c.subscript * 100);
@@ -453,13 +456,102 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
             m_pool.freeValue(value);
             EXPECT_EQ(status, c.status);
             EXPECT_EQ(stored(*inPlace), stored(*whole));
-            EXPECT_EQ(stored(*witness), original);
+            if (witness) {
+                EXPECT_EQ(stored(*witness), original);
+            }
             // Reading a variable without a value makes its empty slot, as
             // reading always did.
             if (status != 0 && c.before) {
                 EXPECT_EQ(stored(*inPlace), original) << "the variable as it was";
                 EXPECT_EQ(inPlace->findVarValue(c.target), sharedSlot) << "still shared";
             }
+        }
+    }
+}
+
+// A slot lent once keeps its record when the whole value is written again:
+// the same status, saved bytes and value read as a slot that keeps its
+// block, and the value as it was after a write that fails.
+TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
+{
+    FLFormulaVariable* numbers = variable(u"n", FLType::NumberArray);
+    FLFormulaVariable* texts = variable(u"s", FLType::StringArray);
+    FLFormulaVariable* ranges = variable(u"r", FLType::NumberRangeArray);
+    FLFormulaVariable* amount = variable(u"x", FLType::Currency);
+    FLFormulaVariable* span = variable(u"g", FLType::NumberRange);
+    const auto integer = [&](int32_t whole) {
+        FLEvalValue* value = make(FLEvalKind::Integer);
+        value->integer = whole;
+        return value;
+    };
+    const auto range = [&](double lower, double upper) {
+        FLEvalValue* value = make(FLEvalKind::Range);
+        value->elementKind = FLEvalKind::Number;
+        value->lower = number(lower);
+        value->upper = number(upper);
+        value->flags = FLRangeFlag::UpperIncluded;
+        return value;
+    };
+    struct Case {
+        const char* name;
+        FLFormulaVariable* target;
+        std::function<FLEvalValue*()> before;
+        std::function<FLEvalValue*()> value;
+        uint32_t status;
+    };
+    const auto twoNumbers = [&] { return array(FLEvalKind::Number, {number(100), number(200)}); };
+    const Case cases[] = {
+        {"more elements", numbers, twoNumbers,
+         [&] { return array(FLEvalKind::Number, {number(1), number(2), number(3)}); }, 0},
+        {"fewer elements", numbers, twoNumbers, [&] { return array(FLEvalKind::Number, {number(7)}); }, 0},
+        {"integers into numbers", numbers, twoNumbers,
+         [&] { return array(FLEvalKind::Integer, {integer(4), integer(-5)}); }, 0},
+        {"a single value, an array of one", numbers, twoNumbers, [&] { return number(900); }, 0},
+        {"a text into numbers", numbers, twoNumbers, [&] { return array(FLEvalKind::String, {text(u"x")}); },
+         FormulaError::BadFormulaCode},
+        {"a null element", numbers, twoNumbers,
+         [&] { return array(FLEvalKind::Number, {number(1), nullptr}); }, FormulaError::BadFormulaCode},
+        {"texts", texts, [&] { return array(FLEvalKind::String, {text(u"a")}); },
+         [&] { return array(FLEvalKind::String, {text(u"long enough to leave the small buffer"), text(u"")}); }, 0},
+        {"ranges and a number among them", ranges, [&] { return array(FLEvalKind::Range, {range(1, 2)}); },
+         [&] { return array(FLEvalKind::Range, {range(3, 4), number(500)}); }, 0},
+        {"an integer into currency", amount, [&] { return number(100); }, [&] { return integer(12); }, 0},
+        {"an array into a single value", amount, [&] { return number(100); }, twoNumbers,
+         FormulaError::BadFormulaCode},
+        {"a number into a range, closed", span, [&] { return range(1, 2); }, [&] { return number(300); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldState lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        HeldState blockState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        FLStateVariables lentValues(*lentState);
+        FLStateVariables blockValues(*blockState);
+        write(lentValues, *c.target, c.before());
+        write(blockValues, *c.target, c.before());
+        ASSERT_NE(lentValues.lendValue(*c.target), nullptr);
+        const Bytes original = stored(*lentState);
+
+        FLEvalValue* value = c.value();
+        const uint32_t status = lentValues.writeVariable(*c.target, m_pool, *value);
+        ClearCurrentError();
+        EXPECT_EQ(status, blockValues.writeVariable(*c.target, m_pool, *value));
+        ClearCurrentError();
+        m_pool.freeValue(value);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(stored(*lentState), status ? original : stored(*blockState));
+        EXPECT_EQ(lentState->findVarValue(c.target)->getCount(), blockState->findVarValue(c.target)->getCount());
+        if (status == 0) {
+            EXPECT_EQ(lentState->findVarValue(c.target)->getBlock(), nullptr) << "kept as a record";
+            FLEvalValue* fromRecord = nullptr;
+            FLEvalValue* fromBlock = nullptr;
+            EXPECT_EQ(lentValues.readVariable(*c.target, m_pool, fromRecord), 0u);
+            EXPECT_EQ(blockValues.readVariable(*c.target, m_pool, fromBlock), 0u);
+            ASSERT_TRUE(fromRecord && fromBlock);
+            EXPECT_EQ(fromRecord->kind, fromBlock->kind);
+            EXPECT_EQ(fromRecord->count, fromBlock->count);
+            EXPECT_TRUE(lentState->findVarValue(c.target)->equals(*blockState->findVarValue(c.target)));
+            m_pool.freeValue(fromRecord);
+            m_pool.freeValue(fromBlock);
         }
     }
 }
