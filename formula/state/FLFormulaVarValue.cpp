@@ -405,11 +405,12 @@ uint32_t FLFormulaVarValue::writeElementEntry(FLEvalValuePool& pool, int32_t ind
 bool FLFormulaVarValue::writeElementInPlace(FLEvalValuePool& pool, const FLEvalValue& subscript,
     const FLEvalValue& value, uint32_t& status)
 {
+    // Arrays of numbers to date-times, whose elements hold no text: their
+    // base type is as far below the array's as a number's is below a
+    // number array's.
     const FLValueType type = m_variable->getValueType();
-    if (!IsArrayValueType(type) || IsRangeValueType(type) || value.kind == FLEvalKind::Range)
-        return false;
-    const FLValueType base = BaseValueType(type);
-    if (base == FLType::String || (!m_block && !m_record))
+    if (type < FLType::NumberArray || type > FLType::DateTimeArray || value.kind == FLEvalKind::Range ||
+        (!m_block && !m_record))
         return false;
     if (m_record && (m_record->kind != FLEvalKind::Array || m_record->elementKind < FLEvalKind::Number ||
                         m_record->elementKind > FLEvalKind::DateTime))
@@ -420,7 +421,7 @@ bool FLFormulaVarValue::writeElementInPlace(FLEvalValuePool& pool, const FLEvalV
     if (m_record && !m_record->elements[index])
         return false;
     FLVarValueBound bound;
-    if ((status = readBound(pool, base, value, bound)))
+    if ((status = readBound(pool, type - (FLType::NumberArray - FLType::Number), value, bound)))
         return true;
     if (m_block) {
         FLVarValueEntry& entry = m_block->entry(static_cast<uint16_t>(index));
