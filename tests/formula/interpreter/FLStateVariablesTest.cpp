@@ -479,6 +479,13 @@ TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
     FLFormulaVariable* ranges = variable(u"r", FLType::NumberRangeArray);
     FLFormulaVariable* amount = variable(u"x", FLType::Currency);
     FLFormulaVariable* span = variable(u"g", FLType::NumberRange);
+    FLFormulaVariable* dates = variable(u"d", FLType::DateArray);
+    const auto date = [&](uint32_t day, uint32_t kind) {
+        FLEvalValue* value = make(kind);
+        value->date = day;
+        value->time = 3600;
+        return value;
+    };
     const auto integer = [&](int32_t whole) {
         FLEvalValue* value = make(FLEvalKind::Integer);
         value->integer = whole;
@@ -509,6 +516,11 @@ TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
         {"a single value, an array of one", numbers, twoNumbers, [&] { return number(900); }, 0},
         {"a text into numbers", numbers, twoNumbers, [&] { return array(FLEvalKind::String, {text(u"x")}); },
          FormulaError::BadFormulaCode},
+        {"a range among numbers", numbers, twoNumbers,
+         [&] { return array(FLEvalKind::Number, {number(1), range(2, 3)}); }, FormulaError::BadFormulaCode},
+        {"date-times into dates", dates, [&] { return array(FLEvalKind::Date, {date(730000, FLEvalKind::Date)}); },
+         [&] { return array(FLEvalKind::DateTime, {date(740000, FLEvalKind::DateTime), date(1, FLEvalKind::Date)}); },
+         0},
         {"a null element", numbers, twoNumbers,
          [&] { return array(FLEvalKind::Number, {number(1), nullptr}); }, FormulaError::BadFormulaCode},
         {"texts", texts, [&] { return array(FLEvalKind::String, {text(u"a")}); },
