@@ -233,12 +233,18 @@ uint32_t FLEvaluator::redimension(const void* ref, bool preserve)
         if (!elements)
             status = m_pool.raise(Status::MemoryFull);
     }
+    // The defaults after the first are copies of it: a copy of a single
+    // value takes no look at the type.
+    const FLEvalValue* firstDefault = nullptr;
     for (int32_t i = 0; status == Status::Ok && i < size; ++i) {
         if (old && old->kind == FLEvalKind::Array && i < old->count) {
             elements[i] = old->elements[i];
             old->elements[i] = nullptr;
+        } else if (firstDefault) {
+            status = m_pool.copyValue(*firstDefault, elements[i]);
         } else {
             status = m_pool.makeDefaultValue(elementType, elements[i]);
+            firstDefault = elements[i];
         }
     }
     m_pool.freeValue(old);
