@@ -156,6 +156,41 @@ TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
     EXPECT_EQ(evaluate(outside), FormulaError::ArraySubscriptOutOfRange);
 }
 
+// Every element of a new array is the default of the element type in a
+// record of its own: null dates and times, ranges of two defaults.
+TEST_F(FLEvaluatorVariableTest, RedimFillsEachElementWithItsOwnDefault)
+{
+    for (const FLValueType type : {FLType::NumberArray, FLType::StringArray, FLType::DateTimeArray,
+                                   FLType::DateRangeArray, FLType::CurrencyRangeArray}) {
+        SCOPED_TRACE(type);
+        FLFormulaVariable array{nullptr, u"r", type, FLVariableScope::Global, nullptr};
+        Code code;
+        code.number(3).op(opRedim).ref(&array).op(opPop).boolean(true).op(opEnd);
+        ASSERT_EQ(evaluate(code), 0u);
+        FLEvalValuePool pool;
+        FLEvalValue* value = nullptr;
+        FLEvalValue* expected = nullptr;
+        ASSERT_EQ(m_values.readVariable(array, pool, value), 0u);
+        ASSERT_EQ(pool.makeDefaultValue(ArrayElementValueType(type), expected), 0u);
+        ASSERT_EQ(value->count, 3);
+        for (uint16_t i = 0; i < value->count; ++i) {
+            const FLEvalValue* element = value->elements[i];
+            EXPECT_EQ(element->kind, expected->kind);
+            EXPECT_EQ(element->date, expected->date);
+            EXPECT_EQ(element->time, expected->time);
+            EXPECT_EQ(element->flags, expected->flags);
+            EXPECT_EQ(element->lower != nullptr, expected->lower != nullptr);
+            if (element->lower && expected->lower) {
+                EXPECT_EQ(element->lower->date, expected->lower->date);
+                EXPECT_NE(element->lower, value->elements[0 == i ? 1 : 0]->lower) << "bounds of their own";
+            }
+            EXPECT_NE(element, value->elements[0 == i ? 1 : 0]);
+        }
+        pool.freeValue(value);
+        pool.freeValue(expected);
+    }
+}
+
 TEST_F(FLEvaluatorVariableTest, ElementWritesRunInBoundedMemory)
 {
     // a[1..3] := 5, run after run: each element a store keeps must come
