@@ -295,7 +295,7 @@ private:
         uint16_t capacity = UF_DEFAULT_RESULT_CAPACITY;
         uint16_t stringSize = UF_DEFAULT_STRING_SIZE;
         if (IsArrayValueType(m_resultType) && m_info.hasSizeCalculation) {
-            UFSizeRecord sizes{sizeof(UFSizeRecord), 1, capacity, stringSize, record.firstArgument};
+            UFSizeRecord sizes{sizeof(UFSizeRecord), 1, capacity, stringSize, {record.firstArgument}};
             if (m_entries.callUFMemCalc(m_index, &sizes) == 0 && sizes.stringSize > 0) {
                 capacity = sizes.elementCapacity;
                 stringSize = sizes.stringSize;
