@@ -159,6 +159,10 @@ private:
     [[nodiscard]] uint32_t pushReadFieldValue(const FLEvalValue* value, const void* ref);
     [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
+    // readFieldValue with the field's definition resolved already (none
+    // when the field `ref` has none).
+    [[nodiscard]] uint32_t readDefinedField(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
+                                            FLEvalValue*& value);
     [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
     [[nodiscard]] uint32_t pushAlertMessage(const RDReportAlert* alert);
     [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex,
@@ -280,6 +284,14 @@ private:
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Reads its fields as their pushes do: the run loop forgets the lent
+    // records after it and stops on a null field.
+    [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The values that stand on the stack before `step` of `expression`
+    // (their amounts and kinds by slot), as records the parts would have
+    // pushed them in.
+    [[nodiscard]] uint32_t putAmountExpressionValues(const FLAmountExpression& expression, size_t step,
+                                                     const double* amounts, const uint32_t* kinds);
     // The array test of part `test` and the jump after it, on `value`, an
     // amount: the top value, which the jump pops, when `onStack`; else a
     // copy of what the first part would push.

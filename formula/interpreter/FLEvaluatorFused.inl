@@ -390,7 +390,7 @@ template <uint8_t Form>
                                                                uint32_t& status, int8_t& resume)
 {
     FLEvalValue* read = nullptr;
-    status = readFieldValue(fused.parts[0]->opcode, fused.field, read);
+    status = readDefinedField(fused.parts[0]->opcode, fused.field, fused.fieldDefinition, read);
     if (status != Status::Ok)
         return false;
     if (read && IsAmountKind(read->kind) && hasRoomFor(room) && holdsValues(held)) {
@@ -668,4 +668,114 @@ template <uint8_t Form>
     // A copy, as the push would make: the test rounds the value.
     copyPlainOperand(*lent, *fused.parts[0], m_fusedField);
     return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
+}
+
+// An amount whose record holds nothing but its kind and amount (no rounded
+// flag, integer, boolean, date or time), so that a copy of it is the two
+// and the span of its push.
+[[gnu::always_inline]] inline bool IsBareAmount(const FLEvalValue& value)
+{
+    return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&,
+                                                                     int8_t& resume)
+{
+    const FLAmountExpression& expression = *fused.expression;
+    if (!hasRoomFor(expression.depth)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The values the parts would stand on the stack, by slot.
+    double amounts[FLAmountExpression::MaxDepth];
+    uint32_t kinds[FLAmountExpression::MaxDepth];
+    const FLAmountStep* const steps = expression.steps.data();
+    const size_t count = expression.steps.size();
+    for (size_t k = 0; k < count; ++k) {
+        const FLAmountStep& step = steps[k];
+        const uint8_t slot = step.slot;
+        double amount = 0;
+        switch (step.action) {
+        case FLAmountStep::PushConstant:
+            amounts[slot] = step.constant;
+            kinds[slot] = step.kind;
+            continue;
+        case FLAmountStep::PushVariable: {
+            const FLEvalValue* lent = lentVariable(step.ref);
+            if (!lent || !IsBareAmount(*lent)) {
+                resume = static_cast<int8_t>(k);
+                return putAmountExpressionValues(expression, k, amounts, kinds);
+            }
+            amounts[slot] = lent->amount;
+            kinds[slot] = lent->kind;
+            continue;
+        }
+        case FLAmountStep::PushField: {
+            setSpanOf(*step.part);
+            FLEvalValue* read = nullptr;
+            if (const uint32_t status = readDefinedField(step.fieldOpcode, step.ref, step.definition, read)) {
+                // The push fails with the values before it on the stack.
+                static_cast<void>(putAmountExpressionValues(expression, k, amounts, kinds));
+                return status;
+            }
+            // As after the push: the read may have changed the store.
+            recheckLentValues();
+            if (!read || !IsBareAmount(*read)) {
+                // The field read once: its push goes on from the value read.
+                uint32_t status = putAmountExpressionValues(expression, k, amounts, kinds);
+                if (status == Status::Ok)
+                    status = pushReadFieldValue(read, step.ref);
+                if (status == Status::Ok && !m_stop)
+                    resume = static_cast<int8_t>(k + 1);
+                return status;
+            }
+            amounts[slot] = read->amount;
+            kinds[slot] = read->kind;
+            continue;
+        }
+        // As ComputeAmountArithmetic computes them.
+        case FLAmountStep::Add:
+            amount = amounts[slot] + amounts[slot + 1];
+            break;
+        case FLAmountStep::Subtract:
+            amount = amounts[slot] - amounts[slot + 1];
+            break;
+        case FLAmountStep::Multiply:
+            amount = amounts[slot] * amounts[slot + 1] / 100.0;
+            break;
+        }
+        // The operator raises the error itself, on its operands.
+        if (!std::isfinite(amount)) {
+            resume = static_cast<int8_t>(k);
+            return putAmountExpressionValues(expression, k, amounts, kinds);
+        }
+        amounts[slot] = amount;
+        kinds[slot] = step.kind;
+    }
+    // The result in the record the first value would have been pushed in,
+    // with the last operator's span.
+    setSpanOf(*steps[count - 1].part);
+    FLEvalValue* result = nullptr;
+    if (const uint32_t status = m_pool.allocValue(kinds[0], 0, result))
+        return status;
+    result->amount = amounts[0];
+    m_stack[++m_top] = result;
+    return Status::Ok;
+}
+
+inline uint32_t FLEvaluator::putAmountExpressionValues(const FLAmountExpression& expression, size_t step,
+                                                       const double* amounts, const uint32_t* kinds)
+{
+    const FLAmountStep* makers[FLAmountExpression::MaxDepth];
+    const uint8_t count = expression.valuesBefore(step, makers);
+    for (uint8_t slot = 0; slot < count; ++slot) {
+        FLEvalValue* value = nullptr;
+        if (const uint32_t status = m_pool.allocValue(kinds[slot], 0, value))
+            return status;
+        value->amount = amounts[slot];
+        value->start = makers[slot]->part->start;
+        value->end = makers[slot]->part->end;
+        m_stack[++m_top] = value;
+    }
+    return Status::Ok;
 }

@@ -34,11 +34,16 @@ private:
 // evaluator copies it onto its stack.
 uint32_t FLEvaluator::readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value)
 {
-    value = nullptr;
     auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
-    if (!field || !m_context)
+    return readDefinedField(opcode, ref, field ? field->asFieldDefinition() : nullptr, value);
+}
+
+uint32_t FLEvaluator::readDefinedField(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
+                                       FLEvalValue*& value)
+{
+    value = nullptr;
+    if (!ref || !m_context)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    RDFieldDefinition* definition = field->asFieldDefinition();
     uint32_t status = Status::Ok;
     switch (opcode) {
     case opPushPreviousField:
