@@ -11,124 +11,181 @@ const void* refOf(const FLInstruction& instruction)
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
 }
 
-// The step a push or an operator of the run stands for; false for any
-// other instruction.
-bool stepOf(const FLInstruction& instruction, FLAmountStep& step)
+enum class PartRole : uint8_t { None, Push, Operator };
+
+// The pushes and the operators ComputeAmountArithmetic computes.
+PartRole roleOf(const FLInstruction& instruction)
 {
-    step.part = &instruction;
     switch (instruction.opcode) {
     case opPushNumber:
     case opPushCurrency:
-        step.action = FLAmountStep::PushConstant;
-        step.kind = instruction.opcode == opPushCurrency ? FLEvalKind::Currency : FLEvalKind::Number;
-        step.constant = instruction.operands.at(0).number;
-        return true;
     case opPushZero:
-        step.action = FLAmountStep::PushConstant;
-        step.kind = FLEvalKind::Number;
-        return true;
     case opPushPreviousField:
     case opPushField:
-    case opPushNextField: {
+    case opPushNextField:
+    case opPushVariable:
+        return PartRole::Push;
+    case opAddNumber:
+    case opAddCurrency:
+    case opSubtractNumber:
+    case opSubtractCurrency:
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return PartRole::Operator;
+    default:
+        return PartRole::None;
+    }
+}
+
+FLAmountStep pushStep(const FLInstruction& push)
+{
+    FLAmountStep step;
+    switch (push.opcode) {
+    case opPushNumber:
+    case opPushCurrency:
+        step.action = FLAmountStep::PushConstant;
+        step.constant = push.operands.at(0).number;
+        break;
+    case opPushZero:
+        step.action = FLAmountStep::PushConstant;
+        break;
+    case opPushVariable:
+        step.action = FLAmountStep::PushVariable;
+        step.ref = refOf(push);
+        break;
+    default: {
         step.action = FLAmountStep::PushField;
-        step.fieldOpcode = instruction.opcode;
-        step.ref = refOf(instruction);
+        step.fieldOpcode = push.opcode;
+        step.ref = refOf(push);
         // The field the code names stays while the code is decoded.
         auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(step.ref));
         step.definition = field ? field->asFieldDefinition() : nullptr;
-        return true;
-    }
-    case opPushVariable:
-        step.action = FLAmountStep::PushVariable;
-        step.ref = refOf(instruction);
-        return true;
-    default:
         break;
     }
-    // The operators ComputeAmountArithmetic computes.
-    switch (instruction.opcode) {
-    case opAddNumber:
-    case opAddCurrency:
-        step.action = FLAmountStep::Add;
-        break;
-    case opSubtractNumber:
-    case opSubtractCurrency:
-        step.action = FLAmountStep::Subtract;
-        break;
-    case opMultiplyNumber:
-    case opMultiplyCurrency:
-        step.action = FLAmountStep::Multiply;
-        break;
-    default:
-        return false;
     }
-    const bool currency = instruction.opcode == opAddCurrency || instruction.opcode == opSubtractCurrency ||
-                          instruction.opcode == opMultiplyCurrency;
-    step.kind = currency ? FLEvalKind::Currency : FLEvalKind::Number;
-    return true;
+    return step;
 }
 
-bool isOperator(const FLAmountStep& step)
+// The operator `op` in `step`, which computes it on the value in the
+// step's slot and the one after it.
+void takeOperator(FLAmountStep& step, const FLInstruction& op)
 {
-    return step.action >= FLAmountStep::Add;
+    const uint8_t opcode = op.opcode;
+    step.multiplies = opcode == opMultiplyNumber || opcode == opMultiplyCurrency;
+    step.sign = opcode == opSubtractNumber || opcode == opSubtractCurrency ? -1 : 1;
+    const bool currency = opcode == opAddCurrency || opcode == opSubtractCurrency || opcode == opMultiplyCurrency;
+    step.resultKind = currency ? FLEvalKind::Currency : FLEvalKind::Number;
+}
+
+FLAmountStep::Action operatingOn(FLAmountStep::Action push)
+{
+    switch (push) {
+    case FLAmountStep::PushConstant:
+        return FLAmountStep::OperateOnConstant;
+    case FLAmountStep::PushField:
+        return FLAmountStep::OperateOnField;
+    default:
+        return FLAmountStep::OperateOnVariable;
+    }
+}
+
+// The steps of the parts, each operator with the push just before it.
+void makeSteps(FLAmountExpression& expression)
+{
+    const std::vector<const FLInstruction*>& parts = expression.parts;
+    uint8_t depth = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const auto part = static_cast<uint8_t>(k);
+        FLAmountStep step;
+        if (roleOf(*parts[k]) == PartRole::Operator) {
+            step.action = FLAmountStep::Operate;
+            takeOperator(step, *parts[k]);
+            --depth;
+            step.slot = static_cast<uint8_t>(depth - 1);
+        } else if (k + 1 < parts.size() && roleOf(*parts[k + 1]) == PartRole::Operator) {
+            step = pushStep(*parts[k]);
+            step.action = operatingOn(step.action);
+            takeOperator(step, *parts[++k]);
+            step.slot = static_cast<uint8_t>(depth - 1);
+        } else {
+            step = pushStep(*parts[k]);
+            step.slot = depth++;
+        }
+        step.part = part;
+        expression.steps.push_back(step);
+    }
+    bool variableLater = false;
+    for (auto step = expression.steps.rbegin(); step != expression.steps.rend(); ++step) {
+        step->rechecks = variableLater;
+        if (step->action == FLAmountStep::PushVariable || step->action == FLAmountStep::OperateOnVariable)
+            variableLater = true;
+    }
 }
 
 } // namespace
 
-uint8_t FLAmountExpression::valuesBefore(size_t step, const FLAmountStep** makers) const
+uint8_t FLAmountExpression::valuesBefore(size_t part, const FLInstruction** makers) const
 {
     uint8_t count = 0;
-    for (size_t k = 0; k < step; ++k) {
-        const FLAmountStep& made = steps[k];
-        count = isOperator(made) ? static_cast<uint8_t>(count - 1) : static_cast<uint8_t>(count + 1);
-        makers[made.slot] = &made;
+    for (size_t k = 0; k < part; ++k) {
+        if (roleOf(*parts[k]) == PartRole::Operator)
+            makers[--count - 1] = parts[k];
+        else
+            makers[count++] = parts[k];
     }
     return count;
+}
+
+uint32_t FLAmountExpression::kindMadeBy(const FLInstruction& maker)
+{
+    switch (maker.opcode) {
+    case opPushNumber:
+    case opPushZero:
+    case opAddNumber:
+    case opSubtractNumber:
+    case opMultiplyNumber:
+        return FLEvalKind::Number;
+    case opPushCurrency:
+    case opAddCurrency:
+    case opSubtractCurrency:
+    case opMultiplyCurrency:
+        return FLEvalKind::Currency;
+    default:
+        return 0;
+    }
 }
 
 bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
                            FLAmountExpression& expression)
 {
-    expression.steps.clear();
-    expression.parts.clear();
+    expression = FLAmountExpression();
     // The run is cut back to the last operator that leaves a single value.
     size_t length = 0;
     uint8_t operators = 0;
-    uint8_t operatorsInRun = 0;
     uint8_t depth = 0;
     uint8_t deepest = 0;
-    uint8_t deepestInRun = 0;
-    for (const FLInstruction* at = &first; at && expression.steps.size() < FLAmountExpression::MaxParts;
+    for (const FLInstruction* at = &first; at && expression.parts.size() < FLAmountExpression::MaxParts;
          at = plainAt(at->next)) {
-        FLAmountStep step;
-        if (!stepOf(*at, step))
+        const PartRole role = roleOf(*at);
+        if (role == PartRole::None || (role == PartRole::Operator && depth < 2) ||
+            (role == PartRole::Push && depth == FLAmountExpression::MaxDepth))
             break;
-        if (isOperator(step)) {
-            if (depth < 2)
-                break;
-            --depth;
-            step.slot = static_cast<uint8_t>(depth - 1);
-            ++operators;
-        } else {
-            if (depth == FLAmountExpression::MaxDepth)
-                break;
-            step.slot = depth++;
-            if (depth > deepest)
-                deepest = depth;
-        }
-        expression.steps.push_back(step);
+        depth = role == PartRole::Push ? static_cast<uint8_t>(depth + 1) : static_cast<uint8_t>(depth - 1);
         expression.parts.push_back(at);
-        if (isOperator(step) && depth == 1) {
-            length = expression.steps.size();
-            operatorsInRun = operators;
-            deepestInRun = deepest;
+        if (role == PartRole::Operator) {
+            ++operators;
+            if (depth == 1) {
+                length = expression.parts.size();
+                expression.operators = operators;
+                expression.depth = deepest;
+            }
+        } else if (depth > deepest) {
+            deepest = depth;
         }
     }
-    if (operatorsInRun == 0)
+    if (length == 0)
         return false;
-    expression.steps.resize(length);
     expression.parts.resize(length);
-    expression.depth = deepestInRun;
-    expression.operators = operatorsInRun;
+    makeSteps(expression);
     return true;
 }

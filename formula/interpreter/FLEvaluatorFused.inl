@@ -11,6 +11,7 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/interpreter/FLEvaluatorFieldRead.inl"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLSubscripts.h"
 #include "foundation/errors/StatusCodes.h"
@@ -678,6 +679,46 @@ template <uint8_t Form>
     return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
 }
 
+[[gnu::always_inline]] inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
+                                                                   const FLAmountStep& step, uint8_t slot,
+                                                                   double* amounts, uint32_t* kinds,
+                                                                   uint32_t& status, int8_t& resume)
+{
+    setSpanOf(*expression.parts[step.part]);
+    FLEvalValue* read = nullptr;
+    if ((status = readDefinedField(step.fieldOpcode, step.ref, step.definition, read))) {
+        // The push fails with the values before it on the stack.
+        static_cast<void>(putAmountExpressionValues(expression, step.part, amounts, kinds));
+        return false;
+    }
+    // As after the push: the read may have changed the store.
+    if (step.rechecks)
+        recheckLentValues();
+    if (read && IsBareAmount(*read)) {
+        amounts[slot] = read->amount;
+        kinds[slot] = read->kind;
+        return true;
+    }
+    // The field read once: its push goes on from the value read.
+    status = putAmountExpressionValues(expression, step.part, amounts, kinds);
+    if (status == Status::Ok)
+        status = pushReadFieldValue(read, step.ref);
+    if (status == Status::Ok && !m_stop)
+        resume = static_cast<int8_t>(step.part + 1);
+    return false;
+}
+
+[[gnu::always_inline]] inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot,
+                                                                      double* amounts, uint32_t* kinds)
+{
+    const FLEvalValue* lent = lentVariable(step.ref);
+    if (!lent || !IsBareAmount(*lent))
+        return false;
+    amounts[slot] = lent->amount;
+    kinds[slot] = lent->kind;
+    return true;
+}
+
 [[gnu::always_inline]] inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&,
                                                                      int8_t& resume)
 {
@@ -686,95 +727,88 @@ template <uint8_t Form>
         resume = 0;
         return Status::Ok;
     }
-    // The values the parts would stand on the stack, by slot.
+    // The values the parts would stand on the stack, by slot; the kinds of
+    // those read from fields and variables (the code says the others').
     double amounts[FLAmountExpression::MaxDepth];
     uint32_t kinds[FLAmountExpression::MaxDepth];
-    const FLAmountStep* const steps = expression.steps.data();
-    const size_t count = expression.steps.size();
-    for (size_t k = 0; k < count; ++k) {
-        const FLAmountStep& step = steps[k];
+    const FLAmountStep* const end = expression.steps.data() + expression.steps.size();
+    uint32_t status = Status::Ok;
+    for (const FLAmountStep* at = expression.steps.data(); at != end; ++at) {
+        const FLAmountStep& step = *at;
         const uint8_t slot = step.slot;
-        double amount = 0;
+        double right = 0;
         switch (step.action) {
         case FLAmountStep::PushConstant:
             amounts[slot] = step.constant;
-            kinds[slot] = step.kind;
             continue;
-        case FLAmountStep::PushVariable: {
-            const FLEvalValue* lent = lentVariable(step.ref);
-            if (!lent || !IsBareAmount(*lent)) {
-                resume = static_cast<int8_t>(k);
-                return putAmountExpressionValues(expression, k, amounts, kinds);
+        case FLAmountStep::PushVariable:
+            if (!readExpressionVariable(step, slot, amounts, kinds)) {
+                resume = static_cast<int8_t>(step.part);
+                return putAmountExpressionValues(expression, step.part, amounts, kinds);
             }
-            amounts[slot] = lent->amount;
-            kinds[slot] = lent->kind;
             continue;
-        }
-        case FLAmountStep::PushField: {
-            setSpanOf(*step.part);
-            FLEvalValue* read = nullptr;
-            if (const uint32_t status = readDefinedField(step.fieldOpcode, step.ref, step.definition, read)) {
-                // The push fails with the values before it on the stack.
-                static_cast<void>(putAmountExpressionValues(expression, k, amounts, kinds));
+        case FLAmountStep::PushField:
+            if (!readExpressionField(expression, step, slot, amounts, kinds, status, resume))
                 return status;
-            }
-            // As after the push: the read may have changed the store.
-            recheckLentValues();
-            if (!read || !IsBareAmount(*read)) {
-                // The field read once: its push goes on from the value read.
-                uint32_t status = putAmountExpressionValues(expression, k, amounts, kinds);
-                if (status == Status::Ok)
-                    status = pushReadFieldValue(read, step.ref);
-                if (status == Status::Ok && !m_stop)
-                    resume = static_cast<int8_t>(k + 1);
-                return status;
-            }
-            amounts[slot] = read->amount;
-            kinds[slot] = read->kind;
             continue;
+        case FLAmountStep::Operate:
+            right = amounts[slot + 1];
+            break;
+        case FLAmountStep::OperateOnConstant:
+            right = step.constant;
+            break;
+        case FLAmountStep::OperateOnField:
+            if (!readExpressionField(expression, step, static_cast<uint8_t>(slot + 1), amounts, kinds, status, resume))
+                return status;
+            right = amounts[slot + 1];
+            break;
+        case FLAmountStep::OperateOnVariable:
+            if (!readExpressionVariable(step, static_cast<uint8_t>(slot + 1), amounts, kinds)) {
+                resume = static_cast<int8_t>(step.part);
+                return putAmountExpressionValues(expression, step.part, amounts, kinds);
+            }
+            right = amounts[slot + 1];
+            break;
+        default:
+            // Every action is one of the above: no range check.
+            __builtin_unreachable();
         }
-        // As ComputeAmountArithmetic computes them.
-        case FLAmountStep::Add:
-            amount = amounts[slot] + amounts[slot + 1];
-            break;
-        case FLAmountStep::Subtract:
-            amount = amounts[slot] - amounts[slot + 1];
-            break;
-        case FLAmountStep::Multiply:
-            amount = amounts[slot] * amounts[slot + 1] / 100.0;
-            break;
-        }
-        // The operator raises the error itself, on its operands.
-        if (!std::isfinite(amount)) {
-            resume = static_cast<int8_t>(k);
-            return putAmountExpressionValues(expression, k, amounts, kinds);
+        // As ComputeAmountArithmetic computes it.
+        const double left = amounts[slot];
+        const double amount = step.multiplies ? left * right / 100.0 : left + step.sign * right;
+        if (!std::isfinite(amount)) [[unlikely]] {
+            // The operator raises the error itself, on its operands.
+            const auto op = static_cast<uint8_t>(step.action == FLAmountStep::Operate ? step.part : step.part + 1);
+            amounts[slot + 1] = right;
+            resume = static_cast<int8_t>(op);
+            return putAmountExpressionValues(expression, op, amounts, kinds);
         }
         amounts[slot] = amount;
-        kinds[slot] = step.kind;
     }
     // The result in the record the first value would have been pushed in,
     // with the last operator's span.
-    setSpanOf(*steps[count - 1].part);
+    setSpanOf(*expression.parts.back());
     FLEvalValue* result = nullptr;
-    if (const uint32_t status = m_pool.allocValue(kinds[0], 0, result))
+    if ((status = m_pool.allocValue(end[-1].resultKind, 0, result)))
         return status;
     result->amount = amounts[0];
     m_stack[++m_top] = result;
     return Status::Ok;
 }
 
-inline uint32_t FLEvaluator::putAmountExpressionValues(const FLAmountExpression& expression, size_t step,
+inline uint32_t FLEvaluator::putAmountExpressionValues(const FLAmountExpression& expression, size_t part,
                                                        const double* amounts, const uint32_t* kinds)
 {
-    const FLAmountStep* makers[FLAmountExpression::MaxDepth];
-    const uint8_t count = expression.valuesBefore(step, makers);
+    const FLInstruction* makers[FLAmountExpression::MaxDepth];
+    const uint8_t count = expression.valuesBefore(part, makers);
     for (uint8_t slot = 0; slot < count; ++slot) {
+        const uint32_t kind = FLAmountExpression::kindMadeBy(*makers[slot]);
         FLEvalValue* value = nullptr;
-        if (const uint32_t status = m_pool.allocValue(kinds[slot], 0, value))
+        if (const uint32_t status = m_pool.allocValue(kind ? kind : kinds[slot], 0, value))
             return status;
         value->amount = amounts[slot];
-        value->start = makers[slot]->part->start;
-        value->end = makers[slot]->part->end;
+        value->start = makers[slot]->start;
+        value->end = makers[slot]->end;
         m_stack[++m_top] = value;
     }
     return Status::Ok;
