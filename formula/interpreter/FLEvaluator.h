@@ -284,6 +284,11 @@ private:
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Reads its field as its push does: the run loop forgets the lent
+    // records after it and stops on a null field. The value is tested
+    // where it is stored, without a record of its own.
+    [[nodiscard]] uint32_t fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                      int8_t& resume);
     // Reads its fields as their pushes do: the run loop forgets the lent
     // records after it and stops on a null field.
     [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);

@@ -671,6 +671,38 @@ template <uint8_t Form>
     return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
 }
 
+[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused,
+                                                                               uint32_t& pc, int8_t& resume)
+{
+    // The field's push and the constants' would stand above the frame; a
+    // loop test past the loop limit is left to the parts before the read.
+    const FLInstruction& jump = *fused.parts[5];
+    if (!hasRoomFor(static_cast<int16_t>(fused.constantCount + 1)) ||
+        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLInstruction& push = *fused.parts[0];
+    setSpanOf(push);
+    FLEvalValue* read = nullptr;
+    if (const uint32_t status = readDefinedField(push.opcode, fused.field, fused.fieldDefinition, read))
+        return status;
+    // As after the push: the read may have changed the store.
+    recheckLentValues();
+    FLEvalValue* lent = read && IsAmountKind(read->kind) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    if (lent) {
+        // The copy the push would make, stored as the store would store it.
+        copyPlainOperand(*read, push, m_fusedField);
+        if (FLEvalValuePool::assignPlainValue(*lent, m_fusedField))
+            return arrayTestThenJump(fused, 4, m_fusedField, false, pc, resume);
+    }
+    // The field read once: the parts go on from the store.
+    const uint32_t status = pushReadFieldValue(read, fused.field);
+    if (status == Status::Ok && !m_stop)
+        resume = 1;
+    return status;
+}
+
 // An amount whose record holds nothing but its kind and amount (no rounded
 // flag, integer, boolean, date or time), so that a copy of it is the two
 // and the span of its push.

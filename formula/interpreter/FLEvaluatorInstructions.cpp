@@ -419,6 +419,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Subtract, &&fusedUpdateByElementSubtract},
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByElementMultiply},
         {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
+        {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -740,6 +741,8 @@ fusedUpdateByElementMultiply:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
 fusedAmountExpression:
     LUMORA_RUN_FUSED_OVER(amountExpression, true, fused.expression->parts);
+fusedFieldStoreArrayTestAndJump:
+    LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_OVER

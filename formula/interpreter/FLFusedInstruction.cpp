@@ -286,6 +286,27 @@ bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource
            fuseArrayTest(nullptr, first, plainAt, fused);
 }
 
+// The field push `first`, the store `store` of its value and the constant
+// array test and jump after them.
+bool fuseFieldStoreArrayTest(const FLInstruction& first, const FLInstruction& store,
+                             const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* push = plainAt(store.next);
+    FLFusedInstruction test;
+    if (!push || !arrayTestOf(push->opcode) || !fuseArrayTest(nullptr, *push, plainAt, test) ||
+        test.opcode != FLFusedOpcode::ConstantArrayTestAndJump)
+        return false;
+    fill(fused, FLFusedOpcode::FieldStoreArrayTestAndJump,
+         {&first, &store, test.parts[0], test.parts[1], test.parts[2], test.parts[3]});
+    fused.variable = refOf(store);
+    fused.target = test.target;
+    fused.operatorCode = test.operatorCode;
+    fused.compares = test.compares;
+    fused.constants = std::move(test.constants);
+    fused.constantCount = test.constantCount;
+    return true;
+}
+
 bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* second = plainAt(first.next);
@@ -293,6 +314,9 @@ bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& p
         return false;
     fused.field = refOf(first);
     fused.fieldDefinition = definitionOf(fused.field);
+    if (first.opcode == opPushField && second->opcode == opStoreVariable &&
+        fuseFieldStoreArrayTest(first, *second, plainAt, fused))
+        return true;
     if (isFusedOperator(second->opcode)) {
         fill(fused, FLFusedOpcode::FieldOperand, {&first, second});
         takeOperator(fused, *second);

@@ -77,8 +77,11 @@ constexpr uint8_t Multiply = 2;
 // A straight-line amount expression (FLAmountExpression.h): any number of
 // parts, listed in the expression.
 constexpr uint8_t AmountExpression = UpdateByElement + UpdateOperation::Multiply + 1;
+// opPushField f; opStoreVariable v; ConstantArrayTestAndJump's parts: a
+// select's first case, its value a field kept in v for the other cases.
+constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = AmountExpression;
+constexpr uint8_t Last = FieldStoreArrayTestAndJump;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {

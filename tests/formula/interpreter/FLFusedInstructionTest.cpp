@@ -253,11 +253,11 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
     const void* e = &m_array;
     // Redim e (`size`).
     const auto redim = [e](SpannedCode& c, double size) { c.num(size).var(opRedim, e).at(opPop); };
-    // select `value` case 1: 1 case 2, 3: 2 case 4 to 8: 3 default: 4, as
-    // the compiler writes it: the value kept in a, each case's labels an
-    // array tested against it.
-    const auto select = [a](double value) {
-        return [a, value](SpannedCode& c) {
+    // select `subject` case `first`: 1 case 2, 3: 2 case 4 to 8: 3
+    // default: 4, as the compiler writes it: the value kept in `kept`, each
+    // case's labels an array tested against it.
+    const auto selectOn = [](const std::function<void(SpannedCode&)>& subject, const void* kept, double first) {
+        return [=](SpannedCode& c) {
             std::vector<size_t> toEnd;
             const auto next = [&](double result) {
                 const size_t otherwise = c.forward(opJumpIfFalse);
@@ -265,13 +265,14 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                 toEnd.push_back(c.forward(opJump));
                 c.target(otherwise);
             };
-            c.num(value).var(opStoreVariable, a);
-            c.num(1).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            subject(c);
+            c.var(opStoreVariable, kept);
+            c.num(first).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
             next(1);
-            c.var(opPushVariable, a).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            c.var(opPushVariable, kept).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
             c.at(opInNumberArray);
             next(2);
-            c.var(opPushVariable, a).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
+            c.var(opPushVariable, kept).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
             next(3);
             c.num(4);
@@ -279,6 +280,12 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                 c.target(at);
             c.at(opEnd);
         };
+    };
+    const auto select = [a, &selectOn](double value) {
+        return selectOn([value](SpannedCode& c) { c.num(value); }, a, 1);
+    };
+    const auto field = [](FLOpcode push, const void* ref) {
+        return [push, ref](SpannedCode& c) { c.var(push, ref); };
     };
     // for b := 1 to `end` step `step` do `body`; then `after`.
     const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
@@ -800,6 +807,48 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field's first case", selectOn(field(opPushField, amount), a, 41.5),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field past its first case", selectOn(field(opPushField, amount), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field whose record carries more than its amount", selectOn(field(opPushField, flagged), a, 2.5),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a null field", selectOn(field(opPushField, missing), a, 0),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a null field read as its default", selectOn(field(opPushField, missing), a, 0),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, true},
+        {"a select on a string field", selectOn(field(opPushField, region), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field whose read fails", selectOn(field(opPushField, amount), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, false, Status::MemoryFull},
+        {"a select on a field kept in a string variable",
+         [&](SpannedCode& c) {
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             selectOn(field(opPushField, amount), t, 41.5)(c);
+         },
+         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on the previous record's field", selectOn(field(opPushPreviousField, amount), a, 41.5),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field with room for the field but not its label",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+             selectOn(field(opPushField, amount), a, 41.5)(c);
+         },
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a loop on a field's case past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushField, amount).var(opStoreVariable, a);
+             c.num(41.5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {FieldStoreArrayTestAndJump}},
         {"a loop on a list past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
