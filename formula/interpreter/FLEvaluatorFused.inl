@@ -671,7 +671,7 @@ template <uint8_t Form>
     return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused,
+inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused,
                                                                                uint32_t& pc, int8_t& resume)
 {
     // The field's push and the constants' would stand above the frame; a
@@ -711,7 +711,7 @@ template <uint8_t Form>
     return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
 }
 
-[[gnu::always_inline]] inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
+inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
                                                                    const FLAmountStep& step, uint8_t slot,
                                                                    double* amounts, uint32_t* kinds,
                                                                    uint32_t& status, int8_t& resume)
@@ -740,7 +740,7 @@ template <uint8_t Form>
     return false;
 }
 
-[[gnu::always_inline]] inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot,
+inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot,
                                                                       double* amounts, uint32_t* kinds)
 {
     const FLEvalValue* lent = lentVariable(step.ref);
@@ -751,7 +751,10 @@ template <uint8_t Form>
     return true;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&,
+// Neither this nor fieldStoreArrayTestAndJump is forced inline: in an
+// unoptimised build the run loop's frame holds every inlined handler's
+// locals, and that frame times the nesting limit must fit the machine stack.
+inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&,
                                                                      int8_t& resume)
 {
     const FLAmountExpression& expression = *fused.expression;
