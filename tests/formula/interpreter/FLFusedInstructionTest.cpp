@@ -138,7 +138,7 @@ protected:
         region->text = u"North";
         fields.values[m_region->asFieldDefinition()] = region;
         FLVariableValueTable values;
-        FLEvaluator evaluator(&fields, nullptr, &values);
+        FLEvaluator evaluator(m_withoutInterface ? nullptr : &fields, nullptr, &values);
         evaluator.setInstructionFusion(fusing);
         EXPECT_TRUE(evaluator.initialize());
         TestFormula formula(m_definition);
@@ -164,6 +164,8 @@ protected:
     }
 
     reporttest::TestReport m_report;
+    // Runs evaluate without a formula interface: no field can be read.
+    bool m_withoutInterface = false;
     RDFormulaFieldDefinition* m_definition = nullptr;
     RDFieldDefinitionInterface* m_amount = nullptr;
     RDFieldDefinitionInterface* m_huge = nullptr;
@@ -1179,6 +1181,53 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         const Outcome outcome = run(code.bytes(), true);
         ASSERT_EQ(outcome.status, 0u);
         EXPECT_EQ(outcome.resultBlock, (std::vector<uint8_t>{static_cast<uint8_t>(expected), 0}));
+    }
+}
+
+TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
+{
+    using namespace FLFusedOpcode;
+    // Each program's field push fails.
+    const void* a = &m_a;
+    const auto programs = [a](const void* field) {
+        const std::vector<std::function<void(SpannedCode&)>> writes = {
+            [field](SpannedCode& c) {
+                c.num(2).num(3).at(opMultiplyNumber).var(opPushField, field).num(0.1).at(opMultiplyNumber);
+                c.at(opAddNumber).at(opEnd);
+            },
+            [field](SpannedCode& c) {
+                c.num(1).var(opPushField, field).num(2).at(opAddNumber).at(opPop).at(opEnd);
+            },
+            [field](SpannedCode& c) {
+                c.num(1).var(opPushField, field).num(5).at(opLessNumber).at(opJumpIfFalse).u32(0);
+                c.at(opEnd);
+            },
+            [field, a](SpannedCode& c) {
+                c.num(1).var(opPushField, field).var(opStoreVariable, a);
+                c.num(5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+                c.at(opJumpIfFalse).u32(0).at(opEnd);
+            },
+        };
+        return writes;
+    };
+    const std::set<uint8_t> expected[] = {
+        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump}};
+    for (const bool withoutInterface : {false, true}) {
+        m_withoutInterface = withoutInterface;
+        const void* field = withoutInterface ? m_amount : nullptr;
+        const auto writes = programs(field);
+        for (size_t i = 0; i < writes.size(); ++i) {
+            SCOPED_TRACE(std::to_string(i) + (withoutInterface ? " without an interface" : " without a reference"));
+            SpannedCode code;
+            writes[i](code);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes), expected[i]);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, FormulaError::BadFormulaCode);
+            EXPECT_EQ(plain.errorStart, i == 0 ? 16u : 6u) << "the field push's span";
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
     }
 }
 
