@@ -5,7 +5,8 @@
 // variables, errors and spans come out as the parts leave them. Whatever
 // they do not compute themselves (operands that are not amounts, a result
 // that overflows, a stack or frame the parts would refuse) they leave to
-// the parts, before changing anything.
+// the parts, before changing anything or once the stack holds what the
+// parts done so far would have left there.
 #include "formula/interpreter/FLEvaluator.h"
 
 #include "formula/errors/FormulaErrorIds.h"

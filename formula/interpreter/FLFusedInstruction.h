@@ -5,7 +5,8 @@
 // does what its parts would do one after another, errors and spans
 // included, when its operands are amounts held where it can read them
 // without a copy; otherwise the run loop runs its parts as they are, from
-// the first (or from a later one, the earlier ones done). A jump into the
+// the first (or from a later one, the earlier ones done and the values
+// they would have left on the stack put there). A jump into the
 // middle of a run reaches the plain instruction there, so fusing never
 // changes where code can go.
 #include "formula/code/FLInstructionDecoder.h"
