@@ -11,8 +11,8 @@
 // The interface hands out a value it keeps (none for a null value); the
 // evaluator copies it onto its stack. Inline but not forced, since it has
 // several callers in the run loop (see amountExpression).
-inline uint32_t FLEvaluator::readDefinedField(uint8_t opcode, const void* ref,
-                                                                     RDFieldDefinition* definition, FLEvalValue*& value)
+inline uint32_t FLEvaluator::readDefinedField(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
+                                              FLEvalValue*& value)
 {
     value = nullptr;
     if (!ref || !m_context)

@@ -672,8 +672,8 @@ template <uint8_t Form>
     return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
 }
 
-inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused,
-                                                                               uint32_t& pc, int8_t& resume)
+inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                        int8_t& resume)
 {
     // The field's push and the constants' would stand above the frame; a
     // loop test past the loop limit is left to the parts before the read.
@@ -712,10 +712,9 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
 }
 
-inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
-                                                                   const FLAmountStep& step, uint8_t slot,
-                                                                   double* amounts, uint32_t* kinds,
-                                                                   uint32_t& status, int8_t& resume)
+inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression, const FLAmountStep& step,
+                                             uint8_t slot, double* amounts, uint32_t* kinds, uint32_t& status,
+                                             int8_t& resume)
 {
     setSpanOf(*expression.parts[step.part]);
     FLEvalValue* read = nullptr;
@@ -741,8 +740,8 @@ inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expressio
     return false;
 }
 
-inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot,
-                                                                      double* amounts, uint32_t* kinds)
+inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
+                                                uint32_t* kinds)
 {
     const FLEvalValue* lent = lentVariable(step.ref);
     if (!lent || !IsBareAmount(*lent))
@@ -755,8 +754,7 @@ inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_
 // Neither this nor fieldStoreArrayTestAndJump is forced inline: in an
 // unoptimised build the run loop's frame holds every inlined handler's
 // locals, and that frame times the nesting limit must fit the machine stack.
-inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&,
-                                                                     int8_t& resume)
+inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     const FLAmountExpression& expression = *fused.expression;
     if (!hasRoomFor(expression.depth)) {
@@ -821,8 +819,9 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, u
         }
         amounts[slot] = amount;
     }
-    // The result in the record the first value would have been pushed in,
-    // with the last operator's span.
+    // One record for the result, as the parts would leave the first value's
+    // record: the last operator's kind and span, no other payload (every
+    // value read was a bare amount).
     setSpanOf(*expression.parts.back());
     FLEvalValue* result = nullptr;
     if ((status = m_pool.allocValue(end[-1].resultKind, 0, result)))
