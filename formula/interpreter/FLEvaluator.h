@@ -159,6 +159,10 @@ private:
     [[nodiscard]] uint32_t pushReadFieldValue(const FLEvalValue* value, const void* ref);
     [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
+    // readFieldValue with the field's definition resolved already (none
+    // when the field `ref` has none).
+    [[nodiscard]] uint32_t readDefinedField(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
+                                            FLEvalValue*& value);
     [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);
     [[nodiscard]] uint32_t pushAlertMessage(const RDReportAlert* alert);
     [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex,
@@ -280,6 +284,30 @@ private:
     [[nodiscard]] uint32_t constantArrayTest(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // Reads its field as its push does: the run loop forgets the lent
+    // records after it and stops on a null field. The value is tested
+    // where it is stored, without a record of its own.
+    [[nodiscard]] uint32_t fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                      int8_t& resume);
+    // Reads its fields as their pushes do: the run loop forgets the lent
+    // records after it and stops on a null field.
+    [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The values that stand on the stack before part `part` of
+    // `expression` (their amounts and kinds by slot), as records the parts
+    // would have pushed them in.
+    [[nodiscard]] uint32_t putAmountExpressionValues(const FLAmountExpression& expression, size_t part,
+                                                     const double* amounts, const uint32_t* kinds);
+    // The field of `step` read into `slot` when it holds a bare amount;
+    // otherwise its push done as the part does it (`resume` the next part,
+    // or the run stopped, or the failure's `status`), the values before it
+    // put on the stack.
+    [[nodiscard]] bool readExpressionField(const FLAmountExpression& expression, const FLAmountStep& step,
+                                           uint8_t slot, double* amounts, uint32_t* kinds, uint32_t& status,
+                                           int8_t& resume);
+    // The variable of `step` read into `slot` when the store lends a bare
+    // amount for it; false, nothing read, otherwise.
+    [[nodiscard]] bool readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
+                                              uint32_t* kinds);
     // The array test of part `test` and the jump after it, on `value`, an
     // amount: the top value, which the jump pops, when `onStack`; else a
     // copy of what the first part would push.

@@ -5,12 +5,14 @@
 // variables, errors and spans come out as the parts leave them. Whatever
 // they do not compute themselves (operands that are not amounts, a result
 // that overflows, a stack or frame the parts would refuse) they leave to
-// the parts, before changing anything.
+// the parts, before changing anything or once the stack holds what the
+// parts done so far would have left there.
 #include "formula/interpreter/FLEvaluator.h"
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/interpreter/FLEvaluatorFieldRead.inl"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLSubscripts.h"
 #include "foundation/errors/StatusCodes.h"
@@ -390,7 +392,7 @@ template <uint8_t Form>
                                                                uint32_t& status, int8_t& resume)
 {
     FLEvalValue* read = nullptr;
-    status = readFieldValue(fused.parts[0]->opcode, fused.field, read);
+    status = readDefinedField(fused.parts[0]->opcode, fused.field, fused.fieldDefinition, read);
     if (status != Status::Ok)
         return false;
     if (read && IsAmountKind(read->kind) && hasRoomFor(room) && holdsValues(held)) {
@@ -668,4 +670,181 @@ template <uint8_t Form>
     // A copy, as the push would make: the test rounds the value.
     copyPlainOperand(*lent, *fused.parts[0], m_fusedField);
     return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
+}
+
+inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                        int8_t& resume)
+{
+    // The field's push and the constants' would stand above the frame; a
+    // loop test past the loop limit is left to the parts before the read.
+    const FLInstruction& jump = *fused.parts[5];
+    if (!hasRoomFor(static_cast<int16_t>(fused.constantCount + 1)) ||
+        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLInstruction& push = *fused.parts[0];
+    setSpanOf(push);
+    FLEvalValue* read = nullptr;
+    if (const uint32_t status = readDefinedField(push.opcode, fused.field, fused.fieldDefinition, read))
+        return status;
+    // As after the push: the read may have changed the store.
+    recheckLentValues();
+    FLEvalValue* lent = read && IsAmountKind(read->kind) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    if (lent) {
+        // The copy the push would make, stored as the store would store it.
+        copyPlainOperand(*read, push, m_fusedField);
+        if (FLEvalValuePool::assignPlainValue(*lent, m_fusedField))
+            return arrayTestThenJump(fused, 4, m_fusedField, false, pc, resume);
+    }
+    // The field read once: the parts go on from the store.
+    const uint32_t status = pushReadFieldValue(read, fused.field);
+    if (status == Status::Ok && !m_stop)
+        resume = 1;
+    return status;
+}
+
+// An amount whose record holds nothing but its kind and amount (no rounded
+// flag, integer, boolean, date or time), so that a copy of it is the two
+// and the span of its push.
+[[gnu::always_inline]] inline bool IsBareAmount(const FLEvalValue& value)
+{
+    return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
+}
+
+inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression, const FLAmountStep& step,
+                                             uint8_t slot, double* amounts, uint32_t* kinds, uint32_t& status,
+                                             int8_t& resume)
+{
+    setSpanOf(*expression.parts[step.part]);
+    FLEvalValue* read = nullptr;
+    if ((status = readDefinedField(step.fieldOpcode, step.ref, step.definition, read))) {
+        // The push fails with the values before it on the stack.
+        static_cast<void>(putAmountExpressionValues(expression, step.part, amounts, kinds));
+        return false;
+    }
+    // As after the push: the read may have changed the store.
+    if (step.rechecks)
+        recheckLentValues();
+    if (read && IsBareAmount(*read)) {
+        amounts[slot] = read->amount;
+        kinds[slot] = read->kind;
+        return true;
+    }
+    // The field read once: its push goes on from the value read.
+    status = putAmountExpressionValues(expression, step.part, amounts, kinds);
+    if (status == Status::Ok)
+        status = pushReadFieldValue(read, step.ref);
+    if (status == Status::Ok && !m_stop)
+        resume = static_cast<int8_t>(step.part + 1);
+    return false;
+}
+
+inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
+                                                uint32_t* kinds)
+{
+    const FLEvalValue* lent = lentVariable(step.ref);
+    if (!lent || !IsBareAmount(*lent))
+        return false;
+    amounts[slot] = lent->amount;
+    kinds[slot] = lent->kind;
+    return true;
+}
+
+// Neither this nor fieldStoreArrayTestAndJump is forced inline: in an
+// unoptimised build the run loop's frame holds every inlined handler's
+// locals, and that frame times the nesting limit must fit the machine stack.
+inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+{
+    const FLAmountExpression& expression = *fused.expression;
+    if (!hasRoomFor(expression.depth)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The values the parts would stand on the stack, by slot; the kinds of
+    // those read from fields and variables (the code says the others').
+    double amounts[FLAmountExpression::MaxDepth];
+    uint32_t kinds[FLAmountExpression::MaxDepth];
+    const FLAmountStep* const end = expression.steps.data() + expression.steps.size();
+    uint32_t status = Status::Ok;
+    for (const FLAmountStep* at = expression.steps.data(); at != end; ++at) {
+        const FLAmountStep& step = *at;
+        const uint8_t slot = step.slot;
+        double right = 0;
+        switch (step.action) {
+        case FLAmountStep::PushConstant:
+            amounts[slot] = step.constant;
+            continue;
+        case FLAmountStep::PushVariable:
+            if (!readExpressionVariable(step, slot, amounts, kinds)) {
+                resume = static_cast<int8_t>(step.part);
+                return putAmountExpressionValues(expression, step.part, amounts, kinds);
+            }
+            continue;
+        case FLAmountStep::PushField:
+            if (!readExpressionField(expression, step, slot, amounts, kinds, status, resume))
+                return status;
+            continue;
+        case FLAmountStep::Operate:
+            right = amounts[slot + 1];
+            break;
+        case FLAmountStep::OperateOnConstant:
+            right = step.constant;
+            break;
+        case FLAmountStep::OperateOnField:
+            if (!readExpressionField(expression, step, static_cast<uint8_t>(slot + 1), amounts, kinds, status, resume))
+                return status;
+            right = amounts[slot + 1];
+            break;
+        case FLAmountStep::OperateOnVariable:
+            if (!readExpressionVariable(step, static_cast<uint8_t>(slot + 1), amounts, kinds)) {
+                resume = static_cast<int8_t>(step.part);
+                return putAmountExpressionValues(expression, step.part, amounts, kinds);
+            }
+            right = amounts[slot + 1];
+            break;
+        default:
+            // Every action is one of the above: no range check.
+            __builtin_unreachable();
+        }
+        // As ComputeAmountArithmetic computes it.
+        const double left = amounts[slot];
+        const double amount = step.multiplies ? left * right / 100.0 : left + step.sign * right;
+        if (!std::isfinite(amount)) [[unlikely]] {
+            // The operator raises the error itself, on its operands.
+            const auto op = static_cast<uint8_t>(step.action == FLAmountStep::Operate ? step.part : step.part + 1);
+            amounts[slot + 1] = right;
+            resume = static_cast<int8_t>(op);
+            return putAmountExpressionValues(expression, op, amounts, kinds);
+        }
+        amounts[slot] = amount;
+    }
+    // One record for the result, as the parts would leave the first value's
+    // record: the last operator's kind and span, no other payload (every
+    // value read was a bare amount).
+    setSpanOf(*expression.parts.back());
+    FLEvalValue* result = nullptr;
+    if ((status = m_pool.allocValue(end[-1].resultKind, 0, result)))
+        return status;
+    result->amount = amounts[0];
+    m_stack[++m_top] = result;
+    return Status::Ok;
+}
+
+inline uint32_t FLEvaluator::putAmountExpressionValues(const FLAmountExpression& expression, size_t part,
+                                                       const double* amounts, const uint32_t* kinds)
+{
+    const FLInstruction* makers[FLAmountExpression::MaxDepth];
+    const uint8_t count = expression.valuesBefore(part, makers);
+    for (uint8_t slot = 0; slot < count; ++slot) {
+        const uint32_t kind = FLAmountExpression::kindMadeBy(*makers[slot]);
+        FLEvalValue* value = nullptr;
+        if (const uint32_t status = m_pool.allocValue(kind ? kind : kinds[slot], 0, value))
+            return status;
+        value->amount = amounts[slot];
+        value->start = makers[slot]->start;
+        value->end = makers[slot]->end;
+        m_stack[++m_top] = value;
+    }
+    return Status::Ok;
 }

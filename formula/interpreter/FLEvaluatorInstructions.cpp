@@ -418,6 +418,8 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Add, &&fusedUpdateByElementAdd},
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Subtract, &&fusedUpdateByElementSubtract},
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByElementMultiply},
+        {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
+        {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -460,7 +462,9 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 // Runs a fused instruction through `method`; when it leaves the rest to
 // its parts, the run goes on with the part it names, as if reached there.
 // One that reads a field ends as a field push does (`outside`).
-#define LUMORA_RUN_FUSED(method, outside)                                                                              \
+#define LUMORA_RUN_FUSED(method, outside) LUMORA_RUN_FUSED_OVER(method, outside, fused.parts)
+// The same for a shape that lists its parts in `partList`.
+#define LUMORA_RUN_FUSED_OVER(method, outside, partList)                                                               \
     do {                                                                                                               \
         const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
         int8_t resume = -1;                                                                                            \
@@ -471,7 +475,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
                 return Status::Ok;                                                                                     \
         }                                                                                                              \
         if (resume >= 0) {                                                                                             \
-            instruction = fused.parts[resume];                                                                         \
+            instruction = partList[resume];                                                                            \
             m_pool.setCurrentSpan(instruction->start, instruction->end);                                               \
             pc = instruction->next;                                                                                    \
             goto *handlers[instruction->opcode];                                                                       \
@@ -735,8 +739,13 @@ fusedUpdateByElementSubtract:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Subtract>, false);
 fusedUpdateByElementMultiply:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
+fusedAmountExpression:
+    LUMORA_RUN_FUSED_OVER(amountExpression, true, fused.expression->parts);
+fusedFieldStoreArrayTestAndJump:
+    LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 
 #undef LUMORA_RUN_FUSED
+#undef LUMORA_RUN_FUSED_OVER
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED
 #undef LUMORA_RUN_CHECK
 #undef LUMORA_RUN_NEXT

@@ -4,6 +4,7 @@
 #include "formula/code/FLOpcode.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLFormattingContext.h"
+#include "formula/interpreter/FLEvaluatorFieldRead.inl"
 #include "formula/types/FLValueType.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
@@ -30,34 +31,12 @@ private:
 
 } // namespace
 
-// The interface hands out a value it keeps (none for a null value); the
-// evaluator copies it onto its stack.
+// A plain field push keeps only the reference: its definition is resolved
+// on every read.
 uint32_t FLEvaluator::readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value)
 {
-    value = nullptr;
     auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
-    if (!field || !m_context)
-        return m_pool.raise(FormulaError::BadFormulaCode);
-    RDFieldDefinition* definition = field->asFieldDefinition();
-    uint32_t status = Status::Ok;
-    switch (opcode) {
-    case opPushPreviousField:
-    case opPreviousIsNull:
-        status = m_context->getPreviousFieldValue(definition, value);
-        break;
-    case opPushNextField:
-    case opNextIsNull:
-        status = m_context->getNextFieldValue(definition, value);
-        break;
-    default:
-        status = m_context->getFieldValue(definition, value);
-        break;
-    }
-    if (status != Status::Ok) {
-        value = nullptr;
-        return m_pool.raise(status);
-    }
-    return Status::Ok;
+    return readDefinedField(opcode, ref, field ? field->asFieldDefinition() : nullptr, value);
 }
 
 uint32_t FLEvaluator::pushFieldValue(uint8_t opcode, const void* ref)

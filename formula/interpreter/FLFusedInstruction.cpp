@@ -3,6 +3,7 @@
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/values/FLEvalValue.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <initializer_list>
 #include <vector>
@@ -12,6 +13,14 @@ namespace {
 const void* refOf(const FLInstruction& instruction)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
+}
+
+// The field the code names stays while the code is decoded: its
+// definition is resolved once.
+RDFieldDefinition* definitionOf(const void* ref)
+{
+    auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
+    return field ? field->asFieldDefinition() : nullptr;
 }
 
 uint32_t u32Of(const FLInstruction& instruction)
@@ -277,12 +286,37 @@ bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource
            fuseArrayTest(nullptr, first, plainAt, fused);
 }
 
+// The field push `first`, the store `store` of its value and the constant
+// array test and jump after them.
+bool fuseFieldStoreArrayTest(const FLInstruction& first, const FLInstruction& store,
+                             const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* push = plainAt(store.next);
+    FLFusedInstruction test;
+    if (!push || !arrayTestOf(push->opcode) || !fuseArrayTest(nullptr, *push, plainAt, test) ||
+        test.opcode != FLFusedOpcode::ConstantArrayTestAndJump)
+        return false;
+    fill(fused, FLFusedOpcode::FieldStoreArrayTestAndJump,
+         {&first, &store, test.parts[0], test.parts[1], test.parts[2], test.parts[3]});
+    fused.variable = refOf(store);
+    fused.target = test.target;
+    fused.operatorCode = test.operatorCode;
+    fused.compares = test.compares;
+    fused.constants = std::move(test.constants);
+    fused.constantCount = test.constantCount;
+    return true;
+}
+
 bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* second = plainAt(first.next);
     if (!second)
         return false;
     fused.field = refOf(first);
+    fused.fieldDefinition = definitionOf(fused.field);
+    if (first.opcode == opPushField && second->opcode == opStoreVariable &&
+        fuseFieldStoreArrayTest(first, *second, plainAt, fused))
+        return true;
     if (isFusedOperator(second->opcode)) {
         fill(fused, FLFusedOpcode::FieldOperand, {&first, second});
         takeOperator(fused, *second);
@@ -354,7 +388,40 @@ uint8_t lentRolesOf(const FLFusedInstruction& fused)
     return roles;
 }
 
+// `fused` becomes the amount expression `expression`.
+void fuseAmountExpression(FLAmountExpression&& expression, FLFusedInstruction& fused)
+{
+    const FLInstruction& first = *expression.parts.front();
+    fused = FLFusedInstruction();
+    fused.opcode = FLFusedOpcode::AmountExpression;
+    fused.offset = first.offset;
+    fused.start = first.start;
+    fused.end = first.end;
+    fused.next = expression.parts.back()->next;
+    fused.expression = std::make_shared<const FLAmountExpression>(std::move(expression));
+}
+
+bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused);
+
+// An expression with two operators or more covers more than any shape
+// below and costs less than the parts those would leave; one with a single
+// operator runs only where no shape fits.
 bool fuse(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    FLAmountExpression expression;
+    const bool isExpression = MatchAmountExpression(first, plainAt, expression);
+    if (isExpression && expression.operators >= 2) {
+        fuseAmountExpression(std::move(expression), fused);
+        return true;
+    }
+    if (fuseShape(first, plainAt, fused))
+        return true;
+    if (isExpression)
+        fuseAmountExpression(std::move(expression), fused);
+    return isExpression;
+}
+
+bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     switch (first.opcode) {
     case opPushVariable:

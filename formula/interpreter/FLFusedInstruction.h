@@ -5,14 +5,16 @@
 // does what its parts would do one after another, errors and spans
 // included, when its operands are amounts held where it can read them
 // without a copy; otherwise the run loop runs its parts as they are, from
-// the first (or from a later one, the earlier ones done). A jump into the
+// the first (or from a later one, the earlier ones done and the values
+// they would have left on the stack put there). A jump into the
 // middle of a run reaches the plain instruction there, so fusing never
 // changes where code can go.
 #include "formula/code/FLInstructionDecoder.h"
+#include "formula/interpreter/FLAmountExpression.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <span>
 
 class FLConstantArray;
 struct FLEvalValue;
@@ -73,8 +75,14 @@ constexpr uint8_t Add = 0;
 constexpr uint8_t Subtract = 1;
 constexpr uint8_t Multiply = 2;
 } // namespace UpdateOperation
+// A straight-line amount expression (FLAmountExpression.h): any number of
+// parts, listed in the expression.
+constexpr uint8_t AmountExpression = UpdateByElement + UpdateOperation::Multiply + 1;
+// opPushField f; opStoreVariable v; ConstantArrayTestAndJump's parts: a
+// select's first case, its value a field kept in v for the other cases.
+constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = UpdateByElement + UpdateOperation::Multiply;
+constexpr uint8_t Last = FieldStoreArrayTestAndJump;
 } // namespace FLFusedOpcode
 
 struct FLFusedInstruction : FLInstruction {
@@ -82,6 +90,15 @@ struct FLFusedInstruction : FLInstruction {
     // The plain instructions it stands for, in the order they run.
     const FLInstruction* parts[MaxParts] = {};
     uint8_t partCount = 0;
+    // AmountExpression's run, its parts included (none in `parts`).
+    std::shared_ptr<const FLAmountExpression> expression;
+    // Every part, wherever the shape lists them.
+    std::span<const FLInstruction* const> partList() const
+    {
+        if (expression)
+            return expression->parts;
+        return {parts, partCount};
+    }
     // The variable of the first part that names one (a, v or i above),
     // the variable operand after it (b, i of a[i] := ... or v), the array
     // variable e and the field f.
@@ -89,6 +106,8 @@ struct FLFusedInstruction : FLInstruction {
     const void* operandVariable = nullptr;
     const void* arrayVariable = nullptr;
     const void* field = nullptr;
+    // f's definition, resolved when the code was decoded.
+    RDFieldDefinition* fieldDefinition = nullptr;
     // Those three by number, as the records lent for them are kept below.
     enum VariableRole : uint8_t { Subject, Operand, Array };
     const void* variableIn(VariableRole role) const
@@ -134,9 +153,6 @@ struct FLFusedInstruction : FLInstruction {
     std::shared_ptr<FLConstantArray> constants;
     int16_t constantCount = 0;
 };
-
-// Gives the plain instruction at an offset; none where none decodes.
-using FLPlainInstructionSource = std::function<const FLInstruction*(uint32_t offset)>;
 
 // Fills `fused` for the run that starts with `first` when the instructions
 // from there match one of the shapes above; false otherwise.

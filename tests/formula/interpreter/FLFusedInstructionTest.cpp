@@ -34,10 +34,11 @@ std::set<uint8_t> fusedAlongTheCode(const std::vector<uint8_t>& bytes)
         offset = run->next;
         if (run->opcode >= FLFusedOpcode::First) {
             found.insert(run->opcode);
-            const auto& fused = static_cast<const FLFusedInstruction&>(*run);
-            offset = fused.parts[0]->next;
-            for (uint8_t k = 1; k < fused.partCount && fused.parts[k]->offset == offset; ++k)
-                offset = fused.parts[k]->next;
+            const std::span<const FLInstruction* const> parts =
+                static_cast<const FLFusedInstruction&>(*run).partList();
+            offset = parts[0]->next;
+            for (size_t k = 1; k < parts.size() && parts[k]->offset == offset; ++k)
+                offset = parts[k]->next;
         }
     }
     return found;
@@ -53,7 +54,8 @@ std::string describe(const FLEvalValue* value)
     uint64_t bits = 0;
     std::memcpy(&bits, &value->amount, sizeof(bits));
     text << "kind " << value->kind << " amount " << std::hex << bits << std::dec << " rounded " << value->rounded
-         << " integer " << value->integer << " boolean " << value->boolean << " span " << value->start << "-"
+         << " integer " << value->integer << " boolean " << value->boolean << " date " << value->date
+         << " time " << value->time << " span " << value->start << "-"
          << value->end << " " << valueToLiteral(value).ToUtf8();
     return text.str();
 }
@@ -95,6 +97,7 @@ protected:
         m_huge = m_report.addDatabaseField(u"Orders", u"Huge", RDFieldDefinition::NumberType);
         m_null = m_report.addDatabaseField(u"Orders", u"Missing", RDFieldDefinition::NumberType);
         m_region = m_report.addDatabaseField(u"Orders", u"Region", RDFieldDefinition::StringType);
+        m_flagged = m_report.addDatabaseField(u"Orders", u"Flagged", RDFieldDefinition::NumberType);
         m_definition = m_report.addFormula(u"Fused", spanNames());
         m_definition->addUse();
     }
@@ -116,18 +119,26 @@ protected:
         return CString(text);
     }
 
-    Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false)
+    // `readStatus`: what every field read fails with (0: none fails).
+    Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false, uint32_t readStatus = 0)
     {
         ClearCurrentError();
         FieldValues fields;
+        fields.status = readStatus;
         fields.setNumber(m_amount, 41.5);
         fields.setNumber(m_huge, 1e300);
+        // An amount whose record carries more than its amount, which every
+        // copy of it carries too.
+        fields.setNumber(m_flagged, 2.5);
+        FLEvalValue& flagged = *fields.values[m_flagged->asFieldDefinition()];
+        flagged.rounded = 1;
+        flagged.time = 7;
         FLEvalValue* region = nullptr;
         EXPECT_EQ(fields.pool.allocValue(FLEvalKind::String, 0, region), 0u);
         region->text = u"North";
         fields.values[m_region->asFieldDefinition()] = region;
         FLVariableValueTable values;
-        FLEvaluator evaluator(&fields, nullptr, &values);
+        FLEvaluator evaluator(m_withoutInterface ? nullptr : &fields, nullptr, &values);
         evaluator.setInstructionFusion(fusing);
         EXPECT_TRUE(evaluator.initialize());
         TestFormula formula(m_definition);
@@ -153,11 +164,14 @@ protected:
     }
 
     reporttest::TestReport m_report;
+    // Runs evaluate without a formula interface: no field can be read.
+    bool m_withoutInterface = false;
     RDFormulaFieldDefinition* m_definition = nullptr;
     RDFieldDefinitionInterface* m_amount = nullptr;
     RDFieldDefinitionInterface* m_huge = nullptr;
     RDFieldDefinitionInterface* m_null = nullptr;
     RDFieldDefinitionInterface* m_region = nullptr;
+    RDFieldDefinitionInterface* m_flagged = nullptr;
     FLFormulaVariable m_a{nullptr, u"a", FLType::Number, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_b{nullptr, u"b", FLType::Number, FLVariableScope::Global, nullptr};
     FLFormulaVariable m_text{nullptr, u"t", FLType::String, FLVariableScope::Global, nullptr};
@@ -223,6 +237,7 @@ struct Program {
     std::function<void(SpannedCode&)> write;
     std::set<uint8_t> fused;
     bool nullsToDefaults = false;
+    uint32_t readStatus = 0;
 };
 
 TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
@@ -236,14 +251,15 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
     const void* huge = m_huge;
     const void* missing = m_null;
     const void* region = m_region;
+    const void* flagged = m_flagged;
     const void* e = &m_array;
     // Redim e (`size`).
     const auto redim = [e](SpannedCode& c, double size) { c.num(size).var(opRedim, e).at(opPop); };
-    // select `value` case 1: 1 case 2, 3: 2 case 4 to 8: 3 default: 4, as
-    // the compiler writes it: the value kept in a, each case's labels an
-    // array tested against it.
-    const auto select = [a](double value) {
-        return [a, value](SpannedCode& c) {
+    // select `subject` case `first`: 1 case 2, 3: 2 case 4 to 8: 3
+    // default: 4, as the compiler writes it: the value kept in `kept`, each
+    // case's labels an array tested against it.
+    const auto selectOn = [](const std::function<void(SpannedCode&)>& subject, const void* kept, double first) {
+        return [=](SpannedCode& c) {
             std::vector<size_t> toEnd;
             const auto next = [&](double result) {
                 const size_t otherwise = c.forward(opJumpIfFalse);
@@ -251,13 +267,14 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                 toEnd.push_back(c.forward(opJump));
                 c.target(otherwise);
             };
-            c.num(value).var(opStoreVariable, a);
-            c.num(1).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            subject(c);
+            c.var(opStoreVariable, kept);
+            c.num(first).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
             next(1);
-            c.var(opPushVariable, a).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            c.var(opPushVariable, kept).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
             c.at(opInNumberArray);
             next(2);
-            c.var(opPushVariable, a).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
+            c.var(opPushVariable, kept).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
             c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
             next(3);
             c.num(4);
@@ -265,6 +282,12 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                 c.target(at);
             c.at(opEnd);
         };
+    };
+    const auto select = [a, &selectOn](double value) {
+        return selectOn([value](SpannedCode& c) { c.num(value); }, a, 1);
+    };
+    const auto field = [](FLOpcode push, const void* ref) {
+        return [push, ref](SpannedCode& c) { c.var(push, ref); };
     };
     // for b := 1 to `end` step `step` do `body`; then `after`.
     const auto forLoop = [b](SpannedCode& c, const std::function<void()>& end, double step,
@@ -365,7 +388,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(over);
              c.var(opPushVariable, a).var(opPushVariable, b).at(opMultiplyNumber).at(opEnd);
          },
-         {ConstantOperand, StoreAndPop, VariableCompareAndJump, VariableOperand}},
+         {AmountExpression, StoreAndPop, VariableCompareAndJump, VariableOperand}},
         {"strings compared where amounts are fused",
          [&](SpannedCode& c) {
              c.string(u"x");
@@ -548,13 +571,138 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).at(opEnd);
          },
          {UpdateByConstant + UpdateOperation::Add}},
+        // Amount expressions, on their fast path and every way out of it.
+        {"an expression of variables and currency",
+         [&](SpannedCode& c) {
+             c.num(2.5).var(opStoreVariable, a).at(opPop);
+             c.num(4).at(opNumberToCurrency).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, a).var(opPushVariable, b).at(opMultiplyCurrency);
+             c.at(opPushCurrency).f64(125).at(opSubtractCurrency).var(opPushZero, amount).at(opAddNumber);
+             c.var(opPushVariable, b).var(opPushVariable, a).num(0.5).at(opMultiplyNumber).at(opAddCurrency);
+             c.at(opSubtractNumber).at(opEnd);
+         },
+         {StoreAndPop, AmountExpression}},
+        {"an expression of previous and next fields",
+         [&](SpannedCode& c) {
+             c.var(opPushPreviousField, amount).var(opPushNextField, amount).var(opPushField, amount);
+             c.at(opMultiplyNumber).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression whose variable holds a string",
+         [&](SpannedCode& c) {
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             c.num(2).num(3).at(opMultiplyNumber).num(4).var(opPushVariable, t).at(opAddNumber);
+             c.at(opSubtractNumber).at(opEnd);
+         },
+         {StoreAndPop, AmountExpression}},
+        {"an expression whose variable holds an integer",
+         [&](SpannedCode& c) {
+             c.at(opPushInteger).u32(7).var(opStoreVariable, n).at(opPop);
+             c.num(2).num(3).at(opAddNumber).var(opPushVariable, n).at(opMultiplyNumber).num(1).at(opAddNumber);
+             c.at(opEnd);
+         },
+         {StoreAndPop, AmountExpression}},
+        {"an expression whose variable was never written",
+         [&](SpannedCode& c) {
+             c.num(2).num(3).at(opAddNumber).var(opPushVariable, a).at(opMultiplyNumber).num(1).at(opAddNumber);
+             c.at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression on a string field",
+         [&](SpannedCode& c) {
+             c.var(opPushField, amount).num(2).at(opMultiplyNumber).var(opPushField, region).at(opAddNumber);
+             c.var(opPushField, amount).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression on an amount that carries more than its amount",
+         [&](SpannedCode& c) {
+             c.var(opPushField, flagged).num(2).at(opMultiplyNumber).var(opStoreVariable, a).at(opPop);
+             c.var(opPushField, flagged).var(opPushField, amount).at(opMultiplyNumber).num(1).at(opAddNumber);
+             c.var(opPushField, flagged).at(opSubtractNumber).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, a).num(3).at(opMultiplyNumber).num(1).at(opAddNumber).at(opEnd);
+         },
+         {FieldConstantOperand, StoreAndPop, AmountExpression}},
+        {"an expression that stops on a null field",
+         [&](SpannedCode& c) {
+             c.var(opPushField, amount).num(2).at(opMultiplyNumber).var(opPushField, missing).at(opAddNumber);
+             c.num(1).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression on a null field read as its default",
+         [&](SpannedCode& c) {
+             c.var(opPushField, amount).num(2).at(opMultiplyNumber).var(opPushField, missing).at(opAddNumber);
+             c.num(1).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}, true},
+        {"an expression whose field reads fail",
+         [&](SpannedCode& c) {
+             c.num(2).num(3).at(opMultiplyNumber).num(4).var(opPushField, amount).at(opAddNumber);
+             c.at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}, false, Status::MemoryFull},
+        {"an expression that overflows half-way",
+         [&](SpannedCode& c) {
+             c.var(opPushField, amount).num(2).at(opMultiplyNumber).var(opPushField, huge).var(opPushField, huge);
+             c.at(opMultiplyNumber).at(opAddNumber).num(1).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression on a constant that is not a number",
+         [&](SpannedCode& c) {
+             c.num(1).at(opPushNumber).f64(std::nan("")).at(opAddNumber).num(2).at(opMultiplyNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression on an infinite constant",
+         [&](SpannedCode& c) {
+             c.num(1).num(2).at(opAddNumber).at(opPushNumber).f64(HUGE_VAL).num(0).at(opMultiplyNumber);
+             c.at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression nested deeper than it keeps, then one longer than it keeps",
+         [&](SpannedCode& c) {
+             // 1 + (2 + (3 + ...)), then 1 - 2 - 3 - ...
+             for (int i = 1; i <= 20; ++i)
+                 c.num(i);
+             for (int i = 1; i < 20; ++i)
+                 c.at(i % 2 ? opAddNumber : opSubtractNumber);
+             for (int i = 1; i <= 100; ++i) {
+                 c.num(i);
+                 if (i > 1)
+                     c.at(i % 3 ? opSubtractNumber : opMultiplyNumber);
+             }
+             c.at(opAddNumber).at(opEnd);
+         },
+         {AmountExpression, ConstantOperand}},
+        {"an expression reached in the middle by a jump",
+         [&](SpannedCode& c) {
+             c.num(4).num(5).num(6);
+             const size_t inside = c.forward(opJump);
+             c.num(7).num(8).at(opMultiplyNumber).num(9);
+             c.target(inside);
+             c.at(opAddNumber).num(3).at(opMultiplyNumber).at(opSubtractNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression with room for all but one of its values",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 2 < FLEvaluator::StackCapacity; ++i)
+                 c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+             c.num(1).num(2).num(3).at(opMultiplyNumber).at(opAddNumber).at(opEnd);
+         },
+         {AmountExpression}},
+        {"an expression with room for its values",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 3 < FLEvaluator::StackCapacity; ++i)
+                 c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+             c.num(1).num(2).num(3).at(opMultiplyNumber).at(opAddNumber).at(opEnd);
+         },
+         {AmountExpression}},
         {"fields in arithmetic",
          [&](SpannedCode& c) {
              c.var(opPushField, amount).var(opPushField, amount).at(opMultiplyNumber);
              c.var(opPushField, amount).num(0.1).at(opMultiplyNumber).at(opAddNumber);
              c.num(3).at(opSubtractNumber).at(opEnd);
          },
-         {FieldOperand, FieldConstantOperand, ConstantOperand}},
+         {AmountExpression}},
         {"fields compared, on both sides and against constants",
          [&](SpannedCode& c) {
              c.num(50).var(opPushField, amount).at(opGreaterNumber).at(opPop);
@@ -570,7 +718,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
          [&](SpannedCode& c) {
              c.var(opPushField, huge).var(opPushField, huge).at(opMultiplyNumber).at(opEnd);
          },
-         {FieldOperand}},
+         {AmountExpression}},
         {"a field and a constant that overflow",
          [&](SpannedCode& c) { c.var(opPushField, huge).num(1e300).at(opMultiplyNumber).at(opEnd); },
          {FieldConstantOperand}},
@@ -587,7 +735,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(7).var(opPushField, missing).at(opSubtractNumber).at(opEnd);
          },
-         {FieldCompareAndJump, FieldOperand}, true},
+         {FieldCompareAndJump, AmountExpression}, true},
         {"a string field where amounts are fused",
          [&](SpannedCode& c) {
              c.var(opPushField, region).num(1).at(opEqualNumber);
@@ -661,6 +809,48 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field's first case", selectOn(field(opPushField, amount), a, 41.5),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field past its first case", selectOn(field(opPushField, amount), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field whose record carries more than its amount", selectOn(field(opPushField, flagged), a, 2.5),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a null field", selectOn(field(opPushField, missing), a, 0),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a null field read as its default", selectOn(field(opPushField, missing), a, 0),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, true},
+        {"a select on a string field", selectOn(field(opPushField, region), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field whose read fails", selectOn(field(opPushField, amount), a, 1),
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, false, Status::MemoryFull},
+        {"a select on a field kept in a string variable",
+         [&](SpannedCode& c) {
+             c.string(u"x");
+             c.var(opStoreVariable, t).at(opPop);
+             selectOn(field(opPushField, amount), t, 41.5)(c);
+         },
+         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on the previous record's field", selectOn(field(opPushPreviousField, amount), a, 41.5),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on a field with room for the field but not its label",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+             selectOn(field(opPushField, amount), a, 41.5)(c);
+         },
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a loop on a field's case past its loop limit",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(10).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opPushField, amount).var(opStoreVariable, a);
+             c.num(41.5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {FieldStoreArrayTestAndJump}},
         {"a loop on a list past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -681,6 +871,8 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
          [&](SpannedCode& c) {
              for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
                  c.num(i);
+             // Keeps the last two constants from making an expression.
+             c.at(opNegateNumber);
              c.num(1).at(opAddNumber).at(opEnd);
          },
          {ConstantOperand}},
@@ -707,8 +899,8 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         program.write(code);
         const std::vector<uint8_t> bytes = code.bytes();
         EXPECT_EQ(fusedAlongTheCode(bytes), program.fused);
-        const Outcome plain = run(bytes, false, program.nullsToDefaults);
-        const Outcome fused = run(bytes, true, program.nullsToDefaults);
+        const Outcome plain = run(bytes, false, program.nullsToDefaults, program.readStatus);
+        const Outcome fused = run(bytes, true, program.nullsToDefaults, program.readStatus);
         EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
     }
 }
@@ -992,6 +1184,53 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
     }
 }
 
+TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
+{
+    using namespace FLFusedOpcode;
+    // Each program's field push fails.
+    const void* a = &m_a;
+    const auto programs = [a](const void* field) {
+        const std::vector<std::function<void(SpannedCode&)>> writes = {
+            [field](SpannedCode& c) {
+                c.num(2).num(3).at(opMultiplyNumber).var(opPushField, field).num(0.1).at(opMultiplyNumber);
+                c.at(opAddNumber).at(opEnd);
+            },
+            [field](SpannedCode& c) {
+                c.num(1).var(opPushField, field).num(2).at(opAddNumber).at(opPop).at(opEnd);
+            },
+            [field](SpannedCode& c) {
+                c.num(1).var(opPushField, field).num(5).at(opLessNumber).at(opJumpIfFalse).u32(0);
+                c.at(opEnd);
+            },
+            [field, a](SpannedCode& c) {
+                c.num(1).var(opPushField, field).var(opStoreVariable, a);
+                c.num(5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+                c.at(opJumpIfFalse).u32(0).at(opEnd);
+            },
+        };
+        return writes;
+    };
+    const std::set<uint8_t> expected[] = {
+        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump}};
+    for (const bool withoutInterface : {false, true}) {
+        m_withoutInterface = withoutInterface;
+        const void* field = withoutInterface ? m_amount : nullptr;
+        const auto writes = programs(field);
+        for (size_t i = 0; i < writes.size(); ++i) {
+            SCOPED_TRACE(std::to_string(i) + (withoutInterface ? " without an interface" : " without a reference"));
+            SpannedCode code;
+            writes[i](code);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes), expected[i]);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, FormulaError::BadFormulaCode);
+            EXPECT_EQ(plain.errorStart, i == 0 ? 16u : 6u) << "the field push's span";
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+}
+
 TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
 {
     // A few of the outcomes above, stated: the plain instructions are the
@@ -1025,6 +1264,16 @@ TEST_F(FLFusedInstructionTest, TheProgramsTakeThePathsTheyAreMeantFor)
     result.block = sum.resultBlock;
     ASSERT_TRUE(result.readNumber(amount));
     EXPECT_DOUBLE_EQ(amount, 172640.0) << "41.5 * 41.5 + 4.15, in hundredths";
+    // {amount} * 2 + {huge} * {huge} - 1 fails on the second product with
+    // the three values before it in play.
+    SpannedCode halfway;
+    halfway.var(opPushField, m_amount).num(2).at(opMultiplyNumber).var(opPushField, m_huge);
+    halfway.var(opPushField, m_huge).at(opMultiplyNumber).at(opAddNumber).num(1).at(opSubtractNumber).at(opEnd);
+    const Outcome overflowed = run(halfway.bytes(), true);
+    EXPECT_EQ(overflowed.status, FormulaError::NumericOverflow);
+    EXPECT_EQ(overflowed.errorStart, 26u) << "the sixth instruction";
+    EXPECT_EQ(overflowed.fieldReads, 3);
+    EXPECT_EQ(overflowed.valuesInPlay.size(), 3u);
     EXPECT_EQ(loop.status, FormulaError::LoopLimitExceeded);
     EXPECT_EQ(loop.loopPasses, 11u);
     // The loop test's span, the sixth instruction.

@@ -1,0 +1,191 @@
+#include "formula/interpreter/FLAmountExpression.h"
+
+#include "formula/code/FLOpcode.h"
+#include "formula/values/FLEvalValue.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+
+namespace {
+
+const void* refOf(const FLInstruction& instruction)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
+}
+
+enum class PartRole : uint8_t { None, Push, Operator };
+
+// The pushes and the operators ComputeAmountArithmetic computes.
+PartRole roleOf(const FLInstruction& instruction)
+{
+    switch (instruction.opcode) {
+    case opPushNumber:
+    case opPushCurrency:
+    case opPushZero:
+    case opPushPreviousField:
+    case opPushField:
+    case opPushNextField:
+    case opPushVariable:
+        return PartRole::Push;
+    case opAddNumber:
+    case opAddCurrency:
+    case opSubtractNumber:
+    case opSubtractCurrency:
+    case opMultiplyNumber:
+    case opMultiplyCurrency:
+        return PartRole::Operator;
+    default:
+        return PartRole::None;
+    }
+}
+
+FLAmountStep pushStep(const FLInstruction& push)
+{
+    FLAmountStep step;
+    switch (push.opcode) {
+    case opPushNumber:
+    case opPushCurrency:
+        step.action = FLAmountStep::PushConstant;
+        step.constant = push.operands.at(0).number;
+        break;
+    case opPushZero:
+        step.action = FLAmountStep::PushConstant;
+        break;
+    case opPushVariable:
+        step.action = FLAmountStep::PushVariable;
+        step.ref = refOf(push);
+        break;
+    default: {
+        step.action = FLAmountStep::PushField;
+        step.fieldOpcode = push.opcode;
+        step.ref = refOf(push);
+        // The field the code names stays while the code is decoded.
+        auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(step.ref));
+        step.definition = field ? field->asFieldDefinition() : nullptr;
+        break;
+    }
+    }
+    return step;
+}
+
+// The operator `op` in `step`, which computes it on the value in the
+// step's slot and the one after it.
+void takeOperator(FLAmountStep& step, const FLInstruction& op)
+{
+    const uint8_t opcode = op.opcode;
+    step.multiplies = opcode == opMultiplyNumber || opcode == opMultiplyCurrency;
+    step.sign = opcode == opSubtractNumber || opcode == opSubtractCurrency ? -1 : 1;
+    const bool currency = opcode == opAddCurrency || opcode == opSubtractCurrency || opcode == opMultiplyCurrency;
+    step.resultKind = currency ? FLEvalKind::Currency : FLEvalKind::Number;
+}
+
+FLAmountStep::Action operatingOn(FLAmountStep::Action push)
+{
+    switch (push) {
+    case FLAmountStep::PushConstant:
+        return FLAmountStep::OperateOnConstant;
+    case FLAmountStep::PushField:
+        return FLAmountStep::OperateOnField;
+    default:
+        return FLAmountStep::OperateOnVariable;
+    }
+}
+
+// The steps of the parts, each operator with the push just before it.
+void makeSteps(FLAmountExpression& expression)
+{
+    const std::vector<const FLInstruction*>& parts = expression.parts;
+    uint8_t depth = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const auto part = static_cast<uint8_t>(k);
+        FLAmountStep step;
+        if (roleOf(*parts[k]) == PartRole::Operator) {
+            step.action = FLAmountStep::Operate;
+            takeOperator(step, *parts[k]);
+            --depth;
+            step.slot = static_cast<uint8_t>(depth - 1);
+        } else if (k + 1 < parts.size() && roleOf(*parts[k + 1]) == PartRole::Operator) {
+            step = pushStep(*parts[k]);
+            step.action = operatingOn(step.action);
+            takeOperator(step, *parts[++k]);
+            step.slot = static_cast<uint8_t>(depth - 1);
+        } else {
+            step = pushStep(*parts[k]);
+            step.slot = depth++;
+        }
+        step.part = part;
+        expression.steps.push_back(step);
+    }
+    bool variableLater = false;
+    for (auto step = expression.steps.rbegin(); step != expression.steps.rend(); ++step) {
+        step->rechecks = variableLater;
+        if (step->action == FLAmountStep::PushVariable || step->action == FLAmountStep::OperateOnVariable)
+            variableLater = true;
+    }
+}
+
+} // namespace
+
+uint8_t FLAmountExpression::valuesBefore(size_t part, const FLInstruction** makers) const
+{
+    uint8_t count = 0;
+    for (size_t k = 0; k < part; ++k) {
+        if (roleOf(*parts[k]) == PartRole::Operator)
+            makers[--count - 1] = parts[k];
+        else
+            makers[count++] = parts[k];
+    }
+    return count;
+}
+
+uint32_t FLAmountExpression::kindMadeBy(const FLInstruction& maker)
+{
+    switch (maker.opcode) {
+    case opPushNumber:
+    case opPushZero:
+    case opAddNumber:
+    case opSubtractNumber:
+    case opMultiplyNumber:
+        return FLEvalKind::Number;
+    case opPushCurrency:
+    case opAddCurrency:
+    case opSubtractCurrency:
+    case opMultiplyCurrency:
+        return FLEvalKind::Currency;
+    default:
+        return 0;
+    }
+}
+
+bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
+                           FLAmountExpression& expression)
+{
+    expression = FLAmountExpression();
+    // The run is cut back to the last operator that leaves a single value.
+    size_t length = 0;
+    uint8_t operators = 0;
+    uint8_t depth = 0;
+    uint8_t deepest = 0;
+    for (const FLInstruction* at = &first; at && expression.parts.size() < FLAmountExpression::MaxParts;
+         at = plainAt(at->next)) {
+        const PartRole role = roleOf(*at);
+        if (role == PartRole::None || (role == PartRole::Operator && depth < 2) ||
+            (role == PartRole::Push && depth == FLAmountExpression::MaxDepth))
+            break;
+        depth = role == PartRole::Push ? static_cast<uint8_t>(depth + 1) : static_cast<uint8_t>(depth - 1);
+        expression.parts.push_back(at);
+        if (role == PartRole::Operator) {
+            ++operators;
+            if (depth == 1) {
+                length = expression.parts.size();
+                expression.operators = operators;
+                expression.depth = deepest;
+            }
+        } else if (depth > deepest) {
+            deepest = depth;
+        }
+    }
+    if (length == 0)
+        return false;
+    expression.parts.resize(length);
+    makeSteps(expression);
+    return true;
+}

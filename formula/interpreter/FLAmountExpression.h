@@ -1,0 +1,85 @@
+#pragma once
+// A straight-line amount expression that the interpreter runs as one fused
+// instruction (FLFusedOpcode::AmountExpression): pushes of fields, number
+// and currency constants and variables, and amount arithmetic on what they
+// pushed (sums, differences and products of numbers or currency amounts),
+// that together leave one value more on the stack than before them. It
+// computes on amounts in hundredths and makes one record, for the result.
+//
+// The run is fixed when the code is decoded: which part makes which value,
+// and which values stand on the stack before each part, so that a run left
+// half-way to its parts can put exactly those values there.
+#include "formula/code/FLInstructionDecoder.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class RDFieldDefinition;
+
+// What the run computes, a step per push or operator; an operator whose
+// right operand is pushed just before it reads that operand itself, in one
+// step for the two parts.
+struct FLAmountStep {
+    enum Action : uint8_t {
+        PushConstant,
+        PushField,
+        PushVariable,
+        Operate,
+        OperateOnConstant,
+        OperateOnField,
+        OperateOnVariable
+    };
+    Action action = PushConstant;
+    // An operator's: a product (else a sum, of the right operand times
+    // `sign`: a difference is a sum of the negated operand, exactly).
+    bool multiplies = false;
+    double sign = 1;
+    // The fields' push opcode (opPushField or its previous or next form).
+    uint8_t fieldOpcode = 0;
+    // A field's: whether a variable is read after it in the run, which
+    // must then see what the read may have done to the variable store.
+    bool rechecks = false;
+    // The stack slot the step writes, 0 for the first value of the run:
+    // a push's own, an operator's left operand (its right one the next).
+    uint8_t slot = 0;
+    // The index in the run of the step's first part.
+    uint8_t part = 0;
+    // An operator's result's kind (a constant's is kindMadeBy its push).
+    uint32_t resultKind = 0;
+    // The constant, in hundredths.
+    double constant = 0;
+    // The field the code names and its definition, resolved when the code
+    // was decoded; or the variable.
+    const void* ref = nullptr;
+    RDFieldDefinition* definition = nullptr;
+};
+
+struct FLAmountExpression {
+    // A resume index of the run loop is an int8_t; a run holds fewer parts.
+    static constexpr uint8_t MaxParts = 120;
+    // The values a run may stand on at once, in the evaluator's locals.
+    static constexpr uint8_t MaxDepth = 16;
+
+    std::vector<FLAmountStep> steps;
+    // The plain instructions, in the order they run.
+    std::vector<const FLInstruction*> parts;
+    // The most values the run has on the stack at once: the room it needs.
+    uint8_t depth = 0;
+    uint8_t operators = 0;
+
+    // The parts whose values stand on the stack (slot 0 first) before part
+    // `part` runs; `makers` holds at least MaxDepth entries. Their count.
+    uint8_t valuesBefore(size_t part, const FLInstruction** makers) const;
+    // The kind of the value `maker` makes when the code says it (constants
+    // and operators); 0 for a field's or a variable's.
+    static uint32_t kindMadeBy(const FLInstruction& maker);
+};
+
+// Gives the plain instruction at an offset; none where none decodes.
+using FLPlainInstructionSource = std::function<const FLInstruction*(uint32_t offset)>;
+
+// The longest amount expression that starts with `first`; false when none
+// does (one needs an operator).
+bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
+                           FLAmountExpression& expression);
