@@ -2,6 +2,7 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -37,6 +38,7 @@ struct FLEvaluator::SavedEvaluation {
 
 FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
     : m_context(context), m_catalog(catalog), m_variables(variables),
+      m_builtInFunctions(GetBuiltInFunctionTable()),
       m_lendingEpoch(variables ? &variables->getLendingEpoch() : &NoLendingEpoch)
 {
 }
