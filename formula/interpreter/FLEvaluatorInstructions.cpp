@@ -364,6 +364,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {opNegateNumber, &&negate},
         {opNegateCurrency, &&negate},
         {opConcatAsText, &&concatText},
+        {opConcatStrings, &&concatStrings},
         {opMakeRange, &&makeRange},
         {opNot, &&logicalNot},
         {opCall, &&callFunction},
@@ -588,6 +589,11 @@ negate:
     LUMORA_RUN_NEXT();
 concatText:
     LUMORA_RUN_CHECK(concatAsText());
+    LUMORA_RUN_NEXT();
+concatStrings:
+    LUMORA_RUN_CHECK(requireValues(2));
+    LUMORA_RUN_CHECK(ConcatStrings(m_pool, *m_stack[m_top - 1], *m_stack[m_top]));
+    m_pool.freeValue(popValue());
     LUMORA_RUN_NEXT();
 makeRange:
     LUMORA_RUN_CHECK(makeRangeFromStack(static_cast<uint8_t>(instruction->operands[0].integer)));

@@ -33,17 +33,30 @@ struct FLFormulaResult {
 // surrogate pair.
 [[nodiscard]] uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result);
 
-// StoreFormulaResult, with the commonest case inline: a number or currency
-// amount into a slot whose block has its 8 bytes already (a formula
-// evaluated for every record), the block overwritten in place.
+// StoreFormulaResult, with the commonest cases inline, for a formula
+// evaluated for every record: a number or currency amount into a slot
+// whose block has its 8 bytes already, overwritten in place; a string
+// that fits the capacity into a block with room for it, copied with its
+// terminator in one piece (nothing to allocate, so nothing can fail).
 [[nodiscard]] inline uint32_t StoreFormulaResultInPlace(const FLEvalValue& value, uint32_t stringCapacity,
                                                         FLFormulaResult& result)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        if ((value.kind == FLEvalKind::Number || value.kind == FLEvalKind::Currency) && result.block.size() == 8) {
-            std::memcpy(result.block.data(), &value.amount, sizeof(value.amount));
+        std::vector<uint8_t>& block = result.block;
+        if ((value.kind == FLEvalKind::Number || value.kind == FLEvalKind::Currency) && block.size() == 8) {
+            std::memcpy(block.data(), &value.amount, sizeof(value.amount));
             result.kind = value.kind;
             return Status::Ok;
+        }
+        if (value.kind == FLEvalKind::String) {
+            const size_t length = static_cast<size_t>(value.text.GetLength());
+            const size_t bytes = sizeof(char16_t) * (length + 1);
+            if (length < stringCapacity / 2 && bytes <= block.capacity()) {
+                block.resize(bytes);
+                std::memcpy(block.data(), value.text.GetString(), bytes);
+                result.kind = FLEvalKind::String;
+                return Status::Ok;
+            }
         }
     }
     return StoreFormulaResult(value, stringCapacity, result);
