@@ -162,6 +162,8 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     FLFormulaResult& result = formula.getResult();
     if (status != Status::Ok || m_stop || m_top < 0) {
         result.clear();
+    } else if (StoreAmountInPlace(*m_stack[m_top], result)) {
+        // An amount needs no capacity, which takes a call to read.
     } else if (const uint32_t stored =
                    StoreFormulaResultInPlace(*m_stack[m_top], formula.getStringCapacity(), result)) {
         result.clear();

@@ -1,5 +1,5 @@
-// The result slot's inline store fills the block exactly as the full
-// store does, whatever block the slot held before.
+// The result slot's inline stores fill the block exactly as the full
+// store does, whatever block the slot held before, or leave it alone.
 #include "formula/interpreter/FLFormulaResult.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,48 @@ TEST(FLFormulaResultTest, AStringStoredInPlaceFillsTheBlockAsTheFullStoreDoes)
                 EXPECT_EQ(full.block[full.block.size() - 2], 0u);
             }
         }
+    }
+}
+
+TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
+{
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        size_t blockSize;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"a number over 8 bytes", FLEvalKind::Number, 8, true},
+        {"a currency amount over 8 bytes", FLEvalKind::Currency, 8, true},
+        {"a number over no block", FLEvalKind::Number, 0, false},
+        {"a number over 10 bytes", FLEvalKind::Number, 10, false},
+        {"an integer over 8 bytes", FLEvalKind::Integer, 8, false},
+        {"a date over 8 bytes", FLEvalKind::Date, 8, false},
+        {"a string over 8 bytes", FLEvalKind::String, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLEvalValue value;
+        value.kind = c.kind;
+        value.amount = -1234.5;
+        value.integer = 7;
+        value.date = 730000;
+        value.text = u"abc";
+        FLFormulaResult slot;
+        slot.kind = FLEvalKind::Boolean;
+        slot.block.assign(c.blockSize, 0xAA);
+        const FLFormulaResult before = slot;
+        ASSERT_EQ(StoreAmountInPlace(value, slot), c.inPlace);
+        if (!c.inPlace) {
+            EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
+            EXPECT_EQ(slot.block, before.block);
+            continue;
+        }
+        FLFormulaResult full;
+        ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
+        EXPECT_EQ(slot.kind, full.kind);
+        EXPECT_EQ(slot.block, full.block);
     }
 }
 
