@@ -94,11 +94,17 @@ FamilyTable makeFamilyTable()
 
 } // namespace
 
-FLBuiltInFunction FindBuiltInFunction(uint16_t id)
+std::span<const FLBuiltInFunction> GetBuiltInFunctionTable()
 {
     // Built once: searching the families' tables one after another on
     // every call cost as much as a small function itself.
     static const FamilyTable table = makeFamilyTable();
+    return table;
+}
+
+FLBuiltInFunction FindBuiltInFunction(uint16_t id)
+{
+    const std::span<const FLBuiltInFunction> table = GetBuiltInFunctionTable();
     return id < table.size() ? table[id] : nullptr;
 }
 

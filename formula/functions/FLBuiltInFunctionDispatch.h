@@ -8,6 +8,7 @@
 #include "formula/functions/FLFunctionCall.h"
 
 #include <cstdint>
+#include <span>
 
 class FLRandomNumberGenerator;
 class FLUserFunctionManager;
@@ -27,6 +28,10 @@ struct FLCallEnvironment {
 // The family implementation of `id`; none for an id outside the families
 // (Rnd and library functions, which need the environment, included).
 FLBuiltInFunction FindBuiltInFunction(uint16_t id);
+// What FindBuiltInFunction reads: the family implementations by id, up to
+// the last family id. Built on the first use and kept, so that a caller
+// can keep it and look a function up without a call.
+std::span<const FLBuiltInFunction> GetBuiltInFunctionTable();
 
 // 1 with the call's result set (or the stop flag set), 0 with one error
 // raised and the arguments left as they were.

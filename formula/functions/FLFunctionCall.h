@@ -29,7 +29,11 @@ public:
     {
     }
     // Frees a result nobody took.
-    ~FLFunctionCall() { m_pool.freeValue(m_result); }
+    ~FLFunctionCall()
+    {
+        if (m_result)
+            m_pool.freeValue(m_result);
+    }
     FLFunctionCall(const FLFunctionCall&) = delete;
     FLFunctionCall& operator=(const FLFunctionCall&) = delete;
 

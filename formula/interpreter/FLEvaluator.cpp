@@ -2,6 +2,7 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -37,6 +38,7 @@ struct FLEvaluator::SavedEvaluation {
 
 FLEvaluator::FLEvaluator(FLFormulaInterface* context, FLFormulaCatalog* catalog, FLVariableStore* variables)
     : m_context(context), m_catalog(catalog), m_variables(variables),
+      m_builtInFunctions(GetBuiltInFunctionTable()),
       m_lendingEpoch(variables ? &variables->getLendingEpoch() : &NoLendingEpoch)
 {
 }
@@ -160,6 +162,8 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     FLFormulaResult& result = formula.getResult();
     if (status != Status::Ok || m_stop || m_top < 0) {
         result.clear();
+    } else if (StoreAmountInPlace(*m_stack[m_top], result)) {
+        // An amount needs no capacity, which takes a call to read.
     } else if (const uint32_t stored =
                    StoreFormulaResultInPlace(*m_stack[m_top], formula.getStringCapacity(), result)) {
         result.clear();

@@ -15,6 +15,7 @@
 #include "formula/interpreter/FLRunnableFormula.h"
 #include "formula/interpreter/FLVariableStore.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLFunctionCall.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -84,9 +85,14 @@ public:
     // the object being formatted (none outside format formulas; not owned).
     void setFormattingContext(const FLFormattingContext* formatting) { m_formatting = formatting; }
     uint32_t getLoopPasses() const { return m_loopPasses; }
-    // Whether code runs fused instructions (FLFusedInstruction.h), the
-    // default; set before the first evaluation.
-    void setInstructionFusion(bool fusing) { m_decodedCode.setFusing(fusing); }
+    // Whether code runs fused instructions (FLFusedInstruction.h) and IIf
+    // without a call frame (chooseArgument), the default; set before the
+    // first evaluation. Either way code gives the same results.
+    void setInstructionFusion(bool fusing)
+    {
+        m_decodedCode.setFusing(fusing);
+        m_choosingInPlace = fusing;
+    }
 
 private:
     struct SavedEvaluation;
@@ -168,6 +174,10 @@ private:
     [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex,
         const void* customFunction);
     [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex);
+    // IIf on the three top values, as its call does it: 29331 for a
+    // condition that is no boolean, the arguments kept; else the chosen
+    // argument, with the call's span, replaces the three, the others freed.
+    [[nodiscard]] uint32_t chooseArgument();
     // The user function manager of the report the formula runs for; none
     // without one.
     FLUserFunctionManager* userFunctionManager() const;
@@ -400,6 +410,10 @@ private:
     FLEvalValue m_fusedRangeBounds[2];
     FLRandomNumberGenerator m_random;
     FLDecodedCodeCache m_decodedCode;
+    bool m_choosingInPlace = true;
+    // The family functions by id (GetBuiltInFunctionTable), kept so that a
+    // call finds its function without a call.
+    std::span<const FLBuiltInFunction> m_builtInFunctions;
     // Records lent by the variable store in this evaluation (lentValue).
     struct LentVariable {
         const FLFormulaVariable* variable;

@@ -10,6 +10,7 @@
 #include "report/formulas/FLFormulaInterface.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,26 @@ uint32_t FLEvaluator::call(uint16_t functionId, uint16_t count, uint16_t userFun
     return callBuiltIn(functionId, count, userFunctionIndex);
 }
 
+uint32_t FLEvaluator::chooseArgument()
+{
+    FLEvalValue* condition = m_stack[m_top - 2];
+    if (condition->kind != FLEvalKind::Boolean)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    FLEvalValue* chosen = m_stack[m_top - 1];
+    FLEvalValue* other = m_stack[m_top];
+    if (!condition->boolean)
+        std::swap(chosen, other);
+    chosen->start = m_pool.getSpanStart();
+    chosen->end = m_pool.getSpanEnd();
+    // Freed from the top down, as after the call.
+    m_pool.freeValue(other);
+    m_pool.freeValue(condition);
+    m_stack[m_top--] = nullptr;
+    m_stack[m_top--] = nullptr;
+    m_stack[m_top] = chosen;
+    return Status::Ok;
+}
+
 FLUserFunctionManager* FLEvaluator::userFunctionManager() const
 {
     return m_context ? m_context->getUserFunctionManager() : nullptr;
@@ -45,30 +66,45 @@ FLUserFunctionManager* FLEvaluator::userFunctionManager() const
 uint32_t FLEvaluator::callBuiltIn(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex)
 {
     const int16_t first = static_cast<int16_t>(m_top - count + 1);
-    FLFunctionCall functionCall(m_pool, m_context, functionId, m_stack.get() + first, count, m_pool.getSpanStart(),
+    FLEvalValue** arguments = m_stack.get() + first;
+    FLFunctionCall functionCall(m_pool, m_context, functionId, arguments, count, m_pool.getSpanStart(),
                                 m_pool.getSpanEnd());
     functionCall.setFormattingContext(m_formatting);
     // The arguments are freed after a call that succeeds: a function that
     // yields one of them (IIf) hands it on instead of copying it.
-    functionCall.letArgumentsBeTaken(m_stack.get() + first);
-    // Only a library function needs the report's manager, which takes a
-    // call through the interface to find.
-    FLCallEnvironment environment{&m_random, &m_stop,
-                                  functionId == UserLibraryFunctionId ? userFunctionManager() : nullptr,
-                                  userFunctionIndex};
-    FLEvalValue** padding = m_stack.get() + m_top + 1;
-    std::fill_n(padding, ArgumentPadding, &m_missingArgument);
-    const uint16_t done = CallBuiltInFunction(functionCall, environment);
-    std::fill_n(padding, ArgumentPadding, nullptr);
-    if (!done) {
-        return failedCallStatus();
+    functionCall.letArgumentsBeTaken(arguments);
+    // Left in place after the call: nothing reads a slot above the top,
+    // and a push overwrites it.
+    std::fill_n(m_stack.get() + m_top + 1, ArgumentPadding, &m_missingArgument);
+    uint16_t done = 0;
+    // A family function, the commonest call, needs nothing of the
+    // environment but the stop.
+    const FLBuiltInFunction function =
+        functionId < m_builtInFunctions.size() ? m_builtInFunctions[functionId] : nullptr;
+    if (function) {
+        done = function(functionCall);
+        if (done && functionCall.stopsFormula())
+            m_stop = 1;
+    } else {
+        // Only a library function needs the report's manager, which takes
+        // a call through the interface to find.
+        FLCallEnvironment environment{&m_random, &m_stop,
+                                      functionId == UserLibraryFunctionId ? userFunctionManager() : nullptr,
+                                      userFunctionIndex};
+        done = CallBuiltInFunction(functionCall, environment);
     }
+    if (!done)
+        return failedCallStatus();
     if (m_stop)
         return Status::Ok;
     FLEvalValue* result = functionCall.takeResult();
     if (!result)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    popValues(count);
+    // The slot of an argument the function took is empty already.
+    while (m_top >= first) {
+        if (FLEvalValue* argument = popValue())
+            m_pool.freeValue(argument);
+    }
     return pushValue(result);
 }
 

@@ -23,6 +23,9 @@ const void* refOf(const FLOperand& operand)
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(operand.integer));
 }
 
+// IIf, whose choice the run loop makes without a call frame.
+constexpr uint64_t IIfId = 83;
+
 uint32_t u32Of(const FLOperand& operand)
 {
     return static_cast<uint32_t>(operand.integer);
@@ -361,6 +364,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {opNegateNumber, &&negate},
         {opNegateCurrency, &&negate},
         {opConcatAsText, &&concatText},
+        {opConcatStrings, &&concatStrings},
         {opMakeRange, &&makeRange},
         {opNot, &&logicalNot},
         {opCall, &&callFunction},
@@ -590,6 +594,11 @@ negate:
 concatText:
     LUMORA_RUN_CHECK(concatAsText());
     LUMORA_RUN_NEXT();
+concatStrings:
+    LUMORA_RUN_CHECK(requireValues(2));
+    LUMORA_RUN_CHECK(ConcatStrings(m_pool, *m_stack[m_top - 1], *m_stack[m_top]));
+    m_pool.freeValue(popValue());
+    LUMORA_RUN_NEXT();
 makeRange:
     LUMORA_RUN_CHECK(makeRangeFromStack(static_cast<uint8_t>(instruction->operands[0].integer)));
     LUMORA_RUN_NEXT();
@@ -602,6 +611,10 @@ logicalNot: {
 }
 callFunction: {
     const std::vector<FLOperand>& operands = instruction->operands;
+    if (operands[0].integer == IIfId && operands[1].integer == 3 && m_choosingInPlace && holdsValues(3)) {
+        LUMORA_RUN_CHECK(chooseArgument());
+        LUMORA_RUN_NEXT();
+    }
     LUMORA_RUN_CHECK(call(static_cast<uint16_t>(operands[0].integer), static_cast<uint16_t>(operands[1].integer),
                           static_cast<uint16_t>(operands[2].integer), refOf(operands[3])));
     LUMORA_RUN_NEXT_UNLESS_STOPPED();

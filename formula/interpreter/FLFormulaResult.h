@@ -33,17 +33,40 @@ struct FLFormulaResult {
 // surrogate pair.
 [[nodiscard]] uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, FLFormulaResult& result);
 
-// StoreFormulaResult, with the commonest case inline: a number or currency
-// amount into a slot whose block has its 8 bytes already (a formula
-// evaluated for every record), the block overwritten in place.
-[[nodiscard]] inline uint32_t StoreFormulaResultInPlace(const FLEvalValue& value, uint32_t stringCapacity,
-                                                        FLFormulaResult& result)
+// The commonest result, inline, for a formula evaluated for every record:
+// a number or currency amount into a slot whose block has its 8 bytes
+// already, overwritten in place. False, the slot untouched, for another
+// value or block.
+inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result)
 {
     if constexpr (std::endian::native == std::endian::little) {
         if ((value.kind == FLEvalKind::Number || value.kind == FLEvalKind::Currency) && result.block.size() == 8) {
             std::memcpy(result.block.data(), &value.amount, sizeof(value.amount));
             result.kind = value.kind;
-            return Status::Ok;
+            return true;
+        }
+    }
+    return false;
+}
+
+// StoreFormulaResult, with the commonest string inline (the amounts are
+// StoreAmountInPlace's): one that fits the capacity into a block with room
+// for it, copied with its terminator in one piece (nothing to allocate,
+// so nothing can fail).
+[[nodiscard]] inline uint32_t StoreFormulaResultInPlace(const FLEvalValue& value, uint32_t stringCapacity,
+                                                        FLFormulaResult& result)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::vector<uint8_t>& block = result.block;
+        if (value.kind == FLEvalKind::String) {
+            const size_t length = static_cast<size_t>(value.text.GetLength());
+            const size_t bytes = sizeof(char16_t) * (length + 1);
+            if (length < stringCapacity / 2 && bytes <= block.capacity()) {
+                block.resize(bytes);
+                std::memcpy(block.data(), value.text.GetString(), bytes);
+                result.kind = FLEvalKind::String;
+                return Status::Ok;
+            }
         }
     }
     return StoreFormulaResult(value, stringCapacity, result);

@@ -5,20 +5,11 @@
 
 #include <new>
 
-uint32_t ConcatStrings(FLEvalValuePool& pool, FLEvalValue& left, FLEvalValue& right)
+uint32_t RefuseConcatStrings(FLEvalValuePool& pool, const FLEvalValue& left, const FLEvalValue& right)
 {
     if (left.kind != FLEvalKind::String || right.kind != FLEvalKind::String)
         return pool.raise(FormulaError::BadFormulaCode);
-    if (static_cast<int64_t>(left.text.GetLength()) + right.text.GetLength() > FLMaxStringLength)
-        return pool.raise(FormulaError::StringTooLong);
-    try {
-        left.text += right.text;
-    } catch (const std::bad_alloc&) {
-        return pool.raise(Status::MemoryFull);
-    }
-    left.start = pool.getSpanStart();
-    left.end = pool.getSpanEnd();
-    return Status::Ok;
+    return pool.raise(FormulaError::StringTooLong);
 }
 
 uint32_t ConcatArrays(FLEvalValuePool& pool, FLEvalValue& left, FLEvalValue& right)

@@ -40,9 +40,9 @@ public:
         return *this;
     }
     Code& boolean(bool value) { return op(opPushBoolean).u8(value ? 1 : 0); }
-    Code& string(const char16_t* text)
+    Code& string(const char16_t* text, uint32_t start = 0, uint32_t end = 0)
     {
-        op(opPushString);
+        op(opPushString, start, end);
         m_writer.text(CString(text));
         return *this;
     }

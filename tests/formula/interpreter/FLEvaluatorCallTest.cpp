@@ -11,6 +11,9 @@
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace evaltest;
 
@@ -196,6 +199,163 @@ TEST_F(FLEvaluatorCallTest, IIfHandsOnTheChosenArgumentAsACopyOfItWouldBe)
     wrong.string(u"yes").string(u"large").string(u"small").call(IIfId, 3, nullptr, 5, 20).op(opEnd);
     EXPECT_NE(evaluate(wrong), 0u);
     EXPECT_FALSE(m_formula.result.hasValue());
+}
+
+// What an evaluation of a call leaves that can be observed, and what
+// running its code leaves on the stack.
+struct CallOutcome {
+    uint32_t status = 0;
+    uint32_t resultKind = 0;
+    std::vector<uint8_t> resultBlock;
+    uint32_t errorStart = 0;
+    uint32_t errorEnd = 0;
+    std::vector<std::string> valuesInPlay;
+    size_t freeRecords = 0;
+    uint32_t runStatus = 0;
+    int16_t top = -1;
+    std::string topValue;
+
+    bool operator==(const CallOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CallOutcome& outcome)
+{
+    out << "status " << outcome.status << " result kind " << outcome.resultKind << " (" << outcome.resultBlock.size()
+        << " bytes) error span " << outcome.errorStart << "-" << outcome.errorEnd << " free " << outcome.freeRecords
+        << " run " << outcome.runStatus << " top " << outcome.top << " " << outcome.topValue;
+    for (const std::string& value : outcome.valuesInPlay)
+        out << "\n  in play: " << value;
+    return out;
+}
+
+class FLEvaluatorChoiceTest : public FLEvaluatorCallTest {
+protected:
+    // Each push of the cases below spans a word of the text, so that the
+    // values in play of an error are named; the call spans it all.
+    static constexpr uint32_t CallEnd = 23;
+
+    void SetUp() override
+    {
+        FLEvaluatorCallTest::SetUp();
+        m_choice = m_report.addFormula(u"Choice", u"cond first second third");
+        m_choice->addUse();
+    }
+    void TearDown() override
+    {
+        m_choice->releaseUse();
+        FLEvaluatorCallTest::TearDown();
+    }
+    // `code` run by an evaluator that makes IIf's choice in the run loop,
+    // or by one that calls the function for it.
+    CallOutcome run(const std::vector<uint8_t>& code, bool inPlace)
+    {
+        ClearCurrentError();
+        FLEvaluator evaluator(&m_fields, nullptr);
+        evaluator.setInstructionFusion(inPlace);
+        EXPECT_TRUE(evaluator.initialize());
+        TestFormula formula(m_choice);
+        formula.code = code;
+        CallOutcome outcome;
+        outcome.status = evaluator.evaluateFormula(formula, false);
+        outcome.resultKind = formula.result.kind;
+        outcome.resultBlock = formula.result.block;
+        outcome.freeRecords = evaluator.getPool().getFreeCount();
+        if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
+            outcome.errorStart = error->getStart();
+            outcome.errorEnd = error->getEnd();
+            for (size_t i = 0; i < error->getValues().getCount(); ++i) {
+                const FLFormulaValue& value = error->getValues().getAt(i);
+                outcome.valuesInPlay.push_back(value.getName().ToUtf8() + " = " + value.getValueText().ToUtf8());
+            }
+        }
+        ClearCurrentError();
+        outcome.runStatus = evaluator.runCode(formula, code, false, 1);
+        outcome.top = evaluator.getTop();
+        if (const FLEvalValue* top = evaluator.valueAt(0)) {
+            outcome.topValue = "kind " + std::to_string(top->kind) + " span " + std::to_string(top->start) + "-" +
+                               std::to_string(top->end) + " " + valueToLiteral(top).ToUtf8();
+        }
+        return outcome;
+    }
+
+    RDFormulaFieldDefinition* m_choice = nullptr;
+};
+
+TEST_F(FLEvaluatorChoiceTest, IIfChosenInTheRunLoopGivesWhatItsCallGives)
+{
+    constexpr uint16_t IIfId = 83;
+    using Push = std::function<void(Code&)>;
+    const Push yes = [](Code& c) { c.boolean(true); };
+    const Push no = [](Code& c) { c.boolean(false); };
+    // The two arguments after the condition, by kind.
+    const Push numbers = [](Code& c) { c.number(1.5, 5, 10).number(-2, 11, 17); };
+    const Push texts = [](Code& c) { c.string(u"large", 5, 10).string(u"small", 11, 17); };
+    const Push mixed = [](Code& c) {
+        c.op(opPushInteger, 5, 10).u32(7);
+        c.op(opPushDate, 11, 17).u32(2459000);
+    };
+    const Push booleans = [](Code& c) { c.boolean(false).op(opPushCurrency, 11, 17).f64(250); };
+    const Push arrays = [](Code& c) {
+        c.number(1).number(2).op(opMakeArray, 5, 10).u16(FLType::NumberArray).u16(2);
+        c.string(u"x", 11, 17);
+    };
+    const Push ranges = [](Code& c) {
+        c.number(1).number(3).op(opMakeRange, 5, 10).u8(FLRangeFlag::Closed);
+        c.string(u"a").string(u"c").op(opMakeRange, 11, 17).u8(FLRangeFlag::UpperIncluded);
+    };
+    struct Case {
+        const char* name;
+        Push condition;
+        Push arguments;
+        uint16_t count;
+        // For a condition that is a boolean: the literal of the chosen one.
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"true between numbers", yes, numbers, 3, "1.5"},
+        {"false between numbers", no, numbers, 3, "-2"},
+        {"true between texts", yes, texts, 3, "\"large\""},
+        {"false between texts", no, texts, 3, "\"small\""},
+        {"true between an integer and a date", yes, mixed, 3, "7"},
+        {"false between an integer and a date", no, mixed, 3, "#2020-05-31#"},
+        {"false between a boolean and a currency amount", no, booleans, 3, "2.5"},
+        {"true between an array and a text", yes, arrays, 3, "[1, 2]"},
+        {"false between an array and a text", no, arrays, 3, "\"x\""},
+        {"true between ranges", yes, ranges, 3, "1 to 3"},
+        {"false between ranges", no, ranges, 3, "\"a\" _to \"c\""},
+        {"a number for the condition", [](Code& c) { c.number(1, 0, 4); }, numbers, 3, nullptr},
+        {"a text for the condition", [](Code& c) { c.string(u"yes", 0, 4); }, texts, 3, nullptr},
+        {"an array for the condition", [](Code& c) {
+             c.boolean(true).op(opMakeArray, 0, 4).u16(FLType::BooleanArray).u16(1);
+         }, arrays, 3, nullptr},
+        {"a call with two arguments", yes, numbers, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Code code;
+        c.condition(code);
+        c.arguments(code);
+        code.call(IIfId, c.count, nullptr, 0, CallEnd).op(opEnd);
+        const CallOutcome inPlace = run(code.bytes(), true);
+        EXPECT_EQ(inPlace, run(code.bytes(), false));
+        if (c.chosen) {
+            EXPECT_EQ(inPlace.runStatus, 0u);
+            EXPECT_EQ(inPlace.top, 0) << "the arguments are gone";
+            EXPECT_NE(inPlace.topValue.find("span 0-23 "), std::string::npos) << inPlace.topValue;
+            EXPECT_NE(inPlace.topValue.find(std::string(" ") + c.chosen), std::string::npos) << inPlace.topValue;
+        } else {
+            EXPECT_EQ(inPlace.status, FormulaError::BadFormulaCode);
+            EXPECT_EQ(inPlace.errorStart, 0u);
+            EXPECT_EQ(inPlace.errorEnd, CallEnd);
+            EXPECT_FALSE(inPlace.valuesInPlay.empty()) << "the arguments are kept for the error";
+        }
+    }
+    // Code that calls IIf on fewer values than it names fails as the call does.
+    Code short_;
+    short_.boolean(true).number(1).call(IIfId, 3, nullptr, 0, CallEnd).op(opEnd);
+    const CallOutcome tooFew = run(short_.bytes(), true);
+    EXPECT_EQ(tooFew, run(short_.bytes(), false));
+    EXPECT_EQ(tooFew.status, FormulaError::BadFormulaCode);
 }
 
 class FLEvaluatorAlertTest : public FLEvaluatorCallTest {

@@ -111,6 +111,63 @@ TEST_F(FLEvaluatorTest, AResultSlotReusedForResultsOfEveryKindHoldsTheLastOne)
     }
 }
 
+TEST_F(FLEvaluatorTest, JoinedStringsReusingTheirRecordsGiveEachResultWhole)
+{
+    // One evaluator, so that every join appends into a record its pool
+    // kept from an earlier text, longer or shorter than this one, and the
+    // slot's block is written over a block of another size.
+    struct Step {
+        const char16_t* left;
+        const char16_t* right;
+        const char16_t* joined;
+    };
+    const Step steps[] = {
+        {u"Order ", u"large", u"Order large"},
+        {u"Order ", u"small", u"Order small"},
+        {u"a", u"", u"a"},
+        {u"", u"", u""},
+        {u"Order ", u"of a much longer text than before", u"Order of a much longer text than before"},
+        {u"ab", u"c", u"abc"},
+        {u"\U0001F600", u"Order ", u"\U0001F600Order "},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(CString(step.joined).ToUtf8());
+        Code code;
+        code.string(step.left, 1, 2).string(step.right, 3, 4).op(opConcatStrings, 1, 9).op(opEnd);
+        ASSERT_EQ(evaluate(code), 0u);
+        EXPECT_EQ(m_formula.result.kind, FLEvalKind::String);
+        EXPECT_EQ(m_formula.result.readString(), step.joined);
+        EXPECT_EQ(m_formula.result.block.size(), 2 * (CString(step.joined).GetLength() + 1u));
+        ASSERT_EQ(m_evaluator.runCode(m_formula, code.bytes(), false, 1), 0u);
+        ASSERT_EQ(m_evaluator.getTop(), 0);
+        EXPECT_EQ(m_evaluator.valueAt(0)->text, step.joined);
+        EXPECT_EQ(m_evaluator.valueAt(0)->start, 1u) << "the join's span";
+        EXPECT_EQ(m_evaluator.valueAt(0)->end, 9u);
+    }
+    // What is no pair of strings fails the join at its span.
+    struct Failure {
+        const char* what;
+        std::function<void(Code&)> operands;
+    };
+    const Failure failures[] = {
+        {"a number on the left", [](Code& c) { c.number(1).string(u"x"); }},
+        {"a number on the right", [](Code& c) { c.string(u"x").number(1); }},
+        {"a single value", [](Code& c) { c.string(u"x"); }},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        Code code;
+        failure.operands(code);
+        code.op(opConcatStrings, 5, 7).op(opEnd);
+        EXPECT_EQ(evaluate(code), FormulaError::BadFormulaCode);
+        const FLFormulaErrorInfo* error = currentFormulaError();
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->getStart(), 5u);
+        EXPECT_EQ(error->getEnd(), 7u);
+        EXPECT_FALSE(m_formula.result.hasValue());
+    }
+}
+
 TEST_F(FLEvaluatorTest, AnEvaluationAfterCodeThatLeftValuesStartsOnAnEmptyStack)
 {
     Code left;

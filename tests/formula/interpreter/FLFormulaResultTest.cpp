@@ -1,0 +1,99 @@
+// The result slot's inline stores fill the block exactly as the full
+// store does, whatever block the slot held before, or leave it alone.
+#include "formula/interpreter/FLFormulaResult.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> blockOf(size_t size, size_t capacity, uint8_t filler)
+{
+    std::vector<uint8_t> block;
+    block.reserve(capacity);
+    block.assign(size, filler);
+    return block;
+}
+
+TEST(FLFormulaResultTest, AStringStoredInPlaceFillsTheBlockAsTheFullStoreDoes)
+{
+    const std::u16string texts[] = {
+        u"", u"a", u"Order large", u"abcdefghijklmnopqrstuvwxyz0123456789", u"ab\U0001F600cd", u"abc\U0001F600",
+    };
+    const uint32_t capacities[] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 24, 25, 26, 74, 512};
+    // The block the slot held: none, a short one, one with room to spare
+    // and stale bytes, one of exactly a text's size.
+    const std::vector<uint8_t> earlier[] = {
+        {}, blockOf(2, 2, 0x55), blockOf(8, 8, 0x11), blockOf(40, 200, 0xAA), blockOf(24, 24, 0x77),
+    };
+    for (const std::u16string& text : texts) {
+        FLEvalValue value;
+        value.kind = FLEvalKind::String;
+        value.text = CString(text);
+        for (const uint32_t capacity : capacities) {
+            for (const std::vector<uint8_t>& before : earlier) {
+                SCOPED_TRACE(CString(text).ToUtf8() + " capacity " + std::to_string(capacity) + " over " +
+                             std::to_string(before.size()) + " bytes");
+                FLFormulaResult full;
+                ASSERT_EQ(StoreFormulaResult(value, capacity, full), 0u);
+                FLFormulaResult inPlace;
+                inPlace.kind = FLEvalKind::Number;
+                inPlace.block.reserve(before.capacity());
+                inPlace.block = before;
+                ASSERT_EQ(StoreFormulaResultInPlace(value, capacity, inPlace), 0u);
+                EXPECT_EQ(inPlace.kind, FLEvalKind::String);
+                EXPECT_EQ(inPlace.block, full.block);
+                EXPECT_EQ(inPlace.readString(), full.readString());
+                ASSERT_GE(full.block.size(), 2u);
+                EXPECT_EQ(full.block[full.block.size() - 1], 0u);
+                EXPECT_EQ(full.block[full.block.size() - 2], 0u);
+            }
+        }
+    }
+}
+
+TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
+{
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        size_t blockSize;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"a number over 8 bytes", FLEvalKind::Number, 8, true},
+        {"a currency amount over 8 bytes", FLEvalKind::Currency, 8, true},
+        {"a number over no block", FLEvalKind::Number, 0, false},
+        {"a number over 10 bytes", FLEvalKind::Number, 10, false},
+        {"an integer over 8 bytes", FLEvalKind::Integer, 8, false},
+        {"a date over 8 bytes", FLEvalKind::Date, 8, false},
+        {"a string over 8 bytes", FLEvalKind::String, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLEvalValue value;
+        value.kind = c.kind;
+        value.amount = -1234.5;
+        value.integer = 7;
+        value.date = 730000;
+        value.text = u"abc";
+        FLFormulaResult slot;
+        slot.kind = FLEvalKind::Boolean;
+        slot.block.assign(c.blockSize, 0xAA);
+        const FLFormulaResult before = slot;
+        ASSERT_EQ(StoreAmountInPlace(value, slot), c.inPlace);
+        if (!c.inPlace) {
+            EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
+            EXPECT_EQ(slot.block, before.block);
+            continue;
+        }
+        FLFormulaResult full;
+        ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
+        EXPECT_EQ(slot.kind, full.kind);
+        EXPECT_EQ(slot.block, full.block);
+    }
+}
+
+} // namespace
