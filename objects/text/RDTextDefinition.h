@@ -65,5 +65,5 @@ public:
 private:
     int32_t m_useCount = 0;
     CSObjectArray m_paragraphs;
-    uint16_t m_unused = 0;
+    [[maybe_unused]] uint16_t m_unused = 0;
 };
