@@ -62,6 +62,29 @@ protected:
         value->text = characters;
         return value;
     }
+    FLEvalValue* integer(int32_t whole)
+    {
+        FLEvalValue* value = make(FLEvalKind::Integer);
+        value->integer = whole;
+        return value;
+    }
+    // A date or date-time of `day` at 01:00.
+    FLEvalValue* date(uint32_t day, uint32_t kind = FLEvalKind::Date)
+    {
+        FLEvalValue* value = make(kind);
+        value->date = day;
+        value->time = 3600;
+        return value;
+    }
+    FLEvalValue* range(double lower, double upper, uint8_t flags)
+    {
+        FLEvalValue* value = make(FLEvalKind::Range);
+        value->elementKind = FLEvalKind::Number;
+        value->lower = number(lower);
+        value->upper = number(upper);
+        value->flags = flags;
+        return value;
+    }
     FLEvalValue* array(uint32_t elementKind, std::initializer_list<FLEvalValue*> elements)
     {
         FLEvalValue* value = make(FLEvalKind::Array, static_cast<uint16_t>(elements.size()));
@@ -365,28 +388,12 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
     FLFormulaVariable* ranges = variable(u"r", FLType::NumberRangeArray);
     FLFormulaVariable* single = variable(u"x", FLType::Number);
     FLFormulaVariable* unset = variable(u"u", FLType::NumberArray);
-    const auto date = [&](uint32_t day, uint32_t kind = FLEvalKind::Date) {
-        FLEvalValue* value = make(kind);
-        value->date = day;
-        value->time = 3600;
-        return value;
-    };
     const auto range = [&](double lower, double upper) {
-        FLEvalValue* value = make(FLEvalKind::Range);
-        value->elementKind = FLEvalKind::Number;
-        value->lower = number(lower);
-        value->upper = number(upper);
-        value->flags = FLRangeFlag::LowerIncluded;
-        return value;
+        return this->range(lower, upper, FLRangeFlag::LowerIncluded);
     };
     const auto yes = [&] {
         FLEvalValue* value = make(FLEvalKind::Boolean);
         value->boolean = 1;
-        return value;
-    };
-    const auto integer = [&](int32_t whole) {
-        FLEvalValue* value = make(FLEvalKind::Integer);
-        value->integer = whole;
         return value;
     };
     struct Case {
@@ -480,24 +487,8 @@ TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
     FLFormulaVariable* amount = variable(u"x", FLType::Currency);
     FLFormulaVariable* span = variable(u"g", FLType::NumberRange);
     FLFormulaVariable* dates = variable(u"d", FLType::DateArray);
-    const auto date = [&](uint32_t day, uint32_t kind) {
-        FLEvalValue* value = make(kind);
-        value->date = day;
-        value->time = 3600;
-        return value;
-    };
-    const auto integer = [&](int32_t whole) {
-        FLEvalValue* value = make(FLEvalKind::Integer);
-        value->integer = whole;
-        return value;
-    };
     const auto range = [&](double lower, double upper) {
-        FLEvalValue* value = make(FLEvalKind::Range);
-        value->elementKind = FLEvalKind::Number;
-        value->lower = number(lower);
-        value->upper = number(upper);
-        value->flags = FLRangeFlag::UpperIncluded;
-        return value;
+        return this->range(lower, upper, FLRangeFlag::UpperIncluded);
     };
     struct Case {
         const char* name;
