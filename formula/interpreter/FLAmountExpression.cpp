@@ -1,6 +1,7 @@
 #include "formula/interpreter/FLAmountExpression.h"
 
 #include "formula/code/FLOpcode.h"
+#include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/values/FLEvalValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -25,15 +26,8 @@ PartRole roleOf(const FLInstruction& instruction)
     case opPushNextField:
     case opPushVariable:
         return PartRole::Push;
-    case opAddNumber:
-    case opAddCurrency:
-    case opSubtractNumber:
-    case opSubtractCurrency:
-    case opMultiplyNumber:
-    case opMultiplyCurrency:
-        return PartRole::Operator;
     default:
-        return PartRole::None;
+        return IsFusedArithmetic(instruction.opcode) ? PartRole::Operator : PartRole::None;
     }
 }
 
