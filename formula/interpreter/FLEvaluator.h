@@ -302,6 +302,9 @@ private:
     // Reads its fields as their pushes do: the run loop forgets the lent
     // records after it and stops on a null field.
     [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The condition's record becomes the literal chosen, as the pushes and
+    // chooseArgument would leave that literal's.
+    [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // The values that stand on the stack before part `part` of
     // `expression` (their amounts and kinds by slot), as records the parts
     // would have pushed them in.

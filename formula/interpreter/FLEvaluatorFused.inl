@@ -704,6 +704,33 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return status;
 }
 
+[[gnu::always_inline]] inline uint32_t FLEvaluator::chooseLiteral(const FLFusedInstruction& fused, uint32_t&,
+                                                                  int8_t& resume)
+{
+    // The pushes need room; the call chooses in place only on a Boolean,
+    // a single value whose record needs no other clearing than its fields'.
+    FLEvalValue* condition = m_choosingInPlace && holdsValues(1) && hasRoomFor(2) ? m_stack[m_top] : nullptr;
+    if (!condition || condition->kind != FLEvalKind::Boolean) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLFusedLiteral& chosen = fused.literals[condition->boolean ? 0 : 1];
+    const FLInstruction& call = *fused.parts[2];
+    condition->kind = chosen.kind;
+    condition->amount = chosen.amount;
+    condition->rounded = 0;
+    condition->integer = chosen.integer;
+    condition->boolean = chosen.boolean;
+    condition->date = chosen.date;
+    condition->time = chosen.time;
+    if (chosen.text)
+        condition->text = *chosen.text;
+    condition->start = call.start;
+    condition->end = call.end;
+    setSpanOf(call);
+    return Status::Ok;
+}
+
 // An amount whose record holds nothing but its kind and amount (no rounded
 // flag, integer, boolean, date or time), so that a copy of it is the two
 // and the span of its push.

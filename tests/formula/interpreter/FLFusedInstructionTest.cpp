@@ -195,6 +195,12 @@ public:
         m_next += 5;
         return *this;
     }
+    SpannedCode& str(const char16_t* text)
+    {
+        string(text, m_next, m_next + 4);
+        m_next += 5;
+        return *this;
+    }
     SpannedCode& var(FLOpcode opcode, const void* variable)
     {
         at(opcode).ref(variable);
@@ -1181,6 +1187,96 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         const Outcome outcome = run(code.bytes(), true);
         ASSERT_EQ(outcome.status, 0u);
         EXPECT_EQ(outcome.resultBlock, (std::vector<uint8_t>{static_cast<uint8_t>(expected), 0}));
+    }
+}
+
+TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallChoose)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    // Every literal kind a push makes, each pair as IIf's second and third
+    // arguments; the texts one within a short string's buffer and one past it.
+    const struct {
+        const char* name;
+        Write first;
+        Write second;
+    } pairs[] = {
+        {"numbers", [](SpannedCode& c) { c.num(2.5); }, [](SpannedCode& c) { c.num(-0.001); }},
+        {"currency and zero", [](SpannedCode& c) { c.at(opPushCurrency).f64(1234); },
+         [](SpannedCode& c) { c.at(opPushZero).ref(nullptr); }},
+        {"integers", [](SpannedCode& c) { c.at(opPushInteger).u32(static_cast<uint32_t>(-7)); },
+         [](SpannedCode& c) { c.at(opPushInteger).u32(40000); }},
+        {"booleans", [](SpannedCode& c) { c.at(opPushBoolean).u8(0); },
+         [](SpannedCode& c) { c.at(opPushBoolean).u8(1); }},
+        {"a date and a time", [](SpannedCode& c) { c.at(opPushDate).u32(45000); },
+         [](SpannedCode& c) { c.at(opPushTime).u32(3600); }},
+        {"a date-time and a null one",
+         [](SpannedCode& c) { c.at(opPushDateTime).u32(45000).u32(7200); },
+         [](SpannedCode& c) { c.at(opPushDateTime).u32(FLNullDateTimeWord).u32(FLNullDateTimeWord); }},
+        {"texts", [](SpannedCode& c) { c.str(u"large"); },
+         [](SpannedCode& c) { c.str(u"small, in more words than a short text holds"); }},
+        {"a text and a number", [](SpannedCode& c) { c.str(u""); }, [](SpannedCode& c) { c.num(1e300); }},
+    };
+    // The condition, and what stands below it. A comparison's Boolean
+    // keeps its left operand's amount in the record it reuses, which the
+    // choice must clear.
+    const struct {
+        const char* name;
+        Write write;
+        uint32_t status = 0;
+    } conditions[] = {
+        {"true", [](SpannedCode& c) { c.at(opPushBoolean).u8(1); }},
+        {"false", [](SpannedCode& c) { c.at(opPushBoolean).u8(0); }},
+        {"a comparison that holds", [](SpannedCode& c) { c.num(5).num(3).at(opGreaterNumber); }},
+        {"a comparison that fails", [](SpannedCode& c) { c.num(5).num(3).at(opLessNumber); }},
+        {"a number", [](SpannedCode& c) { c.num(1); }, FormulaError::BadFormulaCode},
+        {"none", [](SpannedCode&) {}, FormulaError::BadFormulaCode},
+        {"true, with room for both pushes",
+         [](SpannedCode& c) {
+             for (int16_t i = 0; i + 3 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.at(opPushBoolean).u8(1);
+         },
+         // The end refuses the values left below the result.
+         FormulaError::BadFormulaCode},
+        {"true, with room for one push",
+         [](SpannedCode& c) {
+             for (int16_t i = 0; i + 2 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.at(opPushBoolean).u8(1);
+         },
+         FormulaError::TooComplex},
+    };
+    for (const auto& condition : conditions) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(condition.name) + ", " + pair.name);
+            // The choice stored, so that its record's every field and span
+            // shows in the variable, and the formula's result.
+            SpannedCode code;
+            condition.write(code);
+            pair.first(code);
+            pair.second(code);
+            code.at(opCall).u16(83).u16(3).u8(0).ref(nullptr);
+            code.var(opStoreVariable, &m_text).at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::ChooseLiteral), 1u);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, condition.status);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+    // Stated, not only compared: the second argument for true, the third
+    // for false, with the call's span.
+    for (const bool holds : {true, false}) {
+        SpannedCode code;
+        code.at(opPushBoolean).u8(holds ? 1 : 0).str(u"large").str(u"small");
+        code.at(opCall).u16(83).u16(3).u8(0).ref(nullptr);
+        code.var(opStoreVariable, &m_text).at(opEnd);
+        const Outcome outcome = run(code.bytes(), true);
+        ASSERT_EQ(outcome.status, 0u);
+        const std::string& chosen = outcome.variables[2];
+        EXPECT_NE(chosen.find(holds ? "\"large\"" : "\"small\""), std::string::npos) << chosen;
+        EXPECT_NE(chosen.find("span 16-20"), std::string::npos) << chosen;
     }
 }
 
