@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1187,6 +1188,51 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         const Outcome outcome = run(code.bytes(), true);
         ASSERT_EQ(outcome.status, 0u);
         EXPECT_EQ(outcome.resultBlock, (std::vector<uint8_t>{static_cast<uint8_t>(expected), 0}));
+    }
+}
+
+TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTestThem)
+{
+    // select v case first: 1 case 2, 3: 2 case 4 to 8: 3 default: 4, v an
+    // amount in hundredths: amounts the comparison leaves, amounts it
+    // rounds (onto a label or not) and amounts it cannot round.
+    const double amounts[] = {
+        0.0, -0.0, 100.0, 100.0 / 97 * 97, 299.99999999999997, 800.0000000000001, 99999999999999.95,
+        123456789012345.67, 999999999999999.0, 1e15 + 1, 9.3e18, 1e300, 4.9e-324, -250.0,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan(""),
+    };
+    for (const double amount : amounts) {
+        for (const double first : {1.0, amount / 100}) {
+            SCOPED_TRACE(std::to_string(amount) + " first case " + std::to_string(first));
+            SpannedCode code;
+            std::vector<size_t> toEnd;
+            const auto next = [&](double result) {
+                const size_t otherwise = code.forward(opJumpIfFalse);
+                code.num(result);
+                toEnd.push_back(code.forward(opJump));
+                code.target(otherwise);
+            };
+            code.at(opPushNumber).f64(amount).var(opStoreVariable, &m_a);
+            code.num(first).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            next(1);
+            code.var(opPushVariable, &m_a).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            code.at(opInNumberArray);
+            next(2);
+            code.var(opPushVariable, &m_a).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
+            code.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+            next(3);
+            code.num(4);
+            for (size_t at : toEnd)
+                code.target(at);
+            code.at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes), (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
+                                                                     FLFusedOpcode::VariableArrayTestAndJump}));
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, 0u);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
     }
 }
 
