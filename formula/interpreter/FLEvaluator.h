@@ -305,7 +305,6 @@ private:
     // The condition's record becomes the literal chosen, as the pushes and
     // chooseArgument would leave that literal's.
     [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
-    [[nodiscard]] uint32_t literalAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // The values that stand on the stack before part `part` of
     // `expression` (their amounts and kinds by slot), as records the parts
     // would have pushed them in.

@@ -732,32 +732,6 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::literalAndJump(const FLFusedInstruction& fused, uint32_t& pc,
-                                                                   int8_t& resume)
-{
-    if (!hasRoomFor(1)) {
-        resume = 0;
-        return Status::Ok;
-    }
-    // A fresh record with the push's span, as the push makes it; a jump
-    // forward counts nothing.
-    const FLFusedLiteral& literal = fused.literals[0];
-    FLEvalValue* made = nullptr;
-    if (const uint32_t status = m_pool.allocValue(literal.kind, 0, made))
-        return status;
-    made->amount = literal.amount;
-    made->integer = literal.integer;
-    made->boolean = literal.boolean;
-    made->date = literal.date;
-    made->time = literal.time;
-    if (literal.text)
-        made->text = *literal.text;
-    m_stack[++m_top] = made;
-    setSpanOf(*fused.parts[1]);
-    pc = fused.target;
-    return Status::Ok;
-}
-
 // An amount whose record holds nothing but its kind and amount (no rounded
 // flag, integer, boolean, date or time), so that a copy of it is the two
 // and the span of its push.

@@ -425,7 +425,6 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
         {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
         {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
-        {FLFusedOpcode::LiteralAndJump, &&fusedLiteralAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -760,8 +759,6 @@ fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
-fusedLiteralAndJump:
-    LUMORA_RUN_FUSED(literalAndJump, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_OVER

@@ -480,22 +480,9 @@ bool fuseLiteralChoice(const FLInstruction& first, const FLPlainInstructionSourc
     return true;
 }
 
-// The literal push `first` and a jump forward after it.
-bool fuseLiteralAndJump(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
-                        FLFusedInstruction& fused)
-{
-    const FLInstruction* jump = plainAt(first.next);
-    if (!jump || (jump->opcode != opJump && jump->opcode != opJumpAlso) || u32Of(*jump) <= jump->offset ||
-        !literalOf(first, fused.literals[0]))
-        return false;
-    fill(fused, FLFusedOpcode::LiteralAndJump, {&first, jump});
-    fused.target = u32Of(*jump);
-    return true;
-}
-
 bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
-    if (fuseLiteralChoice(first, plainAt, fused) || fuseLiteralAndJump(first, plainAt, fused))
+    if (fuseLiteralChoice(first, plainAt, fused))
         return true;
     switch (first.opcode) {
     case opPushVariable:

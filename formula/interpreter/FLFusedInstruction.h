@@ -85,11 +85,8 @@ constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 // date, time, date-time or string); opCall of IIf with three arguments:
 // the choice between them by the condition below.
 constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
-// A literal push as ChooseLiteral takes; opJump or opJumpAlso forward: a
-// select's case result (a jump back is left plain).
-constexpr uint8_t LiteralAndJump = ChooseLiteral + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = LiteralAndJump;
+constexpr uint8_t Last = ChooseLiteral;
 } // namespace FLFusedOpcode
 
 // A literal as its push makes it: the kind and the fields a fresh record
@@ -149,7 +146,7 @@ struct FLFusedInstruction : FLInstruction {
     double constant = 0;
     double upperConstant = 0;
     uint8_t rangeFlags = 0;
-    // CompareAndJump's and LiteralAndJump's jump target; ForNext's loop exit (the opForTest's
+    // CompareAndJump's jump target; ForNext's loop exit (the opForTest's
     // target) and the loop's body (the offset after the opForTest).
     uint32_t target = 0;
     uint32_t loopBody = 0;
@@ -171,8 +168,7 @@ struct FLFusedInstruction : FLInstruction {
     // number of pushes that make it.
     std::shared_ptr<FLConstantArray> constants;
     int16_t constantCount = 0;
-    // ChooseLiteral's literals, the one for a true condition first;
-    // LiteralAndJump's literal.
+    // ChooseLiteral's literals: the one for a true condition first.
     FLFusedLiteral literals[2];
 };
 

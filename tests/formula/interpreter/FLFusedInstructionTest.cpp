@@ -561,7 +561,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.at(opPopN).u8(3).var(opPushVariable, b).at(opEnd);
          },
-         {ForNext, LiteralAndJump}},
+         {ForNext}},
         {"a jump back that no loop pass counts",
          [&](SpannedCode& c) {
              c.num(1).num(2).at(opGreaterNumber).at(opJumpIfFalse).u32(0);
@@ -577,7 +577,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opAddNumber).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).at(opEnd);
          },
-         {UpdateByConstant + UpdateOperation::Add, LiteralAndJump}},
+         {UpdateByConstant + UpdateOperation::Add}},
         // Amount expressions, on their fast path and every way out of it.
         {"an expression of variables and currency",
          [&](SpannedCode& c) {
@@ -688,7 +688,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(inside);
              c.at(opAddNumber).num(3).at(opMultiplyNumber).at(opSubtractNumber).at(opEnd);
          },
-         {AmountExpression, LiteralAndJump}},
+         {AmountExpression}},
         {"an expression with room for all but one of its values",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i + 2 < FLEvaluator::StackCapacity; ++i)
@@ -812,44 +812,40 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opEnd);
          },
          {StoreAndPop, StoreElementAndPop}},
-        {"a select on its first case", select(1),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
-        {"a select on its second case", select(3),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
-        {"a select on its range", select(8),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
-        {"a select on its default", select(8.5),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a field's first case", selectOn(field(opPushField, amount), a, 41.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a field past its first case", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a field whose record carries more than its amount", selectOn(field(opPushField, flagged), a, 2.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a null field", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a null field read as its default", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}, true},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, true},
         {"a select on a string field", selectOn(field(opPushField, region), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a field whose read fails", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}, false, Status::MemoryFull},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, false, Status::MemoryFull},
         {"a select on a field kept in a string variable",
          [&](SpannedCode& c) {
              c.string(u"x");
              c.var(opStoreVariable, t).at(opPop);
              selectOn(field(opPushField, amount), t, 41.5)(c);
          },
-         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on the previous record's field", selectOn(field(opPushPreviousField, amount), a, 41.5),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
         {"a select on a field with room for the field but not its label",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
                  c.at(opPushInteger).u32(static_cast<uint32_t>(i));
              selectOn(field(opPushField, amount), a, 41.5)(c);
          },
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
         {"a loop on a field's case past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -1231,8 +1227,7 @@ TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTes
             code.at(opEnd);
             const std::vector<uint8_t> bytes = code.bytes();
             EXPECT_EQ(fusedAlongTheCode(bytes), (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
-                                                                     FLFusedOpcode::VariableArrayTestAndJump,
-                                                                     FLFusedOpcode::LiteralAndJump}));
+                                                                     FLFusedOpcode::VariableArrayTestAndJump}));
             const Outcome plain = run(bytes, false);
             EXPECT_EQ(plain.status, 0u);
             const Outcome fused = run(bytes, true);
@@ -1241,19 +1236,16 @@ TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTes
     }
 }
 
-using Write = std::function<void(SpannedCode&)>;
-
-struct LiteralPair {
-    const char* name;
-    Write first;
-    Write second;
-};
-
-std::vector<LiteralPair> literalPairs()
+TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallChoose)
 {
+    using Write = std::function<void(SpannedCode&)>;
     // Every literal kind a push makes, each pair as IIf's second and third
     // arguments; the texts one within a short string's buffer and one past it.
-    return {
+    const struct {
+        const char* name;
+        Write first;
+        Write second;
+    } pairs[] = {
         {"numbers", [](SpannedCode& c) { c.num(2.5); }, [](SpannedCode& c) { c.num(-0.001); }},
         {"currency and zero", [](SpannedCode& c) { c.at(opPushCurrency).f64(1234); },
          [](SpannedCode& c) { c.at(opPushZero).ref(nullptr); }},
@@ -1270,12 +1262,6 @@ std::vector<LiteralPair> literalPairs()
          [](SpannedCode& c) { c.str(u"small, in more words than a short text holds"); }},
         {"a text and a number", [](SpannedCode& c) { c.str(u""); }, [](SpannedCode& c) { c.num(1e300); }},
     };
-}
-
-TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallChoose)
-{
-    using Write = std::function<void(SpannedCode&)>;
-    const std::vector<LiteralPair> pairs = literalPairs();
     // The condition, and what stands below it. A comparison's Boolean
     // keeps its left operand's amount in the record it reuses, which the
     // choice must clear.
@@ -1338,51 +1324,6 @@ TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallCho
         EXPECT_NE(chosen.find(holds ? "\"large\"" : "\"small\""), std::string::npos) << chosen;
         EXPECT_NE(chosen.find("span 16-20"), std::string::npos) << chosen;
     }
-}
-
-TEST_F(FLFusedInstructionTest, ALiteralAndAJumpForwardRunAsTheirParts)
-{
-    // A case's result and the jump to the end, over a value the jump skips,
-    // below a stack with room for the push, without it, or empty.
-    const struct {
-        const char* name;
-        int16_t below;
-        uint32_t status;
-    } stacks[] = {
-        {"an empty stack", 0, 0},
-        {"room for the push", FLEvaluator::StackCapacity - 1, FormulaError::BadFormulaCode},
-        {"no room for the push", FLEvaluator::StackCapacity, FormulaError::TooComplex},
-    };
-    for (const auto& stack : stacks) {
-        for (const LiteralPair& pair : literalPairs()) {
-            for (const bool second : {false, true}) {
-                SCOPED_TRACE(std::string(stack.name) + ", " + pair.name + (second ? ", second" : ", first"));
-                SpannedCode code;
-                for (int16_t i = 0; i < stack.below; ++i)
-                    code.at(opPushInteger).u32(static_cast<uint32_t>(i));
-                (second ? pair.second : pair.first)(code);
-                const size_t toEnd = code.forward(opJump);
-                code.num(9);
-                code.target(toEnd);
-                code.var(opStoreVariable, &m_text).at(opEnd);
-                const std::vector<uint8_t> bytes = code.bytes();
-                EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::LiteralAndJump), 1u);
-                const Outcome plain = run(bytes, false);
-                EXPECT_EQ(plain.status, stack.status);
-                const Outcome fused = run(bytes, true);
-                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
-            }
-        }
-    }
-    // A jump back is left plain: it counts against the loop passes.
-    SpannedCode back;
-    back.num(1).at(opPop);
-    back.str(u"x").at(opJump).u32(0).at(opEnd);
-    const std::vector<uint8_t> bytes = back.bytes();
-    EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::LiteralAndJump), 0u);
-    const Outcome plain = run(bytes, false);
-    EXPECT_EQ(plain.status, FormulaError::LoopLimitExceeded);
-    EXPECT_EQ(run(bytes, true), plain);
 }
 
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
