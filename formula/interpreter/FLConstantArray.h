@@ -36,7 +36,16 @@ public:
     bool holdsAmount(FLEvalValue& value) const
     {
         RoundForComparison(value);
-        const double v = value.amount;
+        return holdsRounded(value.amount);
+    }
+    // The same test, `value` left as it is: for a value that nothing reads
+    // after the test, or one the test rounds a copy of.
+    bool holdsAmountOf(const FLEvalValue& value) const { return holdsRounded(AmountForComparison(value)); }
+
+private:
+    // The test of an amount rounded for comparison.
+    bool holdsRounded(double v) const
+    {
         // As compareScalars orders amounts: neither below the other is equal.
         for (const double element : m_amounts) {
             if (!(v < element) && !(element < v))
@@ -51,7 +60,6 @@ public:
         return false;
     }
 
-private:
     FLEvalValue* record(uint32_t kind, double amount);
     // Rounds and orders the elements, and keeps the amounts holdsAmount reads.
     void prepare();

@@ -302,6 +302,9 @@ private:
     // Reads its fields as their pushes do: the run loop forgets the lent
     // records after it and stops on a null field.
     [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The condition's record becomes the literal chosen, as the pushes and
+    // chooseArgument would leave that literal's.
+    [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // The values that stand on the stack before part `part` of
     // `expression` (their amounts and kinds by slot), as records the parts
     // would have pushed them in.
@@ -319,9 +322,10 @@ private:
     [[nodiscard]] bool readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
                                               uint32_t* kinds);
     // The array test of part `test` and the jump after it, on `value`, an
-    // amount: the top value, which the jump pops, when `onStack`; else a
-    // copy of what the first part would push.
-    [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, FLEvalValue& value,
+    // amount: the top value, which the jump pops, when `onStack`; else the
+    // record the first part would push a copy of. Neither is rounded in
+    // place: the rounded value would go with the pop.
+    [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
                                              bool onStack, uint32_t& pc, int8_t& resume);
     // Parts 1 and 2 (a constant, an operator) on the value the first part
     // pushed; when they are left to the parts, they go on from the constant.

@@ -629,8 +629,8 @@ template <uint8_t Form>
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test,
-                                                                      FLEvalValue& value, bool onStack, uint32_t& pc,
-                                                                      int8_t& resume)
+                                                                      const FLEvalValue& value, bool onStack,
+                                                                      uint32_t& pc, int8_t& resume)
 {
     const FLInstruction& testPart = *fused.parts[test];
     const FLInstruction& jump = *fused.parts[test + 1];
@@ -641,7 +641,8 @@ template <uint8_t Form>
         return Status::Ok;
     }
     setSpanOf(testPart);
-    const bool result = fused.constants->holdsAmount(value);
+    // The test would round the value pushed for it, which goes with it.
+    const bool result = fused.constants->holdsAmountOf(value);
     if (onStack)
         m_pool.freeValue(popValue());
     return takeFusedJump(fused, jump, result, pc);
@@ -667,9 +668,8 @@ template <uint8_t Form>
         resume = 0;
         return Status::Ok;
     }
-    // A copy, as the push would make: the test rounds the value.
-    copyPlainOperand(*lent, *fused.parts[0], m_fusedField);
-    return arrayTestThenJump(fused, 3, m_fusedField, false, pc, resume);
+    // Tested as the copy the push would make, which the test rounds.
+    return arrayTestThenJump(fused, 3, *lent, false, pc, resume);
 }
 
 inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
@@ -691,17 +691,45 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     // As after the push: the read may have changed the store.
     recheckLentValues();
     FLEvalValue* lent = read && IsAmountKind(read->kind) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    if (lent) {
-        // The copy the push would make, stored as the store would store it.
-        copyPlainOperand(*read, push, m_fusedField);
-        if (FLEvalValuePool::assignPlainValue(*lent, m_fusedField))
-            return arrayTestThenJump(fused, 4, m_fusedField, false, pc, resume);
+    // The copy the push would make, with the push's span, stored as the
+    // store would store it; the test reads the variable's record.
+    if (lent && FLEvalValuePool::assignPlainValue(*lent, *read)) {
+        lent->start = push.start;
+        lent->end = push.end;
+        return arrayTestThenJump(fused, 4, *lent, false, pc, resume);
     }
     // The field read once: the parts go on from the store.
     const uint32_t status = pushReadFieldValue(read, fused.field);
     if (status == Status::Ok && !m_stop)
         resume = 1;
     return status;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::chooseLiteral(const FLFusedInstruction& fused, uint32_t&,
+                                                                  int8_t& resume)
+{
+    // The pushes need room; the call chooses in place only on a Boolean,
+    // a single value whose record needs no other clearing than its fields'.
+    FLEvalValue* condition = m_choosingInPlace && holdsValues(1) && hasRoomFor(2) ? m_stack[m_top] : nullptr;
+    if (!condition || condition->kind != FLEvalKind::Boolean) {
+        resume = 0;
+        return Status::Ok;
+    }
+    const FLFusedLiteral& chosen = fused.literals[condition->boolean ? 0 : 1];
+    const FLInstruction& call = *fused.parts[2];
+    condition->kind = chosen.kind;
+    condition->amount = chosen.amount;
+    condition->rounded = 0;
+    condition->integer = chosen.integer;
+    condition->boolean = chosen.boolean;
+    condition->date = chosen.date;
+    condition->time = chosen.time;
+    if (chosen.text)
+        condition->text = *chosen.text;
+    condition->start = call.start;
+    condition->end = call.end;
+    setSpanOf(call);
+    return Status::Ok;
 }
 
 // An amount whose record holds nothing but its kind and amount (no rounded

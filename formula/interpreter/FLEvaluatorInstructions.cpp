@@ -424,6 +424,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply, &&fusedUpdateByElementMultiply},
         {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
         {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
+        {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -756,6 +757,8 @@ fusedAmountExpression:
     LUMORA_RUN_FUSED_OVER(amountExpression, true, fused.expression->parts);
 fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
+fusedChooseLiteral:
+    LUMORA_RUN_FUSED(chooseLiteral, false);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_OVER

@@ -10,6 +10,9 @@
 
 namespace {
 
+// IIf, whose choice the run loop makes without a call frame.
+constexpr uint64_t IIfFunctionId = 83;
+
 const void* refOf(const FLInstruction& instruction)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
@@ -421,8 +424,66 @@ bool fuse(const FLInstruction& first, const FLPlainInstructionSource& plainAt, F
     return isExpression;
 }
 
+// The literal `push` makes; false for an instruction that pushes none.
+bool literalOf(const FLInstruction& push, FLFusedLiteral& literal)
+{
+    literal = FLFusedLiteral();
+    switch (push.opcode) {
+    case opPushNumber:
+    case opPushCurrency:
+        literal.kind = push.opcode == opPushCurrency ? FLEvalKind::Currency : FLEvalKind::Number;
+        literal.amount = push.operands.at(0).number;
+        return true;
+    case opPushZero:
+        literal.kind = FLEvalKind::Number;
+        return true;
+    case opPushInteger:
+        literal.kind = FLEvalKind::Integer;
+        literal.integer = static_cast<int32_t>(u32Of(push));
+        return true;
+    case opPushBoolean:
+        literal.kind = FLEvalKind::Boolean;
+        literal.boolean = push.operands.at(0).integer != 0 ? 1 : 0;
+        return true;
+    case opPushDate:
+        literal.kind = FLEvalKind::Date;
+        literal.date = u32Of(push);
+        return true;
+    case opPushTime:
+        literal.kind = FLEvalKind::Time;
+        literal.time = u32Of(push);
+        return true;
+    case opPushDateTime:
+        literal.kind = FLEvalKind::DateTime;
+        literal.date = u32Of(push);
+        literal.time = static_cast<uint32_t>(push.operands.at(1).integer);
+        return true;
+    case opPushString:
+        literal.kind = FLEvalKind::String;
+        literal.text = &push.operands.at(0).text;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The literal push `first`, another after it and IIf's call on the two.
+bool fuseLiteralChoice(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* second = plainAt(first.next);
+    const FLInstruction* call = second ? plainAt(second->next) : nullptr;
+    if (!call || call->opcode != opCall || call->operands.at(0).integer != IIfFunctionId ||
+        call->operands.at(1).integer != 3 || !literalOf(first, fused.literals[0]) ||
+        !literalOf(*second, fused.literals[1]))
+        return false;
+    fill(fused, FLFusedOpcode::ChooseLiteral, {&first, second, call});
+    return true;
+}
+
 bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
+    if (fuseLiteralChoice(first, plainAt, fused))
+        return true;
     switch (first.opcode) {
     case opPushVariable:
         return fuseFromVariable(first, plainAt, fused);

@@ -81,9 +81,25 @@ constexpr uint8_t AmountExpression = UpdateByElement + UpdateOperation::Multiply
 // opPushField f; opStoreVariable v; ConstantArrayTestAndJump's parts: a
 // select's first case, its value a field kept in v for the other cases.
 constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
+// Two literal pushes (of a number, currency amount, integer, boolean,
+// date, time, date-time or string); opCall of IIf with three arguments:
+// the choice between them by the condition below.
+constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = FieldStoreArrayTestAndJump;
+constexpr uint8_t Last = ChooseLiteral;
 } // namespace FLFusedOpcode
+
+// A literal as its push makes it: the kind and the fields a fresh record
+// of that kind holds; the text is the push's own.
+struct FLFusedLiteral {
+    uint32_t kind = 0;
+    double amount = 0;
+    int32_t integer = 0;
+    uint16_t boolean = 0;
+    uint32_t date = 0;
+    uint32_t time = 0;
+    const CString* text = nullptr;
+};
 
 struct FLFusedInstruction : FLInstruction {
     static constexpr uint8_t MaxParts = 6;
@@ -152,6 +168,8 @@ struct FLFusedInstruction : FLInstruction {
     // number of pushes that make it.
     std::shared_ptr<FLConstantArray> constants;
     int16_t constantCount = 0;
+    // ChooseLiteral's literals: the one for a true condition first.
+    FLFusedLiteral literals[2];
 };
 
 // Fills `fused` for the run that starts with `first` when the instructions

@@ -7,6 +7,7 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/strings/DecimalRounding.h"
 
 #include <cmath>
 #include <cstdint>
@@ -196,16 +197,29 @@ private:
 
 // RoundForComparison's rounding of an amount with digits to round.
 void RoundAmountTo15Digits(FLEvalValue& value);
+// Whether an amount is whole and below 10^15, and so has no digit past the
+// fifteenth to round. False for NaN and infinities.
+inline bool IsWholeBelow1e15(double amount)
+{
+    // Below 10^15 the conversion to 64 bits cannot overflow, truncates as
+    // trunc does and converts back exactly: the same test without a call.
+    return std::fabs(amount) < 1e15 && static_cast<double>(static_cast<int64_t>(amount)) == amount;
+}
 // Rounds a number or currency amount once to 15 significant digits for
 // comparison and sets its rounded flag; other kinds are left alone.
 inline void RoundForComparison(FLEvalValue& value)
 {
     if ((value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency) || value.rounded)
         return;
-    // A whole amount below 10^15 has no digit past the fifteenth to round.
-    if (!(std::fabs(value.amount) < 1e15 && std::trunc(value.amount) == value.amount))
+    if (!IsWholeBelow1e15(value.amount))
         RoundAmountTo15Digits(value);
     value.rounded = 1;
+}
+// The amount a number or currency amount compares as: what
+// RoundForComparison would leave in it, the value itself unchanged.
+inline double AmountForComparison(const FLEvalValue& value)
+{
+    return value.rounded || IsWholeBelow1e15(value.amount) ? value.amount : RoundTo15Digits(value.amount);
 }
 // Before a range is compared: when both bounds are present and the lower
 // one is greater, exchanges the bounds and their included bits.

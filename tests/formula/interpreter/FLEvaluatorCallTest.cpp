@@ -310,21 +310,24 @@ TEST_F(FLEvaluatorChoiceTest, IIfChosenInTheRunLoopGivesWhatItsCallGives)
         uint16_t count;
         // For a condition that is a boolean: the literal of the chosen one.
         const char* chosen;
+        // Whether the arguments are two literals, which the run loop
+        // chooses between without a record of their own.
+        bool literals = false;
     };
     const Case cases[] = {
-        {"true between numbers", yes, numbers, 3, "1.5"},
-        {"false between numbers", no, numbers, 3, "-2"},
-        {"true between texts", yes, texts, 3, "\"large\""},
-        {"false between texts", no, texts, 3, "\"small\""},
-        {"true between an integer and a date", yes, mixed, 3, "7"},
-        {"false between an integer and a date", no, mixed, 3, "#2020-05-31#"},
-        {"false between a boolean and a currency amount", no, booleans, 3, "2.5"},
+        {"true between numbers", yes, numbers, 3, "1.5", true},
+        {"false between numbers", no, numbers, 3, "-2", true},
+        {"true between texts", yes, texts, 3, "\"large\"", true},
+        {"false between texts", no, texts, 3, "\"small\"", true},
+        {"true between an integer and a date", yes, mixed, 3, "7", true},
+        {"false between an integer and a date", no, mixed, 3, "#2020-05-31#", true},
+        {"false between a boolean and a currency amount", no, booleans, 3, "2.5", true},
         {"true between an array and a text", yes, arrays, 3, "[1, 2]"},
         {"false between an array and a text", no, arrays, 3, "\"x\""},
         {"true between ranges", yes, ranges, 3, "1 to 3"},
         {"false between ranges", no, ranges, 3, "\"a\" _to \"c\""},
-        {"a number for the condition", [](Code& c) { c.number(1, 0, 4); }, numbers, 3, nullptr},
-        {"a text for the condition", [](Code& c) { c.string(u"yes", 0, 4); }, texts, 3, nullptr},
+        {"a number for the condition", [](Code& c) { c.number(1, 0, 4); }, numbers, 3, nullptr, true},
+        {"a text for the condition", [](Code& c) { c.string(u"yes", 0, 4); }, texts, 3, nullptr, true},
         {"an array for the condition", [](Code& c) {
              c.boolean(true).op(opMakeArray, 0, 4).u16(FLType::BooleanArray).u16(1);
          }, arrays, 3, nullptr},
@@ -337,7 +340,16 @@ TEST_F(FLEvaluatorChoiceTest, IIfChosenInTheRunLoopGivesWhatItsCallGives)
         c.arguments(code);
         code.call(IIfId, c.count, nullptr, 0, CallEnd).op(opEnd);
         const CallOutcome inPlace = run(code.bytes(), true);
-        EXPECT_EQ(inPlace, run(code.bytes(), false));
+        const CallOutcome called = run(code.bytes(), false);
+        CallOutcome compared = inPlace;
+        if (c.literals && c.chosen) {
+            // The condition's record became the literal chosen: the only
+            // record made, where the call makes three.
+            EXPECT_EQ(inPlace.freeRecords, 1u);
+            EXPECT_EQ(called.freeRecords, 3u);
+            compared.freeRecords = called.freeRecords;
+        }
+        EXPECT_EQ(compared, called);
         if (c.chosen) {
             EXPECT_EQ(inPlace.runStatus, 0u);
             EXPECT_EQ(inPlace.top, 0) << "the arguments are gone";

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -192,6 +193,12 @@ public:
     SpannedCode& num(double units)
     {
         number(units, m_next, m_next + 4);
+        m_next += 5;
+        return *this;
+    }
+    SpannedCode& str(const char16_t* text)
+    {
+        string(text, m_next, m_next + 4);
         m_next += 5;
         return *this;
     }
@@ -1181,6 +1188,141 @@ TEST_F(FLFusedInstructionTest, ValuesTestAgainstConstantArraysAsTheMadeArrayTest
         const Outcome outcome = run(code.bytes(), true);
         ASSERT_EQ(outcome.status, 0u);
         EXPECT_EQ(outcome.resultBlock, (std::vector<uint8_t>{static_cast<uint8_t>(expected), 0}));
+    }
+}
+
+TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTestThem)
+{
+    // select v case first: 1 case 2, 3: 2 case 4 to 8: 3 default: 4, v an
+    // amount in hundredths: amounts the comparison leaves, amounts it
+    // rounds (onto a label or not) and amounts it cannot round.
+    const double amounts[] = {
+        0.0, -0.0, 100.0, 100.0 / 97 * 97, 299.99999999999997, 800.0000000000001, 99999999999999.95,
+        123456789012345.67, 999999999999999.0, 1e15 + 1, 9.3e18, 1e300, 4.9e-324, -250.0,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan(""),
+    };
+    for (const double amount : amounts) {
+        for (const double first : {1.0, amount / 100}) {
+            SCOPED_TRACE(std::to_string(amount) + " first case " + std::to_string(first));
+            SpannedCode code;
+            std::vector<size_t> toEnd;
+            const auto next = [&](double result) {
+                const size_t otherwise = code.forward(opJumpIfFalse);
+                code.num(result);
+                toEnd.push_back(code.forward(opJump));
+                code.target(otherwise);
+            };
+            code.at(opPushNumber).f64(amount).var(opStoreVariable, &m_a);
+            code.num(first).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            next(1);
+            code.var(opPushVariable, &m_a).num(2).num(3).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            code.at(opInNumberArray);
+            next(2);
+            code.var(opPushVariable, &m_a).at(opPushNumberRange).f64(400).f64(800).u8(FLRangeFlag::Closed);
+            code.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1).at(opInNumberRangeArray);
+            next(3);
+            code.num(4);
+            for (size_t at : toEnd)
+                code.target(at);
+            code.at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes), (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
+                                                                     FLFusedOpcode::VariableArrayTestAndJump}));
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, 0u);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+}
+
+TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallChoose)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    // Every literal kind a push makes, each pair as IIf's second and third
+    // arguments; the texts one within a short string's buffer and one past it.
+    const struct {
+        const char* name;
+        Write first;
+        Write second;
+    } pairs[] = {
+        {"numbers", [](SpannedCode& c) { c.num(2.5); }, [](SpannedCode& c) { c.num(-0.001); }},
+        {"currency and zero", [](SpannedCode& c) { c.at(opPushCurrency).f64(1234); },
+         [](SpannedCode& c) { c.at(opPushZero).ref(nullptr); }},
+        {"integers", [](SpannedCode& c) { c.at(opPushInteger).u32(static_cast<uint32_t>(-7)); },
+         [](SpannedCode& c) { c.at(opPushInteger).u32(40000); }},
+        {"booleans", [](SpannedCode& c) { c.at(opPushBoolean).u8(0); },
+         [](SpannedCode& c) { c.at(opPushBoolean).u8(1); }},
+        {"a date and a time", [](SpannedCode& c) { c.at(opPushDate).u32(45000); },
+         [](SpannedCode& c) { c.at(opPushTime).u32(3600); }},
+        {"a date-time and a null one",
+         [](SpannedCode& c) { c.at(opPushDateTime).u32(45000).u32(7200); },
+         [](SpannedCode& c) { c.at(opPushDateTime).u32(FLNullDateTimeWord).u32(FLNullDateTimeWord); }},
+        {"texts", [](SpannedCode& c) { c.str(u"large"); },
+         [](SpannedCode& c) { c.str(u"small, in more words than a short text holds"); }},
+        {"a text and a number", [](SpannedCode& c) { c.str(u""); }, [](SpannedCode& c) { c.num(1e300); }},
+    };
+    // The condition, and what stands below it. A comparison's Boolean
+    // keeps its left operand's amount in the record it reuses, which the
+    // choice must clear.
+    const struct {
+        const char* name;
+        Write write;
+        uint32_t status = 0;
+    } conditions[] = {
+        {"true", [](SpannedCode& c) { c.at(opPushBoolean).u8(1); }},
+        {"false", [](SpannedCode& c) { c.at(opPushBoolean).u8(0); }},
+        {"a comparison that holds", [](SpannedCode& c) { c.num(5).num(3).at(opGreaterNumber); }},
+        {"a comparison that fails", [](SpannedCode& c) { c.num(5).num(3).at(opLessNumber); }},
+        {"a number", [](SpannedCode& c) { c.num(1); }, FormulaError::BadFormulaCode},
+        {"none", [](SpannedCode&) {}, FormulaError::BadFormulaCode},
+        {"true, with room for both pushes",
+         [](SpannedCode& c) {
+             for (int16_t i = 0; i + 3 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.at(opPushBoolean).u8(1);
+         },
+         // The end refuses the values left below the result.
+         FormulaError::BadFormulaCode},
+        {"true, with room for one push",
+         [](SpannedCode& c) {
+             for (int16_t i = 0; i + 2 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.at(opPushBoolean).u8(1);
+         },
+         FormulaError::TooComplex},
+    };
+    for (const auto& condition : conditions) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(condition.name) + ", " + pair.name);
+            // The choice stored, so that its record's every field and span
+            // shows in the variable, and the formula's result.
+            SpannedCode code;
+            condition.write(code);
+            pair.first(code);
+            pair.second(code);
+            code.at(opCall).u16(83).u16(3).u8(0).ref(nullptr);
+            code.var(opStoreVariable, &m_text).at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::ChooseLiteral), 1u);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, condition.status);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+    // Stated, not only compared: the second argument for true, the third
+    // for false, with the call's span.
+    for (const bool holds : {true, false}) {
+        SpannedCode code;
+        code.at(opPushBoolean).u8(holds ? 1 : 0).str(u"large").str(u"small");
+        code.at(opCall).u16(83).u16(3).u8(0).ref(nullptr);
+        code.var(opStoreVariable, &m_text).at(opEnd);
+        const Outcome outcome = run(code.bytes(), true);
+        ASSERT_EQ(outcome.status, 0u);
+        const std::string& chosen = outcome.variables[2];
+        EXPECT_NE(chosen.find(holds ? "\"large\"" : "\"small\""), std::string::npos) << chosen;
+        EXPECT_NE(chosen.find("span 16-20"), std::string::npos) << chosen;
     }
 }
 

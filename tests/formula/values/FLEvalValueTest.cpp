@@ -6,11 +6,15 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/calendar/DayNumbers.h"
+#include "foundation/strings/DecimalRounding.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -357,6 +361,55 @@ TEST_F(FLEvalValueTest, ComparisonRoundingMakesOneNinetySeventhTimesNinetySevenO
     RoundForComparison(*product);
     EXPECT_EQ(product->amount, 100.0);
     EXPECT_EQ(product->rounded, 1);
+}
+
+TEST_F(FLEvalValueTest, ComparisonRoundingSkipsOnlyWholeAmountsBelowTenToTheFifteenth)
+{
+    // The rounding as trunc decides it: a whole amount below 10^15 stays, any
+    // other is rounded to 15 digits (NaN and infinities come back as they are).
+    const auto reference = [](double amount) {
+        return std::fabs(amount) < 1e15 && std::trunc(amount) == amount ? amount : RoundTo15Digits(amount);
+    };
+    const double amounts[] = {
+        0.0, -0.0, 1.0, -1.0, 250.0, 999999999999999.0, -999999999999999.0, 999999999999999.5, 1e15, -1e15,
+        1e15 + 1, 1234567890123456.0, 9007199254740993.0, 4611686018427387904.0, 9223372036854775808.0, 1e19,
+        -1e19, 1e300, -1.7976931348623157e308, 4.9e-324, -4.9e-324, 1e-300, 0.1 + 0.2, (0.1 + 0.2) * 100,
+        100.0 / 97 * 97, 123456789012345.67, -0.5, 0.49999999999999994, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::nan(""),
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (const double amount : amounts) {
+        SCOPED_TRACE(amount);
+        for (const uint32_t kind : {FLEvalKind::Number, FLEvalKind::Currency}) {
+            FLEvalValue value;
+            value.kind = kind;
+            value.amount = amount;
+            EXPECT_TRUE(same(AmountForComparison(value), reference(amount)));
+            EXPECT_TRUE(same(value.amount, amount)) << "the record is left as it is";
+            RoundForComparison(value);
+            EXPECT_TRUE(same(value.amount, reference(amount)));
+            EXPECT_EQ(value.rounded, 1);
+            // Once rounded, neither rounds again.
+            value.amount = amount;
+            EXPECT_TRUE(same(AmountForComparison(value), amount));
+            RoundForComparison(value);
+            EXPECT_TRUE(same(value.amount, amount));
+        }
+    }
+    // Stated, not only compared: negative zero keeps its sign, NaN stays
+    // NaN, the sixteenth digit of a whole amount is rounded away.
+    FLEvalValue value;
+    value.kind = FLEvalKind::Number;
+    value.amount = -0.0;
+    EXPECT_TRUE(std::signbit(AmountForComparison(value)));
+    value.amount = std::nan("");
+    EXPECT_TRUE(std::isnan(AmountForComparison(value)));
+    value.amount = 1e15 + 1;
+    EXPECT_EQ(AmountForComparison(value), 1e15);
+    // Other kinds are not rounded.
+    value.kind = FLEvalKind::Integer;
+    RoundForComparison(value);
+    EXPECT_EQ(value.rounded, 0);
 }
 
 TEST_F(FLEvalValueTest, AReversedRangeIsNormalisedWithItsIncludedBits)
