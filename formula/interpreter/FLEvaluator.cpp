@@ -146,18 +146,34 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
         return fail(m_pool.raise(FormulaError::TooComplex));
     if (m_evaluating)
         return evaluateNested(formula, caseSensitive);
-    m_evaluating = true;
-    const uint32_t status = runFormula(formula, caseSensitive);
-    m_evaluating = false;
-    return status;
+    return runFormula(formula, caseSensitive);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::runFormulaCode(FLRunnableFormula& formula)
+{
+    FLDecodedCodeCache::Hold hold;
+    const uint64_t serial = formula.getCodeSerial();
+    bool namesVariables = false;
+    if (m_decodedCode.findBySerial(serial, hold, namesVariables)) {
+        if (namesVariables)
+            resetLocalVariables(formula);
+        return runDecoded(*hold.get());
+    }
+    resetLocalVariables(formula);
+    if (!formula.hasCode())
+        return Status::Ok;
+    if (!m_decodedCode.find(formula.getCode(), serial, hold))
+        return fail(m_pool.raise(Status::MemoryFull));
+    m_decodedCode.noteVariables(!formula.getReferencedVariables().empty());
+    return runDecoded(*hold.get());
 }
 
 uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
 {
     beginEvaluation(formula, caseSensitive, 1);
+    m_evaluating = true;
     ++m_nesting;
-    resetLocalVariables(formula);
-    uint32_t status = formula.hasCode() ? runInstructions(formula.getCode(), formula.getCodeSerial()) : Status::Ok;
+    uint32_t status = runFormulaCode(formula);
     --m_nesting;
     FLFormulaResult& result = formula.getResult();
     if (status != Status::Ok || m_stop || m_top < 0) {
@@ -173,6 +189,7 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     popValues(static_cast<uint16_t>(m_top + 1));
     m_frameBase = 0;
     m_stop = 0;
+    m_evaluating = false;
     return status;
 }
 
@@ -200,6 +217,8 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     saved.formatting = m_formatting;
     m_top = -1;
     const uint32_t status = runFormula(formula, caseSensitive);
+    // The outer evaluation goes on.
+    m_evaluating = true;
     for (size_t i = 0; i < saved.stack.size(); ++i)
         m_stack[i] = saved.stack[i];
     m_top = static_cast<int16_t>(saved.stack.size()) - 1;

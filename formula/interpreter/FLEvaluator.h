@@ -109,7 +109,19 @@ private:
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id. `serial` is the
     // code's (FLRunnableFormula::getCodeSerial), 0 for none.
-    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0);
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0)
+    {
+        // Held for the run, so that a nested run filling the cache keeps it.
+        FLDecodedCodeCache::Hold hold;
+        if (!m_decodedCode.find(code, serial, hold))
+            return fail(m_pool.raise(Status::MemoryFull));
+        return runDecoded(*hold.get());
+    }
+    // runInstructions on code decoded already, held by the caller.
+    [[nodiscard]] uint32_t runDecoded(FLDecodedCode& decoded);
+    // A formula's code run: found by its serial when it was run last, its
+    // local variables reset first.
+    [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 
