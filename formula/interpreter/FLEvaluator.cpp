@@ -140,6 +140,15 @@ uint32_t FLEvaluator::runCode(FLRunnableFormula& formula, std::span<const uint8_
 
 uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensitive)
 {
+    // The commonest evaluation, outside any other with its stack made,
+    // goes straight to its run and saves no registers on the way.
+    if (m_stack && !m_evaluating && m_nesting < MaxNesting) [[likely]]
+        return runFormula(formula, caseSensitive);
+    return startUncommonEvaluation(formula, caseSensitive);
+}
+
+[[gnu::noinline]] uint32_t FLEvaluator::startUncommonEvaluation(FLRunnableFormula& formula, bool caseSensitive)
+{
     if (!initialize())
         return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
     if (m_nesting >= MaxNesting)

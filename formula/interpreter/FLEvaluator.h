@@ -100,6 +100,9 @@ private:
     // pushValue's failures: 29331 for none, else 29322 (the value freed).
     [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    // evaluateFormula without its stack yet, too deep or inside another
+    // evaluation.
+    [[nodiscard]] uint32_t startUncommonEvaluation(FLRunnableFormula& formula, bool caseSensitive);
     // An evaluation from its start to its result slot.
     [[nodiscard]] uint32_t runFormula(FLRunnableFormula& formula, bool caseSensitive);
     // One started while another runs: the outer one is set aside, run
