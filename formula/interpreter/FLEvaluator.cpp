@@ -166,7 +166,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
     if (m_decodedCode.findBySerial(serial, hold, namesVariables)) {
         if (namesVariables)
             resetLocalVariables(formula);
-        return runDecoded(*hold.get());
+        return runInstructions({}, serial, hold);
     }
     resetLocalVariables(formula);
     if (!formula.hasCode())
@@ -174,7 +174,7 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
     if (!m_decodedCode.find(formula.getCode(), serial, hold))
         return fail(m_pool.raise(Status::MemoryFull));
     m_decodedCode.noteVariables(!formula.getReferencedVariables().empty());
-    return runDecoded(*hold.get());
+    return runInstructions({}, serial, hold);
 }
 
 uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)

@@ -114,14 +114,14 @@ private:
     // code's (FLRunnableFormula::getCodeSerial), 0 for none.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0)
     {
-        // Held for the run, so that a nested run filling the cache keeps it.
-        FLDecodedCodeCache::Hold hold;
-        if (!m_decodedCode.find(code, serial, hold))
-            return fail(m_pool.raise(Status::MemoryFull));
-        return runDecoded(*hold.get());
+        FLDecodedCodeCache::Hold held;
+        return runInstructions(code, serial, held);
     }
-    // runInstructions on code decoded already, held by the caller.
-    [[nodiscard]] uint32_t runDecoded(FLDecodedCode& decoded);
+    // The same on the decoded form `held` holds already; when it holds
+    // none, `code` is found under `serial` and held in it for the run, so
+    // that a nested run filling the cache keeps it.
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial,
+                                           FLDecodedCodeCache::Hold& held);
     // A formula's code run: found by its serial when it was run last, its
     // local variables reset first.
     [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);

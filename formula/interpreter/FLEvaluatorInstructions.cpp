@@ -321,8 +321,11 @@ InstructionHandlers makeInstructionHandlers(const void* variableInstruction, con
 // instruction (labels as values, which g++ and clang take), so that every
 // handler has an indirect jump of its own, predicted from its own history,
 // and no instruction pays for a call, a range check or a shared jump.
-uint32_t FLEvaluator::runDecoded(FLDecodedCode& decoded)
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial, FLDecodedCodeCache::Hold& held)
 {
+    if (!held.get() && !m_decodedCode.find(code, serial, held))
+        return fail(m_pool.raise(Status::MemoryFull));
+    FLDecodedCode& decoded = *held.get();
     const uint32_t length = decoded.getLength();
     const FLInstruction* const* index = decoded.getRunIndex();
     static const InstructionHandlers handlers = makeInstructionHandlers(&&variableInstruction, &&conversion, &&binary, {
