@@ -65,7 +65,7 @@ bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, uint64_t seria
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& entry = m_entries[i];
         if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
-            entry.foundFor(serial);
+            entry.serial = serial;
             m_last = i;
             hold(*entry.code, held);
             return true;

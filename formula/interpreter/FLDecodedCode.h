@@ -110,35 +110,35 @@ public:
             Entry& entry = m_entries[m_last];
             if (entry.data == code.data() && entry.size == code.size() &&
                 ((serial != 0 && entry.serial == serial) || entry.code->holds(code))) {
-                entry.foundFor(serial);
+                entry.serial = serial;
                 hold(*entry.code, held);
                 return true;
             }
         }
         return findOther(code, serial, held);
     }
-    // Holds in `held` the form found last when it was found for `serial`
-    // (not 0) and its formula's variables were noted since (noteVariables):
-    // a formula evaluated for every record finds its code by its serial
-    // alone, without asking for the bytes. False, nothing held, otherwise.
-    [[nodiscard]] bool findBySerial(uint64_t serial, Hold& held, bool& namesVariables)
+    // The bytes of the form found last when it was found for `serial` (not
+    // 0) and that serial's formula had its variables noted (noteVariables):
+    // a formula evaluated for every record is found by its serial alone,
+    // without asking it for its code. False otherwise.
+    bool findBySerial(uint64_t serial, std::span<const uint8_t>& code, bool& namesVariables) const
     {
-        if (m_last >= m_entries.size())
+        if (serial == 0 || serial != m_notedSerial || m_last >= m_entries.size())
             return false;
-        Entry& entry = m_entries[m_last];
-        if (serial == 0 || entry.serial != serial || entry.variables == Entry::VariablesUnknown)
+        const Entry& entry = m_entries[m_last];
+        if (entry.serial != serial)
             return false;
-        namesVariables = entry.variables == Entry::NamesVariables;
-        hold(*entry.code, held);
+        code = {entry.data, entry.size};
+        namesVariables = m_notedNamesVariables;
         return true;
     }
-    // Notes, for the form found last and the serial it was found for,
-    // whether the formula names variables (FLRunnableFormula::
-    // getReferencedVariables), which stays so while the serial does.
-    void noteVariables(bool namesVariables)
+    // Notes whether the formula of the code `serial` (not 0) names variables
+    // (FLRunnableFormula::getReferencedVariables), which stays so while the
+    // serial does; one serial is noted at a time.
+    void noteVariables(uint64_t serial, bool namesVariables)
     {
-        if (m_last < m_entries.size())
-            m_entries[m_last].variables = namesVariables ? Entry::NamesVariables : Entry::NamesNoVariables;
+        m_notedSerial = serial;
+        m_notedNamesVariables = namesVariables;
     }
     // Whether the forms made from now on run fused instructions (the
     // default). Code runs the same either way, only slower without; the
@@ -152,18 +152,6 @@ private:
         std::unique_ptr<FLDecodedCode> code;
         // The serial of the code it was found for last; 0 for none.
         uint64_t serial = 0;
-        // What was noted of that serial's formula (noteVariables).
-        enum : uint8_t { VariablesUnknown, NamesNoVariables, NamesVariables };
-        uint8_t variables = VariablesUnknown;
-
-        // What was noted belongs to the serial it was noted for.
-        void foundFor(uint64_t found)
-        {
-            if (found != serial) {
-                serial = found;
-                variables = VariablesUnknown;
-            }
-        }
     };
     static void hold(FLDecodedCode& code, Hold& hold)
     {
@@ -177,4 +165,6 @@ private:
     size_t m_next = 0;
     // The entry found or made last.
     size_t m_last = 0;
+    uint64_t m_notedSerial = 0;
+    bool m_notedNamesVariables = false;
 };

@@ -160,21 +160,20 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::runFormulaCode(FLRunnableFormula& formula)
 {
-    FLDecodedCodeCache::Hold hold;
     const uint64_t serial = formula.getCodeSerial();
+    std::span<const uint8_t> code;
     bool namesVariables = false;
-    if (m_decodedCode.findBySerial(serial, hold, namesVariables)) {
+    if (m_decodedCode.findBySerial(serial, code, namesVariables)) {
         if (namesVariables)
             resetLocalVariables(formula);
-        return runInstructions({}, serial, hold);
+        return runInstructions(code, serial);
     }
     resetLocalVariables(formula);
     if (!formula.hasCode())
         return Status::Ok;
-    if (!m_decodedCode.find(formula.getCode(), serial, hold))
-        return fail(m_pool.raise(Status::MemoryFull));
-    m_decodedCode.noteVariables(!formula.getReferencedVariables().empty());
-    return runInstructions({}, serial, hold);
+    if (serial != 0)
+        m_decodedCode.noteVariables(serial, !formula.getReferencedVariables().empty());
+    return runInstructions(formula.getCode(), serial);
 }
 
 uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)

@@ -112,16 +112,7 @@ private:
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id. `serial` is the
     // code's (FLRunnableFormula::getCodeSerial), 0 for none.
-    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0)
-    {
-        FLDecodedCodeCache::Hold held;
-        return runInstructions(code, serial, held);
-    }
-    // The same on the decoded form `held` holds already; when it holds
-    // none, `code` is found under `serial` and held in it for the run, so
-    // that a nested run filling the cache keeps it.
-    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial,
-                                           FLDecodedCodeCache::Hold& held);
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0);
     // A formula's code run: found by its serial when it was run last, its
     // local variables reset first.
     [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);

@@ -321,13 +321,15 @@ InstructionHandlers makeInstructionHandlers(const void* variableInstruction, con
 // instruction (labels as values, which g++ and clang take), so that every
 // handler has an indirect jump of its own, predicted from its own history,
 // and no instruction pays for a call, a range check or a shared jump.
-uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial, FLDecodedCodeCache::Hold& held)
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial)
 {
-    if (!held.get() && !m_decodedCode.find(code, serial, held))
+    // Held for the run, so that a nested run filling the cache keeps it.
+    FLDecodedCodeCache::Hold hold;
+    if (!m_decodedCode.find(code, serial, hold))
         return fail(m_pool.raise(Status::MemoryFull));
-    FLDecodedCode& decoded = *held.get();
-    const uint32_t length = decoded.getLength();
-    const FLInstruction* const* index = decoded.getRunIndex();
+    FLDecodedCode* decoded = hold.get();
+    const uint32_t length = decoded->getLength();
+    const FLInstruction* const* index = decoded->getRunIndex();
     static const InstructionHandlers handlers = makeInstructionHandlers(&&variableInstruction, &&conversion, &&binary, {
         {opEnd, &&end},
         {opPushNumber, &&pushNumber},
@@ -436,7 +438,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         instruction = index[pc];                                                                                       \
         if (!instruction) {                                                                                            \
             const FLInstruction* decodedHere = nullptr;                                                                \
-            if ((status = decoded.runInstructionAt(pc, decodedHere)))                                                  \
+            if ((status = decoded->runInstructionAt(pc, decodedHere)))                                                    \
                 return fail(m_pool.raise(status));                                                                     \
             instruction = decodedHere;                                                                                 \
         }                                                                                                              \
