@@ -117,6 +117,29 @@ public:
         }
         return findOther(code, serial, held);
     }
+    // The bytes of the form found last when it was found for `serial` (not
+    // 0) and that serial's formula had its variables noted (noteVariables):
+    // a formula evaluated for every record is found by its serial alone,
+    // without asking it for its code. False otherwise.
+    bool findBySerial(uint64_t serial, std::span<const uint8_t>& code, bool& namesVariables) const
+    {
+        if (serial == 0 || serial != m_notedSerial || m_last >= m_entries.size())
+            return false;
+        const Entry& entry = m_entries[m_last];
+        if (entry.serial != serial)
+            return false;
+        code = {entry.data, entry.size};
+        namesVariables = m_notedNamesVariables;
+        return true;
+    }
+    // Notes whether the formula of the code `serial` (not 0) names variables
+    // (FLRunnableFormula::getReferencedVariables), which stays so while the
+    // serial does; one serial is noted at a time.
+    void noteVariables(uint64_t serial, bool namesVariables)
+    {
+        m_notedSerial = serial;
+        m_notedNamesVariables = namesVariables;
+    }
     // Whether the forms made from now on run fused instructions (the
     // default). Code runs the same either way, only slower without; the
     // plain form is what the fused one is checked against.
@@ -142,4 +165,6 @@ private:
     size_t m_next = 0;
     // The entry found or made last.
     size_t m_last = 0;
+    uint64_t m_notedSerial = 0;
+    bool m_notedNamesVariables = false;
 };

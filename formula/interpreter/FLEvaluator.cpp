@@ -140,24 +140,48 @@ uint32_t FLEvaluator::runCode(FLRunnableFormula& formula, std::span<const uint8_
 
 uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensitive)
 {
+    // The commonest evaluation, outside any other with its stack made,
+    // goes straight to its run and saves no registers on the way.
+    if (m_stack && !m_evaluating && m_nesting < MaxNesting) [[likely]]
+        return runFormula(formula, caseSensitive);
+    return startUncommonEvaluation(formula, caseSensitive);
+}
+
+[[gnu::noinline]] uint32_t FLEvaluator::startUncommonEvaluation(FLRunnableFormula& formula, bool caseSensitive)
+{
     if (!initialize())
         return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
     if (m_nesting >= MaxNesting)
         return fail(m_pool.raise(FormulaError::TooComplex));
     if (m_evaluating)
         return evaluateNested(formula, caseSensitive);
-    m_evaluating = true;
-    const uint32_t status = runFormula(formula, caseSensitive);
-    m_evaluating = false;
-    return status;
+    return runFormula(formula, caseSensitive);
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::runFormulaCode(FLRunnableFormula& formula)
+{
+    const uint64_t serial = formula.getCodeSerial();
+    std::span<const uint8_t> code;
+    bool namesVariables = false;
+    if (m_decodedCode.findBySerial(serial, code, namesVariables)) {
+        if (namesVariables)
+            resetLocalVariables(formula);
+        return runInstructions(code, serial);
+    }
+    resetLocalVariables(formula);
+    if (!formula.hasCode())
+        return Status::Ok;
+    if (serial != 0)
+        m_decodedCode.noteVariables(serial, !formula.getReferencedVariables().empty());
+    return runInstructions(formula.getCode(), serial);
 }
 
 uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
 {
     beginEvaluation(formula, caseSensitive, 1);
+    m_evaluating = true;
     ++m_nesting;
-    resetLocalVariables(formula);
-    uint32_t status = formula.hasCode() ? runInstructions(formula.getCode(), formula.getCodeSerial()) : Status::Ok;
+    uint32_t status = runFormulaCode(formula);
     --m_nesting;
     FLFormulaResult& result = formula.getResult();
     if (status != Status::Ok || m_stop || m_top < 0) {
@@ -173,6 +197,7 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     popValues(static_cast<uint16_t>(m_top + 1));
     m_frameBase = 0;
     m_stop = 0;
+    m_evaluating = false;
     return status;
 }
 
@@ -200,6 +225,8 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     saved.formatting = m_formatting;
     m_top = -1;
     const uint32_t status = runFormula(formula, caseSensitive);
+    // The outer evaluation goes on.
+    m_evaluating = true;
     for (size_t i = 0; i < saved.stack.size(); ++i)
         m_stack[i] = saved.stack[i];
     m_top = static_cast<int16_t>(saved.stack.size()) - 1;

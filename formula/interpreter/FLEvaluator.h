@@ -100,6 +100,9 @@ private:
     // pushValue's failures: 29331 for none, else 29322 (the value freed).
     [[nodiscard]] uint32_t refusePush(FLEvalValue* value);
     void beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults);
+    // evaluateFormula without its stack yet, too deep or inside another
+    // evaluation.
+    [[nodiscard]] uint32_t startUncommonEvaluation(FLRunnableFormula& formula, bool caseSensitive);
     // An evaluation from its start to its result slot.
     [[nodiscard]] uint32_t runFormula(FLRunnableFormula& formula, bool caseSensitive);
     // One started while another runs: the outer one is set aside, run
@@ -110,6 +113,9 @@ private:
     // the code, a failure or a stop; the failure's id. `serial` is the
     // code's (FLRunnableFormula::getCodeSerial), 0 for none.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0);
+    // A formula's code run: found by its serial when it was run last, its
+    // local variables reset first.
+    [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
 

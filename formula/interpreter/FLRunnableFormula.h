@@ -30,8 +30,10 @@ public:
     virtual std::span<const FLFormulaVariable* const> getReferencedVariables() const { return {}; }
     // A number that names the code's bytes for as long as they stay as
     // they are and is never given to other bytes (NextCodeSerial), so that
-    // the evaluator finds their decoded form again without comparing them;
-    // 0 for code that may change in place (its bytes are compared).
+    // the evaluator finds their decoded form again without comparing them
+    // (or asking for them: hasCode, getCode and getReferencedVariables
+    // answer the same while the serial stays); 0 for code that may change
+    // in place (its bytes are compared).
     virtual uint64_t getCodeSerial() const { return 0; }
 
 protected:

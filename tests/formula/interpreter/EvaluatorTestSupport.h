@@ -82,9 +82,13 @@ public:
     uint32_t getStringCapacity() const override { return capacity; }
     bool convertsNullsToDefaults() const override { return nullsToDefaults; }
     FLFormulaResult& getResult() override { return result; }
+    uint64_t getCodeSerial() const override { return serial; }
 
     const RDFieldDefinitionInterface* definition;
     std::vector<uint8_t> code;
+    // 0: the code may change in place; give a new one (NextCodeSerial)
+    // whenever the code changes.
+    uint64_t serial = 0;
     bool withCode = true;
     uint32_t capacity = 512;
     bool nullsToDefaults = false;

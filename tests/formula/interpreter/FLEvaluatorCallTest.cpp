@@ -436,6 +436,50 @@ TEST_F(FLEvaluatorAlertTest, ATriggeredAlertIsEvaluatedInsideTheOuterFormula)
     EXPECT_FALSE(value);
 }
 
+// Formulas found again by their serials, the condition nested twice in one
+// run of the outer formula and evaluated on its own between its runs: the
+// outer values survive both nested runs, and each run sees the condition's
+// code of the moment.
+TEST_F(FLEvaluatorAlertTest, NestedEvaluationsOfFormulasFoundByTheirSerials)
+{
+    Code code;
+    code.number(5).number(7).op(opIsAlertTriggered).ref(m_alert).op(opPop).op(opIsAlertTriggered).ref(m_alert);
+    const size_t skip = code.jump(opJumpIfFalse);
+    code.op(opAddNumber).op(opEnd);
+    code.target(skip);
+    code.op(opSubtractNumber).op(opEnd);
+    m_formula.code = code.bytes();
+    m_formula.serial = NextCodeSerial();
+    m_conditionBody.serial = NextCodeSerial();
+    Code no;
+    no.boolean(false).op(opEnd);
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        double result;
+    } runs[] = {
+        {"the first run", [] {}, 12},
+        {"again", [] {}, 12},
+        {"after the condition alone", [&] {
+             bool triggered = false;
+             ASSERT_EQ(m_evaluator.evaluateCondition(m_conditionBody, false, triggered), 0u);
+             EXPECT_TRUE(triggered);
+         }, 12},
+        {"the condition's code changed", [&] {
+             m_conditionBody.code = no.bytes();
+             m_conditionBody.serial = NextCodeSerial();
+         }, -2},
+        {"again", [] {}, -2},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        run.before();
+        ASSERT_EQ(m_evaluator.evaluateFormula(m_formula, false), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(m_formula), run.result);
+        EXPECT_EQ(m_evaluator.getTop(), -1);
+    }
+}
+
 TEST_F(FLEvaluatorAlertTest, TheMessageComesFromTheMessageFormulaOrTheDefault)
 {
     EXPECT_EQ(message(), u"default");

@@ -217,6 +217,75 @@ TEST_F(FLEvaluatorTest, CodeChangedInPlaceIsDecodedAgain)
     EXPECT_DOUBLE_EQ(resultNumber(m_formula), 2) << "the same block, new bytes";
 }
 
+// A formula with a serial is found again by it without its code being
+// read: every step below must still run the code, capacity and presence of
+// code the formula has at that step, whichever formula ran before it.
+TEST_F(FLEvaluatorTest, AFormulaKnownByItsSerialRunsWhatItHoldsNow)
+{
+    Code one;
+    one.number(1).op(opEnd);
+    Code two;
+    two.number(2).op(opEnd);
+    Code text;
+    text.string(u"abcdef").op(opEnd);
+    Code left;
+    left.number(8).number(9).op(opEnd);
+    const uint64_t oneSerial = NextCodeSerial();
+    const uint64_t textSerial = NextCodeSerial();
+    TestFormula other;
+    other.code = two.bytes();
+    other.serial = NextCodeSerial();
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        // What the slot holds after the evaluation: the text, else the
+        // number, else (0) no value.
+        const char16_t* text;
+        double number;
+    };
+    const auto holds = [this](const Code& code, uint64_t serial) {
+        return [this, bytes = code.bytes(), serial] {
+            m_formula.code = bytes;
+            m_formula.serial = serial;
+            m_formula.withCode = true;
+        };
+    };
+    const Step steps[] = {
+        {"the first run, by its bytes", holds(one, oneSerial), nullptr, 1},
+        {"again, by its serial", [] {}, nullptr, 1},
+        {"new code under a new serial", holds(text, textSerial), u"abcdef", 0},
+        {"a capacity cut under the same serial", [&] { m_formula.capacity = 8; }, u"abc", 0},
+        {"the capacity back", [&] { m_formula.capacity = 512; }, u"abcdef", 0},
+        {"no code under a serial of its own",
+         [&] {
+             m_formula.withCode = false;
+             m_formula.serial = NextCodeSerial();
+         },
+         nullptr, 0},
+        {"no code again", [] {}, nullptr, 0},
+        {"code again", holds(one, oneSerial), nullptr, 1},
+        {"after another formula with the same bytes as the next",
+         [&] { ASSERT_EQ(m_evaluator.evaluateFormula(other, false), 0u); }, nullptr, 1},
+        {"the other's bytes under a serial of its own", holds(two, NextCodeSerial()), nullptr, 2},
+        {"after code that left values on the stack",
+         [&] { ASSERT_EQ(m_evaluator.runCode(other, left.bytes(), false, 2), 0u); }, nullptr, 2},
+        {"the first code, found again among others", holds(one, oneSerial), nullptr, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        ASSERT_EQ(m_evaluator.evaluateFormula(m_formula, false), 0u);
+        EXPECT_EQ(m_evaluator.getTop(), -1);
+        if (step.text)
+            EXPECT_EQ(m_formula.result.readString(), step.text);
+        else if (step.number != 0)
+            EXPECT_DOUBLE_EQ(resultNumber(m_formula), step.number);
+        else
+            EXPECT_FALSE(m_formula.result.hasValue());
+    }
+    EXPECT_DOUBLE_EQ(resultNumber(other), 2) << "the other formula's slot is its own";
+}
+
 TEST_F(FLEvaluatorTest, TheStackHolds1010Values)
 {
     for (const int pushes : {1010, 1011}) {

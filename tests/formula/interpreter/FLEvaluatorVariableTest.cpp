@@ -135,6 +135,35 @@ TEST_F(FLEvaluatorVariableTest, LocalsStartFromTheirDefaultInEveryRun)
     }
 }
 
+// A formula found again by its serial resets its locals in every run too,
+// whether it ran last or another that names no variables ran between.
+TEST_F(FLEvaluatorVariableTest, LocalsStartFromTheirDefaultInEveryRunFoundByTheSerial)
+{
+    const FLFormulaVariable* referenced[] = {&m_local};
+    struct Formula : TestFormula {
+        std::span<const FLFormulaVariable* const> variables;
+        std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    } counting, constant;
+    counting.variables = referenced;
+    Code count;
+    count.op(opPushVariable).ref(&m_local).number(1).op(opAddNumber).op(opStoreVariable).ref(&m_local).op(opEnd);
+    counting.code = count.bytes();
+    counting.serial = NextCodeSerial();
+    Code five;
+    five.number(5).op(opEnd);
+    constant.code = five.bytes();
+    constant.serial = NextCodeSerial();
+    const struct {
+        Formula* formula;
+        double result;
+    } runs[] = {{&constant, 5}, {&counting, 1}, {&counting, 1}, {&constant, 5},
+                {&constant, 5}, {&counting, 1}, {&counting, 1}};
+    for (const auto& run : runs) {
+        ASSERT_EQ(m_evaluator.evaluateFormula(*run.formula, false), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(*run.formula), run.result);
+    }
+}
+
 TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
 {
     Code code;
