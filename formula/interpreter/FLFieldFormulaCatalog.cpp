@@ -1,14 +1,24 @@
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
+#include "formula/variables/FLFormulaVariable.h"
+#include "report/formulas/FormulaVariableUse.h"
 
 #include <new>
+#include <vector>
 
 class FLFieldFormulaCatalog::FieldProgram final : public FLRunnableFormula {
 public:
     FieldProgram(const RDFormulaFieldDefinitionBase& definition, FLCodeBlock code, bool hasCode)
         : m_definition(definition), m_code(std::move(code)), m_hasCode(hasCode), m_serial(NextCodeSerial())
     {
+        // The variables of the compile that wrote the code, which the
+        // program keeps as it keeps the code: its locals are reset before
+        // every run.
+        for (const auto& use : definition.getReferencedVariables()) {
+            if (const auto* variable = use ? dynamic_cast<const FLFormulaVariable*>(use->getVariable()) : nullptr)
+                m_variables.push_back(variable);
+        }
     }
     const RDFieldDefinitionInterface* getDefinition() const override { return &m_definition; }
     bool hasCode() const override { return m_hasCode; }
@@ -21,12 +31,14 @@ public:
     FLFormulaResult& getResult() override { return m_result; }
     // The program keeps its own copy of the code, which never changes.
     uint64_t getCodeSerial() const override { return m_serial; }
+    std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return m_variables; }
 
 private:
     const RDFormulaFieldDefinitionBase& m_definition;
     FLCodeBlock m_code;
     bool m_hasCode;
     uint64_t m_serial;
+    std::vector<const FLFormulaVariable*> m_variables;
     FLFormulaResult m_result;
 };
 
