@@ -38,8 +38,11 @@ public:
     bool convertsNullsToDefaults() const override { return nullsToDefaults; }
     FLFormulaResult& getResult() override { return result; }
     std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    uint64_t getCodeSerial() const override { return serial; }
 
     std::vector<uint8_t> code;
+    // A new one whenever the code changes; 0 for code found by its bytes.
+    uint64_t serial = 0;
     bool nullsToDefaults = false;
     FLFormulaResult result;
     std::span<const FLFormulaVariable* const> variables;
@@ -94,6 +97,7 @@ struct World : FLFormulaCatalog {
         FLCodeWriter writer(condition->code.data(), condition->code.size());
         writer.instruction(opPushBoolean, 0, 0);
         writer.u8(1);
+        condition->serial = NextCodeSerial();
         body = std::make_unique<Program>(function);
         body->variables = variables;
     }
@@ -249,11 +253,15 @@ Outcome evaluate(Program& program, uint8_t options, bool fusing)
     program.result.clear();
     const bool caseSensitive = (options & 2) != 0;
     Outcome outcome;
-    if (options & 4) {
-        bool result = false;
-        outcome.status = evaluator.evaluateCondition(program, caseSensitive, result);
-    } else {
-        outcome.status = evaluator.evaluateFormula(program, caseSensitive);
+    // Twice on one evaluator: the second run finds the formula run last
+    // again, by its serial when it has one.
+    for (int run = (options & 8) ? 2 : 1; run > 0; --run) {
+        if (options & 4) {
+            bool result = false;
+            outcome.status = evaluator.evaluateCondition(program, caseSensitive, result);
+        } else {
+            outcome.status = evaluator.evaluateFormula(program, caseSensitive);
+        }
     }
     outcome.resultKind = program.result.kind;
     outcome.result = program.result.block;
@@ -276,8 +284,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::span<const uint8_t> bytes = block.getBytes();
     objects.body->code.assign(bytes.begin(), bytes.end());
+    const bool serials = (data[0] & 16) != 0;
+    objects.body->serial = serials ? NextCodeSerial() : 0;
     Program program(nullptr);
     program.code = objects.body->code;
+    program.serial = serials ? NextCodeSerial() : 0;
     program.nullsToDefaults = (data[0] & 1) != 0;
     program.variables = objects.variables;
     if (!(evaluate(program, data[0], true) == evaluate(program, data[0], false)))
