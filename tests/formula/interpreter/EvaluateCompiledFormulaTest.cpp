@@ -15,50 +15,13 @@
 #include "report/formulas/FormulaDefaultValue.h"
 #include "report/formulas/FormulaValue.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
+#include "tests/formula/interpreter/RecordSourceDouble.h"
 
 #include <string>
 
 using namespace evaltest;
 
 namespace {
-
-class RecordSource : public FormulaDataSource {
-public:
-    void addRef() override {}
-    void release() override {}
-    FLFormulaState* getFormulaState() override { return state; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
-    {
-        value = nullptr;
-        return 0;
-    }
-    uint32_t getFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
-    {
-        value = present ? &amount : nullptr;
-        return 0;
-    }
-    uint32_t getNextFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
-    {
-        value = nullptr;
-        return 0;
-    }
-    bool isInRepeatedGroupHeader() override { return false; }
-    bool isOnFirstRecord() override { return true; }
-    bool isOnLastRecord() override { return false; }
-    uint32_t getDrillDownGroupLevel(uint16_t& level) override
-    {
-        level = 0;
-        return 0;
-    }
-    uint32_t getJobId() override { return 1; }
-
-    FLEvalValue amount;
-    bool present = true;
-    FLFormulaState* state = nullptr;
-};
 
 class EvaluateCompiledFormulaTest : public reporttest::ReportTest {
 protected:

@@ -6,47 +6,15 @@
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
 #include "formula/state/FLFormulaVariableState.h"
-#include "report/formulas/FormulaDataSource.h"
 #include "report/formulas/FormulaValue.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
+#include "tests/formula/interpreter/RecordSourceDouble.h"
 
 #include <string>
 #include <vector>
 
 namespace compilertest {
 namespace {
-
-// A data source with no fields of its own: only its formula state counts.
-class StateSource : public FormulaDataSource {
-public:
-    explicit StateSource(FLFormulaState* state) : m_state(state) {}
-    void addRef() override {}
-    void release() override {}
-    FLFormulaState* getFormulaState() override { return m_state; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getNextFieldValueList(RDFieldDefinition*, DSDataValueList*&, uint32_t&) override { return 14593; }
-    uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    bool isInRepeatedGroupHeader() override { return false; }
-    bool isOnFirstRecord() override { return true; }
-    bool isOnLastRecord() override { return false; }
-    uint32_t getDrillDownGroupLevel(uint16_t& level) override
-    {
-        level = 0;
-        return 0;
-    }
-    uint32_t getJobId() override { return 1; }
-
-private:
-    static uint32_t none(FLEvalValue*& value)
-    {
-        value = nullptr;
-        return 0;
-    }
-    FLFormulaState* m_state;
-};
 
 class FLFieldFormulaCatalogTest : public CompilerTest {};
 
@@ -65,7 +33,8 @@ TEST_F(FLFieldFormulaCatalogTest, LocalsStartAfreshInEveryRunAndGlobalsCarryOn)
         SCOPED_TRACE(CString(row.text).ToUtf8());
         auto* state = new FLFormulaVariableState(FLStateKind::DataSource);
         state->addRef();
-        StateSource source(state);
+        evaltest::RecordSource source;
+        source.state = state;
         RDFormulaFieldDefinition* formula = addFormula(row.name, row.text);
         ASSERT_EQ(formula->compile(), 0u);
         for (const double expected : row.values) {
