@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace evaltest {
@@ -147,6 +148,21 @@ public:
 inline FLFormulaErrorInfo* currentFormulaError()
 {
     return AsFormulaErrorInfo(GetCurrentError().get());
+}
+
+// The current formula error's span and the values in play it names, as
+// "name = value"; nothing without one.
+inline void readCurrentFormulaError(uint32_t& start, uint32_t& end, std::vector<std::string>& valuesInPlay)
+{
+    FLFormulaErrorInfo* error = currentFormulaError();
+    if (!error)
+        return;
+    start = error->getStart();
+    end = error->getEnd();
+    for (size_t i = 0; i < error->getValues().getCount(); ++i) {
+        const FLFormulaValue& value = error->getValues().getAt(i);
+        valuesInPlay.push_back(value.getName().ToUtf8() + " = " + value.getValueText().ToUtf8());
+    }
 }
 
 inline double resultNumber(const TestFormula& formula)

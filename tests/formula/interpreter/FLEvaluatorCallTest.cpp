@@ -260,14 +260,8 @@ protected:
         outcome.resultKind = formula.result.kind;
         outcome.resultBlock = formula.result.block;
         outcome.freeRecords = evaluator.getPool().getFreeCount();
-        if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
-            outcome.errorStart = error->getStart();
-            outcome.errorEnd = error->getEnd();
-            for (size_t i = 0; i < error->getValues().getCount(); ++i) {
-                const FLFormulaValue& value = error->getValues().getAt(i);
-                outcome.valuesInPlay.push_back(value.getName().ToUtf8() + " = " + value.getValueText().ToUtf8());
-            }
-        }
+        if (outcome.status)
+            readCurrentFormulaError(outcome.errorStart, outcome.errorEnd, outcome.valuesInPlay);
         ClearCurrentError();
         outcome.runStatus = evaluator.runCode(formula, code, false, 1);
         outcome.top = evaluator.getTop();

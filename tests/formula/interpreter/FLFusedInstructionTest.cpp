@@ -151,14 +151,8 @@ protected:
         outcome.resultBlock = formula.result.block;
         outcome.loopPasses = evaluator.getLoopPasses();
         outcome.fieldReads = fields.reads;
-        if (FLFormulaErrorInfo* error = outcome.status ? currentFormulaError() : nullptr) {
-            outcome.errorStart = error->getStart();
-            outcome.errorEnd = error->getEnd();
-            for (size_t i = 0; i < error->getValues().getCount(); ++i) {
-                const FLFormulaValue& value = error->getValues().getAt(i);
-                outcome.valuesInPlay.push_back(value.getName().ToUtf8() + " = " + value.getValueText().ToUtf8());
-            }
-        }
+        if (outcome.status)
+            readCurrentFormulaError(outcome.errorStart, outcome.errorEnd, outcome.valuesInPlay);
         for (const FLFormulaVariable* variable : {&m_a, &m_b, &m_text, &m_integer, &m_array})
             outcome.variables.push_back(describe(values.lendValue(*variable)));
         return outcome;
