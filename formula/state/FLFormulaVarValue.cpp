@@ -172,21 +172,12 @@ uint32_t makeRecord(FLEvalValuePool& pool, FLEvalValuePool& recordPool, FLValueT
         return status;
     array->elementKind = elementKind;
     array->elementRangeKind = elementRangeKind;
-    // Elements without a text or bounds need no entry between the two.
-    const bool plain = base != FLType::String && !range;
     for (uint16_t i = 0; i < count; ++i) {
         const FLEvalValue* element = givenArray ? value.elements[i] : &value;
         uint32_t status = 0;
         try {
-            if (!element || (plain && element->kind == FLEvalKind::Range))
-                status = pool.raise(FormulaError::BadFormulaCode);
-            else if (plain)
-                status = readBound(pool, base, *element, entry.lower);
-            else
-                status = readEntry(pool, base, range, *element, entry);
-            if (status == 0 && plain)
-                status = makeBound(recordPool, elementKind, entry.lower, array->elements[i]);
-            else if (status == 0)
+            status = element ? readEntry(pool, base, range, *element, entry) : pool.raise(FormulaError::BadFormulaCode);
+            if (status == 0)
                 status = makeEntry(recordPool, elementKind, elementRangeKind, entry, array->elements[i]);
         } catch (const std::bad_alloc&) {
             status = pool.raise(Status::MemoryFull);
