@@ -11,6 +11,9 @@
 #include <span>
 
 class FLRandomNumberGenerator;
+
+// IIf's id: the run loop makes its choice without a call frame.
+constexpr uint16_t IIfFunctionId = 83;
 class FLUserFunctionManager;
 
 // What some functions need of the evaluator beyond their arguments.

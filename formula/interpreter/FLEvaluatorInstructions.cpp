@@ -2,6 +2,7 @@
 
 #include "formula/code/FLInstructionDecoder.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/interpreter/FLEvaluatorFused.inl"
 #include "formula/operators/FLArithmeticOperators.h"
@@ -22,9 +23,6 @@ const void* refOf(const FLOperand& operand)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(operand.integer));
 }
-
-// IIf, whose choice the run loop makes without a call frame.
-constexpr uint64_t IIfId = 83;
 
 uint32_t u32Of(const FLOperand& operand)
 {
@@ -612,7 +610,7 @@ logicalNot: {
 }
 callFunction: {
     const std::vector<FLOperand>& operands = instruction->operands;
-    if (operands[0].integer == IIfId && operands[1].integer == 3 && m_choosingInPlace && holdsValues(3)) {
+    if (operands[0].integer == IIfFunctionId && operands[1].integer == 3 && m_choosingInPlace && holdsValues(3)) {
         LUMORA_RUN_CHECK(chooseArgument());
         LUMORA_RUN_NEXT();
     }

@@ -1,5 +1,6 @@
 #include "formula/interpreter/FLFusedInstruction.h"
 
+#include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/values/FLEvalValue.h"
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-// IIf, whose choice the run loop makes without a call frame.
-constexpr uint64_t IIfFunctionId = 83;
 
 const void* refOf(const FLInstruction& instruction)
 {
