@@ -7,11 +7,6 @@
 
 namespace {
 
-const void* refOf(const FLInstruction& instruction)
-{
-    return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
-}
-
 enum class PartRole : uint8_t { None, Push, Operator };
 
 // The pushes and the operators ComputeAmountArithmetic computes.
@@ -45,15 +40,13 @@ FLAmountStep pushStep(const FLInstruction& push)
         break;
     case opPushVariable:
         step.action = FLAmountStep::PushVariable;
-        step.ref = refOf(push);
+        step.ref = ReferenceOperandOf(push);
         break;
     default: {
         step.action = FLAmountStep::PushField;
         step.fieldOpcode = push.opcode;
-        step.ref = refOf(push);
-        // The field the code names stays while the code is decoded.
-        auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(step.ref));
-        step.definition = field ? field->asFieldDefinition() : nullptr;
+        step.ref = ReferenceOperandOf(push);
+        step.definition = FieldDefinitionOf(step.ref);
         break;
     }
     }

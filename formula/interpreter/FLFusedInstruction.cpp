@@ -9,20 +9,18 @@
 #include <initializer_list>
 #include <vector>
 
-namespace {
-
-const void* refOf(const FLInstruction& instruction)
+const void* ReferenceOperandOf(const FLInstruction& instruction)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands.at(0).integer));
 }
 
-// The field the code names stays while the code is decoded: its
-// definition is resolved once.
-RDFieldDefinition* definitionOf(const void* ref)
+RDFieldDefinition* FieldDefinitionOf(const void* ref)
 {
     auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
     return field ? field->asFieldDefinition() : nullptr;
 }
+
+namespace {
 
 uint32_t u32Of(const FLInstruction& instruction)
 {
@@ -155,7 +153,7 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
     if (!arithmetic || !IsFusedArithmetic(arithmetic->opcode))
         return false;
     const FLInstruction* store = plainAt(arithmetic->next);
-    if (!store || store->opcode != opStoreVariable || refOf(*store) != refOf(first))
+    if (!store || store->opcode != opStoreVariable || ReferenceOperandOf(*store) != ReferenceOperandOf(first))
         return false;
     const FLInstruction* pop = plainAt(store->next);
     if (!pop || pop->opcode != opPop)
@@ -170,11 +168,11 @@ bool fuseUpdate(const FLInstruction& first, const FLInstruction& operand, const 
         fill(fused, opcode, {&first, &operand, arithmetic, store, pop});
     takeOperator(fused, *arithmetic);
     if (operand.opcode == opPushVariable)
-        fused.operandVariable = refOf(operand);
+        fused.operandVariable = ReferenceOperandOf(operand);
     else
         takeConstant(fused, operand);
     if (element)
-        fused.arrayVariable = refOf(*element);
+        fused.arrayVariable = ReferenceOperandOf(*element);
     fused.resultKind = isCurrencyArithmetic(arithmetic->opcode) ? FLEvalKind::Currency : FLEvalKind::Number;
     takeSpans(fused, *arithmetic, *pop);
     fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
@@ -244,7 +242,7 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
     const FLInstruction* operand = plainAt(first.next);
     if (!operand)
         return false;
-    fused.variable = refOf(first);
+    fused.variable = ReferenceOperandOf(first);
     if (isFusedOperator(operand->opcode)) {
         fill(fused, FLFusedOpcode::VariableOperand, {&first, operand});
         takeOperator(fused, *operand);
@@ -252,7 +250,7 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
     }
     if (operand->opcode == opVariableElement) {
         fill(fused, FLFusedOpcode::ElementOperand, {&first, operand});
-        fused.arrayVariable = refOf(*operand);
+        fused.arrayVariable = ReferenceOperandOf(*operand);
         return true;
     }
     if (operand->opcode == opPushNumberRange || operand->opcode == opPushCurrencyRange)
@@ -267,8 +265,8 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
         if (!pop || pop->opcode != opPop)
             return false;
         fill(fused, FLFusedOpcode::StoreElementAndPop, {&first, operand, next, pop});
-        fused.operandVariable = refOf(*operand);
-        fused.arrayVariable = refOf(*next);
+        fused.operandVariable = ReferenceOperandOf(*operand);
+        fused.arrayVariable = ReferenceOperandOf(*next);
         fused.loopStep = loopStepAt(pop->next, first.offset, plainAt);
         return true;
     }
@@ -299,7 +297,7 @@ bool fuseFieldStoreArrayTest(const FLInstruction& first, const FLInstruction& st
         return false;
     fill(fused, FLFusedOpcode::FieldStoreArrayTestAndJump,
          {&first, &store, test.parts[0], test.parts[1], test.parts[2], test.parts[3]});
-    fused.variable = refOf(store);
+    fused.variable = ReferenceOperandOf(store);
     fused.target = test.target;
     fused.operatorCode = test.operatorCode;
     fused.compares = test.compares;
@@ -313,8 +311,8 @@ bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& p
     const FLInstruction* second = plainAt(first.next);
     if (!second)
         return false;
-    fused.field = refOf(first);
-    fused.fieldDefinition = definitionOf(fused.field);
+    fused.field = ReferenceOperandOf(first);
+    fused.fieldDefinition = FieldDefinitionOf(fused.field);
     if (first.opcode == opPushField && second->opcode == opStoreVariable &&
         fuseFieldStoreArrayTest(first, *second, plainAt, fused))
         return true;
@@ -368,7 +366,7 @@ bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& pla
     if (!test || test->opcode != opForTest)
         return false;
     fill(fused, FLFusedOpcode::ForNext, {&first, jump, test});
-    fused.variable = refOf(first);
+    fused.variable = ReferenceOperandOf(first);
     fused.target = u32Of(*test);
     fused.loopBody = test->next;
     takeSpans(fused, first, *test);
@@ -493,7 +491,7 @@ bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plain
         if (!pop || pop->opcode != opPop)
             return false;
         fill(fused, FLFusedOpcode::StoreAndPop, {&first, pop});
-        fused.variable = refOf(first);
+        fused.variable = ReferenceOperandOf(first);
         return true;
     }
     case opForStep:

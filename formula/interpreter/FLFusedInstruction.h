@@ -17,6 +17,7 @@
 #include <span>
 
 class FLConstantArray;
+class RDFieldDefinition;
 struct FLEvalValue;
 
 // Pseudo opcodes, above the byte code's own.
@@ -171,6 +172,13 @@ struct FLFusedInstruction : FLInstruction {
     // ChooseLiteral's literals: the one for a true condition first.
     FLFusedLiteral literals[2];
 };
+
+// The reference an instruction's first operand holds (a field, variable,
+// alert or function).
+const void* ReferenceOperandOf(const FLInstruction& instruction);
+// The definition of the field a push names, resolved once when the code is
+// decoded: the field stays while its code does. None for no field.
+RDFieldDefinition* FieldDefinitionOf(const void* ref);
 
 // Fills `fused` for the run that starts with `first` when the instructions
 // from there match one of the shapes above; false otherwise.
