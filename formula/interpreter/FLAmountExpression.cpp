@@ -47,33 +47,40 @@ FLAmountStep pushStep(const FLInstruction& push)
         step.fieldOpcode = push.opcode;
         step.ref = ReferenceOperandOf(push);
         step.definition = FieldDefinitionOf(step.ref);
+        step.readsCurrentRecord = push.opcode == opPushField && step.ref;
         break;
     }
     }
     return step;
 }
 
-// The operator `op` in `step`, which computes it on the value in the
-// step's slot and the one after it.
-void takeOperator(FLAmountStep& step, const FLInstruction& op)
-{
-    const uint8_t opcode = op.opcode;
-    step.multiplies = opcode == opMultiplyNumber || opcode == opMultiplyCurrency;
-    step.sign = opcode == opSubtractNumber || opcode == opSubtractCurrency ? -1 : 1;
-    const bool currency = opcode == opAddCurrency || opcode == opSubtractCurrency || opcode == opMultiplyCurrency;
-    step.resultKind = currency ? FLEvalKind::Currency : FLEvalKind::Number;
-}
+// Where an operator's right operand comes from, in the order of the
+// operator actions: the value after its slot, or the push before it.
+enum class RightOperand : uint8_t { OnStack, Constant, Field, Variable };
 
-FLAmountStep::Action operatingOn(FLAmountStep::Action push)
+RightOperand pushedOperand(FLAmountStep::Action push)
 {
     switch (push) {
     case FLAmountStep::PushConstant:
-        return FLAmountStep::OperateOnConstant;
+        return RightOperand::Constant;
     case FLAmountStep::PushField:
-        return FLAmountStep::OperateOnField;
+        return RightOperand::Field;
     default:
-        return FLAmountStep::OperateOnVariable;
+        return RightOperand::Variable;
     }
+}
+
+// The operator `op` in `step`, on the right operand `operand`.
+void takeOperator(FLAmountStep& step, RightOperand operand, const FLInstruction& op)
+{
+    const uint8_t opcode = op.opcode;
+    const int operation = opcode == opMultiplyNumber || opcode == opMultiplyCurrency   ? 2
+                          : opcode == opSubtractNumber || opcode == opSubtractCurrency ? 1
+                                                                                       : 0;
+    step.action =
+        static_cast<FLAmountStep::Action>(FLAmountStep::AddOperand + 3 * static_cast<int>(operand) + operation);
+    const bool currency = opcode == opAddCurrency || opcode == opSubtractCurrency || opcode == opMultiplyCurrency;
+    step.resultKind = currency ? FLEvalKind::Currency : FLEvalKind::Number;
 }
 
 // The steps of the parts, each operator with the push just before it.
@@ -85,14 +92,12 @@ void makeSteps(FLAmountExpression& expression)
         const auto part = static_cast<uint8_t>(k);
         FLAmountStep step;
         if (roleOf(*parts[k]) == PartRole::Operator) {
-            step.action = FLAmountStep::Operate;
-            takeOperator(step, *parts[k]);
+            takeOperator(step, RightOperand::OnStack, *parts[k]);
             --depth;
             step.slot = static_cast<uint8_t>(depth - 1);
         } else if (k + 1 < parts.size() && roleOf(*parts[k + 1]) == PartRole::Operator) {
             step = pushStep(*parts[k]);
-            step.action = operatingOn(step.action);
-            takeOperator(step, *parts[++k]);
+            takeOperator(step, pushedOperand(step.action), *parts[++k]);
             step.slot = static_cast<uint8_t>(depth - 1);
         } else {
             step = pushStep(*parts[k]);
@@ -101,10 +106,14 @@ void makeSteps(FLAmountExpression& expression)
         step.part = part;
         expression.steps.push_back(step);
     }
+    FLAmountStep done;
+    done.action = FLAmountStep::Done;
+    done.resultKind = expression.steps.back().resultKind;
+    expression.steps.push_back(done);
     bool variableLater = false;
     for (auto step = expression.steps.rbegin(); step != expression.steps.rend(); ++step) {
         step->rechecks = variableLater;
-        if (step->action == FLAmountStep::PushVariable || step->action == FLAmountStep::OperateOnVariable)
+        if (step->action == FLAmountStep::PushVariable || step->action >= FLAmountStep::AddVariable)
             variableLater = true;
     }
 }

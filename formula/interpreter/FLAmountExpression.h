@@ -21,22 +21,35 @@ class RDFieldDefinition;
 // right operand is pushed just before it reads that operand itself, in one
 // step for the two parts.
 struct FLAmountStep {
+    // What the step pushes, or which operator it computes and where its
+    // right operand comes from: the value after its slot, or a constant,
+    // field or variable pushed just before it. Operators come in threes
+    // (sum, difference, product), so that the run dispatches once a step.
     enum Action : uint8_t {
         PushConstant,
         PushField,
         PushVariable,
-        Operate,
-        OperateOnConstant,
-        OperateOnField,
-        OperateOnVariable
+        AddOperand,
+        SubtractOperand,
+        MultiplyOperand,
+        AddConstant,
+        SubtractConstant,
+        MultiplyConstant,
+        AddField,
+        SubtractField,
+        MultiplyField,
+        AddVariable,
+        SubtractVariable,
+        MultiplyVariable,
+        // The last step: the run's result is made, of `resultKind`.
+        Done
     };
     Action action = PushConstant;
-    // An operator's: a product (else a sum, of the right operand times
-    // `sign`: a difference is a sum of the negated operand, exactly).
-    bool multiplies = false;
-    double sign = 1;
     // The fields' push opcode (opPushField or its previous or next form).
     uint8_t fieldOpcode = 0;
+    // A field's: whether it is the current record's (opPushField) and the
+    // code names it, the read the run makes itself.
+    bool readsCurrentRecord = false;
     // A field's: whether a variable is read after it in the run, which
     // must then see what the read may have done to the variable store.
     bool rechecks = false;
@@ -53,6 +66,10 @@ struct FLAmountStep {
     // was decoded; or the variable.
     const void* ref = nullptr;
     RDFieldDefinition* definition = nullptr;
+
+    // Whether the step's right operand is one it pushes itself (the
+    // operator's first part is then the push).
+    bool operatesOnItsPush() const { return action >= AddConstant && action != Done; }
 };
 
 struct FLAmountExpression {
@@ -61,6 +78,7 @@ struct FLAmountExpression {
     // The values a run may stand on at once, in the evaluator's locals.
     static constexpr uint8_t MaxDepth = 16;
 
+    // The steps, the last one Done.
     std::vector<FLAmountStep> steps;
     // The plain instructions, in the order they run.
     std::vector<const FLInstruction*> parts;

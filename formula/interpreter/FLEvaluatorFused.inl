@@ -18,6 +18,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <cmath>
+#include <iterator>
 
 [[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
                                                                           FLFusedInstruction::VariableRole subscript)
@@ -740,26 +741,44 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
 }
 
-inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression, const FLAmountStep& step,
-                                             uint8_t slot, double* amounts, uint32_t* kinds, uint32_t& status,
-                                             int8_t& resume)
+// Forced inline into amountExpression alone, whose own frame it adds to.
+[[gnu::always_inline]] inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
+                                                                    const FLAmountStep& step, uint8_t slot,
+                                                                    double* amounts, uint32_t* kinds,
+                                                                    uint32_t& status, int8_t& resume)
 {
-    setSpanOf(*expression.parts[step.part]);
+    // The span is the push's only when the read needs it: a failure, or a
+    // value that goes on the stack. The interface is there (the run began
+    // only with one).
     FLEvalValue* read = nullptr;
-    if ((status = readDefinedField(step.fieldOpcode, step.ref, step.definition, read))) {
+    uint32_t failure = Status::Ok;
+    if (step.readsCurrentRecord) [[likely]] {
+        failure = m_context->getFieldValue(step.definition, read);
+        if (failure) [[unlikely]] {
+            setSpanOf(*expression.parts[step.part]);
+            read = nullptr;
+            failure = m_pool.raise(failure);
+        }
+    } else {
+        setSpanOf(*expression.parts[step.part]);
+        failure = readDefinedField(step.fieldOpcode, step.ref, step.definition, read);
+    }
+    if (failure) [[unlikely]] {
         // The push fails with the values before it on the stack.
+        status = failure;
         static_cast<void>(putAmountExpressionValues(expression, step.part, amounts, kinds));
         return false;
     }
     // As after the push: the read may have changed the store.
     if (step.rechecks)
         recheckLentValues();
-    if (read && IsBareAmount(*read)) {
+    if (read && IsBareAmount(*read)) [[likely]] {
         amounts[slot] = read->amount;
         kinds[slot] = read->kind;
         return true;
     }
     // The field read once: its push goes on from the value read.
+    setSpanOf(*expression.parts[step.part]);
     status = putAmountExpressionValues(expression, step.part, amounts, kinds);
     if (status == Status::Ok)
         status = pushReadFieldValue(read, step.ref);
@@ -785,7 +804,7 @@ inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_
 inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
 {
     const FLAmountExpression& expression = *fused.expression;
-    if (!hasRoomFor(expression.depth)) {
+    if (!hasRoomFor(expression.depth) || !m_context) {
         resume = 0;
         return Status::Ok;
     }
@@ -793,66 +812,122 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, u
     // those read from fields and variables (the code says the others').
     double amounts[FLAmountExpression::MaxDepth];
     uint32_t kinds[FLAmountExpression::MaxDepth];
-    const FLAmountStep* const end = expression.steps.data() + expression.steps.size();
     uint32_t status = Status::Ok;
-    for (const FLAmountStep* at = expression.steps.data(); at != end; ++at) {
-        const FLAmountStep& step = *at;
-        const uint8_t slot = step.slot;
-        double right = 0;
-        switch (step.action) {
-        case FLAmountStep::PushConstant:
-            amounts[slot] = step.constant;
-            continue;
-        case FLAmountStep::PushVariable:
-            if (!readExpressionVariable(step, slot, amounts, kinds)) {
-                resume = static_cast<int8_t>(step.part);
-                return putAmountExpressionValues(expression, step.part, amounts, kinds);
-            }
-            continue;
-        case FLAmountStep::PushField:
-            if (!readExpressionField(expression, step, slot, amounts, kinds, status, resume))
-                return status;
-            continue;
-        case FLAmountStep::Operate:
-            right = amounts[slot + 1];
-            break;
-        case FLAmountStep::OperateOnConstant:
-            right = step.constant;
-            break;
-        case FLAmountStep::OperateOnField:
-            if (!readExpressionField(expression, step, static_cast<uint8_t>(slot + 1), amounts, kinds, status, resume))
-                return status;
-            right = amounts[slot + 1];
-            break;
-        case FLAmountStep::OperateOnVariable:
-            if (!readExpressionVariable(step, static_cast<uint8_t>(slot + 1), amounts, kinds)) {
-                resume = static_cast<int8_t>(step.part);
-                return putAmountExpressionValues(expression, step.part, amounts, kinds);
-            }
-            right = amounts[slot + 1];
-            break;
-        default:
-            // Every action is one of the above: no range check.
-            __builtin_unreachable();
-        }
-        // As ComputeAmountArithmetic computes it.
-        const double left = amounts[slot];
-        const double amount = step.multiplies ? left * right / 100.0 : left + step.sign * right;
-        if (!std::isfinite(amount)) [[unlikely]] {
-            // The operator raises the error itself, on its operands.
-            const auto op = static_cast<uint8_t>(step.action == FLAmountStep::Operate ? step.part : step.part + 1);
-            amounts[slot + 1] = right;
-            resume = static_cast<int8_t>(op);
-            return putAmountExpressionValues(expression, op, amounts, kinds);
-        }
-        amounts[slot] = amount;
+    // Each step goes straight to the next one's action (the last step
+    // ends the run), in the order of FLAmountStep::Action.
+    static const void* const actions[] = {&&pushConstant, &&pushField, &&pushVariable, &&addOperand,
+        &&subtractOperand, &&multiplyOperand, &&addConstant, &&subtractConstant, &&multiplyConstant, &&addField,
+        &&subtractField, &&multiplyField, &&addVariable, &&subtractVariable, &&multiplyVariable, &&done};
+    static_assert(std::size(actions) == FLAmountStep::Done + 1);
+    const FLAmountStep* step = expression.steps.data();
+    // An operator's left operand's slot, and its right one's.
+    uint8_t slot = step->slot;
+    uint8_t operand = 0;
+    double right = 0;
+    double amount = 0;
+#define LUMORA_NEXT_STEP()                                                                                             \
+    do {                                                                                                               \
+        ++step;                                                                                                        \
+        slot = step->slot;                                                                                             \
+        goto* actions[step->action];                                                                                   \
+    } while (false)
+// As ComputeAmountArithmetic computes each.
+#define LUMORA_OPERATE(operation)                                                                                      \
+    do {                                                                                                               \
+        amount = operation;                                                                                            \
+        goto checked;                                                                                                  \
+    } while (false)
+// A step whose right operand it pushes itself reads it into the slot after
+// its own, where the push would have left it.
+#define LUMORA_READ_FIELD_OPERAND()                                                                                    \
+    do {                                                                                                               \
+        operand = static_cast<uint8_t>(slot + 1);                                                                      \
+        if (!readExpressionField(expression, *step, operand, amounts, kinds, status, resume))                          \
+            return status;                                                                                             \
+        right = amounts[operand];                                                                                      \
+    } while (false)
+#define LUMORA_READ_VARIABLE_OPERAND()                                                                                 \
+    do {                                                                                                               \
+        operand = static_cast<uint8_t>(slot + 1);                                                                      \
+        if (!readExpressionVariable(*step, operand, amounts, kinds)) {                                                 \
+            resume = static_cast<int8_t>(step->part);                                                                  \
+            return putAmountExpressionValues(expression, step->part, amounts, kinds);                                  \
+        }                                                                                                              \
+        right = amounts[operand];                                                                                      \
+    } while (false)
+    goto* actions[step->action];
+
+pushConstant:
+    amounts[slot] = step->constant;
+    LUMORA_NEXT_STEP();
+pushField:
+    if (!readExpressionField(expression, *step, slot, amounts, kinds, status, resume))
+        return status;
+    LUMORA_NEXT_STEP();
+pushVariable:
+    if (!readExpressionVariable(*step, slot, amounts, kinds)) {
+        resume = static_cast<int8_t>(step->part);
+        return putAmountExpressionValues(expression, step->part, amounts, kinds);
     }
+    LUMORA_NEXT_STEP();
+addOperand:
+    right = amounts[slot + 1];
+    LUMORA_OPERATE(amounts[slot] + right);
+subtractOperand:
+    right = amounts[slot + 1];
+    LUMORA_OPERATE(amounts[slot] - right);
+multiplyOperand:
+    right = amounts[slot + 1];
+    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+addConstant:
+    right = step->constant;
+    LUMORA_OPERATE(amounts[slot] + right);
+subtractConstant:
+    right = step->constant;
+    LUMORA_OPERATE(amounts[slot] - right);
+multiplyConstant:
+    right = step->constant;
+    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+addField:
+    LUMORA_READ_FIELD_OPERAND();
+    LUMORA_OPERATE(amounts[slot] + right);
+subtractField:
+    LUMORA_READ_FIELD_OPERAND();
+    LUMORA_OPERATE(amounts[slot] - right);
+multiplyField:
+    LUMORA_READ_FIELD_OPERAND();
+    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+addVariable:
+    LUMORA_READ_VARIABLE_OPERAND();
+    LUMORA_OPERATE(amounts[slot] + right);
+subtractVariable:
+    LUMORA_READ_VARIABLE_OPERAND();
+    LUMORA_OPERATE(amounts[slot] - right);
+multiplyVariable:
+    LUMORA_READ_VARIABLE_OPERAND();
+    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+checked:
+    if (!std::isfinite(amount)) [[unlikely]] {
+        // The operator raises the error itself, on its operands.
+        const auto op = static_cast<uint8_t>(step->operatesOnItsPush() ? step->part + 1 : step->part);
+        amounts[slot + 1] = right;
+        resume = static_cast<int8_t>(op);
+        return putAmountExpressionValues(expression, op, amounts, kinds);
+    }
+    amounts[slot] = amount;
+    LUMORA_NEXT_STEP();
+#undef LUMORA_READ_VARIABLE_OPERAND
+#undef LUMORA_READ_FIELD_OPERAND
+#undef LUMORA_OPERATE
+#undef LUMORA_NEXT_STEP
+
+done:
     // One record for the result, as the parts would leave the first value's
     // record: the last operator's kind and span, no other payload (every
     // value read was a bare amount).
     setSpanOf(*expression.parts.back());
     FLEvalValue* result = nullptr;
-    if ((status = m_pool.allocValue(end[-1].resultKind, 0, result)))
+    if ((status = m_pool.allocValue(step->resultKind, 0, result)))
         return status;
     result->amount = amounts[0];
     m_stack[++m_top] = result;
