@@ -118,7 +118,7 @@ class Record : public FLFormulaInterface {
 public:
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
     {
-        value = field == amountField() ? &amount : &quantity;
+        value = field == m_amount ? &amount : &quantity;
         return 0;
     }
     static RDFieldDefinition* amountField() { return report().amount; }
@@ -132,6 +132,9 @@ public:
     FLEvalValue quantity = numberValue();
 
 private:
+    // Kept as a data source keeps its columns.
+    RDFieldDefinition* const m_amount = amountField();
+
     static FLEvalValue numberValue()
     {
         FLEvalValue value;

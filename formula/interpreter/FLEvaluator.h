@@ -307,7 +307,7 @@ private:
                                                       int8_t& resume);
     // Reads its fields as their pushes do: the run loop forgets the lent
     // records after it and stops on a null field.
-    [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, int8_t& resume);
     // The condition's record becomes the literal chosen, as the pushes and
     // chooseArgument would leave that literal's.
     [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
@@ -323,6 +323,12 @@ private:
     [[nodiscard]] bool readExpressionField(const FLAmountExpression& expression, const FLAmountStep& step,
                                            uint8_t slot, double* amounts, uint32_t* kinds, uint32_t& status,
                                            int8_t& resume);
+    // The run left at the field of `step`, whose value `read` is not a bare
+    // amount: the values before it and the value read put on the stack,
+    // the run to go on after the push; a status.
+    [[nodiscard]] uint32_t leaveExpressionAtField(const FLAmountExpression& expression, const FLAmountStep& step,
+                                                  const FLEvalValue* read, const double* amounts,
+                                                  const uint32_t* kinds, int8_t& resume);
     // The variable of `step` read into `slot` when the store lends a bare
     // amount for it; false, nothing read, otherwise.
     [[nodiscard]] bool readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,

@@ -777,14 +777,25 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
         kinds[slot] = read->kind;
         return true;
     }
+    status = leaveExpressionAtField(expression, step, read, amounts, kinds, resume);
+    return false;
+}
+
+// Out of line, so that the reads written out in amountExpression do not
+// change how the field push is compiled in the run loop.
+[[gnu::noinline]] inline uint32_t FLEvaluator::leaveExpressionAtField(const FLAmountExpression& expression,
+                                                                      const FLAmountStep& step,
+                                                                      const FLEvalValue* read, const double* amounts,
+                                                                      const uint32_t* kinds, int8_t& resume)
+{
     // The field read once: its push goes on from the value read.
     setSpanOf(*expression.parts[step.part]);
-    status = putAmountExpressionValues(expression, step.part, amounts, kinds);
+    uint32_t status = putAmountExpressionValues(expression, step.part, amounts, kinds);
     if (status == Status::Ok)
         status = pushReadFieldValue(read, step.ref);
     if (status == Status::Ok && !m_stop)
         resume = static_cast<int8_t>(step.part + 1);
-    return false;
+    return status;
 }
 
 inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
@@ -801,7 +812,7 @@ inline bool FLEvaluator::readExpressionVariable(const FLAmountStep& step, uint8_
 // Neither this nor fieldStoreArrayTestAndJump is forced inline: in an
 // unoptimised build the run loop's frame holds every inlined handler's
 // locals, and that frame times the nesting limit must fit the machine stack.
-inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, uint32_t&, int8_t& resume)
+inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, int8_t& resume)
 {
     const FLAmountExpression& expression = *fused.expression;
     if (!hasRoomFor(expression.depth) || !m_context) {

@@ -465,13 +465,15 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 // Runs a fused instruction through `method`; when it leaves the rest to
 // its parts, the run goes on with the part it names, as if reached there.
 // One that reads a field ends as a field push does (`outside`).
-#define LUMORA_RUN_FUSED(method, outside) LUMORA_RUN_FUSED_OVER(method, outside, fused.parts)
-// The same for a shape that lists its parts in `partList`.
-#define LUMORA_RUN_FUSED_OVER(method, outside, partList)                                                               \
+#define LUMORA_RUN_FUSED(method, outside) LUMORA_RUN_FUSED_CALL(method(fused, pc, resume), outside, fused.parts)
+// The same through `call`, for a shape that lists its parts in `partList`.
+// A method out of line that takes no program counter leaves it in a
+// register for the whole run.
+#define LUMORA_RUN_FUSED_CALL(call, outside, partList)                                                                 \
     do {                                                                                                               \
         const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
         int8_t resume = -1;                                                                                            \
-        LUMORA_RUN_CHECK(method(fused, pc, resume));                                                                   \
+        LUMORA_RUN_CHECK(call);                                                                                        \
         if (outside) {                                                                                                 \
             recheckLentValues();                                                                                       \
             if (m_stop)                                                                                                \
@@ -752,14 +754,14 @@ fusedUpdateByElementSubtract:
 fusedUpdateByElementMultiply:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
 fusedAmountExpression:
-    LUMORA_RUN_FUSED_OVER(amountExpression, true, fused.expression->parts);
+    LUMORA_RUN_FUSED_CALL(amountExpression(fused, resume), true, fused.expression->parts);
 fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
 
 #undef LUMORA_RUN_FUSED
-#undef LUMORA_RUN_FUSED_OVER
+#undef LUMORA_RUN_FUSED_CALL
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED
 #undef LUMORA_RUN_CHECK
 #undef LUMORA_RUN_NEXT
