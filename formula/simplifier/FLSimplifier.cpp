@@ -13,6 +13,7 @@
 #include "formula/simplifier/FoldableFunctions.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "formula/values/DSDataValueList.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -282,13 +283,12 @@ bool FLSimplifier::isFieldFoldable(const FLParseTreeNode& node) const
         return false;
     // A parameter without a current value is left to be read when the
     // formula runs.
-    DSDataValueList* values = nullptr;
-    uint32_t byteCount = 0;
-    if (m_environment->getFieldValueList(field->asFieldDefinition(), values, byteCount) != Status::Ok) {
+    const DSDataValueList* values = nullptr;
+    if (m_environment->getFieldValueList(field->asFieldDefinition(), values) != Status::Ok) {
         ClearCurrentError();
         return false;
     }
-    return values && byteCount > 0;
+    return values && !values->isEmpty();
 }
 
 bool FLSimplifier::isFoldable(const FLParseTreeNode& node, bool firstTry) const

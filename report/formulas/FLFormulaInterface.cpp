@@ -180,11 +180,9 @@ bool FLFormulaInterface::canFoldReadTimeFields(bool)
     return false;
 }
 
-uint32_t FLFormulaInterface::getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t FLFormulaInterface::getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
     return notImplemented();
 }
 
@@ -194,10 +192,9 @@ uint32_t FLFormulaInterface::getPreviousFieldValue(RDFieldDefinition*, FLEvalVal
     return notImplemented();
 }
 
-uint32_t FLFormulaInterface::getFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount)
+uint32_t FLFormulaInterface::getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
     return notImplemented();
 }
 
@@ -207,11 +204,9 @@ uint32_t FLFormulaInterface::getFieldValue(RDFieldDefinition*, FLEvalValue*& val
     return notImplemented();
 }
 
-uint32_t FLFormulaInterface::getNextFieldValueList(RDFieldDefinition*, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t FLFormulaInterface::getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
     return notImplemented();
 }
 

@@ -17,16 +17,16 @@ public:
     virtual void release() = 0;
 
     virtual FLFormulaState* getFormulaState() = 0;
-    // The value list (and its size in bytes) or the value of `field` in the
-    // previous, current or next record; a status.
-    [[nodiscard]] virtual uint32_t getPreviousFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) = 0;
+    // The value list (a parameter's values with the flags of its ranges,
+    // DSDataValueList.h) or the value of `field` in the previous, current or
+    // next record, kept by the source until its next field read, as the
+    // formula interface hands them on; a status.
+    [[nodiscard]] virtual uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
+        const DSDataValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
-    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) = 0;
+    [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
-    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) = 0;
+    [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) = 0;
     [[nodiscard]] virtual uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) = 0;
     virtual bool isInRepeatedGroupHeader() = 0;
     virtual bool isOnFirstRecord() = 0;

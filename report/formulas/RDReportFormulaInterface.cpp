@@ -306,12 +306,10 @@ bool RDReportFormulaInterface::canFoldReadTimeFields(bool formulaFlag)
     return m_dataSource && formulaFlag;
 }
 
-uint32_t RDReportFormulaInterface::getPreviousFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t RDReportFormulaInterface::getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
-    return m_dataSource ? m_dataSource->getPreviousFieldValueList(field, values, byteCount) : 0;
+    return m_dataSource ? m_dataSource->getPreviousFieldValueList(field, values) : 0;
 }
 
 uint32_t RDReportFormulaInterface::getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
@@ -320,12 +318,10 @@ uint32_t RDReportFormulaInterface::getPreviousFieldValue(RDFieldDefinition* fiel
     return m_dataSource ? m_dataSource->getPreviousFieldValue(field, value) : 0;
 }
 
-uint32_t RDReportFormulaInterface::getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t RDReportFormulaInterface::getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
-    return m_dataSource ? m_dataSource->getFieldValueList(field, values, byteCount) : 0;
+    return m_dataSource ? m_dataSource->getFieldValueList(field, values) : 0;
 }
 
 uint32_t RDReportFormulaInterface::getFieldValue(RDFieldDefinition* field, FLEvalValue*& value)
@@ -334,12 +330,10 @@ uint32_t RDReportFormulaInterface::getFieldValue(RDFieldDefinition* field, FLEva
     return m_dataSource ? m_dataSource->getFieldValue(field, value) : 0;
 }
 
-uint32_t RDReportFormulaInterface::getNextFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t RDReportFormulaInterface::getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values)
 {
     values = nullptr;
-    byteCount = 0;
-    return m_dataSource ? m_dataSource->getNextFieldValueList(field, values, byteCount) : 0;
+    return m_dataSource ? m_dataSource->getNextFieldValueList(field, values) : 0;
 }
 
 uint32_t RDReportFormulaInterface::getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value)

@@ -111,14 +111,12 @@ public:
     // A data source is set and the flag is set.
     bool canFoldReadTimeFields(bool formulaFlag) override;
     // Without a data source these answer 0 with empty values.
-    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
+        const DSDataValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
     [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
     [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     bool isInRepeatedGroupHeader() override;
     bool isOnFirstRecord() override;

@@ -188,20 +188,14 @@ public:
     void addRef() override {}
     void release() override {}
     FLFormulaState* getFormulaState() override { return nullptr; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override
     {
-        return none(values, byteCount);
+        return none(values);
     }
     uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
-    {
-        return none(values, byteCount);
-    }
+    uint32_t getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override { return none(values); }
     uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
-    uint32_t getNextFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount) override
-    {
-        return none(values, byteCount);
-    }
+    uint32_t getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values) override { return none(values); }
     uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override { return none(value); }
     bool isInRepeatedGroupHeader() override { return false; }
     bool isOnFirstRecord() override { return true; }
@@ -214,10 +208,9 @@ public:
     uint32_t getJobId() override { return 1; }
 
 private:
-    static uint32_t none(DSDataValueList*& values, uint32_t& byteCount)
+    static uint32_t none(const DSDataValueList*& values)
     {
         values = nullptr;
-        byteCount = 0;
         return 14596;
     }
     static uint32_t none(FLEvalValue*& value)

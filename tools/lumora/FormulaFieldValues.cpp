@@ -77,11 +77,9 @@ uint32_t FormulaFieldValues::hold(const std::vector<RDFieldDefinitionInterface*>
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getPreviousFieldValueList(RDFieldDefinition*, DSDataValueList*& values,
-    uint32_t& byteCount)
+uint32_t FormulaFieldValues::getPreviousFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
-    values = nullptr;
-    byteCount = 0;
+    values = &m_noValues;
     return Status::Ok;
 }
 
@@ -91,10 +89,9 @@ uint32_t FormulaFieldValues::getPreviousFieldValue(RDFieldDefinition*, FLEvalVal
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount)
+uint32_t FormulaFieldValues::getFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
-    values = nullptr;
-    byteCount = 0;
+    values = &m_noValues;
     return Status::Ok;
 }
 
@@ -145,10 +142,9 @@ uint32_t FormulaFieldValues::evaluate(const RDFormulaFieldDefinitionBase& formul
     return Status::Ok;
 }
 
-uint32_t FormulaFieldValues::getNextFieldValueList(RDFieldDefinition*, DSDataValueList*& values, uint32_t& byteCount)
+uint32_t FormulaFieldValues::getNextFieldValueList(RDFieldDefinition*, const DSDataValueList*& values)
 {
-    values = nullptr;
-    byteCount = 0;
+    values = &m_noValues;
     return Status::Ok;
 }
 

@@ -6,6 +6,7 @@
 // nested in the evaluation that reads it, so the formulas it refers to are
 // evaluated before it; its value is kept for later reads, as for one
 // record.
+#include "formula/values/DSDataValueList.h"
 #include "report/formulas/FormulaDataSource.h"
 
 #include <cstdint>
@@ -39,18 +40,17 @@ public:
     void addRef() override {}
     void release() override {}
     FLFormulaState* getFormulaState() override { return nullptr; }
-    // Lists belong to multi-valued parameters, which have no values here.
-    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    // Lists belong to parameters, which have no values here: every list is
+    // empty.
+    [[nodiscard]] uint32_t getPreviousFieldValueList(RDFieldDefinition* field,
+        const DSDataValueList*& values) override;
     [[nodiscard]] uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    [[nodiscard]] uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
     // A formula field's value (none for a null result); a status when its
     // evaluation fails, 29226 for a formula that reads itself. None for
     // every other field.
     [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
-    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, DSDataValueList*& values,
-        uint32_t& byteCount) override;
+    [[nodiscard]] uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override;
     [[nodiscard]] uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override;
     // One record: the first and the last.
     bool isInRepeatedGroupHeader() override { return false; }
@@ -69,4 +69,6 @@ private:
     // The values read so far, none for a null result.
     std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
     std::set<const RDFieldDefinitionInterface*> m_evaluating;
+    // What every list read hands out.
+    DSDataValueList m_noValues;
 };

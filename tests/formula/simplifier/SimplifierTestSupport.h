@@ -5,10 +5,12 @@
 // of fields. Formulas compile through the whole pipeline, folding included.
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "formula/simplifier/FLSimplifier.h"
+#include "formula/values/DSDataValueList.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 #include <map>
+#include <memory>
 
 namespace simplifiertest {
 
@@ -24,12 +26,11 @@ public:
     bool isCaseSensitive() override { return caseSensitive; }
     bool canFoldParameters(bool) override { return parametersFold; }
     bool canFoldReadTimeFields(bool) override { return readTimeFieldsFold; }
-    uint32_t getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values, uint32_t& byteCount) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
     {
-        // The list itself is never read: only whether there is one.
-        const bool known = m_values.count(field) != 0;
-        values = known ? reinterpret_cast<DSDataValueList*>(&m_pool) : nullptr;
-        byteCount = known ? 8 : 0;
+        // Only whether the list holds a value is asked: the value is read
+        // as the field's single value.
+        values = m_values.count(field) != 0 ? &m_oneValue : &m_noValue;
         return Status::Ok;
     }
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
@@ -54,6 +55,17 @@ public:
 
 private:
     FLEvalValuePool m_pool;
+    DSDataValueList m_noValue;
+    DSDataValueList m_oneValue = oneValue();
+
+    static DSDataValueList oneValue()
+    {
+        DSDataValueList list;
+        auto value = std::make_unique<FLEvalValue>();
+        value->kind = FLEvalKind::Number;
+        EXPECT_EQ(list.addValue(std::move(value)), Status::Ok);
+        return list;
+    }
     std::map<const RDFieldDefinition*, FLEvalValue*> m_values;
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 // Marks handed out by the data source double; never reached through.
 FLEvalValue* const kValueMark = reinterpret_cast<FLEvalValue*>(uintptr_t{0x100});
-DSDataValueList* const kListMark = reinterpret_cast<DSDataValueList*>(uintptr_t{0x200});
+const DSDataValueList* const kListMark = reinterpret_cast<const DSDataValueList*>(uintptr_t{0x200});
 
 // Answers every question with a value of its own and counts references.
 class DataSourceDouble : public FormulaDataSource {
@@ -32,22 +32,22 @@ public:
     void addRef() override { ++references; }
     void release() override { --references; }
     FLFormulaState* getFormulaState() override { return state; }
-    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, DSDataValueList*& values, uint32_t& bytes) override
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
     {
-        return answerList(field, values, bytes, 1);
+        return answerList(field, values, 1);
     }
     uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
     {
         return answerValue(field, value, 2);
     }
-    uint32_t getFieldValueList(RDFieldDefinition* field, DSDataValueList*& values, uint32_t& bytes) override
+    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
     {
-        return answerList(field, values, bytes, 3);
+        return answerList(field, values, 3);
     }
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override { return answerValue(field, value, 4); }
-    uint32_t getNextFieldValueList(RDFieldDefinition* field, DSDataValueList*& values, uint32_t& bytes) override
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& values) override
     {
-        return answerList(field, values, bytes, 5);
+        return answerList(field, values, 5);
     }
     uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
     {
@@ -63,11 +63,10 @@ public:
     }
     uint32_t getJobId() override { return 17; }
 
-    uint32_t answerList(RDFieldDefinition* field, DSDataValueList*& values, uint32_t& bytes, uint32_t which)
+    uint32_t answerList(RDFieldDefinition* field, const DSDataValueList*& values, uint32_t which)
     {
         asked = field;
         values = kListMark;
-        bytes = 40 + which;
         return which;
     }
     uint32_t answerValue(RDFieldDefinition* field, FLEvalValue*& value, uint32_t which)
@@ -252,16 +251,14 @@ TEST_F(FormulaInterfaceTest, ASubreportSharesTheMainReportsVariablesAndLibraries
 TEST_F(FormulaInterfaceTest, WithoutADataSourceEveryRecordQuestionAnswersNothing)
 {
     RDFieldDefinition* field = m_report.addFormula(u"f");
-    DSDataValueList* values = kListMark;
-    uint32_t bytes = 9;
+    const DSDataValueList* values = kListMark;
     FLEvalValue* value = kValueMark;
-    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, DSDataValueList*&, uint32_t&);
+    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const DSDataValueList*&);
     using ValueQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, FLEvalValue*&);
     for (ListQuestion question : {&RDReportFormulaInterface::getPreviousFieldValueList,
              &RDReportFormulaInterface::getFieldValueList, &RDReportFormulaInterface::getNextFieldValueList}) {
-        EXPECT_EQ((m_interface.get()->*question)(field, values, bytes), Status::Ok);
+        EXPECT_EQ((m_interface.get()->*question)(field, values), Status::Ok);
         EXPECT_EQ(values, nullptr);
-        EXPECT_EQ(bytes, 0u);
     }
     for (ValueQuestion question : {&RDReportFormulaInterface::getPreviousFieldValue,
              &RDReportFormulaInterface::getFieldValue, &RDReportFormulaInterface::getNextFieldValue}) {
@@ -287,17 +284,15 @@ TEST_F(FormulaInterfaceTest, RecordQuestionsGoToTheCurrentDataSource)
     m_interface->setCurrentDataSource(&source);
     EXPECT_EQ(source.references, 1);
     RDFieldDefinition* field = m_report.addFormula(u"f");
-    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, DSDataValueList*&, uint32_t&);
+    using ListQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, const DSDataValueList*&);
     using ValueQuestion = uint32_t (RDReportFormulaInterface::*)(RDFieldDefinition*, FLEvalValue*&);
     const std::pair<ListQuestion, uint32_t> lists[] = {{&RDReportFormulaInterface::getPreviousFieldValueList, 1},
         {&RDReportFormulaInterface::getFieldValueList, 3}, {&RDReportFormulaInterface::getNextFieldValueList, 5}};
     for (const auto& [question, which] : lists) {
-        DSDataValueList* values = nullptr;
-        uint32_t bytes = 0;
+        const DSDataValueList* values = nullptr;
         source.asked = nullptr;
-        EXPECT_EQ((m_interface.get()->*question)(field, values, bytes), which);
+        EXPECT_EQ((m_interface.get()->*question)(field, values), which);
         EXPECT_EQ(values, kListMark);
-        EXPECT_EQ(bytes, 40 + which);
         EXPECT_EQ(source.asked, field);
     }
     const std::pair<ValueQuestion, uint32_t> values[] = {{&RDReportFormulaInterface::getPreviousFieldValue, 2},
