@@ -164,6 +164,7 @@ bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionS
          at = plainAt(at->next)) {
         const PartRole role = roleOf(*at);
         if (role == PartRole::None || (role == PartRole::Operator && depth < 2) ||
+            (role == PartRole::Push && PushesValueList(*at)) ||
             (role == PartRole::Push && depth == FLAmountExpression::MaxDepth))
             break;
         depth = role == PartRole::Push ? static_cast<uint8_t>(depth + 1) : static_cast<uint8_t>(depth - 1);

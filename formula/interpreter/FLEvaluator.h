@@ -23,6 +23,7 @@
 #include <memory>
 #include <span>
 
+class DSDataValueList;
 class FLFormulaInterface;
 class FLUserFunctionManager;
 struct FLFormattingContext;
@@ -165,14 +166,32 @@ private:
     [[nodiscard]] uint32_t forTest(bool& goesOn);
     [[nodiscard]] uint32_t makeRangeFromStack(uint8_t flags);
     [[nodiscard]] uint32_t makeArrayFromStack(uint16_t arrayType, uint16_t count);
+    // opPushField and its previous and next forms: the field's value, or
+    // the list of a multi-valued or range parameter (pushFieldValueList).
     [[nodiscard]] uint32_t pushFieldValue(uint8_t opcode, const void* ref);
     // The second half of pushFieldValue: a copy of the value read from the
     // field `ref` pushed, or for none its default or the stop.
     [[nodiscard]] uint32_t pushReadFieldValue(const FLEvalValue* value, const void* ref);
+    // For a null value of `field`: when the formula converts nulls to
+    // defaults, the default of the field's formula value type pushed (of
+    // its base type, for an element of a list, a bound of a range);
+    // otherwise the stop.
+    [[nodiscard]] uint32_t pushNullFieldValue(const RDFieldDefinition& field, bool element);
+    // opIsNull and its previous and next forms: true for a null value, and
+    // for a parameter read as a list, for an empty list.
     [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
-    [[nodiscard]] uint32_t readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value);
-    // readFieldValue with the field's definition resolved already (none
-    // when the field `ref` has none).
+    // A multi-valued or range parameter (IsListValuedField), read as the
+    // list of the record `opcode` reads (none counts as empty).
+    [[nodiscard]] uint32_t readFieldValueList(uint8_t opcode, RDFieldDefinition& definition,
+                                              const DSDataValueList*& list);
+    // Its list pushed: each value, or each range built from its bounds as
+    // opMakeRange builds one, made into one array of the field's type when
+    // the field takes several values; one range (or one null) otherwise. A
+    // null value gives its default or the stop, as a null field does.
+    [[nodiscard]] uint32_t pushFieldValueList(uint8_t opcode, RDFieldDefinition& definition);
+    // The single value (none for a null one) of the field `ref`, whose
+    // definition is resolved already (none when it has none), for the
+    // record `opcode` reads.
     [[nodiscard]] uint32_t readDefinedField(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
                                             FLEvalValue*& value);
     [[nodiscard]] uint32_t isAlertTriggered(const RDReportAlert* alert, bool& triggered);

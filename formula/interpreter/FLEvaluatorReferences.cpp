@@ -5,7 +5,9 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLFormattingContext.h"
 #include "formula/interpreter/FLEvaluatorFieldRead.inl"
+#include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/types/FLValueType.h"
+#include "formula/values/DSDataValueList.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -29,20 +31,24 @@ private:
     const CString& m_message;
 };
 
+// Only parameters have either list option: every other field, the
+// commonest push, costs one question.
+bool readsValueList(const RDFieldDefinition* definition)
+{
+    return definition && definition->isParameterField() && IsListValuedField(*definition);
+}
+
 } // namespace
 
 // A plain field push keeps only the reference: its definition is resolved
-// on every read.
-uint32_t FLEvaluator::readFieldValue(uint8_t opcode, const void* ref, FLEvalValue*& value)
-{
-    auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
-    return readDefinedField(opcode, ref, field ? field->asFieldDefinition() : nullptr, value);
-}
-
+// on every read, and tells whether the field is read as a list.
 uint32_t FLEvaluator::pushFieldValue(uint8_t opcode, const void* ref)
 {
+    RDFieldDefinition* definition = FieldDefinitionOf(ref);
+    if (readsValueList(definition)) [[unlikely]]
+        return pushFieldValueList(opcode, *definition);
     FLEvalValue* value = nullptr;
-    if (const uint32_t status = readFieldValue(opcode, ref, value))
+    if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
         return status;
     return pushReadFieldValue(value, ref);
 }
@@ -57,23 +63,110 @@ uint32_t FLEvaluator::pushReadFieldValue(const FLEvalValue* value, const void* r
         copy->end = m_pool.getSpanEnd();
         return pushValue(copy);
     }
+    return pushNullFieldValue(*FieldDefinitionOf(ref), false);
+}
+
+uint32_t FLEvaluator::pushNullFieldValue(const RDFieldDefinition& field, bool element)
+{
     if (!m_formula || !m_formula->convertsNullsToDefaults()) {
         m_stop = 1;
         return Status::Ok;
     }
-    const auto* field = static_cast<const RDFieldDefinitionInterface*>(ref);
-    const FLValueType type = GetFieldFormulaValueType(*field->asFieldDefinition());
-    if (const uint32_t status = m_pool.makeDefaultValue(type, copy))
+    const FLValueType type = GetFieldFormulaValueType(field);
+    FLEvalValue* made = nullptr;
+    if (const uint32_t status = m_pool.makeDefaultValue(element ? BaseValueType(type) : type, made))
         return status;
-    return pushValue(copy);
+    return pushValue(made);
 }
 
 uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
 {
+    RDFieldDefinition* definition = FieldDefinitionOf(ref);
+    if (readsValueList(definition)) {
+        const DSDataValueList* list = nullptr;
+        if (const uint32_t status = readFieldValueList(opcode, *definition, list))
+            return status;
+        return pushBoolean(!list || list->isEmpty());
+    }
     FLEvalValue* value = nullptr;
-    if (const uint32_t status = readFieldValue(opcode, ref, value))
+    if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
         return status;
     return pushBoolean(value == nullptr);
+}
+
+uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const DSDataValueList*& list)
+{
+    list = nullptr;
+    if (!m_context)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    uint32_t status = Status::Ok;
+    switch (opcode) {
+    case opPushPreviousField:
+    case opPreviousIsNull:
+        status = m_context->getPreviousFieldValueList(&definition, list);
+        break;
+    case opPushNextField:
+    case opNextIsNull:
+        status = m_context->getNextFieldValueList(&definition, list);
+        break;
+    default:
+        status = m_context->getFieldValueList(&definition, list);
+        break;
+    }
+    if (status != Status::Ok) {
+        list = nullptr;
+        return m_pool.raise(status);
+    }
+    return Status::Ok;
+}
+
+uint32_t FLEvaluator::pushFieldValueList(uint8_t opcode, RDFieldDefinition& definition)
+{
+    const DSDataValueList* list = nullptr;
+    if (const uint32_t status = readFieldValueList(opcode, definition, list))
+        return status;
+    const bool ranges = definition.allowsRangeValues();
+    const bool several = definition.allowsMultipleValues();
+    // A list of the other form than the field's, or a single-valued field
+    // given more than one, is none that the field can have.
+    if (list && !list->isEmpty() && list->holdsRanges() != ranges)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    const size_t count = !list ? 0 : ranges ? list->getRangeCount() : list->getCount();
+    if (!several && count != 1) {
+        if (count > 1)
+            return m_pool.raise(FormulaError::BadFormulaCode);
+        return pushNullFieldValue(definition, false);
+    }
+    // Every value (or range) stands on the stack before the array is made.
+    if (count > static_cast<size_t>(StackCapacity - 1 - m_top))
+        return m_pool.raise(FormulaError::TooComplex);
+    const void* ref = static_cast<const RDFieldDefinitionInterface*>(&definition);
+    const auto pushValueAt = [&](size_t index) {
+        const FLEvalValue* value = list->getAt(index);
+        return value ? pushReadFieldValue(value, ref) : pushNullFieldValue(definition, true);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        if (!ranges) {
+            if (const uint32_t status = pushValueAt(i); status || m_stop)
+                return status;
+            continue;
+        }
+        // A bound marked absent is not pushed: the range maker fills it in.
+        const uint8_t flags = list->getRangeFlags(i);
+        if (!(flags & FLRangeFlag::NoLowerBound)) {
+            if (const uint32_t status = pushValueAt(2 * i); status || m_stop)
+                return status;
+        }
+        if (!(flags & FLRangeFlag::NoUpperBound)) {
+            if (const uint32_t status = pushValueAt(2 * i + 1); status || m_stop)
+                return status;
+        }
+        if (const uint32_t status = makeRangeFromStack(flags))
+            return status;
+    }
+    if (!several)
+        return Status::Ok;
+    return makeArrayFromStack(GetFieldFormulaValueType(definition), static_cast<uint16_t>(count));
 }
 
 uint32_t FLEvaluator::isAlertTriggered(const RDReportAlert* alert, bool& triggered)

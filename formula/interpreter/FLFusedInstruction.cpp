@@ -3,6 +3,7 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/types/FLValueType.h"
 #include "formula/values/FLEvalValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -18,6 +19,14 @@ RDFieldDefinition* FieldDefinitionOf(const void* ref)
 {
     auto* field = const_cast<RDFieldDefinitionInterface*>(static_cast<const RDFieldDefinitionInterface*>(ref));
     return field ? field->asFieldDefinition() : nullptr;
+}
+
+bool PushesValueList(const FLInstruction& push)
+{
+    if (push.opcode != opPushPreviousField && push.opcode != opPushField && push.opcode != opPushNextField)
+        return false;
+    const RDFieldDefinition* definition = FieldDefinitionOf(ReferenceOperandOf(push));
+    return definition && IsListValuedField(*definition);
 }
 
 namespace {
@@ -310,6 +319,8 @@ bool fuseFromField(const FLInstruction& first, const FLPlainInstructionSource& p
 {
     const FLInstruction* second = plainAt(first.next);
     if (!second)
+        return false;
+    if (PushesValueList(first))
         return false;
     fused.field = ReferenceOperandOf(first);
     fused.fieldDefinition = FieldDefinitionOf(fused.field);

@@ -179,6 +179,10 @@ const void* ReferenceOperandOf(const FLInstruction& instruction);
 // The definition of the field a push names, resolved once when the code is
 // decoded: the field stays while its code does. None for no field.
 RDFieldDefinition* FieldDefinitionOf(const void* ref);
+// Whether `push` is a field push that reads a list (a multi-valued or
+// range parameter's values): no fused instruction takes such a push, which
+// the plain one reads.
+bool PushesValueList(const FLInstruction& push);
 
 // Fills `fused` for the run that starts with `first` when the instructions
 // from there match one of the shapes above; false otherwise.

@@ -217,3 +217,8 @@ FLValueType GetFieldFormulaValueType(const RDFieldDefinition& field)
 {
     return FieldValueTypeToFormulaValueType(field.getValueType(), field.allowsRangeValues(), field.allowsMultipleValues());
 }
+
+bool IsListValuedField(const RDFieldDefinition& field)
+{
+    return field.allowsMultipleValues() || field.allowsRangeValues();
+}

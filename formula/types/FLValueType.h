@@ -90,3 +90,6 @@ FLValueType FieldValueTypeToFormulaValueType(int32_t fieldType, bool holdsRange,
 // The formula type of a field: its value type, range and several-values
 // options (only parameter fields have those).
 FLValueType GetFieldFormulaValueType(const RDFieldDefinition& field);
+// Whether formulas read a field's values as a list: a multi-valued or
+// range parameter's.
+bool IsListValuedField(const RDFieldDefinition& field);

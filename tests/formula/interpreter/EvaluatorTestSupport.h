@@ -5,12 +5,14 @@
 #include "formula/code/FLCodeWriter.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/interpreter/FLEvaluator.h"
+#include "formula/values/DSDataValueList.h"
 #include "report/formulas/FLFormulaInterface.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,8 @@ public:
 };
 
 // Field values for the current record (and the previous and next ones);
-// a field without a value is null.
+// a field without a value is null. Parameters read as lists get theirs
+// by record; a field without one has none, an empty list.
 class FieldValues : public FLFormulaInterface {
 public:
     ~FieldValues() override
@@ -138,12 +141,59 @@ public:
     {
         return getFieldValue(field, value);
     }
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return answerList(PreviousRecord, field, list);
+    }
+    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return answerList(CurrentRecord, field, list);
+    }
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return answerList(NextRecord, field, list);
+    }
+
+    enum Record { PreviousRecord, CurrentRecord, NextRecord };
+    // The list `field` hands out for `record`.
+    DSDataValueList& listOf(RDFieldDefinitionInterface* field, Record record = CurrentRecord)
+    {
+        return lists[record][field->asFieldDefinition()];
+    }
 
     FLEvalValuePool pool;
     std::map<RDFieldDefinition*, FLEvalValue*> values;
+    std::map<RDFieldDefinition*, DSDataValueList> lists[3];
     uint32_t status = 0;
     int reads = 0;
+    int listReads = 0;
+
+private:
+    uint32_t answerList(Record record, RDFieldDefinition* field, const DSDataValueList*& list)
+    {
+        ++listReads;
+        const auto found = lists[record].find(field);
+        list = found == lists[record].end() ? nullptr : &found->second;
+        return status;
+    }
 };
+
+// Single values a test puts in a parameter's list; `units` in units.
+inline std::unique_ptr<FLEvalValue> numberValue(double units)
+{
+    auto value = std::make_unique<FLEvalValue>();
+    value->kind = FLEvalKind::Number;
+    value->amount = units * 100.0;
+    return value;
+}
+
+inline std::unique_ptr<FLEvalValue> stringValue(const char16_t* text)
+{
+    auto value = std::make_unique<FLEvalValue>();
+    value->kind = FLEvalKind::String;
+    value->text = text;
+    return value;
+}
 
 inline FLFormulaErrorInfo* currentFormulaError()
 {

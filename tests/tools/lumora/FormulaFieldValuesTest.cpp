@@ -1,12 +1,15 @@
 // The record of `lumora formula eval --report`, in process: formula fields
-// are evaluated when read and kept, other fields are null, and a formula
-// that reads itself (a damaged report) ends with a status.
+// are evaluated when read and kept, other fields are null, parameters'
+// lists are empty, and a formula that reads itself (a damaged report) ends
+// with a status.
 #include "tools/lumora/FormulaFieldValues.h"
 
+#include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/interpreter/FLFieldFormulaCatalog.h"
 #include "formula/interpreter/FLVariableStore.h"
+#include "formula/values/DSDataValueList.h"
 #include "formula/values/FLEvalValue.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
@@ -20,6 +23,18 @@ public:
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
     {
         return record->getFieldValue(field, value);
+    }
+    uint32_t getPreviousFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return record->getPreviousFieldValueList(field, list);
+    }
+    uint32_t getFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return record->getFieldValueList(field, list);
+    }
+    uint32_t getNextFieldValueList(RDFieldDefinition* field, const DSDataValueList*& list) override
+    {
+        return record->getNextFieldValueList(field, list);
     }
     FormulaFieldValues* record = nullptr;
 };
@@ -101,6 +116,39 @@ TEST_F(FormulaFieldValuesTest, OtherFieldsAndNullResultsAreNull)
     EXPECT_EQ(value, nullptr);
     ASSERT_EQ(m_record.getFieldValue(reads, value), 0u);
     EXPECT_EQ(value, nullptr) << "a formula stopped by a null field has no value";
+}
+
+TEST_F(FormulaFieldValuesTest, ParametersHaveEmptyLists)
+{
+    auto* numbers = new RDPromptingVarFieldDefinition(m_report.fields, u"Numbers", 1, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(numbers));
+    numbers->setEnableMultipleValues(1);
+    using ListRead = uint32_t (FormulaFieldValues::*)(RDFieldDefinition*, const DSDataValueList*&);
+    for (ListRead read : {&FormulaFieldValues::getPreviousFieldValueList, &FormulaFieldValues::getFieldValueList,
+                          &FormulaFieldValues::getNextFieldValueList}) {
+        const DSDataValueList* list = nullptr;
+        ASSERT_EQ((m_record.*read)(numbers, list), 0u);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isEmpty());
+    }
+    // A formula reads an empty array, and IsNull is true.
+    Code push;
+    push.op(opPushField).ref(numbers).op(opEnd);
+    TestFormula formula;
+    formula.code = push.bytes();
+    ASSERT_EQ(m_evaluator.runCode(formula, formula.code, false, 1), 0u);
+    ASSERT_NE(m_evaluator.valueAt(0), nullptr);
+    EXPECT_EQ(m_evaluator.valueAt(0)->kind, FLEvalKind::Array);
+    EXPECT_EQ(m_evaluator.valueAt(0)->count, 0u);
+    RDFormulaFieldDefinition* isNull = usedFormula(u"IsNull");
+    Code test;
+    test.op(opIsNull).ref(numbers).op(opEnd);
+    setCode(isNull, test);
+    FLEvalValue* value = nullptr;
+    ASSERT_EQ(m_record.getFieldValue(isNull, value), 0u);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->kind, FLEvalKind::Boolean);
+    EXPECT_EQ(value->boolean, 1);
 }
 
 TEST_F(FormulaFieldValuesTest, AFormulaThatReadsItselfEndsWithAStatus)
