@@ -117,18 +117,18 @@ public:
         }
         return findOther(code, serial, held);
     }
-    // The bytes of the form found last when it was found for `serial` (not
-    // 0) and that serial's formula had its variables noted (noteVariables):
-    // a formula evaluated for every record is found by its serial alone,
-    // without asking it for its code. False otherwise.
-    bool findBySerial(uint64_t serial, std::span<const uint8_t>& code, bool& namesVariables) const
+    // Holds in `held` the form found last when it was found for `serial`
+    // (not 0) and that serial's formula had its variables noted
+    // (noteVariables): a formula evaluated for every record is found by its
+    // serial alone, without asking it for its code. False otherwise.
+    bool findBySerial(uint64_t serial, Hold& held, bool& namesVariables)
     {
         if (serial == 0 || serial != m_notedSerial || m_last >= m_entries.size())
             return false;
         const Entry& entry = m_entries[m_last];
         if (entry.serial != serial)
             return false;
-        code = {entry.data, entry.size};
+        hold(*entry.code, held);
         namesVariables = m_notedNamesVariables;
         return true;
     }

@@ -161,12 +161,12 @@ uint32_t FLEvaluator::evaluateFormula(FLRunnableFormula& formula, bool caseSensi
 [[gnu::always_inline]] inline uint32_t FLEvaluator::runFormulaCode(FLRunnableFormula& formula)
 {
     const uint64_t serial = formula.getCodeSerial();
-    std::span<const uint8_t> code;
+    FLDecodedCodeCache::Hold found;
     bool namesVariables = false;
-    if (m_decodedCode.findBySerial(serial, code, namesVariables)) {
+    if (m_decodedCode.findBySerial(serial, found, namesVariables)) {
         if (namesVariables)
             resetLocalVariables(formula);
-        return runInstructions(code, serial);
+        return runInstructions({}, serial, &found);
     }
     resetLocalVariables(formula);
     if (!formula.hasCode())

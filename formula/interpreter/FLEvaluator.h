@@ -112,8 +112,10 @@ private:
     void clearStack();
     // Runs instructions from the start of `code` until opEnd, the end of
     // the code, a failure or a stop; the failure's id. `serial` is the
-    // code's (FLRunnableFormula::getCodeSerial), 0 for none.
-    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0);
+    // code's (FLRunnableFormula::getCodeSerial), 0 for none; `found` its
+    // decoded form held already, when the caller found it.
+    [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0,
+                                           const FLDecodedCodeCache::Hold* found = nullptr);
     // A formula's code run: found by its serial when it was run last, its
     // local variables reset first.
     [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);

@@ -319,13 +319,14 @@ InstructionHandlers makeInstructionHandlers(const void* variableInstruction, con
 // instruction (labels as values, which g++ and clang take), so that every
 // handler has an indirect jump of its own, predicted from its own history,
 // and no instruction pays for a call, a range check or a shared jump.
-uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial)
+uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial,
+                                      const FLDecodedCodeCache::Hold* found)
 {
     // Held for the run, so that a nested run filling the cache keeps it.
     FLDecodedCodeCache::Hold hold;
-    if (!m_decodedCode.find(code, serial, hold))
+    if (!found && !m_decodedCode.find(code, serial, hold))
         return fail(m_pool.raise(Status::MemoryFull));
-    FLDecodedCode* decoded = hold.get();
+    FLDecodedCode* decoded = found ? found->get() : hold.get();
     const uint32_t length = decoded->getLength();
     const FLInstruction* const* index = decoded->getRunIndex();
     static const InstructionHandlers handlers = makeInstructionHandlers(&&variableInstruction, &&conversion, &&binary, {
