@@ -29,13 +29,14 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <map>
 #include <vector>
 
 namespace {
 
-constexpr int Rounds = 5;
-constexpr int EvaluationsPerRound = 200000;
+constexpr int Rounds = 15;
+constexpr int EvaluationsPerRound = 100000;
 
 class Code {
 public:
@@ -278,15 +279,24 @@ end
 )";
 
 template <typename Step>
-double bestNanosecondsPerEvaluation(Step step)
+double nanosecondsPerEvaluation(Step& step)
 {
-    double best = 1e300;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < EvaluationsPerRound; ++i)
+        step(i);
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / EvaluationsPerRound;
+}
+
+// The best round of each side, the rounds taken in turn, so that a busy
+// spell of the machine weighs on both sides alike.
+template <typename Ours, typename Theirs>
+std::pair<double, double> bestNanosecondsPerEvaluation(Ours ours, Theirs theirs)
+{
+    std::pair<double, double> best{1e300, 1e300};
     for (int round = 0; round < Rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < EvaluationsPerRound; ++i)
-            step(i);
-        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count() / EvaluationsPerRound);
+        best.first = std::min(best.first, nanosecondsPerEvaluation(ours));
+        best.second = std::min(best.second, nanosecondsPerEvaluation(theirs));
     }
     return best;
 }
@@ -335,20 +345,21 @@ int main(int argc, char** argv)
         program.serial = NextCodeSerial();
         uint32_t failures = 0;
         FLEvaluator& runner = c.inState ? stateEvaluator : evaluator;
-        const double ours = bestNanosecondsPerEvaluation([&](int i) {
-            record.next(i);
-            failures += runner.evaluateFormula(program, false) != 0;
-        });
         lua_getglobal(lua, c.lua);
         const int function = luaL_ref(lua, LUA_REGISTRYINDEX);
-        const double theirs = bestNanosecondsPerEvaluation([&](int i) {
-            lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
-            lua_pushnumber(lua, i % 97);
-            lua_pushnumber(lua, i % 13);
-            if (lua_pcall(lua, 2, 1, 0) != LUA_OK)
-                ++failures;
-            lua_pop(lua, 1);
-        });
+        const auto [ours, theirs] = bestNanosecondsPerEvaluation(
+            [&](int i) {
+                record.next(i);
+                failures += runner.evaluateFormula(program, false) != 0;
+            },
+            [&](int i) {
+                lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
+                lua_pushnumber(lua, i % 97);
+                lua_pushnumber(lua, i % 13);
+                if (lua_pcall(lua, 2, 1, 0) != LUA_OK)
+                    ++failures;
+                lua_pop(lua, 1);
+            });
         std::printf("%-32s %14.1f %14.1f %8.2f%s\n", c.name, ours, theirs, ours / theirs,
                     failures ? "  (evaluations failed)" : "");
     }
