@@ -299,6 +299,12 @@ template <uint8_t Form>
         m_backwardJumps = jumps;
         m_loopPasses = passes;
     };
+    // The variable and the counter are distinct records (the caller checks)
+    // that only these passes write: their amounts are carried in locals
+    // rather than loaded again after every store. The stores still go to
+    // the records on every pass, where the operand may read them.
+    double total = target.amount;
+    double count = kept.amount;
     for (;;) {
         double right = fused.constant;
         if constexpr (operand == UpdateByVariable) {
@@ -312,14 +318,15 @@ template <uint8_t Form>
             }
             right = element->amount;
         }
-        const double amount = UpdatedAmount<operation>(target.amount, right);
+        const double amount = UpdatedAmount<operation>(total, right);
         if (!std::isfinite(amount)) {
             stop();
             resume = 0;
             return Status::Ok;
         }
         target.amount = amount;
-        const double sum = kept.amount + by;
+        total = amount;
+        const double sum = count + by;
         if (!std::isfinite(sum)) {
             stop();
             pc = fused.next;
@@ -327,6 +334,7 @@ template <uint8_t Form>
         }
         kept.amount = sum;
         counter.amount = sum;
+        count = sum;
         if (++jumps > passes) {
             stop();
             setSpanOf(*step.parts[1]);
