@@ -839,9 +839,15 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, i
         &&subtractField, &&multiplyField, &&addVariable, &&subtractVariable, &&multiplyVariable, &&done};
     static_assert(std::size(actions) == FLAmountStep::Done + 1);
     const FLAmountStep* step = expression.steps.data();
-    // An operator's left operand's slot, and its right one's.
+    // The step's slot: a push's own, an operator's left operand's.
     uint8_t slot = step->slot;
     uint8_t operand = 0;
+    // The value in the highest slot taken, kept out of `amounts` so that
+    // each step computes on the one before it without a store and a load
+    // in between; the slots below it are in `amounts`, as is every slot
+    // whenever the run hands its values to the parts.
+    double top = 0;
+    double left = 0;
     double right = 0;
     double amount = 0;
 #define LUMORA_NEXT_STEP()                                                                                             \
@@ -856,10 +862,18 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, i
         amount = operation;                                                                                            \
         goto checked;                                                                                                  \
     } while (false)
+// A push: the value below it goes to its slot first.
+#define LUMORA_PUSH_BELOW()                                                                                            \
+    do {                                                                                                               \
+        if (slot > 0)                                                                                                  \
+            amounts[slot - 1] = top;                                                                                   \
+    } while (false)
 // A step whose right operand it pushes itself reads it into the slot after
-// its own, where the push would have left it.
+// its own, where the push would have left it; its left operand, the top,
+// goes to its slot first, where the parts would find it.
 #define LUMORA_READ_FIELD_OPERAND()                                                                                    \
     do {                                                                                                               \
+        left = amounts[slot] = top;                                                                                    \
         operand = static_cast<uint8_t>(slot + 1);                                                                      \
         if (!readExpressionField(expression, *step, operand, amounts, kinds, status, resume))                          \
             return status;                                                                                             \
@@ -867,6 +881,7 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, i
     } while (false)
 #define LUMORA_READ_VARIABLE_OPERAND()                                                                                 \
     do {                                                                                                               \
+        left = amounts[slot] = top;                                                                                    \
         operand = static_cast<uint8_t>(slot + 1);                                                                      \
         if (!readExpressionVariable(*step, operand, amounts, kinds)) {                                                 \
             resume = static_cast<int8_t>(step->part);                                                                  \
@@ -877,66 +892,79 @@ inline uint32_t FLEvaluator::amountExpression(const FLFusedInstruction& fused, i
     goto* actions[step->action];
 
 pushConstant:
-    amounts[slot] = step->constant;
+    LUMORA_PUSH_BELOW();
+    top = step->constant;
     LUMORA_NEXT_STEP();
 pushField:
+    LUMORA_PUSH_BELOW();
     if (!readExpressionField(expression, *step, slot, amounts, kinds, status, resume))
         return status;
+    top = amounts[slot];
     LUMORA_NEXT_STEP();
 pushVariable:
+    LUMORA_PUSH_BELOW();
     if (!readExpressionVariable(*step, slot, amounts, kinds)) {
         resume = static_cast<int8_t>(step->part);
         return putAmountExpressionValues(expression, step->part, amounts, kinds);
     }
+    top = amounts[slot];
     LUMORA_NEXT_STEP();
 addOperand:
-    right = amounts[slot + 1];
-    LUMORA_OPERATE(amounts[slot] + right);
+    left = amounts[slot];
+    right = top;
+    LUMORA_OPERATE(left + right);
 subtractOperand:
-    right = amounts[slot + 1];
-    LUMORA_OPERATE(amounts[slot] - right);
+    left = amounts[slot];
+    right = top;
+    LUMORA_OPERATE(left - right);
 multiplyOperand:
-    right = amounts[slot + 1];
-    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+    left = amounts[slot];
+    right = top;
+    LUMORA_OPERATE(left * right / 100.0);
 addConstant:
+    left = top;
     right = step->constant;
-    LUMORA_OPERATE(amounts[slot] + right);
+    LUMORA_OPERATE(left + right);
 subtractConstant:
+    left = top;
     right = step->constant;
-    LUMORA_OPERATE(amounts[slot] - right);
+    LUMORA_OPERATE(left - right);
 multiplyConstant:
+    left = top;
     right = step->constant;
-    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+    LUMORA_OPERATE(left * right / 100.0);
 addField:
     LUMORA_READ_FIELD_OPERAND();
-    LUMORA_OPERATE(amounts[slot] + right);
+    LUMORA_OPERATE(left + right);
 subtractField:
     LUMORA_READ_FIELD_OPERAND();
-    LUMORA_OPERATE(amounts[slot] - right);
+    LUMORA_OPERATE(left - right);
 multiplyField:
     LUMORA_READ_FIELD_OPERAND();
-    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+    LUMORA_OPERATE(left * right / 100.0);
 addVariable:
     LUMORA_READ_VARIABLE_OPERAND();
-    LUMORA_OPERATE(amounts[slot] + right);
+    LUMORA_OPERATE(left + right);
 subtractVariable:
     LUMORA_READ_VARIABLE_OPERAND();
-    LUMORA_OPERATE(amounts[slot] - right);
+    LUMORA_OPERATE(left - right);
 multiplyVariable:
     LUMORA_READ_VARIABLE_OPERAND();
-    LUMORA_OPERATE(amounts[slot] * right / 100.0);
+    LUMORA_OPERATE(left * right / 100.0);
 checked:
     if (!std::isfinite(amount)) [[unlikely]] {
         // The operator raises the error itself, on its operands.
         const auto op = static_cast<uint8_t>(step->operatesOnItsPush() ? step->part + 1 : step->part);
+        amounts[slot] = left;
         amounts[slot + 1] = right;
         resume = static_cast<int8_t>(op);
         return putAmountExpressionValues(expression, op, amounts, kinds);
     }
-    amounts[slot] = amount;
+    top = amount;
     LUMORA_NEXT_STEP();
 #undef LUMORA_READ_VARIABLE_OPERAND
 #undef LUMORA_READ_FIELD_OPERAND
+#undef LUMORA_PUSH_BELOW
 #undef LUMORA_OPERATE
 #undef LUMORA_NEXT_STEP
 
@@ -948,7 +976,7 @@ done:
     FLEvalValue* result = nullptr;
     if ((status = m_pool.allocValue(step->resultKind, 0, result)))
         return status;
-    result->amount = amounts[0];
+    result->amount = top;
     m_stack[++m_top] = result;
     return Status::Ok;
 }
