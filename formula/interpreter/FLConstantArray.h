@@ -41,9 +41,8 @@ public:
     // The same test, `value` left as it is: for a value that nothing reads
     // after the test, or one the test rounds a copy of.
     bool holdsAmountOf(const FLEvalValue& value) const { return holdsRounded(AmountForComparison(value)); }
-
-private:
-    // The test of an amount rounded for comparison.
+    // The test of an amount as it compares (AmountForComparison): for a
+    // value tested against several arrays, rounded once.
     bool holdsRounded(double v) const
     {
         // As compareScalars orders amounts: neither below the other is equal.
@@ -60,6 +59,7 @@ private:
         return false;
     }
 
+private:
     FLEvalValue* record(uint32_t kind, double amount);
     // Rounds and orders the elements, and keeps the amounts holdsAmount reads.
     void prepare();

@@ -327,12 +327,15 @@ private:
     // amount for it; false, nothing read, otherwise.
     [[nodiscard]] bool readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
                                               uint32_t* kinds);
-    // The array test of part `test` and the jump after it, on `value`, an
-    // amount: the top value, which the jump pops, when `onStack`; else the
-    // record the first part would push a copy of. Neither is rounded in
-    // place: the rounded value would go with the pop.
-    [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
-                                             bool onStack, uint32_t& pc, int8_t& resume);
+    // The array test of part `test` and the jump after it on `value`, an
+    // amount: the record of the variable that the first part would push a
+    // copy of, which is not rounded in place (the copy would be); the loop
+    // limit of a loop jump checked already. When the test fails, the
+    // instruction's later cases in turn, up to the one that holds (the run
+    // going on after its jump), past the last (at its target) or up to one
+    // whose pushes would not fit (where the run loop runs it by itself).
+    [[nodiscard]] uint32_t testSelectCases(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
+                                           uint32_t& pc);
     // Parts 1 and 2 (a constant, an operator) on the value the first part
     // pushed; when they are left to the parts, they go on from the constant.
     [[nodiscard]] uint32_t operateWithConstant(const FLFusedInstruction& fused, int8_t& resume);

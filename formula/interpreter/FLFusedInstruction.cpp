@@ -237,6 +237,25 @@ bool fuseArrayTest(const FLInstruction* variable, const FLInstruction& first, co
     return true;
 }
 
+// The cases after the one `fused` tests on its variable, as
+// FLFusedInstruction::laterCases lists them.
+void takeLaterCases(const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    for (uint32_t at = fused.target; fused.laterCases.size() < FLFusedInstruction::MaxLaterCases;) {
+        const FLInstruction* push = plainAt(at);
+        const FLInstruction* label = push ? plainAt(push->next) : nullptr;
+        FLFusedInstruction next;
+        if (!label || push->opcode != opPushVariable || ReferenceOperandOf(*push) != fused.variable ||
+            !arrayTestOf(label->opcode) || !fuseArrayTest(push, *label, plainAt, next))
+            return;
+        const FLInstruction& jump = *next.parts[next.partCount - 1];
+        if (jump.opcode != opJumpIfFalse || next.target <= jump.offset)
+            return;
+        fused.laterCases.push_back({at, std::move(next.constants), next.constantCount, &jump, next.target});
+        at = next.target;
+    }
+}
+
 bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     const FLInstruction* operand = plainAt(first.next);
@@ -546,5 +565,8 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
     if (!fuse(first, plainAt, fused))
         return false;
     fused.lentRoles = lentRolesOf(fused);
+    if (fused.opcode == FLFusedOpcode::FieldStoreArrayTestAndJump ||
+        fused.opcode == FLFusedOpcode::VariableArrayTestAndJump)
+        takeLaterCases(plainAt, fused);
     return true;
 }

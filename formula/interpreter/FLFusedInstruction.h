@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class FLConstantArray;
 class RDFieldDefinition;
@@ -102,6 +103,20 @@ struct FLFusedLiteral {
     const CString* text = nullptr;
 };
 
+// A later case of a select, tested by the fused instruction of an earlier
+// one (FLFusedInstruction::laterCases): the VariableArrayTestAndJump at
+// `offset` on the earlier case's variable, its jump a plain forward one.
+struct FLSelectCase {
+    uint32_t offset = 0;
+    // The case's array and the number of pushes that make it.
+    std::shared_ptr<const FLConstantArray> constants;
+    int16_t constantCount = 0;
+    // The jump: its span, where the run goes on when the test holds (its
+    // next offset) and its target.
+    const FLInstruction* jump = nullptr;
+    uint32_t target = 0;
+};
+
 struct FLFusedInstruction : FLInstruction {
     static constexpr uint8_t MaxParts = 6;
     // The plain instructions it stands for, in the order they run.
@@ -169,6 +184,13 @@ struct FLFusedInstruction : FLInstruction {
     // number of pushes that make it.
     std::shared_ptr<FLConstantArray> constants;
     int16_t constantCount = 0;
+    // FieldStoreArrayTestAndJump's and VariableArrayTestAndJump's later
+    // cases: the one its test's jump goes to when the test fails, then the
+    // one that case's jump goes to, and so on, at most MaxLaterCases. The
+    // instruction tests them itself, nothing running between the tests, so
+    // that a select reaches the case that holds its value in one step.
+    static constexpr size_t MaxLaterCases = 32;
+    std::vector<FLSelectCase> laterCases;
     // ChooseLiteral's literals: the one for a true condition first.
     FLFusedLiteral literals[2];
 };

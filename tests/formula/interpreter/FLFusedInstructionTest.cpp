@@ -9,6 +9,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1227,6 +1228,141 @@ TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTes
             const Outcome fused = run(bytes, true);
             EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
         }
+    }
+}
+
+TEST_F(FLFusedInstructionTest, SelectsTestTheirLaterCasesAsTheirPartsTestThem)
+{
+    // select `subject` case ...: k for the kth case, default: 0, the value
+    // kept in a, as the compiler writes it; a case tests a list of amounts
+    // or of ranges from each label to half a unit above it, on a unless it
+    // names another variable, and leaves by `jump`. The code writes a and
+    // b first, as an earlier select would, so that the store lends their
+    // records to the fused instructions.
+    struct Case {
+        std::vector<double> labels;
+        bool ranges = false;
+        const void* variable = nullptr;
+        FLOpcode jump = opJumpIfFalse;
+    };
+    const void* a = &m_a;
+    const auto field = [this](SpannedCode& c) { c.var(opPushField, m_amount); };
+    const auto constant = [](SpannedCode& c) { c.num(41.5); };
+    const auto fill = [](int16_t free) {
+        return [free](SpannedCode& c) {
+            for (int16_t i = 0; i + free < FLEvaluator::StackCapacity; ++i)
+                c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+        };
+    };
+    const auto nothing = [](SpannedCode&) {};
+    const auto rangeArray = [](SpannedCode& c) {
+        c.at(opPushNumberRange).f64(100).f64(200).u8(FLRangeFlag::Closed);
+        c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1);
+    };
+    // Cases 1 to `count`, the kth with the label k, but `holding` with 41.5.
+    const auto numbered = [](size_t count, size_t holding) {
+        std::vector<Case> cases;
+        for (size_t k = 1; k <= count; ++k)
+            cases.push_back({{k == holding ? 41.5 : static_cast<double>(k)}});
+        return cases;
+    };
+    // The later cases each case's instruction tests: as many as follow it,
+    // up to the most one instruction tests.
+    const auto chainsOf = [](size_t count) {
+        std::vector<size_t> chains;
+        for (size_t k = 1; k <= count; ++k)
+            chains.push_back(std::min(count - k, FLFusedInstruction::MaxLaterCases));
+        return chains;
+    };
+    const size_t manyCases = FLFusedInstruction::MaxLaterCases + 8;
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> before;
+        std::function<void(SpannedCode&)> subject;
+        std::vector<Case> cases;
+        // The later cases of the instruction at each case's start.
+        std::vector<size_t> chains;
+        // Without a default and an end, the last case's test goes past the
+        // end of the code.
+        bool ends = true;
+        bool written = true;
+    } rows[] = {
+        {"a field in the first case", nothing, field, {{{41.5}}, {{2, 3}}, {{4}, true}}, {2, 1, 0}},
+        {"a field in the second case", nothing, field, {{{1}}, {{2, 41.5}}, {{4}, true}}, {2, 1, 0}},
+        {"a field in the last case's range", nothing, field, {{{1}}, {{2, 3}}, {{4, 41}, true}}, {2, 1, 0}},
+        {"a field in no case", nothing, field, {{{1}}, {{2, 3}}, {{4}, true}}, {2, 1, 0}},
+        {"a constant in the third case", nothing, constant, {{{1}}, {{2}}, {{41.5}}, {{4}}}, {0, 2, 1, 0}},
+        {"a constant in no case", nothing, constant, {{{1}}, {{2}}, {{3}}, {{4}}}, {0, 2, 1, 0}},
+        {"a field past a case on another variable", nothing, field, {{{1}}, {{2}, false, &m_b}, {{41.5}}},
+         {0, 0, 0}},
+        {"a field past a case that counts a loop pass", nothing, field,
+         {{{1}}, {{2}, false, nullptr, opLoopJumpIfFalse}, {{41.5}}}, {0, 1, 0}},
+        {"a field with room for the first case's labels only", fill(3), field,
+         {{{1}}, {{2, 3, 4, 41.5}}, {{41.5}}}, {2, 1, 0}},
+        {"a field with room for the second case's labels only", fill(4), field,
+         {{{1}}, {{2, 3}}, {{3, 4, 5, 41.5}}}, {2, 1, 0}},
+        {"a field in a case past the most one instruction tests", nothing, field, numbered(manyCases, manyCases - 1),
+         chainsOf(manyCases)},
+        {"a field in a case within the most one instruction tests", nothing, field, numbered(manyCases, 20),
+         chainsOf(manyCases)},
+        {"a field in the last case, past the end of the code", rangeArray, field, {{{1}}, {{41.5}}}, {1, 0}, false},
+        {"a field in no case, past the end of the code", rangeArray, field, {{{1}}, {{2}}}, {1, 0}, false},
+        {"a field in the third case, kept in a variable not written before", nothing, field,
+         {{{1}}, {{2}}, {{41.5}}}, {2, 1, 0}, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SpannedCode code;
+        if (row.written) {
+            for (const void* variable : {a, static_cast<const void*>(&m_b)})
+                code.num(0).var(opStoreVariable, variable).at(opPop);
+        }
+        row.before(code);
+        std::vector<uint32_t> starts;
+        std::vector<size_t> toEnd;
+        starts.push_back(code.here());
+        row.subject(code);
+        code.var(opStoreVariable, a);
+        for (size_t k = 0; k < row.cases.size(); ++k) {
+            const Case& written = row.cases[k];
+            if (k > 0) {
+                starts.push_back(code.here());
+                code.var(opPushVariable, written.variable ? written.variable : a);
+            }
+            for (const double label : written.labels) {
+                if (written.ranges)
+                    code.at(opPushNumberRange).f64(label * 100).f64(label * 100 + 50).u8(FLRangeFlag::Closed);
+                else
+                    code.num(label);
+            }
+            code.at(opMakeArray).u16(written.ranges ? FLType::NumberRangeArray : FLType::NumberArray);
+            code.u16(static_cast<uint16_t>(written.labels.size()));
+            code.at(written.ranges ? opInNumberRangeArray : opInNumberArray);
+            const size_t otherwise = code.forward(written.jump);
+            code.num(static_cast<double>(k + 1));
+            toEnd.push_back(code.forward(opJump));
+            code.target(otherwise);
+        }
+        if (row.ends)
+            code.num(0);
+        for (const size_t at : toEnd)
+            code.target(at);
+        if (row.ends)
+            code.at(opEnd);
+        const std::vector<uint8_t> bytes = code.bytes();
+        FLDecodedCode decoded(bytes);
+        std::vector<size_t> chains;
+        for (const uint32_t start : starts) {
+            const FLInstruction* run = nullptr;
+            ASSERT_EQ(decoded.runInstructionAt(start, run), 0u);
+            const bool tests = run && (run->opcode == FLFusedOpcode::FieldStoreArrayTestAndJump ||
+                                       run->opcode == FLFusedOpcode::VariableArrayTestAndJump);
+            chains.push_back(tests ? static_cast<const FLFusedInstruction&>(*run).laterCases.size() : 0);
+        }
+        EXPECT_EQ(chains, row.chains);
+        const Outcome plain = run(bytes, false);
+        const Outcome fused = run(bytes, true);
+        EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
     }
 }
 
