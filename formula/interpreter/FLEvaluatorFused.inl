@@ -655,10 +655,11 @@ inline uint32_t FLEvaluator::testSelectCases(const FLFusedInstruction& fused, ui
     const bool holds = fused.constants->holdsRounded(compared);
     if (const uint32_t status = takeFusedJump(fused, *fused.parts[test + 1], holds, pc); status || holds)
         return status;
-    // Each case is where the jump before it went; the variable is as it was.
+    // Each case is where the jump before it went, the variable as it was.
+    // Without room for the pushes of every one, each runs by itself.
+    if (!hasRoomFor(fused.laterRoom))
+        return Status::Ok;
     for (const FLSelectCase& next : fused.laterCases) {
-        if (!hasRoomFor(static_cast<int16_t>(next.constantCount + 1)))
-            return Status::Ok;
         setSpanOf(*next.jump);
         if (next.constants->holdsRounded(compared)) {
             pc = next.jump->next;
@@ -677,7 +678,8 @@ inline uint32_t FLEvaluator::testSelectCases(const FLFusedInstruction& fused, ui
     // stack: the parts do that.
     const FLEvalValue* lent =
         hasRoomFor(static_cast<int16_t>(fused.constantCount + 1)) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    if (!lent || !IsAmountKind(lent->kind) || (fused.parts[4]->opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
+    const FLInstruction& jump = *fused.parts[4];
+    if (!lent || !IsAmountKind(lent->kind) || (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
         resume = 0;
         return Status::Ok;
     }
@@ -742,6 +744,33 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     condition->start = call.start;
     condition->end = call.end;
     setSpanOf(call);
+    return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::literalResult(const FLFusedInstruction& fused, uint32_t&,
+                                                                  int8_t& resume)
+{
+    if (!hasRoomFor(1)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The pool's span is the push's, as for the push.
+    const FLFusedLiteral& literal = fused.literals[0];
+    FLEvalValue* made = nullptr;
+    if (const uint32_t status = m_pool.allocValue(literal.kind, 0, made))
+        return status;
+    // A text's other fields are as the record comes, cleared.
+    if (literal.text) {
+        made->text = *literal.text;
+    } else {
+        made->amount = literal.amount;
+        made->integer = literal.integer;
+        made->boolean = literal.boolean;
+        made->date = literal.date;
+        made->time = literal.time;
+    }
+    m_stack[++m_top] = made;
+    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     return Status::Ok;
 }
 

@@ -423,6 +423,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
         {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
         {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
+        {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -468,6 +469,9 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 #define LUMORA_RUN_FUSED(method, outside) LUMORA_RUN_FUSED_OVER(method, outside, fused.parts)
 // The same for a shape that lists its parts in `partList`.
 #define LUMORA_RUN_FUSED_OVER(method, outside, partList)                                                               \
+    LUMORA_RUN_FUSED_THEN(method, outside, partList, LUMORA_RUN_NEXT())
+// The same, going on with `then` unless the parts go on.
+#define LUMORA_RUN_FUSED_THEN(method, outside, partList, then)                                                         \
     do {                                                                                                               \
         const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
         int8_t resume = -1;                                                                                            \
@@ -483,7 +487,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
             pc = instruction->next;                                                                                    \
             goto *handlers[instruction->opcode];                                                                       \
         }                                                                                                              \
-        LUMORA_RUN_NEXT();                                                                                             \
+        then;                                                                                                          \
     } while (false)
 
     LUMORA_RUN_NEXT();
@@ -757,9 +761,12 @@ fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
+fusedLiteralResult:
+    LUMORA_RUN_FUSED_THEN(literalResult, false, fused.parts, goto end);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_OVER
+#undef LUMORA_RUN_FUSED_THEN
 #undef LUMORA_RUN_NEXT_UNLESS_STOPPED
 #undef LUMORA_RUN_CHECK
 #undef LUMORA_RUN_NEXT

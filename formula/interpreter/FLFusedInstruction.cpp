@@ -6,6 +6,7 @@
 #include "formula/values/FLEvalValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -252,6 +253,7 @@ void takeLaterCases(const FLPlainInstructionSource& plainAt, FLFusedInstruction&
         if (jump.opcode != opJumpIfFalse || next.target <= jump.offset)
             return;
         fused.laterCases.push_back({at, std::move(next.constants), next.constantCount, &jump, next.target});
+        fused.laterRoom = std::max(fused.laterRoom, static_cast<int16_t>(next.constantCount + 1));
         at = next.target;
     }
 }
@@ -495,9 +497,31 @@ bool fuseLiteralChoice(const FLInstruction& first, const FLPlainInstructionSourc
     return true;
 }
 
+// The literal push `first` and the end it reaches, straight or by a jump
+// forward.
+bool fuseLiteralResult(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* next = plainAt(first.next);
+    if (!next || !literalOf(first, fused.literals[0]))
+        return false;
+    if (next->opcode == opEnd) {
+        fill(fused, FLFusedOpcode::LiteralResult, {&first, next});
+        takeSpans(fused, first, *next);
+        return true;
+    }
+    if ((next->opcode != opJump && next->opcode != opJumpAlso) || u32Of(*next) <= next->offset)
+        return false;
+    const FLInstruction* end = plainAt(u32Of(*next));
+    if (!end || end->opcode != opEnd)
+        return false;
+    fill(fused, FLFusedOpcode::LiteralResult, {&first, next, end});
+    takeSpans(fused, first, *end);
+    return true;
+}
+
 bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
-    if (fuseLiteralChoice(first, plainAt, fused))
+    if (fuseLiteralChoice(first, plainAt, fused) || fuseLiteralResult(first, plainAt, fused))
         return true;
     switch (first.opcode) {
     case opPushVariable:

@@ -87,8 +87,11 @@ constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 // date, time, date-time or string); opCall of IIf with three arguments:
 // the choice between them by the condition below.
 constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
+// A literal push (as ChooseLiteral's); opEnd, or opJump or opJumpAlso
+// forward to an opEnd: a case's or branch's literal, the last value.
+constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = ChooseLiteral;
+constexpr uint8_t Last = LiteralResult;
 } // namespace FLFusedOpcode
 
 // A literal as its push makes it: the kind and the fields a fresh record
@@ -167,8 +170,9 @@ struct FLFusedInstruction : FLInstruction {
     uint32_t target = 0;
     uint32_t loopBody = 0;
     // The span of the part whose value the fast path leaves in a record
-    // (UpdateVariable's arithmetic, ForNext's step), and that of the part
-    // it ends on, which the pool's current span is left at.
+    // (UpdateVariable's arithmetic, ForNext's step, LiteralResult's push),
+    // and that of the part it ends on, which the pool's current span is
+    // left at.
     uint32_t resultStart = 0;
     uint32_t resultEnd = 0;
     uint32_t lastStart = 0;
@@ -191,7 +195,10 @@ struct FLFusedInstruction : FLInstruction {
     // that a select reaches the case that holds its value in one step.
     static constexpr size_t MaxLaterCases = 32;
     std::vector<FLSelectCase> laterCases;
-    // ChooseLiteral's literals: the one for a true condition first.
+    // The most room their pushes need (the variable's and the labels').
+    int16_t laterRoom = 0;
+    // ChooseLiteral's literals: the one for a true condition first;
+    // LiteralResult's literal first.
     FLFusedLiteral literals[2];
 };
 

@@ -401,7 +401,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(2).at(opEnd);
          },
-         {CompareAndJump}},
+         {CompareAndJump, LiteralResult}},
         {"a while loop past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -415,7 +415,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              forLoop(c, [&] { c.num(200000); }, 1, [] {});
              c.num(1).at(opEnd);
          },
-         {ForNext}},
+         {ForNext, LiteralResult}},
         {"a for loop to an integer end",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [] {});
@@ -562,7 +562,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).num(2).at(opGreaterNumber).at(opJumpIfFalse).u32(0);
              c.num(1).at(opEnd);
          },
-         {ConstantCompareAndJump}},
+         {ConstantCompareAndJump, LiteralResult}},
         {"a jump into the middle of a fused run",
          [&](SpannedCode& c) {
              c.num(5).num(7);
@@ -715,7 +715,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(small);
              c.num(3).at(opEnd);
          },
-         {FieldOperand, FieldConstantOperand, FieldCompareAndJump}},
+         {FieldOperand, FieldConstantOperand, FieldCompareAndJump, LiteralResult}},
         {"a product of fields that overflows",
          [&](SpannedCode& c) {
              c.var(opPushField, huge).var(opPushField, huge).at(opMultiplyNumber).at(opEnd);
@@ -737,7 +737,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(7).var(opPushField, missing).at(opSubtractNumber).at(opEnd);
          },
-         {FieldCompareAndJump, AmountExpression}, true},
+         {FieldCompareAndJump, AmountExpression, LiteralResult}, true},
         {"a string field where amounts are fused",
          [&](SpannedCode& c) {
              c.var(opPushField, region).num(1).at(opEqualNumber);
@@ -746,7 +746,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(2).at(opEnd);
          },
-         {FieldCompareAndJump}},
+         {FieldCompareAndJump, LiteralResult}},
         {"a loop on a field past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -757,7 +757,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {FieldCompareAndJump}},
+         {FieldCompareAndJump, LiteralResult}},
         {"an array filled and summed",
          [&](SpannedCode& c) {
              redim(c, 5);
@@ -807,40 +807,42 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opEnd);
          },
          {StoreAndPop, StoreElementAndPop}},
-        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its second case", select(3),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its default", select(8.5),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field's first case", selectOn(field(opPushField, amount), a, 41.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field past its first case", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field whose record carries more than its amount", selectOn(field(opPushField, flagged), a, 2.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a null field", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a null field read as its default", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, true},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}, true},
         {"a select on a string field", selectOn(field(opPushField, region), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field whose read fails", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, false, Status::MemoryFull},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}, false, Status::MemoryFull},
         {"a select on a field kept in a string variable",
          [&](SpannedCode& c) {
              c.string(u"x");
              c.var(opStoreVariable, t).at(opPop);
              selectOn(field(opPushField, amount), t, 41.5)(c);
          },
-         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on the previous record's field", selectOn(field(opPushPreviousField, amount), a, 41.5),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field with room for the field but not its label",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
                  c.at(opPushInteger).u32(static_cast<uint32_t>(i));
              selectOn(field(opPushField, amount), a, 41.5)(c);
          },
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a loop on a field's case past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -852,7 +854,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {FieldStoreArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, LiteralResult}},
         {"a loop on a list past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -865,10 +867,10 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {StoreAndPop, VariableArrayTestAndJump}},
+         {StoreAndPop, VariableArrayTestAndJump, LiteralResult}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
-         {StoreAndPop}},
+         {StoreAndPop, LiteralResult}},
         {"an operator on a constant with a full stack",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
@@ -1221,8 +1223,9 @@ TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTes
                 code.target(at);
             code.at(opEnd);
             const std::vector<uint8_t> bytes = code.bytes();
-            EXPECT_EQ(fusedAlongTheCode(bytes), (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
-                                                                     FLFusedOpcode::VariableArrayTestAndJump}));
+            EXPECT_EQ(fusedAlongTheCode(bytes),
+                      (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
+                                         FLFusedOpcode::VariableArrayTestAndJump, FLFusedOpcode::LiteralResult}));
             const Outcome plain = run(bytes, false);
             EXPECT_EQ(plain.status, 0u);
             const Outcome fused = run(bytes, true);
@@ -1454,6 +1457,130 @@ TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallCho
         EXPECT_NE(chosen.find(holds ? "\"large\"" : "\"small\""), std::string::npos) << chosen;
         EXPECT_NE(chosen.find("span 16-20"), std::string::npos) << chosen;
     }
+}
+
+TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    // Every literal kind a push makes; texts within a short string's buffer
+    // and past it.
+    const Write literals[] = {
+        [](SpannedCode& c) { c.num(2.5); },
+        [](SpannedCode& c) { c.at(opPushCurrency).f64(1234); },
+        [](SpannedCode& c) { c.at(opPushZero).ref(nullptr); },
+        [](SpannedCode& c) { c.at(opPushInteger).u32(static_cast<uint32_t>(-7)); },
+        [](SpannedCode& c) { c.at(opPushBoolean).u8(1); },
+        [](SpannedCode& c) { c.at(opPushDate).u32(45000); },
+        [](SpannedCode& c) { c.at(opPushTime).u32(3600); },
+        [](SpannedCode& c) { c.at(opPushDateTime).u32(45000).u32(7200); },
+        [](SpannedCode& c) { c.str(u""); },
+        [](SpannedCode& c) { c.str(u"few"); },
+        [](SpannedCode& c) { c.str(u"many, in more words than a short text holds"); },
+    };
+    // How the literal reaches the end, and whether that fuses.
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&, const Write&)> write;
+        bool fuses;
+    } endings[] = {
+        {"straight", [](SpannedCode& c, const Write& literal) { literal(c); c.at(opEnd); }, true},
+        {"by a jump",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t end = c.forward(opJump);
+             c.at(opPop).at(opEnd);
+             c.target(end);
+             c.at(opEnd);
+         },
+         true},
+        {"by the other jump",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t end = c.forward(opJumpAlso);
+             c.target(end);
+             c.at(opEnd);
+         },
+         true},
+        {"by a jump to another instruction",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t negation = c.forward(opJump);
+             c.at(opPop).at(opEnd);
+             c.target(negation);
+             c.at(opNegateNumber).at(opEnd);
+         },
+         false},
+        {"by a jump back that no loop pass counts",
+         [](SpannedCode& c, const Write& literal) {
+             const size_t over = c.forward(opJump);
+             const uint32_t end = c.here();
+             c.at(opEnd);
+             c.target(over);
+             literal(c);
+             c.at(opJump).u32(end);
+         },
+         false},
+        {"by a jump past the end of the code",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t past = c.forward(opJump);
+             c.at(opEnd);
+             c.target(past);
+         },
+         false},
+    };
+    // What stands below the literal. A full stack is tried with a number
+    // and a text alone, its values in play costing a lot to list.
+    const struct {
+        const char* name;
+        Write write;
+        bool everyLiteral = true;
+    } belows[] = {
+        {"nothing", [](SpannedCode&) {}},
+        // The end refuses it, with the literal in play.
+        {"a value", [](SpannedCode& c) { c.num(9); }},
+        {"room for the literal", [](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+         }, false},
+        // The push fails.
+        {"no room", [](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+         }, false},
+    };
+    for (const auto& below : belows) {
+        for (const auto& ending : endings) {
+            for (size_t k = 0; k < std::size(literals); ++k) {
+                if (!below.everyLiteral && k != 0 && k != 9)
+                    continue;
+                SCOPED_TRACE(std::string(below.name) + ", " + ending.name + ", literal " + std::to_string(k));
+                SpannedCode code;
+                below.write(code);
+                ending.write(code, literals[k]);
+                const std::vector<uint8_t> bytes = code.bytes();
+                EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::LiteralResult), ending.fuses ? 1u : 0u);
+                const Outcome plain = run(bytes, false);
+                const Outcome fused = run(bytes, true);
+                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+            }
+        }
+    }
+    // Stated, not only compared: the text, and the end's span on the error
+    // of a value left below it.
+    SpannedCode few;
+    const size_t end = few.str(u"few").forward(opJump);
+    few.num(1).at(opEnd);
+    few.target(end);
+    few.at(opEnd);
+    const Outcome text = run(few.bytes(), true);
+    ASSERT_EQ(text.status, 0u);
+    EXPECT_EQ(text.resultBlock, (std::vector<uint8_t>{'f', 0, 'e', 0, 'w', 0, 0, 0}));
+    SpannedCode left;
+    left.num(9).str(u"few").at(opEnd);
+    const Outcome refused = run(left.bytes(), true);
+    EXPECT_EQ(refused.status, FormulaError::BadFormulaCode);
+    EXPECT_EQ(refused.errorStart, 11u) << "the third instruction";
 }
 
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
