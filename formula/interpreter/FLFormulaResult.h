@@ -49,6 +49,27 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
     return false;
 }
 
+// Copies `bytes` (2 or more) bytes; a short text's (16 at most), the
+// commonest, without a call: two copies of a word that may overlap.
+inline void CopyResultBytes(uint8_t* to, const void* from, size_t bytes)
+{
+    const auto* source = static_cast<const uint8_t*>(from);
+    const auto copyEnds = [&](auto word) {
+        std::memcpy(&word, source, sizeof(word));
+        std::memcpy(to, &word, sizeof(word));
+        std::memcpy(&word, source + bytes - sizeof(word), sizeof(word));
+        std::memcpy(to + bytes - sizeof(word), &word, sizeof(word));
+    };
+    if (bytes > 16)
+        std::memcpy(to, from, bytes);
+    else if (bytes >= 8)
+        copyEnds(uint64_t{0});
+    else if (bytes >= 4)
+        copyEnds(uint32_t{0});
+    else
+        copyEnds(uint16_t{0});
+}
+
 // StoreFormulaResult, with the commonest string inline (the amounts are
 // StoreAmountInPlace's): one that fits the capacity into a block with room
 // for it, copied with its terminator in one piece (nothing to allocate,
@@ -63,7 +84,7 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
             const size_t bytes = sizeof(char16_t) * (length + 1);
             if (length < stringCapacity / 2 && bytes <= block.capacity()) {
                 block.resize(bytes);
-                std::memcpy(block.data(), value.text.GetString(), bytes);
+                CopyResultBytes(block.data(), value.text.GetString(), bytes);
                 result.kind = FLEvalKind::String;
                 return Status::Ok;
             }
