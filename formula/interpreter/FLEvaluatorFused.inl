@@ -759,11 +759,13 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     FLEvalValue* made = nullptr;
     if (const uint32_t status = m_pool.allocValue(literal.kind, 0, made))
         return status;
-    // A text's other fields are as the record comes, cleared.
+    // The fields the literal's kind does not use are as the record comes,
+    // cleared.
     if (literal.text) {
         made->text = *literal.text;
-    } else {
+    } else if (IsAmountKind(literal.kind)) {
         made->amount = literal.amount;
+    } else {
         made->integer = literal.integer;
         made->boolean = literal.boolean;
         made->date = literal.date;

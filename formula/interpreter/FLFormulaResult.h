@@ -49,25 +49,32 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
     return false;
 }
 
-// Copies `bytes` (2 or more) bytes; a short text's (16 at most), the
-// commonest, without a call: two copies of a word that may overlap.
+// Copies `bytes` (2 or more) bytes; a short text's (32 at most), the
+// commonest, without a call: two copies of a block that may overlap.
 inline void CopyResultBytes(uint8_t* to, const void* from, size_t bytes)
 {
     const auto* source = static_cast<const uint8_t*>(from);
-    const auto copyEnds = [&](auto word) {
-        std::memcpy(&word, source, sizeof(word));
-        std::memcpy(to, &word, sizeof(word));
-        std::memcpy(&word, source + bytes - sizeof(word), sizeof(word));
-        std::memcpy(to + bytes - sizeof(word), &word, sizeof(word));
+    const auto copyEnds = [&](auto block) {
+        std::memcpy(&block, source, sizeof(block));
+        std::memcpy(to, &block, sizeof(block));
+        std::memcpy(&block, source + bytes - sizeof(block), sizeof(block));
+        std::memcpy(to + bytes - sizeof(block), &block, sizeof(block));
     };
-    if (bytes > 16)
-        std::memcpy(to, from, bytes);
-    else if (bytes >= 8)
+    struct Bytes16 {
+        uint64_t words[2];
+    };
+    if (bytes > 16) {
+        if (bytes > 32)
+            std::memcpy(to, from, bytes);
+        else
+            copyEnds(Bytes16{});
+    } else if (bytes >= 8) {
         copyEnds(uint64_t{0});
-    else if (bytes >= 4)
+    } else if (bytes >= 4) {
         copyEnds(uint32_t{0});
-    else
+    } else {
         copyEnds(uint16_t{0});
+    }
 }
 
 // StoreFormulaResult, with the commonest string inline (the amounts are
