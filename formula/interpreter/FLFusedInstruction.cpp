@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 const void* ReferenceOperandOf(const FLInstruction& instruction)
@@ -252,7 +253,18 @@ void takeLaterCases(const FLPlainInstructionSource& plainAt, FLFusedInstruction&
         const FLInstruction& jump = *next.parts[next.partCount - 1];
         if (jump.opcode != opJumpIfFalse || next.target <= jump.offset)
             return;
-        fused.laterCases.push_back({at, std::move(next.constants), next.constantCount, &jump, next.target});
+        const auto caseIndex = static_cast<uint8_t>(fused.laterCases.size());
+        fused.laterCases.push_back({at, &jump, next.target});
+        for (const double amount : next.constants->amounts())
+            fused.laterLabels.push_back({amount, amount, 0, caseIndex});
+        constexpr double none = std::numeric_limits<double>::infinity();
+        for (const FLConstantArray::Bounds& range : next.constants->ranges()) {
+            const auto excluded =
+                static_cast<uint8_t>((range.hasLower && !range.lowerIncluded ? FLSelectLabel::LowerExcluded : 0) |
+                                     (range.hasUpper && !range.upperIncluded ? FLSelectLabel::UpperExcluded : 0));
+            fused.laterLabels.push_back(
+                {range.hasLower ? range.lower : -none, range.hasUpper ? range.upper : none, excluded, caseIndex});
+        }
         fused.laterRoom = std::max(fused.laterRoom, static_cast<int16_t>(next.constantCount + 1));
         at = next.target;
     }

@@ -111,13 +111,24 @@ struct FLFusedLiteral {
 // `offset` on the earlier case's variable, its jump a plain forward one.
 struct FLSelectCase {
     uint32_t offset = 0;
-    // The case's array and the number of pushes that make it.
-    std::shared_ptr<const FLConstantArray> constants;
-    int16_t constantCount = 0;
     // The jump: its span, where the run goes on when the test holds (its
     // next offset) and its target.
     const FLInstruction* jump = nullptr;
     uint32_t target = 0;
+};
+
+// A label of a later case: the amounts between two bounds, as its array
+// test compares them (rounded, in order). An amount label has itself for
+// both bounds; an absent bound is an infinity, which no amount passes.
+struct FLSelectLabel {
+    double lower = 0;
+    double upper = 0;
+    // Bits LowerExcluded and UpperExcluded.
+    uint8_t excluded = 0;
+    static constexpr uint8_t LowerExcluded = 1;
+    static constexpr uint8_t UpperExcluded = 2;
+    // The case's place in the later cases.
+    uint8_t caseIndex = 0;
 };
 
 struct FLFusedInstruction : FLInstruction {
@@ -195,6 +206,9 @@ struct FLFusedInstruction : FLInstruction {
     // that a select reaches the case that holds its value in one step.
     static constexpr size_t MaxLaterCases = 32;
     std::vector<FLSelectCase> laterCases;
+    // Their labels, case after case: the first that holds the value names
+    // the first case that does.
+    std::vector<FLSelectLabel> laterLabels;
     // The most room their pushes need (the variable's and the labels').
     int16_t laterRoom = 0;
     // ChooseLiteral's literals: the one for a true condition first;

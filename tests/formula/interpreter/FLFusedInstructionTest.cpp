@@ -1459,6 +1459,82 @@ TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallCho
     }
 }
 
+TEST_F(FLFusedInstructionTest, LaterCasesTestEveryKindOfLabelAsTheirArraysTestIt)
+{
+    using namespace FLRangeFlag;
+    // select v case 1: 1 case 2: 2 case `label`: 3 case 4, 8: 4 default: 0,
+    // the third case tested by the second's instruction, on values at and
+    // around the labels' bounds, NaN and the infinities among them.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> label;
+        bool ranges = true;
+        uint16_t count = 1;
+    } labels[] = {
+        {"4 to 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(Closed); }},
+        {"4 to_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(LowerIncluded); }},
+        {"4 _to 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(UpperIncluded); }},
+        {"4 _to_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(0); }},
+        {"8 to 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(800).f64(400).u8(LowerIncluded); }},
+        {"upto 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(0).f64(800).u8(NoLowerBound | UpperIncluded); }},
+        {"upto_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(0).f64(800).u8(NoLowerBound); }},
+        {"upfrom 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(0).u8(NoUpperBound | LowerIncluded); }},
+        {"upfrom_ 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(0).u8(NoUpperBound); }},
+        {"NaN to 8", [nan](SpannedCode& c) { c.at(opPushNumberRange).f64(nan).f64(800).u8(Closed); }},
+        {"NaN _to 8", [nan](SpannedCode& c) { c.at(opPushNumberRange).f64(nan).f64(800).u8(UpperIncluded); }},
+        {"4 to_ infinity", [inf](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(inf).u8(LowerIncluded); }},
+        {"NaN", [nan](SpannedCode& c) { c.at(opPushNumber).f64(nan); }, false},
+        {"-infinity, 0.1 + 0.2", [inf](SpannedCode& c) { c.at(opPushNumber).f64(-inf).num(0.3000000000000000444); },
+         false, 2},
+    };
+    const double values[] = {nan, -inf, -100, 0, 30.000000000000004, 399, 400, 425, 799, 800, 850, inf, 1e300};
+    for (const auto& label : labels) {
+        for (const double value : values) {
+            SCOPED_TRACE(std::string(label.name) + " holding " + std::to_string(value));
+            SpannedCode code;
+            std::vector<size_t> toEnd;
+            const auto next = [&](double result) {
+                const size_t otherwise = code.forward(opJumpIfFalse);
+                code.num(result);
+                toEnd.push_back(code.forward(opJump));
+                code.target(otherwise);
+            };
+            code.num(0).var(opStoreVariable, &m_a).at(opPop);
+            code.at(opPushNumber).f64(value).var(opStoreVariable, &m_a);
+            code.num(1).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            next(1);
+            const size_t second = code.here();
+            code.var(opPushVariable, &m_a).num(2).at(opMakeArray).u16(FLType::NumberArray).u16(1);
+            code.at(opInNumberArray);
+            next(2);
+            code.var(opPushVariable, &m_a);
+            label.label(code);
+            code.at(opMakeArray).u16(label.ranges ? FLType::NumberRangeArray : FLType::NumberArray).u16(label.count);
+            code.at(label.ranges ? opInNumberRangeArray : opInNumberArray);
+            next(3);
+            code.var(opPushVariable, &m_a).num(4).num(8).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            code.at(opInNumberArray);
+            next(4);
+            code.num(0);
+            for (const size_t at : toEnd)
+                code.target(at);
+            code.at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            FLDecodedCode decoded(bytes);
+            const FLInstruction* tests = nullptr;
+            ASSERT_EQ(decoded.runInstructionAt(static_cast<uint32_t>(second), tests), 0u);
+            ASSERT_EQ(tests->opcode, FLFusedOpcode::VariableArrayTestAndJump);
+            EXPECT_EQ(static_cast<const FLFusedInstruction&>(*tests).laterCases.size(), 2u);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, 0u);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+}
+
 TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo)
 {
     using Write = std::function<void(SpannedCode&)>;
