@@ -659,22 +659,10 @@ inline uint32_t FLEvaluator::testSelectCases(const FLFusedInstruction& fused, ui
     // Without room for the pushes of every one, each runs by itself.
     if (!hasRoomFor(fused.laterRoom))
         return Status::Ok;
-    // As the array tests compare: neither below a bound nor above the other.
-    for (const FLSelectLabel& label : fused.laterLabels) {
-        bool holds = !(compared < label.lower) && !(label.upper < compared);
-        if (label.excluded) [[unlikely]] {
-            const bool below = (label.excluded & FLSelectLabel::LowerExcluded) ? !(label.lower < compared)
-                                                                               : compared < label.lower;
-            const bool above = (label.excluded & FLSelectLabel::UpperExcluded) ? !(compared < label.upper)
-                                                                               : label.upper < compared;
-            holds = !below && !above;
-        }
-        if (holds) {
-            const FLSelectCase& holding = fused.laterCases[label.caseIndex];
-            setSpanOf(*holding.jump);
-            pc = holding.jump->next;
-            return Status::Ok;
-        }
+    if (const FLSelectCase* holding = fused.laterCaseHolding(compared)) {
+        setSpanOf(*holding->jump);
+        pc = holding->jump->next;
+        return Status::Ok;
     }
     if (fused.laterCases.empty())
         return Status::Ok;

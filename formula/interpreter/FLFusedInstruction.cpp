@@ -22,6 +22,14 @@ RDFieldDefinition* FieldDefinitionOf(const void* ref)
     return field ? field->asFieldDefinition() : nullptr;
 }
 
+// Out of line: the bounds of most labels are included.
+bool FLSelectLabel::holdsWithExcludedBounds(double v) const
+{
+    const bool below = (excluded & LowerExcluded) ? !(lower < v) : v < lower;
+    const bool above = (excluded & UpperExcluded) ? !(v < upper) : upper < v;
+    return !below && !above;
+}
+
 namespace {
 
 uint32_t u32Of(const FLInstruction& instruction)

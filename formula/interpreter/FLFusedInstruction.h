@@ -129,6 +129,16 @@ struct FLSelectLabel {
     static constexpr uint8_t UpperExcluded = 2;
     // The case's place in the later cases.
     uint8_t caseIndex = 0;
+
+    // Whether `v`, an amount as it compares, is neither below the lower
+    // bound nor above the upper, as the array test finds it.
+    bool holds(double v) const
+    {
+        if (excluded) [[unlikely]]
+            return holdsWithExcludedBounds(v);
+        return !(v < lower) && !(upper < v);
+    }
+    bool holdsWithExcludedBounds(double v) const;
 };
 
 struct FLFusedInstruction : FLInstruction {
@@ -211,6 +221,16 @@ struct FLFusedInstruction : FLInstruction {
     std::vector<FLSelectLabel> laterLabels;
     // The most room their pushes need (the variable's and the labels').
     int16_t laterRoom = 0;
+    // The first later case that holds `v`, an amount as it compares; none
+    // when none does.
+    const FLSelectCase* laterCaseHolding(double v) const
+    {
+        for (const FLSelectLabel& label : laterLabels) {
+            if (label.holds(v))
+                return &laterCases[label.caseIndex];
+        }
+        return nullptr;
+    }
     // ChooseLiteral's literals: the one for a true condition first;
     // LiteralResult's literal first.
     FLFusedLiteral literals[2];
