@@ -41,9 +41,22 @@ public:
     // The same test, `value` left as it is: for a value that nothing reads
     // after the test, or one the test rounds a copy of.
     bool holdsAmountOf(const FLEvalValue& value) const { return holdsRounded(AmountForComparison(value)); }
+    // The bounds of a range element, rounded and in order.
+    struct Bounds {
+        double lower;
+        double upper;
+        bool hasLower;
+        bool hasUpper;
+        bool lowerIncluded;
+        bool upperIncluded;
+    };
+    // The elements as the test reads them: the amounts, rounded, of an
+    // array of amounts; the ranges' bounds of an array of ranges.
+    std::span<const double> amounts() const { return m_amounts; }
+    std::span<const Bounds> ranges() const { return m_ranges; }
 
-private:
-    // The test of an amount rounded for comparison.
+    // The test of an amount as it compares (AmountForComparison): for a
+    // value tested against several arrays, rounded once.
     bool holdsRounded(double v) const
     {
         // As compareScalars orders amounts: neither below the other is equal.
@@ -60,20 +73,11 @@ private:
         return false;
     }
 
+private:
     FLEvalValue* record(uint32_t kind, double amount);
     // Rounds and orders the elements, and keeps the amounts holdsAmount reads.
     void prepare();
 
-    struct Bounds {
-        double lower;
-        double upper;
-        bool hasLower;
-        bool hasUpper;
-        bool lowerIncluded;
-        bool upperIncluded;
-    };
-    // The elements' amounts, rounded, for an array of amounts; the ranges'
-    // bounds, rounded and in order, for an array of ranges.
     std::vector<double> m_amounts;
     std::vector<Bounds> m_ranges;
 

@@ -332,6 +332,9 @@ private:
     // The condition's record becomes the literal chosen, as the pushes and
     // chooseArgument would leave that literal's.
     [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The literal pushed as its push makes it, and the pool's span left at
+    // the end, which the run loop goes on with.
+    [[nodiscard]] uint32_t literalResult(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // The values that stand on the stack before part `part` of
     // `expression` (their amounts and kinds by slot), as records the parts
     // would have pushed them in.
@@ -354,12 +357,15 @@ private:
     // amount for it; false, nothing read, otherwise.
     [[nodiscard]] bool readExpressionVariable(const FLAmountStep& step, uint8_t slot, double* amounts,
                                               uint32_t* kinds);
-    // The array test of part `test` and the jump after it, on `value`, an
-    // amount: the top value, which the jump pops, when `onStack`; else the
-    // record the first part would push a copy of. Neither is rounded in
-    // place: the rounded value would go with the pop.
-    [[nodiscard]] uint32_t arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
-                                             bool onStack, uint32_t& pc, int8_t& resume);
+    // The array test of part `test` and the jump after it on `value`, an
+    // amount: the record of the variable that the first part would push a
+    // copy of, which is not rounded in place (the copy would be); the loop
+    // limit of a loop jump checked already. When the test fails, the
+    // instruction's later cases in turn, up to the one that holds (the run
+    // going on after its jump) or past the last (at its target); when the
+    // pushes of one of them would not fit, the run loop runs each by itself.
+    [[nodiscard]] uint32_t testSelectCases(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
+                                           uint32_t& pc);
     // Parts 1 and 2 (a constant, an operator) on the value the first part
     // pushed; when they are left to the parts, they go on from the constant.
     [[nodiscard]] uint32_t operateWithConstant(const FLFusedInstruction& fused, int8_t& resume);

@@ -637,48 +637,65 @@ template <uint8_t Form>
     return replaceWithBoolean(m_stack[m_top], fused.constants->holdsAmount(*m_stack[m_top]));
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::arrayTestThenJump(const FLFusedInstruction& fused, uint8_t test,
-                                                                      const FLEvalValue& value, bool onStack,
-                                                                      uint32_t& pc, int8_t& resume)
-{
-    const FLInstruction& testPart = *fused.parts[test];
-    const FLInstruction& jump = *fused.parts[test + 1];
-    // Past the loop limit the jump fails with the test's value on the
-    // stack: the parts do that.
-    if (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit) {
-        resume = 0;
-        return Status::Ok;
-    }
-    setSpanOf(testPart);
-    // The test would round the value pushed for it, which goes with it.
-    const bool result = fused.constants->holdsAmountOf(value);
-    if (onStack)
-        m_pool.freeValue(popValue());
-    return takeFusedJump(fused, jump, result, pc);
-}
-
 [[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTestAndJump(const FLFusedInstruction& fused,
                                                                              uint32_t& pc, int8_t& resume)
 {
-    if (!holdsValues(1) || !hasRoomFor(fused.constantCount) || !IsAmountKind(m_stack[m_top]->kind)) {
+    // Past the loop limit the jump fails with the test's value on the
+    // stack: the parts do that.
+    const FLInstruction& jump = *fused.parts[3];
+    if (!holdsValues(1) || !hasRoomFor(fused.constantCount) || !IsAmountKind(m_stack[m_top]->kind) ||
+        (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
         resume = 0;
         return Status::Ok;
     }
-    return arrayTestThenJump(fused, 2, *m_stack[m_top], true, pc, resume);
+    setSpanOf(*fused.parts[2]);
+    // The test would round the value, which goes with the jump's pop.
+    const bool result = fused.constants->holdsAmountOf(*m_stack[m_top]);
+    m_pool.freeValue(popValue());
+    return takeFusedJump(fused, jump, result, pc);
+}
+
+inline uint32_t FLEvaluator::testSelectCases(const FLFusedInstruction& fused, uint8_t test, const FLEvalValue& value,
+                                             uint32_t& pc)
+{
+    // Rounded once for every case, as each case's push would round a copy.
+    const double compared = AmountForComparison(value);
+    setSpanOf(*fused.parts[test]);
+    const bool holds = fused.constants->holdsRounded(compared);
+    if (const uint32_t status = takeFusedJump(fused, *fused.parts[test + 1], holds, pc); status || holds)
+        return status;
+    // Each case is where the jump before it went, the variable as it was.
+    // Without room for the pushes of every one, each runs by itself.
+    if (!hasRoomFor(fused.laterRoom))
+        return Status::Ok;
+    if (const FLSelectCase* holding = fused.laterCaseHolding(compared)) {
+        setSpanOf(*holding->jump);
+        pc = holding->jump->next;
+        return Status::Ok;
+    }
+    if (fused.laterCases.empty())
+        return Status::Ok;
+    const FLSelectCase& last = fused.laterCases.back();
+    setSpanOf(*last.jump);
+    pc = last.target;
+    return Status::Ok;
 }
 
 [[gnu::always_inline]] inline uint32_t FLEvaluator::variableArrayTestAndJump(const FLFusedInstruction& fused,
                                                                              uint32_t& pc, int8_t& resume)
 {
-    // The variable's push and the constants' would stand above the frame.
+    // The variable's push and the constants' would stand above the frame;
+    // past the loop limit the jump fails with the test's value on the
+    // stack: the parts do that.
     const FLEvalValue* lent =
         hasRoomFor(static_cast<int16_t>(fused.constantCount + 1)) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    if (!lent || !IsAmountKind(lent->kind)) {
+    const FLInstruction& jump = *fused.parts[4];
+    if (!lent || !IsAmountKind(lent->kind) || (jump.opcode == opLoopJumpIfFalse && m_loopPasses >= m_loopLimit)) {
         resume = 0;
         return Status::Ok;
     }
     // Tested as the copy the push would make, which the test rounds.
-    return arrayTestThenJump(fused, 3, *lent, false, pc, resume);
+    return testSelectCases(fused, 3, *lent, pc);
 }
 
 inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
@@ -705,7 +722,7 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     if (lent && FLEvalValuePool::assignPlainValue(*lent, *read)) {
         lent->start = push.start;
         lent->end = push.end;
-        return arrayTestThenJump(fused, 4, *lent, false, pc, resume);
+        return testSelectCases(fused, 4, *lent, pc);
     }
     // The field read once: the parts go on from the store.
     const uint32_t status = pushReadFieldValue(read, fused.field);
@@ -738,6 +755,35 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     condition->start = call.start;
     condition->end = call.end;
     setSpanOf(call);
+    return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::literalResult(const FLFusedInstruction& fused, uint32_t&,
+                                                                  int8_t& resume)
+{
+    if (!hasRoomFor(1)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    // The pool's span is the push's, as for the push.
+    const FLFusedLiteral& literal = fused.literals[0];
+    FLEvalValue* made = nullptr;
+    if (const uint32_t status = m_pool.allocValue(literal.kind, 0, made))
+        return status;
+    // The fields the literal's kind does not use are as the record comes,
+    // cleared.
+    if (literal.text) {
+        made->text = *literal.text;
+    } else if (IsAmountKind(literal.kind)) {
+        made->amount = literal.amount;
+    } else {
+        made->integer = literal.integer;
+        made->boolean = literal.boolean;
+        made->date = literal.date;
+        made->time = literal.time;
+    }
+    m_stack[++m_top] = made;
+    m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     return Status::Ok;
 }
 

@@ -424,6 +424,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
         {FLFusedOpcode::AmountExpression, &&fusedAmountExpression},
         {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
         {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
+        {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -466,11 +467,12 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
 // Runs a fused instruction through `method`; when it leaves the rest to
 // its parts, the run goes on with the part it names, as if reached there.
 // One that reads a field ends as a field push does (`outside`).
-#define LUMORA_RUN_FUSED(method, outside) LUMORA_RUN_FUSED_CALL(method(fused, pc, resume), outside, fused.parts)
-// The same through `call`, for a shape that lists its parts in `partList`.
-// A method out of line that takes no program counter leaves it in a
-// register for the whole run.
-#define LUMORA_RUN_FUSED_CALL(call, outside, partList)                                                                 \
+#define LUMORA_RUN_FUSED(method, outside)                                                                              \
+    LUMORA_RUN_FUSED_CALL(method(fused, pc, resume), outside, fused.parts, LUMORA_RUN_NEXT())
+// The same through `call`, for a shape that lists its parts in `partList`,
+// going on with `then` unless the parts go on. A method out of line that
+// takes no program counter leaves it in a register for the whole run.
+#define LUMORA_RUN_FUSED_CALL(call, outside, partList, then)                                                           \
     do {                                                                                                               \
         const auto& fused = static_cast<const FLFusedInstruction&>(*instruction);                                      \
         int8_t resume = -1;                                                                                            \
@@ -486,7 +488,7 @@ uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t se
             pc = instruction->next;                                                                                    \
             goto *handlers[instruction->opcode];                                                                       \
         }                                                                                                              \
-        LUMORA_RUN_NEXT();                                                                                             \
+        then;                                                                                                          \
     } while (false)
 
     LUMORA_RUN_NEXT();
@@ -755,11 +757,13 @@ fusedUpdateByElementSubtract:
 fusedUpdateByElementMultiply:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
 fusedAmountExpression:
-    LUMORA_RUN_FUSED_CALL(amountExpression(fused, resume), true, fused.expression->parts);
+    LUMORA_RUN_FUSED_CALL(amountExpression(fused, resume), true, fused.expression->parts, LUMORA_RUN_NEXT());
 fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
+fusedLiteralResult:
+    LUMORA_RUN_FUSED_CALL(literalResult(fused, pc, resume), false, fused.parts, goto end);
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_CALL

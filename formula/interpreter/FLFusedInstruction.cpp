@@ -7,7 +7,9 @@
 #include "formula/values/FLEvalValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 const void* ReferenceOperandOf(const FLInstruction& instruction)
@@ -27,6 +29,14 @@ bool PushesValueList(const FLInstruction& push)
         return false;
     const RDFieldDefinition* definition = FieldDefinitionOf(ReferenceOperandOf(push));
     return definition && IsListValuedField(*definition);
+}
+
+// Out of line: the bounds of most labels are included.
+bool FLSelectLabel::holdsWithExcludedBounds(double v) const
+{
+    const bool below = (excluded & LowerExcluded) ? !(lower < v) : v < lower;
+    const bool above = (excluded & UpperExcluded) ? !(v < upper) : upper < v;
+    return !below && !above;
 }
 
 namespace {
@@ -244,6 +254,37 @@ bool fuseArrayTest(const FLInstruction* variable, const FLInstruction& first, co
     fused.constants = std::move(constants);
     fused.constantCount = static_cast<int16_t>(pushes.size());
     return true;
+}
+
+// The cases after the one `fused` tests on its variable, as
+// FLFusedInstruction::laterCases lists them.
+void takeLaterCases(const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    for (uint32_t at = fused.target; fused.laterCases.size() < FLFusedInstruction::MaxLaterCases;) {
+        const FLInstruction* push = plainAt(at);
+        const FLInstruction* label = push ? plainAt(push->next) : nullptr;
+        FLFusedInstruction next;
+        if (!label || push->opcode != opPushVariable || ReferenceOperandOf(*push) != fused.variable ||
+            !arrayTestOf(label->opcode) || !fuseArrayTest(push, *label, plainAt, next))
+            return;
+        const FLInstruction& jump = *next.parts[next.partCount - 1];
+        if (jump.opcode != opJumpIfFalse || next.target <= jump.offset)
+            return;
+        const auto caseIndex = static_cast<uint8_t>(fused.laterCases.size());
+        fused.laterCases.push_back({at, &jump, next.target});
+        for (const double amount : next.constants->amounts())
+            fused.laterLabels.push_back({amount, amount, 0, caseIndex});
+        constexpr double none = std::numeric_limits<double>::infinity();
+        for (const FLConstantArray::Bounds& range : next.constants->ranges()) {
+            const auto excluded =
+                static_cast<uint8_t>((range.hasLower && !range.lowerIncluded ? FLSelectLabel::LowerExcluded : 0) |
+                                     (range.hasUpper && !range.upperIncluded ? FLSelectLabel::UpperExcluded : 0));
+            fused.laterLabels.push_back(
+                {range.hasLower ? range.lower : -none, range.hasUpper ? range.upper : none, excluded, caseIndex});
+        }
+        fused.laterRoom = std::max(fused.laterRoom, static_cast<int16_t>(next.constantCount + 1));
+        at = next.target;
+    }
 }
 
 bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
@@ -487,9 +528,31 @@ bool fuseLiteralChoice(const FLInstruction& first, const FLPlainInstructionSourc
     return true;
 }
 
+// The literal push `first` and the end it reaches, straight or by a jump
+// forward.
+bool fuseLiteralResult(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* next = plainAt(first.next);
+    if (!next || !literalOf(first, fused.literals[0]))
+        return false;
+    if (next->opcode == opEnd) {
+        fill(fused, FLFusedOpcode::LiteralResult, {&first, next});
+        takeSpans(fused, first, *next);
+        return true;
+    }
+    if ((next->opcode != opJump && next->opcode != opJumpAlso) || u32Of(*next) <= next->offset)
+        return false;
+    const FLInstruction* end = plainAt(u32Of(*next));
+    if (!end || end->opcode != opEnd)
+        return false;
+    fill(fused, FLFusedOpcode::LiteralResult, {&first, next, end});
+    takeSpans(fused, first, *end);
+    return true;
+}
+
 bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
-    if (fuseLiteralChoice(first, plainAt, fused))
+    if (fuseLiteralChoice(first, plainAt, fused) || fuseLiteralResult(first, plainAt, fused))
         return true;
     switch (first.opcode) {
     case opPushVariable:
@@ -557,5 +620,8 @@ bool FuseInstructions(const FLInstruction& first, const FLPlainInstructionSource
     if (!fuse(first, plainAt, fused))
         return false;
     fused.lentRoles = lentRolesOf(fused);
+    if (fused.opcode == FLFusedOpcode::FieldStoreArrayTestAndJump ||
+        fused.opcode == FLFusedOpcode::VariableArrayTestAndJump)
+        takeLaterCases(plainAt, fused);
     return true;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class FLConstantArray;
 class RDFieldDefinition;
@@ -86,8 +87,11 @@ constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 // date, time, date-time or string); opCall of IIf with three arguments:
 // the choice between them by the condition below.
 constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
+// A literal push (as ChooseLiteral's); opEnd, or opJump or opJumpAlso
+// forward to an opEnd: a case's or branch's literal, the last value.
+constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = ChooseLiteral;
+constexpr uint8_t Last = LiteralResult;
 } // namespace FLFusedOpcode
 
 // A literal as its push makes it: the kind and the fields a fresh record
@@ -100,6 +104,41 @@ struct FLFusedLiteral {
     uint32_t date = 0;
     uint32_t time = 0;
     const CString* text = nullptr;
+};
+
+// A later case of a select, tested by the fused instruction of an earlier
+// one (FLFusedInstruction::laterCases): the VariableArrayTestAndJump at
+// `offset` on the earlier case's variable, its jump a plain forward one.
+struct FLSelectCase {
+    uint32_t offset = 0;
+    // The jump: its span, where the run goes on when the test holds (its
+    // next offset) and its target.
+    const FLInstruction* jump = nullptr;
+    uint32_t target = 0;
+};
+
+// A label of a later case: the amounts between two bounds, as its array
+// test compares them (rounded, in order). An amount label has itself for
+// both bounds; an absent bound is an infinity, which no amount passes.
+struct FLSelectLabel {
+    double lower = 0;
+    double upper = 0;
+    // Bits LowerExcluded and UpperExcluded.
+    uint8_t excluded = 0;
+    static constexpr uint8_t LowerExcluded = 1;
+    static constexpr uint8_t UpperExcluded = 2;
+    // The case's place in the later cases.
+    uint8_t caseIndex = 0;
+
+    // Whether `v`, an amount as it compares, is neither below the lower
+    // bound nor above the upper, as the array test finds it.
+    bool holds(double v) const
+    {
+        if (excluded) [[unlikely]]
+            return holdsWithExcludedBounds(v);
+        return !(v < lower) && !(upper < v);
+    }
+    bool holdsWithExcludedBounds(double v) const;
 };
 
 struct FLFusedInstruction : FLInstruction {
@@ -152,8 +191,9 @@ struct FLFusedInstruction : FLInstruction {
     uint32_t target = 0;
     uint32_t loopBody = 0;
     // The span of the part whose value the fast path leaves in a record
-    // (UpdateVariable's arithmetic, ForNext's step), and that of the part
-    // it ends on, which the pool's current span is left at.
+    // (UpdateVariable's arithmetic, ForNext's step, LiteralResult's push),
+    // and that of the part it ends on, which the pool's current span is
+    // left at.
     uint32_t resultStart = 0;
     uint32_t resultEnd = 0;
     uint32_t lastStart = 0;
@@ -169,7 +209,30 @@ struct FLFusedInstruction : FLInstruction {
     // number of pushes that make it.
     std::shared_ptr<FLConstantArray> constants;
     int16_t constantCount = 0;
-    // ChooseLiteral's literals: the one for a true condition first.
+    // FieldStoreArrayTestAndJump's and VariableArrayTestAndJump's later
+    // cases: the one its test's jump goes to when the test fails, then the
+    // one that case's jump goes to, and so on, at most MaxLaterCases. The
+    // instruction tests them itself, nothing running between the tests, so
+    // that a select reaches the case that holds its value in one step.
+    static constexpr size_t MaxLaterCases = 32;
+    std::vector<FLSelectCase> laterCases;
+    // Their labels, case after case: the first that holds the value names
+    // the first case that does.
+    std::vector<FLSelectLabel> laterLabels;
+    // The most room their pushes need (the variable's and the labels').
+    int16_t laterRoom = 0;
+    // The first later case that holds `v`, an amount as it compares; none
+    // when none does.
+    const FLSelectCase* laterCaseHolding(double v) const
+    {
+        for (const FLSelectLabel& label : laterLabels) {
+            if (label.holds(v))
+                return &laterCases[label.caseIndex];
+        }
+        return nullptr;
+    }
+    // ChooseLiteral's literals: the one for a true condition first;
+    // LiteralResult's literal first.
     FLFusedLiteral literals[2];
 };
 

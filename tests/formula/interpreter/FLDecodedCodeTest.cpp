@@ -36,17 +36,17 @@ TEST(FLDecodedCodeTest, DecodesEachOffsetOnce)
     const FLInstruction* again = nullptr;
     ASSERT_EQ(code.instructionAt(0, again), 0u);
     EXPECT_EQ(again, first);
-    // Nothing fuses here: what runs at 0 is the same plain instruction.
-    EXPECT_EQ(code.getRunIndex()[0], nullptr);
-    const FLInstruction* run = nullptr;
-    ASSERT_EQ(code.runInstructionAt(0, run), 0u);
-    EXPECT_EQ(run, first);
-    EXPECT_EQ(code.getRunIndex()[0], first);
     const FLInstruction* end = nullptr;
     ASSERT_EQ(code.instructionAt(first->next, end), 0u);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->opcode, opEnd);
     EXPECT_EQ(end->next, code.getLength());
+    // Nothing fuses at the end: what runs there is the same plain instruction.
+    EXPECT_EQ(code.getRunIndex()[first->next], nullptr);
+    const FLInstruction* run = nullptr;
+    ASSERT_EQ(code.runInstructionAt(first->next, run), 0u);
+    EXPECT_EQ(run, end);
+    EXPECT_EQ(code.getRunIndex()[first->next], end);
 }
 
 TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)

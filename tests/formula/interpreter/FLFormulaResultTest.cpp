@@ -19,8 +19,10 @@ std::vector<uint8_t> blockOf(size_t size, size_t capacity, uint8_t filler)
 
 TEST(FLFormulaResultTest, AStringStoredInPlaceFillsTheBlockAsTheFullStoreDoes)
 {
+    // With those of a length at each edge of the copies a short text takes.
     const std::u16string texts[] = {
         u"", u"a", u"Order large", u"abcdefghijklmnopqrstuvwxyz0123456789", u"ab\U0001F600cd", u"abc\U0001F600",
+        u"ab", u"abc", u"abcdefg", u"abcdefgh", u"abcdefghijklmno", u"abcdefghijklmnop",
     };
     const uint32_t capacities[] = {0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 24, 25, 26, 74, 512};
     // The block the slot held: none, a short one, one with room to spare

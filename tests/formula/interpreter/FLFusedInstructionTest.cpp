@@ -9,6 +9,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -400,7 +401,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(2).at(opEnd);
          },
-         {CompareAndJump}},
+         {CompareAndJump, LiteralResult}},
         {"a while loop past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -414,7 +415,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              forLoop(c, [&] { c.num(200000); }, 1, [] {});
              c.num(1).at(opEnd);
          },
-         {ForNext}},
+         {ForNext, LiteralResult}},
         {"a for loop to an integer end",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.at(opPushInteger).u32(3); }, 1, [] {});
@@ -561,7 +562,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).num(2).at(opGreaterNumber).at(opJumpIfFalse).u32(0);
              c.num(1).at(opEnd);
          },
-         {ConstantCompareAndJump}},
+         {ConstantCompareAndJump, LiteralResult}},
         {"a jump into the middle of a fused run",
          [&](SpannedCode& c) {
              c.num(5).num(7);
@@ -714,7 +715,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(small);
              c.num(3).at(opEnd);
          },
-         {FieldOperand, FieldConstantOperand, FieldCompareAndJump}},
+         {FieldOperand, FieldConstantOperand, FieldCompareAndJump, LiteralResult}},
         {"a product of fields that overflows",
          [&](SpannedCode& c) {
              c.var(opPushField, huge).var(opPushField, huge).at(opMultiplyNumber).at(opEnd);
@@ -736,7 +737,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(7).var(opPushField, missing).at(opSubtractNumber).at(opEnd);
          },
-         {FieldCompareAndJump, AmountExpression}, true},
+         {FieldCompareAndJump, AmountExpression, LiteralResult}, true},
         {"a string field where amounts are fused",
          [&](SpannedCode& c) {
              c.var(opPushField, region).num(1).at(opEqualNumber);
@@ -745,7 +746,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(otherwise);
              c.num(2).at(opEnd);
          },
-         {FieldCompareAndJump}},
+         {FieldCompareAndJump, LiteralResult}},
         {"a loop on a field past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -756,7 +757,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {FieldCompareAndJump}},
+         {FieldCompareAndJump, LiteralResult}},
         {"an array filled and summed",
          [&](SpannedCode& c) {
              redim(c, 5);
@@ -806,40 +807,42 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opEnd);
          },
          {StoreAndPop, StoreElementAndPop}},
-        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its second case", select(3), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
-        {"a select on its default", select(8.5), {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+        {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its second case", select(3),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its range", select(8), {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
+        {"a select on its default", select(8.5),
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field's first case", selectOn(field(opPushField, amount), a, 41.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field past its first case", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field whose record carries more than its amount", selectOn(field(opPushField, flagged), a, 2.5),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a null field", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a null field read as its default", selectOn(field(opPushField, missing), a, 0),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, true},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}, true},
         {"a select on a string field", selectOn(field(opPushField, region), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field whose read fails", selectOn(field(opPushField, amount), a, 1),
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}, false, Status::MemoryFull},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}, false, Status::MemoryFull},
         {"a select on a field kept in a string variable",
          [&](SpannedCode& c) {
              c.string(u"x");
              c.var(opStoreVariable, t).at(opPop);
              selectOn(field(opPushField, amount), t, 41.5)(c);
          },
-         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {StoreAndPop, FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on the previous record's field", selectOn(field(opPushPreviousField, amount), a, 41.5),
-         {ConstantArrayTestAndJump, VariableArrayTestAndJump}},
+         {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on a field with room for the field but not its label",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
                  c.at(opPushInteger).u32(static_cast<uint32_t>(i));
              selectOn(field(opPushField, amount), a, 41.5)(c);
          },
-         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a loop on a field's case past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -851,7 +854,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {FieldStoreArrayTestAndJump}},
+         {FieldStoreArrayTestAndJump, LiteralResult}},
         {"a loop on a list past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(10).at(opPop);
@@ -864,10 +867,10 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {StoreAndPop, VariableArrayTestAndJump}},
+         {StoreAndPop, VariableArrayTestAndJump, LiteralResult}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
-         {StoreAndPop}},
+         {StoreAndPop, LiteralResult}},
         {"an operator on a constant with a full stack",
          [&](SpannedCode& c) {
              for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
@@ -1220,13 +1223,149 @@ TEST_F(FLFusedInstructionTest, SelectsOnAmountsThatRoundOrNotTestAsTheirPartsTes
                 code.target(at);
             code.at(opEnd);
             const std::vector<uint8_t> bytes = code.bytes();
-            EXPECT_EQ(fusedAlongTheCode(bytes), (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
-                                                                     FLFusedOpcode::VariableArrayTestAndJump}));
+            EXPECT_EQ(fusedAlongTheCode(bytes),
+                      (std::set<uint8_t>{FLFusedOpcode::ConstantArrayTestAndJump,
+                                         FLFusedOpcode::VariableArrayTestAndJump, FLFusedOpcode::LiteralResult}));
             const Outcome plain = run(bytes, false);
             EXPECT_EQ(plain.status, 0u);
             const Outcome fused = run(bytes, true);
             EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
         }
+    }
+}
+
+TEST_F(FLFusedInstructionTest, SelectsTestTheirLaterCasesAsTheirPartsTestThem)
+{
+    // select `subject` case ...: k for the kth case, default: 0, the value
+    // kept in a, as the compiler writes it; a case tests a list of amounts
+    // or of ranges from each label to half a unit above it, on a unless it
+    // names another variable, and leaves by `jump`. The code writes a and
+    // b first, as an earlier select would, so that the store lends their
+    // records to the fused instructions.
+    struct Case {
+        std::vector<double> labels;
+        bool ranges = false;
+        const void* variable = nullptr;
+        FLOpcode jump = opJumpIfFalse;
+    };
+    const void* a = &m_a;
+    const auto field = [this](SpannedCode& c) { c.var(opPushField, m_amount); };
+    const auto constant = [](SpannedCode& c) { c.num(41.5); };
+    const auto fill = [](int16_t free) {
+        return [free](SpannedCode& c) {
+            for (int16_t i = 0; i + free < FLEvaluator::StackCapacity; ++i)
+                c.at(opPushInteger).u32(static_cast<uint32_t>(i));
+        };
+    };
+    const auto nothing = [](SpannedCode&) {};
+    const auto rangeArray = [](SpannedCode& c) {
+        c.at(opPushNumberRange).f64(100).f64(200).u8(FLRangeFlag::Closed);
+        c.at(opMakeArray).u16(FLType::NumberRangeArray).u16(1);
+    };
+    // Cases 1 to `count`, the kth with the label k, but `holding` with 41.5.
+    const auto numbered = [](size_t count, size_t holding) {
+        std::vector<Case> cases;
+        for (size_t k = 1; k <= count; ++k)
+            cases.push_back({{k == holding ? 41.5 : static_cast<double>(k)}});
+        return cases;
+    };
+    // The later cases each case's instruction tests: as many as follow it,
+    // up to the most one instruction tests.
+    const auto chainsOf = [](size_t count) {
+        std::vector<size_t> chains;
+        for (size_t k = 1; k <= count; ++k)
+            chains.push_back(std::min(count - k, FLFusedInstruction::MaxLaterCases));
+        return chains;
+    };
+    const size_t manyCases = FLFusedInstruction::MaxLaterCases + 8;
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> before;
+        std::function<void(SpannedCode&)> subject;
+        std::vector<Case> cases;
+        // The later cases of the instruction at each case's start.
+        std::vector<size_t> chains;
+        // Without a default and an end, the last case's test goes past the
+        // end of the code.
+        bool ends = true;
+        bool written = true;
+    } rows[] = {
+        {"a field in the first case", nothing, field, {{{41.5}}, {{2, 3}}, {{4}, true}}, {2, 1, 0}},
+        {"a field in the second case", nothing, field, {{{1}}, {{2, 41.5}}, {{4}, true}}, {2, 1, 0}},
+        {"a field in the last case's range", nothing, field, {{{1}}, {{2, 3}}, {{4, 41}, true}}, {2, 1, 0}},
+        {"a field in no case", nothing, field, {{{1}}, {{2, 3}}, {{4}, true}}, {2, 1, 0}},
+        {"a constant in the third case", nothing, constant, {{{1}}, {{2}}, {{41.5}}, {{4}}}, {0, 2, 1, 0}},
+        {"a constant in no case", nothing, constant, {{{1}}, {{2}}, {{3}}, {{4}}}, {0, 2, 1, 0}},
+        {"a field past a case on another variable", nothing, field, {{{1}}, {{2}, false, &m_b}, {{41.5}}},
+         {0, 0, 0}},
+        {"a field past a case that counts a loop pass", nothing, field,
+         {{{1}}, {{2}, false, nullptr, opLoopJumpIfFalse}, {{41.5}}}, {0, 1, 0}},
+        {"a field with room for the first case's labels only", fill(3), field,
+         {{{1}}, {{2, 3, 4, 41.5}}, {{41.5}}}, {2, 1, 0}},
+        {"a field with room for the second case's labels only", fill(4), field,
+         {{{1}}, {{2, 3}}, {{3, 4, 5, 41.5}}}, {2, 1, 0}},
+        {"a field in a case past the most one instruction tests", nothing, field, numbered(manyCases, manyCases - 1),
+         chainsOf(manyCases)},
+        {"a field in a case within the most one instruction tests", nothing, field, numbered(manyCases, 20),
+         chainsOf(manyCases)},
+        {"a field in the last case, past the end of the code", rangeArray, field, {{{1}}, {{41.5}}}, {1, 0}, false},
+        {"a field in no case, past the end of the code", rangeArray, field, {{{1}}, {{2}}}, {1, 0}, false},
+        {"a field in the third case, kept in a variable not written before", nothing, field,
+         {{{1}}, {{2}}, {{41.5}}}, {2, 1, 0}, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SpannedCode code;
+        if (row.written) {
+            for (const void* variable : {a, static_cast<const void*>(&m_b)})
+                code.num(0).var(opStoreVariable, variable).at(opPop);
+        }
+        row.before(code);
+        std::vector<uint32_t> starts;
+        std::vector<size_t> toEnd;
+        starts.push_back(code.here());
+        row.subject(code);
+        code.var(opStoreVariable, a);
+        for (size_t k = 0; k < row.cases.size(); ++k) {
+            const Case& written = row.cases[k];
+            if (k > 0) {
+                starts.push_back(code.here());
+                code.var(opPushVariable, written.variable ? written.variable : a);
+            }
+            for (const double label : written.labels) {
+                if (written.ranges)
+                    code.at(opPushNumberRange).f64(label * 100).f64(label * 100 + 50).u8(FLRangeFlag::Closed);
+                else
+                    code.num(label);
+            }
+            code.at(opMakeArray).u16(written.ranges ? FLType::NumberRangeArray : FLType::NumberArray);
+            code.u16(static_cast<uint16_t>(written.labels.size()));
+            code.at(written.ranges ? opInNumberRangeArray : opInNumberArray);
+            const size_t otherwise = code.forward(written.jump);
+            code.num(static_cast<double>(k + 1));
+            toEnd.push_back(code.forward(opJump));
+            code.target(otherwise);
+        }
+        if (row.ends)
+            code.num(0);
+        for (const size_t at : toEnd)
+            code.target(at);
+        if (row.ends)
+            code.at(opEnd);
+        const std::vector<uint8_t> bytes = code.bytes();
+        FLDecodedCode decoded(bytes);
+        std::vector<size_t> chains;
+        for (const uint32_t start : starts) {
+            const FLInstruction* run = nullptr;
+            ASSERT_EQ(decoded.runInstructionAt(start, run), 0u);
+            const bool tests = run && (run->opcode == FLFusedOpcode::FieldStoreArrayTestAndJump ||
+                                       run->opcode == FLFusedOpcode::VariableArrayTestAndJump);
+            chains.push_back(tests ? static_cast<const FLFusedInstruction&>(*run).laterCases.size() : 0);
+        }
+        EXPECT_EQ(chains, row.chains);
+        const Outcome plain = run(bytes, false);
+        const Outcome fused = run(bytes, true);
+        EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
     }
 }
 
@@ -1318,6 +1457,206 @@ TEST_F(FLFusedInstructionTest, IIfChoosesBetweenTwoLiteralsAsItsPushesAndCallCho
         EXPECT_NE(chosen.find(holds ? "\"large\"" : "\"small\""), std::string::npos) << chosen;
         EXPECT_NE(chosen.find("span 16-20"), std::string::npos) << chosen;
     }
+}
+
+TEST_F(FLFusedInstructionTest, LaterCasesTestEveryKindOfLabelAsTheirArraysTestIt)
+{
+    using namespace FLRangeFlag;
+    // select v case 1: 1 case 2: 2 case `label`: 3 case 4, 8: 4 default: 0,
+    // the third case tested by the second's instruction, on values at and
+    // around the labels' bounds, NaN and the infinities among them.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&)> label;
+        bool ranges = true;
+        uint16_t count = 1;
+    } labels[] = {
+        {"4 to 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(Closed); }},
+        {"4 to_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(LowerIncluded); }},
+        {"4 _to 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(UpperIncluded); }},
+        {"4 _to_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(800).u8(0); }},
+        {"8 to 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(800).f64(400).u8(LowerIncluded); }},
+        {"upto 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(0).f64(800).u8(NoLowerBound | UpperIncluded); }},
+        {"upto_ 8", [](SpannedCode& c) { c.at(opPushNumberRange).f64(0).f64(800).u8(NoLowerBound); }},
+        {"upfrom 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(0).u8(NoUpperBound | LowerIncluded); }},
+        {"upfrom_ 4", [](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(0).u8(NoUpperBound); }},
+        {"NaN to 8", [nan](SpannedCode& c) { c.at(opPushNumberRange).f64(nan).f64(800).u8(Closed); }},
+        {"NaN _to 8", [nan](SpannedCode& c) { c.at(opPushNumberRange).f64(nan).f64(800).u8(UpperIncluded); }},
+        {"4 to_ infinity", [inf](SpannedCode& c) { c.at(opPushNumberRange).f64(400).f64(inf).u8(LowerIncluded); }},
+        {"NaN", [nan](SpannedCode& c) { c.at(opPushNumber).f64(nan); }, false},
+        {"-infinity, 0.1 + 0.2", [inf](SpannedCode& c) { c.at(opPushNumber).f64(-inf).num(0.3000000000000000444); },
+         false, 2},
+    };
+    const double values[] = {nan, -inf, -100, 0, 30.000000000000004, 399, 400, 425, 799, 800, 850, inf, 1e300};
+    for (const auto& label : labels) {
+        for (const double value : values) {
+            SCOPED_TRACE(std::string(label.name) + " holding " + std::to_string(value));
+            SpannedCode code;
+            std::vector<size_t> toEnd;
+            const auto next = [&](double result) {
+                const size_t otherwise = code.forward(opJumpIfFalse);
+                code.num(result);
+                toEnd.push_back(code.forward(opJump));
+                code.target(otherwise);
+            };
+            code.num(0).var(opStoreVariable, &m_a).at(opPop);
+            code.at(opPushNumber).f64(value).var(opStoreVariable, &m_a);
+            code.num(1).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
+            next(1);
+            const size_t second = code.here();
+            code.var(opPushVariable, &m_a).num(2).at(opMakeArray).u16(FLType::NumberArray).u16(1);
+            code.at(opInNumberArray);
+            next(2);
+            code.var(opPushVariable, &m_a);
+            label.label(code);
+            code.at(opMakeArray).u16(label.ranges ? FLType::NumberRangeArray : FLType::NumberArray).u16(label.count);
+            code.at(label.ranges ? opInNumberRangeArray : opInNumberArray);
+            next(3);
+            code.var(opPushVariable, &m_a).num(4).num(8).at(opMakeArray).u16(FLType::NumberArray).u16(2);
+            code.at(opInNumberArray);
+            next(4);
+            code.num(0);
+            for (const size_t at : toEnd)
+                code.target(at);
+            code.at(opEnd);
+            const std::vector<uint8_t> bytes = code.bytes();
+            FLDecodedCode decoded(bytes);
+            const FLInstruction* tests = nullptr;
+            ASSERT_EQ(decoded.runInstructionAt(static_cast<uint32_t>(second), tests), 0u);
+            ASSERT_EQ(tests->opcode, FLFusedOpcode::VariableArrayTestAndJump);
+            EXPECT_EQ(static_cast<const FLFusedInstruction&>(*tests).laterCases.size(), 2u);
+            const Outcome plain = run(bytes, false);
+            EXPECT_EQ(plain.status, 0u);
+            const Outcome fused = run(bytes, true);
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+}
+
+TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    // Every literal kind a push makes; texts within a short string's buffer
+    // and past it.
+    const Write literals[] = {
+        [](SpannedCode& c) { c.num(2.5); },
+        [](SpannedCode& c) { c.at(opPushCurrency).f64(1234); },
+        [](SpannedCode& c) { c.at(opPushZero).ref(nullptr); },
+        [](SpannedCode& c) { c.at(opPushInteger).u32(static_cast<uint32_t>(-7)); },
+        [](SpannedCode& c) { c.at(opPushBoolean).u8(1); },
+        [](SpannedCode& c) { c.at(opPushDate).u32(45000); },
+        [](SpannedCode& c) { c.at(opPushTime).u32(3600); },
+        [](SpannedCode& c) { c.at(opPushDateTime).u32(45000).u32(7200); },
+        [](SpannedCode& c) { c.str(u""); },
+        [](SpannedCode& c) { c.str(u"few"); },
+        [](SpannedCode& c) { c.str(u"many, in more words than a short text holds"); },
+    };
+    // How the literal reaches the end, and whether that fuses.
+    const struct {
+        const char* name;
+        std::function<void(SpannedCode&, const Write&)> write;
+        bool fuses;
+    } endings[] = {
+        {"straight", [](SpannedCode& c, const Write& literal) { literal(c); c.at(opEnd); }, true},
+        {"by a jump",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t end = c.forward(opJump);
+             c.at(opPop).at(opEnd);
+             c.target(end);
+             c.at(opEnd);
+         },
+         true},
+        {"by the other jump",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t end = c.forward(opJumpAlso);
+             c.target(end);
+             c.at(opEnd);
+         },
+         true},
+        {"by a jump to another instruction",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t negation = c.forward(opJump);
+             c.at(opPop).at(opEnd);
+             c.target(negation);
+             c.at(opNegateNumber).at(opEnd);
+         },
+         false},
+        {"by a jump back that no loop pass counts",
+         [](SpannedCode& c, const Write& literal) {
+             const size_t over = c.forward(opJump);
+             const uint32_t end = c.here();
+             c.at(opEnd);
+             c.target(over);
+             literal(c);
+             c.at(opJump).u32(end);
+         },
+         false},
+        {"by a jump past the end of the code",
+         [](SpannedCode& c, const Write& literal) {
+             literal(c);
+             const size_t past = c.forward(opJump);
+             c.at(opEnd);
+             c.target(past);
+         },
+         false},
+    };
+    // What stands below the literal. A full stack is tried with a number
+    // and a text alone, its values in play costing a lot to list.
+    const struct {
+        const char* name;
+        Write write;
+        bool everyLiteral = true;
+    } belows[] = {
+        {"nothing", [](SpannedCode&) {}},
+        // The end refuses it, with the literal in play.
+        {"a value", [](SpannedCode& c) { c.num(9); }},
+        {"room for the literal", [](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+         }, false},
+        // The push fails.
+        {"no room", [](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+         }, false},
+    };
+    for (const auto& below : belows) {
+        for (const auto& ending : endings) {
+            for (size_t k = 0; k < std::size(literals); ++k) {
+                if (!below.everyLiteral && k != 0 && k != 9)
+                    continue;
+                SCOPED_TRACE(std::string(below.name) + ", " + ending.name + ", literal " + std::to_string(k));
+                SpannedCode code;
+                below.write(code);
+                ending.write(code, literals[k]);
+                const std::vector<uint8_t> bytes = code.bytes();
+                EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::LiteralResult), ending.fuses ? 1u : 0u);
+                const Outcome plain = run(bytes, false);
+                const Outcome fused = run(bytes, true);
+                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+            }
+        }
+    }
+    // Stated, not only compared: the text, and the end's span on the error
+    // of a value left below it.
+    SpannedCode few;
+    const size_t end = few.str(u"few").forward(opJump);
+    few.num(1).at(opEnd);
+    few.target(end);
+    few.at(opEnd);
+    const Outcome text = run(few.bytes(), true);
+    ASSERT_EQ(text.status, 0u);
+    EXPECT_EQ(text.resultBlock, (std::vector<uint8_t>{'f', 0, 'e', 0, 'w', 0, 0, 0}));
+    SpannedCode left;
+    left.num(9).str(u"few").at(opEnd);
+    const Outcome refused = run(left.bytes(), true);
+    EXPECT_EQ(refused.status, FormulaError::BadFormulaCode);
+    EXPECT_EQ(refused.errorStart, 11u) << "the third instruction";
 }
 
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
