@@ -49,34 +49,6 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
     return false;
 }
 
-// Copies `bytes` (2 or more) bytes; a short text's (32 at most), the
-// commonest, without a call: two copies of a block that may overlap.
-inline void CopyResultBytes(uint8_t* to, const void* from, size_t bytes)
-{
-    const auto* source = static_cast<const uint8_t*>(from);
-    const auto copyEnds = [&](auto block) {
-        std::memcpy(&block, source, sizeof(block));
-        std::memcpy(to, &block, sizeof(block));
-        std::memcpy(&block, source + bytes - sizeof(block), sizeof(block));
-        std::memcpy(to + bytes - sizeof(block), &block, sizeof(block));
-    };
-    struct Bytes16 {
-        uint64_t words[2];
-    };
-    if (bytes > 16) {
-        if (bytes > 32)
-            std::memcpy(to, from, bytes);
-        else
-            copyEnds(Bytes16{});
-    } else if (bytes >= 8) {
-        copyEnds(uint64_t{0});
-    } else if (bytes >= 4) {
-        copyEnds(uint32_t{0});
-    } else {
-        copyEnds(uint16_t{0});
-    }
-}
-
 // StoreFormulaResult, with the commonest string inline (the amounts are
 // StoreAmountInPlace's): one that fits the capacity into a block with room
 // for it, copied with its terminator in one piece (nothing to allocate,
@@ -91,7 +63,7 @@ inline void CopyResultBytes(uint8_t* to, const void* from, size_t bytes)
             const size_t bytes = sizeof(char16_t) * (length + 1);
             if (length < stringCapacity / 2 && bytes <= block.capacity()) {
                 block.resize(bytes);
-                CopyResultBytes(block.data(), value.text.GetString(), bytes);
+                std::memcpy(block.data(), value.text.GetString(), bytes);
                 result.kind = FLEvalKind::String;
                 return Status::Ok;
             }
