@@ -810,7 +810,6 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
         failure = m_context->getFieldValue(step.definition, read);
         if (failure) [[unlikely]] {
             setSpanOf(*expression.parts[step.part]);
-            read = nullptr;
             failure = m_pool.raise(failure);
         }
     } else {
@@ -835,8 +834,8 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return false;
 }
 
-// Out of line, so that the reads written out in amountExpression do not
-// change how the field push is compiled in the run loop.
+// Out of line: the rare end of the reads amountExpression writes out four
+// times.
 [[gnu::noinline]] inline uint32_t FLEvaluator::leaveExpressionAtField(const FLAmountExpression& expression,
                                                                       const FLAmountStep& step,
                                                                       const FLEvalValue* read, const double* amounts,
