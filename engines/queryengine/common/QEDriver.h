@@ -5,6 +5,7 @@
 // that take bound values and hand out one row at a time. The engine's
 // objects (connections, tables, queries, rowsets, sessions) work over this
 // alone, whichever driver a connection names.
+#include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/com/Variant.h"
 
 #include <memory>
@@ -69,4 +70,7 @@ public:
     // refuses it.
     virtual HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
         std::u16string& failure) = 0;
+    // How the database's SQL quotes literals and names and writes comments:
+    // SQLite's, the engine's first driver, unless the driver says another.
+    virtual QESqlDialect dialect() const { return QESqlDialect::Sqlite; }
 };

@@ -45,25 +45,6 @@ std::u16string infoText(SQLHDBC connection, SQLUSMALLINT what)
     return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
-// Whether `command` holds one statement: a ";" outside quotes may only end
-// it.
-bool isOneStatement(const std::u16string& command)
-{
-    char16_t quote = 0;
-    for (size_t at = 0; at < command.size(); ++at) {
-        const char16_t c = command[at];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u';') {
-            return command.find_first_not_of(u" \t\r\n;", at) == std::u16string::npos;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 OdbcDatabase::OdbcDatabase(std::unique_ptr<OdbcHandles> handles) : m_handles(std::move(handles)) {}
@@ -112,6 +93,8 @@ HRESULT OdbcDatabase::open(const std::u16string& text, bool writable, std::share
     const std::u16string quote = infoText(database->m_handles->connection, SQL_IDENTIFIER_QUOTE_CHAR);
     database->m_quote = quote.empty() || quote == u" " ? u"\"" : quote;
     database->m_escape = infoText(database->m_handles->connection, SQL_SEARCH_PATTERN_ESCAPE);
+    // A source whose name is none of the dialects' keeps the standard one.
+    (void)QESqlDialectFromName(infoText(database->m_handles->connection, SQL_DBMS_NAME), database->m_dialect);
     return S_OK;
 }
 
@@ -201,12 +184,8 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
 {
     columns.clear();
     failure.clear();
-    if (!isOneStatement(command)) {
-        failure = u"The command holds more than one statement.";
-        return E_INVALIDARG;
-    }
     std::unique_ptr<OdbcStatement> prepared;
-    if (FAILED(OdbcStatement::prepare(m_handles->connection, command, prepared, failure)))
+    if (FAILED(OdbcStatement::prepare(m_handles->connection, m_dialect, command, prepared, failure)))
         return E_INVALIDARG;
     OdbcStatementHandle& statement = prepared->handle();
     SQLSMALLINT parameters = 0;
@@ -291,7 +270,8 @@ HRESULT OdbcDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDrive
     std::u16string& failure)
 {
     std::unique_ptr<OdbcStatement> prepared;
-    if (const HRESULT result = OdbcStatement::prepare(m_handles->connection, sql, prepared, failure); FAILED(result))
+    if (const HRESULT result = OdbcStatement::prepare(m_handles->connection, m_dialect, sql, prepared, failure);
+        FAILED(result))
         return result;
     statement = std::move(prepared);
     return S_OK;

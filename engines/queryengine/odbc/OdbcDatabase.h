@@ -3,7 +3,11 @@
 // driver manager reaches, its catalog read through the catalog functions
 // (SQLTables, SQLColumns, SQLForeignKeys, SQLPrimaryKeys), its SQL quoted
 // with the source's own identifier quote, and statements whose values are
-// all bound with SQLBindParameter.
+// all bound with SQLBindParameter. Its dialect is the one the source's
+// name gives ("PostgreSQL", "SQLite"), else the standard one; every
+// statement it prepares, the engine's and the report's commands alike, is
+// first checked to be one statement in that dialect
+// (OdbcStatement::prepare).
 #include "engines/queryengine/common/QEDriver.h"
 
 #include <memory>
@@ -31,12 +35,15 @@ public:
     HRESULT tableNames(std::vector<std::u16string>& names) const override;
     // Each column's type follows from its ODBC SQL type (OdbcValues.h).
     HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const override;
-    // One statement, prepared and described but not run.
+    // One statement, prepared and described but not run; E_INVALIDARG
+    // (with the reason) for more than one.
     HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const override;
     HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;
+    // E_INVALIDARG (with the reason) for more than one statement.
     HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
         std::u16string& failure) override;
+    QESqlDialect dialect() const override { return m_dialect; }
 
 private:
     explicit OdbcDatabase(std::unique_ptr<OdbcHandles> handles);
@@ -47,5 +54,6 @@ private:
     std::unique_ptr<OdbcHandles> m_handles;
     std::u16string m_quote;
     std::u16string m_escape;
+    QESqlDialect m_dialect = QESqlDialect::Standard;
     mutable std::u16string m_lastError;
 };

@@ -1,5 +1,7 @@
 #include "engines/queryengine/odbc/OdbcStatement.h"
 
+#include "engines/queryengine/common/QESqlTextChecks.h"
+
 #include <new>
 
 using namespace qevalues;
@@ -48,9 +50,13 @@ SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, bool binary, OdbcCel
 
 OdbcStatement::OdbcStatement(SQLHDBC connection) : m_handle(connection) {}
 
-HRESULT OdbcStatement::prepare(SQLHDBC connection, const std::u16string& sql,
+HRESULT OdbcStatement::prepare(SQLHDBC connection, QESqlDialect dialect, const std::u16string& sql,
     std::unique_ptr<OdbcStatement>& statement, std::u16string& failure)
 {
+    if (QESqlFault fault; !CheckOneSqlStatement(sql, dialect, fault)) {
+        failure = QESqlFaultText(fault, sql);
+        return E_INVALIDARG;
+    }
     std::unique_ptr<OdbcStatement> made(new (std::nothrow) OdbcStatement(connection));
     if (!made || !made->m_handle) {
         failure = u"The data source has no room for another statement.";

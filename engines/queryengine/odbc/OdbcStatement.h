@@ -13,8 +13,11 @@
 
 class OdbcStatement final : public QEDriverStatement {
 public:
-    // A statement of `connection`, which must outlive it.
-    static HRESULT prepare(SQLHDBC connection, const std::u16string& sql,
+    // A statement of `connection`, which must outlive it, whose SQL is of
+    // `dialect`. E_INVALIDARG (with the reason in `failure`) for text that
+    // is not one statement (CheckOneSqlStatement): the driver would run
+    // every statement it holds.
+    static HRESULT prepare(SQLHDBC connection, QESqlDialect dialect, const std::u16string& sql,
         std::unique_ptr<OdbcStatement>& statement, std::u16string& failure);
     ~OdbcStatement() override = default;
 
