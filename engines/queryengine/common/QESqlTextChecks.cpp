@@ -14,10 +14,10 @@ struct FaultSentence {
 };
 
 constexpr FaultSentence faultSentences[] = {
-    {QESqlFaultKind::Unclosed, u"A literal, quoted name or comment is not closed"},
+    {QESqlFaultKind::Unclosed, u"The SQL text leaves a literal, quoted name or comment unclosed"},
     {QESqlFaultKind::Ambiguous,
-        u"A literal holds a backslash before a quote, so where it ends depends on the server's settings"},
-    {QESqlFaultKind::Terminator, u"The text holds a NUL character"},
+        u"The SQL text holds a literal with a backslash before a quote, whose end depends on the server's settings"},
+    {QESqlFaultKind::Terminator, u"The SQL text holds a NUL character"},
     {QESqlFaultKind::Semicolon, u"The SQL expression holds a \";\" outside its literals and quoted names"},
     {QESqlFaultKind::Comment, u"The SQL expression holds a comment"},
     {QESqlFaultKind::Parenthesis, u"The SQL expression's parentheses do not pair"},

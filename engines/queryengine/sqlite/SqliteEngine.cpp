@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -10,6 +11,8 @@
 #include "engines/queryengine/sqlite/SqliteProperty.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteSession.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "engines/queryengine/sqlite/SqliteTable.h"
 
 #include <mutex>
 #include <vector>
@@ -178,6 +181,50 @@ HRESULT SqliteEngine::newExpressionField(LPCOLESTR text, LONG valueType, LONG le
         columns.emplace_back(column);
     }
     *field = SqliteExpressionField::create(text, valueType, length, std::move(columns));
+    return S_OK;
+}
+
+HRESULT SqliteEngine::getSqlDialect(IQEConnection* connection, BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = nullptr;
+    SqliteConnection* asked = AsSqliteConnection(connection);
+    if (!asked)
+        return E_INVALIDARG;
+    return HandOutText(QESqlDialectName(SqliteConnectionDialect(*asked)), name);
+}
+
+HRESULT SqliteEngine::describeExpression(LPCOLESTR text, LONG tableCount, IDispatch* const* tables, IQEField** field)
+{
+    if (!field)
+        return E_POINTER;
+    *field = nullptr;
+    if (!text || !*text || tableCount <= 0 || !tables)
+        return E_INVALIDARG;
+    // The caller holds the tables for the call.
+    std::vector<SqliteTable*> sources;
+    for (LONG index = 0; index < tableCount; ++index) {
+        auto asked = QERef<IQETable>::query(tables[index], IID_IQETable);
+        auto* table = dynamic_cast<SqliteTable*>(asked.get());
+        if (!table)
+            return FailWithSourceText(E_INVALIDARG, u"lmdb_sqlite",
+                u"A table of the expression is not a table of this engine.");
+        sources.push_back(table);
+    }
+    SqliteQueryText built;
+    std::u16string failure;
+    if (const HRESULT result = BuildSqliteExpressionDescription(text, sources, built, failure); FAILED(result))
+        return sources.front()->connection()->fail(result, failure);
+    std::shared_ptr<QEDriverDatabase> database;
+    if (const HRESULT result = built.connection->database(database); FAILED(result))
+        return result;
+    std::vector<QEColumnSchema> columns;
+    if (const HRESULT result = database->commandColumns(built.sql, columns, failure); FAILED(result))
+        return built.connection->fail(result, failure);
+    if (columns.empty())
+        return built.connection->fail(E_FAIL, u"The database describes no value of the expression.");
+    *field = SqliteExpressionField::create(text, columns.front().valueType, columns.front().length, {});
     return S_OK;
 }
 

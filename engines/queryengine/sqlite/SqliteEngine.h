@@ -2,9 +2,11 @@
 // The query engine of the module: connections through the driver each
 // names (lmdb_sqlite to SQLite files, the default, or lmdb_odbc to ODBC data
 // sources), their tables, fields and links, queries that the driver's
-// database runs, and the session that keeps a report's tables and links in
-// its file. The engine's objects keep the names of its first driver.
+// database runs, the session that keeps a report's tables and links in its
+// file, and the report's SQL expressions (IQESqlExpressions). The engine's
+// objects keep the names of its first driver.
 #include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/IQESqlExpressions.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -12,7 +14,8 @@
 class SqliteCollection;
 class SqliteConnection;
 
-class SqliteEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class SqliteEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>,
+                                 ComInterface<IQESqlExpressions, IID_IQESqlExpressions>> {
 public:
     static SqliteEngine* create();
 
@@ -36,6 +39,12 @@ public:
     // this engine.
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;
+
+    HRESULT getSqlDialect(IQEConnection* connection, BSTR* name) override;
+    // The statement is BuildSqliteExpressionDescription's, described by the
+    // connection's database as a command is; the field is an expression
+    // field over no column.
+    HRESULT describeExpression(LPCOLESTR text, LONG tableCount, IDispatch* const* tables, IQEField** field) override;
 
     // A new connection of the engine, not yet connected.
     SqliteConnection* addConnection();

@@ -1,7 +1,8 @@
 #pragma once
 // A result field that the database computes from an SQL expression over
 // columns of the query's tables: its text goes into the SELECT as it is,
-// and the columns it refers to bring their tables into the FROM.
+// once the SQL builder has checked it (QESqlTextChecks.h), and the columns
+// it refers to bring their tables into the FROM.
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"

@@ -3,6 +3,9 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteExpressionField.h"
 #include "engines/queryengine/sqlite/SqliteField.h"
@@ -14,6 +17,18 @@
 using namespace sqlitequeryengine;
 
 namespace {
+
+// A report's expression text goes into the statement as it is: a ";", a
+// comment or an unpaired parenthesis in it could add a statement, hide the
+// rest of this one or take it out of the parentheses around it.
+HRESULT checkExpressionText(SqliteConnection& connection, const std::u16string& text, std::u16string& failure)
+{
+    QESqlFault fault;
+    if (CheckSqlExpressionText(text, SqliteConnectionDialect(connection), fault))
+        return S_OK;
+    failure = QESqlFaultText(fault, text);
+    return E_INVALIDARG;
+}
 
 struct QueryTable {
     std::u16string alias;
@@ -284,6 +299,7 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     if (parts.resultFields.empty())
         return refuse(u"The query has no result fields.");
     std::u16string columns;
+    std::vector<const SqliteExpressionField*> expressions;
     for (IDispatch* item : parts.resultFields) {
         SqliteField* field = nullptr;
         size_t table = 0;
@@ -292,6 +308,7 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
             for (const QERef<SqliteField>& column : expression->fields())
                 if (const HRESULT result = fieldOf(column.get(), field, table); FAILED(result))
                     return result;
+            expressions.push_back(expression);
             columns += (columns.empty() ? u"(" : u", (") + expression->text() + u")";
             m_text.resultTypes.push_back(expression->valueType());
             continue;
@@ -323,6 +340,11 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     // An expression over no column names no table.
     if (m_tables.empty())
         return refuse(u"The query names no table.");
+    // Checked in the dialect of the connection, which the tables now give.
+    for (const SqliteExpressionField* expression : expressions)
+        if (const HRESULT result = checkExpressionText(*m_text.connection, expression->text(), m_failure);
+            FAILED(result))
+            return result;
     std::u16string from;
     std::vector<std::u16string> where;
     if (const HRESULT result = fromClause(from, where); FAILED(result))
@@ -361,4 +383,46 @@ HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, s
     text = SqliteQueryText();
     failure.clear();
     return Builder(text, failure).build(parts);
+}
+
+QESqlDialect SqliteConnectionDialect(SqliteConnection& connection)
+{
+    LONG state = QEConnectionNotConnected;
+    std::shared_ptr<QEDriverDatabase> database;
+    if (SUCCEEDED(connection.getState(&state)) && state == QEConnectionConnected
+        && SUCCEEDED(connection.database(database)))
+        return database->dialect();
+    return connection.isOdbc() ? QESqlDialect::Standard : QESqlDialect::Sqlite;
+}
+
+HRESULT BuildSqliteExpressionDescription(const std::u16string& expression, const std::vector<SqliteTable*>& tables,
+    SqliteQueryText& text, std::u16string& failure)
+{
+    text = SqliteQueryText();
+    failure.clear();
+    if (tables.empty()) {
+        failure = u"The expression is computed over no table.";
+        return E_INVALIDARG;
+    }
+    text.connection = QERef<SqliteConnection>(tables.front()->connection());
+    std::u16string from;
+    for (size_t index = 0; index < tables.size(); ++index) {
+        const SqliteTable* table = tables[index];
+        if (table->connection() != text.connection.get()) {
+            failure = u"The expression uses tables of more than one connection.";
+            return E_INVALIDARG;
+        }
+        for (size_t before = 0; before < index; ++before) {
+            if (SameNameIgnoringCase(tables[before]->alias(), table->alias())) {
+                failure = u"The alias " + table->alias() + u" names two tables.";
+                return E_INVALIDARG;
+            }
+        }
+        from += (from.empty() ? u"" : u", ") + table->sourceText() + u" AS "
+            + text.connection->quoteIdentifier(table->alias());
+    }
+    if (const HRESULT result = checkExpressionText(*text.connection, expression, failure); FAILED(result))
+        return result;
+    text.sql = u"SELECT (" + expression + u") FROM " + from;
+    return S_OK;
 }

@@ -7,6 +7,7 @@
 // parameter marker of the driver ("?n" for SQLite, "?" for ODBC), never
 // part of the text.
 #include "engines/queryengine/QERef.h"
+#include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/base/HResult.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct IDispatch;
 class SqliteBoundValue;
 class SqliteConnection;
 class SqliteQueryParameters;
+class SqliteTable;
 
 struct SqliteQueryParts {
     std::vector<IDispatch*> resultFields;
@@ -45,8 +47,23 @@ struct SqliteQueryText {
 
 // E_INVALIDARG (with `failure` saying why) for a query without result
 // fields, a field or link that is not of this engine, fields of two
-// connections, one alias for two tables, or an unknown comparison.
+// connections, one alias for two tables, an unknown comparison, or an
+// expression field whose text cannot stand inside the statement
+// (QESqlTextChecks.h).
 HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, std::u16string& failure);
 
 // `name` as a SQLite identifier: in double quotes, inner ones doubled.
 std::u16string QuoteSqliteIdentifier(const std::u16string& name);
+
+// The dialect of the open database of `connection`; while it is not
+// connected, SQLite's, or the standard one for an ODBC source.
+QESqlDialect SqliteConnectionDialect(SqliteConnection& connection);
+
+// The one-column SELECT that computes the SQL expression `expression` over
+// `tables`, each under its alias, as the query of an expression field
+// would: "SELECT (expression) FROM source AS alias, ...", quoted in the
+// dialect of their connection. E_INVALIDARG (with `failure` saying why)
+// for no tables, tables of two connections, one alias for two tables or an
+// expression that cannot stand inside the statement (QESqlTextChecks.h).
+HRESULT BuildSqliteExpressionDescription(const std::u16string& expression, const std::vector<SqliteTable*>& tables,
+    SqliteQueryText& text, std::u16string& failure);

@@ -106,7 +106,7 @@ TEST(QESqlTextChecksTest, TheFaultTextQuotesTheOffendingPart)
     EXPECT_EQ(QESqlFaultText(fault, u"(a"), u"The SQL expression's parentheses do not pair.");
     const std::u16string statement(u"SELECT 1\0;", 10);
     ASSERT_FALSE(CheckOneSqlStatement(statement, PostgreSql, fault));
-    EXPECT_EQ(QESqlFaultText(fault, statement), u"The text holds a NUL character:  ;");
+    EXPECT_EQ(QESqlFaultText(fault, statement), u"The SQL text holds a NUL character:  ;");
 }
 
 } // namespace
