@@ -129,6 +129,12 @@ std::u16string FromUtf8(std::string_view text)
     return out;
 }
 
+Utf8Sequence DecodeUtf8Sequence(const uint8_t* bytes, size_t available)
+{
+    const Sequence sequence = decodeSequence(bytes, available, false);
+    return {sequence.code, sequence.length};
+}
+
 size_t EncodeUtf8KeepingSurrogates(const char16_t* text, size_t units, uint8_t* out)
 {
     uint8_t* start = out;

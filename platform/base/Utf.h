@@ -61,6 +61,16 @@ constexpr bool StartsSurrogatePair(std::u16string_view text, size_t index)
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
+// One sequence of the strict form: its code point and its length in bytes,
+// 0 when the bytes at the start are ill-formed.
+struct Utf8Sequence {
+    char32_t code;
+    size_t length;
+};
+// The sequence at the start of the `available` (at least 1) bytes at
+// `bytes`, for a reader that must tell well-formed text from stray bytes.
+Utf8Sequence DecodeUtf8Sequence(const uint8_t* bytes, size_t available);
+
 // The kept-surrogate form. No unit takes more than this many bytes (a pair
 // takes four for its two units).
 constexpr size_t MaxUtf8BytesPerUnit = 3;

@@ -125,4 +125,32 @@ TEST(UtfCodecTest, StrictFormReplacesWhatTheKeptFormKeeps)
     EXPECT_EQ(FromUtf8("\xf4\x90\x80\x80"), u"\ufffd\ufffd\ufffd\ufffd");
 }
 
+// One sequence at a time, as a reader that shows stray bytes takes them.
+TEST(UtfCodecTest, OneStrictSequenceIsItsCodePointAndLength)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        char32_t code;
+        size_t length;
+    } const cases[] = {
+        {{0x41, 0x42}, 0x41, 1},
+        {{0xC2, 0x9B}, 0x9B, 2},
+        {{0xE2, 0x80, 0xAE, 0x41}, 0x202E, 3},
+        {{0xF0, 0x9F, 0x98, 0x80}, 0x1F600, 4},
+        {{0xC1, 0x9B}, 0, 0},             // overlong
+        {{0xED, 0xA0, 0x80}, 0, 0},       // an encoded surrogate
+        {{0xE2, 0x80}, 0, 0},             // cut off
+        {{0x80, 0x41}, 0, 0},             // a continuation alone
+        {{0xF4, 0x90, 0x80, 0x80}, 0, 0}, // above 0x10FFFF
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "bytes " << each.bytes.size() << " first " << int{each.bytes[0]});
+        const Utf8Sequence sequence = DecodeUtf8Sequence(each.bytes.data(), each.bytes.size());
+        EXPECT_EQ(sequence.length, each.length);
+        if (each.length) {
+            EXPECT_EQ(sequence.code, each.code);
+        }
+    }
+}
+
 } // namespace
