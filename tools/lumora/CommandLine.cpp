@@ -20,6 +20,7 @@
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/StorageCommands.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <new>
@@ -60,10 +61,11 @@ int printVersion()
     std::printf("lumora %s\n", LUMORA_VERSION);
     LumdesignLibrary module;
     if (!module.load()) {
-        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", module.path().c_str(), module.error().c_str());
+        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", TerminalSafe(module.path()).c_str(),
+            TerminalSafe(module.error()).c_str());
         return 1;
     }
-    std::printf("engine module: %s\n", module.path().c_str());
+    std::printf("engine module: %s\n", TerminalSafe(module.path()).c_str());
     for (const char* name : entryPoints)
         std::printf("  %-20s %s\n", name, module.entryPoint(name) ? "exported" : "not yet exported");
     return 0;
@@ -105,7 +107,7 @@ int runCommand(int argc, char** argv)
         return exitCode;
     if (RunDatabaseCommand(argc, argv, exitCode))
         return exitCode;
-    std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", argv[1]);
+    std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", TerminalSafe(argv[1]).c_str());
     return 2;
 }
 

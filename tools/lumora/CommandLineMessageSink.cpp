@@ -1,12 +1,14 @@
 #include "tools/lumora/CommandLineMessageSink.h"
 
 #include "platform/base/Utf.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 
 int CommandLineMessageSink::showMessageBox(const MessageBoxRequest& request)
 {
-    std::fprintf(stderr, "lumora: %s: %s\n", ToUtf8(request.caption).c_str(), ToUtf8(request.text).c_str());
+    std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafeMessage(ToUtf8(request.caption)).c_str(),
+        TerminalSafeMessage(ToUtf8(request.text)).c_str());
     return DefaultButtonOf(request.style);
 }
 

@@ -6,7 +6,8 @@
 
 class CommandLineMessageSink : public IHostMessageSink {
 public:
-    // Writes "lumora: <caption>: <text>" to the standard error.
+    // Writes "lumora: <caption>: <text>" to the standard error, on one
+    // line and escaped as TerminalSafeMessage shows it.
     int showMessageBox(const MessageBoxRequest& request) override;
 };
 

@@ -22,6 +22,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,7 @@ bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
     const RDReportDefinition* definition = opened.document->getReportDefinition();
     RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
     if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface))) {
-        std::fprintf(stderr, "lumora: %s: the report has no database side\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: the report has no database side\n", TerminalSafe(file).c_str());
         return false;
     }
     opened.data = static_cast<DBDataInterface*>(data);
@@ -179,7 +180,7 @@ int addTables(const std::string& file, const std::string& database, const std::v
     QERef<IQEEngine> engine;
     report.data->getEngineSession(engine);
     if (!engine) {
-        std::fprintf(stderr, "lumora: %s: no query engine\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: no query engine\n", TerminalSafe(file).c_str());
         return 1;
     }
     QERef<IQEConnection> connection;
@@ -207,8 +208,8 @@ int addTables(const std::string& file, const std::string& database, const std::v
             return 1;
         }
         const int32_t linked = report.data->getLinks().getSize() - linksBefore;
-        std::printf("added %s as %s, %d link%s\n", name.c_str(), utf8(report.data->getTableAlias(addedAt)).c_str(),
-            linked, linked == 1 ? "" : "s");
+        std::printf("added %s as %s, %d link%s\n", TerminalSafe(name).c_str(),
+            TerminalSafe(report.data->getTableAlias(addedAt).view()).c_str(), linked, linked == 1 ? "" : "s");
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
         ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
@@ -217,9 +218,10 @@ int addTables(const std::string& file, const std::string& database, const std::v
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// As the listing shows it.
 std::string fieldName(const DBDatabaseField& field)
 {
-    return utf8(field.getTableAlias()) + "." + utf8(field.getName());
+    return TerminalSafe(field.getTableAlias().view()) + "." + TerminalSafe(field.getName().view());
 }
 
 int listTables(const std::string& file)
@@ -240,11 +242,12 @@ int listTables(const std::string& file)
     }
     std::printf("connections:\n");
     for (const std::string& text : connections)
-        std::printf("  %s\n", text.c_str());
+        std::printf("  %s\n", TerminalSafe(text).c_str());
     std::printf("tables:\n");
     for (int32_t index = 0; index < tables.getSize(); ++index) {
         const DBDatabaseTable& table = *tables.getTable(index);
-        std::printf("  %s (%s)\n", utf8(table.getAlias()).c_str(), utf8(table.getName()).c_str());
+        std::printf("  %s (%s)\n", TerminalSafe(table.getAlias().view()).c_str(),
+            TerminalSafe(table.getName().view()).c_str());
         DBDatabaseFieldList fields;
         if (const uint32_t status = table.getFields(fields)) {
             fields.deleteAll();
@@ -253,8 +256,8 @@ int listTables(const std::string& file)
         }
         for (int32_t at = 0; at < fields.getSize(); ++at) {
             const DBDatabaseField& field = *fields.getField(at);
-            std::printf("    %s type %d length %d\n", utf8(field.getName()).c_str(), field.getValueType(),
-                field.getLength());
+            std::printf("    %s type %d length %d\n", TerminalSafe(field.getName().view()).c_str(),
+                field.getValueType(), field.getLength());
         }
         fields.deleteAll();
     }
@@ -325,7 +328,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
     if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
         return 1;
     if (report.data->getNumberOfTables() == 0) {
-        std::fprintf(stderr, "lumora: %s: the report has no tables\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: the report has no tables\n", TerminalSafe(file).c_str());
         return 1;
     }
     DBDatabaseQuery query(report.data);
@@ -343,7 +346,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
         return 1;
     }
     for (int32_t index = 0; index < sql.GetSize(); ++index) {
-        if (!output.writeSql(utf8(sql.GetAt(index))))
+        if (!output.writeSql(TerminalSafe(sql.GetAt(index).view())))
             return 1;
     }
     const int32_t count = rowset.getValueCount();

@@ -19,8 +19,9 @@ extern const char* const DatabaseCommandsHelp;
 // command.
 bool RunDatabaseCommand(int argc, char** argv, int& exitCode);
 
-// Where `lumora query` writes what it reads: the SQL texts first, then one
-// line per record (tab-separated values and the line end). False when the
+// Where `lumora query` writes what it reads, as it is printed: the SQL
+// texts first, then one line per record (tab-separated values and the line
+// end), names and values escaped as TerminalSafe shows them. False when the
 // writing fails, which ends the query.
 class QueryOutput {
 public:

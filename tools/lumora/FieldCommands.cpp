@@ -11,6 +11,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -80,7 +81,7 @@ void printItems(const CSObArray& list)
             indent = 2 + 2 * static_cast<const VDatabaseItem*>(item)->getIndentLevel();
         else if (item->IsKindOf(RUNTIME_CLASS(VReportFieldListItem)))
             indent = 2;
-        std::printf("%*s%s\n", indent, "", item->getText().ToUtf8().c_str());
+        std::printf("%*s%s\n", indent, "", TerminalSafe(item->getText().view()).c_str());
     }
 }
 
@@ -101,7 +102,7 @@ int fields(const std::string& file, const FieldCollectOptions& options)
     const RDReportDefinition* definition = document->getReportDefinition();
     RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
     if (!manager || !manager->IsKindOf(RUNTIME_CLASS(RDFieldManager))) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(file).c_str());
         return 1;
     }
     RDFieldManager& fieldManager = *static_cast<RDFieldManager*>(manager);
@@ -134,7 +135,8 @@ bool RunFieldCommand(int argc, char** argv, int& exitCode)
     FieldCollectOptions options;
     for (int i = 3; i < argc; ++i) {
         if (!applySwitch(argv[i], options)) {
-            std::fprintf(stderr, "lumora: fields: unknown switch '%s'; see 'lumora help'\n", argv[i]);
+            std::fprintf(stderr, "lumora: fields: unknown switch '%s'; see 'lumora help'\n",
+                TerminalSafe(argv[i]).c_str());
             exitCode = 2;
             return true;
         }

@@ -13,6 +13,7 @@
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "tools/lumora/FormulaCommandErrors.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <memory>
@@ -80,7 +81,7 @@ uint32_t listReportFormula(RDFieldDefinitionInterface* formula, void* environmen
 {
     if (!formula)
         return 0;
-    const std::string name = formula->getFormulaName().ToUtf8();
+    const std::string name = TerminalSafe(formula->getFormulaName().view());
     FLFormCompiler compiler(static_cast<FLFormulaInterface*>(environment), nullptr);
     FormulaCompilation compilation;
     const FLCompileRequest request = FLCompileRequest::of(*formula);
@@ -114,12 +115,12 @@ int checkIn(FLFormulaInterface* environment, const std::string& text, bool basic
     printFlags(compiler.getFlags());
     std::string fields = "fields:";
     for (const RDFieldDefinitionInterface* field : compilation.fields)
-        fields += " {" + field->getFormulaName().ToUtf8() + "}";
+        fields += " {" + TerminalSafe(field->getFormulaName().view()) + "}";
     std::printf("%s\n", fields == "fields:" ? "fields: none" : fields.c_str());
     std::string variables = "variables:";
     for (const FLReferencedVariable& variable : compiler.getReferencedVariables()) {
-        variables += std::string(" ") + scopeName(variable.scope) + " " + variable.name.ToUtf8() + " ("
-            + GetValueTypeTitle(variable.type).ToUtf8() + ")";
+        variables += std::string(" ") + scopeName(variable.scope) + " " + TerminalSafe(variable.name.view()) + " ("
+            + TerminalSafe(GetValueTypeTitle(variable.type).view()) + ")";
     }
     std::printf("%s\n", variables == "variables:" ? "variables: none" : variables.c_str());
     return 0;
@@ -143,7 +144,7 @@ int CheckFormulaText(const std::string& text, bool basic, const std::string& rep
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();
     if (!document->getReportDefinition() || !environment) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", reportFile.c_str());
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(reportFile).c_str());
         return 1;
     }
     (void)environment->forEachFormula(listReportFormula, static_cast<FLFormulaInterface*>(environment));

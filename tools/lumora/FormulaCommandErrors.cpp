@@ -2,6 +2,7 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 
@@ -12,9 +13,9 @@ std::string DescribeFormulaError(uint32_t status)
     std::string text = std::to_string(status) + " ";
     if (record) {
         text += std::to_string(record->getStart()) + " " + std::to_string(record->getEnd()) + " "
-            + record->getMessage().ToUtf8();
+            + TerminalSafeMessage(record->getMessage().ToUtf8());
     } else {
-        text += "0 0 " + FormatErrorMessage(status, CString()).ToUtf8();
+        text += "0 0 " + TerminalSafeMessage(FormatErrorMessage(status, CString()).ToUtf8());
     }
     (void)ClearCurrentError();
     return text;

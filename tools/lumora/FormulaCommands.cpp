@@ -9,7 +9,9 @@
 #include "tools/lumora/FormulaCheckCommand.h"
 #include "tools/lumora/FormulaEvalCommand.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,7 +54,7 @@ int usage()
 int refuse(uint32_t status)
 {
     const CSErrorInfoRef chain = GetCurrentError();
-    std::string message = FormatErrorMessage(status, CString()).ToUtf8();
+    std::string message = TerminalSafeMessage(FormatErrorMessage(status, CString()).ToUtf8());
     if (message.empty())
         message = "failed";
     std::fprintf(stderr, "lumora: formula disasm: %s (%u)", message.c_str(), static_cast<unsigned>(status));
@@ -72,7 +74,13 @@ int disassemble(const std::string& hex)
         return refuse(status);
     std::string listing;
     const uint32_t status = ListCodeBlock(block, listing);
-    std::fputs(listing.c_str(), stdout);
+    // The listing escapes the C0 controls of its texts; the rest of what
+    // would act on the terminal is escaped line by line.
+    for (size_t start = 0; start < listing.size();) {
+        const size_t end = std::min(listing.find('\n', start), listing.size());
+        std::printf("%s\n", TerminalSafe(std::string_view(listing).substr(start, end - start)).c_str());
+        start = end + 1;
+    }
     return status == Status::Ok ? 0 : refuse(status);
 }
 
@@ -85,7 +93,7 @@ int parseFormulaText(const std::string& text, bool basic)
     FLNodePtr tree;
     const uint32_t status = parser.parseText(CString::FromUtf8(text), basic ? 1 : 0, nullptr, tree);
     if (status == Status::Ok) {
-        std::printf("%s\n", ParseTreeToSExpression(tree.get()).ToUtf8().c_str());
+        std::printf("%s\n", TerminalSafe(ParseTreeToSExpression(tree.get()).view()).c_str());
         return 0;
     }
     const CSErrorInfoRef chain = GetCurrentError();
@@ -93,7 +101,7 @@ int parseFormulaText(const std::string& text, bool basic)
     if (!record)
         return refuse(status);
     std::printf("%u %u %u %s\n", static_cast<unsigned>(status), static_cast<unsigned>(record->getStart()),
-                static_cast<unsigned>(record->getEnd()), record->getMessage().ToUtf8().c_str());
+                static_cast<unsigned>(record->getEnd()), TerminalSafeMessage(record->getMessage().ToUtf8()).c_str());
     return 1;
 }
 

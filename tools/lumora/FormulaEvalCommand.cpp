@@ -17,6 +17,7 @@
 #include "tools/lumora/FormulaCommandErrors.h"
 #include "tools/lumora/FormulaFieldValues.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <memory>
@@ -97,7 +98,7 @@ std::string resultText(const FLFormulaResult& result)
             return "dateTime: " + dateText(first) + " " + timeText(second);
         break;
     case FLEvalKind::String:
-        return "string: " + result.readString().ToUtf8();
+        return "string: " + TerminalSafe(result.readString().view());
     default:
         break;
     }
@@ -168,7 +169,8 @@ int EvaluateFormulaText(const std::string& text, bool basic, const std::string& 
 {
     int32_t day = -1;
     if (!printDate.empty() && !parsePrintDate(printDate, day)) {
-        std::fprintf(stderr, "lumora: formula eval: '%s' is no date of the form YYYY-MM-DD\n", printDate.c_str());
+        std::fprintf(stderr, "lumora: formula eval: '%s' is no date of the form YYYY-MM-DD\n",
+            TerminalSafe(printDate).c_str());
         return 2;
     }
     const ReportHost host;
@@ -183,7 +185,7 @@ int EvaluateFormulaText(const std::string& text, bool basic, const std::string& 
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();
     if (!document->getReportDefinition() || !environment) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", reportFile.c_str());
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(reportFile).c_str());
         return 1;
     }
     // The variables live in the report's engines, where the encoder finds them.

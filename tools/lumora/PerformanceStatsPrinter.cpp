@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/document/RDReportDocument.h"
 #include "report/statistics/RDPerformanceStatsCategory.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <new>
@@ -18,11 +19,11 @@ struct OwningCategoryList : RDPerformanceStatsCategoryList {
 
 void printItem(const RDPerformanceStatsItem& item)
 {
-    std::string line = item.getName().ToUtf8() + ": " + item.getValue().ToUtf8();
+    std::string line = TerminalSafe(item.getName().view()) + ": " + TerminalSafe(item.getValue().view());
     if (!item.getUnits().IsEmpty())
-        line += " " + item.getUnits().ToUtf8();
+        line += " " + TerminalSafe(item.getUnits().view());
     if (!item.getNote().IsEmpty())
-        line += " (" + item.getNote().ToUtf8() + ")";
+        line += " (" + TerminalSafe(item.getNote().view()) + ")";
     std::printf("      %s\n", line.c_str());
 }
 
@@ -40,7 +41,7 @@ void PrintPerformanceStatistics(RDReportDocument& document)
     std::printf("  performance statistics\n");
     for (int32_t i = 0; i < categories.getSize(); ++i) {
         const RDPerformanceStatsCategory* category = categories.category(i);
-        std::printf("    %s\n", category->getName().ToUtf8().c_str());
+        std::printf("    %s\n", TerminalSafe(category->getName().view()).c_str());
         const RDPerformanceStatsItemList& items = category->getItems();
         for (int32_t row = 0; row < items.getSize(); ++row)
             printItem(*items.item(row));

@@ -1,6 +1,7 @@
 #include "tools/lumora/QueryValueText.h"
 
 #include "platform/base/Utf.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <charconv>
 #include <chrono>
@@ -81,31 +82,6 @@ std::string dateText(double date)
     return text;
 }
 
-std::string escapedText(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '\t':
-            escaped += "\\t";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        case '\r':
-            escaped += "\\r";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 } // namespace
 
 void AppendQueryValueText(std::string& out, const VARIANT& value)
@@ -131,7 +107,7 @@ void AppendQueryValueText(std::string& out, const VARIANT& value)
         return;
     case VT_BSTR: {
         const std::u16string_view text(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
-        out += escapedText(ToUtf8(text));
+        AppendTerminalSafe(out, ToUtf8(text), Backslash::Doubled);
         return;
     }
     default:

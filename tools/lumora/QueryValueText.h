@@ -2,7 +2,8 @@
 // A value the query engine reads, as `lumora query` prints it: nothing for
 // null, whole numbers and numbers as SQLite prints them (up to 15 digits),
 // Booleans as 1 or 0, dates as ISO text (with the time when there is one),
-// text with backslash, tab and line ends escaped so a record stays one line.
+// text as TerminalSafe shows it with the backslash doubled, so that a
+// record stays one line, drives no terminal and reads back exactly.
 #include "platform/com/Variant.h"
 
 #include <string>

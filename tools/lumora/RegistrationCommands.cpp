@@ -7,6 +7,7 @@
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/registry/Registry.h"
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <string>
@@ -73,12 +74,14 @@ int callEntryPoint(const char* name, const char* done)
 {
     LumdesignLibrary module;
     if (!module.load()) {
-        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", module.path().c_str(), module.error().c_str());
+        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", TerminalSafe(module.path()).c_str(),
+            TerminalSafe(module.error()).c_str());
         return 1;
     }
     auto entryPoint = reinterpret_cast<EntryPoint>(module.entryPoint(name));
     if (!entryPoint) {
-        std::fprintf(stderr, "lumora: the engine module %s does not export %s\n", module.path().c_str(), name);
+        std::fprintf(stderr, "lumora: the engine module %s does not export %s\n", TerminalSafe(module.path()).c_str(),
+            name);
         return 1;
     }
     const HRESULT result = entryPoint();
@@ -86,7 +89,7 @@ int callEntryPoint(const char* name, const char* done)
         const std::string failure = moduleFailure(module);
         // Every failure returns before the registry is saved.
         std::fprintf(stderr, "lumora: %s failed: %s (%s); nothing was changed\n", name,
-            failure.empty() ? ("the engine module " + module.path()).c_str() : failure.c_str(),
+            TerminalSafeMessage(failure.empty() ? "the engine module " + module.path() : failure).c_str(),
             resultText(result).c_str());
         return 1;
     }
@@ -129,7 +132,7 @@ int listClasses()
     if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND) {
         const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
         std::fprintf(stderr, "lumora: cannot list the registered objects: %s\n",
-            problem.empty() ? ("the registry answers " + std::to_string(opened)).c_str() : problem.c_str());
+            TerminalSafe(problem.empty() ? "the registry answers " + std::to_string(opened) : problem).c_str());
         return 1;
     }
     if (opened == ERROR_SUCCESS) {
@@ -142,8 +145,8 @@ int listClasses()
             const std::u16string server = defaultText(classKey + u"\\InprocServer32");
             if (!isEngineModule(server))
                 continue;
-            std::printf("%s  %s  %s\n", ToUtf8(std::u16string(name, length)).c_str(),
-                ToUtf8(defaultText(classKey + u"\\ProgID")).c_str(), ToUtf8(server).c_str());
+            std::printf("%s  %s  %s\n", TerminalSafe(std::u16string_view(name, length)).c_str(),
+                TerminalSafe(defaultText(classKey + u"\\ProgID")).c_str(), TerminalSafe(server).c_str());
             ++listed;
         }
         RegCloseKey(classes);

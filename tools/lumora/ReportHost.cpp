@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"
 #include "tools/lumora/StorageCommands.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <new>
@@ -58,11 +59,7 @@ std::string failureMessage(uint32_t status, uint32_t& code)
         message = cause ? std::string(StorageResultText(cause->getOleStatus())) + " (" + result + ")" : "";
     }
     // A message of several lines stays one line of the standard error.
-    for (char& c : message) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return message;
+    return TerminalSafeMessage(message);
 }
 
 } // namespace
@@ -80,10 +77,12 @@ void ReportHostFailure(const std::string& file, uint32_t status)
     }
     if (!code)
         code = status;
+    std::fputs("lumora: ", stderr);
+    WriteTerminalSafe(stderr, file);
     if (message.empty() && code == Status::MemoryFull) {
-        std::fprintf(stderr, "lumora: %s: Memory full. (%u)\n", file.c_str(), static_cast<unsigned>(code));
+        std::fprintf(stderr, ": Memory full. (%u)\n", static_cast<unsigned>(code));
         return;
     }
-    std::fprintf(stderr, "lumora: %s: %s (%u)\n", file.c_str(), message.empty() ? "failed" : message.c_str(), code);
+    std::fprintf(stderr, ": %s (%u)\n", message.empty() ? "failed" : message.c_str(), code);
 }
 

@@ -27,6 +27,8 @@ private:
 std::unique_ptr<RDReportDocument> MakeHostDocument();
 
 // Writes "lumora: FILE: <message> (<status>)" to the standard error: the
-// message of the current error, or the status's own text. Without memory
-// for the message, "Memory full." is written without allocating.
+// message of the current error, or the status's own text, on one line:
+// FILE escaped as TerminalSafe shows it, the message as TerminalSafeMessage
+// does. Without memory for the message, "Memory full." is written without
+// allocating.
 void ReportHostFailure(const std::string& file, uint32_t status);

@@ -12,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,11 +29,6 @@ const char* const VerifyCommandsHelp =
     "                  print which moved and save it when any did\n";
 
 namespace {
-
-std::string utf8(const CString& text)
-{
-    return text.ToUtf8();
-}
 
 std::string utf8(const std::u16string& text)
 {
@@ -52,7 +48,7 @@ public:
     {
         const int answer = DefaultButtonOf(request.style);
         const UINT buttons = request.style & MB_TYPEMASK;
-        std::string line = utf8(request.caption) + ": " + utf8(request.text);
+        std::string line = TerminalSafeMessage(utf8(request.caption)) + ": " + TerminalSafeMessage(utf8(request.text));
         if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
             line += answer == IDYES ? " yes" : " no";
         std::printf("%s\n", line.c_str());
@@ -75,12 +71,13 @@ public:
     DBFieldMappingAnswer askFieldMapping(DBFieldMappingQuestion&) override { return DBFieldMappingAnswer::Automatic; }
     void fieldsMapped(const DBFieldMappingOutcome& outcome) override
     {
-        const std::string table = utf8(outcome.tableAlias);
+        const std::string table = TerminalSafe(outcome.tableAlias.view());
         const char* how = outcome.byPosition ? " by position" : "";
         for (const CString& name : outcome.dropped)
-            std::printf("%s.%s: dropped\n", table.c_str(), utf8(name).c_str());
+            std::printf("%s.%s: dropped\n", table.c_str(), TerminalSafe(name.view()).c_str());
         for (const auto& [from, to] : outcome.remapped)
-            std::printf("%s.%s: now %s%s\n", table.c_str(), utf8(from).c_str(), utf8(to).c_str(), how);
+            std::printf("%s.%s: now %s%s\n", table.c_str(), TerminalSafe(from.view()).c_str(),
+                TerminalSafe(to.view()).c_str(), how);
     }
 
 private:
@@ -102,7 +99,7 @@ bool openReport(const std::string& file, OpenedReport& opened)
     const RDReportDefinition* definition = opened.document->getReportDefinition();
     opened.data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
     if (!opened.data) {
-        std::fprintf(stderr, "lumora: %s: the report has no database side\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: the report has no database side\n", TerminalSafe(file).c_str());
         return false;
     }
     return true;
@@ -118,7 +115,10 @@ int saveWhenChanged(const std::string& file, OpenedReport& report, bool changed)
         ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
         return 1;
     }
-    std::printf("saved %s\n", file.c_str());
+    // Written without allocating: the report is saved already.
+    std::fputs("saved ", stdout);
+    WriteTerminalSafe(stdout, file);
+    std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -139,7 +139,7 @@ int verifyReport(const std::string& file)
     if (result.cancelled) {
         // The headless logon cancels a logon it has no credentials for.
         std::fprintf(stderr, "lumora: %s: the verification was cancelled (a database needs a logon, or a question was "
-            "cancelled)\n", file.c_str());
+            "cancelled)\n", TerminalSafe(file).c_str());
         return 1;
     }
     return saveWhenChanged(file, report, result.changed);
@@ -193,7 +193,7 @@ int setLocation(const std::string& file, const std::string& database)
         DBDatabaseConnection connection;
         const bool there = tables.getTable(index)->getConnection(connection) == 0
             && connection.isSame(targetConnection);
-        std::printf("%s: %s\n", utf8(tables.getTable(index)->getAlias()).c_str(),
+        std::printf("%s: %s\n", TerminalSafe(tables.getTable(index)->getAlias().view()).c_str(),
             there ? "in the new database" : "not found there, left where it was");
     }
     if (!allDone)
