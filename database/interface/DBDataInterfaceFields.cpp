@@ -1,7 +1,8 @@
 // What the report's field definitions ask of its database: columns by
 // qualified name and by their number in the database's field collection,
-// the parameters its tables and connections declare, and the tables and
-// compilation of SQL expressions. The numbering
+// the parameters its tables and connections declare, and the tables,
+// dialect and compilation of SQL expressions (whose statements the engine
+// builds: this layer writes no SQL). The numbering
 // counts the columns of the report's tables in report order, each table's
 // in the engine's order, so a saved report finds the same columns again in
 // the tables its session brings back.
@@ -9,10 +10,14 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEFailures.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/parameters/DBParameter.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "database/tables/DBTableProperties.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/IQEField.h"
+#include "engines/queryengine/IQESqlExpressions.h"
+#include "engines/queryengine/QueryEngineIds.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDatabase.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
@@ -64,6 +69,16 @@ RDDatabaseParameter describeParameter(const DBDataInterface& data, const DBParam
         }
     }
     return described;
+}
+
+// The SQL expressions side of the engine of `data`; null for an engine
+// that computes no SQL.
+QERef<IQESqlExpressions> sqlExpressionsOf(const DBDataInterface* data)
+{
+    QERef<IQEEngine> engine;
+    if (data)
+        data->getEngineSession(engine);
+    return QERef<IQESqlExpressions>::query(engine.get(), IID_IQESqlExpressions);
 }
 
 // The field definitions' view of the data interface of a report
@@ -181,6 +196,24 @@ public:
         return m_data->getExpressionTables(tables);
     }
 
+    // The dialect of the connection of the report's first table, which
+    // compiles an expression naming no table.
+    QESqlDialect getSqlDialect() override
+    {
+        QESqlDialect dialect = SQLExpressionDatabase::getSqlDialect();
+        const DBDatabaseTableList* listed = m_data ? &m_data->getTables() : nullptr;
+        const DBDatabaseTable* first = listed && !listed->isEmpty() ? listed->getTable(0) : nullptr;
+        const QERef<IQESqlExpressions> expressions = sqlExpressionsOf(m_data);
+        DBDatabaseConnection connection;
+        BSTR name = nullptr;
+        if (first && expressions && first->getConnection(connection) == Status::Ok
+            && SUCCEEDED(expressions->getSqlDialect(connection.get(), &name)) && name)
+            QESqlDialectFromName(std::u16string_view(name, SysStringLen(name)), dialect);
+        SysFreeString(name);
+        ClearCurrentError();
+        return dialect;
+    }
+
     uint32_t compileSQLExpression(const CString& text, const CSObjectArray& fields, int32_t& valueType,
         uint32_t& length, CString& errorText) override
     {
@@ -202,17 +235,6 @@ private:
 std::unique_ptr<SQLExpressionDatabase> makeExpressions(RDReportDefinition* definition)
 {
     return std::unique_ptr<SQLExpressionDatabase>(new (std::nothrow) DataInterfaceExpressions(definition));
-}
-
-CString quoted(const CString& name)
-{
-    CString doubled;
-    for (int i = 0; i < name.GetLength(); ++i) {
-        if (name[i] == u'"')
-            doubled += u'"';
-        doubled += name[i];
-    }
-    return CString(u"\"") + doubled + u"\"";
 }
 
 // The first detail of the current error (the engine's own words), which
@@ -276,37 +298,21 @@ uint32_t DBDataInterface::compileSQLExpression(const CString& text, const std::v
         errorText = u"The report has no tables.";
         return ReportError(Status::NotSupported, 0, errorText);
     }
-    DBDatabaseConnection connection(this);
-    if (const uint32_t status = tables.front()->getConnection(connection)) {
+    const QERef<IQESqlExpressions> expressions = sqlExpressionsOf(this);
+    if (!expressions) {
+        errorText = u"The report's database engine computes no SQL.";
+        return ReportError(Status::NotSupported, 0, errorText);
+    }
+    std::vector<IDispatch*> engineTables;
+    for (const DBDatabaseTable* table : tables)
+        engineTables.push_back(table->get());
+    QERef<IQEField> described;
+    if (const uint32_t status = ReportQEFailure(expressions->describeExpression(text,
+            static_cast<LONG>(engineTables.size()), engineTables.data(), described.out()))) {
         errorText = takeErrorText();
         return status;
     }
-    CString command = CString(u"SELECT ") + text + u" FROM ";
-    for (size_t i = 0; i < tables.size(); ++i) {
-        DBDatabaseConnection other(this);
-        if (i > 0 && (tables[i]->getConnection(other) != Status::Ok || !other.isSame(connection))) {
-            ClearCurrentError();
-            errorText = u"The expression uses tables of more than one connection.";
-            return ReportError(Status::NotSupported, 0, errorText);
-        }
-        if (i > 0)
-            command += u", ";
-        command += quoted(tables[i]->getName()) + u" AS " + quoted(tables[i]->getAlias());
-    }
-    DBTableProperties properties;
-    properties.kind = DBCommandTableKind;
-    properties.alias = u"SQL Expression";
-    properties.commandText = command;
-    QERef<IQETable> described;
-    if (const uint32_t status = connection.addCommandTable(properties, false, described)) {
-        errorText = takeErrorText();
-        return status;
-    }
-    DBDatabaseField result(this);
-    if (const uint32_t status = DBDatabaseTable(this, described.get()).getFieldAt(0, result)) {
-        errorText = takeErrorText();
-        return status;
-    }
+    const DBDatabaseField result(this, described.get());
     valueType = result.getValueType();
     length = static_cast<uint32_t>(result.getLength());
     return Status::Ok;

@@ -123,7 +123,7 @@ uint32_t RDSQLExpressionFieldDefinition::compileWithDatabase()
     if (uint32_t status = database->getTables(tables))
         return ReportError(ReportStatus::SQLExpressionError, status);
     std::vector<SQLExpressionReference> references;
-    if (uint32_t status = SQLExpressionScanner::scan(m_text, tables, references))
+    if (uint32_t status = SQLExpressionScanner::scan(m_text, database->getSqlDialect(), tables, references))
         return status;
     CSObjectArray fields;
     for (const SQLExpressionReference& reference : references) {

@@ -27,6 +27,11 @@ uint32_t SQLExpressionDatabase::getTables(std::vector<SQLExpressionTable>& table
     return Status::NotSupported;
 }
 
+QESqlDialect SQLExpressionDatabase::getSqlDialect()
+{
+    return QESqlDialect::Sqlite;
+}
+
 uint32_t SQLExpressionDatabase::compileSQLExpression(const CString&, const CSObjectArray&, int32_t&, uint32_t&,
     CString& errorText)
 {

@@ -1,9 +1,11 @@
 #pragma once
 // What an SQL expression field needs of the database layer: the report's
-// tables with their aliases and field names, and the compilation of an
-// expression text against them. The database layer installs its maker
-// (setMaker); without one the interface made here knows no tables and
-// compiles nothing, so every SQL expression fails to compile.
+// tables with their aliases and field names, the SQL dialect of its
+// database, and the compilation of an expression text against them. The
+// database layer installs its maker (setMaker); without one the interface
+// made here knows no tables and compiles nothing, so every SQL expression
+// fails to compile.
+#include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -43,6 +45,9 @@ public:
     // The report's tables in the order the database lists them; 14596
     // without a database.
     [[nodiscard]] virtual uint32_t getTables(std::vector<SQLExpressionTable>& tables);
+    // The dialect the expression texts are written in: the database's, or
+    // SQLite's (the engine's first driver) when it does not say.
+    virtual QESqlDialect getSqlDialect();
     // Compiles `text` with `fields` (the database field definitions it
     // refers to), opening the report's connections first: 0 with the value
     // type and length, or a status with the database's error text when it

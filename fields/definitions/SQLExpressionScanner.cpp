@@ -1,5 +1,7 @@
 #include "fields/definitions/SQLExpressionScanner.h"
 
+#include "engines/queryengine/common/QESqlTextChecks.h"
+#include "engines/queryengine/common/QESqlTokenizer.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/document/ReportStatus.h"
 
@@ -8,120 +10,33 @@
 
 namespace {
 
-bool isLayout(char16_t c)
+bool isNameLayout(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-// Outside quoted identifiers these end a token like a blank.
-bool isSeparator(char16_t c)
+uint32_t scanFailure(const CString& detail)
 {
-    return isLayout(c) || std::u16string_view(u"{}%()*+,-/<=>").find(c) != std::u16string_view::npos;
+    return ReportError(ReportStatus::SQLExpressionError, 0, detail);
 }
 
-// The closing character of an identifier quote, or 0.
-char16_t closingQuote(char16_t c)
+// A word as it is; a quoted name without its quotes, a doubled closing
+// quote taken once and each run of layout as its first character.
+CString namePart(std::u16string_view token, QESqlTokenKind kind)
 {
-    switch (c) {
-    case u'"':
-        return u'"';
-    case u'[':
-        return u']';
-    case u'`':
-        return u'`';
-    default:
-        return 0;
-    }
-}
-
-bool isQuoteCharacter(char16_t c)
-{
-    return c == u'"' || c == u'[' || c == u']' || c == u'`';
-}
-
-uint32_t scanFailure(const std::u16string& detail)
-{
-    return ReportError(ReportStatus::SQLExpressionError, 0, CString(detail));
-}
-
-// Every character of a string literal, its quotes included, becomes a blank;
-// a doubled quote inside a literal belongs to it.
-uint32_t blankLiterals(std::u16string& text)
-{
-    size_t position = 0;
-    while ((position = text.find(u'\'', position)) != std::u16string::npos) {
-        size_t close = position + 1;
-        for (;; ++close) {
-            if (close >= text.size())
-                return scanFailure(text.substr(position));
-            if (text[close] != u'\'')
-                continue;
-            if (close + 1 < text.size() && text[close + 1] == u'\'') {
-                ++close;
-                continue;
-            }
-            break;
-        }
-        text.replace(position, close + 1 - position, close + 1 - position, u' ');
-        position = close + 1;
-    }
-    return 0;
-}
-
-// Keeps the first character of every run of layout characters.
-std::u16string squeezeLayout(const std::u16string& text)
-{
-    std::u16string squeezed;
-    squeezed.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && isLayout(text[i]) && isLayout(text[i - 1]))
+    if (kind == QESqlTokenKind::Word)
+        return CString(token);
+    const char16_t close = token.back();
+    std::u16string part;
+    for (size_t at = 1; at + 1 < token.size(); ++at) {
+        const char16_t c = token[at];
+        if (c == close)
+            ++at;
+        else if (isNameLayout(c) && !part.empty() && isNameLayout(part.back()))
             continue;
-        squeezed.push_back(text[i]);
+        part.push_back(c);
     }
-    return squeezed;
-}
-
-// Trims the token and drops its quoting characters; empty tokens are left
-// out.
-void addToken(CString token, std::vector<CString>& tokens)
-{
-    token.TrimLeft();
-    token.TrimRight();
-    CString bare;
-    for (char16_t c : token.view()) {
-        if (!isQuoteCharacter(c))
-            bare += c;
-    }
-    if (!bare.IsEmpty())
-        tokens.push_back(bare);
-}
-
-uint32_t splitTokens(const std::u16string& text, std::vector<CString>& tokens)
-{
-    std::u16string token;
-    char16_t closing = 0;
-    size_t opened = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (closing) {
-            token.push_back(c);
-            if (c == closing)
-                closing = 0;
-            continue;
-        }
-        if (isSeparator(c)) {
-            addToken(CString(token), tokens);
-            token.clear();
-            continue;
-        }
-        closing = closingQuote(c);
-        opened = i;
-        token.push_back(c);
-    }
-    if (closing)
-        return scanFailure(text.substr(opened));
-    addToken(CString(token), tokens);
-    return 0;
+    return CString(std::move(part));
 }
 
 const SQLExpressionColumn* findColumn(const SQLExpressionTable& table, const CString& name)
@@ -133,36 +48,25 @@ const SQLExpressionColumn* findColumn(const SQLExpressionTable& table, const CSt
     return nullptr;
 }
 
-bool isNumberPart(const CString& text)
-{
-    for (int32_t i = 0; i < text.GetLength(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    }
-    return true;
-}
-
-// Adds the reference a token names, if any; 31492 for a "table.field" token
-// whose table is unknown.
-uint32_t matchToken(const CString& token, const std::vector<SQLExpressionTable>& tables,
+// Adds the reference the name of `parts` makes, if any: the first part is
+// the table of a qualified name, the rest its field. 31492 for a qualified
+// name whose table is unknown.
+uint32_t matchName(const std::vector<CString>& parts, const std::vector<SQLExpressionTable>& tables,
     std::vector<SQLExpressionReference>& references)
 {
-    const int32_t dot = token.Find(u'.');
-    if (dot < 0) {
+    if (parts.size() == 1) {
         for (const SQLExpressionTable& table : tables) {
-            if (const SQLExpressionColumn* column = findColumn(table, token)) {
+            if (const SQLExpressionColumn* column = findColumn(table, parts.front())) {
                 references.push_back({table.alias, column->name, column->valueType});
                 return 0;
             }
         }
         return 0;
     }
-    const CString tablePart = token.Left(dot);
-    const CString fieldPart = token.Mid(dot + 1);
-    // A decimal number (1.5, .5) is no table and field; no alias is made
-    // of digits alone.
-    if (isNumberPart(tablePart))
-        return 0;
+    const CString& tablePart = parts.front();
+    CString fieldPart = parts[1];
+    for (size_t index = 2; index < parts.size(); ++index)
+        fieldPart += CString(u".") + parts[index];
     bool tableFound = false;
     for (const SQLExpressionTable& table : tables) {
         if (table.alias.CompareNoCase(tablePart) != 0)
@@ -173,26 +77,53 @@ uint32_t matchToken(const CString& token, const std::vector<SQLExpressionTable>&
             return 0;
         }
     }
-    return tableFound ? 0 : scanFailure(token.str());
+    return tableFound ? 0 : scanFailure(tablePart + u"." + fieldPart);
 }
 
 } // namespace
 
-uint32_t SQLExpressionScanner::scan(const CString& text, const std::vector<SQLExpressionTable>& tables,
-    std::vector<SQLExpressionReference>& references)
+uint32_t SQLExpressionScanner::scan(const CString& text, QESqlDialect dialect,
+    const std::vector<SQLExpressionTable>& tables, std::vector<SQLExpressionReference>& references)
 {
     references.clear();
-    std::u16string work = text.str();
-    if (uint32_t status = blankLiterals(work))
+    if (QESqlFault fault; !CheckSqlExpressionText(text.view(), dialect, fault))
+        return scanFailure(CString(QESqlFaultText(fault, text.view())));
+    QESqlTokenizer tokenizer(text.view(), dialect);
+    // The parts of the name being read, and whether a "." right after the
+    // last one asks for another.
+    std::vector<CString> parts;
+    bool partWanted = false;
+    size_t nameEnd = 0;
+    const auto endName = [&]() -> uint32_t {
+        if (parts.empty())
+            return 0;
+        if (partWanted)
+            parts.emplace_back();
+        const uint32_t status = matchName(parts, tables, references);
+        parts.clear();
+        partWanted = false;
         return status;
-    std::vector<CString> tokens;
-    if (uint32_t status = splitTokens(squeezeLayout(work), tokens))
-        return status;
-    for (const CString& token : tokens) {
-        if (uint32_t status = matchToken(token, tables, references)) {
-            references.clear();
-            return status;
+    };
+    QESqlToken token;
+    uint32_t status = 0;
+    while (!status && tokenizer.next(token) == QESqlTokenizer::Step::Token) {
+        const bool adjoins = !parts.empty() && token.begin == nameEnd;
+        if (token.kind == QESqlTokenKind::Word || token.kind == QESqlTokenKind::QuotedName) {
+            if (!adjoins || !partWanted)
+                status = endName();
+            parts.push_back(namePart(tokenizer.textOf(token), token.kind));
+            partWanted = false;
+            nameEnd = token.end();
+        } else if (adjoins && !partWanted && tokenizer.textOf(token) == u".") {
+            partWanted = true;
+            nameEnd = token.end();
+        } else {
+            status = endName();
         }
     }
-    return 0;
+    if (!status)
+        status = endName();
+    if (status)
+        references.clear();
+    return status;
 }

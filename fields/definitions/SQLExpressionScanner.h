@@ -1,10 +1,16 @@
 #pragma once
-// Finds the database fields an SQL expression text refers to. String
-// literals, layout and the characters of operators and field braces are
-// taken out, identifiers quoted with '"', '[...]' or '`' stay whole, and
-// each remaining token is matched, without regard to case, against the
-// report's tables: "table.field" against an alias and one of its fields,
-// a bare name against the fields of every table, the first holding it.
+// Finds the database fields an SQL expression text refers to, reading the
+// text as its database's dialect does (QESqlTokenizer.h): literals and
+// comments are no references, and a name, quoted or not, or names joined
+// by "." ("table.field", a quoted part's layout runs kept as one
+// character) is matched, without regard to case, against the report's
+// tables: "table.field" against an alias and one of its fields, a bare
+// name against the fields of every table, the first holding it.
+//
+// The text goes into the database's statements as it is, so it is checked
+// first: no ";", no comment and only paired parentheses outside its
+// literals and quoted names (CheckSqlExpressionText).
+#include "engines/queryengine/common/QESqlDialect.h"
 #include "fields/definitions/SQLExpressionDatabase.h"
 
 #include <vector>
@@ -21,10 +27,10 @@ struct SQLExpressionReference {
 
 class SQLExpressionScanner {
 public:
-    // The references of `text` in text order (a field named twice is listed
-    // twice). 31492, reported with the offending part of the text, for an
-    // unclosed literal or quoted identifier and for a "table.field" token
-    // whose table is none of `tables`.
-    [[nodiscard]] static uint32_t scan(const CString& text, const std::vector<SQLExpressionTable>& tables,
-        std::vector<SQLExpressionReference>& references);
+    // The references of `text`, written in `dialect`, in text order (a
+    // field named twice is listed twice). 31492, reported with the
+    // offending part of the text, for text that fails the check, and for a
+    // "table.field" name whose table is none of `tables`.
+    [[nodiscard]] static uint32_t scan(const CString& text, QESqlDialect dialect,
+        const std::vector<SQLExpressionTable>& tables, std::vector<SQLExpressionReference>& references);
 };

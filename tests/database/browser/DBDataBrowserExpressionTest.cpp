@@ -1,6 +1,8 @@
 // The data browser reading SQL-expression fields of a report on the sample
 // database: the database computes them, alone, beside a database field and
-// as distinct rows; an expression that was never compiled is refused.
+// as distinct rows; an expression that was never compiled is refused, and
+// so is one a forged report file marks compiled although its text could
+// step out of the statement built around it.
 #include "database/browser/DBDataBrowser.h"
 
 #include "database/connections/DBConnectionRegistry.h"
@@ -13,10 +15,14 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDatabase.h"
+#include "fields/definitions/RDFieldDefinitionReference.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
 #include "platform/base/Utf.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -156,6 +163,57 @@ TEST_F(BrowsingExpressions, AnExpressionNeverCompiledIsRefused)
     DBDataBrowser browser(m_data, false, false);
     EXPECT_EQ(browser.addField(raw), Status::NotSupported) << "its value type is not known";
     EXPECT_EQ(browser.getFieldCount(), 0u);
+}
+
+TEST_F(BrowsingExpressions, AnExpressionAForgedReportMarksCompiledIsStillChecked)
+{
+    // The forged text would close the parenthesis the engine puts around
+    // the expression, name a FROM of its own and comment out the rest of
+    // the statement. The field is stored with a good text of its length,
+    // compiled and using its column, whose bytes are then swapped.
+    const std::u16string forged = u"staff.last_name) FROM employees AS staff --";
+    std::u16string good = u"staff.last_name || '";
+    good += std::u16string(forged.size() - good.size() - 1, u' ') + u"'";
+    ASSERT_EQ(good.size(), forged.size());
+    RDSQLExpressionFieldDefinition* stored = expression(u"Forged", good.c_str());
+    ASSERT_EQ(stored->getNReferencedFields(), 1);
+    auto* written = new CSMemFile(1 << 12);
+    {
+        CSRecordArchive archive(written, 0x700, 0);
+        archive.setDocument(&m_document->getArchiveState());
+        ASSERT_EQ(stored->store(archive), Status::Ok);
+        ASSERT_EQ(archive.flush(), Status::Ok);
+        std::vector<uint8_t> bytes(written->data(), written->data() + written->getLength());
+        const std::string from = ToUtf8(good);
+        const std::string to = ToUtf8(forged);
+        const auto found = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        ASSERT_NE(found, bytes.end());
+        std::copy(to.begin(), to.end(), found);
+
+        auto* file = new CSMemFile(1 << 12);
+        ASSERT_EQ(file->write(bytes.data(), static_cast<uint32_t>(bytes.size())), Status::Ok);
+        ASSERT_EQ(file->seekToBegin(), Status::Ok);
+        CSRecordArchive reader(file, 0x700, 0);
+        reader.setDocument(&m_document->getArchiveState());
+        RDSQLExpressionFieldDefinition* read = nullptr;
+        RDFieldDefinitionReferenceList references;
+        ASSERT_EQ(RDSQLExpressionFieldDefinition::createSQLExpressionFromArchive(reader, m_fields, read, references),
+            Status::Ok);
+        std::unique_ptr<RDSQLExpressionFieldDefinition> owned(read);
+        ASSERT_EQ(RDFieldManager::resolveFieldDefinitionReferences(references), Status::Ok);
+        ASSERT_EQ(read->getText(), CString(forged));
+        ASSERT_TRUE(read->isCompiled());
+
+        DBDataBrowser browser(m_data, false, false);
+        ASSERT_EQ(browser.addField(read), 0u);
+        ClearCurrentError();
+        EXPECT_NE(browser.open(), 0u);
+        CString detail;
+        for (const CSErrorInfo* record = GetCurrentError().get(); record; record = record->getCause())
+            detail += record->getDetail() + u"\n";
+        EXPECT_GE(detail.Find(u"The SQL expression"), 0) << detail.ToUtf8();
+        ClearCurrentError();
+    }
 }
 
 } // namespace

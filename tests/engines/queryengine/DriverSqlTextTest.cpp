@@ -10,7 +10,6 @@
 #include "engines/queryengine/IQESqlExpressions.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEValues.h"
-#include "platform/com/ErrorInfo.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -27,24 +26,6 @@ enum class Driver { Sqlite, Odbc };
 bool isNumberType(LONG valueType)
 {
     return valueType >= qevalues::ValueType::Int8s && valueType <= qevalues::ValueType::Currency;
-}
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
-
-// The description of the thread's error information, empty without one.
-std::u16string errorText()
-{
-    QERef<IErrorInfo> info;
-    if (GetErrorInfo(0, info.out()) != S_OK || !info)
-        return {};
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    return taken(description);
 }
 
 // Whether `failure` is the engine's refusal of the text (QESqlFaultText),
@@ -121,7 +102,7 @@ protected:
     Rows computed(const std::u16string& text)
     {
         QERef<IQERowset> rowset;
-        EXPECT_EQ(querySelecting(text)->open(4, rowset.out()), S_OK) << ToUtf8(errorText());
+        EXPECT_EQ(querySelecting(text)->open(4, rowset.out()), S_OK) << ToUtf8(errorInfoText());
         return rowset ? engineRows(rowset.get()) : Rows();
     }
 
@@ -171,8 +152,8 @@ TEST_P(DriverSqlTextTest, AnExpressionThatCouldEndOrHideTheStatementIsRefusedWhe
         QERef<IQEQuery> query = querySelecting(text);
         SetErrorInfo(0, nullptr);
         BSTR sql = nullptr;
-        EXPECT_EQ(query->getSqlText(-1, &sql), E_INVALIDARG) << ToUtf8(taken(sql));
-        EXPECT_TRUE(isRefusalOfTheText(errorText())) << ToUtf8(errorText());
+        EXPECT_EQ(query->getSqlText(-1, &sql), E_INVALIDARG) << ToUtf8(takenText(sql));
+        EXPECT_TRUE(isRefusalOfTheText(errorInfoText())) << ToUtf8(errorInfoText());
         QERef<IQERowset> rowset;
         EXPECT_EQ(query->open(4, rowset.out()), E_INVALIDARG);
         EXPECT_FALSE(rowset);
@@ -211,26 +192,27 @@ TEST_P(DriverSqlTextTest, TheEngineDescribesAnExpressionThroughAStatementOfItsOw
     QERef<IQETable> orders = table(m_connection.get(), u"orders", u"Ord \"ers");
     QERef<IQETable> buyers = table(m_connection.get(), u"customers", u"Buy;ers -- x");
     LONG valueType = -1;
-    ASSERT_EQ(describe(u"upper(\"Buy;ers -- x\".company)", {buyers.get()}, &valueType), S_OK) << ToUtf8(errorText());
+    ASSERT_EQ(describe(u"upper(\"Buy;ers -- x\".company)", {buyers.get()}, &valueType), S_OK)
+        << ToUtf8(errorInfoText());
     EXPECT_EQ(valueType, qevalues::ValueType::String);
     ASSERT_EQ(describe(u"\"Ord \"\"ers\".freight * 2 + \"Buy;ers -- x\".credit_limit", {orders.get(), buyers.get()},
                   &valueType),
         S_OK)
-        << ToUtf8(errorText());
+        << ToUtf8(errorInfoText());
     EXPECT_TRUE(isNumberType(valueType)) << valueType;
-    ASSERT_EQ(describe(u"\"Ord \"\"ers\".order_id", {orders.get()}, &valueType), S_OK) << ToUtf8(errorText());
+    ASSERT_EQ(describe(u"\"Ord \"\"ers\".order_id", {orders.get()}, &valueType), S_OK) << ToUtf8(errorInfoText());
     EXPECT_TRUE(isNumberType(valueType)) << valueType;
 
     for (const char16_t* text : unfitExpressions) {
         SCOPED_TRACE(ToUtf8(text));
         SetErrorInfo(0, nullptr);
         EXPECT_EQ(describe(text, {m_orders.get()}), E_INVALIDARG);
-        EXPECT_TRUE(isRefusalOfTheText(errorText())) << ToUtf8(errorText());
+        EXPECT_TRUE(isRefusalOfTheText(errorInfoText())) << ToUtf8(errorInfoText());
     }
     QERef<IQEConnection> other = connect();
     QERef<IQETable> elsewhere = table(other.get(), u"customers", u"customers");
     EXPECT_EQ(describe(u"1", {m_orders.get(), elsewhere.get()}), E_INVALIDARG);
-    EXPECT_NE(errorText().find(u"more than one connection"), std::u16string::npos) << ToUtf8(errorText());
+    EXPECT_NE(errorInfoText().find(u"more than one connection"), std::u16string::npos) << ToUtf8(errorInfoText());
     EXPECT_EQ(describe(u"1", {m_orders.get(), table(m_connection.get(), u"customers", u"ORDERS").get()}),
         E_INVALIDARG);
     QERef<IDispatch> notATable = fieldOf(m_orders.get(), u"order_id");
@@ -244,10 +226,10 @@ TEST_P(DriverSqlTextTest, AConnectionGivesTheDialectOfItsDatabase)
 {
     BSTR name = nullptr;
     ASSERT_EQ(m_expressions->getSqlDialect(m_connection.get(), &name), S_OK);
-    EXPECT_EQ(taken(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"PostgreSQL");
+    EXPECT_EQ(takenText(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"PostgreSQL");
     QERef<IQEConnection> unconnected = connect(false);
     ASSERT_EQ(m_expressions->getSqlDialect(unconnected.get(), &name), S_OK);
-    EXPECT_EQ(taken(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"SQL");
+    EXPECT_EQ(takenText(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"SQL");
     EXPECT_EQ(m_expressions->getSqlDialect(nullptr, &name), E_INVALIDARG);
 }
 
@@ -287,7 +269,7 @@ TEST(SqliteSqlTextTest, ADescribedExpressionQuotesTheNamesOfItsTables)
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.text));
         QERef<IQEField> field;
-        ASSERT_EQ(expressions->describeExpression(c.text, 2, tables, field.out()), S_OK) << ToUtf8(errorText());
+        ASSERT_EQ(expressions->describeExpression(c.text, 2, tables, field.out()), S_OK) << ToUtf8(errorInfoText());
         LONG valueType = -1;
         field->getValueType(&valueType);
         EXPECT_EQ(isNumberType(valueType), c.number) << valueType;

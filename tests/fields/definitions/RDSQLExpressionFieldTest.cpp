@@ -28,6 +28,7 @@ std::vector<SQLExpressionTable> reportTables()
 
 // What the database double answers and what it was asked.
 struct DatabaseScript {
+    QESqlDialect dialect = QESqlDialect::Sqlite;
     uint32_t tablesStatus = 0;
     uint32_t compileStatus = 0;
     int32_t valueType = RDFieldDefinition::NumberType;
@@ -49,6 +50,7 @@ public:
         tables = reportTables();
         return g_script->tablesStatus;
     }
+    QESqlDialect getSqlDialect() override { return g_script->dialect; }
     uint32_t compileSQLExpression(const CString&, const CSObjectArray& fields, int32_t& valueType,
         uint32_t& length, CString& errorText) override
     {
@@ -154,7 +156,7 @@ TEST_F(SQLExpressionScannerTest, FindsTheReferencesInTextOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.text).ToUtf8());
         std::vector<SQLExpressionReference> references;
-        ASSERT_EQ(SQLExpressionScanner::scan(c.text, reportTables(), references), Status::Ok);
+        ASSERT_EQ(SQLExpressionScanner::scan(c.text, QESqlDialect::Sqlite, reportTables(), references), Status::Ok);
         EXPECT_EQ(qualifiedNames(references), c.references);
     }
 }
@@ -162,7 +164,8 @@ TEST_F(SQLExpressionScannerTest, FindsTheReferencesInTextOrder)
 TEST_F(SQLExpressionScannerTest, KeepsTheValueTypeTheDatabaseGives)
 {
     std::vector<SQLExpressionReference> references;
-    ASSERT_EQ(SQLExpressionScanner::scan(u"Quantity * [Unit Price]", reportTables(), references), Status::Ok);
+    ASSERT_EQ(SQLExpressionScanner::scan(u"Quantity * [Unit Price]", QESqlDialect::Sqlite, reportTables(), references),
+        Status::Ok);
     ASSERT_EQ(references.size(), 2u);
     EXPECT_EQ(references[0].valueType, RDFieldDefinition::NumberType);
     EXPECT_EQ(references[1].valueType, RDFieldDefinition::CurrencyType);
@@ -183,11 +186,67 @@ TEST_F(SQLExpressionScannerTest, RejectsUnclosedQuotesAndUnknownTables)
         SCOPED_TRACE(CString(text).ToUtf8());
         ClearCurrentError();
         std::vector<SQLExpressionReference> references{{u"stale", u"stale", 0}};
-        EXPECT_EQ(SQLExpressionScanner::scan(text, reportTables(), references), ReportStatus::SQLExpressionError);
+        EXPECT_EQ(SQLExpressionScanner::scan(text, QESqlDialect::Sqlite, reportTables(), references),
+            ReportStatus::SQLExpressionError);
         EXPECT_EQ(currentErrorCode(), ReportStatus::SQLExpressionError);
         EXPECT_TRUE(references.empty());
     }
     ClearCurrentError();
+}
+
+TEST_F(SQLExpressionScannerTest, RefusesTextThatCouldLeaveItsPlaceInTheStatement)
+{
+    struct Case {
+        QESqlDialect dialect;
+        const char16_t* text;
+        // The offending part, which the detail quotes.
+        const char16_t* part;
+    };
+    const Case cases[] = {
+        {QESqlDialect::Sqlite, u"{Orders.Amount}; DROP TABLE Orders", u"; DROP TABLE Orders"},
+        {QESqlDialect::PostgreSql, u"Quantity; DELETE FROM Orders", u"; DELETE FROM Orders"},
+        {QESqlDialect::Sqlite, u"Orders.Amount -- the rest is gone", u"-- the rest is gone"},
+        {QESqlDialect::PostgreSql, u"Orders.Amount /* the rest */", u"/* the rest */"},
+        {QESqlDialect::Sqlite, u"Orders.Amount) FROM Customer WHERE (1", u") FROM Customer WHERE (1"},
+        {QESqlDialect::PostgreSql, u"[Order Details;x]", u";x]"},
+        {QESqlDialect::Sqlite, u"$$;$$ || Quantity", u";$$ || Quantity"},
+        {QESqlDialect::PostgreSql, u"'it\\'s' || Quantity", u"'it\\'"},
+        {QESqlDialect::Standard, u"[Order Details;x]", u";x]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(QESqlDialectName(c.dialect)).ToUtf8() + ": " + CString(c.text).ToUtf8());
+        ClearCurrentError();
+        std::vector<SQLExpressionReference> references{{u"stale", u"stale", 0}};
+        EXPECT_EQ(SQLExpressionScanner::scan(c.text, c.dialect, reportTables(), references),
+            ReportStatus::SQLExpressionError);
+        EXPECT_TRUE(references.empty());
+        ASSERT_EQ(currentErrorCode(), ReportStatus::SQLExpressionError);
+        EXPECT_GE(GetCurrentError()->getDetail().Find(c.part), 0) << GetCurrentError()->getDetail().ToUtf8();
+    }
+    ClearCurrentError();
+}
+
+TEST_F(SQLExpressionScannerTest, TheSameCharactersInsideLiteralsAndQuotedNamesAreNoFault)
+{
+    struct Case {
+        QESqlDialect dialect;
+        const char16_t* text;
+        std::vector<CString> references;
+    };
+    const Case cases[] = {
+        {QESqlDialect::Sqlite, u"'a;b--c/*)' || [Order Details].[Unit Price]", {u"Order Details.Unit Price"}},
+        {QESqlDialect::Sqlite, u"`Order Details`.Quantity || (SELECT 1 AS [x;--])", {u"Order Details.Quantity"}},
+        {QESqlDialect::PostgreSql, u"$$a;b--$$ || \"Order Details\".\"Unit Price\"", {u"Order Details.Unit Price"}},
+        {QESqlDialect::PostgreSql, u"E'it\\'s; Amount' || Quantity || $t$;Region$t$", {u"Order Details.Quantity"}},
+        {QESqlDialect::PostgreSql, u"\"Ord\"\"ers;\" || Region", {u"Orders.Region"}},
+        {QESqlDialect::Standard, u"'x;y' || \"Customer\".Name", {u"Customer.Name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(QESqlDialectName(c.dialect)).ToUtf8() + ": " + CString(c.text).ToUtf8());
+        std::vector<SQLExpressionReference> references;
+        ASSERT_EQ(SQLExpressionScanner::scan(c.text, c.dialect, reportTables(), references), Status::Ok);
+        EXPECT_EQ(qualifiedNames(references), c.references);
+    }
 }
 
 class SQLExpressionFieldTest : public ReportTest {
@@ -355,6 +414,40 @@ TEST_F(SQLExpressionFieldTest, CompileFailures)
         EXPECT_EQ(m_script.compiles, c.compiles);
         // A failed compilation keeps the type of the last good one.
         EXPECT_EQ(field->getValueType(), RDFieldDefinition::NumberType);
+    }
+    ClearCurrentError();
+}
+
+TEST_F(SQLExpressionFieldTest, TextThatCouldLeaveItsPlaceNeverReachesTheDatabase)
+{
+    struct Case {
+        QESqlDialect dialect;
+        const char16_t* text;
+        // Whether the database is asked to compile it.
+        bool compiled;
+    };
+    const Case cases[] = {
+        {QESqlDialect::Sqlite, u"{Orders.Amount}; DROP TABLE Orders", false},
+        {QESqlDialect::PostgreSql, u"{Orders.Amount} -- the rest", false},
+        {QESqlDialect::Sqlite, u"{Orders.Amount}) FROM Customer --", false},
+        {QESqlDialect::PostgreSql, u"{Orders.Amount} || $$;--$$", true},
+        {QESqlDialect::Sqlite, u"{Orders.Amount} || [x;--]", true},
+        {QESqlDialect::PostgreSql, u"{Orders.Amount} || [x;--]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(QESqlDialectName(c.dialect)).ToUtf8() + ": " + CString(c.text).ToUtf8());
+        TestReport report;
+        report.definition->setChangingStructure(false);
+        m_script = DatabaseScript();
+        m_script.dialect = c.dialect;
+        auto* field = new RDSQLExpressionFieldDefinition(report.fields, u"Margin");
+        ASSERT_TRUE(report.fields->addField(field));
+        field->setText(c.text);
+        ClearCurrentError();
+        field->addUse();
+        EXPECT_EQ(field->isCompiled(), c.compiled);
+        EXPECT_EQ(m_script.compiles, c.compiled ? 1 : 0);
+        EXPECT_EQ(currentErrorCode(), c.compiled ? 0u : ReportStatus::SQLExpressionError);
     }
     ClearCurrentError();
 }

@@ -10,6 +10,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ErrorInfo.h"
 
 #include <sqlite3.h>
 
@@ -23,6 +24,25 @@ namespace sqlitetest {
 inline std::u16string sampleDatabase()
 {
     return FromUtf8(LUMORA_SAMPLE_DATABASE);
+}
+
+// The text of `text`, which is then freed; empty for null.
+inline std::u16string takenText(BSTR text)
+{
+    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return result;
+}
+
+// The description of the thread's error information, empty without one.
+inline std::u16string errorInfoText()
+{
+    QERef<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) != S_OK || !info)
+        return {};
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    return takenText(description);
 }
 
 inline VARIANT textKey(const std::u16string& text)
