@@ -197,10 +197,15 @@ public:
     }
 
     // The dialect of the connection of the report's first table, which
-    // compiles an expression naming no table.
+    // compiles an expression naming no table. Only a connected database
+    // knows its dialect, so the connections are opened first, as the
+    // compilation opens them; when they cannot be, the driver's default.
     QESqlDialect getSqlDialect() override
     {
         QESqlDialect dialect = SQLExpressionDatabase::getSqlDialect();
+        uint16_t prompted = 0;
+        if (m_data)
+            (void)m_data->openDatabaseConnections(true, prompted, false, false);
         const DBDatabaseTableList* listed = m_data ? &m_data->getTables() : nullptr;
         const DBDatabaseTable* first = listed && !listed->isEmpty() ? listed->getTable(0) : nullptr;
         const QERef<IQESqlExpressions> expressions = sqlExpressionsOf(m_data);

@@ -188,6 +188,16 @@ TEST_P(SqlExpressionsOnBothDrivers, TextThatCouldLeaveItsPlaceInTheStatementIsRe
     }
 }
 
+TEST_P(SqlExpressionsOnBothDrivers, TheDialectIsTheDatabasesAlsoBeforeItIsConnected)
+{
+    ASSERT_EQ(m_connection->disconnect(), S_OK);
+    const std::u16string own = GetParam() == Driver::Sqlite ? u"(SELECT 'w' AS [a;b]) || \"Buy \"\"ers\".city"
+                                                           : u"$$w;$$ || \"Buy \"\"ers\".city";
+    RDSQLExpressionFieldDefinition* field = expression(own);
+    EXPECT_TRUE(field->isCompiled()) << errorMessage().ToUtf8();
+    EXPECT_EQ(referenced(*field), std::vector<CString>{u"Buy \"ers.city"});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrivers, SqlExpressionsOnBothDrivers, ::testing::Values(Driver::Sqlite, Driver::Odbc),
     [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
 
