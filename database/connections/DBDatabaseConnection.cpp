@@ -9,7 +9,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
-#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -39,6 +39,15 @@ template <size_t N> CString firstNonEmpty(const DBDatabaseConnection& connection
             return text;
     }
     return {};
+}
+
+// The value as text; empty when it does not convert.
+std::u16string textOf(const VARIANT& value)
+{
+    ScopedVariant converted;
+    if (FAILED(VariantChangeType(converted.ptr(), &value, 0, VT_BSTR)) || !converted.get().bstrVal)
+        return {};
+    return std::u16string(converted.get().bstrVal, SysStringLen(converted.get().bstrVal));
 }
 
 } // namespace
@@ -265,7 +274,9 @@ uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& v
     }
     if (FAILED(result))
         return ReportQEFailure(result);
-    if (IsPasswordLikePropertyName(name))
+    // An object is no text a connection could save or show.
+    const bool object = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN;
+    if (!object && IsSecretConnectionProperty(name.str(), textOf(value)))
         attributes |= QEPropertySecret;
     result = property->setType(VarTypeToQEType(value.vt));
     if (SUCCEEDED(result))

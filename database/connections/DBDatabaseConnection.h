@@ -62,8 +62,8 @@ public:
     // was and false is returned. Both clear the current error.
     bool getStringProperty(const CString& name, CString& text) const;
     bool getIntProperty(const CString& name, int32_t& number) const;
-    // Creates the property when it is missing. A password-like name is
-    // always given the secret attribute.
+    // Creates the property when it is missing. A name or text value that is
+    // not public (QEConnectionKeys.h) is always given the secret attribute.
     [[nodiscard]] uint32_t setProperty(const CString& name, const VARIANT& value, int32_t attributes);
     [[nodiscard]] uint32_t setStringProperty(const CString& name, const CString& text, int32_t attributes);
 
@@ -120,8 +120,9 @@ public:
     // Disconnects; with `all`, clears the secret values of the connection and
     // its sub-connections.
     [[nodiscard]] uint32_t logOff(bool all);
-    // Empties every secret value (and every password-like one) unless it is
-    // marked to be kept; failures on single properties are passed over.
+    // Empties every secret value unless it is marked to be kept, and every
+    // value whose name is not public whatever its attributes say; failures
+    // on single properties are passed over.
     void clearSecretValues();
 
     // The open-connection registry.

@@ -10,7 +10,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
-#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -228,9 +228,9 @@ void DBDatabaseConnection::clearSecretValues()
         if (!property || FAILED(property->getAttributes(&attributes)))
             continue;
         const CString name = ReadEngineText([&](BSTR* text) { return property->getName(text); });
-        // A password-like property goes whatever its attributes say.
+        // A property that is not public goes whatever its attributes say.
         const bool secret = (attributes & QEPropertySecret) && !(attributes & QEPropertyKeptAtLogOff);
-        if (secret || IsPasswordLikePropertyName(name))
+        if (secret || !IsPublicConnectionKey(name.str()))
             (void)property->setValue(empty);
     }
 }

@@ -12,7 +12,7 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
-#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -207,8 +207,15 @@ uint32_t LegacyDatabaseConverter::applyConnectionText(const LegacyLogon& logon, 
     DBDatabaseConnection holder(&m_report, connection);
     CString rest;
     for (const auto& [name, value] : connectionPairs(text)) {
-        // Held apart from the text, so that only the logon sees it.
-        if (IsPasswordLikePropertyName(name)) {
+        // An older report is outside input as a session is: it never makes
+        // the driver manager load a library or read or write a file.
+        if (NamesDriverManagerFile(name.str(), value.str()))
+            return ReportError(Status::InvalidArgument, 0,
+                u"The report's connection names the key " + name + u", which a saved connection may not hold.");
+        // What is not public (its password, its driver's own keys) is held
+        // apart from the text as a secret, so that only the logon sees it
+        // and it is never saved again.
+        if (IsSecretConnectionProperty(name.str(), value.str())) {
             if (const uint32_t status = holder.setStringProperty(name, value, QEPropertySecret))
                 return status;
             continue;

@@ -21,8 +21,8 @@ struct IQEConnection : IDispatch {
     virtual HRESULT getConnectionText(BSTR* text) = 0;
     virtual HRESULT putConnectionText(LPCOLESTR text) = 0;
     // QEConnectNormal or QEConnectPartial. QE_E_DRIVER_MISSING when the
-    // driver is not in the driver folder, QE_E_LOGON_REQUIRED when the logon
-    // properties do not let it in.
+    // driver is not there, QE_E_LOGON_REQUIRED when the logon properties do
+    // not let it in.
     virtual HRESULT connect(LONG mode) = 0;
     virtual HRESULT disconnect() = 0;
     // QEConnectionConnected, QEConnectionNotConnected or

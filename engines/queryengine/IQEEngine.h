@@ -29,7 +29,7 @@ struct IQEEngine : IDispatch {
     virtual HRESULT newLink(IQELink** link) = 0;
     virtual HRESULT newSessionWriter(IQESessionWriter** writer) = 0;
     virtual HRESULT newSessionReader(IQESessionReader** reader) = 0;
-    // Looks at the driver folder again.
+    // Looks at the drivers that are there again.
     virtual HRESULT refreshDrivers() = 0;
     // A value bound to the caller's buffer, which must outlive it.
     virtual HRESULT newBoundValue(void* buffer, LONG length, LPCOLESTR name, IQEValue** value) = 0;

@@ -1,10 +1,5 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 
-#include "engines/queryengine/QueryEngineResults.h"
-#include "platform/base/Utf.h"
-
-#include <system_error>
-
 namespace {
 
 char16_t lowerAscii(char16_t c)
@@ -35,10 +30,7 @@ std::vector<std::u16string> QEDriverCatalog::defaultDrivers()
     return {u"lmdb_sqlite", u"lmdb_odbc"};
 }
 
-QEDriverCatalog::QEDriverCatalog(std::filesystem::path folder, std::vector<std::u16string> allowed)
-    : m_folder(std::move(folder)), m_allowed(std::move(allowed))
-{
-}
+QEDriverCatalog::QEDriverCatalog(std::vector<std::u16string> allowed) : m_allowed(std::move(allowed)) {}
 
 std::u16string QEDriverCatalog::baseName(const std::u16string& name)
 {
@@ -67,19 +59,4 @@ bool QEDriverCatalog::isAllowed(const std::u16string& name) const
         if (equalIgnoringAsciiCase(base, allowed))
             return true;
     return false;
-}
-
-HRESULT QEDriverCatalog::locate(const std::u16string& name, std::filesystem::path& module) const
-{
-    if (!isAllowed(name))
-        return E_INVALIDARG;
-    std::u16string base = baseName(name);
-    for (char16_t& c : base)
-        c = lowerAscii(c);
-    std::filesystem::path candidate = m_folder / (ToUtf8(base) + ".so");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(candidate, error))
-        return QE_E_DRIVER_MISSING;
-    module = std::move(candidate);
-    return S_OK;
 }

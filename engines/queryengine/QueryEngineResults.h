@@ -5,7 +5,8 @@
 
 // The connection needs logon information it does not have (or has wrong).
 constexpr HRESULT QE_E_LOGON_REQUIRED = MakeHResult(0x80049000u);
-// The connection's driver module is not in the engine's driver folder.
+// The connection's driver is not there: not an engine's driver, or an ODBC
+// driver or data source the driver manager does not know.
 constexpr HRESULT QE_E_DRIVER_MISSING = MakeHResult(0x80049005u);
 // Fields of a query are missing from the result set.
 constexpr HRESULT QE_E_FIELDS_MISSING = MakeHResult(0x80049003u);

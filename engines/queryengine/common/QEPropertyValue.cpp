@@ -1,6 +1,6 @@
 #include "engines/queryengine/common/QEPropertyValue.h"
 
-#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineResults.h"
 
@@ -46,7 +46,12 @@ HRESULT QEPropertyValue::setDescription(LPCOLESTR description)
 
 bool QEPropertyValue::isSecret() const
 {
-    return (m_attributes & QEPropertySecret) || IsPasswordLikePropertyName(m_name.c_str());
+    if (m_attributes & QEPropertySecret)
+        return true;
+    // An object is no text of a connection: it is never saved or shown, and
+    // asking it for its text would call it.
+    const bool object = m_value.vt == VT_DISPATCH || m_value.vt == VT_UNKNOWN;
+    return m_connectionKeyed && !object && IsSecretConnectionProperty(m_name, textValue());
 }
 
 LONG QEPropertyValue::attributes() const

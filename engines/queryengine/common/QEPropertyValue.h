@@ -1,9 +1,10 @@
 #pragma once
 // The property every engine hands out: a named value with its display
-// name, description, type and attributes. A secret value (the secret
-// attribute, or a password-like name whatever the attributes say) is
-// write-only: reading it is refused, as a driver never hands a password
-// back.
+// name, description, type and attributes. A secret value is write-only:
+// reading it is refused, as a driver never hands a password back. A value
+// is secret with the secret attribute, and, for a logon property that holds
+// no object, whenever its name or value is not public (QEConnectionKeys.h),
+// whatever the attributes say; its attributes then hold the secret one.
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -31,6 +32,10 @@ public:
     LONG attributes() const;
     LONG type() const { return m_type; }
     bool isSecret() const;
+    // Whether the connection-key list judges the property: true for a
+    // logon property (every property starts as one), false for the
+    // engine's own answers, such as a connection's capabilities.
+    void setConnectionKeyed(bool keyed) { m_connectionKeyed = keyed; }
 
 protected:
     QEPropertyValue();
@@ -46,6 +51,7 @@ private:
     VARIANT m_value;
     LONG m_type = 0;
     LONG m_attributes = 0;
+    bool m_connectionKeyed = true;
 };
 
 // The text of the property of `properties` named `name` (ignoring case);

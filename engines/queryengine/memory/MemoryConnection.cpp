@@ -1,6 +1,8 @@
 #include "engines/queryengine/memory/MemoryConnection.h"
 
 #include "engines/queryengine/IQEEngine.h"
+#include "engines/queryengine/QEConnectionKeys.h"
+#include "engines/queryengine/QEConnectionText.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/memory/MemoryCollection.h"
 #include "engines/queryengine/memory/MemoryEngine.h"
@@ -12,7 +14,7 @@ namespace {
 
 // The logon property names the engine reads each part of the identity
 // from, first non-empty wins.
-constexpr const char16_t* ServerNames[] = {u"PreQEServerName", u"Server", u"Data Source", u"DSN", u"FILEDSN"};
+constexpr const char16_t* ServerNames[] = {u"PreQEServerName", u"Server", u"Data Source", u"DSN"};
 constexpr const char16_t* DatabaseNames[] = {u"PreQEDatabaseName", u"Database", u"DBQ", u"Initial Catalog", u"DB"};
 constexpr const char16_t* UserNames[] = {u"UserId", u"User Id", u"UID", u"User", u"UserName"};
 constexpr const char16_t* CredentialNames[] = {u"Password", u"PWD"};
@@ -113,7 +115,15 @@ HRESULT MemoryConnection::getLogonProperties(IQECollection** properties)
 
 HRESULT MemoryConnection::getConnectionText(BSTR* text)
 {
-    return HandOutText(m_connectionText, text);
+    // The public pairs alone, as the real engine gives them; text that is
+    // no pairs is not shown at all.
+    QEConnectionPairs pairs;
+    std::u16string shown;
+    if (ParseConnectionText(m_connectionText, pairs))
+        for (const auto& [name, value] : pairs)
+            if (!IsSecretConnectionProperty(name, value))
+                shown += name + u"=" + ConnectionTextValue(value) + u";";
+    return HandOutText(shown, text);
 }
 
 HRESULT MemoryConnection::putConnectionText(LPCOLESTR text)
@@ -319,6 +329,7 @@ void MemoryConnection::setCapability(const std::u16string& name, const VARIANT& 
     if (!property) {
         property = MemoryProperty::create();
         property->setName(name.c_str());
+        property->setConnectionKeyed(false);
         m_capabilities->add(property);
         property->Release();
     }
@@ -331,6 +342,7 @@ void MemoryConnection::setLogonProperty(const std::u16string& name, const VARIAN
     if (!property) {
         property = MemoryProperty::create();
         property->setName(name.c_str());
+        property->setConnectionKeyed(false);
         m_logonProperties->add(property);
         property->Release();
     }

@@ -2,6 +2,9 @@
 // An in-memory connection. It lets a logon in when its logon properties
 // give the user and password it was told to want (any, unless told), and
 // its driver is present; a test may script the results of its connects.
+// The logon properties callers add and the connection text follow the
+// connection-key list as the real engine does (QEConnectionKeys.h): what is
+// not public is secret, and the connection text shows only public pairs.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -69,6 +72,8 @@ public:
     // Set-up and inspection by tests.
     void setServerType(const std::u16string& text) { m_serverType = text; }
     void setServerText(const std::u16string& text) { m_serverText = text; }
+    // The text putConnectionText last took, secret pairs included.
+    const std::u16string& givenConnectionText() const { return m_connectionText; }
     // The user and password a connect wants in the logon properties.
     void requireLogon(const std::u16string& user, const std::u16string& password);
     // The next connects answer these results in turn, before any check.
@@ -80,7 +85,10 @@ public:
     LONG lastConnectMode() const { return m_lastConnectMode; }
     void setSqlQueryInfo(LONG first, LONG second);
     void setCapability(const std::u16string& name, const VARIANT& value);
-    // A logon property as the engine sees it (secret values included).
+    // A logon property as the engine itself makes it, secret exactly when
+    // `attributes` say so: the test stands for an engine whose own answers
+    // (a vendor's name, a dictionary's load) are no keys of the list. A
+    // property a caller adds is judged by the list.
     void setLogonProperty(const std::u16string& name, const VARIANT& value, LONG attributes);
     std::u16string logonText(const std::u16string& name) const;
     bool hasLogonValue(const std::u16string& name) const;

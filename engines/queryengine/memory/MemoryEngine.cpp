@@ -45,7 +45,7 @@ MemoryEngine* MemoryEngine::create(std::vector<std::u16string> allowedDrivers)
 }
 
 MemoryEngine::MemoryEngine(std::vector<std::u16string> allowedDrivers)
-    : m_catalog(std::filesystem::path(), std::move(allowedDrivers)),
+    : m_catalog(std::move(allowedDrivers)),
       m_connections(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
       m_globalProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
 {

@@ -39,7 +39,7 @@ public:
     HRESULT newExpressionField(LPCOLESTR text, LONG valueType, LONG length, LONG fieldCount,
         IDispatch* const* fields, IQEField** field) override;
 
-    // Puts the driver's module "in the driver folder".
+    // Makes the driver present, as if it were installed.
     void installDriver(const std::u16string& name);
     bool isDriverPresent(const std::u16string& name) const;
     bool isDriverAllowed(const std::u16string& name) const { return m_catalog.isAllowed(name); }

@@ -1,10 +1,13 @@
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 
 #include "engines/queryengine/IQERecordSource.h"
+#include "engines/queryengine/QEConnectionKeys.h"
+#include "engines/queryengine/QEConnectionText.h"
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/odbc/OdbcConnectionText.h"
 #include "engines/queryengine/odbc/OdbcDatabase.h"
+#include "engines/queryengine/odbc/OdbcDrivers.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -34,74 +37,6 @@ VARIANT flagValue(bool flag)
     value.vt = VT_BOOL;
     value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
     return value;
-}
-
-// A value of the connection text, in braces when it needs them.
-std::u16string quotedValue(const std::u16string& value)
-{
-    if (value.find_first_of(u";{}") == std::u16string::npos && (value.empty() || value.front() != u' '))
-        return value;
-    std::u16string quoted = u"{";
-    for (char16_t c : value) {
-        quoted += c;
-        if (c == u'}')
-            quoted += c;
-    }
-    return quoted + u"}";
-}
-
-std::u16string trimmed(const std::u16string& text)
-{
-    const size_t first = text.find_first_not_of(u' ');
-    if (first == std::u16string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
-
-// The pairs of a connection text; false for text that holds none.
-bool parsePairs(const std::u16string& text, std::vector<std::pair<std::u16string, std::u16string>>& pairs)
-{
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t equals = text.find(u'=', at);
-        if (equals == std::u16string::npos)
-            return trimmed(text.substr(at)).empty();
-        std::u16string name = trimmed(text.substr(at, equals - at));
-        if (name.empty() || name.find(u';') != std::u16string::npos)
-            return false;
-        at = equals + 1;
-        while (at < text.size() && text[at] == u' ')
-            ++at;
-        std::u16string value;
-        if (at < text.size() && text[at] == u'{') {
-            for (++at;; ++at) {
-                if (at >= text.size())
-                    return false;
-                if (text[at] == u'}') {
-                    if (at + 1 < text.size() && text[at + 1] == u'}') {
-                        value += u'}';
-                        ++at;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                value += text[at];
-            }
-            while (at < text.size() && text[at] == u' ')
-                ++at;
-            if (at < text.size() && text[at] != u';')
-                return false;
-        } else {
-            const size_t end = text.find(u';', at);
-            value = trimmed(text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
-            at = end == std::u16string::npos ? text.size() : end;
-        }
-        if (at < text.size())
-            ++at;
-        pairs.emplace_back(std::move(name), std::move(value));
-    }
-    return true;
 }
 
 bool isTrueText(const std::u16string& text)
@@ -262,7 +197,7 @@ HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
     const std::u16string text = TextOf(name);
     SqliteSourceKind kind = SqliteSourceKind::Database;
     const bool fileSource = SqliteSourceKindOfDriver(text, kind);
-    if (!fileSource && !QEDriverCatalog(std::filesystem::path()).isAllowed(text))
+    if (!fileSource && !QEDriverCatalog().isAllowed(text))
         return E_INVALIDARG;
     const bool odbc = !fileSource && SameNameIgnoringCase(QEDriverCatalog::baseName(text), u"lmdb_odbc");
     if (odbc != m_odbc)
@@ -301,19 +236,19 @@ HRESULT SqliteConnection::getConnectionText(BSTR* text)
         const std::u16string name = SqliteNameOfItem(item.get());
         std::u16string value;
         if (!property || FAILED(property->getAttributes(&attributes)) || (attributes & QEPropertySecret)
-            || !ReadPropertyText(m_logonProperties.get(), name, value))
+            || !ReadPropertyText(m_logonProperties.get(), name, value) || IsSecretConnectionProperty(name, value))
             continue;
         if (SameNameIgnoringCase(name, SqliteLogonNames::ReadOnly))
             value = isReadOnly() ? u"1" : u"0";
-        result += name + u"=" + quotedValue(value) + u";";
+        result += name + u"=" + ConnectionTextValue(value) + u";";
     }
     return HandOutText(result, text);
 }
 
 HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
 {
-    std::vector<std::pair<std::u16string, std::u16string>> pairs;
-    if (!parsePairs(TextOf(text), pairs))
+    QEConnectionPairs pairs;
+    if (!ParseConnectionText(TextOf(text), pairs))
         return E_INVALIDARG;
     for (const auto& [name, value] : pairs) {
         VARIANT held = SameNameIgnoringCase(name, SqliteLogonNames::ReadOnly) ? flagValue(isTrueText(value))
@@ -342,8 +277,12 @@ HRESULT SqliteConnection::connectOdbc()
 {
     std::u16string text;
     std::u16string failure;
-    if (const HRESULT result = BuildOdbcConnectionText(odbcPairs(), text, failure); FAILED(result))
-        return fail(QE_E_LOGON_REQUIRED, failure);
+    // The keys that would have the driver manager load a library or read or
+    // write a file are refused here too, whoever gave them, and a driver
+    // only by a name registered with the driver manager.
+    if (const HRESULT result = BuildOdbcConnectionText(odbcPairs(), RegisteredOdbcDrivers(), text, failure);
+        FAILED(result))
+        return fail(result == QE_E_DRIVER_MISSING ? result : QE_E_LOGON_REQUIRED, failure);
     if (m_database && m_openedWith == text && m_openedReadOnly == isReadOnly())
         return S_OK;
     std::shared_ptr<OdbcDatabase> opened;
@@ -448,6 +387,7 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
             break;
         }
         auto property = QERef<SqliteProperty>::adopt(made);
+        property->setConnectionKeyed(false);
         collection->add(static_cast<IQEProperty*>(property.get()));
     }
     VariantClear(&quote);

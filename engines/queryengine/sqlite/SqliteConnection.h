@@ -5,9 +5,10 @@
 // opens read-only ("Read Only", the default); for ODBC they are the pairs of
 // the ODBC connection text ("DSN" or "Driver", "Database", "UID", "PWD", …,
 // and "Read Only"), given to the driver manager escaped as
-// OdbcConnectionText.h says. The connection text is the same pairs as
-// "Name=Value;" text, a value in braces when it holds ";" (with "}}" for
-// "}"); secret properties are never part of it. Given the query-file or
+// OdbcConnectionText.h says, never one that would have it load a library
+// or read or write a file. The connection text is the same pairs as
+// QEConnectionText.h writes them, the public ones (QEConnectionKeys.h)
+// alone: every other logon property is secret. Given the query-file or
 // dictionary driver, it takes its database and tables from that file
 // (SqliteQuerySource.h).
 #include "engines/queryengine/IQEConnection.h"
@@ -51,13 +52,17 @@ public:
     HRESULT getServerText(BSTR* text) override;
     HRESULT getLogonProperties(IQECollection** properties) override;
     HRESULT getConnectionText(BSTR* text) override;
-    // E_INVALIDARG for text that is not "Name=Value" pairs.
+    // Takes every pair as a logon property, whatever its key: a key that is
+    // not public is secret, used for the connection and never saved or
+    // shown. E_INVALIDARG for text that is not "Name=Value" pairs.
     HRESULT putConnectionText(LPCOLESTR text) override;
     // Opens the file (for the query-file and dictionary drivers, the one
     // their file names) or connects to the data source; QE_E_LOGON_REQUIRED
     // (with the driver's text as the error information) when it is missing,
-    // no database or refuses the logon, QE_E_DRIVER_MISSING when the ODBC
-    // driver manager knows no such source or driver.
+    // no database or refuses the logon, or its pairs name FILEDSN, SAVEFILE
+    // or a driver by a file; QE_E_DRIVER_MISSING when the ODBC driver
+    // manager knows no such source or driver, which it is then not asked to
+    // load.
     HRESULT connect(LONG mode) override;
     HRESULT disconnect() override;
     HRESULT getState(LONG* state) override;

@@ -1,6 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteSession.h"
 
-#include "engines/queryengine/QEPropertyNames.h"
+#include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -62,7 +62,7 @@ bool isConnectionSetting(const std::u16string& name)
 }
 
 // The logon properties worth keeping: neither the settings written apart
-// nor anything secret.
+// nor anything secret, which is all that is not public.
 HRESULT keptProperties(const SqliteConnection& connection,
     std::vector<std::pair<std::u16string, std::u16string>>& properties)
 {
@@ -70,12 +70,30 @@ HRESULT keptProperties(const SqliteConnection& connection,
         auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
         const std::u16string name = SqliteNameOfItem(item.get());
         LONG attributes = 0;
-        if (!property || isConnectionSetting(name) || IsPasswordLikePropertyName(name.c_str())
-            || FAILED(property->getAttributes(&attributes)) || (attributes & QEPropertySecret))
+        if (!property || isConnectionSetting(name) || FAILED(property->getAttributes(&attributes))
+            || (attributes & QEPropertySecret))
             continue;
         std::u16string value;
-        if (ReadPropertyText(connection.logonProperties(), name, value))
+        if (ReadPropertyText(connection.logonProperties(), name, value) && !IsSecretConnectionProperty(name, value))
             properties.emplace_back(name, value);
+    }
+    return S_OK;
+}
+
+// Whether every connection of `image` holds only what a saved connection
+// may hold; E_INVALIDARG, with the key named as the error information,
+// for the first that does not. An ODBC connection's path is its database.
+HRESULT checkSavedKeys(const SqliteSessionImage& image)
+{
+    std::u16string failure;
+    for (const SqliteSessionImage::Connection& connection : image.connections) {
+        if (connection.driver == SqliteSessionImage::OdbcDriver)
+            if (const HRESULT result = CheckSavedConnectionKey(SqliteLogonNames::Database, connection.path, failure);
+                FAILED(result))
+                return FailWithSourceText(result, u"lmdb_sqlite", failure);
+        for (const auto& [name, value] : connection.properties)
+            if (const HRESULT result = CheckSavedConnectionKey(name, value, failure); FAILED(result))
+                return FailWithSourceText(result, u"lmdb_sqlite", failure);
     }
     return S_OK;
 }
@@ -301,6 +319,8 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     for (const SqliteSessionImage::Link& entry : image.links)
         if (!SqlComparisonText(entry.comparison) || !IsSqliteLinkType(entry.linkType))
             return E_FAIL;
+    if (const HRESULT result = checkSavedKeys(image); FAILED(result))
+        return result;
     std::vector<QERef<SqliteConnection>> connections;
     for (const SqliteSessionImage::Connection& entry : image.connections) {
         auto connection = QERef<SqliteConnection>(m_engine->addConnection());
@@ -319,7 +339,7 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
         if (SUCCEEDED(result))
             result = connection->setLogonValue(SqliteLogonNames::ReadOnly, value);
         for (const auto& [name, text] : entry.properties) {
-            if (FAILED(result) || isConnectionSetting(name) || IsPasswordLikePropertyName(name.c_str()))
+            if (FAILED(result) || isConnectionSetting(name))
                 continue;
             VARIANT held;
             VariantInit(&held);

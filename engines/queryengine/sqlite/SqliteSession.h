@@ -57,7 +57,10 @@ public:
     HRESULT setStream(IStream* stream) override;
     // Reads the whole stream (at most the limit's bytes) and makes the
     // connections (new ones of the engine, not connected), tables and
-    // links; E_FAIL for a damaged session, which makes nothing.
+    // links; E_FAIL for a damaged session, and E_INVALIDARG, with the key
+    // named as the error information, for a connection holding a key a
+    // saved connection may not hold (QEConnectionKeys.h): either makes
+    // nothing.
     HRESULT read(LONG kind) override;
     // DISP_E_BADINDEX for a number the session does not have.
     HRESULT getObject(LONG id, IDispatch** object) override;

@@ -14,7 +14,8 @@
 //   objects (u32), each: kind (u8, 1 table, 2 link) and index (u32);
 // a text is its length in UTF-16 units (u32) and the units. Nothing may
 // follow. Object n of the session is the n-th of the object list, from 1.
-// Secret properties are never in it.
+// Only public properties (QEConnectionKeys.h) are in it: every other one is
+// secret, and the session reader refuses a connection holding one.
 #include "platform/base/HResult.h"
 
 #include <cstdint>

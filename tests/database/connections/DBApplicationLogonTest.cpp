@@ -9,6 +9,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/memory/MemoryProperty.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
 
@@ -161,12 +162,22 @@ TEST_F(ApplicationLogon, AHostsHandleIsTheConnectionHandleProperty)
         ASSERT_EQ(LogOnServerWithHandle(u"lmdb_odbc", handle), Status::Ok);
         MemoryConnection* made = lastConnection();
         ASSERT_TRUE(made);
-        const DBDatabaseConnection connection(nullptr, made);
-        VARIANT value;
-        VariantInit(&value);
-        ASSERT_EQ(connection.getPropertyValue(u"Connection Handle", value), Status::Ok);
-        EXPECT_EQ(value.vt, VT_BOOL);
-        EXPECT_EQ(value.boolVal, handle ? VARIANT_TRUE : VARIANT_FALSE);
+        // The handle is no key a saved connection may hold: secret to the
+        // report, given to the engine.
+        QERef<IQECollection> properties;
+        ASSERT_EQ(made->getLogonProperties(properties.out()), S_OK);
+        VARIANT name;
+        VariantInit(&name);
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocString(u"Connection Handle");
+        QERef<IDispatch> item;
+        ASSERT_EQ(properties->getItem(name, item.out()), S_OK);
+        VariantClear(&name);
+        auto* property = dynamic_cast<MemoryProperty*>(item.get());
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->value().vt, VT_BOOL);
+        EXPECT_EQ(property->value().boolVal, handle ? VARIANT_TRUE : VARIANT_FALSE);
+        EXPECT_EQ(property->attributes() & QEPropertySecret, QEPropertySecret);
         LONG state = QEConnectionNotConnected;
         made->getState(&state);
         EXPECT_EQ(state, QEConnectionConnected);

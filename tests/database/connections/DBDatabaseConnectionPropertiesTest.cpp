@@ -73,29 +73,35 @@ TEST_F(DBDatabaseConnectionPropertiesTest, SettingAMissingPropertyCreatesItDescr
     MemoryConnection* engineConnection = makeConnection();
     DBDatabaseConnection connection(nullptr, engineConnection);
 
-    ASSERT_EQ(connection.setStringProperty(u"Trusted", u"yes", 0x02), 0u);
-    MemoryProperty* made = engineProperty(engineConnection, u"Trusted");
+    ASSERT_EQ(connection.setStringProperty(u"sslmode", u"require", 0x02), 0u);
+    MemoryProperty* made = engineProperty(engineConnection, u"sslmode");
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->displayName(), u"Trusted");
-    EXPECT_EQ(made->description(), u"Description for Trusted property");
+    EXPECT_EQ(made->displayName(), u"sslmode");
+    EXPECT_EQ(made->description(), u"Description for sslmode property");
     EXPECT_EQ(made->attributes(), 0x02);
     EXPECT_EQ(made->type(), 11);
     CString text;
-    EXPECT_TRUE(connection.getStringProperty(u"trusted", text));
-    EXPECT_EQ(text, u"yes");
+    EXPECT_TRUE(connection.getStringProperty(u"SSLMODE", text));
+    EXPECT_EQ(text, u"require");
 
-    ASSERT_EQ(connection.setStringProperty(u"Trusted", u"no", 0), 0u);
-    EXPECT_EQ(made->textValue(), u"no");
+    ASSERT_EQ(connection.setStringProperty(u"sslmode", u"disable", 0), 0u);
+    EXPECT_EQ(made->textValue(), u"disable");
 }
 
-TEST_F(DBDatabaseConnectionPropertiesTest, PasswordLikePropertiesAreAlwaysSecret)
+TEST_F(DBDatabaseConnectionPropertiesTest, PropertiesThatAreNotPublicAreAlwaysSecret)
 {
     MemoryConnection* engineConnection = makeConnection();
     DBDatabaseConnection connection(nullptr, engineConnection);
 
-    for (const char16_t* name : {u"DB Password", u"PWD", u"Client Secret", u"Credential"}) {
-        ASSERT_EQ(connection.setStringProperty(name, u"x", 0), 0u);
-        EXPECT_EQ(engineProperty(engineConnection, name)->attributes() & QEPropertySecret, QEPropertySecret) << CString(name).ToUtf8();
+    const std::pair<const char16_t*, const char16_t*> secrets[] = {{u"PWD", u"x"}, {u"Pass", u"x"},
+        {u"AuthToken", u"x"}, {u"AccessToken", u"x"}, {u"ApiKey", u"x"}, {u"sslkey", u"x"}, {u"Trusted", u"yes"},
+        {u"Options", u"{x;PWD=y}"}, {u"Server", u"host;PWD=y"}};
+    for (const auto& [name, value] : secrets) {
+        ASSERT_EQ(connection.setStringProperty(name, value, 0), 0u);
+        EXPECT_EQ(engineProperty(engineConnection, name)->attributes() & QEPropertySecret, QEPropertySecret)
+            << CString(name).ToUtf8();
+        CString text;
+        EXPECT_FALSE(connection.getStringProperty(name, text)) << CString(name).ToUtf8();
     }
     ASSERT_EQ(connection.setLogonInfo(u"srv", u"", u"ann", u"pw", false), 0u);
     EXPECT_EQ(engineProperty(engineConnection, u"Password")->attributes(), QEPropertySecret);
@@ -113,6 +119,8 @@ TEST_F(DBDatabaseConnectionPropertiesTest, LogOffClearsSecretsOfTheConnectionAnd
     setLogonText(main, u"Token", u"t", QEPropertySecret);
     setLogonText(main, u"Kept Token", u"k", QEPropertySecret | QEPropertyKeptAtLogOff);
     setLogonText(main, u"Kept Password", u"kp", QEPropertyKeptAtLogOff);
+    setLogonText(main, u"Port", u"5432", QEPropertySecret);
+    setLogonText(main, u"Servername", u"north", QEPropertySecret | QEPropertyKeptAtLogOff);
     setLogonText(sub, u"Session Password", u"sp", QEPropertySecret);
     DBDatabaseConnection connection(nullptr, main);
     uint16_t prompted = 0;
@@ -126,8 +134,10 @@ TEST_F(DBDatabaseConnectionPropertiesTest, LogOffClearsSecretsOfTheConnectionAnd
     ASSERT_EQ(connection.logOff(true), 0u);
     EXPECT_FALSE(main->hasLogonValue(u"Password"));
     EXPECT_FALSE(main->hasLogonValue(u"Token"));
-    EXPECT_TRUE(main->hasLogonValue(u"Kept Token"));
-    EXPECT_FALSE(main->hasLogonValue(u"Kept Password")) << "a password is cleared whatever its attributes say";
+    EXPECT_FALSE(main->hasLogonValue(u"Kept Token")) << "what is not public is cleared whatever its attributes say";
+    EXPECT_FALSE(main->hasLogonValue(u"Kept Password"));
+    EXPECT_FALSE(main->hasLogonValue(u"Port"));
+    EXPECT_TRUE(main->hasLogonValue(u"Servername")) << "a public secret may be kept";
     EXPECT_EQ(main->logonText(u"UserId"), u"ann");
     EXPECT_FALSE(sub->hasLogonValue(u"Session Password"));
 }

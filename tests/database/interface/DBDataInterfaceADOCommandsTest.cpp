@@ -103,8 +103,9 @@ TEST_F(AdoCommands, ADataShapeCommandGoesThroughTheDataShapeProvider)
     ASSERT_EQ(add(command.get(), u"Provider=SQLOLEDB;Data Source=x", u"Sales_Orders"), 0u);
     MemoryConnection* made = lastConnection();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(textOf(made, &MemoryConnection::getConnectionText),
-        u"Provider=MSDataShape;Data Provider=SQLOLEDB;Data Source=x");
+    EXPECT_EQ(made->givenConnectionText(), u"Provider=MSDataShape;Data Provider=SQLOLEDB;Data Source=x");
+    // A provider is no key a saved connection may hold: it is not shown.
+    EXPECT_EQ(textOf(made, &MemoryConnection::getConnectionText), u"Data Source=x;");
     EXPECT_EQ(textOf(made, &MemoryConnection::getDriverName), u"lmdb_ado.dll");
     EXPECT_EQ(made->logonText(u"PreQEServerType"), u"ADO");
     ASSERT_EQ(m_report->getNumberOfTables(), 1);
@@ -120,7 +121,7 @@ TEST_F(AdoCommands, AnotherCommandKeepsTheConnectionTextAndRunsItsName)
     ASSERT_EQ(add(command.get(), u"Provider=SQLOLEDB;Data Source=x", u"Sales_Customers"), 0u);
     MemoryConnection* made = lastConnection();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(textOf(made, &MemoryConnection::getConnectionText), u"Provider=SQLOLEDB;Data Source=x");
+    EXPECT_EQ(made->givenConnectionText(), u"Provider=SQLOLEDB;Data Source=x");
     ASSERT_EQ(m_report->getNumberOfTables(), 1);
     EXPECT_EQ(m_report->getTables().getTable(0)->getAlias(), u"Sales_Customers");
 }

@@ -84,10 +84,7 @@ TEST_F(CommandTables, ADriversConnectionTextReachesTheConnection)
     ASSERT_EQ(m_report->addTableFromDriver(u"lmdb_odbc.dll", u"DSN=sales", properties), 0u);
     MemoryConnection* made = lastConnection();
     ASSERT_NE(made, before);
-    BSTR text = nullptr;
-    ASSERT_EQ(made->getConnectionText(&text), S_OK);
-    EXPECT_EQ(std::u16string(text), u"DSN=sales");
-    SysFreeString(text);
+    EXPECT_EQ(made->givenConnectionText(), u"DSN=sales");
     BSTR driver = nullptr;
     ASSERT_EQ(made->getDriverName(&driver), S_OK);
     EXPECT_EQ(std::u16string(driver), u"lmdb_odbc.dll");

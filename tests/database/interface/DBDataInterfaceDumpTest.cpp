@@ -112,7 +112,8 @@ protected:
         static_cast<CSLog&>(GetSystemDiagnosticLog()).readSettings(LoggingKey);
     }
     // A report of the sample database's orders table, on a connection that
-    // holds a password.
+    // holds a password and other secrets, each valued "never-dumped" and
+    // its name.
     std::unique_ptr<DBDataInterface> reportOfSample()
     {
         QERef<IQEConnection> connection;
@@ -120,18 +121,20 @@ protected:
         const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
         EXPECT_EQ(connection->putConnectionText(text.c_str()), S_OK);
         EXPECT_EQ(connection->connect(0), S_OK);
-        QERef<IQEProperty> password;
-        m_engine->newProperty(password.out());
-        password->setName(u"Password");
-        VARIANT secret;
-        VariantInit(&secret);
-        secret.vt = VT_BSTR;
-        secret.bstrVal = SysAllocString(u"never-dumped");
-        password->setValue(secret);
-        VariantClear(&secret);
         QERef<IQECollection> logon;
         connection->getLogonProperties(logon.out());
-        logon->add(password.get());
+        for (const auto& [name, value] : secrets()) {
+            QERef<IQEProperty> property;
+            m_engine->newProperty(property.out());
+            property->setName(name);
+            VARIANT secret;
+            VariantInit(&secret);
+            secret.vt = VT_BSTR;
+            secret.bstrVal = SysAllocString(value);
+            property->setValue(secret);
+            VariantClear(&secret);
+            logon->add(property.get());
+        }
         QERef<IQETable> orders;
         EXPECT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
         DBDataInterface* made = nullptr;
@@ -139,6 +142,12 @@ protected:
         std::unique_ptr<DBDataInterface> report(made);
         EXPECT_EQ(report->addTable(orders.get()), Status::Ok);
         return report;
+    }
+    static std::vector<std::pair<const char16_t*, const char16_t*>> secrets()
+    {
+        return {{u"Password", u"never-dumped-Password"}, {u"Pass", u"never-dumped-Pass"},
+            {u"AuthToken", u"never-dumped-AuthToken"}, {u"AccessToken", u"never-dumped-AccessToken"},
+            {u"ApiKey", u"never-dumped-ApiKey"}, {u"Options", u"{x;PWD=never-dumped-Options}"}};
     }
     void save(DBDataInterface& report)
     {

@@ -236,7 +236,7 @@ TEST_F(ReportQueryFiles, AQueryKeptOnlyInItsConnectionGetsTheConnectionItRunsOn)
     const CString text = u"#lumora-query 1\nProperty: Database=" + CString(FromUtf8(LUMORA_SAMPLE_DATABASE))
         + u"\nSQL:\nSELECT 1\n";
     ASSERT_EQ(report->setQueryProperties(CString(), false, &text, connection), Status::Ok);
-    ASSERT_EQ(connection.setStringProperty(u"Department", u"Sales", 0), Status::Ok);
+    ASSERT_EQ(connection.setStringProperty(u"sslmode", u"require", 0), Status::Ok);
     ASSERT_EQ(report->attachRootConnection(connection), Status::Ok);
 
     VARIANT held;
@@ -249,9 +249,9 @@ TEST_F(ReportQueryFiles, AQueryKeptOnlyInItsConnectionGetsTheConnectionItRunsOn)
     DBDatabaseConnection rootConnection(report.get(), root.get());
     EXPECT_EQ(rootConnection.getDLLName(), CString(u"lmdb_sqlite.dll"));
     EXPECT_EQ(rootConnection.getServerText(), CString(FromUtf8(LUMORA_SAMPLE_DATABASE)));
-    CString department;
-    EXPECT_TRUE(rootConnection.getStringProperty(u"Department", department));
-    EXPECT_FALSE(rootConnection.getStringProperty(u"Use Saved Properties", department));
+    CString option;
+    EXPECT_TRUE(rootConnection.getStringProperty(u"sslmode", option));
+    EXPECT_FALSE(rootConnection.getStringProperty(u"Use Saved Properties", option));
     EXPECT_EQ(root->connect(0), S_OK);
     // Hidden: the visible properties do not show it.
     int32_t count = 0;
@@ -443,7 +443,7 @@ TEST_F(ReportQueryFiles, ARepositoryQueryCannotBeRefreshedButCanBeDetached)
     EXPECT_EQ(report->refreshFromRepository(changed), Status::Ok);
     EXPECT_EQ(changed, 0);
     ASSERT_EQ(connection.setStringProperty(u"Repository URI", u"repository://orders", 0), Status::Ok);
-    ASSERT_EQ(connection.setStringProperty(u"Department", u"Sales", 0), Status::Ok);
+    ASSERT_EQ(connection.setStringProperty(u"sslmode", u"require", 0), Status::Ok);
     EXPECT_EQ(report->refreshFromRepository(changed), Status::RepositoryUnavailable);
 
     ASSERT_EQ(report->detachFromRepository(*report->getTables().getTable(0)), Status::Ok);
@@ -451,9 +451,9 @@ TEST_F(ReportQueryFiles, ARepositoryQueryCannotBeRefreshedButCanBeDetached)
     DBDatabaseConnection local(report.get());
     ASSERT_EQ(report->getTables().getTable(0)->getConnection(local), Status::Ok);
     EXPECT_FALSE(local.isSame(connection));
-    CString department;
-    EXPECT_TRUE(local.getStringProperty(u"Department", department));
-    EXPECT_EQ(department, CString(u"Sales"));
+    CString option;
+    EXPECT_TRUE(local.getStringProperty(u"sslmode", option));
+    EXPECT_EQ(option, CString(u"require"));
     EXPECT_EQ(commandOf(*report, 0), CString(FirstCustomer));
 }
 

@@ -12,6 +12,7 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQELink.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -223,6 +225,43 @@ TEST_F(LegacyDatabaseConversion, ServersBecomeConnectionsWithTheirLogonAndSecret
     const std::u16string connectionText = text ? text : u"";
     SysFreeString(text);
     EXPECT_EQ(connectionText.find(u"hunter2"), std::u16string::npos);
+}
+
+// An older report is outside input as a session is: a key that would have
+// the driver manager load a library or read or write a file refuses the
+// conversion, naming the key; its driver's own keys, like its password,
+// reach only the logon.
+TEST_F(LegacyDatabaseConversion, AnOlderTextNamingALibraryOrAFileIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"DSN=Sales;Driver=/tmp/x.so", "Driver"}, {"FILEDSN=/tmp/x.dsn", "FILEDSN"},
+        {"DSN=Sales;SaveFile=/tmp/x.dsn", "SaveFile"}};
+    for (const auto& [text, key] : cases) {
+        Server named = Sales;
+        named.connectionText = text;
+        Definition definition;
+        definition.tables = {serverTable("QDSODBC.DLL", named, "Customers", "dbo.Customers", {})};
+        EXPECT_NE(convert(definition), Status::Ok) << text;
+        CString message;
+        (void)GetErrorMessage(GetCurrentError(), message);
+        EXPECT_NE(message.ToUtf8().find(std::string("names the key ") + key + ","), std::string::npos)
+            << text << ": " << message.ToUtf8();
+        EXPECT_EQ(m_report->getNumberOfTables(), 0) << text;
+        ClearCurrentError();
+    }
+
+    Server withOptions = Sales;
+    withOptions.connectionText = "DSN=Sales;Trusted_Connection=yes;APP=Older Tool";
+    Definition definition;
+    definition.tables = {serverTable("QDSODBC.DLL", withOptions, "Customers", "dbo.Customers", {})};
+    ASSERT_EQ(convert(definition), Status::Ok);
+    MemoryConnection* connection = connectionOf(table(u"Customers"));
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->logonText(u"Trusted_Connection"), u"yes");
+    LONG attributes = 0;
+    ASSERT_EQ(propertyOf(connection, u"APP")->getAttributes(&attributes), S_OK);
+    EXPECT_NE(attributes & QEPropertySecret, 0) << "held apart as a secret";
+    EXPECT_EQ(connection->givenConnectionText(), u"DSN=Sales;");
 }
 
 TEST_F(LegacyDatabaseConversion, AnOdbcServerNamesItsDataSourceForTheOdbcDriver)

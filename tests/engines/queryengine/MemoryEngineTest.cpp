@@ -80,18 +80,36 @@ TEST_F(MemoryEngineTest, ConnectionsAreSharedOnlyWhenServerDatabaseUserAndCreden
         << "without matching every connection stands for itself";
 }
 
-TEST_F(MemoryEngineTest, PasswordLikePropertiesAreSecretAndUnreadable)
+TEST_F(MemoryEngineTest, PropertiesThatAreNotPublicAreSecretAndUnreadable)
 {
-    QERef<IQEProperty> property;
-    ASSERT_EQ(m_engine->newProperty(property.out()), S_OK);
-    property->setName(u"Session Password");
-    property->setAttributes(0);
-    LONG attributes = 0;
-    property->getAttributes(&attributes);
-    EXPECT_EQ(attributes & QEPropertySecret, QEPropertySecret);
-    VARIANT value;
-    EXPECT_EQ(property->getValue(&value), E_ACCESSDENIED);
-    EXPECT_EQ(value.vt, VT_EMPTY);
+    for (const char16_t* name : {u"Session Password", u"AuthToken", u"ApiKey", u"Note"}) {
+        QERef<IQEProperty> property;
+        ASSERT_EQ(m_engine->newProperty(property.out()), S_OK);
+        property->setName(name);
+        property->setAttributes(0);
+        LONG attributes = 0;
+        property->getAttributes(&attributes);
+        EXPECT_EQ(attributes & QEPropertySecret, QEPropertySecret);
+        VARIANT value;
+        EXPECT_EQ(property->getValue(&value), E_ACCESSDENIED);
+        EXPECT_EQ(value.vt, VT_EMPTY);
+    }
+}
+
+TEST_F(MemoryEngineTest, TheConnectionTextShowsOnlyThePublicPairs)
+{
+    MemoryConnection* connection = m_engine->addConnection(u"lmdb_odbc.dll");
+    ASSERT_EQ(connection->putConnectionText(u"DSN=sales;PWD=p;Options={x;PWD=q};UID=ann;Provider=x"), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(connection->getConnectionText(&text), S_OK);
+    EXPECT_EQ(std::u16string(text ? text : u""), u"DSN=sales;UID=ann;");
+    SysFreeString(text);
+    EXPECT_EQ(connection->givenConnectionText(), u"DSN=sales;PWD=p;Options={x;PWD=q};UID=ann;Provider=x");
+    // Text that is no pairs shows nothing rather than what it cannot judge.
+    ASSERT_EQ(connection->putConnectionText(u"DSN=sales;PWD={unclosed"), S_OK);
+    ASSERT_EQ(connection->getConnectionText(&text), S_OK);
+    EXPECT_EQ(std::u16string(text ? text : u""), u"");
+    SysFreeString(text);
 }
 
 TEST_F(MemoryEngineTest, CollectionsFindItemsByIndexAndByNameIgnoringCase)

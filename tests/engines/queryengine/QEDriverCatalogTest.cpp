@@ -1,11 +1,6 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 
-#include "engines/queryengine/QueryEngineResults.h"
-#include "tests/support/TemporaryFolder.h"
-
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -16,7 +11,7 @@ struct DriverNameCase {
 
 TEST(QEDriverCatalogTest, OnlyTheAllowListNamesADriverAndNoPathGetsThrough)
 {
-    const QEDriverCatalog catalog("/nowhere");
+    const QEDriverCatalog catalog;
     const DriverNameCase cases[] = {
         {u"lmdb_sqlite", true},
         {u"lmdb_odbc.dll", true},
@@ -35,20 +30,11 @@ TEST(QEDriverCatalogTest, OnlyTheAllowListNamesADriverAndNoPathGetsThrough)
         EXPECT_EQ(catalog.isAllowed(driver.name), driver.allowed) << std::string(driver.name.begin(), driver.name.end());
 }
 
-TEST(QEDriverCatalogTest, ADriverIsLoadedOnlyFromTheDriverFolder)
+TEST(QEDriverCatalogTest, AnEngineOfOtherDriversAllowsOnlyThose)
 {
-    TemporaryFolder folder;
-    const QEDriverCatalog catalog(folder.path());
-    std::filesystem::path module;
-
-    EXPECT_EQ(catalog.locate(u"lmdb_sqlite.dll", module), QE_E_DRIVER_MISSING);
-    std::ofstream(folder.path() / "lmdb_sqlite.so") << "module";
-    ASSERT_EQ(catalog.locate(u"LMDB_SQLITE.DLL", module), S_OK);
-    EXPECT_EQ(module, folder.path() / "lmdb_sqlite.so");
-
-    std::ofstream(folder.path() / "lmdb_ado.so") << "module";
-    EXPECT_EQ(catalog.locate(u"lmdb_ado.dll", module), E_INVALIDARG);
-    EXPECT_EQ(catalog.locate(u"../lmdb_sqlite.dll", module), E_INVALIDARG);
+    const QEDriverCatalog catalog({u"lmdb_memory"});
+    EXPECT_TRUE(catalog.isAllowed(u"LMDB_MEMORY.so"));
+    EXPECT_FALSE(catalog.isAllowed(u"lmdb_sqlite"));
 }
 
 } // namespace

@@ -8,8 +8,13 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ErrorInfo.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -51,11 +56,23 @@ TEST(OdbcConnectionTextTest, ValuesThatCouldAddAPairAreBracedAndBadNamesRefused)
         {"an empty name", {{u"", u"y"}}, E_INVALIDARG, u""},
         {"a value with a terminator", {{u"PWD", std::u16string(u"a\0b", 3)}}, E_INVALIDARG, u""},
         {"nothing to connect to", {{u"Database", u""}}, E_INVALIDARG, u""},
+        {"a name beyond printable ASCII", {{u"FILEDS\u004E\u0301", u"x"}}, E_INVALIDARG, u""},
+        {"a registered driver, in another case", {{u"driver", u"postgresql unicode"}, {u"Database", u"x"}}, S_OK,
+            u"driver=postgresql unicode;Database=x;"},
+        {"a driver the driver manager does not know", {{u"Driver", u"Lumora No Such"}}, QE_E_DRIVER_MISSING, u""},
+        {"a driver by its path", {{u"Driver", u"/tmp/x.so"}}, E_INVALIDARG, u""},
+        {"a driver by a library's name", {{u"DRIVER", u"x.so"}}, E_INVALIDARG, u""},
+        {"a file DSN", {{u"DSN", u"x"}, {u"FileDSN", u"/tmp/x.dsn"}}, E_INVALIDARG, u""},
+        {"a file DSN to write", {{u"DSN", u"x"}, {u"SAVEFILE", u"/tmp/x.dsn"}}, E_INVALIDARG, u""},
+        {"an empty file DSN is left out", {{u"DSN", u"x"}, {u"FILEDSN", u""}}, S_OK, u"DSN=x;"},
+        {"a password and a key of the driver's own", {{u"DSN", u"x"}, {u"PWD", u"p"}, {u"sslkey", u"k"}}, S_OK,
+            u"DSN=x;PWD=p;sslkey=k;"},
     };
+    const std::vector<std::u16string> registered = {u"PostgreSQL ANSI", u"PostgreSQL Unicode"};
     for (const auto& each : cases) {
         std::u16string text;
         std::u16string failure;
-        EXPECT_EQ(BuildOdbcConnectionText(each.pairs, text, failure), each.result) << each.what;
+        EXPECT_EQ(BuildOdbcConnectionText(each.pairs, registered, text, failure), each.result) << each.what;
         EXPECT_EQ(text, each.text) << each.what;
         EXPECT_EQ(failure.empty(), SUCCEEDED(each.result)) << each.what;
     }
@@ -85,6 +102,46 @@ TEST_F(OdbcConnectionTest, ADriverTheDriverManagerCannotLoadIsReportedMissing)
         made->getState(&state);
         EXPECT_EQ(state, QEConnectionNotConnected);
     }
+}
+
+// The engine cannot tell a key the user typed from one a report gave once
+// both are logon properties, so none that would have the driver manager
+// load a library or read or write a file reaches it: the marker library
+// they name is never loaded.
+TEST_F(OdbcConnectionTest, KeysThatWouldLoadALibraryNeverReachTheDriverManager)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path marker = folder.path() / "loaded";
+    ScopedEnvironment markerFile{"LUMORA_MARKER_FILE", marker.c_str()};
+    const std::filesystem::path dsn = folder.path() / "marker.dsn";
+    std::ofstream(dsn) << "[ODBC]\nDriver=" << LUMORA_MARKER_LIBRARY << "\n";
+    const std::u16string saved = FromUtf8((folder.path() / "saved.dsn").string());
+    const struct {
+        const char* what;
+        std::u16string text;
+        HRESULT result;
+        std::u16string named;
+    } cases[] = {
+        {"a driver library", u"Driver={" + FromUtf8(LUMORA_MARKER_LIBRARY) + u"}", QE_E_LOGON_REQUIRED, u"Driver"},
+        {"a file DSN naming the library", u"FILEDSN={" + FromUtf8(dsn.string()) + u"}", QE_E_LOGON_REQUIRED,
+            u"FILEDSN"},
+        {"a file DSN to write", u"DSN=lumora_no_such_source;SAVEFILE={" + saved + u"}", QE_E_LOGON_REQUIRED,
+            u"SAVEFILE"},
+        {"a driver by a name the driver manager does not know", u"Driver=marker", QE_E_DRIVER_MISSING, u"marker"},
+    };
+    for (const auto& each : cases) {
+        QERef<IQEConnection> made = connection(each.text);
+        EXPECT_EQ(made->connect(QEConnectNormal), each.result) << each.what;
+        const std::u16string text = errorText();
+        EXPECT_NE(text.find(each.named), std::u16string::npos) << each.what << ": " << ToUtf8(text);
+        EXPECT_FALSE(std::filesystem::exists(marker)) << each.what;
+        EXPECT_FALSE(std::filesystem::exists(ToUtf8(saved))) << each.what;
+    }
+    // What the missing mark proves: the library, once loaded, leaves it.
+    void* library = dlopen(LUMORA_MARKER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    dlclose(library);
+    EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 TEST_F(OdbcConnectionTest, ARefusedLogonNeedsLogonAndSaysWhyButNotThePassword)

@@ -148,14 +148,14 @@ TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
 {
     QERef<IQEConnection> connection;
     m_engine->newConnection(connection.out());
-    ASSERT_EQ(connection->putConnectionText(u"Database={/data/a;b}}.sqlite}; Read Only=0;Note=kept"), S_OK);
+    ASSERT_EQ(connection->putConnectionText(u"Database={/data/a;b}}.sqlite}; Read Only=0;sslmode=require"), S_OK);
     auto* sqlite = AsSqliteConnection(connection.get());
     EXPECT_EQ(sqlite->databasePath(), u"/data/a;b}.sqlite");
     EXPECT_FALSE(sqlite->isReadOnly());
     BSTR text = nullptr;
     connection->getConnectionText(&text);
     const std::u16string written = taken(text);
-    EXPECT_EQ(written, u"Database={/data/a;b}}.sqlite};Read Only=0;Note=kept;");
+    EXPECT_EQ(written, u"Database={/data/a;b}}.sqlite};Read Only=0;sslmode=require;");
 
     QERef<IQEConnection> again;
     m_engine->newConnection(again.out());
@@ -163,6 +163,57 @@ TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
     EXPECT_EQ(AsSqliteConnection(again.get())->databasePath(), u"/data/a;b}.sqlite");
     for (const char16_t* bad : {u"Database", u"=x", u"Database={unclosed", u"Database={a}b"})
         EXPECT_EQ(again->putConnectionText(bad), E_INVALIDARG) << std::u16string(bad).size();
+}
+
+// Any key may be given; what is not public is secret, kept for the
+// connection but in no connection text and unreadable to callers.
+TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnectionText)
+{
+    QERef<IQEConnection> connection;
+    m_engine->newConnection(connection.out());
+    ASSERT_EQ(connection->putConnectionText(u"DSN=sales;Note=n-41;Pass=p-41;AuthToken=t-41;AccessToken=a-41;"
+                                            u"ApiKey=k-41;sslkey=s-41;PWD=w-41;Options={x;PWD=o-41};"
+                                            u"Server={host;PWD=v-41};UID=reader"),
+        S_OK);
+    BSTR text = nullptr;
+    connection->getConnectionText(&text);
+    EXPECT_EQ(taken(text), u"Database=;Read Only=1;DSN=sales;UID=reader;");
+    QERef<IQECollection> properties;
+    connection->getLogonProperties(properties.out());
+    for (const char16_t* name :
+        {u"Note", u"Pass", u"AuthToken", u"AccessToken", u"ApiKey", u"sslkey", u"PWD", u"Options", u"Server"}) {
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_BSTR;
+        key.bstrVal = SysAllocString(name);
+        QERef<IDispatch> item;
+        ASSERT_EQ(properties->getItem(key, item.out()), S_OK) << ToUtf8(name);
+        VariantClear(&key);
+        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        LONG attributes = 0;
+        ASSERT_EQ(property->getAttributes(&attributes), S_OK);
+        EXPECT_EQ(attributes & QEPropertySecret, QEPropertySecret) << ToUtf8(name);
+        VARIANT value;
+        EXPECT_EQ(property->getValue(&value), E_ACCESSDENIED) << ToUtf8(name);
+    }
+    // The engine's own answers are no logon properties: none is secret.
+    QERef<IQECollection> capabilities;
+    ASSERT_EQ(connection->getCapabilities(capabilities.out()), S_OK);
+    LONG count = 0;
+    capabilities->getCount(&count);
+    ASSERT_GT(count, 0);
+    for (LONG index = 0; index < count; ++index) {
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_I4;
+        key.lVal = index;
+        QERef<IDispatch> item;
+        ASSERT_EQ(capabilities->getItem(key, item.out()), S_OK);
+        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        VARIANT value;
+        EXPECT_EQ(property->getValue(&value), S_OK) << index;
+        VariantClear(&value);
+    }
 }
 
 TEST_F(SqliteConnectionTest, OnlyTheEnginesTwoDriversAreAccepted)

@@ -5,6 +5,7 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 #include "tests/engines/queryengine/VectorStream.h"
@@ -26,6 +27,17 @@ std::u16string taken(BSTR text)
     std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
     SysFreeString(text);
     return result;
+}
+
+// The description of the thread's error information, empty without one.
+std::u16string errorText()
+{
+    QERef<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) != S_OK || !info)
+        return {};
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    return taken(description);
 }
 
 VARIANT objectArray(const std::vector<IUnknown*>& objects)
@@ -193,29 +205,118 @@ TEST_F(SqliteSessionTest, ACommandTableComesBackWithItsCommand)
         sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE shipped_date IS NULL"));
 }
 
-TEST_F(SqliteSessionTest, SecretPropertiesAreNeverWritten)
+// Only public properties are written: every other one is secret, however
+// it was added and whatever its attributes say.
+TEST_F(SqliteSessionTest, OnlyPublicPropertiesAreWritten)
 {
+    const struct {
+        const char16_t* name;
+        const char16_t* value;
+        LONG attributes;
+        bool written;
+    } added[] = {
+        {u"sslmode", u"value-of-sslmode", 0, true},
+        {u"Port", u"value-of-Port", 0, true},
+        {u"UID", u"value-of-UID", QEPropertySecret, false},
+        {u"Password", u"value-of-Password", 0, false},
+        {u"Token", u"value-of-Token", QEPropertySecret, false},
+        {u"Comment", u"value-of-Comment", 0, false},
+        {u"Pass", u"value-of-Pass", 0, false},
+        {u"AuthToken", u"value-of-AuthToken", 0, false},
+        {u"AccessToken", u"value-of-AccessToken", 0, false},
+        {u"ApiKey", u"value-of-ApiKey", 0, false},
+        {u"sslkey", u"value-of-sslkey", 0, false},
+        {u"PWD", u"value-of-PWD", 0, false},
+        {u"Options", u"{x;PWD=value-of-Options}", 0, false},
+        {u"Server", u"host;PWD=value-of-Server", 0, false},
+        {u"FILEDSN", u"value-of-FILEDSN", 0, false},
+    };
     QERef<IQECollection> properties;
     m_connection->getLogonProperties(properties.out());
-    const std::pair<const char16_t*, LONG> added[] = {
-        {u"Password", 0}, {u"Token", QEPropertySecret}, {u"Comment", 0}};
-    for (const auto& [name, attributes] : added) {
+    for (const auto& each : added) {
         QERef<IQEProperty> property;
         m_engine->newProperty(property.out());
-        property->setName(name);
+        property->setName(each.name);
         VARIANT value;
         VariantInit(&value);
         value.vt = VT_BSTR;
-        value.bstrVal = SysAllocString((std::u16string(u"value-of-") + name).c_str());
+        value.bstrVal = SysAllocString(each.value);
         property->setValue(value);
         VariantClear(&value);
-        property->setAttributes(attributes);
+        property->setAttributes(each.attributes);
         properties->add(property.get());
     }
     const std::vector<uint8_t> bytes = written();
-    EXPECT_FALSE(holdsUtf16(bytes, u"value-of-Password"));
-    EXPECT_FALSE(holdsUtf16(bytes, u"value-of-Token"));
-    EXPECT_TRUE(holdsUtf16(bytes, u"value-of-Comment"));
+    for (const auto& each : added)
+        EXPECT_EQ(holdsUtf16(bytes, std::u16string(u"value-of-") + each.name), each.written) << ToUtf8(each.name);
+    // What was written is read back.
+    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    QERef<IQESessionReader> reader;
+    other->newSessionReader(reader.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream(bytes));
+    reader->setStream(stream.get());
+    EXPECT_EQ(reader->read(1), S_OK);
+}
+
+struct SavedKeyCase {
+    const char* what;
+    std::u16string name;
+    std::u16string value;
+    // The start of the refusal's text.
+    std::u16string refusal;
+};
+
+// A session names only keys a saved connection may hold; one naming any
+// other is refused before any connection is made, and the refusal names
+// the key.
+TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothing)
+{
+    const std::vector<uint8_t> bytes = written();
+    SqliteSessionImage good;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), good), S_OK);
+    const std::u16string refused = u"The report's connection names the key ";
+    const SavedKeyCase cases[] = {
+        {"a driver library", u"Driver", u"/tmp/x.so", refused + u"Driver, which may name only a driver"},
+        {"a driver library, the key in capitals", u"DRIVER", u"x.so", refused + u"DRIVER, which may name only"},
+        {"a file DSN", u"FILEDSN", u"/tmp/x.dsn", refused + u"FILEDSN, which a saved connection may not hold."},
+        {"a file DSN to write", u"SaveFile", u"/tmp/x.dsn", refused + u"SaveFile, which a saved"},
+        {"an unknown key", u"pqopt", u"-c x=y", refused + u"pqopt, which a saved"},
+        {"a password", u"PWD", u"x", refused + u"PWD, which a saved"},
+        {"a file DSN inside a public value", u"Database", u"{db;FILEDSN=/tmp/x.dsn}",
+            refused + u"FILEDSN inside the value of Database, which"},
+    };
+    for (const SavedKeyCase& key : cases) {
+        for (const uint8_t driver : {SqliteSessionImage::OdbcDriver, SqliteSessionImage::SqliteDriver}) {
+            SqliteSessionImage forged = good;
+            forged.connections[0].driver = driver;
+            forged.connections[0].properties = {{u"DSN", u"sales"}, {key.name, key.value}};
+            const std::vector<uint8_t> encoded = EncodeSqliteSession(forged);
+            auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+            QERef<IQESessionReader> reader;
+            other->newSessionReader(reader.out());
+            auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+            reader->setStream(stream.get());
+            EXPECT_EQ(reader->read(1), E_INVALIDARG) << key.what;
+            const std::u16string text = errorText();
+            EXPECT_EQ(text.rfind(key.refusal, 0), 0u) << key.what << ": " << ToUtf8(text);
+            QERef<IQECollection> connections;
+            other->getConnections(connections.out());
+            LONG count = -1;
+            connections->getCount(&count);
+            EXPECT_EQ(count, 0) << key.what;
+        }
+    }
+    // An ODBC connection's path is its database, held to the same list.
+    SqliteSessionImage forged = good;
+    forged.connections[0].driver = SqliteSessionImage::OdbcDriver;
+    forged.connections[0].path = u"db;Driver=/tmp/x.so";
+    const std::vector<uint8_t> encoded = EncodeSqliteSession(forged);
+    QERef<IQESessionReader> reader;
+    m_engine->newSessionReader(reader.out());
+    auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+    reader->setStream(stream.get());
+    EXPECT_EQ(reader->read(1), E_INVALIDARG);
+    EXPECT_NE(errorText().find(u"Driver inside the value of Database"), std::u16string::npos);
 }
 
 TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)
