@@ -166,9 +166,13 @@ uint32_t DBDataInterface::loadDatabase(CSRecordArchive& archive, IStorage* stora
         result = m_sessionReader->setStream(stream.get());
     if (SUCCEEDED(result))
         result = m_sessionReader->read(1);
-    uint32_t status = ReportQEFailure(result);
-    if (status == Status::Ok)
-        status = readDatabaseRecord(archive);
+    if (FAILED(result)) {
+        m_sessionReader.reset();
+        // The engine's own words say why it refused the session (a key its
+        // connections may not hold): they are the failure's detail.
+        return ReportComError(Status::FailedToLoadDatabaseInformation, QEResultToStatus(result));
+    }
+    uint32_t status = readDatabaseRecord(archive);
     m_sessionReader.reset();
     // Query files may have changed since the report was saved.
     if (status == Status::Ok)

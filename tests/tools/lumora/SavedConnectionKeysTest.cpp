@@ -1,0 +1,356 @@
+// A report is outside input: the connection its saved session names may
+// hold only the keys of QEConnectionKeys.h. Reports forged to name a driver
+// library, a file DSN, a file to save or an unknown key are refused by
+// `lumora query` and `lumora verify`, naming the key, before the ODBC driver
+// manager is called: the marker library they name proves that nothing
+// loaded it. A connection typed for `lumora add-table` may carry more keys
+// for its run, secrets among them, which no stream of the saved report and
+// nothing the program prints holds; but none that would load a library.
+#include "engines/queryengine/sqlite/SqliteSessionRecord.h"
+#include "platform/base/Utf.h"
+#include "platform/mfc/CString.h"
+#include "platform/storage/IStorage.h"
+#include "platform/storage/IStream.h"
+#include "platform/storage/StorageApi.h"
+#include "platform/storage/StorageTypes.h"
+#include "platform/com/TaskMemory.h"
+#include "tests/engines/queryengine/odbc/OdbcTestServer.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storagetest::Quoted;
+using Bytes = std::vector<uint8_t>;
+
+constexpr DWORD openForUpdate = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD replaceStream = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+ProgramRun run(const std::string& arguments)
+{
+    const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
+    ProgramRun result;
+    result.status = RunForOutput(line, result.output);
+    return result;
+}
+
+// The report's "QESession" stream; empty when it cannot be read.
+Bytes sessionOf(const fs::path& report)
+{
+    IStorage* root = nullptr;
+    if (FAILED(StgOpenStorage(CString::FromUtf8(report.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
+            nullptr, 0, &root)))
+        return {};
+    Bytes bytes;
+    IStream* stream = nullptr;
+    if (SUCCEEDED(root->OpenStream(u"QESession", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+        uint8_t chunk[4096];
+        ULONG got = 0;
+        while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        stream->Release();
+    }
+    root->Release();
+    return bytes;
+}
+
+void replaceSession(const fs::path& report, const Bytes& bytes)
+{
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(CString::FromUtf8(report.string()), nullptr, openForUpdate, nullptr, 0, &root), S_OK);
+    IStream* stream = nullptr;
+    HRESULT result = root->CreateStream(u"QESession", replaceStream, 0, 0, &stream);
+    if (SUCCEEDED(result))
+        result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    if (stream)
+        stream->Release();
+    if (SUCCEEDED(result))
+        result = root->Commit(STGC_DEFAULT);
+    root->Release();
+    ASSERT_EQ(result, S_OK);
+}
+
+// Every stream of the compound file at `path`, its bytes by its path.
+void collectStreams(IStorage* storage, const std::string& prefix, std::vector<std::pair<std::string, Bytes>>& streams)
+{
+    IEnumSTATSTG* elements = nullptr;
+    ASSERT_EQ(storage->EnumElements(0, nullptr, 0, &elements), S_OK);
+    STATSTG stat;
+    ULONG fetched = 0;
+    while (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
+        const std::u16string name = stat.pwcsName;
+        CoTaskMemFree(stat.pwcsName);
+        const std::string path = prefix + ToUtf8(name);
+        if (stat.type == STGTY_STORAGE) {
+            IStorage* child = nullptr;
+            if (SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                    &child))) {
+                collectStreams(child, path + "/", streams);
+                child->Release();
+            }
+            continue;
+        }
+        IStream* stream = nullptr;
+        Bytes bytes;
+        if (SUCCEEDED(storage->OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+            uint8_t chunk[4096];
+            ULONG got = 0;
+            while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
+                bytes.insert(bytes.end(), chunk, chunk + got);
+            stream->Release();
+        }
+        streams.emplace_back(path, std::move(bytes));
+    }
+    elements->Release();
+}
+
+std::vector<std::pair<std::string, Bytes>> streamsOf(const fs::path& path)
+{
+    std::vector<std::pair<std::string, Bytes>> streams;
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+                  0, &root),
+        S_OK);
+    if (root) {
+        collectStreams(root, "", streams);
+        root->Release();
+    }
+    return streams;
+}
+
+// Whether `bytes` hold `text` in UTF-8 or in UTF-16LE.
+bool holds(const Bytes& bytes, const std::string& text)
+{
+    const std::u16string wide = FromUtf8(text);
+    Bytes units;
+    for (char16_t unit : wide) {
+        units.push_back(static_cast<uint8_t>(unit));
+        units.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end()
+        || std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
+}
+
+bool holds(const std::string& output, const std::string& text)
+{
+    return holds(Bytes(output.begin(), output.end()), text);
+}
+
+struct ForgedKey {
+    const char* what;
+    std::u16string name;
+    // MARKER stands for the marker library's path, DSNFILE for a file DSN
+    // naming it as its driver, FOLDER for the test's folder.
+    std::u16string value;
+};
+
+class SavedConnectionKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string shop = (m_folder.path() / "shop.sqlite").string();
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(shop.c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, "CREATE TABLE orders (order_id INTEGER PRIMARY KEY);", nullptr, nullptr,
+                      nullptr),
+            SQLITE_OK);
+        sqlite3_close(database);
+        ASSERT_EQ(run("new " + Quoted(m_report.string())).status, 0);
+        const ProgramRun added = run("add-table " + Quoted(m_report.string()) + " " + Quoted(shop) + " orders");
+        ASSERT_EQ(added.status, 0) << added.output;
+        std::ofstream(m_dsnFile) << "[ODBC]\nDriver=" << LUMORA_MARKER_LIBRARY << "\n";
+    }
+
+    // `text` with MARKER, DSNFILE and FOLDER in place.
+    std::string placed(std::string text) const
+    {
+        for (const auto& [placeholder, path] : {std::pair<std::string, std::string>{"MARKER", LUMORA_MARKER_LIBRARY},
+                 {"DSNFILE", m_dsnFile.string()}, {"FOLDER", m_folder.path().string()}})
+            if (const size_t at = text.find(placeholder); at != std::string::npos)
+                text.replace(at, placeholder.size(), path);
+        return text;
+    }
+
+    // The report with its one connection turned into an ODBC connection
+    // holding `key`.
+    void forge(const ForgedKey& key)
+    {
+        const Bytes bytes = sessionOf(m_report);
+        SqliteSessionImage image;
+        ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image), S_OK);
+        ASSERT_EQ(image.connections.size(), 1u);
+        image.connections[0].driver = SqliteSessionImage::OdbcDriver;
+        image.connections[0].properties = {{key.name, FromUtf8(placed(ToUtf8(key.value)))}};
+        replaceSession(m_report, EncodeSqliteSession(image));
+    }
+
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    const fs::path m_marker = m_folder.path() / "loaded";
+    ScopedEnvironment m_markerFile{"LUMORA_MARKER_FILE", m_marker.c_str()};
+    const fs::path m_report = m_folder.path() / "forged.rpt";
+    const fs::path m_dsnFile = m_folder.path() / "marker.dsn";
+};
+
+TEST_F(SavedConnectionKeysTest, TheMarkerLibraryLeavesItsMarkWhenLoaded)
+{
+    // What the other tests prove by its absence.
+    void* library = dlopen(LUMORA_MARKER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    dlclose(library);
+    EXPECT_TRUE(fs::exists(m_marker));
+}
+
+TEST_F(SavedConnectionKeysTest, AReportNamingALibraryOrFileOrAnUnknownKeyIsRefusedAndLoadsNothing)
+{
+    const ForgedKey cases[] = {
+        {"a driver library", u"Driver", u"MARKER"},
+        {"a driver library, the key in another case", u"DRIVER", u"MARKER"},
+        {"a driver by a relative path", u"Driver", u"./marker-library/marker.so"},
+        {"a driver by a file name", u"Driver", u"marker.so"},
+        {"a driver by a Windows path", u"Driver", u"C:\\drivers\\marker"},
+        {"a file DSN naming the library", u"FILEDSN", u"DSNFILE"},
+        {"a file DSN, the key in another case", u"FileDsn", u"DSNFILE"},
+        {"a file DSN to write", u"SAVEFILE", u"FOLDER/saved.dsn"},
+        {"an unknown key", u"pqopt", u"-c search_path=x"},
+        {"a secret that a saved connection never holds", u"PWD", u"x"},
+    };
+    for (const ForgedKey& key : cases) {
+        forge(key);
+        const std::string expected = "The report's connection names the key " + ToUtf8(key.name) + ", which";
+        for (const char* command : {"query", "verify"}) {
+            fs::remove(m_marker);
+            const ProgramRun refused = run(std::string(command) + " " + Quoted(m_report.string()));
+            EXPECT_EQ(refused.status, 1) << key.what << ", " << command << ": " << refused.output;
+            EXPECT_NE(refused.output.find(expected), std::string::npos)
+                << key.what << ", " << command << ": " << refused.output;
+            EXPECT_FALSE(fs::exists(m_marker)) << key.what << ", " << command;
+            EXPECT_FALSE(fs::exists(m_folder.path() / "saved.dsn")) << key.what << ", " << command;
+        }
+    }
+}
+
+TEST_F(SavedConnectionKeysTest, TypedKeysThatWouldLoadALibraryAreRefusedAndLoadNothing)
+{
+    const Bytes before = sessionOf(m_report);
+    const std::pair<const char*, const char*> cases[] = {
+        {"odbc:Driver={MARKER}", "Driver"},
+        {"odbc:FILEDSN={DSNFILE}", "FILEDSN"},
+        {"odbc:DSN=lumora_no_such_source;SAVEFILE={FOLDER/saved.dsn}", "SAVEFILE"},
+    };
+    for (const auto& [source, key] : cases) {
+        fs::remove(m_marker);
+        const ProgramRun refused =
+            run("add-table " + Quoted(m_report.string()) + " " + Quoted(placed(source)) + " orders");
+        EXPECT_EQ(refused.status, 1) << source << ": " << refused.output;
+        EXPECT_NE(refused.output.find(std::string("names the key ") + key + ", which would"), std::string::npos)
+            << source << ": " << refused.output;
+        EXPECT_FALSE(fs::exists(m_marker)) << source;
+        EXPECT_FALSE(fs::exists(m_folder.path() / "saved.dsn")) << source;
+        EXPECT_EQ(sessionOf(m_report), before) << source << ": the report is left as it was";
+    }
+}
+
+// The secrets a user types, as "Pass", "AuthToken", "AccessToken", "ApiKey"
+// and a password inside another value.
+const std::pair<std::string, std::string> TypedSecrets[] = {
+    {"Pass", "typed-pass-41"},
+    {"AuthToken", "typed-auth-token-41"},
+    {"AccessToken", "typed-access-token-41"},
+    {"ApiKey", "typed-api-key-41"},
+    {"Options", "{x;PWD=typed-inner-password-41}"},
+};
+
+std::string withTypedSecrets(const std::string& source)
+{
+    std::string text = source;
+    for (const auto& [name, value] : TypedSecrets)
+        text += ";" + name + "=" + value;
+    return text;
+}
+
+// What each secret is known by in output: its value, or the password
+// inside it.
+std::string secretOf(const std::string& value)
+{
+    const size_t inner = value.find("PWD=");
+    return inner == std::string::npos ? value : value.substr(inner + 4, value.size() - inner - 5);
+}
+
+TEST_F(SavedConnectionKeysTest, TypedSecretsAreNeverPrintedWhenTheConnectionFails)
+{
+    const Bytes before = sessionOf(m_report);
+    const ProgramRun refused = run("add-table " + Quoted(m_report.string()) + " "
+        + Quoted(withTypedSecrets("odbc:Driver={Lumora No Such}")) + " orders");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("Driver=Lumora No Such;: "), std::string::npos) << refused.output;
+    for (const auto& [name, value] : TypedSecrets)
+        EXPECT_FALSE(holds(refused.output, secretOf(value))) << name << ": " << refused.output;
+    EXPECT_EQ(sessionOf(m_report), before);
+}
+
+TEST_F(SavedConnectionKeysTest, TypedSecretsServeTheRunButNoStreamOrOutputHoldsThem)
+{
+    const auto server = odbctest::serverConnectionText();
+    if (!server)
+        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+    const fs::path report = m_folder.path() / "typed.rpt";
+    ASSERT_EQ(run("new " + Quoted(report.string())).status, 0);
+    const std::string source = withTypedSecrets("odbc:" + ToUtf8(*server));
+    std::vector<std::pair<std::string, std::string>> outputs;
+    const ProgramRun added = run("add-table " + Quoted(report.string()) + " " + Quoted(source) + " orders customers");
+    ASSERT_EQ(added.status, 0) << added.output;
+    outputs.emplace_back("add-table", added.output);
+    for (const char* command : {"tables", "query", "ls"}) {
+        const ProgramRun shown = run(std::string(command) + " " + Quoted(report.string()));
+        EXPECT_EQ(shown.status, 0) << command << ": " << shown.output.substr(0, 2000);
+        outputs.emplace_back(command, shown.output);
+    }
+    outputs.emplace_back("records", run("records " + Quoted(report.string()) + " Contents").output);
+
+    const auto streams = streamsOf(report);
+    ASSERT_FALSE(streams.empty());
+    SqliteSessionImage session;
+    for (const auto& [path, bytes] : streams) {
+        if (path == "QESession") {
+            ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), session), S_OK);
+        }
+    }
+    ASSERT_EQ(session.connections.size(), 1u);
+    for (const auto& [name, value] : TypedSecrets) {
+        const std::string secret = secretOf(value);
+        for (const auto& [path, bytes] : streams)
+            EXPECT_FALSE(holds(bytes, secret)) << name << " in the stream " << path;
+        for (const auto& [command, output] : outputs)
+            EXPECT_FALSE(holds(output, secret)) << name << " in the output of " << command;
+        for (const auto& [key, kept] : session.connections[0].properties) {
+            EXPECT_NE(ToUtf8(key), name);
+            EXPECT_EQ(ToUtf8(kept).find(secret), std::string::npos) << name << " in " << ToUtf8(key);
+        }
+    }
+    // The public keys of the connection are kept.
+    const auto& kept = session.connections[0].properties;
+    EXPECT_NE(std::find_if(kept.begin(), kept.end(), [](const auto& pair) { return pair.first == u"Servername"; }),
+        kept.end());
+}
+
+} // namespace
