@@ -6,6 +6,7 @@
 #include "platform/storage/StorageApi.h"
 #include "tools/lumora/RecordTreePrinter.h"
 #include "tools/lumora/StorageCommands.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -112,52 +113,41 @@ HRESULT readStreamBytes(const std::string& file, const std::vector<std::u16strin
     return hr;
 }
 
-std::vector<std::u16string> splitPath(const std::string& path)
-{
-    std::vector<std::u16string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(FromUtf8(path.substr(start, end - start)));
-        start = end + 1;
-    }
-    return parts;
-}
-
 int records(const std::string& file, const std::string& path)
 {
-    const std::vector<std::u16string> parts = splitPath(path);
+    const std::vector<std::u16string> parts = SplitStreamPath(path);
     if (parts.empty()) {
         std::fprintf(stderr, "lumora: records needs the path of a stream\n");
         return 2;
     }
     Bytes stream;
+    const std::string shownFile = TerminalSafe(file);
+    const std::string shownPath = TerminalSafe(path);
     if (const HRESULT hr = readStreamBytes(file, parts, stream); FAILED(hr)) {
-        std::fprintf(stderr, "lumora: %s: cannot read the stream %s: %s (0x%08X)\n", file.c_str(), path.c_str(),
-            StorageResultText(hr), static_cast<unsigned>(hr));
+        std::fprintf(stderr, "lumora: %s: cannot read the stream %s: %s (0x%08X)\n", shownFile.c_str(),
+            shownPath.c_str(), StorageResultText(hr), static_cast<unsigned>(hr));
         return 1;
     }
     RecordTreePrinter printer;
     RecordTreeDamage damage;
     if (const uint32_t status = printer.load(stream.data(), stream.size(), damage)) {
         if (status == Status::MemoryFull) {
-            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", file.c_str(), path.c_str(), textOf(status), status);
+            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(), textOf(status),
+                status);
         } else if (!damage.where.empty()) {
-            std::fprintf(stderr, "lumora: %s: %s: damaged at %s: %s (%u)\n", file.c_str(), path.c_str(),
+            std::fprintf(stderr, "lumora: %s: %s: damaged at %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(),
                 damage.where.c_str(), textOf(status), status);
         } else if (status == Status::EndOfFile) {
-            std::fprintf(stderr, "lumora: %s: %s: damaged record at offset %llu%s: %s (%u)\n", file.c_str(),
-                path.c_str(), static_cast<unsigned long long>(damage.recordOffset),
+            std::fprintf(stderr, "lumora: %s: %s: damaged record at offset %llu%s: %s (%u)\n", shownFile.c_str(),
+                shownPath.c_str(), static_cast<unsigned long long>(damage.recordOffset),
                 printer.hasHeader() ? " of the inflated body" : "", textOf(status), status);
         } else {
-            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", file.c_str(), path.c_str(), textOf(status), status);
+            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(), textOf(status),
+                status);
         }
         return 1;
     }
-    std::cout << file << ": " << path << '\n';
+    std::cout << shownFile << ": " << shownPath << '\n';
     printer.print(std::cout);
     std::cout.flush();
     return std::cout ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "platform/storage/CompoundFileFormat.h"
 #include "platform/storage/ElementName.h"
 #include "platform/storage/StorageApi.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -93,7 +94,7 @@ const ResultText resultTexts[] = {
 
 void report(const std::string& what, HRESULT result)
 {
-    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", what.c_str(), StorageResultText(result),
+    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", TerminalSafe(what).c_str(), StorageResultText(result),
         static_cast<unsigned>(result));
 }
 
@@ -122,65 +123,7 @@ void reportOpen(const std::string& file, HRESULT result)
     if (kind.empty())
         report(file, result);
     else
-        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", file.c_str(), kind.c_str());
-}
-
-// Names as the listing shows them and paths spell them: control characters
-// and the backslash escaped, the rest in UTF-8.
-std::string escapedName(const std::u16string& name)
-{
-    std::string text;
-    for (char16_t unit : name) {
-        char escape[8];
-        if (unit == u'\\') {
-            text += "\\\\";
-        } else if (unit < 0x20 || unit == 0x7F) {
-            std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned>(unit));
-            text += escape;
-        } else {
-            text += ToUtf8(std::u16string_view(&unit, 1));
-        }
-    }
-    return text;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Splits a path at '/', undoing the listing's escapes (\\ and \xNN).
-bool splitPath(const std::string& path, std::vector<std::u16string>& parts)
-{
-    std::string current;
-    auto finish = [&] {
-        if (!current.empty())
-            parts.push_back(FromUtf8(current));
-        current.clear();
-    };
-    for (size_t i = 0; i < path.size(); ++i) {
-        char c = path[i];
-        if (c == '/') {
-            finish();
-        } else if (c == '\\' && i + 1 < path.size() && path[i + 1] == '\\') {
-            current += '\\';
-            ++i;
-        } else if (c == '\\' && i + 3 < path.size() && path[i + 1] == 'x' && hexValue(path[i + 2]) >= 0 &&
-                   hexValue(path[i + 3]) >= 0) {
-            current += static_cast<char>(hexValue(path[i + 2]) * 16 + hexValue(path[i + 3]));
-            i += 3;
-        } else {
-            current += c;
-        }
-    }
-    finish();
-    return !parts.empty();
+        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", TerminalSafe(file).c_str(), kind.c_str());
 }
 
 HRESULT openFile(const std::string& file, Held<IStorage>& root)
@@ -231,7 +174,8 @@ HRESULT listTree(IStorage* root)
         }
         const Listed element = level.listed[level.next++];
         std::string indent(levels.size() * 2, ' ');
-        std::string name = escapedName(element.name);
+        // As paths spell it: the backslash doubled, so the name reads back.
+        std::string name = TerminalSafe(element.name, Backslash::Doubled);
         if (!element.storage) {
             std::printf("%s%s (%llu bytes)\n", indent.c_str(), name.c_str(),
                 static_cast<unsigned long long>(element.size));
@@ -251,8 +195,8 @@ HRESULT listTree(IStorage* root)
 
 int cat(const std::string& file, const std::string& path)
 {
-    std::vector<std::u16string> parts;
-    if (!splitPath(path, parts)) {
+    const std::vector<std::u16string> parts = SplitStreamPath(path);
+    if (parts.empty()) {
         std::fprintf(stderr, "lumora: cat needs the path of a stream\n");
         return 2;
     }
@@ -292,7 +236,8 @@ int cat(const std::string& file, const std::string& path)
     while (!opened.empty())
         opened.pop_back();
     if (namesStorage) {
-        std::fprintf(stderr, "lumora: %s: %s is a storage, not a stream\n", file.c_str(), path.c_str());
+        std::fprintf(stderr, "lumora: %s: %s is a storage, not a stream\n", TerminalSafe(file).c_str(),
+            TerminalSafe(path).c_str());
         return 1;
     }
     if (FAILED(hr)) {
@@ -413,7 +358,7 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
         HRESULT hr = S_OK;
         const bool isLink = std::filesystem::is_symlink(entry, error);
         if (std::filesystem::is_directory(entry, error) && isLink) {
-            std::fprintf(stderr, "lumora: %s: a link to a folder, left out\n", entry.string().c_str());
+            std::fprintf(stderr, "lumora: %s: a link to a folder, left out\n", TerminalSafe(entry.string()).c_str());
         } else if (std::filesystem::is_directory(entry, error)) {
             Held<IStorage> child;
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
@@ -428,7 +373,8 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
             if (FAILED(hr))
                 (isWriteFault(hr) ? failed.packing : failed.path) = entry.string();
         } else {
-            std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n", entry.string().c_str());
+            std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n",
+                TerminalSafe(entry.string()).c_str());
         }
         if (FAILED(hr))
             return hr;
@@ -443,20 +389,20 @@ int pack(const std::string& folder, const std::string& file)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "lumora: %s is not a folder\n", folder.c_str());
+        std::fprintf(stderr, "lumora: %s is not a folder\n", TerminalSafe(folder).c_str());
         return 1;
     }
     // Only a regular file is replaced: a FIFO, a folder or a device at the
     // name is no earlier pack.
     if (const std::string kind = otherKindOf(file); !kind.empty()) {
-        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", file.c_str(), kind.c_str());
+        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", TerminalSafe(file).c_str(), kind.c_str());
         return 1;
     }
     const CString target = CString::FromUtf8(file);
     int besideError = 0;
     const CString beside = AfxCreateFileBeside(target, &besideError);
     if (beside.IsEmpty()) {
-        std::fprintf(stderr, "lumora: %s: cannot make a file beside it: %s\n", file.c_str(),
+        std::fprintf(stderr, "lumora: %s: cannot make a file beside it: %s\n", TerminalSafe(file).c_str(),
             std::strerror(besideError));
         return 1;
     }
@@ -474,24 +420,40 @@ int pack(const std::string& folder, const std::string& file)
     if (FAILED(hr)) {
         ::unlink(besidePath.c_str());
         if (!failed.message.empty())
-            std::fprintf(stderr, "lumora: %s\n", failed.message.c_str());
+            std::fprintf(stderr, "lumora: %s\n", TerminalSafe(failed.message).c_str());
         else if (isWriteFault(hr))
-            std::fprintf(stderr, "lumora: %s: cannot write it: %s (0x%08X)%s%s\n", file.c_str(),
+            std::fprintf(stderr, "lumora: %s: cannot write it: %s (0x%08X)%s%s\n", TerminalSafe(file).c_str(),
                 StorageResultText(hr), static_cast<unsigned>(hr), failed.packing.empty() ? "" : " while packing ",
-                failed.packing.c_str());
+                TerminalSafe(failed.packing).c_str());
         else
             report(failed.path.empty() ? file : failed.path, hr);
         return 1;
     }
     if (const int replaceError = AfxReplaceFile(beside, target)) {
         ::unlink(besidePath.c_str());
-        std::fprintf(stderr, "lumora: %s: cannot replace it: %s\n", file.c_str(), std::strerror(replaceError));
+        std::fprintf(stderr, "lumora: %s: cannot replace it: %s\n", TerminalSafe(file).c_str(),
+            std::strerror(replaceError));
         return 1;
     }
     return 0;
 }
 
 } // namespace
+
+std::vector<std::u16string> SplitStreamPath(const std::string& path)
+{
+    std::vector<std::u16string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(FromUtf8(UndoTerminalEscapes(std::string_view(path).substr(start, end - start))));
+        start = end + 1;
+    }
+    return parts;
+}
 
 const char* StorageResultText(HRESULT result)
 {
@@ -510,7 +472,7 @@ int ListCompoundFile(const std::string& file)
         reportOpen(file, hr);
         return 1;
     }
-    std::printf("%s\n", file.c_str());
+    std::printf("%s\n", TerminalSafe(file).c_str());
     hr = listTree(root.get());
     if (FAILED(hr)) {
         report(file, hr);

@@ -107,18 +107,33 @@ TEST_F(StorageCommandsTest, PackListAndCat)
     EXPECT_EQ(run("cat " + Quoted(file) + " empty").output, "");
 }
 
+// A name that would drive the terminal or reorder the line is listed
+// escaped, and cat takes the name as listed.
 TEST_F(StorageCommandsTest, EscapedNamesListAndCatTheSameWay)
 {
-    const std::string file = (folder.path() / "escaped.cfb").string();
-    {
-        std::u16string name = U16(file);
-        Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(name.c_str(), CreateReadWrite, 0, root.out()), S_OK);
-        ASSERT_EQ(WriteStream(root.get(), u"\x05SummaryInformation", "summary"), S_OK);
+    struct Case {
+        std::u16string name;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {u"\x05SummaryInformation", "\\x05SummaryInformation"},
+        {u"t\x1B]2;owned\a", "t\\e]2;owned\\a"},
+        {u"c\u202Ed\u0085", "c\\u202Ed\\u0085"},
+        {u"Gr\u00FC\u00DFe \U0001F600", "Gr\u00FC\u00DFe \U0001F600"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.listed);
+        const std::string file = (folder.path() / "escaped.cfb").string();
+        {
+            std::u16string name = U16(file);
+            Ref<IStorage> root;
+            ASSERT_EQ(StgCreateDocfile(name.c_str(), CreateReadWrite, 0, root.out()), S_OK);
+            ASSERT_EQ(WriteStream(root.get(), entry.name, "summary"), S_OK);
+        }
+        Outcome listed = run("ls " + Quoted(file));
+        EXPECT_EQ(listed.output, file + "\n  " + entry.listed + " (7 bytes)\n");
+        EXPECT_EQ(run("cat " + Quoted(file) + " " + Quoted(entry.listed)).output, "summary");
     }
-    Outcome listed = run("ls " + Quoted(file));
-    EXPECT_EQ(listed.output, file + "\n  \\x05SummaryInformation (7 bytes)\n");
-    EXPECT_EQ(run("cat " + Quoted(file) + " '\\x05SummaryInformation'").output, "summary");
 }
 
 TEST_F(StorageCommandsTest, FailuresAreReported)
@@ -203,9 +218,12 @@ TEST_F(StorageCommandsTest, APackReplacesAnExistingFileWhole)
     EXPECT_EQ(namesIn(first), (std::vector<std::string>{"Old", "packed.cfb"}));
 }
 
+// The names, and each as the message shows it.
 struct ClashCase {
     const char* first;
     const char* second;
+    const char* shownFirst;
+    const char* shownSecond;
 };
 
 class PackClashTest : public StorageCommandsTest, public ::testing::WithParamInterface<ClashCase> {};
@@ -223,17 +241,19 @@ TEST_P(PackClashTest, NamesThatWouldMergeAreRefused)
 
     Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
     EXPECT_EQ(packed.status, 1);
-    EXPECT_NE(packed.output.find(std::string("'") + clash.first + "'"), std::string::npos) << packed.output;
-    EXPECT_NE(packed.output.find(std::string("'") + clash.second + "'"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find(std::string("'") + clash.shownFirst + "'"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find(std::string("'") + clash.shownSecond + "'"), std::string::npos) << packed.output;
+    EXPECT_EQ(packed.output.find_first_of("\x1B\a"), std::string::npos) << packed.output;
     EXPECT_NE(packed.output.find((source / "inner").string()), std::string::npos) << packed.output;
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"source"});
 }
 
 const ClashCase clashCases[] = {
-    {"Report", "report"},
-    {"GRÜSSE", "grüsse"},
-    {"name\xFF", "name\xFE"},
-    {"\xC3", "\x80"},
+    {"Report", "report", "Report", "report"},
+    {"GRÜSSE", "grüsse", "GRÜSSE", "grüsse"},
+    {"name\xFF", "name\xFE", "name\\xFF", "name\\xFE"},
+    {"\xC3", "\x80", "\\xC3", "\\x80"},
+    {"Title\x1B]2;owned\a", "title\x1B]2;owned\a", "Title\\e]2;owned\\a", "title\\e]2;owned\\a"},
 };
 INSTANTIATE_TEST_SUITE_P(Names, PackClashTest, ::testing::ValuesIn(clashCases));
 
