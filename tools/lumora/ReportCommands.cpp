@@ -14,6 +14,7 @@
 #include "tools/lumora/PerformanceStatsPrinter.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/StorageCommands.h"
+#include "tools/lumora/TerminalText.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -61,7 +62,7 @@ int newReport(const std::string& file)
 {
     struct stat existing {};
     if (::lstat(file.c_str(), &existing) == 0) {
-        std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
         return 1;
     }
     // The report is saved beside its name and given the name only once it
@@ -75,7 +76,7 @@ int newReport(const std::string& file)
     int error = 0;
     staging.path = AfxCreateFileBeside(CString::FromUtf8(file), &error);
     if (staging.path.IsEmpty()) {
-        std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(error));
+        std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(error));
         return 1;
     }
     ReportHost host;
@@ -88,13 +89,17 @@ int newReport(const std::string& file)
     }
     if (const int published = publishWithoutReplacing(staging.path.ToUtf8(), file)) {
         if (published == EEXIST)
-            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", file.c_str());
+            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
         else
-            std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), std::strerror(published));
+            std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(published));
         return 1;
     }
     staging.path.Empty();
-    std::printf("created %s\n", file.c_str());
+    // Written without allocating: the report has its name, so running out
+    // of memory now must not fail the command.
+    std::fputs("created ", stdout);
+    WriteTerminalSafe(stdout, file);
+    std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -133,9 +138,9 @@ void printObjects(const RDSection& section)
         const SIZE size = object->getSize();
         CString kind;
         object->getTypeDisplayName(kind);
-        std::printf("          object %d: %s", i, kind.ToUtf8().c_str());
+        std::printf("          object %d: %s", i, TerminalSafe(kind.view()).c_str());
         if (!object->hasName(CString()))
-            std::printf(" %s", object->getName().ToUtf8().c_str());
+            std::printf(" %s", TerminalSafe(object->getName().view()).c_str());
         std::printf(", at %d, %d, size %d x %d twips", static_cast<int>(at.x), static_cast<int>(at.y),
             static_cast<int>(size.cx), static_cast<int>(size.cy));
         if (object->getHyperlinkKind() != RDHyperlinkUndefined)
@@ -159,7 +164,7 @@ void printArea(const char* which, const RDArea* area)
         std::printf("        section %u: height %d twips", section->getNumber(), section->getHeight());
         // An empty name is not generated here: the listing shows the file.
         if (!section->hasName(CString()))
-            std::printf(", name %s", section->getName().ToUtf8().c_str());
+            std::printf(", name %s", TerminalSafe(section->getName().view()).c_str());
         std::printf(", %d object%s\n", section->getObjectCount(), section->getObjectCount() == 1 ? "" : "s");
         printObjects(*section);
     }
@@ -203,7 +208,7 @@ void printReport(RDReportDocument& document)
     std::printf("  subreports: %d\n", document.getSubDocumentCount());
     for (int32_t i = 0; i < document.getSubDocumentCount(); ++i) {
         if (const RDReportDocument* subreport = document.getSubDocument(i))
-            std::printf("    %s\n", subreport->getSubreportName().ToUtf8().c_str());
+            std::printf("    %s\n", TerminalSafe(subreport->getSubreportName().view()).c_str());
     }
     const RDReportDefinition* definition = document.getReportDefinition();
     if (definition) {
@@ -213,7 +218,7 @@ void printReport(RDReportDocument& document)
             if (!pair)
                 continue;
             std::printf("    %s, group index %u: %s\n", pairKindName(pair->getKind()),
-                pair->getAreaPairCode().getGroupIndex(), pair->getName().ToUtf8().c_str());
+                pair->getAreaPairCode().getGroupIndex(), TerminalSafe(pair->getName().view()).c_str());
             printArea("header", pair->getHeaderArea());
             printArea("footer", pair->getFooterArea());
         }
@@ -236,7 +241,7 @@ int info(const std::string& file)
         return 1;
     }
     if (!document->getReportDefinition()) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", file.c_str());
+        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(file).c_str());
         return 1;
     }
     if (const int listed = ListCompoundFile(file))
@@ -261,7 +266,9 @@ int save(const std::string& file, const std::string& target)
         ReportHostFailure(target, status ? status : GetCurrentError().getCode());
         return 1;
     }
-    std::printf("saved %s\n", target.c_str());
+    std::fputs("saved ", stdout);
+    WriteTerminalSafe(stdout, target);
+    std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
