@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
@@ -19,6 +20,10 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
     sqlite3* handle = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     int result = sqlite3_open_v2(ToUtf8(path).c_str(), &handle, flags, nullptr);
+    if (result == SQLITE_OK && FAILED(GuardSqliteStatements(handle, failure))) {
+        sqlite3_close(handle);
+        return E_FAIL;
+    }
     // Opening is lazy: reading the schema is what tells a database apart.
     if (result == SQLITE_OK)
         result = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -66,7 +71,7 @@ HRESULT SqliteDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDri
 {
     auto made = std::make_unique<SqliteStatement>();
     if (const HRESULT result = made->prepare(m_handle, sql); FAILED(result)) {
-        failure = lastError();
+        failure = made->lastError();
         return result;
     }
     statement = std::move(made);
@@ -173,27 +178,25 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
     columns.clear();
     failure.clear();
     sqlite3_stmt* statement = nullptr;
-    const void* tail = nullptr;
-    const int prepared = sqlite3_prepare16_v2(m_handle, command.data(),
-        static_cast<int>(command.size() * sizeof(char16_t)), &statement, &tail);
-    if (prepared != SQLITE_OK || !statement) {
-        failure = prepared == SQLITE_OK ? u"The command holds no statement." : lastError();
-        sqlite3_finalize(statement);
-        return prepared == SQLITE_NOMEM ? E_OUTOFMEMORY : E_INVALIDARG;
-    }
-    const auto* rest = static_cast<const char16_t*>(tail);
-    const auto* end = command.data() + command.size();
-    while (rest && rest < end && (*rest == u' ' || *rest == u'\n' || *rest == u'\r' || *rest == u'\t' || *rest == u';'))
-        ++rest;
-    if (rest && rest < end)
-        failure = u"The command holds more than one statement.";
-    else if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
+    if (const HRESULT result = PrepareOneSqliteStatement(m_handle, command, statement, failure); FAILED(result))
+        return result == E_FAIL ? E_INVALIDARG : result;
+    // The engine's queries put a command in parentheses: one that ends in a
+    // comment would take in the query's text after it, up to where the
+    // text of another command there ends the comment.
+    const std::u16string ended = command + u";";
+    HRESULT result = E_ACCESSDENIED;
+    if (sqlite3_complete16(ended.c_str()) != 1) {
+        failure = u"The command ends inside a comment.";
+    } else if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0) {
         failure = u"The command is not a query.";
-    else if (sqlite3_bind_parameter_count(statement) != 0)
+    } else if (sqlite3_bind_parameter_count(statement) != 0) {
         failure = u"The command has parameters, which this engine does not take yet.";
-    else if (static_cast<size_t>(sqlite3_column_count(statement)) > limits.maxColumns)
+    } else if (static_cast<size_t>(sqlite3_column_count(statement)) > limits.maxColumns) {
         failure = u"The command has too many columns.";
-    HRESULT result = failure.empty() ? S_OK : E_INVALIDARG;
+        result = E_INVALIDARG;
+    } else {
+        result = S_OK;
+    }
     // A computed column has no declared type: its first value tells one.
     bool firstRow = false;
     for (int column = 0; SUCCEEDED(result) && column < sqlite3_column_count(statement); ++column) {

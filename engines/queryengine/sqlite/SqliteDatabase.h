@@ -28,12 +28,16 @@ struct SqliteColumnSchema {
 class SqliteDatabase final : public QEDriverDatabase {
 public:
     // Opens the file at `path` (UTF-8 on disk), read-only unless `writable`;
-    // the file must exist. E_INVALIDARG for an empty path, QE_E_LOGON_REQUIRED
-    // when the file cannot be opened as a database (with SQLite's text).
+    // the file must exist. The connection is defensive from the start
+    // (SqliteStatementGuard.h): even a writable one runs only reads.
+    // E_INVALIDARG for an empty path, QE_E_LOGON_REQUIRED when the file
+    // cannot be opened as a database (with SQLite's text), E_FAIL when the
+    // connection cannot be made defensive.
     static HRESULT open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
         std::u16string& failure, const SqliteSchemaLimits& limits = {});
     // A new empty database in memory, writable: the home of a caller's
-    // data object. E_OUTOFMEMORY (with SQLite's text) when it cannot be had.
+    // data object, which makes it defensive once it has written the rows.
+    // E_OUTOFMEMORY (with SQLite's text) when it cannot be had.
     static HRESULT createInMemory(std::shared_ptr<SqliteDatabase>& database, std::u16string& failure);
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -55,7 +59,10 @@ public:
     HRESULT declaredColumns(const std::u16string& table, std::vector<SqliteColumnSchema>& columns) const;
     // One SELECT without parameters. A computed column takes the type of
     // its first value: a number REAL, a blob BLOB, anything else (and no
-    // rows) TEXT.
+    // rows) TEXT. E_ACCESSDENIED for a command the engine refuses to run:
+    // more than one statement, one that is not a query or has parameters,
+    // one ending inside a comment, or one the authorizer refuses;
+    // E_INVALIDARG for one SQLite cannot prepare here.
     HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const override;
     HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;

@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteRecordSource.h"
 
 #include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
@@ -211,6 +212,10 @@ HRESULT LoadRecordSource(IQERecordSource* source, const std::u16string& name, co
             return result;
         }
     }
+    // The rows are the engine's own writes; what runs on the database from
+    // now on comes from the report.
+    if (const HRESULT result = GuardSqliteStatements(made->handle(), failure); FAILED(result))
+        return result;
     database = std::move(made);
     return S_OK;
 }

@@ -17,7 +17,8 @@ class SqliteConnection;
 
 // A new database in memory holding `source` as the table `name`: each
 // column declared so that it reads back with its value type (whole numbers
-// as integers, texts with their length, memos as text), each value bound.
+// as integers, texts with their length, memos as text), each value bound;
+// then made defensive, as a database file's connection is.
 // E_INVALIDARG (with the reason in `failure`) for a source without columns
 // or past `limits`, or a value its column cannot hold.
 HRESULT LoadRecordSource(IQERecordSource* source, const std::u16string& name, const SqliteSchemaLimits& limits,

@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
+#include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
 
@@ -18,6 +19,8 @@ HRESULT SqliteResultToHResult(int result)
         return E_ABORT;
     case SQLITE_RANGE:
         return E_INVALIDARG;
+    case SQLITE_AUTH:
+        return E_ACCESSDENIED;
     default:
         return E_FAIL;
     }
@@ -28,13 +31,43 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_statement);
 }
 
+HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, sqlite3_stmt*& statement,
+    std::u16string& failure)
+{
+    statement = nullptr;
+    const void* tail = nullptr;
+    const unsigned refusedBefore = SqliteGuardRefusals();
+    const int result = sqlite3_prepare16_v2(database, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
+        &statement, &tail);
+    if (result != SQLITE_OK || !statement) {
+        failure = result == SQLITE_OK ? u"The text holds no statement." : FromUtf8(sqlite3_errmsg(database));
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        if (result == SQLITE_OK)
+            return E_FAIL;
+        return SqliteGuardRefusals() != refusedBefore ? E_ACCESSDENIED : SqliteResultToHResult(result);
+    }
+    // SQLite prepares the first statement and says where it ended; what
+    // follows would otherwise be dropped unseen, or run by a caller that
+    // goes on preparing.
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const char16_t* end = sql.data() + sql.size();
+    while (rest && rest < end && (*rest == u' ' || *rest == u'\n' || *rest == u'\r' || *rest == u'\t' || *rest == u';'))
+        ++rest;
+    if (rest && rest < end) {
+        failure = u"The statement holds more than one statement.";
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        return E_ACCESSDENIED;
+    }
+    return S_OK;
+}
+
 HRESULT SqliteStatement::prepare(sqlite3* database, const std::u16string& sql)
 {
     sqlite3_finalize(m_statement);
-    m_statement = nullptr;
-    const int result = sqlite3_prepare16_v2(database, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
-        &m_statement, nullptr);
-    return result == SQLITE_OK && m_statement ? S_OK : (result == SQLITE_OK ? E_FAIL : SqliteResultToHResult(result));
+    m_failure.clear();
+    return PrepareOneSqliteStatement(database, sql, m_statement, m_failure);
 }
 
 HRESULT SqliteStatement::bindText(int index, const std::u16string& text)
@@ -82,5 +115,5 @@ void SqliteStatement::cancel()
 
 std::u16string SqliteStatement::lastError() const
 {
-    return m_statement ? FromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))) : std::u16string();
+    return m_statement ? FromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))) : m_failure;
 }

@@ -17,7 +17,7 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // E_FAIL when SQLite refuses the text (its message stays on `database`).
+    // Through PrepareOneSqliteStatement; lastError says why it failed.
     HRESULT prepare(sqlite3* database, const std::u16string& sql);
     HRESULT bindText(int index, const std::u16string& text);
     // Through BindBuffer.
@@ -38,7 +38,17 @@ public:
 
 private:
     sqlite3_stmt* m_statement = nullptr;
+    std::u16string m_failure;
 };
 
-// The HRESULT of a SQLite result code.
+// The HRESULT of a SQLite result code: E_ACCESSDENIED for SQLITE_AUTH,
+// most of what the connection's guard refuses (SqliteStatementGuard.h).
 HRESULT SqliteResultToHResult(int result);
+
+// Prepares the one statement `sql` holds into `statement` (null on
+// failure). E_ACCESSDENIED when the connection's guard refuses what it
+// does, or when anything but white space and semicolons follows it, a
+// comment included; E_FAIL when it holds none; else SqliteResultToHResult
+// of SQLite's answer. `failure` says why.
+HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, sqlite3_stmt*& statement,
+    std::u16string& failure);

@@ -141,7 +141,9 @@ TEST_F(SqliteConnectionTest, TheDatabaseIsOpenedReadOnlyByDefault)
     ASSERT_EQ(AsSqliteConnection(connection.get())->database(open), S_OK);
     const auto database = std::dynamic_pointer_cast<SqliteDatabase>(open);
     ASSERT_TRUE(database);
-    EXPECT_EQ(sqlite3_exec(database->handle(), "DELETE FROM orders", nullptr, nullptr, nullptr), SQLITE_READONLY);
+    // The connection's authorizer refuses a write before the file's mode
+    // could, so the mode is asked.
+    EXPECT_EQ(sqlite3_db_readonly(database->handle(), "main"), 1);
 }
 
 TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)

@@ -241,8 +241,15 @@ TEST_F(SqliteQueryTest, ACommandThatIsNotOneSelectIsRefused)
 {
     QERef<IQETable> command;
     ASSERT_EQ(m_connection->addTable(u"c", nullptr, u"c", u"", 7, 0, command.out()), S_OK);
-    for (const char16_t* text : {u"DELETE FROM orders", u"SELECT 1; SELECT 2", u"SELEKT nothing", u""})
-        EXPECT_EQ(command->setCommandText(text), E_INVALIDARG) << ToUtf8(text);
+    // What the engine refuses to run is told apart from what SQLite cannot
+    // prepare.
+    const struct {
+        const char16_t* text;
+        HRESULT result;
+    } cases[] = {{u"DELETE FROM orders", E_ACCESSDENIED}, {u"SELECT 1; SELECT 2", E_ACCESSDENIED},
+        {u"SELEKT nothing", E_INVALIDARG}, {u"", E_INVALIDARG}};
+    for (const auto& test : cases)
+        EXPECT_EQ(command->setCommandText(test.text), test.result) << ToUtf8(test.text);
     QERef<IQECollection> fields;
     EXPECT_EQ(command->getFields(fields.out()), E_INVALIDARG);
     EXPECT_EQ(m_orders->setCommandText(u"SELECT 1"), E_NOTIMPL);

@@ -185,6 +185,25 @@ TEST_F(SqliteRecordSourceTest, WhatIsNoRecordSourceOrDoesNotFitIsRefused)
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(empty.get()), u"feed", table), E_INVALIDARG);
 }
 
+TEST_F(SqliteRecordSourceTest, TheDatabaseHoldingTheRowsIsGuardedOnceTheyAreIn)
+{
+    std::shared_ptr<SqliteDatabase> loaded;
+    std::u16string failure;
+    ASSERT_EQ(LoadRecordSource(static_cast<IQERecordSource*>(m_records.get()), u"feed", {}, loaded, failure), S_OK)
+        << ToUtf8(failure);
+    std::unique_ptr<QEDriverStatement> statement;
+    ASSERT_EQ(loaded->prepare(u"SELECT Code FROM feed ORDER BY Code", statement, failure), S_OK) << ToUtf8(failure);
+    bool row = false;
+    ASSERT_EQ(statement->step(row), S_OK);
+    EXPECT_TRUE(row);
+    for (const char16_t* refused : {u"DELETE FROM feed", u"INSERT INTO feed VALUES ('C-3', 1, NULL)",
+             u"CREATE TABLE more (a)", u"SELECT fts3_tokenizer('simple')", u"ATTACH DATABASE ':memory:' AS other"})
+        EXPECT_EQ(loaded->prepare(refused, statement, failure), E_ACCESSDENIED) << ToUtf8(refused);
+    int defensive = -1;
+    ASSERT_EQ(sqlite3_db_config(loaded->handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive), SQLITE_OK);
+    EXPECT_EQ(defensive, 1);
+}
+
 TEST_F(SqliteRecordSourceTest, TwoRecordSourcesAreNeverTheSameConnection)
 {
     QERef<IQETable> table;
