@@ -124,10 +124,8 @@ HRESULT SqliteTable::loadFields()
         return result;
     std::vector<QEColumnSchema> columns;
     if (m_kind == CommandTableKind) {
-        std::u16string failure = u"The command table has no command.";
-        const HRESULT result =
-            m_commandText.empty() ? E_INVALIDARG : database->commandColumns(DescribedCommand(m_commandText), columns, failure);
-        if (FAILED(result))
+        std::u16string failure;
+        if (const HRESULT result = describeCommand(*database, columns, failure); FAILED(result))
             return m_connection->fail(result, failure);
     } else if (const HRESULT result = database->columns(m_name, columns); FAILED(result)) {
         return m_connection->fail(result, database->lastError());
@@ -279,6 +277,7 @@ HRESULT SqliteTable::copy(IQETable** copy)
         return E_POINTER;
     auto* table = SqliteTable::create(m_connection.get(), m_name, m_alias, m_kind);
     table->m_commandText = m_commandText;
+    table->m_commandChecked = m_commandChecked;
     table->refreshParameters();
     if (table->m_parametersFor == m_parametersFor)
         table->m_parameterValues = m_parameterValues;
@@ -325,8 +324,32 @@ HRESULT SqliteTable::setCommandText(LPCOLESTR text)
     if (const HRESULT result = database->commandColumns(DescribedCommand(command), columns, failure); FAILED(result))
         return m_connection->fail(result, failure);
     m_commandText = command;
+    m_commandChecked = true;
     m_fieldsKnown = false;
     return loadFields();
+}
+
+HRESULT SqliteTable::describeCommand(QEDriverDatabase& database, std::vector<QEColumnSchema>& columns,
+    std::u16string& failure) const
+{
+    failure = u"The command table has no command.";
+    const HRESULT result =
+        m_commandText.empty() ? E_INVALIDARG : database.commandColumns(DescribedCommand(m_commandText), columns, failure);
+    m_commandChecked = m_commandChecked || SUCCEEDED(result);
+    return result;
+}
+
+HRESULT SqliteTable::checkCommand(std::u16string& failure) const
+{
+    if (m_commandChecked)
+        return S_OK;
+    std::shared_ptr<QEDriverDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result)) {
+        failure = u"The database of the command is not open.";
+        return result;
+    }
+    std::vector<QEColumnSchema> columns;
+    return describeCommand(*database, columns, failure);
 }
 
 std::u16string SqliteTable::sourceText() const
@@ -341,6 +364,8 @@ HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBo
         text = sourceText();
         return S_OK;
     }
+    if (const HRESULT checked = checkCommand(failure); FAILED(checked))
+        return checked;
     const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
     HRESULT result = S_OK;
     const auto bindValue = [&](const VARIANT& value, const std::u16string& name) {
@@ -394,6 +419,7 @@ HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBo
 void SqliteTable::restoreCommandText(const std::u16string& text)
 {
     m_commandText = text;
+    m_commandChecked = false;
 }
 
 HRESULT SqliteTable::setIndexText(LONG, LPCOLESTR)
@@ -472,8 +498,11 @@ HRESULT SqliteTable::verify(const VARIANT& values, LONG option, LONG* tableChang
     HRESULT result = S_OK;
     if (m_kind == CommandTableKind) {
         std::u16string failure;
-        result = m_commandText.empty() ? DISP_E_BADINDEX
-                                       : database->commandColumns(DescribedCommand(m_commandText), columns, failure);
+        result = m_commandText.empty() ? DISP_E_BADINDEX : describeCommand(*database, columns, failure);
+        // A command the engine refuses to run is not one whose tables went:
+        // the caller is told why rather than asked to drop it.
+        if (result == E_ACCESSDENIED)
+            return m_connection->fail(result, failure);
     } else {
         result = database->columns(m_name, columns);
     }

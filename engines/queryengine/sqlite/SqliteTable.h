@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+class QEDriverDatabase;
 class SqliteBoundValue;
 class SqliteCollection;
 class SqliteConnection;
 class SqliteField;
 class SqliteLink;
 class SqliteQueryParameters;
+struct QEColumnSchema;
 
 // What a table's column is, as the schema or a saved session tells.
 struct SqliteFieldSpec {
@@ -66,7 +68,8 @@ public:
     HRESULT getCommandText(BSTR* text) override;
     // A command table's SELECT (one, its parameters written as markers);
     // its fields are then the statement's columns. E_NOTIMPL for a database
-    // table.
+    // table; E_ACCESSDENIED for a command the engine refuses to run (see
+    // QEDriverDatabase::commandColumns of the driver).
     HRESULT setCommandText(LPCOLESTR text) override;
     HRESULT setIndexText(LONG index, LPCOLESTR text) override;
     HRESULT setReportSetting(const VARIANT& setting) override;
@@ -80,7 +83,8 @@ public:
     // Given values (an array) are taken as by setParameterValues first.
     // The table change word says whether the table (or a command's tables)
     // is gone; the field change word compares the columns by name, and the
-    // table takes the database's columns over when they changed.
+    // table takes the database's columns over when they changed. A command
+    // the engine refuses to run fails with E_ACCESSDENIED.
     HRESULT verify(const VARIANT& values, LONG option, LONG* tableChange, LONG* fieldChange, LONG* parameterChange,
         VARIANT* fifth) override;
     // The detail tables of this one: the catalog tables named directly
@@ -103,14 +107,17 @@ public:
     // markers `bind` gives for the bound values of its value (a range's
     // two ends joined by AND): the value `given` holds for the parameter
     // (when there is one), else the table's; E_INVALIDARG with `failure`
-    // saying why for a parameter without a value.
+    // saying why for a parameter without a value. A restored command is
+    // checked first, its failure answered.
     HRESULT boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
         const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const;
     // The columns as they are known now, reading the schema first when
     // they are not.
     HRESULT fieldSpecs(std::vector<SqliteFieldSpec>& specs);
-    // Gives a command table the command of a saved session, unchecked until
-    // its fields are read again.
+    // Gives a command table the command of a saved session. Its fields stand
+    // as saved, but the command is checked as setCommandText checks one
+    // before anything prepares it for a query: when the table is verified,
+    // its fields are read from the database or a query's text is made.
     void restoreCommandText(const std::u16string& text);
     // Gives the table these columns instead of reading the schema; a field
     // whose column is unchanged is kept.
@@ -125,6 +132,13 @@ private:
     SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias, LONG kind);
     ~SqliteTable() override;
     HRESULT loadFields();
+    // The command's columns as `database` describes them, which is the
+    // check setCommandText makes: a restored command that passes it is
+    // checked.
+    HRESULT describeCommand(QEDriverDatabase& database, std::vector<QEColumnSchema>& columns,
+        std::u16string& failure) const;
+    // describeCommand, once, for a restored command that has not passed it.
+    HRESULT checkCommand(std::u16string& failure) const;
     HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links);
     // The parameter objects of the command as it is now; values given for
     // another command are forgotten.
@@ -135,6 +149,8 @@ private:
     std::u16string m_alias;
     LONG m_kind;
     std::u16string m_commandText;
+    // Whether m_commandText passed the check; a restored one has not yet.
+    mutable bool m_commandChecked = false;
     QERef<SqliteCollection> m_fields;
     // Fields of columns that changed or went; held until the table goes.
     std::vector<QERef<IDispatch>> m_retiredFields;

@@ -1,0 +1,198 @@
+// A command table's text is outside input, whether given through
+// setCommandText or restored from a report's session: a text that is not
+// one read-only query without parameters is refused with a status before
+// anything runs it. The attack kept here: fts3_tokenizer asked a
+// tokenizer's address, or given one, beside an FTS3 table that would then
+// call it.
+#include "engines/queryengine/sqlite/SqliteTable.h"
+
+#include "engines/queryengine/IQEQuery.h"
+#include "engines/queryengine/IQESession.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteSessionRecord.h"
+#include "platform/com/ErrorInfo.h"
+#include "tests/engines/queryengine/VectorStream.h"
+#include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace sqlitetest;
+
+namespace {
+
+constexpr const char16_t* AddressAsked = u"SELECT fts3_tokenizer('simple') AS a";
+constexpr const char16_t* AddressGiven = u"SELECT fts3_tokenizer('simple', x'4141414141414141') AS a";
+
+std::u16string lastDescription()
+{
+    QERef<IErrorInfo> info;
+    if (GetErrorInfo(0, info.out()) != S_OK || !info)
+        return {};
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    std::u16string text = description ? std::u16string(description, SysStringLen(description)) : std::u16string();
+    SysFreeString(description);
+    return text;
+}
+
+class SqliteTableCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = FromUtf8((m_folder.path() / "words.sqlite").string());
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(ToUtf8(m_path).c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database,
+                      "CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20));"
+                      "CREATE VIRTUAL TABLE words USING fts3(x);"
+                      "INSERT INTO items VALUES (1, 'bolt'); INSERT INTO words VALUES ('hello world');",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(database);
+        sqlite3_close(database);
+    }
+
+    // The command table "c" of a saved session over the database, its one
+    // column "a" saved with it, and its connection connected.
+    QERef<IQETable> restored(const std::u16string& command)
+    {
+        SqliteSessionImage image;
+        image.connections.push_back({m_path, true, SqliteSessionImage::SqliteDriver, {}});
+        image.tables.push_back({0, SqliteSessionImage::CommandTable, u"c", u"c", command,
+            {{u"a", qevalues::ValueType::String, 20}}});
+        image.objects.push_back({SqliteSessionImage::TableObject, 0});
+        auto stream = QERef<VectorStream>::adopt(new VectorStream(EncodeSqliteSession(image)));
+        QERef<IQESessionReader> reader;
+        m_engine->newSessionReader(reader.out());
+        reader->setStream(stream.get());
+        EXPECT_EQ(reader->read(1), S_OK);
+        QERef<IDispatch> object;
+        EXPECT_EQ(reader->getObject(1, object.out()), S_OK);
+        auto table = QERef<IQETable>::query(object.get(), IID_IQETable);
+        QERef<IQEConnection> connection;
+        if (table && SUCCEEDED(table->getConnection(connection.out()))) {
+            EXPECT_EQ(connection->connect(QEConnectNormal), S_OK);
+        }
+        return table;
+    }
+    // A query of `table`'s column `field`.
+    QERef<IQEQuery> queryOf(IQETable* table, const std::u16string& field)
+    {
+        QERef<IQEQuery> query;
+        m_engine->newQuery(query.out());
+        QERef<IQECollection> results;
+        query->getResultFields(results.out());
+        QERef<IDispatch> found = fieldOf(table, field);
+        EXPECT_TRUE(found) << ToUtf8(field);
+        results->add(found.get());
+        return query;
+    }
+    Rows rowsOf(IQETable* table, const std::u16string& field)
+    {
+        QERef<IQERowset> rowset;
+        EXPECT_EQ(queryOf(table, field)->open(0, rowset.out()), S_OK);
+        return rowset ? engineRows(rowset.get()) : Rows();
+    }
+    // The FTS3 table read through the connection of `table`: a tokenizer
+    // installed there at an address of the command's would be called now.
+    Rows wordsBeside(IQETable* table)
+    {
+        QERef<IQEConnection> connection;
+        table->getConnection(connection.out());
+        QERef<IQETable> words;
+        EXPECT_EQ(connection->addTable(nullptr, nullptr, u"words", u"", 1, 0, words.out()), S_OK);
+        return words ? rowsOf(words.get(), u"x") : Rows();
+    }
+    HRESULT verify(IQETable* table, LONG& tableChange)
+    {
+        VARIANT values;
+        VariantInit(&values);
+        VARIANT fifth;
+        VariantInit(&fifth);
+        LONG fieldChange = 0;
+        LONG parameterChange = 0;
+        tableChange = -1;
+        const HRESULT result =
+            table->verify(values, QEVerifyFields, &tableChange, &fieldChange, &parameterChange, &fifth);
+        VariantClear(&fifth);
+        return result;
+    }
+
+    TemporaryFolder m_folder;
+    std::u16string m_path;
+    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+};
+
+TEST_F(SqliteTableCommandTest, TheFts3TokenizerIsRefusedThroughSetCommandText)
+{
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), m_path);
+    QERef<IQETable> command;
+    ASSERT_EQ(connection->addTable(u"c", nullptr, u"c", u"", SqliteTable::CommandTableKind, 0, command.out()), S_OK);
+    for (const char16_t* text : {AddressAsked, AddressGiven}) {
+        EXPECT_EQ(command->setCommandText(text), E_ACCESSDENIED) << ToUtf8(text);
+        EXPECT_NE(lastDescription().find(u"fts3_tokenizer"), std::u16string::npos) << ToUtf8(lastDescription());
+    }
+    EXPECT_EQ(wordsBeside(command.get()), (Rows{{"hello world"}}));
+}
+
+TEST_F(SqliteTableCommandTest, ARestoredCommandThatIsNotOneReadOnlyQueryIsRefusedNotRun)
+{
+    const struct {
+        const char* what;
+        const char16_t* command;
+    } cases[] = {
+        {"fts3_tokenizer asked an address", AddressAsked},
+        {"fts3_tokenizer given an address", AddressGiven},
+        {"two statements", u"SELECT name AS a FROM items; DELETE FROM items"},
+        {"a write", u"DELETE FROM items"},
+        {"an attach", u"ATTACH DATABASE ':memory:' AS other"},
+        {"an extension loaded", u"SELECT load_extension('/nonexistent/library') AS a"},
+        {"a comment left open", u"SELECT name AS a FROM items /* open"},
+    };
+    for (const auto& test : cases) {
+        QERef<IQETable> table = restored(test.command);
+        ASSERT_TRUE(table) << test.what;
+        // The saved columns stand; nothing has prepared the command yet.
+        QERef<IQECollection> fields;
+        EXPECT_EQ(table->getFields(fields.out()), S_OK) << test.what;
+        LONG tableChange = 0;
+        EXPECT_EQ(verify(table.get(), tableChange), E_ACCESSDENIED) << test.what;
+        QERef<IQEQuery> query = queryOf(table.get(), u"a");
+        BSTR sql = nullptr;
+        EXPECT_EQ(query->getSqlText(-1, &sql), E_ACCESSDENIED) << test.what;
+        SysFreeString(sql);
+        QERef<IQERowset> rowset;
+        EXPECT_EQ(query->open(0, rowset.out()), E_ACCESSDENIED) << test.what;
+        EXPECT_FALSE(lastDescription().empty()) << test.what;
+        EXPECT_EQ(wordsBeside(table.get()), (Rows{{"hello world"}})) << test.what;
+    }
+    EXPECT_EQ(sqliteRows(m_path, u"SELECT name FROM items"), (Rows{{"bolt"}}));
+}
+
+TEST_F(SqliteTableCommandTest, ARestoredQueryIsCheckedOnceAndRuns)
+{
+    QERef<IQETable> table = restored(u"SELECT name AS a FROM items");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(rowsOf(table.get(), u"a"), (Rows{{"bolt"}}));
+    LONG tableChange = -1;
+    EXPECT_EQ(verify(table.get(), tableChange), S_OK);
+    EXPECT_EQ(tableChange, 0);
+    QERef<IQETable> copy;
+    ASSERT_EQ(table->copy(copy.out()), S_OK);
+    EXPECT_EQ(rowsOf(copy.get(), u"a"), (Rows{{"bolt"}}));
+}
+
+TEST_F(SqliteTableCommandTest, ARestoredCommandWhoseTableWentIsStillMissingNotRefused)
+{
+    QERef<IQETable> table = restored(u"SELECT name AS a FROM gone");
+    ASSERT_TRUE(table);
+    LONG tableChange = 0;
+    EXPECT_EQ(verify(table.get(), tableChange), S_OK);
+    EXPECT_EQ(tableChange, QETableMissing);
+    QERef<IQEQuery> query = queryOf(table.get(), u"a");
+    QERef<IQERowset> rowset;
+    EXPECT_EQ(query->open(0, rowset.out()), E_INVALIDARG);
+}
+
+} // namespace
