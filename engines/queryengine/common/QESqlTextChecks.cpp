@@ -21,6 +21,7 @@ constexpr FaultSentence faultSentences[] = {
     {QESqlFaultKind::Semicolon, u"The SQL expression holds a \";\" outside its literals and quoted names"},
     {QESqlFaultKind::Comment, u"The SQL expression holds a comment"},
     {QESqlFaultKind::Parenthesis, u"The SQL expression's parentheses do not pair"},
+    {QESqlFaultKind::Parameter, u"The SQL expression holds a parameter marker"},
     {QESqlFaultKind::SecondStatement, u"The command holds more than one statement"},
 };
 
@@ -56,6 +57,9 @@ bool checkExpressionReading(std::u16string_view expression, QESqlDialect dialect
         case QESqlTokenKind::LineComment:
         case QESqlTokenKind::BlockComment:
             fault = {QESqlFaultKind::Comment, token.begin};
+            return false;
+        case QESqlTokenKind::Parameter:
+            fault = {QESqlFaultKind::Parameter, token.begin};
             return false;
         case QESqlTokenKind::Symbol:
             if (tokenizer.textOf(token) == u"(") {

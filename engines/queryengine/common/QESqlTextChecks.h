@@ -23,6 +23,9 @@ enum class QESqlFaultKind {
     Semicolon,
     Comment,
     Parenthesis,
+    // A parameter marker: the engine binds its statements' values by place,
+    // so one in an expression would take another's value.
+    Parameter,
     SecondStatement,
 };
 
@@ -33,8 +36,8 @@ struct QESqlFault {
 };
 
 // Whether `expression` can stand as one value inside a statement: outside
-// its literals and quoted names no ";", no comment and only parentheses
-// that pair, and nothing left unclosed. `fault` says why not.
+// its literals and quoted names no ";", no comment, no parameter marker and
+// only parentheses that pair, and nothing left unclosed. `fault` says why not.
 [[nodiscard]] bool CheckSqlExpressionText(std::u16string_view expression, QESqlDialect dialect, QESqlFault& fault);
 // Whether `statement` is one statement: a ";" outside literals, quoted
 // names and comments is followed by nothing but layout, comments and more

@@ -62,7 +62,7 @@ TEST(QESqlTextChecksTest, AnExpressionHoldsNoStatementEndNoCommentAndPairedParen
         {Sqlite, u"'a;--/*)' || \"b;c\" || [d--e] || `f/*`", {}},
         {PostgreSql, u"'a;--/*)' || \"b;c\" || $$d;--$$ || E'\\';' || $t$/*$t$", {}},
         {PostgreSql, u"[a;b]", at(Semicolon, 2)},
-        {Sqlite, u"$$;$$", at(Semicolon, 2)},
+        {Sqlite, u"$$;$$", at(Parameter, 0)},
         {Sqlite, u"E'\\';'", at(Semicolon, 4)},
         {Standard, u"'a;b' || \"c;d\"", {}},
         {Standard, u"[a;b]", at(Semicolon, 2)},
@@ -70,6 +70,14 @@ TEST(QESqlTextChecksTest, AnExpressionHoldsNoStatementEndNoCommentAndPairedParen
         {Standard, u"'it\\'s'", at(Ambiguous, 0)},
         {Sqlite, u"'abc", at(Unclosed, 0)},
         {Sqlite, std::u16string(u"a\0-- x", 6), at(Terminator, 1)},
+        {Sqlite, u"a + ?", at(Parameter, 4)},
+        {Sqlite, u"a + ?2", at(Parameter, 4)},
+        {Sqlite, u"a + :x", at(Parameter, 4)},
+        {Sqlite, u"a + @x", at(Parameter, 4)},
+        {PostgreSql, u"a + $1", at(Parameter, 4)},
+        {PostgreSql, u"a + ?", at(Parameter, 4)},
+        {PostgreSql, u"a::integer", {}},
+        {Sqlite, u"'?:x' || \"$y\" || [@z]", {}},
     });
 }
 
