@@ -9,6 +9,16 @@
 
 #include <sqlite3.h>
 
+std::string PlainSqliteFileName(const std::u16string& path)
+{
+    std::string name = ToUtf8(path);
+    // This SQLite reads a name starting "file:" as a URI whose query sets
+    // the open's mode, cache and file system: a report's path may not.
+    if (name.size() >= 5 && sqlite3_strnicmp(name.c_str(), "file:", 5) == 0)
+        name.insert(0, "./");
+    return name;
+}
+
 HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
     std::u16string& failure, const SqliteSchemaLimits& limits)
 {
@@ -19,7 +29,7 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
     }
     sqlite3* handle = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int result = sqlite3_open_v2(ToUtf8(path).c_str(), &handle, flags, nullptr);
+    int result = sqlite3_open_v2(PlainSqliteFileName(path).c_str(), &handle, flags, nullptr);
     if (result == SQLITE_OK && FAILED(GuardSqliteStatements(handle, failure))) {
         sqlite3_close(handle);
         return E_FAIL;

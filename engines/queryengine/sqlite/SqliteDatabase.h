@@ -25,6 +25,9 @@ struct SqliteColumnSchema {
     std::u16string declaredType;
 };
 
+// `path` as the file name SQLite opens, UTF-8: never read as a URI.
+std::string PlainSqliteFileName(const std::u16string& path);
+
 class SqliteDatabase final : public QEDriverDatabase {
 public:
     // Opens the file at `path` (UTF-8 on disk), read-only unless `writable`;

@@ -66,4 +66,26 @@ TEST_F(SqliteDatabaseTest, APreparedStatementOfMoreThanOneIsRefusedWithItsReason
     EXPECT_TRUE(statement);
 }
 
+TEST(SqliteFileNameTest, AReportsPathIsNeverReadAsAUri)
+{
+    const struct {
+        const char16_t* path;
+        const char* opened;
+    } cases[] = {
+        {u"file:/tmp/sales.db?mode=rwc", "./file:/tmp/sales.db?mode=rwc"},
+        {u"FILE::memory:", "./FILE::memory:"},
+        {u"/tmp/file:sales.db", "/tmp/file:sales.db"},
+        {u"files.db", "files.db"},
+        {u"fil", "fil"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainSqliteFileName(c.path), c.opened) << ToUtf8(c.path);
+    // As a URI this would open an empty database in memory instead of
+    // saying that no such file is there.
+    std::shared_ptr<SqliteDatabase> database;
+    std::u16string failure;
+    EXPECT_EQ(SqliteDatabase::open(u"file::memory:?cache=shared", false, database, failure), QE_E_LOGON_REQUIRED);
+    EXPECT_FALSE(database);
+}
+
 } // namespace
