@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-using namespace sqlitequeryengine;
-
 namespace {
 
 SqliteTable* asTable(IUnknown* object)

@@ -418,8 +418,10 @@ HRESULT BuildSqliteExpressionDescription(const std::u16string& expression, const
                 return E_INVALIDARG;
             }
         }
-        from += (from.empty() ? u"" : u", ") + table->sourceText() + u" AS "
-            + text.connection->quoteIdentifier(table->alias());
+        std::u16string source;
+        if (const HRESULT result = table->checkedSourceText(source, failure); FAILED(result))
+            return result;
+        from += (from.empty() ? u"" : u", ") + source + u" AS " + text.connection->quoteIdentifier(table->alias());
     }
     if (const HRESULT result = checkExpressionText(*text.connection, expression, failure); FAILED(result))
         return result;

@@ -357,6 +357,15 @@ std::u16string SqliteTable::sourceText() const
     return m_kind == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(m_name);
 }
 
+HRESULT SqliteTable::checkedSourceText(std::u16string& text, std::u16string& failure) const
+{
+    if (m_kind == CommandTableKind)
+        if (const HRESULT checked = checkCommand(failure); FAILED(checked))
+            return checked;
+    text = sourceText();
+    return S_OK;
+}
+
 HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBoundValue*)>& bind,
     const SqliteQueryParameters* given, std::u16string& text, std::u16string& failure) const
 {

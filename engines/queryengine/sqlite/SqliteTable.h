@@ -103,6 +103,9 @@ public:
     // What the FROM of a query names: the quoted table or the command in
     // parentheses.
     std::u16string sourceText() const;
+    // sourceText once a restored command has passed the check, for SQL that
+    // is run; the check's failure answered.
+    HRESULT checkedSourceText(std::u16string& text, std::u16string& failure) const;
     // sourceText with each parameter marker of a command replaced by the
     // markers `bind` gives for the bound values of its value (a range's
     // two ends joined by AND): the value `given` holds for the parameter
