@@ -59,8 +59,10 @@ public:
     virtual HRESULT tableNames(std::vector<std::u16string>& names) const = 0;
     // Columns of `table` in their order; DISP_E_BADINDEX for no such table.
     virtual HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const = 0;
-    // The result columns of `command`, one query without parameters:
-    // E_INVALIDARG (with the reason in `failure`) for anything else.
+    // The result columns of `command`, one query without parameters that
+    // stays one in parentheses: E_ACCESSDENIED (with the reason in
+    // `failure`) for a command the engine refuses, E_INVALIDARG for one the
+    // source cannot prepare.
     virtual HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const = 0;
     // The foreign keys of `table`; a key naming no column of the other

@@ -23,6 +23,7 @@ constexpr FaultSentence faultSentences[] = {
     {QESqlFaultKind::Parenthesis, u"The SQL expression's parentheses do not pair"},
     {QESqlFaultKind::Parameter, u"The SQL expression holds a parameter marker"},
     {QESqlFaultKind::SecondStatement, u"The command holds more than one statement"},
+    {QESqlFaultKind::TrailingComment, u"The command ends inside a comment"},
 };
 
 // The fault of a reading that failed, or false for its end.
@@ -113,6 +114,23 @@ bool checkStatementReading(std::u16string_view statement, QESqlDialect dialect, 
     return !readingFault(step, token, fault);
 }
 
+bool checkCommandReading(std::u16string_view command, QESqlDialect dialect, QESqlFault& fault)
+{
+    if (!checkStatementReading(command, dialect, fault))
+        return false;
+    QESqlTokenizer tokenizer(command, dialect);
+    QESqlToken token;
+    QESqlToken last;
+    while (tokenizer.next(token) == QESqlTokenizer::Step::Token)
+        if (token.kind != QESqlTokenKind::Layout)
+            last = token;
+    if (last.kind == QESqlTokenKind::LineComment && last.end() == command.size()) {
+        fault = {QESqlFaultKind::TrailingComment, last.begin};
+        return false;
+    }
+    return true;
+}
+
 // Whether `check` passes `text` with `dialect`'s reading, or with every
 // reading for the standard dialect.
 template <typename Check>
@@ -136,6 +154,11 @@ bool CheckSqlExpressionText(std::u16string_view expression, QESqlDialect dialect
 bool CheckOneSqlStatement(std::u16string_view statement, QESqlDialect dialect, QESqlFault& fault)
 {
     return checkEachReading(statement, dialect, fault, checkStatementReading);
+}
+
+bool CheckSqlCommandText(std::u16string_view command, QESqlDialect dialect, QESqlFault& fault)
+{
+    return checkEachReading(command, dialect, fault, checkCommandReading);
 }
 
 std::u16string QESqlFaultText(const QESqlFault& fault, std::u16string_view text)

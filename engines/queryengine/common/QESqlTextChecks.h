@@ -27,6 +27,8 @@ enum class QESqlFaultKind {
     // so one in an expression would take another's value.
     Parameter,
     SecondStatement,
+    // A line comment that the text ends in.
+    TrailingComment,
 };
 
 struct QESqlFault {
@@ -43,6 +45,11 @@ struct QESqlFault {
 // names and comments is followed by nothing but layout, comments and more
 // ";", and nothing is left unclosed. `fault` says why not.
 [[nodiscard]] bool CheckOneSqlStatement(std::u16string_view statement, QESqlDialect dialect, QESqlFault& fault);
+// Whether `command` can stand in the parentheses of a statement the engine
+// builds around it: one statement (CheckOneSqlStatement) that does not end
+// in a line comment, which would take in the built statement's text after
+// it.
+[[nodiscard]] bool CheckSqlCommandText(std::u16string_view command, QESqlDialect dialect, QESqlFault& fault);
 // A sentence saying what `fault` of `text` is, quoting the offending part
 // (at most 40 characters of it).
 std::u16string QESqlFaultText(const QESqlFault& fault, std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/odbc/OdbcHandles.h"
 #include "engines/queryengine/odbc/OdbcStatement.h"
 #include "engines/queryengine/odbc/OdbcValues.h"
@@ -184,19 +185,24 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
 {
     columns.clear();
     failure.clear();
+    if (QESqlFault fault; !CheckSqlCommandText(command, m_dialect, fault)) {
+        failure = QESqlFaultText(fault, command);
+        return E_ACCESSDENIED;
+    }
     std::unique_ptr<OdbcStatement> prepared;
-    if (FAILED(OdbcStatement::prepare(m_handles->connection, m_dialect, command, prepared, failure)))
-        return E_INVALIDARG;
+    if (const HRESULT result = OdbcStatement::prepare(m_handles->connection, m_dialect, command, prepared, failure);
+        FAILED(result))
+        return result == E_ACCESSDENIED ? result : E_INVALIDARG;
     OdbcStatementHandle& statement = prepared->handle();
     SQLSMALLINT parameters = 0;
     SQLSMALLINT count = 0;
     if (OdbcSucceeded(SQLNumParams(statement.get(), &parameters)) && parameters != 0) {
         failure = u"The command has parameters, which this engine does not take yet.";
-        return E_INVALIDARG;
+        return E_ACCESSDENIED;
     }
     if (!OdbcSucceeded(SQLNumResultCols(statement.get(), &count)) || count <= 0) {
         failure = count == 0 ? u"The command is not a query." : statement.diagnostic();
-        return E_INVALIDARG;
+        return count == 0 ? E_ACCESSDENIED : E_INVALIDARG;
     }
     for (SQLSMALLINT column = 1; column <= count; ++column) {
         SQLWCHAR name[MaxNameUnits + 1] = {};

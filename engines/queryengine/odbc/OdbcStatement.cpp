@@ -55,7 +55,7 @@ HRESULT OdbcStatement::prepare(SQLHDBC connection, QESqlDialect dialect, const s
 {
     if (QESqlFault fault; !CheckOneSqlStatement(sql, dialect, fault)) {
         failure = QESqlFaultText(fault, sql);
-        return E_INVALIDARG;
+        return E_ACCESSDENIED;
     }
     std::unique_ptr<OdbcStatement> made(new (std::nothrow) OdbcStatement(connection));
     if (!made || !made->m_handle) {

@@ -81,6 +81,21 @@ TEST(QESqlTextChecksTest, AnExpressionHoldsNoStatementEndNoCommentAndPairedParen
     });
 }
 
+TEST(QESqlTextChecksTest, ACommandIsOneStatementThatEndsOutsideALineComment)
+{
+    using enum QESqlFaultKind;
+    expectFaults(CheckSqlCommandText, {
+        {Sqlite, u"SELECT a FROM t", {}},
+        {Sqlite, u"SELECT a FROM t -- all\n", {}},
+        {PostgreSql, u"SELECT a FROM t -- all\r", {}},
+        {Sqlite, u"SELECT a FROM t -- all\r", at(TrailingComment, 16)},
+        {PostgreSql, u"SELECT a FROM t -- all", at(TrailingComment, 16)},
+        {Standard, u"SELECT a FROM t /* all */ -- rest", at(TrailingComment, 26)},
+        {Sqlite, u"SELECT a FROM t /* all */", {}},
+        {Sqlite, u"SELECT 1; SELECT 2", at(SecondStatement, 8)},
+    });
+}
+
 TEST(QESqlTextChecksTest, AStatementIsOneWhateverItsCommentsHold)
 {
     using enum QESqlFaultKind;

@@ -72,11 +72,11 @@ TEST_F(OdbcOneStatementTest, ASecondStatementBehindACommentOrQuoteIsNeverPrepare
         SCOPED_TRACE(ToUtf8(attack));
         std::unique_ptr<QEDriverStatement> statement;
         std::u16string failure;
-        EXPECT_EQ(m_database->prepare(attack, statement, failure), E_INVALIDARG);
+        EXPECT_EQ(m_database->prepare(attack, statement, failure), E_ACCESSDENIED);
         EXPECT_FALSE(statement);
         EXPECT_FALSE(failure.empty());
         std::vector<QEColumnSchema> columns;
-        EXPECT_EQ(m_database->commandColumns(attack, columns, failure), E_INVALIDARG);
+        EXPECT_EQ(m_database->commandColumns(attack, columns, failure), E_ACCESSDENIED);
         EXPECT_TRUE(columns.empty());
     }
     EXPECT_EQ(injected(), u"");
@@ -99,6 +99,18 @@ TEST_F(OdbcOneStatementTest, CommentsAndQuotesHoldingSemicolonsStayOneStatement)
         EXPECT_TRUE(row);
     }
     EXPECT_EQ(injected(), u"");
+}
+
+TEST_F(OdbcOneStatementTest, ACommandEndingInALineCommentIsRefused)
+{
+    std::vector<QEColumnSchema> columns;
+    std::u16string failure;
+    // In the parentheses of a built query the comment would take in the
+    // rest of it.
+    EXPECT_EQ(m_database->commandColumns(u"SELECT 1 AS a -- the rest", columns, failure), E_ACCESSDENIED);
+    EXPECT_EQ(failure, u"The command ends inside a comment: -- the rest");
+    ASSERT_EQ(m_database->commandColumns(u"SELECT 1 AS a -- the rest\n", columns, failure), S_OK) << ToUtf8(failure);
+    EXPECT_EQ(columns.size(), 1u);
 }
 
 TEST_F(OdbcOneStatementTest, AReportsCommandTableCannotCarryASecondStatement)
