@@ -59,19 +59,6 @@ int lockFailure(int* error, int value)
     return -1;
 }
 
-bool writeAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        content.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 RegistryFileStamp RegistryStampFile(const std::filesystem::path& file)
@@ -161,48 +148,26 @@ bool RegistryReplaceFile(const std::filesystem::path& target, std::string_view c
     } else if (errno != ENOENT) {
         return failWith(error, errno);
     }
-    // What writers that were killed left beside the hive goes first.
-    RemoveStaleFilesBeside(file.string());
-    // mkstemp creates the file exclusively, so two writers never share one;
-    // it is held as a live writer's until it is renamed or removed.
-    const std::string prefix = BesideFilePrefix(file.string());
+    // The new hive is made beside the old one (after what killed writers
+    // left there goes) and written through the descriptor it was made
+    // with; it is held as a live writer's until it is renamed or removed.
     std::string temporary;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = prefix + "XXXXXX";
-        fd = ::mkstemp(temporary.data());
-        if (fd < 0)
-            return failWith(error, errno);
-        if (const int held = HoldFileBeside(fd, temporary)) {
-            ::close(fd);
-            fd = -1;
-            if (held != EAGAIN) {
-                ::unlink(temporary.c_str());
-                return failWith(error, held);
-            }
-        }
-    }
-    if (fd < 0)
-        return failWith(error, errno);
-    bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-    int cause = ok ? 0 : errno;
-    struct stat status;
-    ok = ::fstat(fd, &status) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ok = false;
+    if (const int created = CreateFileBeside(file.string(), fileMode, temporary, fd))
+        return failWith(error, created);
+    int cause = ::fchmod(fd, fileMode) == 0 ? WriteIntoFileMade(fd, content.data(), content.size()) : errno;
+    struct stat status {};
+    if (cause == 0 && ::fstat(fd, &status) != 0)
         cause = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
+    if (cause == 0)
+        cause = ReplaceWithFileMade(fd, temporary, file.string());
+    if (cause != 0) {
+        RemoveFileMade(fd, temporary.c_str());
         ::close(fd);
-        return failWith(error, cause ? cause : EIO);
+        return failWith(error, cause);
     }
     // Closed only once renamed: until then the lock tells it is in use.
     ::close(fd);
-    if (int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        ::fsync(folderFd); // makes the rename itself durable; a failure here loses nothing already written
-        ::close(folderFd);
-    }
     // The rename changed the new file's change time, so the stamp is taken
     // again; if another writer replaced the file meanwhile, the stamp of our
     // own file is kept, which makes the next call read theirs.

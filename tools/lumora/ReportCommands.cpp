@@ -2,7 +2,8 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/TemporaryFiles.h"
-#include "platform/mfc/AfxReplaceFile.h"
+#include "platform/base/BesideFiles.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/definition/RDReportDefinition.h"
@@ -42,22 +43,6 @@ const char* const ReportCommandsHelp =
 
 namespace {
 
-// Gives the whole file `staged` the name `file` unless that name is taken:
-// 0, or the errno value (EEXIST when a file appeared at the name).
-int publishWithoutReplacing(const std::string& staged, const std::string& file)
-{
-    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the exclusive rename: a second name, which
-    // link refuses to put over a file, then the first one goes.
-    if (::link(staged.c_str(), file.c_str()) != 0)
-        return errno;
-    ::unlink(staged.c_str());
-    return 0;
-}
-
 int newReport(const std::string& file)
 {
     struct stat existing {};
@@ -65,36 +50,63 @@ int newReport(const std::string& file)
         std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
         return 1;
     }
-    // The report is saved beside its name and given the name only once it
-    // is whole, so that a run that fails or is killed leaves nothing there.
-    // The staged file goes again unless it was given the name, also when
-    // the command ends because memory ran out.
+    // The document saves the report as it saves any file, into the engine's
+    // scratch folder, where nobody else can put anything at a name. It is
+    // then copied into a file made beside its name, through the descriptor
+    // that file was made with, and that file takes the name only once it is
+    // whole: a run that fails or is killed leaves nothing there, and what
+    // is put at the staged file's name meanwhile takes neither the report
+    // nor the name. Both files go again unless the staged one was given the
+    // name, also when the command ends because memory ran out.
     struct Staging {
-        CString path;
-        ~Staging() { RemoveFileWithoutAllocating(path); }
+        CString saved;
+        std::string path;
+        AfxOwnedDescriptor made;
+        ~Staging()
+        {
+            RemoveFileWithoutAllocating(saved);
+            if (!path.empty())
+                RemoveFileMade(made.value, path.c_str());
+        }
     } staging;
-    int error = 0;
-    staging.path = AfxCreateFileBeside(CString::FromUtf8(file), &error);
-    if (staging.path.IsEmpty()) {
+    if (const int error = CreateFileBeside(file, 0666, staging.path, staging.made.value)) {
         std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(error));
         return 1;
     }
+    CString scratch;
+    CString problem;
+    if (!EngineTempFolder(TempFileUse::Scratch, scratch, nullptr, &problem)) {
+        std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), TerminalSafe(problem.ToUtf8()).c_str());
+        return 1;
+    }
+    staging.saved = FolderWithSeparator(scratch) + u"new.lum";
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.path);
+    bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.saved);
     if (!saved) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
         ReportHostFailure(file, status ? status : GetCurrentError().getCode());
         return 1;
     }
-    if (const int published = publishWithoutReplacing(staging.path.ToUtf8(), file)) {
+    int copied = 0;
+    {
+        AfxOwnedDescriptor report;
+        report.value = ::open(staging.saved.ToUtf8().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        copied = report.value < 0 ? errno : CopyIntoFileMade(report.value, staging.made.value);
+    }
+    // Gone before the report takes its name, so that a run killed after
+    // that leaves nothing behind.
+    RemoveFileWithoutAllocating(staging.saved);
+    staging.saved.Empty();
+    const int published = copied ? copied : PublishFileMade(staging.made.value, staging.path, file);
+    if (published) {
         if (published == EEXIST)
             std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
         else
             std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(published));
         return 1;
     }
-    staging.path.Empty();
+    staging.path.clear();
     // Written without allocating: the report has its name, so running out
     // of memory now must not fail the command.
     std::fputs("created ", stdout);

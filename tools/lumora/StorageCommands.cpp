@@ -1,7 +1,9 @@
 #include "tools/lumora/StorageCommands.h"
 
+#include "platform/base/BesideFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
 #include "platform/storage/CompoundFileFormat.h"
 #include "platform/storage/ElementName.h"
@@ -400,7 +402,11 @@ int pack(const std::string& folder, const std::string& file)
     }
     const CString target = CString::FromUtf8(file);
     int besideError = 0;
-    const CString beside = AfxCreateFileBeside(target, &besideError);
+    // The file beside is written and renamed through the descriptor it was
+    // made with: whatever is put at its name meanwhile takes no write, and
+    // the rename refuses to move it over the target.
+    AfxOwnedDescriptor made;
+    const CString beside = AfxCreateFileBeside(target, &besideError, &made.value);
     if (beside.IsEmpty()) {
         std::fprintf(stderr, "lumora: %s: cannot make a file beside it: %s\n", TerminalSafe(file).c_str(),
             std::strerror(besideError));
@@ -411,14 +417,15 @@ int pack(const std::string& folder, const std::string& file)
     HRESULT hr = S_OK;
     {
         Held<IStorage> root;
-        hr = StgCreateDocfile(beside, ChildCreate, 0, root.out());
+        const CString written = AfxDescriptorPath(made.value);
+        hr = StgCreateDocfile(written, ChildCreate, 0, root.out());
         if (SUCCEEDED(hr))
-            hr = packFolder(root.get(), folder, Outputs{file, besidePath}, failed);
+            hr = packFolder(root.get(), folder, Outputs{file, written.ToUtf8()}, failed);
         if (SUCCEEDED(hr))
             hr = root->Commit(STGC_DEFAULT);
     }
     if (FAILED(hr)) {
-        ::unlink(besidePath.c_str());
+        RemoveFileMade(made.value, besidePath.c_str());
         if (!failed.message.empty())
             std::fprintf(stderr, "lumora: %s\n", TerminalSafe(failed.message).c_str());
         else if (isWriteFault(hr))
@@ -429,8 +436,8 @@ int pack(const std::string& folder, const std::string& file)
             report(failed.path.empty() ? file : failed.path, hr);
         return 1;
     }
-    if (const int replaceError = AfxReplaceFile(beside, target)) {
-        ::unlink(besidePath.c_str());
+    if (const int replaceError = AfxReplaceFile(beside, target, made.value)) {
+        RemoveFileMade(made.value, besidePath.c_str());
         std::fprintf(stderr, "lumora: %s: cannot replace it: %s\n", TerminalSafe(file).c_str(),
             std::strerror(replaceError));
         return 1;

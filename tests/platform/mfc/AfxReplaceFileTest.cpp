@@ -1,5 +1,6 @@
 #include "platform/mfc/AfxReplaceFile.h"
 
+#include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/CFile.h"
 #include "tests/platform/mfc/DocumentTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -40,9 +41,11 @@ TEST_F(AfxReplaceFileTest, NewFileIsMadeBesideWithTheTargetsPermissions)
             ASSERT_EQ(::chmod(target.ToUtf8().c_str(), c.mode), 0);
         }
         int error = -1;
-        const CString made = AfxCreateFileBeside(target, &error);
+        AfxOwnedDescriptor descriptor;
+        const CString made = AfxCreateFileBeside(target, &error, &descriptor.value);
         ASSERT_FALSE(made.IsEmpty()) << c.name;
         EXPECT_EQ(error, 0);
+        ASSERT_GE(descriptor.value, 0);
         const std::string name = std::filesystem::path(made.ToUtf8()).filename().string();
         const std::string prefix = std::string(".") + c.name + ".";
         EXPECT_EQ(name.substr(0, prefix.size()), prefix);
@@ -56,11 +59,12 @@ TEST_F(AfxReplaceFileTest, NewFileIsMadeBesideWithTheTargetsPermissions)
         }
 
         // Two reservations never share a name.
-        const CString second = AfxCreateFileBeside(target, &error);
+        AfxOwnedDescriptor secondDescriptor;
+        const CString second = AfxCreateFileBeside(target, &error, &secondDescriptor.value);
         EXPECT_NE(second, made);
 
-        writeBytes(made.ToUtf8(), "new contents");
-        ASSERT_EQ(AfxReplaceFile(made, target), 0);
+        writeBytes(AfxDescriptorPath(descriptor.value).ToUtf8(), "new contents");
+        ASSERT_EQ(AfxReplaceFile(made, target, descriptor.value), 0);
         EXPECT_EQ(readBytes(target.ToUtf8()), "new contents");
         EXPECT_FALSE(std::filesystem::exists(made.ToUtf8()));
         std::filesystem::remove(second.ToUtf8());
@@ -71,17 +75,23 @@ TEST_F(AfxReplaceFileTest, TargetsWithoutAFileOrFolderAreRefused)
 {
     struct Case {
         CString target;
+        bool withDescriptor;
         int error;
     };
     const Case cases[] = {
-        {CString(), ENOENT},
-        {pathOf("folder") + u"/", EISDIR},
-        {pathOf("missing/inside.rpt"), ENOENT},
+        {CString(), true, ENOENT},
+        {pathOf("folder") + u"/", true, EISDIR},
+        {pathOf("missing/inside.rpt"), true, ENOENT},
+        // The file is never made without its descriptor kept.
+        {pathOf("kept.rpt"), false, EINVAL},
     };
     for (const Case& c : cases) {
         int error = 0;
-        EXPECT_TRUE(AfxCreateFileBeside(c.target, &error).IsEmpty()) << c.target.ToUtf8();
+        int descriptor = -1;
+        EXPECT_TRUE(AfxCreateFileBeside(c.target, &error, c.withDescriptor ? &descriptor : nullptr).IsEmpty())
+            << c.target.ToUtf8();
         EXPECT_EQ(error, c.error) << c.target.ToUtf8();
+        EXPECT_EQ(descriptor, -1) << c.target.ToUtf8();
     }
     EXPECT_TRUE(namesIn(folder.path()).empty());
 }
@@ -99,10 +109,38 @@ TEST_F(AfxReplaceFileTest, LinksAreFollowedUnlessTheyDangle)
     EXPECT_EQ(AfxResolveSaveTarget(dangling), dangling);
 
     int error = 0;
-    const CString made = AfxCreateFileBeside(link, &error);
+    AfxOwnedDescriptor descriptor;
+    const CString made = AfxCreateFileBeside(link, &error, &descriptor.value);
     EXPECT_EQ(std::filesystem::path(made.ToUtf8()).filename().string().substr(0, 10), ".real.rpt.");
     EXPECT_EQ(AfxReplaceFile(pathOf("no-such-file"), real), ENOENT);
     EXPECT_EQ(readBytes(real.ToUtf8()), "x");
+    ASSERT_EQ(AfxReplaceFile(made, link, descriptor.value), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link.ToUtf8()));
+    EXPECT_EQ(readBytes(real.ToUtf8()), "");
+}
+
+// A replacement made in a folder nobody else writes, such as the engine's
+// temporary folder, has no descriptor of the save's: it is opened again to
+// be flushed, never through a link put at its name.
+TEST_F(AfxReplaceFileTest, AReplacementWithoutItsDescriptorIsOpenedAgainButNoLinkIsFollowed)
+{
+    const CString target = pathOf("report.rpt");
+    const CString copy = pathOf("copy.tmp");
+    const CString link = pathOf("link.tmp");
+    const CString victim = pathOf("victim.txt");
+    writeBytes(target.ToUtf8(), "old");
+    writeBytes(copy.ToUtf8(), "new");
+    writeBytes(victim.ToUtf8(), "victim");
+    std::filesystem::create_symlink(victim.ToUtf8(), link.ToUtf8());
+
+    EXPECT_EQ(AfxReplaceFile(link, target), ELOOP);
+    EXPECT_EQ(readBytes(target.ToUtf8()), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(link.ToUtf8()));
+
+    ASSERT_EQ(AfxReplaceFile(copy, target), 0);
+    EXPECT_EQ(readBytes(target.ToUtf8()), "new");
+    EXPECT_FALSE(std::filesystem::exists(copy.ToUtf8()));
+    EXPECT_EQ(readBytes(victim.ToUtf8()), "victim");
 }
 
 // Whoever can write in the folder puts a link to another file at the name
@@ -167,10 +205,9 @@ TEST_F(AfxReplaceFileTest, MakingAFileBesideRemovesTheOnesKilledWritersLeft)
     for (const char* name : unrelated)
         writeBytes((folder.path() / name).string(), "keep");
     std::filesystem::create_symlink(target.ToUtf8(), folder.path() / ".report.rpt.Link00");
-    // Live writers: one made here without a descriptor, one with, and one
-    // of another program that holds its file with a lock of its own.
+    // Live writers: one of this process, and one of another program that
+    // holds its file with a lock of its own.
     int error = 0;
-    const CString heldHere = AfxCreateFileBeside(target, &error);
     int descriptor = -1;
     const CString heldByDescriptor = AfxCreateFileBeside(target, &error, &descriptor);
     const std::filesystem::path other = folder.path() / ".report.rpt.Other0";
@@ -179,14 +216,14 @@ TEST_F(AfxReplaceFileTest, MakingAFileBesideRemovesTheOnesKilledWritersLeft)
     ASSERT_GE(theirs, 0);
     ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
 
-    const CString made = AfxCreateFileBeside(target, &error);
-    ASSERT_FALSE(made.IsEmpty());
+    AfxOwnedDescriptor made;
+    const CString path = AfxCreateFileBeside(target, &error, &made.value);
+    ASSERT_FALSE(path.IsEmpty());
     for (const char* name : stale)
         EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name;
     for (const char* name : unrelated)
         EXPECT_EQ(readBytes((folder.path() / name).string()), "keep") << name;
     EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / ".report.rpt.Link00"));
-    EXPECT_TRUE(std::filesystem::exists(heldHere.ToUtf8()));
     EXPECT_TRUE(std::filesystem::exists(heldByDescriptor.ToUtf8()));
     EXPECT_EQ(readBytes(other.string()), "theirs");
     EXPECT_EQ(readBytes(target.ToUtf8()), "old");
@@ -194,9 +231,9 @@ TEST_F(AfxReplaceFileTest, MakingAFileBesideRemovesTheOnesKilledWritersLeft)
     // Once the writers are done, theirs go at the next save.
     ::close(theirs);
     ::close(descriptor);
-    ASSERT_EQ(AfxReplaceFile(heldHere, target), 0);
-    ASSERT_EQ(AfxReplaceFile(made, target), 0);
-    EXPECT_FALSE(AfxCreateFileBeside(target, &error).IsEmpty());
+    ASSERT_EQ(AfxReplaceFile(path, target, made.value), 0);
+    AfxOwnedDescriptor next;
+    EXPECT_FALSE(AfxCreateFileBeside(target, &error, &next.value).IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(heldByDescriptor.ToUtf8()));
     EXPECT_FALSE(std::filesystem::exists(other));
 }

@@ -499,7 +499,7 @@ TEST_F(ReportCommandsTest, NewKilledBeforeTheReportIsWholeLeavesNothingAtTheName
     const Case cases[] = {
         {"the first flush of the save", "fsync:signal=SIGKILL:when=1"},
         {"the save's own rename", "rename:signal=SIGKILL:when=1"},
-        {"giving the whole file its name", "renameat2,link:signal=SIGKILL:when=1"},
+        {"giving the whole file its name", "linkat,renameat2:signal=SIGKILL:when=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
