@@ -1,5 +1,6 @@
 #include "platform/gdi/EnhMetaFile.h"
 
+#include "platform/base/BesideFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/DeviceContextObject.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace gdi {
@@ -77,23 +79,21 @@ private:
     bool m_ok = true;
 };
 
+// The picture goes into a new file made beside `name` and written through
+// the descriptor it was made with, which takes the name once it is whole.
 bool writeFileAtomically(const std::u16string& name, const std::vector<uint8_t>& bytes)
 {
-    std::string path = ToUtf8(name);
-    std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const std::string path = ToUtf8(name);
+    std::string beside;
+    int descriptor = -1;
+    if (CreateFileBeside(path, 0666, beside, descriptor) != 0)
         return false;
-    }
-    return true;
+    const bool ok = WriteIntoFileMade(descriptor, bytes.data(), bytes.size()) == 0 &&
+                    ReplaceWithFileMade(descriptor, beside, path) == 0;
+    if (!ok)
+        RemoveFileMade(descriptor, beside.c_str());
+    ::close(descriptor);
+    return ok;
 }
 
 bool readFile(const std::u16string& name, std::vector<uint8_t>& bytes)
@@ -709,11 +709,13 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
     }
     std::u16string name = fileName ? fileName : u"";
     if (!name.empty()) {
-        std::ofstream probe(ToUtf8(name) + ".partial", std::ios::binary | std::ios::trunc);
-        if (!probe)
+        // The file the picture is written to at its end must be possible.
+        std::string probe;
+        int descriptor = -1;
+        if (CreateFileBeside(ToUtf8(name), 0666, probe, descriptor) != 0)
             return nullptr;
-        probe.close();
-        std::remove((ToUtf8(name) + ".partial").c_str());
+        RemoveFileMade(descriptor, probe.c_str());
+        ::close(descriptor);
     }
     DeviceContext* dc = NewDC(DcKind::Metafile);
     if (referenceDc) {

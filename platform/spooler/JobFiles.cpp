@@ -1,13 +1,12 @@
 #include "platform/spooler/JobFiles.h"
 
+#include "platform/base/BesideFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/spooler/SpoolerErrors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,73 +39,16 @@ public:
             ::close(m_fd);
         m_fd = fd;
     }
-    // Closes now and reports whether everything written reached the file.
-    bool close()
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
 };
 
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new, empty file with a name of its own in `folder`, opened for writing.
-DWORD createScratch(const std::string& folder, Descriptor& file, std::string& path)
-{
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[40];
-        std::snprintf(name, sizeof name, "/.lumora-job-%016llx", static_cast<unsigned long long>(random()));
-        std::string candidate = folder + name;
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            file.reset(fd);
-            path = candidate;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return writeError(errno);
-    }
-    return ERROR_WRITE_FAULT;
-}
-
-DWORD copyBytes(int from, int to)
-{
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return ERROR_WRITE_FAULT;
-        }
-        if (got == 0)
-            return 0;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return writeError(errno);
-            }
-            done += put;
-        }
-    }
-}
-
-// Copies `source` into a scratch file in `folder`, complete and on disk.
-DWORD writeScratchCopy(const std::string& source, const std::string& folder, std::string& scratch)
+// Copies `source` into a new file made beside `target`: its name goes to
+// `scratch` and the descriptor it was made with, through which it is
+// written and later placed, to `output`.
+DWORD writeScratchCopy(const std::string& source, const std::string& target, std::string& scratch,
+                       Descriptor& output)
 {
     Descriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (input.get() < 0)
@@ -114,30 +56,15 @@ DWORD writeScratchCopy(const std::string& source, const std::string& folder, std
     struct stat status {};
     if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return spooler::errorFileNotFound;
-    Descriptor output;
-    if (DWORD error = createScratch(folder, output, scratch))
-        return error;
-    DWORD error = copyBytes(input.get(), output.get());
-    if (!error && ::fsync(output.get()) != 0)
-        error = writeError(errno);
-    if (!output.close() && !error)
-        error = writeError(errno);
-    if (error)
-        ::unlink(scratch.c_str());
-    return error;
-}
-
-// Gives the scratch file the name `target` unless that exists.
-int placeWithoutReplacing(const std::string& scratch, const std::string& target)
-{
-    if (::link(scratch.c_str(), target.c_str()) == 0)
-        return 0;
-    if (errno == EEXIST)
-        return EEXIST;
-    // File systems without hard links can still refuse to replace.
-    if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
+    int made = -1;
+    if (int error = CreateFileBeside(target, 0666, scratch, made))
+        return writeError(error);
+    output.reset(made);
+    if (int error = CopyIntoFileMade(input.get(), output.get())) {
+        RemoveFileMade(output.get(), scratch.c_str());
+        return writeError(error);
+    }
+    return 0;
 }
 
 } // namespace
@@ -145,12 +72,12 @@ int placeWithoutReplacing(const std::string& scratch, const std::string& target)
 DWORD CopyFileAtomically(const std::string& source, const std::string& target)
 {
     std::string scratch;
-    if (DWORD error = writeScratchCopy(source, folderOf(target), scratch))
+    Descriptor output;
+    if (DWORD error = writeScratchCopy(source, target, scratch, output))
         return error;
-    if (::rename(scratch.c_str(), target.c_str()) != 0) {
-        DWORD error = writeError(errno);
-        ::unlink(scratch.c_str());
-        return error;
+    if (int error = ReplaceWithFileMade(output.get(), scratch, target)) {
+        RemoveFileMade(output.get(), scratch.c_str());
+        return writeError(error);
     }
     return 0;
 }
@@ -159,12 +86,13 @@ DWORD CopyFileUnderFreeName(const std::string& source, const std::string& folder
                             std::string& placed)
 {
     std::string scratch;
-    if (DWORD error = writeScratchCopy(source, folder, scratch))
+    Descriptor output;
+    if (DWORD error = writeScratchCopy(source, folder + "/" + name + ".pdf", scratch, output))
         return error;
     DWORD result = ERROR_WRITE_FAULT;
     for (int number = 1; number <= attemptsForFreeName; ++number) {
         std::string candidate = folder + "/" + name + (number == 1 ? "" : " (" + std::to_string(number) + ")") + ".pdf";
-        int error = placeWithoutReplacing(scratch, candidate);
+        int error = PublishFileMade(output.get(), scratch, candidate);
         if (error == EEXIST)
             continue;
         if (error == 0) {
@@ -175,9 +103,8 @@ DWORD CopyFileUnderFreeName(const std::string& source, const std::string& folder
         }
         break;
     }
-    // After a hard link the scratch name is a second name of the job's file;
-    // after a rename it is gone and this does nothing.
-    ::unlink(scratch.c_str());
+    // A placed copy's scratch name is gone already.
+    RemoveFileMade(output.get(), scratch.c_str());
     return result;
 }
 

@@ -4,7 +4,11 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -162,6 +166,47 @@ TEST_F(MetafileTest, TheBytesRoundTripAndTheHeaderDescribesThePicture)
     EXPECT_EQ(GetEnhMetaFileBits(loaded, 0, nullptr), size);
     for (HENHMETAFILE handle : {picture, copy, onDisk, loaded})
         DeleteEnhMetaFile(handle);
+}
+
+// A picture written to a file goes into a file made beside it, never
+// through a link whoever can write in the folder put at a name beside it
+// (as ".partial" once was).
+TEST_F(MetafileTest, APictureWrittenToAFileGoesThroughNoLinkBesideIt)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path victim = folder.path() / "victim.txt";
+    {
+        std::ofstream(victim) << "the victim's own bytes";
+    }
+    const std::filesystem::path recorded = folder.path() / "recorded.emf";
+    const std::filesystem::path copied = folder.path() / "copied.emf";
+    for (const std::filesystem::path& path : {recorded, copied})
+        std::filesystem::create_symlink(victim, path.string() + ".partial");
+
+    RECT frame = canvasFrame();
+    HDC recording = CreateEnhMetaFileW(dc, FromUtf8(recorded.string()).c_str(), &frame, nullptr);
+    ASSERT_NE(recording, nullptr);
+    Rectangle(recording, 1, 1, 50, 50);
+    HENHMETAFILE picture = CloseEnhMetaFile(recording);
+    ASSERT_NE(picture, nullptr);
+    HENHMETAFILE copy = CopyEnhMetaFileW(picture, FromUtf8(copied.string()).c_str());
+    ASSERT_NE(copy, nullptr);
+
+    const UINT size = GetEnhMetaFileBits(picture, 0, nullptr);
+    for (const std::filesystem::path& path : {recorded, copied}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << path;
+        EXPECT_EQ(std::filesystem::file_size(path), size) << path;
+        EXPECT_TRUE(std::filesystem::is_symlink(path.string() + ".partial")) << path;
+    }
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+        "the victim's own bytes");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.front(), '.') << "left beside: " << name;
+    }
+    DeleteEnhMetaFile(picture);
+    DeleteEnhMetaFile(copy);
 }
 
 TEST_F(MetafileTest, DamagedBytesAreRefused)
