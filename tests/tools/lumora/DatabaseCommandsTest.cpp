@@ -6,7 +6,6 @@
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +24,6 @@ namespace {
 using storagetest::PythonWithOlefile;
 using storagetest::Quoted;
 using storagetest::RunCommand;
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -109,25 +103,10 @@ std::vector<std::string> odbcRows(const std::u16string& connectionText, const st
 
 class DatabaseCommandsTest : public ::testing::Test {
 protected:
-    ProgramRun run(const std::string& arguments) const
-    {
-        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
-    }
-    ProgramRun runQuiet(const std::string& arguments) const
-    {
-        const std::string line =
-            "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>/dev/null";
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
-    }
     std::string newReport(const std::string& name) const
     {
         const std::string path = (m_folder.path() / name).string();
-        EXPECT_EQ(run("new " + Quoted(path)).status, 0);
+        EXPECT_EQ(RunLumora("new " + Quoted(path)).status, 0);
         return path;
     }
 
@@ -139,17 +118,17 @@ protected:
 TEST_F(DatabaseCommandsTest, AddedTablesSaveReopenAndQueryTheRowsSqliteGivesInItsOrder)
 {
     const std::string report = newReport("orders.rpt");
-    const ProgramRun added = run("add-table " + Quoted(report) + " " + Quoted(m_database) + " orders customers");
+    const ProgramRun added = RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " orders customers");
     ASSERT_EQ(added.status, 0) << added.output;
     EXPECT_EQ(added.output, "added orders as orders, 0 links\nadded customers as customers, 1 link\n");
     // A table added to a reopened report is linked to the tables it has.
-    const ProgramRun more = run("add-table " + Quoted(report) + " " + Quoted(m_database) + " order_lines");
+    const ProgramRun more = RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " order_lines");
     ASSERT_EQ(more.status, 0) << more.output;
     EXPECT_EQ(more.output, "added order_lines as order_lines, 1 link\n");
     const std::string saved = (m_folder.path() / "saved.rpt").string();
-    ASSERT_EQ(run("save " + Quoted(report) + " " + Quoted(saved)).status, 0);
+    ASSERT_EQ(RunLumora("save " + Quoted(report) + " " + Quoted(saved)).status, 0);
 
-    const ProgramRun tables = run("tables " + Quoted(saved));
+    const ProgramRun tables = RunLumora("tables " + Quoted(saved));
     ASSERT_EQ(tables.status, 0) << tables.output;
     EXPECT_NE(tables.output.find("  orders (orders)\n    order_id type 4 length 4\n"), std::string::npos)
         << tables.output;
@@ -158,7 +137,7 @@ TEST_F(DatabaseCommandsTest, AddedTablesSaveReopenAndQueryTheRowsSqliteGivesInIt
         std::string::npos)
         << tables.output;
 
-    const ProgramRun query = runQuiet("query " + Quoted(saved));
+    const ProgramRun query = RunLumoraOutputOnly("query " + Quoted(saved));
     ASSERT_EQ(query.status, 0);
     std::vector<std::string> lines = linesOf(query.output);
     ASSERT_GT(lines.size(), 1u);
@@ -169,7 +148,7 @@ TEST_F(DatabaseCommandsTest, AddedTablesSaveReopenAndQueryTheRowsSqliteGivesInIt
     ASSERT_GT(expected.size(), 1000u);
     EXPECT_EQ(lines, expected);
 
-    const ProgramRun limited = runQuiet("query " + Quoted(saved) + " --limit 3");
+    const ProgramRun limited = RunLumoraOutputOnly("query " + Quoted(saved) + " --limit 3");
     ASSERT_EQ(limited.status, 0);
     EXPECT_EQ(linesOf(limited.output), (std::vector<std::string>{sql, expected[0], expected[1], expected[2]}));
 }
@@ -182,15 +161,15 @@ TEST_F(DatabaseCommandsTest, OdbcTablesSaveReopenAndQueryTheRowsTheSourceGivesIn
     const std::string source = "odbc:" + ToUtf8(*server);
     const std::string secret = "kept-out-of-the-report-41";
     const std::string report = newReport("odbc.rpt");
-    const ProgramRun added = run("add-table " + Quoted(report) + " " + Quoted(source + ";PWD=" + secret)
+    const ProgramRun added = RunLumora("add-table " + Quoted(report) + " " + Quoted(source + ";PWD=" + secret)
         + " orders customers");
     ASSERT_EQ(added.status, 0) << added.output;
     EXPECT_EQ(added.output, "added orders as orders, 0 links\nadded customers as customers, 1 link\n");
-    const ProgramRun more = run("add-table " + Quoted(report) + " " + Quoted(source) + " order_lines");
+    const ProgramRun more = RunLumora("add-table " + Quoted(report) + " " + Quoted(source) + " order_lines");
     ASSERT_EQ(more.status, 0) << more.output;
     EXPECT_EQ(more.output, "added order_lines as order_lines, 1 link\n");
     const std::string saved = (m_folder.path() / "odbc-saved.rpt").string();
-    ASSERT_EQ(run("save " + Quoted(report) + " " + Quoted(saved)).status, 0);
+    ASSERT_EQ(RunLumora("save " + Quoted(report) + " " + Quoted(saved)).status, 0);
     std::ostringstream bytes;
     bytes << std::ifstream(saved, std::ios::binary).rdbuf();
     const std::u16string wide = FromUtf8(secret);
@@ -198,12 +177,12 @@ TEST_F(DatabaseCommandsTest, OdbcTablesSaveReopenAndQueryTheRowsTheSourceGivesIn
     EXPECT_EQ(bytes.str().find(std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2)),
         std::string::npos);
 
-    const ProgramRun tables = run("tables " + Quoted(saved));
+    const ProgramRun tables = RunLumora("tables " + Quoted(saved));
     ASSERT_EQ(tables.status, 0) << tables.output;
     EXPECT_NE(tables.output.find("  orders (orders)\n    order_id type 4 length 4\n"), std::string::npos)
         << tables.output;
 
-    const ProgramRun query = runQuiet("query " + Quoted(saved));
+    const ProgramRun query = RunLumoraOutputOnly("query " + Quoted(saved));
     ASSERT_EQ(query.status, 0);
     std::vector<std::string> lines = linesOf(query.output);
     ASSERT_GT(lines.size(), 1u);
@@ -227,7 +206,7 @@ TEST_F(DatabaseCommandsTest, TheSavedReportHoldsItsContentsAndTheEnginesSession)
     if (python.empty())
         GTEST_SKIP() << "python3-olefile is not installed";
     const std::string report = newReport("session.rpt");
-    ASSERT_EQ(run("add-table " + Quoted(report) + " " + Quoted(m_database) + " products").status, 0);
+    ASSERT_EQ(RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " products").status, 0);
     const std::string lister =
         "import olefile, sys\nfor entry in olefile.OleFileIO(sys.argv[1]).listdir(): print(\"/\".join(entry))";
     const auto listing = RunCommand(python + " -c " + Quoted(lister) + " " + Quoted(report));
@@ -241,8 +220,8 @@ TEST_F(DatabaseCommandsTest, TheSavedReportHoldsItsContentsAndTheEnginesSession)
 TEST_F(DatabaseCommandsTest, ASecondAliasOfATableIsNumbered)
 {
     const std::string report = newReport("twice.rpt");
-    ASSERT_EQ(run("add-table " + Quoted(report) + " " + Quoted(m_database) + " orders").status, 0);
-    const ProgramRun again = run("add-table " + Quoted(report) + " " + Quoted(m_database) + " Orders orders");
+    ASSERT_EQ(RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " orders").status, 0);
+    const ProgramRun again = RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " Orders orders");
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(again.output, "added Orders as orders_1, 0 links\nadded orders as orders_2, 0 links\n");
 }
@@ -278,7 +257,7 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
             if (const size_t at = arguments.find(placeholder); at != std::string::npos)
                 arguments.replace(at, placeholder.size(), value);
         }
-        const ProgramRun result = run(arguments);
+        const ProgramRun result = RunLumora(arguments);
         EXPECT_EQ(result.status, refused.status) << refused.name << ": " << result.output;
         EXPECT_NE(result.output.find(refused.message), std::string::npos) << refused.name << ": " << result.output;
         EXPECT_EQ(result.output.find("hidden"), std::string::npos) << refused.name << ": " << result.output;

@@ -17,12 +17,11 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/lumora/CommandLine.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -53,11 +52,6 @@ const std::string shownValue = "v\\e[2J";
     return ::testing::AssertionSuccess();
 }
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
 class EscapedOutputTest : public ::testing::Test {
 protected:
     // This process opens the report with its database side too.
@@ -65,26 +59,6 @@ protected:
     {
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
-    }
-
-    // Runs the built program; with `errors`, the standard error joins the
-    // output.
-    ProgramRun run(const std::string& arguments, bool errors = true) const
-    {
-        const std::string line = Quoted((testpaths::programFolder() / "lumora").string()) + " " + arguments
-            + (errors ? " 2>&1" : " 2>/dev/null");
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
-    }
-
-    static void change(const std::string& database, const std::string& sql)
-    {
-        sqlite3* connection = nullptr;
-        ASSERT_EQ(sqlite3_open(database.c_str(), &connection), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(connection);
-        sqlite3_close(connection);
     }
 
     // The hostile column as a database field of the report, shown by a
@@ -114,23 +88,25 @@ protected:
 TEST_F(EscapedOutputTest, ATablesNamesAndValuesArePrintedEscaped)
 {
     const std::string database = (m_folder.path() / "hostile.sqlite").string();
-    change(database, "CREATE TABLE \"" + hostileTable + "\" (\"" + hostileColumn + "\" VARCHAR(20), n INTEGER);"
+    ChangeSqliteDatabase(database,
+        "CREATE TABLE \"" + hostileTable + "\" (\"" + hostileColumn + "\" VARCHAR(20), n INTEGER);"
         "INSERT INTO \"" + hostileTable + "\" VALUES ('" + hostileValue + "', 1);");
     const std::string report = (m_folder.path() / "hostile.rpt").string();
-    ASSERT_EQ(run("new " + Quoted(report)).status, 0);
+    ASSERT_EQ(RunLumora("new " + Quoted(report)).status, 0);
 
-    const ProgramRun added = run("add-table " + Quoted(report) + " " + Quoted(database) + " " + Quoted(hostileTable));
+    const ProgramRun added =
+        RunLumora("add-table " + Quoted(report) + " " + Quoted(database) + " " + Quoted(hostileTable));
     ASSERT_EQ(added.status, 0) << added.output;
     EXPECT_EQ(added.output, "added " + shownTable + " as " + shownTable + ", 0 links\n");
 
-    const ProgramRun tables = run("tables " + Quoted(report));
+    const ProgramRun tables = RunLumora("tables " + Quoted(report));
     ASSERT_EQ(tables.status, 0) << tables.output;
     EXPECT_NE(tables.output.find("tables:\n  " + shownTable + " (" + shownTable + ")\n    " + shownColumn + " type "),
         std::string::npos)
         << tables.output;
     EXPECT_TRUE(drivesNoTerminal(tables.output));
 
-    const ProgramRun query = run("query " + Quoted(report), false);
+    const ProgramRun query = RunLumoraOutputOnly("query " + Quoted(report));
     ASSERT_EQ(query.status, 0) << query.output;
     const std::string sqlNames = "\"" + shownTable + "\".\"" + shownColumn + "\"";
     EXPECT_EQ(query.output.find(sqlNames), query.output.find("SELECT ") + 7) << query.output;
@@ -138,7 +114,7 @@ TEST_F(EscapedOutputTest, ATablesNamesAndValuesArePrintedEscaped)
     EXPECT_TRUE(drivesNoTerminal(query.output));
 
     placeHostileField(report);
-    const ProgramRun fields = run("fields " + Quoted(report));
+    const ProgramRun fields = RunLumora("fields " + Quoted(report));
     ASSERT_EQ(fields.status, 0) << fields.output;
     EXPECT_NE(fields.output.find(shownTable + "\n"), std::string::npos) << fields.output;
     EXPECT_NE(fields.output.find(shownColumn + "\n"), std::string::npos) << fields.output;
@@ -146,8 +122,9 @@ TEST_F(EscapedOutputTest, ATablesNamesAndValuesArePrintedEscaped)
 
     // The column gone from the database: verify names the table in the
     // engine's message and the field it drops.
-    change(database, "ALTER TABLE \"" + hostileTable + "\" RENAME COLUMN \"" + hostileColumn + "\" TO plain;");
-    const ProgramRun verified = run("verify " + Quoted(report));
+    ChangeSqliteDatabase(database,
+        "ALTER TABLE \"" + hostileTable + "\" RENAME COLUMN \"" + hostileColumn + "\" TO plain;");
+    const ProgramRun verified = RunLumora("verify " + Quoted(report));
     ASSERT_EQ(verified.status, 0) << verified.output;
     EXPECT_NE(verified.output.find("\"" + shownTable + "\" has changed"), std::string::npos) << verified.output;
     EXPECT_NE(verified.output.find(shownTable + "." + shownColumn + ": dropped\n"), std::string::npos)

@@ -9,7 +9,6 @@
 #include "report/sections/RDGroupOptions.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
 class FieldCommandsTest : public ::testing::Test {
 protected:
-    // Runs the built program with `arguments`; the standard error joins the
-    // output.
-    ProgramRun run(const std::string& arguments) const
-    {
-        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
-    }
-
     // A report with formulas (one grouped on, one summarized in the group
     // and in the report) and two parameters.
     fs::path saveReport()
@@ -79,7 +63,7 @@ protected:
 TEST_F(FieldCommandsTest, FieldsPrintsTheReportsSectionsInTheirOrderAsAnIndentedTree)
 {
     const fs::path report = saveReport();
-    const ProgramRun plain = run("fields '" + report.string() + "'");
+    const ProgramRun plain = RunLumora("fields '" + report.string() + "'");
     ASSERT_EQ(plain.status, 0) << plain.output;
     EXPECT_EQ(plain.output,
         "Report Fields\n"
@@ -93,7 +77,7 @@ TEST_F(FieldCommandsTest, FieldsPrintsTheReportsSectionsInTheirOrderAsAnIndented
         "Group #1: @region - A:\n"
         "  Group #1: @region - A:Sum of @amount\n");
 
-    const ProgramRun switched = run("fields '" + report.string() + "' includeParameters plainNames=0");
+    const ProgramRun switched = RunLumora("fields '" + report.string() + "' includeParameters plainNames=0");
     ASSERT_EQ(switched.status, 0) << switched.output;
     EXPECT_EQ(switched.output,
         "Report Fields\n"
@@ -115,21 +99,21 @@ TEST_F(FieldCommandsTest, FieldsPrintsTheReportsSectionsInTheirOrderAsAnIndented
 TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
 {
     const fs::path report = saveReport();
-    const ProgramRun unknown = run("fields '" + report.string() + "' sortEverything");
+    const ProgramRun unknown = RunLumora("fields '" + report.string() + "' sortEverything");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.output, "lumora: fields: unknown switch 'sortEverything'; see 'lumora help'\n");
-    EXPECT_EQ(run("fields '" + report.string() + "' plainNames=2").status, 2);
-    EXPECT_EQ(run("fields").status, 2);
+    EXPECT_EQ(RunLumora("fields '" + report.string() + "' plainNames=2").status, 2);
+    EXPECT_EQ(RunLumora("fields").status, 2);
 
     const fs::path missing = m_folder.path() / "missing.rpt";
-    const ProgramRun refused = run("fields '" + missing.string() + "'");
+    const ProgramRun refused = RunLumora("fields '" + missing.string() + "'");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.output.rfind("lumora: " + missing.string() + ": ", 0), 0u) << refused.output;
 }
 
 TEST_F(FieldCommandsTest, HelpListsTheFieldsCommand)
 {
-    const ProgramRun help = run("help");
+    const ProgramRun help = RunLumora("help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("  fields FILE [SWITCH[=0|1]...]\n"), std::string::npos) << help.output;
 }

@@ -10,7 +10,6 @@
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
 class FormulaCheckCommandTest : public ::testing::Test {
 protected:
-    ProgramRun run(const std::string& arguments) const
-    {
-        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
-    }
-
     // Formulas that refer to each other, one summarized in the report, one
     // using that summary, and two that refer to each other in a circle. The
     // summary and the formula that uses it are placed in the report, which
@@ -93,33 +79,33 @@ protected:
 
 TEST_F(FormulaCheckCommandTest, ATextOnItsOwnPrintsItsResultFlagsAndVariables)
 {
-    const ProgramRun checked = run("formula check \"shared stringvar t := 'x'; t = 'y'\"");
+    const ProgramRun checked = RunLumora("formula check \"shared stringvar t := 'x'; t = 'y'\"");
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_EQ(checked.output, "result: boolean, length 2\n"
                               "flags: printsRecords comparesStrings\n"
                               "fields: none\n"
                               "variables: shared t (String)\n");
-    const ProgramRun basic = run("formula check 'Dim n\nn = 2\nFormula = n * 3 & \"\"' --basic");
+    const ProgramRun basic = RunLumora("formula check 'Dim n\nn = 2\nFormula = n * 3 & \"\"' --basic");
     EXPECT_EQ(basic.status, 0) << basic.output;
     EXPECT_EQ(basic.output.substr(0, basic.output.find('\n')), "result: string, length 131070");
 }
 
 TEST_F(FormulaCheckCommandTest, AnErrorIsPrintedWithItsSpan)
 {
-    const ProgramRun failed = run("formula check \"if true then [1, 2]\"");
+    const ProgramRun failed = RunLumora("formula check \"if true then [1, 2]\"");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, "29239 19 19 The word 'else' is missing.\n");
-    EXPECT_EQ(run("formula check 1 --report").status, 2);
-    EXPECT_EQ(run("formula check 1 --basic --basic").status, 2);
+    EXPECT_EQ(RunLumora("formula check 1 --report").status, 2);
+    EXPECT_EQ(RunLumora("formula check 1 --basic --basic").status, 2);
 }
 
 TEST_F(FormulaCheckCommandTest, APartThatCannotBeFoldedOnItsOwnFailsTheCheck)
 {
-    const ProgramRun failed = run("formula check '(1/0)+2'");
+    const ProgramRun failed = RunLumora("formula check '(1/0)+2'");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output, "29314 0 5 Division by zero.\n");
     // Alone, the division is left to fail when the formula runs.
-    const ProgramRun alone = run("formula check '1/0'");
+    const ProgramRun alone = RunLumora("formula check '1/0'");
     EXPECT_EQ(alone.status, 0) << alone.output;
     EXPECT_EQ(alone.output.substr(0, alone.output.find('\n')), "result: number, length 8");
 }
@@ -127,7 +113,7 @@ TEST_F(FormulaCheckCommandTest, APartThatCannotBeFoldedOnItsOwnFailsTheCheck)
 TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSummary)
 {
     const fs::path report = saveReport();
-    const ProgramRun checked = run("formula check '{@label} & {@net}' --report '" + report.string() + "'");
+    const ProgramRun checked = RunLumora("formula check '{@label} & {@net}' --report '" + report.string() + "'");
     EXPECT_EQ(checked.status, 0) << checked.output;
     for (const char* line : {
              "@amount: number, length 8\n",
@@ -143,7 +129,7 @@ TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSum
          }) {
         EXPECT_NE(checked.output.find(line), std::string::npos) << line << "\nin\n" << checked.output;
     }
-    const ProgramRun cycle = run("formula check '{@first}' --report '" + report.string() + "'");
+    const ProgramRun cycle = RunLumora("formula check '{@first}' --report '" + report.string() + "'");
     EXPECT_EQ(cycle.status, 1);
     EXPECT_NE(cycle.output.find("\n29226 0 8 A formula cannot refer to itself"), std::string::npos) << cycle.output;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Runs a shell command line and gathers what it writes to its standard
 // output, for the tests that run the built program.
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/TestPaths.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,4 +22,34 @@ inline int RunForOutput(const std::string& commandLine, std::string& output)
         output.append(buffer, got);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a run of the built program gave: its exit code as RunForOutput
+// gives it, and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the built `lumora` with `arguments`, words already quoted for the
+// shell, its standard error redirected by `errors` ("2>&1", "2>/dev/null").
+inline ProgramRun RunLumoraSendingErrors(const std::string& arguments, const char* errors)
+{
+    ProgramRun result;
+    result.status = RunForOutput(
+        storagetest::Quoted((testpaths::programFolder() / "lumora").string()) + " " + arguments + " " + errors,
+        result.output);
+    return result;
+}
+
+// The standard error joins the output.
+inline ProgramRun RunLumora(const std::string& arguments)
+{
+    return RunLumoraSendingErrors(arguments, "2>&1");
+}
+
+// Only the standard output, for output compared line by line.
+inline ProgramRun RunLumoraOutputOnly(const std::string& arguments)
+{
+    return RunLumoraSendingErrors(arguments, "2>/dev/null");
 }

@@ -9,21 +9,18 @@
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/CString.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
-#include "platform/storage/StorageTypes.h"
-#include "platform/com/TaskMemory.h"
 #include "tests/engines/queryengine/odbc/OdbcTestServer.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/platform/storage/StorageTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/RootStreams.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,106 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 using Bytes = std::vector<uint8_t>;
-
-constexpr DWORD openForUpdate = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr DWORD replaceStream = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-ProgramRun run(const std::string& arguments)
-{
-    const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-    ProgramRun result;
-    result.status = RunForOutput(line, result.output);
-    return result;
-}
-
-// The report's "QESession" stream; empty when it cannot be read.
-Bytes sessionOf(const fs::path& report)
-{
-    IStorage* root = nullptr;
-    if (FAILED(StgOpenStorage(CString::FromUtf8(report.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
-            nullptr, 0, &root)))
-        return {};
-    Bytes bytes;
-    IStream* stream = nullptr;
-    if (SUCCEEDED(root->OpenStream(u"QESession", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
-        uint8_t chunk[4096];
-        ULONG got = 0;
-        while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        stream->Release();
-    }
-    root->Release();
-    return bytes;
-}
-
-void replaceSession(const fs::path& report, const Bytes& bytes)
-{
-    IStorage* root = nullptr;
-    ASSERT_EQ(StgOpenStorage(CString::FromUtf8(report.string()), nullptr, openForUpdate, nullptr, 0, &root), S_OK);
-    IStream* stream = nullptr;
-    HRESULT result = root->CreateStream(u"QESession", replaceStream, 0, 0, &stream);
-    if (SUCCEEDED(result))
-        result = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
-    if (stream)
-        stream->Release();
-    if (SUCCEEDED(result))
-        result = root->Commit(STGC_DEFAULT);
-    root->Release();
-    ASSERT_EQ(result, S_OK);
-}
-
-// Every stream of the compound file at `path`, its bytes by its path.
-void collectStreams(IStorage* storage, const std::string& prefix, std::vector<std::pair<std::string, Bytes>>& streams)
-{
-    IEnumSTATSTG* elements = nullptr;
-    ASSERT_EQ(storage->EnumElements(0, nullptr, 0, &elements), S_OK);
-    STATSTG stat;
-    ULONG fetched = 0;
-    while (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1) {
-        const std::u16string name = stat.pwcsName;
-        CoTaskMemFree(stat.pwcsName);
-        const std::string path = prefix + ToUtf8(name);
-        if (stat.type == STGTY_STORAGE) {
-            IStorage* child = nullptr;
-            if (SUCCEEDED(storage->OpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                    &child))) {
-                collectStreams(child, path + "/", streams);
-                child->Release();
-            }
-            continue;
-        }
-        IStream* stream = nullptr;
-        Bytes bytes;
-        if (SUCCEEDED(storage->OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
-            uint8_t chunk[4096];
-            ULONG got = 0;
-            while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
-                bytes.insert(bytes.end(), chunk, chunk + got);
-            stream->Release();
-        }
-        streams.emplace_back(path, std::move(bytes));
-    }
-    elements->Release();
-}
-
-std::vector<std::pair<std::string, Bytes>> streamsOf(const fs::path& path)
-{
-    std::vector<std::pair<std::string, Bytes>> streams;
-    IStorage* root = nullptr;
-    EXPECT_EQ(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
-                  0, &root),
-        S_OK);
-    if (root) {
-        collectStreams(root, "", streams);
-        root->Release();
-    }
-    return streams;
-}
 
 // Whether `bytes` hold `text` in UTF-8 or in UTF-16LE.
 bool holds(const Bytes& bytes, const std::string& text)
@@ -168,14 +65,9 @@ protected:
     void SetUp() override
     {
         const std::string shop = (m_folder.path() / "shop.sqlite").string();
-        sqlite3* database = nullptr;
-        ASSERT_EQ(sqlite3_open(shop.c_str(), &database), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(database, "CREATE TABLE orders (order_id INTEGER PRIMARY KEY);", nullptr, nullptr,
-                      nullptr),
-            SQLITE_OK);
-        sqlite3_close(database);
-        ASSERT_EQ(run("new " + Quoted(m_report.string())).status, 0);
-        const ProgramRun added = run("add-table " + Quoted(m_report.string()) + " " + Quoted(shop) + " orders");
+        ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(shop, "CREATE TABLE orders (order_id INTEGER PRIMARY KEY);"));
+        ASSERT_EQ(RunLumora("new " + Quoted(m_report.string())).status, 0);
+        const ProgramRun added = RunLumora("add-table " + Quoted(m_report.string()) + " " + Quoted(shop) + " orders");
         ASSERT_EQ(added.status, 0) << added.output;
         std::ofstream(m_dsnFile) << "[ODBC]\nDriver=" << LUMORA_MARKER_LIBRARY << "\n";
     }
@@ -194,13 +86,13 @@ protected:
     // holding `key`.
     void forge(const ForgedKey& key)
     {
-        const Bytes bytes = sessionOf(m_report);
+        const Bytes bytes = ReadRootStream(m_report, u"QESession");
         SqliteSessionImage image;
         ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image), S_OK);
         ASSERT_EQ(image.connections.size(), 1u);
         image.connections[0].driver = SqliteSessionImage::OdbcDriver;
         image.connections[0].properties = {{key.name, FromUtf8(placed(ToUtf8(key.value)))}};
-        replaceSession(m_report, EncodeSqliteSession(image));
+        ASSERT_EQ(ReplaceRootStream(m_report, u"QESession", EncodeSqliteSession(image)), S_OK);
     }
 
     TemporaryFolder m_folder;
@@ -239,7 +131,7 @@ TEST_F(SavedConnectionKeysTest, AReportNamingALibraryOrFileOrAnUnknownKeyIsRefus
         const std::string expected = "The report's connection names the key " + ToUtf8(key.name) + ", which";
         for (const char* command : {"query", "verify"}) {
             fs::remove(m_marker);
-            const ProgramRun refused = run(std::string(command) + " " + Quoted(m_report.string()));
+            const ProgramRun refused = RunLumora(std::string(command) + " " + Quoted(m_report.string()));
             EXPECT_EQ(refused.status, 1) << key.what << ", " << command << ": " << refused.output;
             EXPECT_NE(refused.output.find(expected), std::string::npos)
                 << key.what << ", " << command << ": " << refused.output;
@@ -251,7 +143,7 @@ TEST_F(SavedConnectionKeysTest, AReportNamingALibraryOrFileOrAnUnknownKeyIsRefus
 
 TEST_F(SavedConnectionKeysTest, TypedKeysThatWouldLoadALibraryAreRefusedAndLoadNothing)
 {
-    const Bytes before = sessionOf(m_report);
+    const Bytes before = ReadRootStream(m_report, u"QESession");
     const std::pair<const char*, const char*> cases[] = {
         {"odbc:Driver={MARKER}", "Driver"},
         {"odbc:FILEDSN={DSNFILE}", "FILEDSN"},
@@ -260,13 +152,13 @@ TEST_F(SavedConnectionKeysTest, TypedKeysThatWouldLoadALibraryAreRefusedAndLoadN
     for (const auto& [source, key] : cases) {
         fs::remove(m_marker);
         const ProgramRun refused =
-            run("add-table " + Quoted(m_report.string()) + " " + Quoted(placed(source)) + " orders");
+            RunLumora("add-table " + Quoted(m_report.string()) + " " + Quoted(placed(source)) + " orders");
         EXPECT_EQ(refused.status, 1) << source << ": " << refused.output;
         EXPECT_NE(refused.output.find(std::string("names the key ") + key + ", which would"), std::string::npos)
             << source << ": " << refused.output;
         EXPECT_FALSE(fs::exists(m_marker)) << source;
         EXPECT_FALSE(fs::exists(m_folder.path() / "saved.dsn")) << source;
-        EXPECT_EQ(sessionOf(m_report), before) << source << ": the report is left as it was";
+        EXPECT_EQ(ReadRootStream(m_report, u"QESession"), before) << source << ": the report is left as it was";
     }
 }
 
@@ -298,14 +190,14 @@ std::string secretOf(const std::string& value)
 
 TEST_F(SavedConnectionKeysTest, TypedSecretsAreNeverPrintedWhenTheConnectionFails)
 {
-    const Bytes before = sessionOf(m_report);
-    const ProgramRun refused = run("add-table " + Quoted(m_report.string()) + " "
+    const Bytes before = ReadRootStream(m_report, u"QESession");
+    const ProgramRun refused = RunLumora("add-table " + Quoted(m_report.string()) + " "
         + Quoted(withTypedSecrets("odbc:Driver={Lumora No Such}")) + " orders");
     EXPECT_EQ(refused.status, 1) << refused.output;
     EXPECT_NE(refused.output.find("Driver=Lumora No Such;: "), std::string::npos) << refused.output;
     for (const auto& [name, value] : TypedSecrets)
         EXPECT_FALSE(holds(refused.output, secretOf(value))) << name << ": " << refused.output;
-    EXPECT_EQ(sessionOf(m_report), before);
+    EXPECT_EQ(ReadRootStream(m_report, u"QESession"), before);
 }
 
 TEST_F(SavedConnectionKeysTest, TypedSecretsServeTheRunButNoStreamOrOutputHoldsThem)
@@ -314,27 +206,30 @@ TEST_F(SavedConnectionKeysTest, TypedSecretsServeTheRunButNoStreamOrOutputHoldsT
     if (!server)
         GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
     const fs::path report = m_folder.path() / "typed.rpt";
-    ASSERT_EQ(run("new " + Quoted(report.string())).status, 0);
+    ASSERT_EQ(RunLumora("new " + Quoted(report.string())).status, 0);
     const std::string source = withTypedSecrets("odbc:" + ToUtf8(*server));
     std::vector<std::pair<std::string, std::string>> outputs;
-    const ProgramRun added = run("add-table " + Quoted(report.string()) + " " + Quoted(source) + " orders customers");
+    const ProgramRun added =
+        RunLumora("add-table " + Quoted(report.string()) + " " + Quoted(source) + " orders customers");
     ASSERT_EQ(added.status, 0) << added.output;
     outputs.emplace_back("add-table", added.output);
     for (const char* command : {"tables", "query", "ls"}) {
-        const ProgramRun shown = run(std::string(command) + " " + Quoted(report.string()));
+        const ProgramRun shown = RunLumora(std::string(command) + " " + Quoted(report.string()));
         EXPECT_EQ(shown.status, 0) << command << ": " << shown.output.substr(0, 2000);
         outputs.emplace_back(command, shown.output);
     }
-    outputs.emplace_back("records", run("records " + Quoted(report.string()) + " Contents").output);
+    outputs.emplace_back("records", RunLumora("records " + Quoted(report.string()) + " Contents").output);
 
-    const auto streams = streamsOf(report);
+    storagetest::Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(CString::FromUtf8(report.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+                  0, root.out()),
+        S_OK);
+    const storagetest::Tree streams = storagetest::TreeOf(root.get());
+    root.reset();
     ASSERT_FALSE(streams.empty());
+    const Bytes saved = ReadRootStream(report, u"QESession");
     SqliteSessionImage session;
-    for (const auto& [path, bytes] : streams) {
-        if (path == "QESession") {
-            ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), session), S_OK);
-        }
-    }
+    ASSERT_EQ(DecodeSqliteSession(saved.data(), saved.size(), session), S_OK);
     ASSERT_EQ(session.connections.size(), 1u);
     for (const auto& [name, value] : TypedSecrets) {
         const std::string secret = secretOf(value);

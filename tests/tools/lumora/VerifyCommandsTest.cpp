@@ -3,11 +3,10 @@
 // report holds afterwards.
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -15,11 +14,6 @@
 namespace {
 
 using storagetest::Quoted;
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
 
 class VerifyCommandsTest : public ::testing::Test {
 protected:
@@ -30,29 +24,16 @@ protected:
             "CREATE TABLE orders (order_id INTEGER PRIMARY KEY,"
             " customer_id INTEGER REFERENCES customers (customer_id), freight CURRENCY);");
         m_report = (m_folder.path() / "shop.rpt").string();
-        ASSERT_EQ(run("new " + Quoted(m_report)).status, 0);
-        const ProgramRun added = run("add-table " + Quoted(m_report) + " " + Quoted(m_shop) + " orders customers");
+        ASSERT_EQ(RunLumora("new " + Quoted(m_report)).status, 0);
+        const ProgramRun added =
+            RunLumora("add-table " + Quoted(m_report) + " " + Quoted(m_shop) + " orders customers");
         ASSERT_EQ(added.status, 0) << added.output;
-    }
-    ProgramRun run(const std::string& arguments) const
-    {
-        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-        ProgramRun result;
-        result.status = RunForOutput(line, result.output);
-        return result;
     }
     std::string database(const char* name, const char* sql) const
     {
         const std::string path = (m_folder.path() / name).string();
-        change(path, sql);
+        ChangeSqliteDatabase(path, sql);
         return path;
-    }
-    static void change(const std::string& path, const char* sql)
-    {
-        sqlite3* connection = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
-        sqlite3_close(connection);
     }
 
     TemporaryFolder m_folder;
@@ -63,15 +44,15 @@ protected:
 
 TEST_F(VerifyCommandsTest, AnUnchangedDatabaseLeavesTheReportUnsaved)
 {
-    const ProgramRun verified = run("verify " + Quoted(m_report));
+    const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     ASSERT_EQ(verified.status, 0) << verified.output;
     EXPECT_EQ(verified.output, "Verify Database: The database is up to date.\nunchanged, not saved\n");
 }
 
 TEST_F(VerifyCommandsTest, ARenamedLinkColumnIsDroppedWithItsLinkAndTheReportSaved)
 {
-    change(m_shop, "ALTER TABLE orders RENAME COLUMN customer_id TO client_id;");
-    const ProgramRun verified = run("verify " + Quoted(m_report));
+    ChangeSqliteDatabase(m_shop, "ALTER TABLE orders RENAME COLUMN customer_id TO client_id;");
+    const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     ASSERT_EQ(verified.status, 0) << verified.output;
     EXPECT_EQ(verified.output,
         "Verify Database: The database file \"orders\" has changed.  Proceeding to fix up the report!\n"
@@ -79,20 +60,20 @@ TEST_F(VerifyCommandsTest, ARenamedLinkColumnIsDroppedWithItsLinkAndTheReportSav
         "Verify Database: The database is now up to date.\n"
         "saved "
             + m_report + "\n");
-    const ProgramRun tables = run("tables " + Quoted(m_report));
+    const ProgramRun tables = RunLumora("tables " + Quoted(m_report));
     ASSERT_EQ(tables.status, 0) << tables.output;
     EXPECT_NE(tables.output.find("    client_id type 4 length 4\n"), std::string::npos) << tables.output;
     EXPECT_NE(tables.output.find("links:\n"), std::string::npos);
     EXPECT_EQ(tables.output.find(" -> "), std::string::npos) << tables.output;
     // Verified again, the saved report is up to date.
-    EXPECT_EQ(run("verify " + Quoted(m_report)).output,
+    EXPECT_EQ(RunLumora("verify " + Quoted(m_report)).output,
         "Verify Database: The database is up to date.\nunchanged, not saved\n");
 }
 
 TEST_F(VerifyCommandsTest, ADroppedTableIsRemovedAfterTheDefaultAnswer)
 {
-    change(m_shop, "DROP TABLE customers;");
-    const ProgramRun verified = run("verify " + Quoted(m_report));
+    ChangeSqliteDatabase(m_shop, "DROP TABLE customers;");
+    const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     ASSERT_EQ(verified.status, 0) << verified.output;
     EXPECT_EQ(verified.output,
         "Remove Table: The database table \"customers\" cannot be found. Proceed to remove this table from the "
@@ -100,7 +81,7 @@ TEST_F(VerifyCommandsTest, ADroppedTableIsRemovedAfterTheDefaultAnswer)
         "Verify Database: The database is up to date.\n"
         "saved "
             + m_report + "\n");
-    const ProgramRun tables = run("tables " + Quoted(m_report));
+    const ProgramRun tables = RunLumora("tables " + Quoted(m_report));
     EXPECT_EQ(tables.output.find("customers ("), std::string::npos) << tables.output;
 }
 
@@ -108,7 +89,7 @@ TEST_F(VerifyCommandsTest, SetLocationMovesTheMatchedTablesAndSaysWhichStayed)
 {
     const std::string other = database("other.sqlite",
         "CREATE TABLE customers (customer_id INTEGER PRIMARY KEY, company VARCHAR(60), city VARCHAR(30));");
-    const ProgramRun moved = run("set-location " + Quoted(m_report) + " " + Quoted(other));
+    const ProgramRun moved = RunLumora("set-location " + Quoted(m_report) + " " + Quoted(other));
     ASSERT_EQ(moved.status, 0) << moved.output;
     EXPECT_EQ(moved.output,
         "orders: not found there, left where it was\n"
@@ -116,7 +97,7 @@ TEST_F(VerifyCommandsTest, SetLocationMovesTheMatchedTablesAndSaysWhichStayed)
         "some tables could not be replaced, as no match was found in the new database\n"
         "saved "
             + m_report + "\n");
-    const ProgramRun tables = run("tables " + Quoted(m_report));
+    const ProgramRun tables = RunLumora("tables " + Quoted(m_report));
     EXPECT_NE(tables.output.find("connections:\n  " + m_shop + "\n  " + other + "\n"), std::string::npos)
         << tables.output;
     EXPECT_NE(tables.output.find("orders.customer_id -> customers.customer_id"), std::string::npos)
@@ -126,23 +107,23 @@ TEST_F(VerifyCommandsTest, SetLocationMovesTheMatchedTablesAndSaysWhichStayed)
 TEST_F(VerifyCommandsTest, ADatabaseThatCannotBeOpenedLeavesTheReportAlone)
 {
     ASSERT_EQ(std::remove(m_shop.c_str()), 0);
-    const ProgramRun verified = run("verify " + Quoted(m_report));
+    const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     EXPECT_EQ(verified.status, 1);
     EXPECT_NE(verified.output.find("the verification was cancelled"), std::string::npos) << verified.output;
     EXPECT_EQ(verified.output.find("saved"), std::string::npos) << verified.output;
-    const ProgramRun moved = run("set-location " + Quoted(m_report) + " " + Quoted(m_shop));
+    const ProgramRun moved = RunLumora("set-location " + Quoted(m_report) + " " + Quoted(m_shop));
     EXPECT_EQ(moved.status, 1);
     EXPECT_NE(moved.output.find("Logon failed."), std::string::npos) << moved.output;
 }
 
 TEST_F(VerifyCommandsTest, WrongArgumentsAndMissingFilesAreRefused)
 {
-    EXPECT_EQ(run("verify").status, 2);
-    EXPECT_EQ(run("set-location " + Quoted(m_report)).status, 2);
-    const ProgramRun missing = run("verify " + Quoted((m_folder.path() / "none.rpt").string()));
+    EXPECT_EQ(RunLumora("verify").status, 2);
+    EXPECT_EQ(RunLumora("set-location " + Quoted(m_report)).status, 2);
+    const ProgramRun missing = RunLumora("verify " + Quoted((m_folder.path() / "none.rpt").string()));
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("lumora: "), std::string::npos);
-    const ProgramRun help = run("help");
+    const ProgramRun help = RunLumora("help");
     EXPECT_NE(help.output.find("  verify REPORT"), std::string::npos);
     EXPECT_NE(help.output.find("  set-location REPORT DATABASE"), std::string::npos);
 }
