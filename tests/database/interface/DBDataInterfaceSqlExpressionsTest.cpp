@@ -24,7 +24,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/document/ReportStatus.h"
-#include "tests/engines/queryengine/odbc/OdbcTestServer.h"
+#include "tests/engines/queryengine/EachDriver.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@
 
 namespace {
 
-enum class Driver { Sqlite, Odbc };
+using drivertest::Driver;
 
 bool isNumberType(int32_t type)
 {
@@ -48,17 +48,13 @@ CString errorMessage()
     return message;
 }
 
-class SqlExpressionsOnBothDrivers : public ::testing::TestWithParam<Driver> {
+class SqlExpressionsOnBothDrivers : public drivertest::ThroughEachDriver<> {
 protected:
     void SetUp() override
     {
-        std::u16string odbcText;
-        if (GetParam() == Driver::Odbc) {
-            const auto text = odbctest::serverConnectionText();
-            if (!text)
-                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
-            odbcText = *text;
-        }
+        ThroughEachDriver::SetUp();
+        if (IsSkipped())
+            return;
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
@@ -70,7 +66,7 @@ protected:
         m_engine->newConnection(m_connection.out());
         if (GetParam() == Driver::Odbc) {
             ASSERT_EQ(m_connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
-            ASSERT_EQ(m_connection->putConnectionText(odbcText.c_str()), S_OK);
+            ASSERT_EQ(m_connection->putConnectionText(m_odbcText.c_str()), S_OK);
         } else {
             const std::u16string text = u"Database={" + FromUtf8(LUMORA_SAMPLE_DATABASE) + u"}";
             ASSERT_EQ(m_connection->putConnectionText(text.c_str()), S_OK);
@@ -199,6 +195,6 @@ TEST_P(SqlExpressionsOnBothDrivers, TheDialectIsTheDatabasesAlsoBeforeItIsConnec
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, SqlExpressionsOnBothDrivers, ::testing::Values(Driver::Sqlite, Driver::Odbc),
-    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
+    drivertest::driverName);
 
 } // namespace

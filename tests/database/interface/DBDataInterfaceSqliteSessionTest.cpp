@@ -30,7 +30,7 @@
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/database/SqliteReportFixture.h"
-#include "tests/engines/queryengine/odbc/OdbcTestServer.h"
+#include "tests/engines/queryengine/EachDriver.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -87,20 +87,10 @@ protected:
     }
 };
 
-enum class Driver { Sqlite, Odbc };
+using drivertest::Driver;
 
-class SessionOfAReportThroughEachDriver : public SqliteSessionOfAReport, public ::testing::WithParamInterface<Driver> {
+class SessionOfAReportThroughEachDriver : public drivertest::ThroughEachDriver<SqliteSessionOfAReport> {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Driver::Odbc) {
-            const auto text = odbctest::serverConnectionText();
-            if (!text)
-                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
-            m_odbcText = *text;
-        }
-        SqliteSessionOfAReport::SetUp();
-    }
     QERef<IQEConnection> connectToSource()
     {
         if (GetParam() == Driver::Sqlite)
@@ -112,8 +102,6 @@ protected:
         EXPECT_EQ(connection->connect(0), S_OK);
         return connection;
     }
-
-    std::u16string m_odbcText;
 };
 
 TEST_P(SessionOfAReportThroughEachDriver, TablesAndLinksSaveAndReopenThroughAnotherEngine)
@@ -188,7 +176,7 @@ TEST_P(SessionOfAReportThroughEachDriver, TablesAndLinksSaveAndReopenThroughAnot
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, SessionOfAReportThroughEachDriver, ::testing::Values(Driver::Sqlite, Driver::Odbc),
-    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
+    drivertest::driverName);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
+#include "tests/engines/queryengine/EachDriver.h"
 #include "tests/engines/queryengine/VectorStream.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
@@ -22,14 +23,7 @@ using namespace sqlitetest;
 
 namespace {
 
-enum class Driver { Sqlite, Odbc };
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
+using drivertest::Driver;
 
 // The number a source gives as text in the canonical form of variantText.
 std::string canonical(const odbctest::RawCell& cell)
@@ -42,16 +36,13 @@ std::string canonical(const odbctest::RawCell& cell)
     return text;
 }
 
-class DriverQueryTest : public ::testing::TestWithParam<Driver> {
+class DriverQueryTest : public drivertest::ThroughEachDriver<> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Driver::Odbc) {
-            const auto text = odbctest::serverConnectionText();
-            if (!text)
-                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
-            m_odbcText = *text;
-        }
+        ThroughEachDriver::SetUp();
+        if (IsSkipped())
+            return;
         m_connection = connect(m_engine.get());
         ASSERT_TRUE(m_connection);
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, m_orders.out()), S_OK);
@@ -122,10 +113,9 @@ protected:
     {
         BSTR text = nullptr;
         EXPECT_EQ(m_query->getSqlText(-1, &text), S_OK);
-        return taken(text);
+        return takenText(text);
     }
 
-    std::u16string m_odbcText;
     QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
     QERef<IQEConnection> m_connection;
     QERef<IQETable> m_orders;
@@ -272,10 +262,10 @@ TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
     ASSERT_EQ(table->getConnection(restored.out()), S_OK);
     BSTR driver = nullptr;
     restored->getDriverName(&driver);
-    EXPECT_EQ(taken(driver), GetParam() == Driver::Odbc ? u"lmdb_odbc.dll" : u"lmdb_sqlite.dll");
+    EXPECT_EQ(takenText(driver), GetParam() == Driver::Odbc ? u"lmdb_odbc.dll" : u"lmdb_sqlite.dll");
     BSTR text = nullptr;
     restored->getConnectionText(&text);
-    const std::u16string restoredText = taken(text);
+    const std::u16string restoredText = takenText(text);
     EXPECT_EQ(restoredText.find(u"PWD"), std::u16string::npos) << ToUtf8(restoredText);
     // The server of the tests takes any password: the restored connection
     // logs on without one and reads the same records.
@@ -291,6 +281,6 @@ TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, DriverQueryTest, ::testing::Values(Driver::Sqlite, Driver::Odbc),
-    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
+    drivertest::driverName);
 
 } // namespace

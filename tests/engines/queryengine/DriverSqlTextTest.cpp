@@ -10,6 +10,7 @@
 #include "engines/queryengine/IQESqlExpressions.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEValues.h"
+#include "tests/engines/queryengine/EachDriver.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -20,7 +21,7 @@ using namespace sqlitetest;
 
 namespace {
 
-enum class Driver { Sqlite, Odbc };
+using drivertest::Driver;
 
 // The drivers type a computed number each in its own way.
 bool isNumberType(LONG valueType)
@@ -35,16 +36,13 @@ bool isRefusalOfTheText(const std::u16string& failure)
     return failure.starts_with(u"The SQL ");
 }
 
-class DriverSqlTextTest : public ::testing::TestWithParam<Driver> {
+class DriverSqlTextTest : public drivertest::ThroughEachDriver<> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Driver::Odbc) {
-            const auto text = odbctest::serverConnectionText();
-            if (!text)
-                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
-            m_odbcText = *text;
-        }
+        ThroughEachDriver::SetUp();
+        if (IsSkipped())
+            return;
         m_connection = connect();
         ASSERT_TRUE(m_connection);
         m_orders = table(m_connection.get(), u"orders", u"orders");
@@ -126,7 +124,6 @@ protected:
         return result;
     }
 
-    std::u16string m_odbcText;
     QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
     QERef<IQEConnection> m_connection;
     QERef<IQETable> m_orders;
@@ -234,7 +231,7 @@ TEST_P(DriverSqlTextTest, AConnectionGivesTheDialectOfItsDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDrivers, DriverSqlTextTest, ::testing::Values(Driver::Sqlite, Driver::Odbc),
-    [](const ::testing::TestParamInfo<Driver>& info) { return info.param == Driver::Sqlite ? "Sqlite" : "Odbc"; });
+    drivertest::driverName);
 
 // Table names that need quotes, on a database of the test's own.
 TEST(SqliteSqlTextTest, ADescribedExpressionQuotesTheNamesOfItsTables)
