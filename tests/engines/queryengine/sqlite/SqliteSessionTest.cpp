@@ -5,7 +5,6 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/IStream.h"
 #include "tests/engines/queryengine/VectorStream.h"
@@ -21,24 +20,6 @@
 using namespace sqlitetest;
 
 namespace {
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
-
-// The description of the thread's error information, empty without one.
-std::u16string errorText()
-{
-    QERef<IErrorInfo> info;
-    if (GetErrorInfo(0, info.out()) != S_OK || !info)
-        return {};
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    return taken(description);
-}
 
 VARIANT objectArray(const std::vector<IUnknown*>& objects)
 {
@@ -125,9 +106,9 @@ TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
     ASSERT_TRUE(orders && customers && link);
     BSTR text = nullptr;
     orders->getAlias(&text);
-    EXPECT_EQ(taken(text), u"o");
+    EXPECT_EQ(takenText(text), u"o");
     orders->getName(&text);
-    EXPECT_EQ(taken(text), u"orders");
+    EXPECT_EQ(takenText(text), u"orders");
     QERef<IDispatch> from;
     QERef<IDispatch> to;
     link->getFromField(from.out());
@@ -153,7 +134,7 @@ TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
     EXPECT_EQ(state, QEConnectionNotConnected);
     BSTR server = nullptr;
     connection->getServerText(&server);
-    EXPECT_EQ(taken(server), sampleDatabase());
+    EXPECT_EQ(takenText(server), sampleDatabase());
     ASSERT_EQ(connection->connect(QEConnectNormal), S_OK);
 
     // Both tables stand on one connection, as they did when written.
@@ -190,7 +171,7 @@ TEST_F(SqliteSessionTest, ACommandTableComesBackWithItsCommand)
     EXPECT_EQ(kind, 7);
     BSTR text = nullptr;
     table->getCommandText(&text);
-    EXPECT_EQ(taken(text), u"SELECT order_id FROM orders WHERE shipped_date IS NULL");
+    EXPECT_EQ(takenText(text), u"SELECT order_id FROM orders WHERE shipped_date IS NULL");
     QERef<IQEConnection> connection;
     table->getConnection(connection.out());
     ASSERT_EQ(connection->connect(0), S_OK);
@@ -297,7 +278,7 @@ TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothi
             auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
             reader->setStream(stream.get());
             EXPECT_EQ(reader->read(1), E_INVALIDARG) << key.what;
-            const std::u16string text = errorText();
+            const std::u16string text = errorInfoText();
             EXPECT_EQ(text.rfind(key.refusal, 0), 0u) << key.what << ": " << ToUtf8(text);
             QERef<IQECollection> connections;
             other->getConnections(connections.out());
@@ -316,7 +297,7 @@ TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothi
     auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
     reader->setStream(stream.get());
     EXPECT_EQ(reader->read(1), E_INVALIDARG);
-    EXPECT_NE(errorText().find(u"Driver inside the value of Database"), std::u16string::npos);
+    EXPECT_NE(errorInfoText().find(u"Driver inside the value of Database"), std::u16string::npos);
 }
 
 TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)

@@ -10,7 +10,6 @@
 #include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
-#include "platform/com/ErrorInfo.h"
 #include "tests/engines/queryengine/VectorStream.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -23,18 +22,6 @@ namespace {
 
 constexpr const char16_t* AddressAsked = u"SELECT fts3_tokenizer('simple') AS a";
 constexpr const char16_t* AddressGiven = u"SELECT fts3_tokenizer('simple', x'4141414141414141') AS a";
-
-std::u16string lastDescription()
-{
-    QERef<IErrorInfo> info;
-    if (GetErrorInfo(0, info.out()) != S_OK || !info)
-        return {};
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    std::u16string text = description ? std::u16string(description, SysStringLen(description)) : std::u16string();
-    SysFreeString(description);
-    return text;
-}
 
 class SqliteTableCommandTest : public ::testing::Test {
 protected:
@@ -131,7 +118,7 @@ TEST_F(SqliteTableCommandTest, TheFts3TokenizerIsRefusedThroughSetCommandText)
     ASSERT_EQ(connection->addTable(u"c", nullptr, u"c", u"", SqliteTable::CommandTableKind, 0, command.out()), S_OK);
     for (const char16_t* text : {AddressAsked, AddressGiven}) {
         EXPECT_EQ(command->setCommandText(text), E_ACCESSDENIED) << ToUtf8(text);
-        EXPECT_NE(lastDescription().find(u"fts3_tokenizer"), std::u16string::npos) << ToUtf8(lastDescription());
+        EXPECT_NE(errorInfoText().find(u"fts3_tokenizer"), std::u16string::npos) << ToUtf8(errorInfoText());
     }
     EXPECT_EQ(wordsBeside(command.get()), (Rows{{"hello world"}}));
 }
@@ -164,7 +151,7 @@ TEST_F(SqliteTableCommandTest, ARestoredCommandThatIsNotOneReadOnlyQueryIsRefuse
         SysFreeString(sql);
         QERef<IQERowset> rowset;
         EXPECT_EQ(query->open(0, rowset.out()), E_ACCESSDENIED) << test.what;
-        EXPECT_FALSE(lastDescription().empty()) << test.what;
+        EXPECT_FALSE(errorInfoText().empty()) << test.what;
         EXPECT_EQ(wordsBeside(table.get()), (Rows{{"hello world"}})) << test.what;
     }
     EXPECT_EQ(sqliteRows(m_path, u"SELECT name FROM items"), (Rows{{"bolt"}}));
