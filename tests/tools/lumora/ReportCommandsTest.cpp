@@ -23,6 +23,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/RootStreams.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -116,26 +117,6 @@ void writeCompoundFile(const fs::path& path, const std::vector<std::pair<std::u1
         hr = root->Commit(STGC_DEFAULT);
     root->Release();
     ASSERT_EQ(hr, S_OK);
-}
-
-// The bytes of a root stream of a compound file; empty when it cannot be read.
-Bytes rootStream(const fs::path& path, const char16_t* name)
-{
-    IStorage* root = nullptr;
-    if (FAILED(StgOpenStorage(CString::FromUtf8(path.string()), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
-            0, &root)))
-        return {};
-    Bytes bytes;
-    IStream* stream = nullptr;
-    if (SUCCEEDED(root->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
-        uint8_t chunk[4096];
-        ULONG got = 0;
-        while (SUCCEEDED(stream->Read(chunk, sizeof(chunk), &got)) && got > 0)
-            bytes.insert(bytes.end(), chunk, chunk + got);
-        stream->Release();
-    }
-    root->Release();
-    return bytes;
 }
 
 // Whether every line of `expected` is a line of `output`, in that order.
@@ -323,7 +304,7 @@ TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSec
     ASSERT_TRUE(fresh.OnNewDocument());
     std::vector<std::string> expected = {
         report.string(),
-        "  Contents (" + std::to_string(rootStream(report, u"Contents").size()) + " bytes)",
+        "  Contents (" + std::to_string(ReadRootStream(report, u"Contents").size()) + " bytes)",
         "report",
         "  file version: " + std::to_string(RDReportDocument::CurrentVersionMajor) + "." +
             std::to_string(RDReportDocument::CurrentVersionMinor),
@@ -653,7 +634,7 @@ TEST_F(ReportCommandsTest, InfoOfATruncatedReportFailsWithItsStatus)
     const fs::path good = file("good.lum");
     saveReport(good, [](RDReportDocument&) {});
     const Bytes whole = readFile(good);
-    const Bytes contents = rootStream(good, u"Contents");
+    const Bytes contents = ReadRootStream(good, u"Contents");
     ASSERT_FALSE(contents.empty());
 
     struct Case {

@@ -7,6 +7,7 @@
 // is swapped in while the command waits. The victim must stay as it was,
 // and the command must fail with a status, leave the target as it was and
 // nothing of its own beside it.
+#include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/LinkSwapping.h"
 #include "tests/support/TemporaryFolder.h"
@@ -29,11 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using storagetest::Quoted;
 
 // Whether the tracer is there and can delay a call.
 bool tracerUsable()
@@ -154,15 +151,15 @@ protected:
     static Outcome run(const Attack& attack, const fs::path& folder, const std::string& tracing)
     {
         const fs::path errors = folder / "errors.txt";
-        const std::string line = "cd " + quoted((folder / "work").string()) + " && env -u XDG_CONFIG_HOME HOME=" +
-                                 quoted((folder / "home").string()) + " TMPDIR=" + quoted((folder / "tmp").string()) +
-                                 " XDG_DATA_HOME=" + quoted((folder / "data").string()) +
-                                 " LUMORA_REGISTRY_DIR=" + quoted((folder / "registry").string()) +
+        const std::string line = "cd " + Quoted((folder / "work").string()) + " && env -u XDG_CONFIG_HOME HOME=" +
+                                 Quoted((folder / "home").string()) + " TMPDIR=" + Quoted((folder / "tmp").string()) +
+                                 " XDG_DATA_HOME=" + Quoted((folder / "data").string()) +
+                                 " LUMORA_REGISTRY_DIR=" + Quoted((folder / "registry").string()) +
                                  // The leak check cannot run under a tracer.
                                  " ASAN_OPTIONS=detect_leaks=0 strace -f -qq -y -o " +
-                                 quoted((folder / "trace").string()) + " -e trace=" + tracedKinds + " " + tracing +
-                                 " " + quoted((testpaths::programFolder() / "lumora").string()) + " " +
-                                 attack.command + " " + attack.target + " >/dev/null 2>" + quoted(errors.string());
+                                 Quoted((folder / "trace").string()) + " -e trace=" + tracedKinds + " " + tracing +
+                                 " " + Quoted((testpaths::programFolder() / "lumora").string()) + " " +
+                                 attack.command + " " + attack.target + " >/dev/null 2>" + Quoted(errors.string());
         Outcome outcome;
         const int status = std::system(line.c_str());
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
