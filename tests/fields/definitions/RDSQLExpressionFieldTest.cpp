@@ -150,7 +150,7 @@ TEST_F(SQLExpressionScannerTest, FindsTheReferencesInTextOrder)
         {u"Orders.Amount\r\n\t-Orders.Region", {u"Orders.Amount", u"Orders.Region"}},
         {u"[Order Details].Quantity-{Orders.Amount}/quantity",
             {u"Order Details.Quantity", u"Orders.Amount", u"Order Details.Quantity"}},
-        {u"{%Other} + {@Formula}", {}},
+        {u"{%Other} + {!Function}", {}},
         {u"", {}},
     };
     for (const Case& c : cases) {
@@ -212,6 +212,9 @@ TEST_F(SQLExpressionScannerTest, RefusesTextThatCouldLeaveItsPlaceInTheStatement
         {QESqlDialect::Sqlite, u"$$;$$ || Quantity", u";$$ || Quantity"},
         {QESqlDialect::PostgreSql, u"'it\\'s' || Quantity", u"'it\\'"},
         {QESqlDialect::Standard, u"[Order Details;x]", u";x]"},
+        {QESqlDialect::Sqlite, u"Quantity * ?1", u"?1"},
+        {QESqlDialect::Sqlite, u"{@Formula} + Quantity", u"@Formula} + Quantity"},
+        {QESqlDialect::PostgreSql, u"Quantity * $1", u"$1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(QESqlDialectName(c.dialect)).ToUtf8() + ": " + CString(c.text).ToUtf8());
