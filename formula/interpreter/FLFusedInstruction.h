@@ -10,6 +10,7 @@
 // middle of a run reaches the plain instruction there, so fusing never
 // changes where code can go.
 #include "formula/code/FLInstructionDecoder.h"
+#include "formula/code/FLOpcode.h"
 #include "formula/interpreter/FLAmountExpression.h"
 
 #include <cstdint>
@@ -92,6 +93,10 @@ constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
 constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 constexpr uint8_t First = StoreAndPop;
 constexpr uint8_t Last = LiteralResult;
+// The run loop's handler table is indexed by plain and fused opcodes alike.
+static_assert(First >= FLOpcodeCount, "a fused opcode would take a plain opcode's handler");
+static_assert(UpdateByVariable == UpdateByConstant + 3 && UpdateByElement == UpdateByVariable + 3,
+    "each update operand keeps one opcode per operation");
 } // namespace FLFusedOpcode
 
 // A literal as its push makes it: the kind and the fields a fresh record
