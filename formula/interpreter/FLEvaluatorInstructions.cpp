@@ -319,7 +319,14 @@ InstructionHandlers makeInstructionHandlers(const void* variableInstruction, con
 // instruction (labels as values, which g++ and clang take), so that every
 // handler has an indirect jump of its own, predicted from its own history,
 // and no instruction pays for a call, a range check or a shared jump.
-uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial,
+// The handler table holds label addresses of this one body: a copy of the
+// function made by inlining or cloning would jump into another copy.
+#if defined(__clang__)
+#define LUMORA_PINNED_RUN_LOOP [[gnu::noinline]]
+#else
+#define LUMORA_PINNED_RUN_LOOP [[gnu::noinline, gnu::noclone]]
+#endif
+LUMORA_PINNED_RUN_LOOP uint32_t FLEvaluator::runInstructions(std::span<const uint8_t> code, uint64_t serial,
                                       const FLDecodedCodeCache::Hold* found)
 {
     // Held for the run, so that a nested run filling the cache keeps it.
