@@ -70,7 +70,7 @@ RegistryFileStamp RegistryStampFile(const std::filesystem::path& file)
 }
 
 RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::string& content, RegistryFileStamp& stamp,
-    int* error)
+    int* error, int64_t limit)
 {
     content.clear();
     stamp = {};
@@ -94,16 +94,26 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
         ::close(fd);
         return RegistryReadResult::NotRegular;
     }
+    if (status.st_size > limit) {
+        ::close(fd);
+        return RegistryReadResult::TooLarge;
+    }
     stamp = stampOf(status);
     bool ok = true;
+    bool tooLarge = false;
     // Read into place at the size the file has, so that a large hive is not
     // copied over and over as the text grows; a file that grows meanwhile
     // is read to its end.
     size_t done = 0;
     content.resize(static_cast<size_t>(status.st_size) + 1);
     while (true) {
-        if (done == content.size())
+        if (done == content.size()) {
+            if (static_cast<int64_t>(done) > limit) {
+                tooLarge = true;
+                break;
+            }
             content.resize(content.size() + 65536);
+        }
         ssize_t count = ::read(fd, content.data() + done, content.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
@@ -115,10 +125,10 @@ RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::stri
     }
     content.resize(done);
     ::close(fd);
-    if (!ok) {
+    if (!ok || tooLarge) {
         content.clear();
         stamp = {};
-        return RegistryReadResult::Failed;
+        return ok ? RegistryReadResult::TooLarge : RegistryReadResult::Failed;
     }
     return RegistryReadResult::Read;
 }

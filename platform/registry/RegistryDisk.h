@@ -19,7 +19,12 @@ struct RegistryFileStamp {
     bool operator==(const RegistryFileStamp&) const = default;
 };
 
-enum class RegistryReadResult { Read, Missing, Failed, NotRegular };
+enum class RegistryReadResult { Read, Missing, Failed, NotRegular, TooLarge };
+
+// The most a hive file may hold. A hive is read whole and decoded into a
+// tree several times its size, so a larger file (a sparse one costs nothing
+// to make) is refused instead of filling the memory.
+constexpr int64_t RegistryMaxFileBytes = 64 * 1024 * 1024;
 
 // The stamp of the file now; `exists` is false when it is missing or cannot
 // be examined.
@@ -28,9 +33,10 @@ RegistryFileStamp RegistryStampFile(const std::filesystem::path& file);
 // Reads the whole of a regular file with its stamp. Missing when there is no
 // file; Failed (with the errno value in *error) when it exists but cannot be
 // read; NotRegular when it is a FIFO, folder or device (refused at once,
-// never waited for).
+// never waited for); TooLarge when it holds more than `limit` bytes (checked
+// before anything is read, and again as it is read, in case it grows).
 RegistryReadResult RegistryReadFile(const std::filesystem::path& file, std::string& content, RegistryFileStamp& stamp,
-    int* error = nullptr);
+    int* error = nullptr, int64_t limit = RegistryMaxFileBytes);
 
 // Writes `content` to a new file in the file's folder (creating missing
 // folders with `folderMode`) and renames it over `file` once it is whole, so

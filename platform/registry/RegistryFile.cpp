@@ -208,6 +208,25 @@ void appendSubkeys(std::string& out, std::u16string& path, const RegistryKey& ke
 
 // ---- reading
 
+// Text that names and strings can be read from: well-formed UTF-8 only, so
+// that bytes that cannot be decoded stay in a kept line as they were instead
+// of becoming U+FFFD in a value.
+bool isWellFormedUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t at = 0; at < text.size();) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const Utf8Sequence sequence = DecodeUtf8Sequence(bytes + at, text.size() - at);
+        if (sequence.length == 0)
+            return false;
+        at += sequence.length;
+    }
+    return true;
+}
+
 bool isHeader(std::string_view line)
 {
     line = trim(line);
@@ -322,6 +341,8 @@ private:
         size_t close = line.rfind(']');
         if (close == std::string_view::npos || !trim(line.substr(close + 1)).empty())
             return nullptr;
+        if (!isWellFormedUtf8(line.substr(1, close - 1)))
+            return nullptr;
         std::u16string path = FromUtf8(line.substr(1, close - 1));
         size_t separator = path.find(u'\\');
         std::u16string_view root = std::u16string_view(path).substr(0, separator);
@@ -349,7 +370,7 @@ private:
             line.remove_prefix(1);
         } else {
             std::string raw;
-            if (!readQuoted(line, raw))
+            if (!readQuoted(line, raw) || !isWellFormedUtf8(raw))
                 return false;
             name = FromUtf8(raw);
         }
@@ -364,7 +385,7 @@ private:
         std::vector<BYTE> data;
         if (!line.empty() && line.front() == '"') {
             std::string raw;
-            if (!readQuoted(line, raw) || !trim(line).empty())
+            if (!readQuoted(line, raw) || !trim(line).empty() || !isWellFormedUtf8(raw))
                 return false;
             type = REG_SZ;
             data = utf16Bytes(FromUtf8(raw));
@@ -452,7 +473,10 @@ std::string DecodeRegistryFile(std::string_view bytes, RegistryFileForm& form)
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                                   (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        text = ToUtf8(units);
+        // A unit that is no part of a pair is kept as one, so that the line
+        // holding it is written back with the same units.
+        text.resize(units.size() * MaxUtf8BytesPerUnit);
+        text.resize(EncodeUtf8KeepingSurrogates(units.data(), units.size(), reinterpret_cast<uint8_t*>(text.data())));
     } else {
         form.byteOrderMark = bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark;
         if (form.byteOrderMark)
@@ -485,8 +509,10 @@ std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& fo
             lines.insert(0, ByteOrderMark);
         return lines;
     }
+    std::u16string units(lines.size(), u'\0');
+    units.resize(DecodeUtf8KeepingSurrogates(reinterpret_cast<const uint8_t*>(lines.data()), lines.size(), units.data()));
     std::string bytes(UnicodeByteOrderMark);
-    for (char16_t unit : FromUtf8(lines)) {
+    for (char16_t unit : units) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }

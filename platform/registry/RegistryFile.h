@@ -23,8 +23,9 @@
 // continued after a trailing backslash.
 //
 // Reading never fails: a line that cannot be read (a comment, a value outside
-// a readable section, an unknown form, a bad escape, truncated hex, a section
-// of another root or too deep) is kept as it was with the key whose section
+// a readable section, an unknown form, a bad escape, truncated hex, a name or
+// string with bytes that are not UTF-8, a section of another root or too
+// deep) is kept as it was with the key whose section
 // it was read in, and written back there after that key's values, so that a
 // rewrite loses nothing it did not understand.
 #include "platform/registry/RegistryKey.h"
@@ -39,7 +40,9 @@ struct RegistryFileForm {
     bool crlf = false;         // lines end in CR LF
 };
 
-// The UTF-8 text of a hive file's bytes and the form they were in.
+// The UTF-8 text of a hive file's bytes and the form they were in. A UTF-16
+// unit that is half of a pair on its own is kept as one (see Utf.h), so that
+// EncodeRegistryFile gives it back.
 std::string DecodeRegistryFile(std::string_view bytes, RegistryFileForm& form);
 // The bytes of a text of WriteRegistryText in `form`.
 std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& form);

@@ -116,6 +116,10 @@ void RegistryHive::take(RegistryReadResult result, int error, std::string conten
     } else if (result == RegistryReadResult::NotRegular) {
         m_readResult = ERROR_CANTREAD;
         m_problem = hiveSentence(m_location.file, "cannot be read: it is not a regular file");
+    } else if (result == RegistryReadResult::TooLarge) {
+        m_readResult = ERROR_CANTREAD;
+        m_problem = hiveSentence(m_location.file,
+            "cannot be read: it holds more than " + std::to_string(RegistryMaxFileBytes) + " bytes");
     } else if (result == RegistryReadResult::Read) {
         const std::string text = DecodeRegistryFile(content, m_form);
         if (IsRegistryText(text)) {
@@ -146,6 +150,12 @@ bool RegistryHive::write(const RegistryKey& tree)
     if (!m_loaded || m_readResult != ERROR_SUCCESS)
         return false;
     std::string content = EncodeRegistryFile(WriteRegistryText(tree, m_rootName), m_form);
+    // A hive too large to be read back is not written.
+    if (static_cast<int64_t>(content.size()) > RegistryMaxFileBytes) {
+        m_problem = hiveSentence(m_location.file,
+            "cannot be written: it would hold more than " + std::to_string(RegistryMaxFileBytes) + " bytes");
+        return false;
+    }
     RegistryFileStamp stamp;
     int error = 0;
     if (!RegistryReplaceFile(m_location.file, content, m_location.folderMode, m_location.fileMode, stamp, &error)) {

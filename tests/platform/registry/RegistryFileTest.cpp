@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,12 +157,15 @@ TEST(RegistryFileTest, DamagedLinesAreSkippedAndTheRestIsKept)
     std::vector<std::u16string> names;
     for (const RegistryValue& value : good->values())
         names.push_back(value.name);
-    // "binary..." is lost too: a name cannot hold the NUL character.
-    const std::vector<std::u16string> expected = {u"before", u"middle", u"after", u"invalidUtf8"};
+    // "binary..." is lost too: a name cannot hold the NUL character. A
+    // string with a byte that is no UTF-8 is no value either: its line is
+    // kept as it is.
+    const std::vector<std::u16string> expected = {u"before", u"middle", u"after"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(good->findValue(u"before")->data, textData(u"kept"));
     EXPECT_EQ(good->findValue(u"middle")->data, (std::vector<BYTE>{2, 0, 0, 0}));
-    EXPECT_EQ(good->findValue(u"invalidUtf8")->data, textData(u"\uFFFD("));
+    EXPECT_NE(std::find(good->keptLines().begin(), good->keptLines().end(), "\"invalidUtf8\"=\"\xC3\x28\""),
+        good->keptLines().end());
     const RegistryKey* child = keyAt(root, {u"Software", u"Good", u"Child"});
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->findValue(u"ok")->data, (std::vector<BYTE>{0x10, 0, 0, 0}));

@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryDisk.h"
 
 #include "tests/platform/registry/RegistryFixture.h"
 
@@ -140,6 +141,31 @@ TEST_F(RegistryPersistenceTest, AHiveThatIsNoRegularFileIsRefusedAtOnce)
         EXPECT_TRUE(c.stillThere(userHive()));
         std::filesystem::remove(userHive());
     }
+}
+
+// A sparse file costs nothing to make and would cost its size many times
+// over to read and decode; one just over the limit is refused before it is
+// read, and left as it is.
+TEST_F(RegistryPersistenceTest, AHiveLargerThanTheLimitIsRefusedUnread)
+{
+    writeFile(machineHive(), "REGEDIT4\n\n");
+    std::filesystem::resize_file(machineHive(), RegistryMaxFileBytes + 1);
+    Key key;
+    EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, u"Software", key), ERROR_CANTREAD);
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, u"v", REG_DWORD, dwordData(1)), ERROR_CANTREAD);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_LOCAL_MACHINE),
+        "the registry hive " + machineHive().string() + " cannot be read: it holds more than " +
+            std::to_string(RegistryMaxFileBytes) + " bytes");
+    EXPECT_EQ(std::filesystem::file_size(machineHive()), static_cast<uintmax_t>(RegistryMaxFileBytes + 1));
+
+    // At the limit it is read, its zeros kept as a line; with a value more
+    // it would pass the limit, so it is not written.
+    std::filesystem::resize_file(machineHive(), RegistryMaxFileBytes);
+    EXPECT_EQ(setValue(HKEY_LOCAL_MACHINE, u"v", REG_DWORD, dwordData(1)), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegistryHiveProblem(HKEY_LOCAL_MACHINE),
+        "the registry hive " + machineHive().string() + " cannot be written: it would hold more than " +
+            std::to_string(RegistryMaxFileBytes) + " bytes");
+    EXPECT_EQ(std::filesystem::file_size(machineHive()), static_cast<uintmax_t>(RegistryMaxFileBytes));
 }
 
 TEST_F(RegistryPersistenceTest, AFailedWriteKeepsTheOldFileAndTheStateInMemory)

@@ -51,6 +51,15 @@ TEST_F(RegistryRewriteTest, LinesTheReaderSkipsSurviveRewritesInPlace)
             "[HKEY_CURRENT_USER\\Software\\A]\n\"Bin\"=hex:01,02,\\\n  zz\n"},
         {"a section of another root", "REGEDIT4\n\n[HKEY_USERS\\Other]\n\"X\"=\"y\"\n\n[HKEY_CURRENT_USER\\Software]\n\n",
             "[HKEY_USERS\\Other]\n\"X\"=\"y\"\n"},
+        {"a string with a byte that is no UTF-8",
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"Latin\"=\"caf\xE9\"\n\n",
+            "[HKEY_CURRENT_USER\\Software\\A]\n\"Latin\"=\"caf\xE9\"\n"},
+        {"a value name with a byte that is no UTF-8",
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\A]\n\"caf\xE9\"=dword:00000001\n\n",
+            "[HKEY_CURRENT_USER\\Software\\A]\n\"caf\xE9\"=dword:00000001\n"},
+        {"a section name with a byte that is no UTF-8",
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\caf\xE9]\n\"X\"=\"y\"\n\n",
+            "[HKEY_CURRENT_USER\\Software\\caf\xE9]\n\"X\"=\"y\"\n"},
         {"a key too deep", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n" + deepSection() + "\n\"Deep\"=dword:00000001\n\n",
             deepSection() + "\n\"Deep\"=dword:00000001\n"},
     };
@@ -89,6 +98,22 @@ TEST_F(RegistryRewriteTest, AUnicodeHiveIsReadAndWrittenBackInItsForm)
     EXPECT_EQ(readFile(userHive()),
         utf16File(header + u"[HKEY_CURRENT_USER\\Software]\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
                            u"\"Name\"=\"\u00e9t\u00e9 \U0001F600\"\r\n\"Count\"=dword:0000000a\r\n\r\n"));
+}
+
+// A unit of a Unicode hive that is half of a pair on its own cannot be
+// decoded; its line is kept with the same units.
+TEST_F(RegistryRewriteTest, AUnicodeHiveKeepsAHalfPairThroughARewrite)
+{
+    const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::u16string kept = std::u16string(u"\"Half\"=\"a") + char16_t(0xD800) + u"b\"\r\n";
+    writeFile(userHive(), utf16File(header + u"[HKEY_CURRENT_USER\\Software\\A]\r\n" + kept + u"\r\n"));
+    Key key;
+    ASSERT_EQ(openKey(HKEY_CURRENT_USER, u"Software\\A", key, KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_EQ(queryValue(key, u"Half").status, ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(setValue(key, u"Count", REG_DWORD, dwordData(10)), ERROR_SUCCESS);
+    EXPECT_EQ(readFile(userHive()),
+        utf16File(header + u"[HKEY_CURRENT_USER\\Software]\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
+                           u"\"Count\"=dword:0000000a\r\n" + kept + u"\r\n"));
 }
 
 TEST_F(RegistryRewriteTest, AHiveWithAByteOrderMarkKeepsIt)
