@@ -161,13 +161,8 @@ BOOL PEApp::InitInstance()
     // initialised OLE. Control-container support and the ATL module object
     // come with the control-hosting layer, which is not built yet; nothing
     // the library registers goes through them.
-    CString profileName;
-    if (!profileName.LoadString(ProfileNameString))
+    if (!nameSettings())
         return FALSE;
-    // The framework names the profile after the application (its title
-    // string); the settings live under the component's own name instead.
-    SetRegistryKey(RegistryKey);
-    m_pszProfileName = profileName;
 
     CString prefix;
     getResourceDLLPrefix(prefix);
@@ -181,6 +176,18 @@ BOOL PEApp::InitInstance()
     if (!CSModule::InitInstance())
         return FALSE;
     COleObjectFactory::RegisterAll();
+    return TRUE;
+}
+
+BOOL PEApp::nameSettings()
+{
+    CString profileName;
+    if (!profileName.LoadString(ProfileNameString))
+        return FALSE;
+    // The framework names the profile after the application (its title
+    // string); the settings live under the component's own name instead.
+    SetRegistryKey(RegistryKey);
+    m_pszProfileName = profileName;
     return TRUE;
 }
 

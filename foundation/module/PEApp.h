@@ -69,6 +69,11 @@ public:
     // The start-up steps in order; false (the library does not load) when
     // string 21207 is missing or the module base's start-up fails.
     BOOL InitInstance() override;
+    // The first start-up step: the key the module's settings live under
+    // (HKLM and HKCU "SOFTWARE\<registry key>\<profile name from string
+    // 21207>"); false when the string is missing. A host that makes the
+    // module's object itself takes this step before reading any setting.
+    BOOL nameSettings();
     // The map bridge released, then the module base's exit. Does not tear
     // the engine down.
     int ExitInstance() override;

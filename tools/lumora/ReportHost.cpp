@@ -3,6 +3,7 @@
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/CException.h"
 #include "report/document/RDReportDocument.h"
@@ -18,6 +19,10 @@ ReportHost::ReportHost()
     AfxSetInstanceHandle(ModuleInstanceHandle());
     m_module.m_hInstance = AfxGetInstanceHandle();
     m_module.attachThread(nullptr);
+    // As a host loading the module would have it: its settings found under
+    // the module's key and its log written as they say.
+    if (m_module.nameSettings())
+        GetSystemDiagnosticLog().readSettings();
 }
 
 std::unique_ptr<RDReportDocument> MakeHostDocument()
