@@ -68,7 +68,11 @@ uint16_t ReplicateStringFunction(FLFunctionCall& call)
     if (!call.getWholeNumber(2, copies) || copies < 0 ||
         static_cast<int64_t>(text.GetLength()) * copies > FLMaxStringUnits)
         return call.raiseError(MathStringError::BadCopyCount);
+    // Copies of an empty text are empty however many are asked for: a
+    // count near 2^31 would otherwise spin through that many appends.
     CString result;
+    if (text.IsEmpty())
+        return call.returnString(result);
     for (int32_t i = 0; i < copies; ++i)
         result += text;
     return call.returnString(result);

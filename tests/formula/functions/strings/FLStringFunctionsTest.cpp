@@ -112,6 +112,16 @@ TEST_F(FLStringFunctionsTest, PiecesAndTheirLimits)
     EXPECT_EQ(textOf(run(ReplicateString, {string(u"abc"), number(21844)})).GetLength(), 65532);
 }
 
+// A count near 2^31 spun through that many appends of an empty text before
+// it answered; a text of any length is held to the string size limit.
+TEST_F(FLStringFunctionsTest, ReplicateStringOfTheLargestCountAnswersAtOnce)
+{
+    constexpr double largestCount = 2147483647.0;
+    EXPECT_EQ(textOf(run(ReplicateString, {string(u""), number(largestCount)})), CString());
+    EXPECT_EQ(run(ReplicateString, {string(u"a"), number(largestCount)}), nullptr);
+    EXPECT_EQ(errorCode(), 29328u);
+}
+
 TEST_F(FLStringFunctionsTest, InStrForwardWithOptionalStartAndCompare)
 {
     struct Case {
