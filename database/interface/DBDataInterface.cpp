@@ -36,8 +36,10 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
 {
     // The engine's diagnostic switches are read once, by the first one made.
     (void)GetQueryEngineDebugSwitches();
+    // Query files and databases the report names by relative paths are
+    // found from the report's folder.
     if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
-        m_reportPath = document->GetPathName();
+        setReportFolder(document->GetPathName());
     // A failure here is the initialisation's to report.
     if (GetEngineComponent(m_engine) != Status::Ok)
         ClearCurrentError();

@@ -143,8 +143,10 @@ TEST_F(ReportDataInterface, AReportWithTablesAndLinksSavesAndReopensWithThem)
     EXPECT_EQ(dataInterface->getTableAlias(1), CString(u"Buyers"));
     ASSERT_EQ(dataInterface->getLinks().getSize(), 1);
     EXPECT_EQ(dataInterface->getLinks().getLink(0)->get(), static_cast<IQELink*>(link.get()));
-    // Made while the file was read, the data interface took the report's path.
-    EXPECT_EQ(dataInterface->getReportPath(), reopened->GetPathName());
+    // Made while the file was read, the data interface took the report's
+    // folder, which relative query-file paths start from.
+    const CString file = reopened->GetPathName();
+    EXPECT_EQ(dataInterface->getReportPath(), file.Left(file.ReverseFind(u'/') + 1));
     EXPECT_FALSE(dataInterface->getReportPath().IsEmpty());
 }
 
