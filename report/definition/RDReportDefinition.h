@@ -233,6 +233,8 @@ public:
     // has); those records do not exist yet, so such a report cannot be
     // saved without losing the fields.
     bool holdsFieldsWithoutRecords() const;
+    // Whether one of the area pairs is the details'.
+    bool holdsDetailAreaPair() const;
     // Record 102 alone, with `recordSelection` as the record selection
     // flag.
     [[nodiscard]] uint32_t storeHeaderRecord(CSRecordArchive& archive, bool recordSelection);

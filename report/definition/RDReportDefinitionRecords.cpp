@@ -358,6 +358,14 @@ uint32_t RDReportDefinition::readMultiColumnRecord(CSRecordArchive& archive)
 
 // ---- the whole definition ----
 
+bool RDReportDefinition::holdsDetailAreaPair() const
+{
+    for (int32_t i = 0; i < getAreaPairCount(); ++i)
+        if (getAreaPair(i)->getKind() == RDAreaPairCode::DetailKind)
+            return true;
+    return false;
+}
+
 bool RDReportDefinition::holdsFieldsWithoutRecords() const
 {
     return m_fieldManager && m_fieldManager->holdsFieldsWithoutRecords();
@@ -547,6 +555,10 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
             return ReportError(Status::MemoryFull);
         }
     }
+    // Every definition has its details: one read without them lost its
+    // structure to damage, and saving it would write the loss back.
+    if (!holdsDetailAreaPair())
+        return ReportError(Status::InvalidTlvRecord);
     rebuildSectionList();
     if (uint32_t status = m_fieldManager->finishLoading())
         return status;

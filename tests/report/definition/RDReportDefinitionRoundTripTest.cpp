@@ -121,6 +121,24 @@ TEST_F(DefinitionRoundTripTest, ANewReportReadsBackAndStoresTheSameBytes)
     }
 }
 
+// Damage that takes a definition's area pairs away (an end record inside
+// record 102, a flag that says older fields follow) leaves records that
+// read as a definition without details: it is refused as damaged, never
+// opened as an empty report that a save would write back.
+TEST_F(DefinitionRoundTripTest, ADefinitionWithoutItsDetailsIsRefusedAsDamaged)
+{
+    TestReport original;
+    ASSERT_EQ(original.definition->getAreaPairCount(), 0);
+    Bytes stored = storeDefinition(ArchiveKind::reportFile, &original, *original.definition);
+
+    TestReport copy;
+    copy.document->setVersion(12, 0, 0);
+    auto reader = readerOf(ArchiveKind::reportFile, &copy, stored);
+    EXPECT_EQ(copy.definition->readRecords(*reader), Status::InvalidTlvRecord);
+    EXPECT_EQ(currentErrorCode(), Status::InvalidTlvRecord);
+    ClearCurrentError();
+}
+
 TEST_F(DefinitionRoundTripTest, ASubreportKeepsNoPrinter)
 {
     TestSubreport subreport;
