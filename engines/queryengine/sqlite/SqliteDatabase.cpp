@@ -187,9 +187,12 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
     const SqliteSchemaLimits& limits = m_limits;
     columns.clear();
     failure.clear();
-    sqlite3_stmt* statement = nullptr;
-    if (const HRESULT result = PrepareOneSqliteStatement(m_handle, command, statement, failure); FAILED(result))
+    SqliteStatement prepared;
+    if (const HRESULT result = prepared.prepare(m_handle, command); FAILED(result)) {
+        failure = prepared.lastError();
         return result == E_FAIL ? E_INVALIDARG : result;
+    }
+    sqlite3_stmt* statement = prepared.handle();
     // The engine's queries put a command in parentheses: one that ends in a
     // comment would take in the query's text after it, up to where the
     // text of another command there ends the comment.
@@ -209,13 +212,22 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
     }
     // A computed column has no declared type: its first value tells one.
     bool firstRow = false;
+    bool stepped = false;
     for (int column = 0; SUCCEEDED(result) && column < sqlite3_column_count(statement); ++column) {
         const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, column));
         const auto* type = static_cast<const char16_t*>(sqlite3_column_decltype16(statement, column));
         SqliteColumnSchema schema{name ? name : u"", type ? type : u""};
+        if (!type && !stepped) {
+            // Through the statement, so that a command without end is
+            // stopped by the time-out.
+            stepped = true;
+            if (prepared.step(firstRow) == E_ABORT) {
+                failure = prepared.lastError();
+                result = E_ABORT;
+                break;
+            }
+        }
         if (!type) {
-            if (!firstRow)
-                firstRow = sqlite3_step(statement) == SQLITE_ROW;
             const int stored = firstRow ? sqlite3_column_type(statement, column) : SQLITE_TEXT;
             schema.declaredType = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? u"REAL"
                 : stored == SQLITE_BLOB                                           ? u"BLOB"
@@ -229,6 +241,5 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
         const sqlitequeryengine::ColumnType columnType = sqlitequeryengine::ColumnTypeOf(schema.declaredType);
         columns.push_back({std::move(schema.name), columnType.valueType, columnType.length});
     }
-    sqlite3_finalize(statement);
     return result;
 }

@@ -65,7 +65,8 @@ public:
     // rows) TEXT. E_ACCESSDENIED for a command the engine refuses to run:
     // more than one statement, one that is not a query or has parameters,
     // one ending inside a comment, or one the authorizer refuses;
-    // E_INVALIDARG for one SQLite cannot prepare here.
+    // E_INVALIDARG for one SQLite cannot prepare here; E_ABORT for one
+    // whose first row takes longer than the statement time-out.
     HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const override;
     HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;

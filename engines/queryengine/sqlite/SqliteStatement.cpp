@@ -1,10 +1,26 @@
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
+#include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
 
 #include <sqlite3.h>
+
+namespace {
+
+// Virtual machine steps between two looks at the clock: often enough to
+// stop within milliseconds, rarely enough to cost nothing.
+constexpr int ProgressSteps = 1000;
+
+std::u16string timeoutText()
+{
+    const std::string seconds = std::to_string(QEStatementTimeoutMs() / 1000.0);
+    return u"The statement ran longer than the statement time-out of " +
+        FromUtf8(seconds.substr(0, seconds.find_last_not_of("0.") + 1)) + u" seconds.";
+}
+
+} // namespace
 
 HRESULT SqliteResultToHResult(int result)
 {
@@ -76,9 +92,32 @@ HRESULT SqliteStatement::bindText(int index, const std::u16string& text)
         static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
 }
 
+int SqliteStatement::stopWhenDue(void* statement)
+{
+    auto* self = static_cast<SqliteStatement*>(statement);
+    return self->m_cancelled.load() || Clock::now() >= self->m_deadline;
+}
+
 HRESULT SqliteStatement::step(bool& row)
 {
+    row = false;
+    m_stopped.clear();
+    if (m_cancelled) {
+        sqlite3_reset(m_statement);
+        m_stopped = u"The statement was cancelled.";
+        return E_ABORT;
+    }
+    const Clock::time_point started = Clock::now();
+    m_deadline = started + std::chrono::milliseconds(QEStatementTimeoutMs()) - m_ran;
+    sqlite3* database = sqlite3_db_handle(m_statement);
+    sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
     const int result = sqlite3_step(m_statement);
+    sqlite3_progress_handler(database, 0, nullptr, nullptr);
+    m_ran += Clock::now() - started;
+    if (result == SQLITE_INTERRUPT) {
+        m_stopped = m_cancelled ? u"The statement was cancelled." : timeoutText();
+        sqlite3_reset(m_statement);
+    }
     row = result == SQLITE_ROW;
     return SqliteResultToHResult(result);
 }
@@ -95,6 +134,8 @@ HRESULT SqliteStatement::text(int column, size_t maxUnits, std::u16string& text)
 
 HRESULT SqliteStatement::reset()
 {
+    m_ran = {};
+    m_stopped.clear();
     return SqliteResultToHResult(sqlite3_reset(m_statement));
 }
 
@@ -110,10 +151,12 @@ HRESULT SqliteStatement::read(int column, LONG valueType, VARIANT* value)
 
 void SqliteStatement::cancel()
 {
-    (void)reset();
+    m_cancelled = true;
 }
 
 std::u16string SqliteStatement::lastError() const
 {
+    if (!m_stopped.empty())
+        return m_stopped;
     return m_statement ? FromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))) : m_failure;
 }

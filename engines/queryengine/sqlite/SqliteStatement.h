@@ -5,6 +5,8 @@
 #include "engines/queryengine/common/QEDriver.h"
 #include "platform/base/HResult.h"
 
+#include <atomic>
+#include <chrono>
 #include <string>
 
 struct sqlite3;
@@ -22,23 +24,36 @@ public:
     HRESULT bindText(int index, const std::u16string& text);
     // Through BindBuffer.
     HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) override;
-    // The next row: `row` false at the end. E_ABORT when interrupted.
+    // The next row: `row` false at the end. E_ABORT when cancelled, or
+    // when the statement has run longer than QEStatementTimeoutMs since it
+    // was prepared or reset.
     HRESULT step(bool& row) override;
     // Through ReadColumn.
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
     // Column `column` of the current row as text; E_OUTOFMEMORY for one
     // longer than `maxUnits`.
     HRESULT text(int column, size_t maxUnits, std::u16string& text) const;
+    // Starts the time-out's count again.
     HRESULT reset() override;
-    // SQLite answers on the caller's thread: a reset is all there is to stop.
+    // From any thread: a step running now stops at SQLite's next look at
+    // its progress, and every later step fails.
     void cancel() override;
     std::u16string lastError() const override;
 
     sqlite3_stmt* handle() const { return m_statement; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // SQLite's progress handler while a step runs: nonzero stops it.
+    static int stopWhenDue(void* statement);
+
     sqlite3_stmt* m_statement = nullptr;
     std::u16string m_failure;
+    // Why the last step was stopped; empty when it was not.
+    std::u16string m_stopped;
+    std::atomic<bool> m_cancelled{false};
+    Clock::duration m_ran{};
+    Clock::time_point m_deadline;
 };
 
 // The HRESULT of a SQLite result code: E_ACCESSDENIED for SQLITE_AUTH,

@@ -9,12 +9,15 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQESession.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "tests/engines/queryengine/VectorStream.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace sqlitetest;
 
@@ -121,6 +124,34 @@ TEST_F(SqliteTableCommandTest, TheFts3TokenizerIsRefusedThroughSetCommandText)
         EXPECT_NE(errorInfoText().find(u"fts3_tokenizer"), std::u16string::npos) << ToUtf8(errorInfoText());
     }
     EXPECT_EQ(wordsBeside(command.get()), (Rows{{"hello world"}}));
+}
+
+// SQLite's guard lets recursive queries read; one without end is stopped by
+// the statement time-out, where before its rows came for ever.
+TEST_F(SqliteTableCommandTest, ACommandWithoutEndIsStoppedByTheStatementTimeout)
+{
+    struct LowTimeout {
+        LowTimeout() { SetQEStatementTimeoutMs(300); }
+        ~LowTimeout() { SetQEStatementTimeoutMs(0); }
+    } lowTimeout;
+    QERef<IQEConnection> connection = connectTo(m_engine.get(), m_path);
+    QERef<IQETable> command;
+    ASSERT_EQ(connection->addTable(u"c", nullptr, u"c", u"", SqliteTable::CommandTableKind, 0, command.out()), S_OK);
+    ASSERT_EQ(command->setCommandText(u"WITH RECURSIVE n(a) AS (SELECT 1 UNION ALL SELECT a+1 FROM n) SELECT a FROM n"),
+        S_OK)
+        << ToUtf8(errorInfoText());
+    QERef<IQERowset> rowset;
+    ASSERT_EQ(queryOf(command.get(), u"a")->open(0, rowset.out()), S_OK);
+    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    ASSERT_TRUE(cursor);
+    const auto started = std::chrono::steady_clock::now();
+    HRESULT result = S_OK;
+    VARIANT_BOOL atEnd = VARIANT_FALSE;
+    while (SUCCEEDED(result) && !atEnd)
+        result = cursor->moveNext(&atEnd);
+    EXPECT_EQ(result, E_ABORT);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_NE(errorInfoText().find(u"statement time-out"), std::u16string::npos) << ToUtf8(errorInfoText());
 }
 
 TEST_F(SqliteTableCommandTest, ARestoredCommandThatIsNotOneReadOnlyQueryIsRefusedNotRun)
