@@ -5,7 +5,10 @@
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -27,9 +30,16 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
         failure = u"No database file was named.";
         return E_INVALIDARG;
     }
+    const std::string fileName = PlainSqliteFileName(path);
+    // SQLite's own open would wait on a FIFO for a writer, and read a device.
+    const char* kind = nullptr;
+    if (CheckRegularFile(fileName.c_str(), kind) == EINVAL && kind) {
+        failure = u"The database file " + path + u" is not a regular file but " + FromUtf8(kind) + u".";
+        return QE_E_LOGON_REQUIRED;
+    }
     sqlite3* handle = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int result = sqlite3_open_v2(PlainSqliteFileName(path).c_str(), &handle, flags, nullptr);
+    int result = sqlite3_open_v2(fileName.c_str(), &handle, flags, nullptr);
     if (result == SQLITE_OK && FAILED(GuardSqliteStatements(handle, failure))) {
         sqlite3_close(handle);
         return E_FAIL;

@@ -34,7 +34,8 @@ public:
     // the file must exist. The connection is defensive from the start
     // (SqliteStatementGuard.h): even a writable one runs only reads.
     // E_INVALIDARG for an empty path, QE_E_LOGON_REQUIRED when the file
-    // cannot be opened as a database (with SQLite's text), E_FAIL when the
+    // cannot be opened as a database (with SQLite's text) or is no regular
+    // file (a FIFO or a device, refused without waiting), E_FAIL when the
     // connection cannot be made defensive.
     static HRESULT open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
         std::u16string& failure, const SqliteSchemaLimits& limits = {});

@@ -1,12 +1,14 @@
 #include "engines/queryengine/sqlite/SqliteQueryFile.h"
 
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageErrors.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 
 namespace {
@@ -273,9 +275,20 @@ HRESULT ReadSqliteQueryFileText(const std::u16string& path, std::u16string& text
 {
     text.clear();
     const std::string name = ToUtf8(path);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    int error = 0;
+    const char* kind = nullptr;
+    const int fd = OpenRegularFile(name.c_str(), error, kind);
+    if (fd < 0 && kind) {
+        failure = u"The file " + path + u" is not a regular file but " + FromUtf8(kind) + u".";
+        return E_ACCESSDENIED;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"), &std::fclose);
     if (!file) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        if (fd >= 0) {
+            error = errno;
+            ::close(fd);
+        }
+        const bool missing = error == ENOENT || error == ENOTDIR;
         failure = (missing ? u"The file " : u"The file cannot be read: ") + path + (missing ? u" is missing." : u".");
         return missing ? STG_E_FILENOTFOUND : E_ACCESSDENIED;
     }

@@ -69,7 +69,8 @@ struct SqliteQueryFileImage {
     std::u16string& failure, const SqliteQueryFileLimits& limits = {});
 // The text of `image` in the form ParseSqliteQueryFile reads.
 std::u16string EncodeSqliteQueryFile(const SqliteQueryFileImage& image);
-// The file at `path` as text: STG_E_FILENOTFOUND when it is missing, E_ACCESSDENIED when it cannot be read, E_INVALIDARG when it
-// is larger than the limit, not UTF-8 or holds a zero byte.
+// The file at `path` as text: STG_E_FILENOTFOUND when it is missing, E_ACCESSDENIED when it cannot be read or is no
+// regular file (a FIFO or a device, refused without waiting), E_INVALIDARG when it is larger than the limit, not UTF-8
+// or holds a zero byte.
 [[nodiscard]] HRESULT ReadSqliteQueryFileText(const std::u16string& path, std::u16string& text,
     std::u16string& failure, const SqliteQueryFileLimits& limits = {});

@@ -1,0 +1,21 @@
+#pragma once
+// The one check that a file named by outside input is a regular file before
+// it is read: a FIFO would block its open until a writer came, a device
+// could be read for ever or act on being opened, a folder or a socket holds
+// nothing to read. The open never waits and never takes a terminal.
+
+// What a file of `mode` is when it is no regular file ("a folder", "a
+// FIFO", "a device", "a socket", "not a plain file"); null for a regular
+// file.
+const char* NonRegularFileKind(unsigned mode);
+
+// Opens the regular file `path` for reading, its descriptor switched to
+// blocking reads. -1 when it cannot be: `error` holds the errno value of
+// the failure, or EINVAL with its kind in `kind` when the file there is no
+// regular file (refused after stat, or after the open should the name have
+// changed meanwhile). The caller closes the descriptor.
+int OpenRegularFile(const char* path, int& error, const char*& kind);
+
+// 0 when `path` is a regular file that can be opened for reading, else as
+// OpenRegularFile fails; for callers whose library opens the file itself.
+int CheckRegularFile(const char* path, const char*& kind);
