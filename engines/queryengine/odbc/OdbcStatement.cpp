@@ -1,6 +1,7 @@
 #include "engines/queryengine/odbc/OdbcStatement.h"
 
 #include "engines/queryengine/common/QESqlTextChecks.h"
+#include "engines/queryengine/common/QEStatementTimeout.h"
 
 #include <new>
 
@@ -77,6 +78,19 @@ HRESULT OdbcStatement::fail(HRESULT result)
     return result;
 }
 
+HRESULT OdbcStatement::failStopped(HRESULT otherwise)
+{
+    std::vector<std::u16string> states;
+    m_lastError = OdbcDiagnostic(SQL_HANDLE_STMT, m_handle.get(), &states);
+    // HYT00: the time-out passed; HY008: the statement was cancelled;
+    // 57014: the server cancelled it (its own statement_timeout, or the
+    // driver's cancel of it for the time-out).
+    for (const std::u16string& state : states)
+        if (state == u"HYT00" || state == u"HY008" || state == u"57014")
+            return E_ABORT;
+    return otherwise;
+}
+
 HRESULT OdbcStatement::bind(int index, LONG valueType, const void* buffer, LONG length)
 {
     if (index < 1)
@@ -134,10 +148,18 @@ HRESULT OdbcStatement::step(bool& row)
 {
     row = false;
     m_cells.clear();
+    if (m_cancelled) {
+        (void)reset();
+        m_lastError = u"The statement was cancelled.";
+        return E_ABORT;
+    }
     if (!m_running) {
+        // Rounded up: a time-out of 0 would be none.
+        const SQLULEN seconds = (QEStatementTimeoutMs() + 999) / 1000;
+        (void)SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
         const SQLRETURN executed = SQLExecute(m_handle.get());
         if (!OdbcSucceeded(executed) && executed != SQL_NO_DATA)
-            return fail(E_FAIL);
+            return failStopped(E_FAIL);
         m_running = true;
         SQLSMALLINT count = 0;
         if (!OdbcSucceeded(SQLNumResultCols(m_handle.get(), &count)))
@@ -155,12 +177,8 @@ HRESULT OdbcStatement::step(bool& row)
     const SQLRETURN fetched = SQLFetch(m_handle.get());
     if (fetched == SQL_NO_DATA)
         return S_OK;
-    if (!OdbcSucceeded(fetched)) {
-        std::vector<std::u16string> states;
-        m_lastError = OdbcDiagnostic(SQL_HANDLE_STMT, m_handle.get(), &states);
-        // HY008: the statement was cancelled.
-        return !states.empty() && states.front() == u"HY008" ? E_ABORT : E_FAIL;
-    }
+    if (!OdbcSucceeded(fetched))
+        return failStopped(E_FAIL);
     if (const HRESULT result = fetchCells(); FAILED(result))
         return result;
     row = true;
@@ -205,6 +223,6 @@ HRESULT OdbcStatement::reset()
 
 void OdbcStatement::cancel()
 {
+    m_cancelled = true;
     (void)SQLCancel(m_handle.get());
-    (void)reset();
 }

@@ -8,6 +8,7 @@
 #include "engines/queryengine/odbc/OdbcHandles.h"
 #include "engines/queryengine/odbc/OdbcValues.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,14 @@ public:
     // Text is bound as wide characters with its whole length, however long;
     // dates and times as their ISO text of the matching SQL type.
     HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) override;
+    // The first step runs the statement under the statement time-out
+    // (QEStatementTimeoutMs, in whole seconds as SQL_ATTR_QUERY_TIMEOUT);
+    // E_ABORT when the source stopped it for the time-out or a cancel.
     HRESULT step(bool& row) override;
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
     HRESULT reset() override;
-    // SQLCancel: a statement running on another thread stops.
+    // From any thread: SQLCancel stops a statement running on another
+    // thread, and every later step fails.
     void cancel() override;
     std::u16string lastError() const override { return m_lastError; }
     OdbcStatementHandle& handle() { return m_handle; }
@@ -39,6 +44,9 @@ private:
     };
     explicit OdbcStatement(SQLHDBC connection);
     HRESULT fail(HRESULT result);
+    // E_ABORT when the diagnostic says the source stopped the statement
+    // (a time-out or a cancel), else `otherwise`; the text kept.
+    HRESULT failStopped(HRESULT otherwise);
     HRESULT fetchCells();
 
     OdbcStatementHandle m_handle;
@@ -46,5 +54,6 @@ private:
     std::vector<bool> m_binaryColumns;
     std::vector<OdbcCell> m_cells;
     bool m_running = false;
+    std::atomic<bool> m_cancelled{false};
     std::u16string m_lastError;
 };
