@@ -15,9 +15,13 @@ constexpr int ProgressSteps = 1000;
 
 std::u16string timeoutText()
 {
-    const std::string seconds = std::to_string(QEStatementTimeoutMs() / 1000.0);
-    return u"The statement ran longer than the statement time-out of " +
-        FromUtf8(seconds.substr(0, seconds.find_last_not_of("0.") + 1)) + u" seconds.";
+    const uint32_t milliseconds = QEStatementTimeoutMs();
+    std::string seconds = std::to_string(milliseconds / 1000);
+    if (const uint32_t part = milliseconds % 1000) {
+        std::string fraction = std::to_string(1000 + part).substr(1);
+        seconds += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+    }
+    return u"The statement ran longer than the statement time-out of " + FromUtf8(seconds) + u" seconds.";
 }
 
 } // namespace

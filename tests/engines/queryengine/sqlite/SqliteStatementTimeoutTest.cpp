@@ -94,6 +94,23 @@ TEST_F(SqliteStatementTimeoutTest, ARecursiveQueryWithoutEndStopsAtTheTimeout)
     }
 }
 
+TEST_F(SqliteStatementTimeoutTest, TheReasonNamesTheTimeoutInSeconds)
+{
+    const struct {
+        uint32_t milliseconds;
+        const char16_t* seconds;
+    } cases[] = {{LowTimeoutMs, u"0.3"}, {1050, u"1.05"}, {20, u"0.02"}, {2000, u"2"}};
+    for (const auto& test : cases) {
+        const StatementTimeout timeout(test.milliseconds);
+        std::unique_ptr<QEDriverStatement> statement = prepared(EndlessCount);
+        ASSERT_TRUE(statement);
+        bool row = false;
+        EXPECT_EQ(statement->step(row), E_ABORT);
+        EXPECT_EQ(statement->lastError(),
+            u"The statement ran longer than the statement time-out of " + std::u16string(test.seconds) + u" seconds.");
+    }
+}
+
 TEST_F(SqliteStatementTimeoutTest, ACommandWhoseFirstRowDoesNotComeIsStoppedWhenItsColumnsAreRead)
 {
     const StatementTimeout timeout(LowTimeoutMs);
