@@ -2,6 +2,7 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DBDatabaseOptions.h"
+#include "database/engine/DBStatementTimeout.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEEngineComponent.h"
@@ -36,6 +37,7 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
 {
     // The engine's diagnostic switches are read once, by the first one made.
     (void)GetQueryEngineDebugSwitches();
+    InstallStatementTimeoutSetting();
     // Query files and databases the report names by relative paths are
     // found from the report's folder.
     if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)
