@@ -4,6 +4,7 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
@@ -267,6 +268,10 @@ void FLEvaluator::attachValuesInPlay(uint32_t id)
 {
     if (m_raising || !m_formula)
         return;
+    // The record is held, and made current again after each read: a field
+    // or variable read that reports its own failure replaces the current
+    // error, which would free the record and lose the formula's failure.
+    const CSErrorInfoRef held = GetCurrentError();
     FLFormulaErrorInfo* record = FindCurrentFormulaError(id);
     const RDFieldDefinitionInterface* definition = m_formula->getDefinition();
     if (!record || !definition)
@@ -289,11 +294,14 @@ void FLEvaluator::attachValuesInPlay(uint32_t id)
         CString text;
         if (m_context && m_context->getFieldValue(field->asFieldDefinition(), value) == Status::Ok && value)
             text = valueToLiteral(value);
+        (void)SetCurrentError(held);
         add(field->getFormulaName(), text, FLFormulaValue::FieldValue);
     }
     for (const FLFormulaVariable* variable : m_formula->getReferencedVariables()) {
         FLEvalValue* value = nullptr;
-        if (!variable || !m_variables || m_variables->readVariable(*variable, m_pool, value) != Status::Ok)
+        const bool read = variable && m_variables && m_variables->readVariable(*variable, m_pool, value) == Status::Ok;
+        (void)SetCurrentError(held);
+        if (!read)
             continue;
         add(variable->getName(), valueToLiteral(value), FLFormulaValue::VariableValue);
         m_pool.freeValue(value);

@@ -51,13 +51,18 @@ private:
     const RDFieldDefinitionInterface* m_definition;
 };
 
-// Every other read of a field is null.
+// Every other read of a field is null, and every fifth fails with an
+// error of its own, as a record source's does when its row is gone.
 class AlternatingFields : public FLFormulaInterface {
 public:
     AlternatingFields() { m_value.kind = FLEvalKind::Number; m_value.amount = 1250; }
     uint32_t getFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
     {
         value = (++m_reads % 2) ? &m_value : nullptr;
+        if (m_reads % 5 == 0) {
+            value = nullptr;
+            return ReportError(31811);
+        }
         return 0;
     }
     uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
@@ -98,6 +103,10 @@ struct World : FLFormulaCatalog {
         writer.instruction(opPushBoolean, 0, 0);
         writer.u8(1);
         condition->serial = NextCodeSerial();
+        // The body's failures read the field for the values in play.
+        CSObjectArray referenced;
+        if (!referenced.add(field) || !function->setReferencedFields(referenced))
+            __builtin_trap();
         body = std::make_unique<Program>(function);
         body->variables = variables;
     }

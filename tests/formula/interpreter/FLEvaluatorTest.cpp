@@ -538,6 +538,48 @@ TEST_F(FLEvaluatorFieldTest, AnErrorCarriesTheValuesInPlay)
     definition->releaseUse();
 }
 
+// Field values whose reads after the first report a failure of their own,
+// as a record source does when its row is gone.
+class FieldValuesFailingAfterOneRead : public FieldValues {
+public:
+    uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
+    {
+        if (reads == 0)
+            return FieldValues::getFieldValue(field, value);
+        ++reads;
+        value = nullptr;
+        return ReportError(31811);
+    }
+};
+
+TEST_F(FLEvaluatorFieldTest, AFieldReadFailingWhileValuesAreRecordedKeepsTheFormulasError)
+{
+    RDFormulaFieldDefinition* definition = m_report.addFormula(u"Ratio", u"{Orders.Amount} / 0");
+    CSObjectArray referenced;
+    referenced.add(m_amount->asFieldDefinition());
+    definition->addUse();
+    ASSERT_TRUE(definition->setReferencedFields(referenced));
+    FieldValuesFailingAfterOneRead fields;
+    fields.setNumber(m_amount, 12.5);
+    FLEvaluator evaluator{&fields, &m_catalog};
+    ASSERT_TRUE(evaluator.initialize());
+    TestFormula formula(definition);
+    Code code;
+    code.op(opPushField, 0, 15).ref(m_amount).number(0, 18, 19).op(opDivideNumber, 0, 19).op(opEnd);
+    formula.code = code.bytes();
+    ASSERT_EQ(evaluator.evaluateFormula(formula, false), FormulaError::DivisionByZero);
+    EXPECT_EQ(fields.reads, 2) << "the field is read again for the values in play";
+    FLFormulaErrorInfo* error = currentFormulaError();
+    ASSERT_NE(error, nullptr) << "the field's failure does not replace the formula's";
+    EXPECT_EQ(error->getCode(), FormulaError::DivisionByZero);
+    const FLFormulaValueList& values = error->getValues();
+    ASSERT_EQ(values.getCount(), 3u);
+    EXPECT_EQ(values.getAt(0).getName().ToUtf8(), m_amount->getFormulaName().ToUtf8());
+    EXPECT_TRUE(values.getAt(0).getValueText().IsEmpty()) << "a field that cannot be read has no value text";
+    EXPECT_EQ(values.getAt(1).getValueText().ToUtf8(), "12.5");
+    definition->releaseUse();
+}
+
 } // namespace
 
 namespace {
