@@ -87,10 +87,13 @@ public:
             } else if (isDecimalDigit(c)) {
                 size_t end = at;
                 int64_t number = 0;
-                while (end < text.size() && isDecimalDigit(text[end]))
+                // Refused before a digit too many is added: a long run would
+                // overflow the number.
+                while (end < text.size() && isDecimalDigit(text[end])) {
+                    if (end - at == MaximumDigits)
+                        return false;
                     number = number * 10 + (text[end++] - u'0');
-                if (end - at > MaximumDigits)
-                    return false;
+                }
                 m_tokens.push_back({TokenKind::number, text.substr(at, end - at), number});
                 at = end;
             } else if (isWordCharacter(c)) {

@@ -128,6 +128,7 @@ TEST_F(DateTextParserTest, RefusedTexts)
         {English, u"Marchy 5 2004"},    // an unknown word
         {English, u"2004#3#5"},
         {English, u"1234567890/1/1"},   // too many digits
+        {English, u"111111111911119111011"}, // more digits than a 64-bit number holds
         {German, u"M\u00E4rz"},
     };
     for (const Case& c : cases) {
