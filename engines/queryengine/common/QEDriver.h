@@ -40,7 +40,8 @@ public:
     virtual HRESULT read(int column, LONG valueType, VARIANT* value) = 0;
     // Back to before the first row, with the same bound values.
     virtual HRESULT reset() = 0;
-    // Stops a running statement; the next step fails.
+    // Stops a running statement, from any thread while a step runs (the
+    // step then fails with E_ABORT); every later step fails.
     virtual void cancel() = 0;
     // The driver's text of the statement's last failure.
     virtual std::u16string lastError() const = 0;
