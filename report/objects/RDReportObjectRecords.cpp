@@ -16,15 +16,23 @@
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDConnection.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
 
 namespace {
 
-int32_t absoluteSize(int32_t value)
+// A stored width and height are kept as their magnitudes; INT32_MIN has
+// none an int32_t holds and marks the record as damaged, leaving the sizes
+// as they were.
+uint32_t takeAbsoluteSizes(int32_t storedWidth, int32_t storedHeight, int32_t& width, int32_t& height)
 {
-    return value < 0 ? -value : value;
+    if (storedWidth == INT32_MIN || storedHeight == INT32_MIN)
+        return ReportError(Status::BadVersion);
+    width = storedWidth < 0 ? -storedWidth : storedWidth;
+    height = storedHeight < 0 ? -storedHeight : storedHeight;
+    return 0;
 }
 
 } // namespace
@@ -76,12 +84,14 @@ uint32_t RDReportObject::readRecord(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
         return status;
-    if (uint32_t status = archive.readLong(m_width))
+    int32_t width = 0;
+    int32_t height = 0;
+    if (uint32_t status = archive.readLong(width))
         return status;
-    if (uint32_t status = archive.readLong(m_height))
+    if (uint32_t status = archive.readLong(height))
         return status;
-    m_width = absoluteSize(m_width);
-    m_height = absoluteSize(m_height);
+    if (uint32_t status = takeAbsoluteSizes(width, height, m_width, m_height))
+        return status;
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
@@ -194,12 +204,14 @@ uint32_t RDReportObject::serialize(CSArchive& archive)
     int32_t dropped = 0;
     if (uint32_t status = archive.readLongSafe(dropped))
         return status;
-    if (uint32_t status = archive.readLongSafe(m_width))
+    int32_t width = 0;
+    int32_t height = 0;
+    if (uint32_t status = archive.readLongSafe(width))
         return status;
-    if (uint32_t status = archive.readLongSafe(m_height))
+    if (uint32_t status = archive.readLongSafe(height))
         return status;
-    m_width = absoluteSize(m_width);
-    m_height = absoluteSize(m_height);
+    if (uint32_t status = takeAbsoluteSizes(width, height, m_width, m_height))
+        return status;
     RECT layout{};
     if (uint32_t status = archive.readRectSafe(layout))
         return status;
@@ -270,8 +282,8 @@ uint32_t RDReportObject::loadLegacyForPaste(CSArchive& archive, const RDClipboar
     SIZE size{};
     if (uint32_t status = archive.readSizeSafe(size))
         return status;
-    m_width = absoluteSize(size.cx);
-    m_height = absoluteSize(size.cy);
+    if (uint32_t status = takeAbsoluteSizes(size.cx, size.cy, m_width, m_height))
+        return status;
     if (uint32_t status = archive.readRectSafe(m_layout))
         return status;
     RDReportObjectFormatInterface* objectFormat = nullptr;

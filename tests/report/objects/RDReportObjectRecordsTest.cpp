@@ -191,6 +191,35 @@ TEST_F(ObjectRecordsTest, RecordsOfOtherCodesAreRefusedWithAMessage)
     }
 }
 
+TEST_F(ObjectRecordsTest, ASizeWithoutAMagnitudeIsRefusedAsDamaged)
+{
+    const SIZE sizes[] = {{INT32_MIN, 100}, {100, INT32_MIN}, {INT32_MIN, INT32_MIN}};
+    for (const SIZE& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        Bytes bytes = handWritten([&](CSRecordArchive& archive) {
+            uint32_t status = archive.writeLong(size.cx);
+            status = status ? status : archive.writeLong(size.cy);
+            status = status ? status : archive.writePackedRect(0, 0, 0, 0);
+            status = status ? status : archive.writeString(u"");
+            return status ? status : archive.writeLong(5);
+        });
+        std::unique_ptr<RDReportObject> read;
+        EXPECT_EQ(readBack(bytes, read, false), Status::BadVersion);
+        EXPECT_EQ(read, nullptr);
+    }
+    Bytes largest = handWritten([](CSRecordArchive& archive) {
+        uint32_t status = archive.writeLong(-INT32_MAX);
+        status = status ? status : archive.writeLong(INT32_MAX);
+        status = status ? status : archive.writePackedRect(0, 0, 0, 0);
+        status = status ? status : archive.writeString(u"");
+        return status ? status : archive.writeLong(5);
+    });
+    std::unique_ptr<RDReportObject> read;
+    ASSERT_EQ(readBack(largest, read), Status::Ok);
+    EXPECT_EQ(read->getDesignWidth(), INT32_MAX);
+    EXPECT_EQ(read->getDesignHeight(), INT32_MAX);
+}
+
 TEST_F(ObjectRecordsTest, DamagedAndCutObjectRecordsEndWithAStatusAndLeaveNothing)
 {
     BoxDouble* box = placeBox(RECT{0, 0, 100, 100});
@@ -226,7 +255,7 @@ IMPLEMENT_SERIAL(NotAFormat, CObject, 1)
 
 namespace {
 
-uint32_t writeLegacyObject(CSArchive& archive, const CObject* formatSlot)
+uint32_t writeLegacyObject(CSArchive& archive, const CObject* formatSlot, SIZE size = SIZE{-300, 200})
 {
     uint32_t status = archive.writeStringSafe(u"OldBox");
     status = status ? status : archive.writeLongSafe(7);
@@ -235,7 +264,7 @@ uint32_t writeLegacyObject(CSArchive& archive, const CObject* formatSlot)
     status = status ? status : archive.writeObjectSafe(nullptr);
     status = status ? status : archive.writeLongSafe(0);
     status = status ? status : archive.writeLongSafe(0);
-    status = status ? status : archive.writePairSafe(-300, 200);
+    status = status ? status : archive.writePairSafe(size.cx, size.cy);
     status = status ? status : archive.writeRectSafe(RECT{1, 2, 3, 4});
     status = status ? status : archive.writeObjectSafe(formatSlot);
     return status ? status : archive.writeObjectSafe(nullptr);
@@ -258,6 +287,16 @@ TEST_F(ObjectRecordsTest, TheLegacyFormReadsSizesLayoutAndArchivedFormats)
     RDReportObject refused;
     EXPECT_EQ(wrong.read([&](CSArchive& archive) { return refused.serialize(archive); }), Status::BadVersion);
     EXPECT_EQ(refused.getDesignObjectFormat(), nullptr);
+
+    for (const SIZE& size : {SIZE{INT32_MIN, 200}, SIZE{300, INT32_MIN}}) {
+        LegacyBytes damaged([&](CSArchive& archive) { return writeLegacyObject(archive, nullptr, size); });
+        RDReportObject sizeless;
+        const SIZE before{sizeless.getDesignWidth(), sizeless.getDesignHeight()};
+        EXPECT_EQ(damaged.read([&](CSArchive& archive) { return sizeless.serialize(archive); }), Status::BadVersion)
+            << size.cx << " x " << size.cy;
+        EXPECT_EQ(sizeless.getDesignWidth(), before.cx) << "a refused size leaves the object's as it was";
+        EXPECT_EQ(sizeless.getDesignHeight(), before.cy);
+    }
 
     LegacyBytes renamed([](CSArchive& archive) { return archive.writeStringSafe(u"New_Name"); });
     ASSERT_EQ(renamed.read([&](CSArchive& archive) { return object.loadNameLegacy(archive); }), Status::Ok);
