@@ -33,6 +33,9 @@ public:
     {
         if (m_size - m_at < count)
             return false;
+        // An empty text's vector has no storage, and memcpy takes no null.
+        if (count == 0)
+            return true;
         std::memcpy(out, m_data + m_at, count);
         m_at += count;
         return true;

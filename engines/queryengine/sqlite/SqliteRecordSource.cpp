@@ -6,6 +6,7 @@
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
 
 #include <sqlite3.h>
@@ -104,7 +105,9 @@ int bindValue(sqlite3_stmt* statement, int index, const VARIANT& value, LONG val
         if (value.vt == (VT_ARRAY | VT_UI1))
             result = bindBytes(statement, index, value.parray);
     } else if (valueType == ValueType::Date || valueType == ValueType::Time || valueType == ValueType::DateTime) {
-        if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_DATE)) && std::isfinite(changed.date)) {
+        // Outside the representable dates a day has no int32_t day number.
+        if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_DATE)) && changed.date > OleDateLowerLimit
+            && changed.date < OleDateUpperLimit) {
             const std::string text = isoText(changed.date, valueType);
             result = sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }

@@ -7,9 +7,12 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/OleDates.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sqlitetest;
 
@@ -183,6 +186,30 @@ TEST_F(SqliteRecordSourceTest, WhatIsNoRecordSourceOrDoesNotFitIsRefused)
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(wrong.get()), u"feed", table), E_INVALIDARG);
     auto empty = QERef<Records>::adopt(new Records({}));
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(empty.get()), u"feed", table), E_INVALIDARG);
+}
+
+TEST_F(SqliteRecordSourceTest, ADateOutsideTheRepresentableDaysDoesNotFitItsColumn)
+{
+    const double outside[] = {OleDateLowerLimit, OleDateUpperLimit, 1e300, -1e300, std::nan(""), HUGE_VAL};
+    for (const double date : outside) {
+        for (const LONG type : {9L, 10L, 15L}) {
+            SCOPED_TRACE(testing::Message() << date << " in a column of type " << type);
+            auto records = QERef<Records>::adopt(new Records({{u"Due", type, 8}}));
+            records->addRow({day(date)});
+            QERef<IQETable> table;
+            EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(records.get()), u"feed", table), E_INVALIDARG);
+        }
+    }
+    const std::pair<double, const char*> inside[] = {
+        {OleDateLowerLimit + 1, "0100-01-01"}, {OleDateUpperLimit - 0.5, "9999-12-31"}};
+    for (const auto& [date, shown] : inside) {
+        auto records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
+        records->addRow({text(u"A-1"), number(1), day(date)});
+        QERef<IQETable> table;
+        ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(records.get()), u"feed", table), S_OK) << shown;
+        const Rows expected{{"A-1", "1", shown}};
+        EXPECT_EQ(rowsOf(table.get()), expected);
+    }
 }
 
 TEST_F(SqliteRecordSourceTest, TheDatabaseHoldingTheRowsIsGuardedOnceTheyAreIn)
