@@ -13,6 +13,7 @@
 #include "report/formulas/FLFormulaInterface.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,6 +27,15 @@ RDFieldDefinitionInterface* summarizedFieldOf(RDFieldDefinitionInterface& field)
 {
     const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field.asFieldDefinition());
     return summary ? summary->getSummarizedField() : nullptr;
+}
+
+// A variable's scope and its name in lower case: two references are to the
+// one variable when their keys are equal, as CString::CompareNoCase tells.
+std::u16string referencedVariableKey(uint32_t scope, const CString& name)
+{
+    CString lowered = name;
+    lowered.MakeLower();
+    return std::u16string(1, static_cast<char16_t>(scope)) + lowered.str();
 }
 
 } // namespace
@@ -297,10 +307,9 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         return raise(CompilerError::SharedVariableNotPrinting, &node);
     if (isAlertFormula() && scope != FLScope::Local)
         return raise(CompilerError::AlertNeedsLocalVariables, &node);
-    for (const FLReferencedVariable& known : m_referencedVariables) {
-        if (known.scope == scope && known.name.CompareNoCase(node.getText()) == 0)
-            return true;
-    }
+    std::u16string key = referencedVariableKey(scope, node.getText());
+    if (m_referencedVariableKeys.contains(key))
+        return true;
     FLReferencedVariable referenced{node.getText(), scope, node.getValueType(), nullptr};
     if (FLFormulaVariableManager* manager = m_environment ? m_environment->getVariableManager() : nullptr) {
         // A local variable belongs to its formula; the others to the report.
@@ -320,5 +329,6 @@ bool FLFormCompiler::collectVariable(FLParseTreeNode& node)
         referenced.variable = variable;
     }
     m_referencedVariables.push_back(referenced);
+    m_referencedVariableKeys.insert(std::move(key));
     return true;
 }

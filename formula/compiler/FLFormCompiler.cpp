@@ -129,6 +129,7 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
     m_referencedFields.clear();
     m_referencedAlerts.clear();
     m_referencedVariables.clear();
+    m_referencedVariableKeys.clear();
     m_root.reset();
     m_variableUses.clear();
     m_keptBody.reset();

@@ -26,6 +26,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class FLCustomFunctionInfo;
@@ -246,6 +248,10 @@ protected:
     std::vector<RDFieldDefinitionInterface*> m_referencedFields;
     std::vector<RDReportAlert*> m_referencedAlerts;
     std::vector<FLReferencedVariable> m_referencedVariables;
+    // Each referenced variable's scope and name without case
+    // (referencedVariableKey), so that a formula declaring thousands finds
+    // the ones it has at once.
+    std::unordered_set<std::u16string> m_referencedVariableKeys;
     uint16_t m_assignsNonLocal = 0;
     uint16_t m_assignsShared = 0;
     // The indexes of the user-library functions the formula calls.

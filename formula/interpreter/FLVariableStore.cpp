@@ -35,24 +35,21 @@ uint32_t FLVariableStore::writeArrayElement(const FLFormulaVariable& variable, F
 
 FLVariableValueTable::~FLVariableValueTable()
 {
-    for (Entry& entry : m_entries)
-        m_pool.freeValue(entry.value);
+    for (const auto& [variable, value] : m_values)
+        m_pool.freeValue(value);
 }
 
-FLVariableValueTable::Entry* FLVariableValueTable::find(const FLFormulaVariable& variable)
+FLEvalValue** FLVariableValueTable::find(const FLFormulaVariable& variable)
 {
-    for (Entry& entry : m_entries) {
-        if (entry.variable == &variable)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = m_values.find(&variable);
+    return found == m_values.end() ? nullptr : &found->second;
 }
 
 uint32_t FLVariableValueTable::readVariable(const FLFormulaVariable& variable, FLEvalValuePool& pool,
                                             FLEvalValue*& value)
 {
-    if (const Entry* entry = find(variable))
-        return pool.copyValue(*entry->value, value);
+    if (FLEvalValue* const* record = find(variable))
+        return pool.copyValue(**record, value);
     return pool.makeDefaultValue(variable.getValueType(), value);
 }
 
@@ -61,13 +58,13 @@ uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, 
 {
     // Counted before the write: one that fails may have moved the record too.
     ++m_lendingEpoch;
-    if (Entry* entry = find(variable))
-        return m_pool.assignValue(entry->value, value);
+    if (FLEvalValue** record = find(variable))
+        return m_pool.assignValue(*record, value);
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = m_pool.copyValue(value, copy))
         return status;
     try {
-        m_entries.push_back({&variable, copy});
+        m_values.emplace(&variable, copy);
     } catch (const std::bad_alloc&) {
         m_pool.freeValue(copy);
         return pool.raise(Status::MemoryFull);
@@ -77,8 +74,8 @@ uint32_t FLVariableValueTable::writeVariable(const FLFormulaVariable& variable, 
 
 FLEvalValue* FLVariableValueTable::lendValue(const FLFormulaVariable& variable)
 {
-    const Entry* entry = find(variable);
-    return entry ? entry->value : nullptr;
+    FLEvalValue* const* record = find(variable);
+    return record ? *record : nullptr;
 }
 
 uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variable, FLEvalValuePool& pool,
@@ -89,10 +86,10 @@ uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variab
     // would.
     const bool element = (value.kind >= FLEvalKind::Number && value.kind <= FLEvalKind::String) ||
                          value.kind == FLEvalKind::Range;
-    Entry* entry = find(variable);
-    if (!entry || entry->value->kind != FLEvalKind::Array || !element)
+    FLEvalValue** record = find(variable);
+    if (!record || (*record)->kind != FLEvalKind::Array || !element)
         return FLVariableStore::writeArrayElement(variable, pool, subscript, value);
-    FLEvalValue& array = *entry->value;
+    FLEvalValue& array = **record;
     int32_t index = 0;
     if (const uint32_t status = ReadArraySubscript(pool, subscript, array.count, index))
         return status;
@@ -109,14 +106,12 @@ uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variab
 
 void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->variable == &variable) {
-            ++m_lendingEpoch;
-            m_pool.freeValue(it->value);
-            m_entries.erase(it);
-            return;
-        }
-    }
+    const auto found = m_values.find(&variable);
+    if (found == m_values.end())
+        return;
+    ++m_lendingEpoch;
+    m_pool.freeValue(found->second);
+    m_values.erase(found);
 }
 
 // The state takes variables as it keeps them: not constant, since reading

@@ -5,6 +5,7 @@
 #include "formula/values/FLEvalValuePool.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class FLFormulaVariable;
@@ -114,12 +115,10 @@ public:
     bool keepsLentRecordsOnElementWrites() const override { return true; }
 
 private:
-    struct Entry {
-        const FLFormulaVariable* variable;
-        FLEvalValue* value;
-    };
-    Entry* find(const FLFormulaVariable& variable);
+    // The variable's record; none before its first write.
+    FLEvalValue** find(const FLFormulaVariable& variable);
 
     FLEvalValuePool m_pool;
-    std::vector<Entry> m_entries;
+    // By variable, so that a formula of thousands finds each at once.
+    std::unordered_map<const FLFormulaVariable*, FLEvalValue*> m_values;
 };

@@ -11,7 +11,9 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(FLParser, CSObject)
 
@@ -42,6 +44,7 @@ bool FLParser::beginParse(const CString& text, RDFieldDefinitionInterface* formu
     m_atEnd = false;
     m_current = m_next = u' ';
     m_declaredVariables.clear();
+    m_declaredNames.clear();
     m_stream.reset(new (std::nothrow) FLFormulaStream(text));
     m_token.reset();
     if (!m_stream || FLParseTreeNode::makeEmpty(0, 0, m_token) != 0) {
@@ -54,6 +57,7 @@ bool FLParser::beginParse(const CString& text, RDFieldDefinitionInterface* formu
 void FLParser::endParse()
 {
     m_declaredVariables.clear();
+    m_declaredNames.clear();
     m_stream.reset();
     m_token.reset();
 }
@@ -425,9 +429,27 @@ bool FLParser::lookUpUserFunction(const CString& name)
     return true;
 }
 
+void FLParser::addDeclaredVariable(FLParseTreeNode* variable)
+{
+    m_declaredVariables.push_back(variable);
+    m_declaredNames.add(variable, variable->getText());
+}
+
+void FLParser::forgetDeclaredVariable(const FLParseTreeNode* variable)
+{
+    const auto found = std::find(m_declaredVariables.begin(), m_declaredVariables.end(), variable);
+    if (found == m_declaredVariables.end())
+        return;
+    m_declaredVariables.erase(found);
+    m_declaredNames.remove(variable, variable->getText());
+}
+
 FLParseTreeNode* FLParser::findDeclaredVariable(const CString& name) const
 {
-    for (FLParseTreeNode* variable : m_declaredVariables) {
+    std::vector<FLParseTreeNode*> candidates;
+    const FLParseTreeNodeList& searched
+        = m_declaredNames.candidatesFor(name, candidates) ? candidates : m_declaredVariables;
+    for (FLParseTreeNode* variable : searched) {
         if (FormulaNamesEqual(variable->getText().GetString(), name.GetString()))
             return variable;
     }

@@ -13,6 +13,7 @@
 // skipBlanks, skipToEndOfLine, lookUpKeyword, lookUpFunctionName. The
 // default syntax uses these; the Basic syntax overrides them.
 #include "formula/lexer/FLFormulaStream.h"
+#include "formula/names/FormulaNameIndex.h"
 #include "formula/tree/FLParseTreeNode.h"
 
 #include <cstdint>
@@ -133,7 +134,10 @@ protected:
     // `start`.
     bool lexicalError(uint32_t code, uint32_t start);
 
-    FLParseTreeNodeList& declaredVariables() { return m_declaredVariables; }
+    // Names `variable` (not owned) for the rest of the parse; of two
+    // declared with one name, the first is found.
+    void addDeclaredVariable(FLParseTreeNode* variable);
+    void forgetDeclaredVariable(const FLParseTreeNode* variable);
     FLParseTreeNode* findDeclaredVariable(const CString& name) const;
     RDFieldDefinitionInterface* getFormula() const { return m_formula; }
     bool parsingCustomFunction() const;
@@ -156,6 +160,7 @@ private:
     char16_t m_current = u' ';
     char16_t m_next = u' ';
     FLParseTreeNodeList m_declaredVariables;
+    FormulaNameIndex<FLParseTreeNode> m_declaredNames;
     std::unique_ptr<FLFormulaStream> m_stream;
     FLFormulaInterface* m_environment;
     RDFieldDefinitionInterface* m_formula = nullptr;

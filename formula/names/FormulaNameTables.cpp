@@ -202,15 +202,17 @@ bool FormulaNamesEqual(const char16_t* left, const char16_t* right)
     return *left == *right;
 }
 
-namespace {
-
-std::u16string foldedAsciiName(const char16_t* name)
+std::u16string FoldedPlainFormulaName(const char16_t* name)
 {
+    if (!name || !bothPlainAscii(name, u""))
+        return {};
     std::u16string folded;
     for (const char16_t* c = name; *c; ++c)
         folded.push_back(foldAsciiCase(*c));
     return folded;
 }
+
+namespace {
 
 // The first row of each folded name, for each of the language's tables:
 // most names a lexer meets are plain ASCII and are found without walking
@@ -224,8 +226,12 @@ const NameIndex* indexOfTable(const FLNameRow* table)
         for (const FLNameRow* indexed : {FLCommonKeywords, FLDeclaratorNames, FLBasicKeywords, FLBooleanNames,
                                          FLBasicAliasNames, FLUnprefixedConstantNames, FLBuiltInFunctionNames}) {
             NameIndex index;
-            for (const FLNameRow* row = indexed; row->name; ++row)
-                index.emplace(foldedAsciiName(row->name), row);
+            // Only a plain name can be found by its folded form.
+            for (const FLNameRow* row = indexed; row->name; ++row) {
+                std::u16string folded = FoldedPlainFormulaName(row->name);
+                if (!folded.empty())
+                    index.emplace(std::move(folded), row);
+            }
             made.emplace_back(indexed, std::move(index));
         }
         return made;
@@ -243,7 +249,7 @@ const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name)
 {
     if (bothPlainAscii(name.GetString(), u"")) {
         if (const NameIndex* index = indexOfTable(table)) {
-            const auto found = index->find(foldedAsciiName(name.GetString()));
+            const auto found = index->find(FoldedPlainFormulaName(name.GetString()));
             return found == index->end() ? nullptr : found->second;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <string>
 
 struct FLNameRow {
     const char16_t* name;
@@ -39,6 +40,10 @@ extern const char16_t* const FLDateRangeNames[];
 
 // Whether two names are the same name of the language.
 bool FormulaNamesEqual(const char16_t* left, const char16_t* right);
+// A name wholly of ASCII letters, digits and "_" in lower case, which it
+// shares with every name the locale calls equal without case that is of
+// those characters too; empty for any other name.
+std::u16string FoldedPlainFormulaName(const char16_t* name);
 // The first row of `table` with the name, or null.
 const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name);
 // The number of rows before the empty row.

@@ -131,7 +131,7 @@ uint32_t FLBasicSyntaxFormParser::parseFormula(const CString& text, RDFieldDefin
         finishParse();
         return status;
     }
-    declaredVariables().push_back(m_resultVariable.get());
+    addDeclaredVariable(m_resultVariable.get());
 
     FLNodePtr parsed;
     bool ok = advanceToken();
@@ -750,7 +750,7 @@ bool FLBasicSyntaxFormParser::declareVariable(const CString& name, FLValueType t
 {
     if (FLParseTreeNode::makeVariable(name, type, scope, start, end, node) != 0)
         return setParseError(Status::MemoryFull);
-    declaredVariables().push_back(node.get());
+    addDeclaredVariable(node.get());
     return true;
 }
 

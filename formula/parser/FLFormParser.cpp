@@ -407,19 +407,8 @@ bool FLFormParser::declareSelectVariable(FLParseTreeNode*& variable)
         return setParseError(Status::MemoryFull);
     variable = declared.get();
     m_selectVariables.push_back(std::move(declared));
-    declaredVariables().push_back(variable);
+    addDeclaredVariable(variable);
     return true;
-}
-
-void FLFormParser::forgetDeclaredVariable(const FLParseTreeNode* variable)
-{
-    FLParseTreeNodeList& variables = declaredVariables();
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (*it == variable) {
-            variables.erase(it);
-            return;
-        }
-    }
 }
 
 void FLFormParser::finishParse()

@@ -81,7 +81,6 @@ protected:
     // The hidden variable of a select statement, declared now; the parser
     // keeps it until the parse ends, the tree holds copies.
     bool declareSelectVariable(FLParseTreeNode*& variable);
-    void forgetDeclaredVariable(const FLParseTreeNode* variable);
     // A select statement becomes a chain of if nodes, built front to back:
     // each case tests the hidden variable against its values (the first case
     // assigns the selector to it first); `link` is the then/else node whose

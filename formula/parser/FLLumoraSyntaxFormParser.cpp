@@ -495,7 +495,7 @@ bool FLLumoraSyntaxFormParser::parseDeclaration(FLNodePtr& node)
     if (FLParseTreeNode::makeVariable(getToken().getText(), type, scope, start, end, declaration) != 0)
         return setParseError(Status::MemoryFull);
     if (code != NK_Variable)
-        declaredVariables().push_back(declaration.get());
+        addDeclaredVariable(declaration.get());
     if (!advanceToken())
         return false;
     if (getTokenCode() != FLToken::Assign) {
@@ -560,7 +560,7 @@ bool FLLumoraSyntaxFormParser::parseParameters(FLNodePtr& node)
         if (FLParseTreeNode::makeVariable(getToken().getText(), type, FLScope::Local, start, getToken().getEnd(),
                                           declaration) != 0)
             return setParseError(Status::MemoryFull);
-        declaredVariables().push_back(declaration.get());
+        addDeclaredVariable(declaration.get());
         if (!advanceToken())
             return false;
         FLNodePtr parameter = std::move(declaration);

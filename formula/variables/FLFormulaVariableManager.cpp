@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 IMPLEMENT_SERIAL(FLFormulaVariableManager, CSObject, 0)
 
@@ -41,6 +42,7 @@ FLFormulaVariableManager::~FLFormulaVariableManager()
         const int32_t last = m_variables.getSize() - 1;
         FLFormulaVariable* variable = variableAt(last);
         m_variables.removeAt(last);
+        m_names.remove(variable, variable->getName());
         delete variable;
     }
 }
@@ -64,19 +66,40 @@ FLFormulaVariableManager* FLFormulaVariableManager::getOutermostManager()
     return manager;
 }
 
+bool FLFormulaVariableManager::append(FLFormulaVariable* variable)
+{
+    if (!m_variables.add(variable))
+        return false;
+    m_names.add(variable, variable->getName());
+    return true;
+}
+
+template <class Wanted>
+FLFormulaVariable* FLFormulaVariableManager::firstNamed(const CString& name, Wanted wanted) const
+{
+    std::vector<FLFormulaVariable*> candidates;
+    if (m_names.candidatesFor(name, candidates)) {
+        for (FLFormulaVariable* variable : candidates) {
+            if (wanted(*variable) && sameName(variable->getName(), name))
+                return variable;
+        }
+        return nullptr;
+    }
+    for (int32_t i = 0; i < m_variables.getSize(); ++i) {
+        FLFormulaVariable* variable = variableAt(i);
+        if (wanted(*variable) && sameName(variable->getName(), name))
+            return variable;
+    }
+    return nullptr;
+}
+
 FLFormulaVariable* FLFormulaVariableManager::findVariable(const CString& name, uint32_t scope,
     const RDFieldDefinitionInterface* owner)
 {
     FLFormulaVariableManager* manager = scope == FLVariableScope::Shared ? getOutermostManager() : this;
-    for (int32_t i = 0; i < manager->m_variables.getSize(); ++i) {
-        FLFormulaVariable* variable = manager->variableAt(i);
-        if (variable->getScope() != scope || !sameName(variable->getName(), name))
-            continue;
-        if (scope == FLVariableScope::Local && variable->getOwner() != owner)
-            continue;
-        return variable;
-    }
-    return nullptr;
+    return manager->firstNamed(name, [scope, owner](const FLFormulaVariable& variable) {
+        return variable.getScope() == scope && (scope != FLVariableScope::Local || variable.getOwner() == owner);
+    });
 }
 
 FLFormulaVariable* FLFormulaVariableManager::createVariable(const CString& name, FLValueType valueType,
@@ -84,7 +107,7 @@ FLFormulaVariable* FLFormulaVariableManager::createVariable(const CString& name,
 {
     FLFormulaVariableManager* manager = scope == FLVariableScope::Shared ? getOutermostManager() : this;
     auto* variable = new (std::nothrow) FLFormulaVariable(manager, name, valueType, scope, owner);
-    if (!variable || !manager->m_variables.add(variable)) {
+    if (!variable || !manager->append(variable)) {
         delete variable;
         (void)ReportError(Status::MemoryFull);
         return nullptr;
@@ -94,13 +117,9 @@ FLFormulaVariable* FLFormulaVariableManager::createVariable(const CString& name,
 
 bool FLFormulaVariableManager::hasSharedVariable(const CString& name)
 {
-    FLFormulaVariableManager* manager = getOutermostManager();
-    for (int32_t i = 0; i < manager->m_variables.getSize(); ++i) {
-        const FLFormulaVariable* variable = manager->variableAt(i);
-        if (variable->isShared() && sameName(variable->getName(), name))
-            return true;
-    }
-    return false;
+    return getOutermostManager()->firstNamed(name, [](const FLFormulaVariable& variable) {
+        return variable.isShared();
+    }) != nullptr;
 }
 
 bool FLFormulaVariableManager::isNonLocalVariableName(const CString& name)
@@ -109,18 +128,15 @@ bool FLFormulaVariableManager::isNonLocalVariableName(const CString& name)
     FLFormulaVariableManager* main = m_parent ? m_parent->getMainVariableManager() : nullptr;
     if (main && main != this)
         return main->hasSharedVariable(name);
-    for (int32_t i = 0; i < m_variables.getSize(); ++i) {
-        const FLFormulaVariable* variable = variableAt(i);
-        if (isNonLocal(variable) && sameName(variable->getName(), name))
-            return true;
-    }
-    return false;
+    return firstNamed(name, [](const FLFormulaVariable& variable) { return isNonLocal(&variable); }) != nullptr;
 }
 
 void FLFormulaVariableManager::removeVariable(FLFormulaVariable* variable)
 {
-    if (m_variables.remove(variable, false) >= 0)
-        delete variable;
+    if (m_variables.remove(variable, false) < 0)
+        return;
+    m_names.remove(variable, variable->getName());
+    delete variable;
 }
 
 int32_t FLFormulaVariableManager::countVariables(bool nonLocalOnly) const
@@ -218,7 +234,7 @@ uint32_t FLFormulaVariableManager::readVariable(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.endRecordRead())
         return status;
-    if (!m_variables.add(variable.get()))
+    if (!append(variable.get()))
         return ReportError(Status::MemoryFull);
     variable.release();
     return 0;
@@ -246,7 +262,7 @@ uint32_t FLFormulaVariableManager::serialize(CSArchive& archive)
         if (!variable || m_variables.find(variable) >= 0
             || (variable->getManager() && variable->getManager() != this))
             return ReportError(Status::InvalidTlvRecord);
-        if (!m_variables.add(variable)) {
+        if (!append(variable)) {
             delete variable;
             return ReportError(Status::MemoryFull);
         }
@@ -263,9 +279,10 @@ uint32_t FLFormulaVariableManager::takeVariablesOf(FLFormulaVariableManager& oth
         return ReportError(Status::MemoryFull);
     while (!other.m_variables.isEmpty()) {
         FLFormulaVariable* variable = other.variableAt(0);
-        if (!m_variables.add(variable))
+        if (!append(variable))
             return ReportError(Status::MemoryFull);
         other.m_variables.removeAt(0);
+        other.m_names.remove(variable, variable->getName());
         variable->setManager(this);
     }
     return 0;

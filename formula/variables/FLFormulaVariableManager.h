@@ -10,6 +10,7 @@
 // formulas declare them again when they are compiled. The legacy form is
 // the variable array through the foundation's object-array reading.
 #include "formula/types/FLValueType.h"
+#include "formula/names/FormulaNameIndex.h"
 #include "foundation/containers/CSObArray.h"
 #include "platform/mfc/CString.h"
 
@@ -83,7 +84,13 @@ public:
 private:
     FLFormulaVariable* variableAt(int32_t index) const;
     [[nodiscard]] uint32_t readVariable(CSRecordArchive& archive);
+    // Appends to the array and files the name; false without memory.
+    bool append(FLFormulaVariable* variable);
+    // The first variable named `name` (without case) that `wanted` takes.
+    template <class Wanted>
+    FLFormulaVariable* firstNamed(const CString& name, Wanted wanted) const;
 
     FLFormulaInterface* m_parent = nullptr;
     CSObArray m_variables;
+    FormulaNameIndex<FLFormulaVariable> m_names;
 };

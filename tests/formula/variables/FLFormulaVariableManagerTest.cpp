@@ -100,6 +100,34 @@ TEST_F(VariableManagerTest, LocalVariablesOfTwoFormulasAreTwoVariables)
     EXPECT_TRUE(m_main.isNonLocalVariableName(u"G"));
 }
 
+// Names are filed by their plain form; a name of other characters may
+// still equal a plain one under the locale, and the first made is found.
+TEST_F(VariableManagerTest, AVariableIsFoundByAnyNameTheLocaleCallsEqual)
+{
+    FLFormulaVariable* ligature = m_main.createVariable(u"\uFB01x", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable* total = m_main.createVariable(u"Total", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable* later = m_main.createVariable(u"TOTAL", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable* accented = m_main.createVariable(u"caf\u00E9", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable* fix = m_main.createVariable(u"fix", FLType::Number, FLVariableScope::Global, nullptr);
+    const struct {
+        const char16_t* name;
+        FLFormulaVariable* found;
+    } cases[] = {
+        {u"total", total},    {u"tOtAl", total},         {u"CAF\u00C9", accented}, {u"cafe", nullptr},
+        {u"FIX", ligature},   {u"\uFB01X", ligature},     {u"fi", nullptr},         {u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.name)));
+        EXPECT_EQ(m_main.findVariable(c.name, FLVariableScope::Global, nullptr), c.found);
+        EXPECT_EQ(m_main.isNonLocalVariableName(c.name), c.found != nullptr);
+    }
+    m_main.removeVariable(total);
+    m_main.removeVariable(ligature);
+    EXPECT_EQ(m_main.findVariable(u"total", FLVariableScope::Global, nullptr), later);
+    EXPECT_EQ(m_main.findVariable(u"FIX", FLVariableScope::Global, nullptr), fix);
+    EXPECT_EQ(m_main.findVariable(u"Total", FLVariableScope::Shared, nullptr), nullptr) << "another scope";
+}
+
 TEST_F(VariableManagerTest, CountingAndIndexingSkipLocalsWhenAsked)
 {
     RDFormulaFieldDefinition* owner = m_report.addFormula(u"Owner");
