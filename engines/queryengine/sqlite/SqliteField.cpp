@@ -19,7 +19,7 @@ HRESULT SqliteField::getName(BSTR* name)
 
 HRESULT SqliteField::getFlag(VARIANT_BOOL* flag)
 {
-    return HandOutFlag(true, flag);
+    return HandOutFlag(false, flag);
 }
 
 HRESULT SqliteField::getValueType(LONG* type)

@@ -15,8 +15,9 @@ public:
     static SqliteField* create(SqliteTable* table, const std::u16string& name, LONG valueType, LONG length);
 
     HRESULT getName(BSTR* name) override;
-    // Whether the column is nullable: always true, SQLite enforcing it only
-    // where the table says so.
+    // Whether the column's value is known before any record is read: never,
+    // a column being read with each row. The report counts a field so
+    // flagged as constant, which it cannot summarize or group on.
     HRESULT getFlag(VARIANT_BOOL* flag) override;
     HRESULT getValueType(LONG* type) override;
     HRESULT getLength(LONG* length) override;

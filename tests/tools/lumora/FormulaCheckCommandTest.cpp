@@ -1,5 +1,6 @@
 // `lumora formula check`: a text compiled on its own or against a saved
-// report whose formulas refer to each other and to a summary.
+// report whose formulas refer to each other and to a summary, and
+// summaries of the sample database's columns and of formulas over them.
 #include "fields/definitions/RDFieldManager.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
@@ -7,8 +8,11 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPairCode.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
@@ -16,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +74,38 @@ protected:
                 place(detail, formula);
         }
         EXPECT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+        return path;
+    }
+
+    // A report grouped on a string formula, with it and a number formula
+    // over the sample database's orders and customers, which are added to
+    // it afterwards.
+    fs::path saveOrdersReport()
+    {
+        const fs::path path = m_folder.path() / "orders.rpt";
+        {
+            // Closed before the program opens the file.
+            RDReportDocument document;
+            EXPECT_TRUE(document.OnNewDocument());
+            auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+            RDFormulaFieldDefinition* region = nullptr;
+            for (const auto& [name, text] : {std::pair{u"Amount", u"{orders.freight} * 2"},
+                     std::pair{u"Region", u"{customers.country}"}}) {
+                RDFormulaFieldDefinition* formula = nullptr;
+                EXPECT_EQ(fields->createFormulaField(name, formula, 0), 0u);
+                formula->setFormulaText(text, 0);
+                region = formula;
+            }
+            // A summary by region needs the report grouped on it.
+            region->addUse();
+            auto* group = new RDGroupAreaPair(0, document.getReportDefinition());
+            group->setGroupOptions(RDGroupOptions(region, 0, 0));
+            EXPECT_TRUE(document.getReportDefinition()->insertGroupAreaPair(group));
+            EXPECT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+        }
+        const ProgramRun added = RunLumora("add-table " + storagetest::Quoted(path.string()) + " "
+            + storagetest::Quoted(LUMORA_SAMPLE_DATABASE) + " orders customers");
+        EXPECT_EQ(added.status, 0) << added.output;
         return path;
     }
 
@@ -132,6 +169,29 @@ TEST_F(FormulaCheckCommandTest, AReportsFormulasCompileAgainstEachOtherAndItsSum
     const ProgramRun cycle = RunLumora("formula check '{@first}' --report '" + report.string() + "'");
     EXPECT_EQ(cycle.status, 1);
     EXPECT_NE(cycle.output.find("\n29226 0 8 A formula cannot refer to itself"), std::string::npos) << cycle.output;
+}
+
+TEST_F(FormulaCheckCommandTest, SummariesOfDatabaseColumnsAndOfFormulasOverThemCompile)
+{
+    const fs::path report = saveOrdersReport();
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"Sum({orders.freight})", "result: currency, length 8\n"},
+        {"Average({orders.freight}, {@Region})", "result: currency, length 8\n"},
+        {"Sum({@Amount})", "result: currency, length 8\n"},
+        {"Sum({@Amount}, {@Region})", "result: currency, length 8\n"},
+        {"Count({@Region}, {@Region})", "result: number, length 8\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun checked =
+            RunLumora("formula check '" + std::string(c.text) + "' --report " + storagetest::Quoted(report.string()));
+        EXPECT_EQ(checked.status, 0) << c.text << "\n" << checked.output;
+        EXPECT_NE(checked.output.find(c.result), std::string::npos) << c.text << "\n" << checked.output;
+        EXPECT_NE(checked.output.find("flags: readsRecords usesSummaries\n"), std::string::npos)
+            << c.text << "\n" << checked.output;
+    }
 }
 
 } // namespace

@@ -82,6 +82,11 @@ TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
         field->getValueType(&type);
         EXPECT_EQ(taken(fieldName), expected[index].first);
         EXPECT_EQ(type, expected[index].second) << index;
+        // A column is read with each row, never known before: the report
+        // summarizes and groups only such fields.
+        VARIANT_BOOL knownBeforeReading = VARIANT_TRUE;
+        EXPECT_EQ(field->getFlag(&knownBeforeReading), S_OK);
+        EXPECT_EQ(knownBeforeReading, VARIANT_FALSE) << index;
         QERef<IQETable> owner;
         field->getTable(owner.out());
         EXPECT_EQ(owner.get(), orders.get());
