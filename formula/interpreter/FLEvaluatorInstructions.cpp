@@ -5,6 +5,7 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/interpreter/FLEvaluatorFused.inl"
+#include "formula/interpreter/FormulaEvaluationLimits.h"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLConcatenation.h"
@@ -14,6 +15,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -693,7 +695,7 @@ comparison:
     LUMORA_RUN_CHECK(applyComparison(instruction->opcode));
     LUMORA_RUN_NEXT();
 setLoopLimit:
-    m_loopLimit = u32Of(instruction->operands[0]);
+    m_loopLimit = std::min(u32Of(instruction->operands[0]), GetFormulaEvaluationLimits().maxLoopLimit);
     LUMORA_RUN_CHECK(pushBoolean(true));
     LUMORA_RUN_NEXT();
 conversion:
