@@ -445,9 +445,11 @@ uint32_t DBDatabaseQuery::executeWithRecord(const std::vector<RecordItem>& items
     for (const RecordItem& item : items) {
         if (!bindable(item))
             continue;
-        const uint32_t length = std::min(item.field->getValueLength(), MaxBoundValueLength);
-        // The slot must lie inside the record: a record of another layout
-        // is refused, never read past.
+        // The whole value is bound: a linked text cut short would match
+        // other records than the one it was read from. The slot must lie
+        // inside the record: a record of another layout is refused, never
+        // read past.
+        const uint32_t length = item.field->getValueLength();
         if (!record || item.offset > recordSize || recordSize - item.offset < length)
             return openFailure(ReportError(Status::InvalidArgument));
         // The engine reads the slot when the rowset opens.

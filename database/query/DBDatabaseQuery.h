@@ -24,8 +24,6 @@ class RDFieldDefinition;
 class DBDatabaseQuery : public CSObject {
     DECLARE_DYNAMIC(DBDatabaseQuery)
 public:
-    // A bound value is read from at most this many bytes of its slot.
-    static constexpr uint32_t MaxBoundValueLength = 512;
     // The processing option the report's controller value goes to.
     static constexpr LONG ProcessingOptionId = 1;
 
