@@ -107,7 +107,9 @@ uint32_t DBBrowserRecordBuffer::store(size_t index, const VARIANT& value)
         return ReportError(Status::InvalidArgument);
     const Item& item = m_items[index];
     uint8_t* slot = m_bytes.data() + item.offset;
-    if (value.vt == VT_EMPTY || value.vt == VT_NULL)
+    // A value the engine could not read (VT_ERROR) fails alone: its field
+    // stays without a value and the record is read on.
+    if (value.vt == VT_EMPTY || value.vt == VT_NULL || value.vt == VT_ERROR)
         return Status::Ok;
     if (isReferenceType(item.valueType)) {
         VARIANT& held = m_references[index];

@@ -10,9 +10,10 @@
 
 namespace {
 
-// Below this every whole number has at most 15 digits, which "%.15g" prints
-// as they are.
-constexpr double WholeNumberLimit = 1e15;
+// Up to this every whole number is held exactly, and is printed with all
+// its digits: a 64-bit integer column read as a number prints as SQLite
+// shows it, where "%.15g" would round its sixteenth digit.
+constexpr double WholeNumberLimit = 9007199254740992.0;
 
 void appendWhole(std::string& out, long long number)
 {
@@ -21,11 +22,12 @@ void appendWhole(std::string& out, long long number)
     out.append(text, written.ptr);
 }
 
-// As "%.15g" prints it. A query prints many numbers, most of them whole, so
-// those skip the general conversion.
+// A whole number exactly, anything else as "%.15g" prints it. A query
+// prints many numbers, most of them whole, so those skip the general
+// conversion.
 void appendNumber(std::string& out, double number)
 {
-    if (number > -WholeNumberLimit && number < WholeNumberLimit && number == std::trunc(number)
+    if (number >= -WholeNumberLimit && number <= WholeNumberLimit && number == std::trunc(number)
         && !(number == 0 && std::signbit(number))) {
         appendWhole(out, static_cast<long long>(number));
         return;
@@ -104,6 +106,9 @@ void AppendQueryValueText(std::string& out, const VARIANT& value)
         return;
     case VT_DATE:
         out += dateText(value.date);
+        return;
+    case VT_ERROR:
+        out += "<error>";
         return;
     case VT_BSTR: {
         const std::u16string_view text(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));

@@ -20,7 +20,9 @@ ColumnType ColumnTypeOf(const std::u16string& declared);
 
 // Column `column` of the statement's current row as a VARIANT of the
 // engine type `valueType`: VT_NULL for null; dates and times stored as ISO
-// text become VT_DATE; text that is no date stays VT_BSTR.
+// text become VT_DATE; text that is no date stays VT_BSTR; an amount out of
+// the currency's range is a VT_ERROR of DISP_E_OVERFLOW. Whole numbers are
+// exact to 2^53.
 HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT* value);
 
 // Binds parameter `index` of `statement` to the value in `buffer`, decoded

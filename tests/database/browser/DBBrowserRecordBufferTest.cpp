@@ -127,6 +127,23 @@ TEST_F(BrowserRecordBuffer, ValuesReadBackAndNullsStayNull)
         EXPECT_FALSE(m_buffer.hasValue(index)) << "clearing makes every value null again";
 }
 
+TEST_F(BrowserRecordBuffer, AValueTheEngineCouldNotReadStaysNullAndTheRecordReadsOn)
+{
+    ASSERT_EQ(m_buffer.layOut({{7, 8}, {4, 4}}, 100), 0u);
+    VARIANT failed;
+    VariantInit(&failed);
+    failed.vt = VT_ERROR;
+    failed.scode = DISP_E_OVERFLOW;
+    EXPECT_EQ(m_buffer.store(0, failed), 0u);
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 7;
+    ASSERT_EQ(m_buffer.store(1, number), 0u);
+    EXPECT_FALSE(m_buffer.hasValue(0));
+    EXPECT_TRUE(m_buffer.hasValue(1));
+}
+
 TEST_F(BrowserRecordBuffer, WhatDoesNotFitIsRefused)
 {
     EXPECT_EQ(m_buffer.layOut({{11, 65534}, {11, 65534}}, 200000), Status::InvalidArgument) << "past the size cap";

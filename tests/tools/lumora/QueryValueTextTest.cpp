@@ -52,6 +52,36 @@ TEST(QueryValueTextTest, EachKindOfValueIsPrintedAsSqliteWouldShowItsStoredValue
         EXPECT_EQ(QueryValueText(entry.value), entry.text) << entry.name;
 }
 
+TEST(QueryValueTextTest, WholeNumbersToTwoToTheFiftyThirdPrintEveryDigit)
+{
+    // A 64-bit integer column is read as a number; "%.15g" would print
+    // 9007199254740992 as 9.00719925474099e+15.
+    const struct {
+        double number;
+        const char* text;
+    } cases[] = {
+        {1e15, "1000000000000000"},
+        {-1e15, "-1000000000000000"},
+        {4503599627370497.0, "4503599627370497"},
+        {9007199254740991.0, "9007199254740991"},
+        {9007199254740992.0, "9007199254740992"},
+        {-9007199254740992.0, "-9007199254740992"},
+        {18014398509481984.0, "1.8014398509482e+16"},
+    };
+    for (const auto& c : cases) {
+        VARIANT value = typed(VT_R8);
+        value.dblVal = c.number;
+        EXPECT_EQ(QueryValueText(value), c.text) << c.text;
+    }
+}
+
+TEST(QueryValueTextTest, AValueTheEngineCouldNotReadIsMarked)
+{
+    VARIANT failed = typed(VT_ERROR);
+    failed.scode = DISP_E_OVERFLOW;
+    EXPECT_EQ(QueryValueText(failed), "<error>");
+}
+
 TEST(QueryValueTextTest, TextKeepsARecordOnOneLine)
 {
     VARIANT text = typed(VT_BSTR);
@@ -73,8 +103,8 @@ std::string printed(double number)
 TEST(QueryValueTextTest, NumbersAndCurrencyAmountsPrintAsFifteenDigitsOfPrintfWould)
 {
     const double numbers[] = {0.0, -0.0, 1.0, -7.0, 0.05, 0.1 + 0.2, 6.75, 1e-5, 0.0001, 123456789.123456789,
-        999999999999999.0, 1e15, -1e15, 1e16, 12345678901234567.0, 1e300, -2.5e-300, 4503599627370497.0,
-        0.30000000000000004, 1.0 / 3.0};
+        999999999999999.0, 1e16, 12345678901234567.0, 1e300, -2.5e-300, 0.30000000000000004, 1.0 / 3.0,
+        1e15 + 0.5};
     for (const double number : numbers) {
         VARIANT value = typed(VT_R8);
         value.dblVal = number;

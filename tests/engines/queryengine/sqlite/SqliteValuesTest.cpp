@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
 
 using namespace sqlitequeryengine;
 
@@ -156,6 +157,64 @@ TEST_F(SqliteBindTest, ShortBuffersAndUnknownTypesAreRefused)
     EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::DateTime, &number, 4), E_INVALIDARG);
     EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::Other, &number, 4), E_INVALIDARG);
     EXPECT_EQ(BindBuffer(m_statement, 1, ValueType::Int32s, nullptr, 4), E_INVALIDARG);
+}
+
+// A value of the statement's only column, read as a type.
+class SqliteReadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(sqlite3_open(":memory:", &m_database), SQLITE_OK); }
+    void TearDown() override { sqlite3_close(m_database); }
+    HRESULT read(const char* literal, LONG type, VARIANT& value)
+    {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("SELECT ") + literal;
+        EXPECT_EQ(sqlite3_prepare_v2(m_database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        const HRESULT result = ReadColumn(statement, 0, type, &value);
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+    sqlite3* m_database = nullptr;
+};
+
+TEST_F(SqliteReadTest, AnAmountNoCurrencyHoldsFailsAsItsOwnValue)
+{
+    for (const char* literal : {"1e20", "-1e20", "9e300 * 9e300"}) {
+        VARIANT value;
+        EXPECT_EQ(read(literal, ValueType::Currency, value), S_OK) << literal;
+        EXPECT_EQ(value.vt, VT_ERROR) << literal;
+        EXPECT_EQ(value.scode, DISP_E_OVERFLOW) << literal;
+    }
+    VARIANT amount;
+    ASSERT_EQ(read("19.95", ValueType::Currency, amount), S_OK);
+    ASSERT_EQ(amount.vt, VT_CY);
+    EXPECT_EQ(amount.cyVal.int64, 199500);
+}
+
+TEST_F(SqliteReadTest, WholeNumbersAreExactToTwoToTheFiftyThird)
+{
+    const struct {
+        const char* literal;
+        LONG type;
+        double number;
+    } cases[] = {
+        {"9007199254740992", ValueType::Number, 9007199254740992.0},
+        {"-9007199254740991", ValueType::Number, -9007199254740991.0},
+        {"4503599627370497", ValueType::Number, 4503599627370497.0},
+        {"9007199254740992", ValueType::Int32s, 9007199254740992.0},
+        {"-4503599627370497", ValueType::Int32s, -4503599627370497.0},
+    };
+    for (const auto& c : cases) {
+        VARIANT value;
+        ASSERT_EQ(read(c.literal, c.type, value), S_OK) << c.literal;
+        ASSERT_EQ(value.vt, VT_R8) << c.literal;
+        EXPECT_EQ(value.dblVal, c.number) << c.literal;
+    }
+    VARIANT small;
+    ASSERT_EQ(read("-2147483648", ValueType::Int32s, small), S_OK);
+    ASSERT_EQ(small.vt, VT_I4);
+    EXPECT_EQ(small.lVal, -2147483647 - 1);
 }
 
 } // namespace
