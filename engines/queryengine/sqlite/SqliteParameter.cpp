@@ -3,6 +3,7 @@
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
+#include "platform/com/OleDates.h"
 
 #include <cmath>
 #include <cstring>
@@ -221,6 +222,9 @@ HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name
         break;
     }
     case VT_DATE: {
+        // Outside the representable dates a day has no int32_t day number.
+        if (!(value.date > OleDateLowerLimit && value.date < OleDateUpperLimit))
+            return E_INVALIDARG;
         type = qevalues::ValueType::DateTime;
         const double days = std::floor(value.date);
         const int32_t parts[2] = {static_cast<int32_t>(days) + 2415018,

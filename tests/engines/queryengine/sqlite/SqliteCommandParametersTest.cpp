@@ -8,10 +8,13 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/sqlite/SqliteQuery.h"
+#include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sqlitetest;
 
@@ -255,6 +258,28 @@ TEST_F(SqliteCommandParameters, ValuesOfAnotherFormAreRefused)
     EXPECT_EQ(orderIds(&opened), (Rows{{"1"}, {"2"}, {"3"}}));
     for (VARIANT* value : {&openRange, &excluding, &closed})
         VariantClear(value);
+}
+
+TEST_F(SqliteCommandParameters, ADateOutsideTheRepresentableDaysCannotBeBound)
+{
+    ASSERT_EQ(m_command->setCommandText(u"SELECT order_id FROM orders WHERE order_date = ? OR order_id = 1"), S_OK);
+    for (const double date : {OleDateLowerLimit, OleDateUpperLimit, 1e300, -1e300, std::nan("")}) {
+        SCOPED_TRACE(date);
+        VARIANT day;
+        VariantInit(&day);
+        day.vt = VT_DATE;
+        day.date = date;
+        ASSERT_EQ(give({day}), S_OK);
+        HRESULT opened = S_OK;
+        EXPECT_TRUE(orderIds(&opened).empty());
+        EXPECT_EQ(opened, E_INVALIDARG);
+    }
+    VARIANT representable;
+    VariantInit(&representable);
+    representable.vt = VT_DATE;
+    representable.date = OleDateUpperLimit - 0.5;
+    ASSERT_EQ(give({representable}), S_OK);
+    EXPECT_EQ(orderIds(), (Rows{{"1"}}));
 }
 
 } // namespace
