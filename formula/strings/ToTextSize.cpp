@@ -13,6 +13,10 @@ constexpr int64_t BooleanTextCharacters = 60;
 constexpr int64_t DateTextCharacters = 60;
 constexpr int64_t TimeTextCharacters = 20;
 constexpr int64_t LeastAmPmCharacters = 10;
+// A number picture with a "," repeats its grouping over the digits it is
+// widened for: at most one more separator for each integer digit a number
+// is written with before it takes an exponent.
+constexpr int64_t WidenedSeparators = 17;
 
 bool isStringConstant(const FLParseTreeNode* node)
 {
@@ -39,6 +43,8 @@ int64_t numberCharacters(int64_t digits, const FLParseTreeNode* format, const FL
         groups = 0;
         for (int32_t i = 0; i < text.GetLength(); ++i)
             groups += text[i] == u',' ? 1 : 0;
+        if (groups > 0)
+            groups += WidenedSeparators;
     } else if (format && format->getValueType() == FLType::String) {
         integral = 20;
         decimals = 20;

@@ -13,6 +13,7 @@
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "objects/formats/VDefaultFieldFormatSettings.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,7 +30,7 @@ constexpr int32_t Time = 10;
 constexpr int32_t DateTime = 15;
 } // namespace FieldValueType
 
-constexpr int32_t MaximumToTextDecimals = 10;
+constexpr size_t MaximumToTextDecimals = 10;
 // The rounding that keeps the most decimals; the format narrows it to the
 // decimals it shows.
 constexpr int32_t FinestRounding = 1;
@@ -65,6 +66,28 @@ uint16_t formatWithDefault(FLFunctionCall& call, int32_t valueType)
     return returnStatus(call, status, text);
 }
 
+// Exactly that many decimals: the finest rounding, which the format
+// narrows to the decimals it shows.
+void setDecimals(RDNumericFieldFormat& numeric, size_t decimals)
+{
+    numeric.setDecimalPlaces(static_cast<uint16_t>(decimals));
+    numeric.setRoundingType(FinestRounding);
+}
+
+// The form a number picture can lay out: plain digits with "." and a
+// leading minus, whatever sign form, currency symbol, leading zero or zero
+// text the designer's default format asks for.
+void writeBareNumber(RDNumericFieldFormat& numeric)
+{
+    const RDNumericFieldFormatInstance bare;
+    numeric.setThousandSymbol(CString());
+    numeric.setDecimalSymbol(u".");
+    numeric.setNegativeType(bare.getNegativeType());
+    numeric.setCurrencySymbolType(bare.getCurrencySymbolType());
+    numeric.setUseLeadingZero(bare.getUseLeadingZero());
+    numeric.setZeroValueString(bare.getZeroValueString());
+}
+
 uint16_t numberToText(FLFunctionCall& call, bool currency)
 {
     const int32_t valueType = currency ? ToTextValueType::Currency : ToTextValueType::Number;
@@ -81,21 +104,26 @@ uint16_t numberToText(FLFunctionCall& call, bool currency)
     const RDNumericFieldFormat& original = currency ? defaults->getCurrencyFormat() : defaults->getNumericFormat();
 
     uint16_t next = 2;
+    size_t pictureDecimals = MaximumToTextDecimals;
     CString picture;
     const bool hasPicture = call.argument(2).kind == FLEvalKind::String;
     if (hasPicture) {
         if (call.getString(2, picture))
             return 0;
-        numeric.setThousandSymbol(CString());
-        numeric.setDecimalSymbol(u".");
+        writeBareNumber(numeric);
+        // The value is rounded to the picture's decimals, not to the default
+        // format's, which would cut digits the picture shows.
+        pictureDecimals = std::min(NumberPictureDecimals(picture.view()), pictureDecimals);
+        setDecimals(numeric, pictureDecimals);
         next = 3;
     }
     if (count >= next) {
         int32_t decimals = 0;
-        if (!call.getWholeNumber(next, decimals) || decimals < 0 || decimals > MaximumToTextDecimals)
+        if (!call.getWholeNumber(next, decimals) || decimals < 0 ||
+            static_cast<size_t>(decimals) > MaximumToTextDecimals)
             return call.raiseError(ConversionError::BadDecimalPlaces);
-        numeric.setDecimalPlaces(static_cast<uint16_t>(decimals));
-        numeric.setRoundingType(FinestRounding);
+        // With a picture, to the fewer of the two: rounding once, not twice.
+        setDecimals(numeric, std::min(static_cast<size_t>(decimals), pictureDecimals));
         ++next;
     }
     CString thousands = original.getThousandSymbol();
@@ -159,11 +187,12 @@ uint16_t timeToText(FLFunctionCall& call, bool withDate)
     const uint32_t badPicture = withDate ? FLPictureError::BadDateTime : FLPictureError::BadTime;
     if (picture.IsEmpty())
         return call.raiseError(badPicture);
+    const FLAmPmTexts texts = count >= 3 ? FLAmPmTexts::AsWritten : FLAmPmTexts::FromDefaults;
     const FLEvalValue& value = call.argument(1);
     std::u16string text;
     const uint32_t status =
-        withDate ? FormatDateTimeByPicture(value.date, value.time, picture.view(), am.view(), pm.view(), text)
-                 : FormatTimeByPicture(value.time, picture.view(), am.view(), pm.view(), text);
+        withDate ? FormatDateTimeByPicture(value.date, value.time, picture.view(), am.view(), pm.view(), text, texts)
+                 : FormatTimeByPicture(value.time, picture.view(), am.view(), pm.view(), text, texts);
     if (status)
         return call.raiseError(status);
     return call.returnString(CString(std::move(text)));

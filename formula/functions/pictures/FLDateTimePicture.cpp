@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/nls/Locale.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <vector>
@@ -27,13 +28,14 @@ void appendNumber(std::u16string& out, int64_t number, bool twoDigits)
 
 class PictureWriter {
 public:
-    PictureWriter(uint32_t date, uint32_t time, std::u16string_view am, std::u16string_view pm)
-        : m_date(date), m_time(time), m_am(am), m_pm(pm)
+    PictureWriter(uint32_t date, uint32_t time, std::u16string_view am, std::u16string_view pm, FLAmPmTexts texts)
+        : m_date(date), m_time(time), m_am(am), m_pm(pm), m_texts(texts)
     {
     }
 
-    // False when a locale name cannot be had.
-    bool write(const FLPictureToken& token, std::u16string& out) const
+    // False when a locale name cannot be had. `next` is the token after
+    // `token`, or null.
+    bool write(const FLPictureToken& token, const FLPictureToken* next, std::u16string& out) const
     {
         if (token.kind == FLPictureTokenKind::Literal) {
             out += token.text;
@@ -42,7 +44,7 @@ public:
         if (IsDatePictureToken(token.kind))
             return m_date == FLNullDateTimeWord || writeDate(token.kind, out);
         if (m_time != FLNullDateTimeWord)
-            writeTime(token.kind, out);
+            writeTime(token.kind, next, out);
         return true;
     }
 
@@ -81,11 +83,33 @@ private:
         return true;
     }
 
-    void writeTime(uint16_t kind, std::u16string& out) const
+    // The AM or PM text as it meets the text before it and the token after.
+    std::u16string_view marker(const FLPictureToken* next, const std::u16string& out) const
+    {
+        std::u16string_view text = m_time / 3600 < 12 ? m_am : m_pm;
+        if (m_texts == FLAmPmTexts::AsWritten)
+            return text;
+        if (out.empty() || out.back() == u' ')
+            text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
+        const bool spaceFollows =
+            next && next->kind == FLPictureTokenKind::Literal && !next->text.empty() && next->text.front() == u' ';
+        if (spaceFollows)
+            text.remove_suffix(text.size() - std::min(text.find_last_not_of(u' ') + 1, text.size()));
+        return text;
+    }
+
+    // The first unit of the AM or PM text; of a default text, its first
+    // letter with the space before it that the picture does not have.
+    std::u16string_view markerLetter(std::u16string_view text) const
+    {
+        const size_t letter = m_texts == FLAmPmTexts::AsWritten ? 0 : text.find_first_not_of(u' ');
+        return text.substr(0, letter == std::u16string_view::npos ? text.size() : letter + 1);
+    }
+
+    void writeTime(uint16_t kind, const FLPictureToken* next, std::u16string& out) const
     {
         const uint32_t hour = m_time / 3600;
         const uint32_t hour12 = hour % 12 == 0 ? 12 : hour % 12;
-        const std::u16string_view marker = hour < 12 ? m_am : m_pm;
         switch (kind) {
         case FLPictureTokenKind::Hour12:
         case FLPictureTokenKind::Hour12Two:
@@ -104,10 +128,10 @@ private:
             appendNumber(out, m_time % 60, kind == FLPictureTokenKind::Second2);
             break;
         case FLPictureTokenKind::AmPmLetter:
-            out += marker.substr(0, 1);
+            out += markerLetter(marker(next, out));
             break;
         default:
-            out += marker;
+            out += marker(next, out);
             break;
         }
     }
@@ -116,19 +140,22 @@ private:
     uint32_t m_time;
     std::u16string_view m_am;
     std::u16string_view m_pm;
+    FLAmPmTexts m_texts;
 };
 
 uint32_t formatByPicture(uint32_t date, uint32_t time, std::u16string_view picture, std::u16string_view am,
-                         std::u16string_view pm, bool dates, bool times, uint32_t badPictureId, std::u16string& out)
+                         std::u16string_view pm, FLAmPmTexts texts, bool dates, bool times, uint32_t badPictureId,
+                         std::u16string& out)
 {
     try {
         std::vector<FLPictureToken> tokens;
         if (const uint32_t status = TokenizePicture(picture, dates, times, tokens, badPictureId))
             return status;
-        const PictureWriter writer(date, time, am, pm);
+        const PictureWriter writer(date, time, am, pm, texts);
         std::u16string text;
-        for (const FLPictureToken& token : tokens) {
-            if (!writer.write(token, text))
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const FLPictureToken* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+            if (!writer.write(tokens[i], next, text))
                 return Status::MemoryFull;
         }
         out = std::move(text);
@@ -142,17 +169,21 @@ uint32_t formatByPicture(uint32_t date, uint32_t time, std::u16string_view pictu
 
 uint32_t FormatDateByPicture(uint32_t date, std::u16string_view picture, std::u16string& out)
 {
-    return formatByPicture(date, FLNullDateTimeWord, picture, {}, {}, true, false, FLPictureError::BadDate, out);
+    return formatByPicture(date, FLNullDateTimeWord, picture, {}, {}, FLAmPmTexts::AsWritten, true, false,
+                           FLPictureError::BadDate, out);
 }
 
 uint32_t FormatTimeByPicture(uint32_t time, std::u16string_view picture, std::u16string_view amText,
-                             std::u16string_view pmText, std::u16string& out)
+                             std::u16string_view pmText, std::u16string& out, FLAmPmTexts texts)
 {
-    return formatByPicture(FLNullDateTimeWord, time, picture, amText, pmText, false, true, FLPictureError::BadTime, out);
+    return formatByPicture(FLNullDateTimeWord, time, picture, amText, pmText, texts, false, true,
+                           FLPictureError::BadTime, out);
 }
 
 uint32_t FormatDateTimeByPicture(uint32_t date, uint32_t time, std::u16string_view picture,
-                                 std::u16string_view amText, std::u16string_view pmText, std::u16string& out)
+                                 std::u16string_view amText, std::u16string_view pmText, std::u16string& out,
+                                 FLAmPmTexts texts)
 {
-    return formatByPicture(date, time, picture, amText, pmText, true, true, FLPictureError::BadDateTime, out);
+    return formatByPicture(date, time, picture, amText, pmText, texts, true, true, FLPictureError::BadDateTime,
+                           out);
 }

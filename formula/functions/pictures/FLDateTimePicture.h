@@ -11,13 +11,23 @@
 #include <string>
 #include <string_view>
 
+// Where the AM and PM texts come from. Those a formula writes are used as
+// they stand. The default time format's (" AM", " PM") carry a space to
+// follow a time directly; in a picture their spaces are written only where
+// the picture has none: a leading one not at the start nor after a space
+// of the picture, a trailing one not before a space ("h:mm tt" and
+// "h:mmtt" give "2:07 PM", "tt h:mm" "PM 2:07"); t writes the leading
+// space so kept and their first letter.
+enum class FLAmPmTexts { AsWritten, FromDefaults };
+
 // Date letters only; time letters are literal text.
 [[nodiscard]] uint32_t FormatDateByPicture(uint32_t date, std::u16string_view picture, std::u16string& out);
 // Time letters only: h and hh count 12, 1 to 11 (0 shown as 12); t and tt
 // write `amText` before noon and `pmText` from noon on.
 [[nodiscard]] uint32_t FormatTimeByPicture(uint32_t time, std::u16string_view picture, std::u16string_view amText,
-                                           std::u16string_view pmText, std::u16string& out);
+                                           std::u16string_view pmText, std::u16string& out,
+                                           FLAmPmTexts texts = FLAmPmTexts::AsWritten);
 // Both: date fields from `date`, time fields from `time`.
 [[nodiscard]] uint32_t FormatDateTimeByPicture(uint32_t date, uint32_t time, std::u16string_view picture,
                                                std::u16string_view amText, std::u16string_view pmText,
-                                               std::u16string& out);
+                                               std::u16string& out, FLAmPmTexts texts = FLAmPmTexts::AsWritten);

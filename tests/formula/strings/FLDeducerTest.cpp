@@ -206,8 +206,9 @@ TEST_F(FLDeducerTest, ToTextBoundsTheTextOfEveryType)
              // 7 + 18 + 10 + 5 x 5 + 15 characters.
              {u"ToText(1.5)", 304},
              {u"ToText(1.5, 2)", 272},
-             // "#,##0.00": point at 5, 2 decimals, one separator.
-             {u"ToText(1.5, '#,##0.00')", (7 + 5 + 2 + 5 * 1 + 15 + 1) * 4},
+             // "#,##0.00": point at 5, 2 decimals, one separator and those
+             // it repeats over a widened picture.
+             {u"ToText(1.5, '#,##0.00')", (7 + 5 + 2 + 5 * (1 + 17) + 15 + 1) * 4},
              {u"ToText(1.5, 2, '', '.')", (7 + 18 + 2 + 0 + 1 + 1) * 4},
              {u"ToText($1.5)", 324},
              {u"ToText(#2020-01-01 10:00#)", (30 + 60 + 1) * 4},

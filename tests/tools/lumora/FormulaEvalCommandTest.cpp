@@ -21,11 +21,16 @@ namespace fs = std::filesystem;
 
 class FormulaEvalCommandTest : public ::testing::Test {
 protected:
-    int run(const std::string& arguments, std::string& output) const
+    int run(const std::string& arguments, std::string& output, const std::string& environment = "") const
     {
-        const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' formula eval "
-            + arguments + " 2>&1";
+        const std::string line = environment + "'" + (testpaths::programFolder() / "lumora").string()
+            + "' formula eval " + arguments + " 2>&1";
         return RunForOutput(line, output);
+    }
+    // As a US English user, whose default formats the texts follow.
+    int runInEnglish(const std::string& arguments, std::string& output) const
+    {
+        return run(arguments, output, "LC_ALL=en_US.UTF-8 ");
     }
 
     TemporaryFolder m_folder;
@@ -75,10 +80,28 @@ TEST_F(FormulaEvalCommandTest, DatesAndTimesAsTextFollowTheDefaultFormats)
         {"\"'on ' & Date(1999, 3, 1)\"", "string: on 99-03-01\n"},
     };
     for (const auto& row : rows) {
-        const std::string line = "LC_ALL=en_US.UTF-8 '" + (testpaths::programFolder() / "lumora").string()
-            + "' formula eval " + row.formula + " 2>&1";
         std::string output;
-        EXPECT_EQ(RunForOutput(line, output), 0) << row.formula << "\n" << output;
+        EXPECT_EQ(runInEnglish(row.formula, output), 0) << row.formula << "\n" << output;
+        EXPECT_EQ(output, row.printed) << row.formula;
+    }
+}
+
+TEST_F(FormulaEvalCommandTest, PicturesRoundToTheirDecimalsAndWriteOneSpaceBeforeTheDefaultMarker)
+{
+    const struct {
+        const char* formula;
+        const char* printed;
+    } rows[] = {
+        {"'ToText(1.2345, \"0.000\")'", "string: 1.235\n"},
+        {"'ToText(1234.5, \"000000\")'", "string: 001235\n"},
+        {"'ToText(9.9995, \"0.000\")'", "string: 10.000\n"},
+        {"'ToText(-1234567.891, \"#,##0.00\")'", "string: -1,234,567.89\n"},
+        {"'ToText(Time(14, 7, 9), \"h:mm tt\")'", "string: 2:07 PM\n"},
+        {"'ToText(Time(14, 7, 9), \"h:mm tt\", \" am\", \" pm\")'", "string: 2:07  pm\n"},
+    };
+    for (const auto& row : rows) {
+        std::string output;
+        EXPECT_EQ(runInEnglish(row.formula, output), 0) << row.formula << "\n" << output;
         EXPECT_EQ(output, row.printed) << row.formula;
     }
 }

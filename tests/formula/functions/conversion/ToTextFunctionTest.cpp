@@ -3,6 +3,7 @@
 // it applies itself, its errors, and the status it fails with while no
 // formatter is installed.
 #include "formula/functions/conversion/FLConversionFunctions.h"
+#include "formula/functions/conversion/FLPlainValueFormatter.h"
 #include "formula/functions/conversion/FLValueFormatter.h"
 
 #include "objects/formats/RDFieldFormat.h"
@@ -108,6 +109,49 @@ TEST_F(ToTextFunctionTest, NumberPicturesLayOutThePlainText)
     fail(ToText, 29337);
 }
 
+// Through the plain formatter, which rounds as the format asks.
+TEST_F(ToTextFunctionTest, NumberPicturesRoundToTheirOwnDecimalsAndRepeatTheirGrouping)
+{
+    InstallPlainValueFormatter();
+    constexpr int32_t NoDecimals = -1;
+    struct Case {
+        double value;
+        const char16_t* picture;
+        int32_t decimals;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {1.2345, u"0.000", NoDecimals, u"1.235"},
+        {-1.2345, u"0.000", NoDecimals, u"-1.235"},
+        {1234.5, u"000000", NoDecimals, u"001235"},
+        {9.9995, u"0.000", NoDecimals, u"10.000"},
+        {999.995, u"#,##0.00", NoDecimals, u"1,000.00"},
+        {1234567.891, u"#,##0.00", NoDecimals, u"1,234,567.89"},
+        {-1234567.891, u"#,##0.00", NoDecimals, u"-1,234,567.89"},
+        {1234567.891, u"0.00", NoDecimals, u"1234567.89"},
+        {1234.5, u"#,##0.00", NoDecimals, u"1,234.50"},
+        {5, u"#,##0.00", NoDecimals, u"   5.00"},
+        {0, u"0.00", NoDecimals, u"0.00"},
+        {-0.001, u"0.00", NoDecimals, u"0.00"},
+        {-2.5, u"0", NoDecimals, u"-3"},
+        {0.5, u"#", NoDecimals, u"1"},
+        {1.5, u"0.000000000000", NoDecimals, u"1.500000000000"},
+        // Decimals asked for round first; the picture pads what they leave.
+        {1.2345, u"0.000", 1, u"1.200"},
+        {1.2345, u"0.00", 3, u"1.23"},
+        {1234.5, u"000000", 2, u"001235"},
+    };
+    for (const Case& c : cases) {
+        number(c.value).text(c.picture);
+        if (c.decimals != NoDecimals)
+            number(c.decimals);
+        EXPECT_EQ(textResult(), CString(c.expected)) << c.value << " by " << CString(c.picture).ToUtf8();
+    }
+    add(FLEvalKind::Currency).amount = -123456789;
+    text(u"#,##0.0");
+    EXPECT_EQ(textResult(), CString(u"-1,234,567.9"));
+}
+
 TEST_F(ToTextFunctionTest, ArgumentErrors)
 {
     number(1234.5).number(11);
@@ -139,9 +183,16 @@ TEST_F(ToTextFunctionTest, DateAndTimePicturesNeedNoFormatter)
     EXPECT_EQ(textResult(), CString(u"02-Jan-2004"));
     time(5 * 60).text(u"h:mm tt").text(u"am").text(u"pm");
     EXPECT_EQ(textResult(), CString(u"12:05 am"));
-    // Without texts of its own the picture takes the default time format's.
+    // Without texts of its own the picture takes the default time format's
+    // (" AM", " PM"), with one space where the picture has its own.
     time(13 * 3600).text(u"h:mm tt");
-    EXPECT_EQ(textResult(), CString(u"1:00  PM"));
+    EXPECT_EQ(textResult(), CString(u"1:00 PM"));
+    time(13 * 3600).text(u"h:mm t");
+    EXPECT_EQ(textResult(), CString(u"1:00 P"));
+    dateTime(day(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd h:mm tt");
+    EXPECT_EQ(textResult(), CString(u"2004-01-02 1:00 PM"));
+    time(13 * 3600).text(u"h:mm tt").text(u" am").text(u" pm");
+    EXPECT_EQ(textResult(), CString(u"1:00  pm"));
     dateTime(day(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd HH:mm");
     EXPECT_EQ(textResult(), CString(u"2004-01-02 13:00"));
     text(u"same");

@@ -127,6 +127,44 @@ TEST_F(FLPictureTest, TimesCountTwelveHoursWithTheCallersMarkers)
     }
 }
 
+TEST_F(FLPictureTest, DefaultMarkersWriteOneSpaceWhereThePictureHasOne)
+{
+    struct Case {
+        uint32_t time;
+        const char16_t* picture;
+        const char16_t* am;
+        const char16_t* pm;
+        const char16_t* expected;
+    };
+    const uint32_t afternoon = 14 * 3600 + 7 * 60 + 9;
+    const Case cases[] = {
+        {afternoon, u"h:mm tt", u" AM", u" PM", u"2:07 PM"},
+        {afternoon, u"h:mmtt", u" AM", u" PM", u"2:07 PM"},
+        {5 * 60, u"hh:mm:ss tt", u" AM", u" PM", u"12:05:00 AM"},
+        {afternoon, u"h:mm t", u" AM", u" PM", u"2:07 P"},
+        {afternoon, u"h:mmt", u" AM", u" PM", u"2:07 P"},
+        {afternoon, u"tt h:mm", u" AM", u" PM", u"PM 2:07"},
+        {afternoon, u"tt h:mm", u"AM ", u"PM ", u"PM 2:07"},
+        {afternoon, u"h \"o'clock\" tt", u" AM", u" PM", u"2 o'clock PM"},
+        {afternoon, u"h:mm tt", u"", u"", u"2:07 "},
+        {afternoon, u"h:mm t", u"  ", u"  ", u"2:07 "},
+    };
+    for (const Case& c : cases) {
+        std::u16string out;
+        ASSERT_EQ(FormatTimeByPicture(c.time, c.picture, c.am, c.pm, out, FLAmPmTexts::FromDefaults), Status::Ok)
+            << narrow(c.picture);
+        EXPECT_EQ(out, c.expected) << narrow(c.picture) << " with " << narrow(c.pm);
+    }
+    // Texts a formula writes stand as written.
+    std::u16string out;
+    ASSERT_EQ(FormatTimeByPicture(afternoon, u"h:mm tt", u" am", u" pm", out), Status::Ok);
+    EXPECT_EQ(out, u"2:07  pm");
+    ASSERT_EQ(FormatDateTimeByPicture(day(2004, 1, 2), afternoon, u"yyyy-MM-dd h:mm tt", u" AM", u" PM", out,
+                                      FLAmPmTexts::FromDefaults),
+              Status::Ok);
+    EXPECT_EQ(out, u"2004-01-02 2:07 PM");
+}
+
 TEST_F(FLPictureTest, DateTimesTakeEachFieldFromItsPart)
 {
     std::u16string out;
@@ -169,10 +207,10 @@ TEST_F(FLPictureTest, NumbersMergeWithPictures)
         {u"1234.5", u"#,##0.00", u",", u".", u"1,234.50"},
         {u"5", u"000", u",", u".", u"005"},
         {u"5", u"###", u",", u".", u"  5"},
-        {u"1234567", u"#,###", u".", u",", u"1234.567"},
-        {u"1234567", u"#,##0", u" ", u",", u"1234 567"},
+        {u"1234567", u"#,###", u".", u",", u"1.234.567"},
+        {u"1234567", u"#,##0", u" ", u",", u"1 234 567"},
         {u"12", u"#,###", u",", u".", u"  12"},
-        {u"0.125", u"0.0#", u",", u".", u"0.12"},
+        {u"0.125", u"0.0#", u",", u".", u"0.13"},
         {u"3.5", u"0.0##", u",", u".", u"3.5  "},
         {u"3.5", u"0.000", u"", u",", u"3,500"},
         {u"-42", u"####", u",", u".", u"  -42"},
@@ -180,6 +218,29 @@ TEST_F(FLPictureTest, NumbersMergeWithPictures)
         {u"1.5e+20", u"####.##", u",", u".", u"   1.5e+20"},
         {u"12345e+3", u"#,##0", u",", u".", u"12345e+3"},
         {u"12345", u"0", u",", u".", u"12345"},
+        // Fraction digits are rounded to the picture's, never cut, and a
+        // carry runs on into the integer digits.
+        {u"1.2345", u"0.000", u",", u".", u"1.235"},
+        {u"1.2344", u"0.000", u",", u".", u"1.234"},
+        {u"1234.5", u"000000", u",", u".", u"001235"},
+        {u"9.9995", u"0.000", u",", u".", u"10.000"},
+        {u"999.96", u"#,##0.0", u",", u".", u"1,000.0"},
+        {u"99999.995", u"#,##0.00", u",", u".", u"100,000.00"},
+        {u"99.5", u"0", u",", u".", u"100"},
+        {u".5", u"#", u",", u".", u"1"},
+        {u"-2.5", u"0", u",", u".", u"-3"},
+        {u"-0.004", u"0.00", u",", u".", u"0.00"},
+        {u"-0.005", u"0.00", u",", u".", u"-0.01"},
+        {u"0", u"0.00", u",", u".", u"0.00"},
+        {u"9.995e+20", u"0.00", u",", u".", u"10.00e+20"},
+        // Digits beyond the picture take its grouping on.
+        {u"1234567.891", u"#,##0.00", u",", u".", u"1,234,567.89"},
+        {u"-1234567.891", u"#,##0.00", u",", u".", u"-1,234,567.89"},
+        {u"1234567", u"###,##0", u",", u".", u"1,234,567"},
+        {u"123456789", u"##,##,##0", u",", u".", u"12,34,56,789"},
+        {u"1234", u"0,0", u",", u".", u"1,2,3,4"},
+        {u"1234567", u"0000", u",", u".", u"1234567"},
+        {u"1234567", u"0,", u",", u".", u"1234567,"},
     };
     for (const Case& c : cases) {
         std::u16string out;
