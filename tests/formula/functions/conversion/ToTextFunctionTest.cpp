@@ -5,9 +5,11 @@
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/functions/conversion/FLPlainValueFormatter.h"
 #include "formula/functions/conversion/FLValueFormatter.h"
+#include "foundation/utilities/ProfileSettings.h"
 
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/VDefaultFieldFormatSettings.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 
 #include <cmath>
@@ -150,6 +152,46 @@ TEST_F(ToTextFunctionTest, NumberPicturesRoundToTheirOwnDecimalsAndRepeatTheirGr
     add(FLEvalKind::Currency).amount = -123456789;
     text(u"#,##0.0");
     EXPECT_EQ(textResult(), CString(u"-1,234,567.9"));
+}
+
+// The designer's default sign form and currency symbol, read from the
+// profile into the process's default formats, and set back when it ends.
+class DefaultNumberForms {
+public:
+    DefaultNumberForms(uint32_t negativeType, uint32_t currencySymbolType)
+    {
+        EXPECT_TRUE(set(negativeType, currencySymbolType));
+    }
+    ~DefaultNumberForms() { EXPECT_TRUE(set(1, 0)); }
+
+private:
+    static bool set(uint32_t negativeType, uint32_t currencySymbolType)
+    {
+        VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+        if (!settings)
+            return false;
+        for (const char16_t* section : {u"Field Formats\\Number", u"Field Formats\\Currency"}) {
+            if (!WriteProfileNumber(section, u"NegativeType", negativeType) ||
+                !WriteProfileNumber(section, u"CurrencySymbolType", currencySymbolType))
+                return false;
+        }
+        settings->load();
+        return true;
+    }
+};
+
+TEST_F(ToTextFunctionTest, APictureLaysOutTheBareNumberWhateverTheDefaultSignAndSymbol)
+{
+    InstallPlainValueFormatter();
+    m_module.SetRegistryKey(u"Orvanta");
+    const DefaultNumberForms bracketsAndSymbol(3, 1);
+    number(-5);
+    EXPECT_EQ(textResult(), CString(u"$(5.00)")) << "the default format itself is followed";
+    number(-5).text(u"0.00");
+    EXPECT_EQ(textResult(), CString(u"-5.00"));
+    add(FLEvalKind::Currency).amount = -1234567;
+    text(u"#,##0.0");
+    EXPECT_EQ(textResult(), CString(u"-12,345.7"));
 }
 
 TEST_F(ToTextFunctionTest, ArgumentErrors)
