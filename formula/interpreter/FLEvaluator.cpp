@@ -26,6 +26,7 @@ struct FLEvaluator::SavedEvaluation {
     int16_t frameBase = 0;
     uint32_t loopPasses = 0;
     uint32_t loopLimit = 0;
+    uint32_t formulaLoopLimit = 0;
     uint32_t backwardJumps = 0;
     FLRunnableFormula* formula = nullptr;
     uint32_t spanStart = 0;
@@ -109,7 +110,7 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_expectedResults = expectedResults;
     m_argumentCount = 0;
     m_loopPasses = 0;
-    m_loopLimit = DefaultLoopLimit;
+    setLoopLimit(DefaultLoopLimit);
     m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;
@@ -215,6 +216,7 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     saved.frameBase = m_frameBase;
     saved.loopPasses = m_loopPasses;
     saved.loopLimit = m_loopLimit;
+    saved.formulaLoopLimit = m_formulaLoopLimit;
     saved.backwardJumps = m_backwardJumps;
     saved.formula = m_formula;
     saved.spanStart = m_pool.getSpanStart();
@@ -234,6 +236,7 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     m_frameBase = saved.frameBase;
     m_loopPasses = saved.loopPasses;
     m_loopLimit = saved.loopLimit;
+    m_formulaLoopLimit = saved.formulaLoopLimit;
     m_backwardJumps = saved.backwardJumps;
     m_formula = saved.formula;
     m_pool.setCurrentSpan(saved.spanStart, saved.spanEnd);

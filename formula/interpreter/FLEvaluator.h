@@ -154,6 +154,13 @@ private:
     [[nodiscard]] uint32_t popBoolean(bool& value);
     [[nodiscard]] uint32_t replaceWithBoolean(FLEvalValue*& slot, bool value);
     [[nodiscard]] uint32_t countLoopPass();
+    // The formula's loop limit in force (option loop, or the default):
+    // the run loop stops at it, or sooner to ask the cancel check.
+    void setLoopLimit(uint32_t limit);
+    // The passes went past m_loopLimit: 29352 past the formula's limit,
+    // 14597 when the cancel check asks to stop; else the next stop is set
+    // and the loop goes on.
+    [[nodiscard]] uint32_t passLimitReached();
     // 29352 for a jump back that no loop pass was counted for.
     [[nodiscard]] uint32_t checkJump(const FLInstruction& instruction, uint32_t target);
 
@@ -428,7 +435,10 @@ private:
     uint32_t m_errorId = 0;
     bool m_raising = false;
     uint32_t m_loopPasses = 0;
+    // Where the run loop stops counting passes: the formula's limit, or
+    // with a cancel check installed the next pass to ask it at.
     uint32_t m_loopLimit = DefaultLoopLimit;
+    uint32_t m_formulaLoopLimit = DefaultLoopLimit;
     // Jumps back to an earlier instruction. Code from the encoder counts a
     // loop pass before every such jump; code that jumps back more often than
     // it counts passes would run for ever, and stops with the loop error.

@@ -294,7 +294,7 @@ template <uint8_t Form>
     uint32_t localPasses = m_loopPasses;
     uint32_t& jumps = countInPlace ? m_backwardJumps : localJumps;
     uint32_t& passes = countInPlace ? m_loopPasses : localPasses;
-    const uint32_t limit = m_loopLimit;
+    uint32_t limit = m_loopLimit;
     const auto stop = [&] {
         m_backwardJumps = jumps;
         m_loopPasses = passes;
@@ -343,7 +343,9 @@ template <uint8_t Form>
         // The pool's span is the test's since the first pass.
         if (++passes > limit) {
             stop();
-            return m_pool.raise(FormulaError::LoopLimitExceeded);
+            if (const uint32_t status = passLimitReached())
+                return status;
+            limit = m_loopLimit;
         }
         if (!(upwards ? sum <= end : sum >= end)) {
             stop();
@@ -389,8 +391,10 @@ template <uint8_t Form>
         return m_pool.raise(FormulaError::LoopLimitExceeded);
     }
     m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
-    if (++m_loopPasses > m_loopLimit)
-        return m_pool.raise(FormulaError::LoopLimitExceeded);
+    if (++m_loopPasses > m_loopLimit) {
+        if (const uint32_t status = passLimitReached())
+            return status;
+    }
     const bool goesOn = step.amount >= 0 ? amount <= end.amount : amount >= end.amount;
     pc = goesOn ? fused.loopBody : fused.target;
     return Status::Ok;

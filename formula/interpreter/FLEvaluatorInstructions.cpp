@@ -5,6 +5,7 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
 #include "formula/interpreter/FLEvaluatorFused.inl"
+#include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/interpreter/FormulaEvaluationLimits.h"
 #include "formula/operators/FLArithmeticOperators.h"
 #include "formula/operators/FLComparisonOperators.h"
@@ -87,7 +88,27 @@ uint32_t FLEvaluator::replaceWithBoolean(FLEvalValue*& slot, bool value)
 uint32_t FLEvaluator::countLoopPass()
 {
     if (++m_loopPasses > m_loopLimit)
+        return passLimitReached();
+    return Status::Ok;
+}
+
+void FLEvaluator::setLoopLimit(uint32_t limit)
+{
+    m_formulaLoopLimit = limit;
+    m_loopLimit = limit;
+    // The pass PollPasses on is the one that asks.
+    if (GetFormulaCancelCheck())
+        m_loopLimit = static_cast<uint32_t>(
+            std::min<uint64_t>(limit, uint64_t{m_loopPasses} + FormulaCancelCheck::PollPasses - 1));
+}
+
+uint32_t FLEvaluator::passLimitReached()
+{
+    if (m_loopPasses > m_formulaLoopLimit)
         return m_pool.raise(FormulaError::LoopLimitExceeded);
+    if (FormulaCancelCheck* check = GetFormulaCancelCheck(); check && check->cancelRequested())
+        return m_pool.raise(Status::UserCancelled);
+    setLoopLimit(m_formulaLoopLimit);
     return Status::Ok;
 }
 
@@ -695,7 +716,7 @@ comparison:
     LUMORA_RUN_CHECK(applyComparison(instruction->opcode));
     LUMORA_RUN_NEXT();
 setLoopLimit:
-    m_loopLimit = std::min(u32Of(instruction->operands[0]), GetFormulaEvaluationLimits().maxLoopLimit);
+    setLoopLimit(std::min(u32Of(instruction->operands[0]), GetFormulaEvaluationLimits().maxLoopLimit));
     LUMORA_RUN_CHECK(pushBoolean(true));
     LUMORA_RUN_NEXT();
 conversion:

@@ -1,12 +1,15 @@
 // The loop limit a formula sets with `option loop` is held to the one in
-// force: `option loop 4294967295` around an endless loop ran for hours.
+// force: `option loop 4294967295` around an endless loop ran for hours. A
+// loop also asks the host's cancel check installed on its thread.
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
+#include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/interpreter/FormulaEvaluationLimits.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/FormulaValue.h"
+#include "foundation/errors/StatusCodes.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <string>
@@ -90,6 +93,69 @@ TEST_F(FormulaEvaluationLimitsTest, ALimitBelowTheOneInForceStaysTheFormulas)
         SetFormulaEvaluationLimits({c.maxLoopLimit});
         FormulaValue value;
         EXPECT_EQ(evaluate(c.text, DefaultSyntax, value), c.status);
+    }
+}
+
+// Cancels from its `cancelFrom`th ask on; counts the asks.
+class CountingCancelCheck : public FormulaCancelCheck {
+public:
+    explicit CountingCancelCheck(uint32_t cancelFrom) : m_cancelFrom(cancelFrom) {}
+    bool cancelRequested() override { return ++asks >= m_cancelFrom; }
+    uint32_t asks = 0;
+
+private:
+    uint32_t m_cancelFrom;
+};
+
+// Installed for one scope.
+class InstalledCancelCheck {
+public:
+    explicit InstalledCancelCheck(FormulaCancelCheck& check) : m_previous(SetFormulaCancelCheck(&check)) {}
+    ~InstalledCancelCheck() { SetFormulaCancelCheck(m_previous); }
+    InstalledCancelCheck(const InstalledCancelCheck&) = delete;
+    InstalledCancelCheck& operator=(const InstalledCancelCheck&) = delete;
+
+private:
+    FormulaCancelCheck* m_previous;
+};
+
+// Loops of each form the run loop counts passes in: its own loop tests, a
+// For loop's fused step, and the fused statement that runs a For loop's
+// passes itself.
+const struct {
+    uint32_t syntax;
+    const char16_t* text;
+} endlessLoops[] = {
+    {DefaultSyntax, u"option loop 4294967295; while true do 0; 1"},
+    {DefaultSyntax, u"option loop 4294967295; numberVar i; while i >= 0 do i := i + 1; i"},
+    {DefaultSyntax, u"option loop 4294967295; numberVar i; numberVar t; for i := 1 to 1000000000 do (t := t + 1; t := t - 1); t"},
+    {DefaultSyntax, u"option loop 4294967295; numberVar i; numberVar t; for i := 1 to 1000000000 do t := t + 1; t"},
+    {BasicSyntax, u"option loop 4294967295\ndim i as number\ndo\ni = i + 1\nloop while true\nformula = i"},
+};
+
+TEST_F(FormulaEvaluationLimitsTest, ALoopStopsWhenTheHostCancels)
+{
+    SetFormulaEvaluationLimits({100000000});
+    for (const auto& loop : endlessLoops) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(loop.text)));
+        CountingCancelCheck check(3);
+        const InstalledCancelCheck installed(check);
+        FormulaValue value;
+        EXPECT_EQ(evaluate(loop.text, loop.syntax, value), Status::UserCancelled);
+        EXPECT_EQ(check.asks, 3u) << "asked every " << FormulaCancelCheck::PollPasses << " passes until it cancels";
+    }
+}
+
+TEST_F(FormulaEvaluationLimitsTest, ALoopAskingACheckThatNeverCancelsStopsAtItsLimit)
+{
+    SetFormulaEvaluationLimits({10 * FormulaCancelCheck::PollPasses + 5});
+    for (const auto& loop : endlessLoops) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(loop.text)));
+        CountingCancelCheck check(~0u);
+        const InstalledCancelCheck installed(check);
+        FormulaValue value;
+        EXPECT_EQ(evaluate(loop.text, loop.syntax, value), FormulaError::LoopLimitExceeded);
+        EXPECT_EQ(check.asks, 10u);
     }
 }
 
