@@ -448,18 +448,3 @@ bool FLFormulaVarValue::writeElementInPlace(FLEvalValuePool& pool, const FLEvalV
     return true;
 }
 
-FLFormulaVarValue* FLFormulaVarValueSet::findVariable(const FLFormulaVariable* variable) const
-{
-    for (int32_t i = 0; i < getSize(); ++i) {
-        if (valueAt(i)->getVariable() == variable)
-            return valueAt(i);
-    }
-    return nullptr;
-}
-
-bool FLFormulaVarValueSet::addValue(FLFormulaVarValue* value)
-{
-    if (!value || find(value) >= 0)
-        return false;
-    return add(value);
-}

@@ -116,15 +116,12 @@ public:
     FLFormulaVarValueSetBase() = default;
 };
 
-// Slots without duplicates; neither owned nor counted by the set itself.
+// Slots, one per variable (the state finds them by variable); neither
+// owned nor counted by the set itself.
 class FLFormulaVarValueSet : public FLFormulaVarValueSetBase {
     DECLARE_DYNAMIC(FLFormulaVarValueSet)
 public:
     FLFormulaVarValueSet() = default;
 
     FLFormulaVarValue* valueAt(int32_t index) const { return static_cast<FLFormulaVarValue*>(getAt(index)); }
-    // The slot of the variable; none.
-    FLFormulaVarValue* findVariable(const FLFormulaVariable* variable) const;
-    // False when the slot is there already or the set cannot grow.
-    bool addValue(FLFormulaVarValue* value);
 };

@@ -144,9 +144,16 @@ FLFormulaVariableState* FLFormulaVariableState::holderOf(const FLFormulaVariable
 
 bool FLFormulaVariableState::share(FLFormulaVarValue* value)
 {
-    if (!m_values.addValue(value))
+    if (!value || m_slots.contains(value->getVariable()) || !m_values.add(value))
         return false;
+    try {
+        m_slots.emplace(value->getVariable(), value);
+    } catch (const std::bad_alloc&) {
+        m_values.removeAt(m_values.getSize() - 1);
+        return false;
+    }
     if (!value->getVariable()->addDependent(this)) {
+        m_slots.erase(value->getVariable());
         m_values.removeAt(m_values.getSize() - 1);
         return false;
     }
@@ -158,6 +165,7 @@ void FLFormulaVariableState::releaseAt(int32_t index)
 {
     FLFormulaVarValue* value = m_values.valueAt(index);
     m_values.removeAt(index);
+    m_slots.erase(value->getVariable());
     value->getVariable()->removeDependent(this);
     value->release();
 }
@@ -190,6 +198,7 @@ FLFormulaVarValue* FLFormulaVariableState::getVarValueForWrite(FLFormulaVariable
     // already knows the holder.
     FLFormulaVariableState* holder = holderOf(variable);
     holder->m_values.setAt(holder->m_values.find(value), copy);
+    holder->m_slots[variable] = copy;
     copy->addRef();
     value->release();
     return copy;
@@ -214,7 +223,8 @@ FLFormulaVarValue* FLFormulaVariableState::ownSlotForWrite(FLFormulaVariable* va
 
 FLFormulaVarValue* FLFormulaVariableState::findVarValue(const FLFormulaVariable* variable) const
 {
-    return m_values.findVariable(variable);
+    const auto found = m_slots.find(variable);
+    return found == m_slots.end() ? nullptr : found->second;
 }
 
 FLFormulaVarValue* FLFormulaVariableState::findHeldVarValue(const FLFormulaVariable* variable)

@@ -20,6 +20,7 @@
 #include "report/formulas/FLFormulaState.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class CSArchive;
 class CSRecordArchive;
@@ -163,6 +164,9 @@ private:
 
     FLFormulaStateOwner* m_owner = nullptr;
     FLFormulaVarValueSet m_values;
+    // Each slot of m_values by its variable, which has one slot here at
+    // most, so that a formula of thousands of variables finds each at once.
+    std::unordered_map<const FLFormulaVariable*, FLFormulaVarValue*> m_slots;
     FLUFLStateList m_libraryStates;
 };
 

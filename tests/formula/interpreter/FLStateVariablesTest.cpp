@@ -170,6 +170,36 @@ TEST_F(FLStateVariablesTest, TheLentRecordIsWhereTheStateKeepsTheValue)
     EXPECT_EQ(m_values.lendValue(*total), nullptr);
 }
 
+// A state found each slot by walking all of them, so that a formula of
+// thousands of variables took a walk on every read and write; each is now
+// found by its variable, through sharing, copying on write and resetting.
+TEST_F(FLStateVariablesTest, TenThousandVariablesKeepTheirOwnSlots)
+{
+    constexpr int count = 10000;
+    std::vector<FLFormulaVariable*> variables;
+    for (int i = 0; i < count; ++i) {
+        const std::string digits = std::to_string(i);
+        const std::u16string name = u"v" + std::u16string(digits.begin(), digits.end());
+        variables.push_back(variable(name.c_str(), FLType::Number));
+        write(m_values, *variables.back(), number(i));
+    }
+    HeldState copy = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    FLStateVariables copyValues(*copy);
+    for (int i = 0; i < count; i += 2)
+        write(copyValues, *variables[i], number(-i));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(amountIn(m_values, *variables[i]), i);
+        ASSERT_EQ(amountIn(copyValues, *variables[i]), i % 2 ? i : -i);
+        ASSERT_EQ(copy->findVarValue(variables[i]) == m_state->findVarValue(variables[i]), i % 2 == 1)
+            << "a written slot is the copy's own, the others stay shared";
+    }
+    m_state->resetVariable(variables[1]);
+    EXPECT_EQ(m_state->findVarValue(variables[1]), nullptr);
+    EXPECT_EQ(amountIn(copyValues, *variables[1]), 1) << "the copy keeps the slot it shared";
+    EXPECT_EQ(amountIn(m_values, *variables[count - 1]), count - 1);
+}
+
 TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
 {
     FLFormulaVariable* total = variable(u"total", FLType::Number);
