@@ -2,7 +2,8 @@
 // first byte picks the engine type, the rest is the source's UTF-16 text (or
 // its bytes, for a binary column). Every input must end with a VARIANT of a
 // type the engine hands out, never a crash; a number, currency, Boolean or
-// date the text holds must come back as that type.
+// date the text holds must come back as that type, or an amount no currency
+// holds as that value's overflow.
 #include "engines/queryengine/odbc/OdbcValues.h"
 
 #include <cstddef>
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool expected = cell.null ? value.vt == VT_NULL
         : cell.binary               ? value.vt == (VT_ARRAY | VT_UI1)
                                     : value.vt == VT_BSTR || value.vt == VT_I4 || value.vt == VT_R8
-            || value.vt == VT_CY || value.vt == VT_BOOL || value.vt == VT_DATE;
+            || value.vt == VT_CY || value.vt == VT_BOOL || value.vt == VT_DATE
+            || (value.vt == VT_ERROR && value.scode == DISP_E_OVERFLOW);
     if (!expected)
         std::abort();
     if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) != cell.text.size())

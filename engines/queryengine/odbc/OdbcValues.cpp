@@ -191,8 +191,13 @@ HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value)
         if (!parseReal(cell.text, number))
             break;
         const double amount = number * 10000.0;
-        if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18)
-            return DISP_E_OVERFLOW;
+        // An amount no currency holds fails as this one value: the row and
+        // the rest of the query read on.
+        if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18) {
+            value->vt = VT_ERROR;
+            value->scode = DISP_E_OVERFLOW;
+            return S_OK;
+        }
         value->vt = VT_CY;
         value->cyVal.int64 = std::llround(amount);
         return S_OK;

@@ -28,5 +28,6 @@ struct OdbcCell {
 
 // `cell` as a VARIANT of the engine type `valueType`: VT_NULL for null,
 // numbers, currency, Booleans, dates and times parsed from their text (a
-// text that does not parse stays VT_BSTR), blobs as VT_ARRAY|VT_UI1.
+// text that does not parse stays VT_BSTR), blobs as VT_ARRAY|VT_UI1; an
+// amount no currency holds is a VT_ERROR of DISP_E_OVERFLOW.
 HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value);

@@ -82,7 +82,10 @@ TEST(OdbcValuesTest, TheSourcesTextBecomesTheColumnsTypeOrStaysText)
     ASSERT_EQ(OdbcCellToVariant(money, ValueType::Currency, &value), S_OK);
     EXPECT_EQ(value.cyVal.int64, 123456);
     money.text = u"9e300";
-    EXPECT_EQ(OdbcCellToVariant(money, ValueType::Currency, &value), DISP_E_OVERFLOW);
+    // As that one value's failure, the row read on.
+    ASSERT_EQ(OdbcCellToVariant(money, ValueType::Currency, &value), S_OK);
+    EXPECT_EQ(value.vt, VT_ERROR);
+    EXPECT_EQ(value.scode, DISP_E_OVERFLOW);
     OdbcCell null;
     ASSERT_EQ(OdbcCellToVariant(null, ValueType::Int32s, &value), S_OK);
     EXPECT_EQ(value.vt, VT_NULL);
