@@ -5,22 +5,12 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/HexDigits.h"
 
 #include <cinttypes>
 #include <cstdio>
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void appendQuoted(std::string& listing, const CString& text)
 {
@@ -83,7 +73,7 @@ uint32_t ParseHexBytes(std::string_view hex, std::vector<uint8_t>& bytes)
                 return ReportError(FormulaError::BadFormulaCode);
             continue;
         }
-        const int digit = hexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return ReportError(FormulaError::BadFormulaCode);
         if (high < 0) {

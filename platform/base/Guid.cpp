@@ -1,17 +1,8 @@
 #include "platform/base/Guid.h"
 
-namespace {
+#include "platform/base/HexDigits.h"
 
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
+namespace {
 
 void appendHex(std::u16string& out, uint64_t value, int digits)
 {
@@ -26,7 +17,7 @@ bool readHex(std::u16string_view text, size_t& pos, int digits, uint64_t& value)
     for (int i = 0; i < digits; ++i, ++pos) {
         if (pos >= text.size())
             return false;
-        int digit = hexValue(text[pos]);
+        int digit = HexDigitValue(text[pos]);
         if (digit < 0)
             return false;
         value = (value << 4) | static_cast<uint64_t>(digit);

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryFile.h"
 
+#include "platform/base/HexDigits.h"
 #include "platform/base/Utf.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryName.h"
@@ -35,17 +36,6 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A number of 1 to 8 hexadecimal digits, nothing else.
 std::optional<DWORD> parseHexNumber(std::string_view text)
 {
@@ -53,7 +43,7 @@ std::optional<DWORD> parseHexNumber(std::string_view text)
         return std::nullopt;
     DWORD number = 0;
     for (char c : text) {
-        int digit = hexDigitValue(c);
+        int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         number = (number << 4) | static_cast<DWORD>(digit);
@@ -281,7 +271,7 @@ bool isHexContinuation(std::string_view line)
     if (line.empty())
         return false;
     for (char c : line)
-        if (hexDigitValue(c) < 0 && c != ',' && c != '\\' && !isBlank(c))
+        if (HexDigitValue(c) < 0 && c != ',' && c != '\\' && !isBlank(c))
             return false;
     return true;
 }
@@ -296,9 +286,9 @@ bool parseHexBytes(std::string_view text, std::vector<BYTE>& bytes)
     while (true) {
         size_t comma = text.find(',');
         std::string_view token = trim(text.substr(0, comma));
-        if (token.size() != 2 || hexDigitValue(token[0]) < 0 || hexDigitValue(token[1]) < 0)
+        if (token.size() != 2 || HexDigitValue(token[0]) < 0 || HexDigitValue(token[1]) < 0)
             return false;
-        bytes.push_back(static_cast<BYTE>((hexDigitValue(token[0]) << 4) | hexDigitValue(token[1])));
+        bytes.push_back(static_cast<BYTE>((HexDigitValue(token[0]) << 4) | HexDigitValue(token[1])));
         if (comma == std::string_view::npos)
             return true;
         text.remove_prefix(comma + 1);

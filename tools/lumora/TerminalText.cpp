@@ -1,5 +1,6 @@
 #include "tools/lumora/TerminalText.h"
 
+#include "platform/base/HexDigits.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>
@@ -59,17 +60,6 @@ size_t putHex(const char* prefix, uint32_t value, int digits, char* out)
     return length;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The value of the `digits` hexadecimal digits at the start of `text`, or -1.
 int32_t hexNumber(std::string_view text, size_t digits)
 {
@@ -77,7 +67,7 @@ int32_t hexNumber(std::string_view text, size_t digits)
         return -1;
     int32_t value = 0;
     for (size_t i = 0; i < digits; ++i) {
-        const int digit = hexValue(text[i]);
+        const int digit = HexDigitValue(text[i]);
         if (digit < 0)
             return -1;
         value = value * 16 + digit;
