@@ -8,6 +8,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/strings/TextComparison.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
@@ -96,11 +97,34 @@ bool FLParser::setParseErrorAt(uint32_t code, uint32_t start, uint32_t end, cons
 {
     if (m_firstError != 0 || code == 0)
         return false;
+    CString library;
+    if (findMissingLibrary(code, library)) {
+        // The name is no mistake of the writer: the report was made where a
+        // library gave it, so the message names what this machine lacks.
+        start = m_token->getStart();
+        end = m_token->getEnd();
+        if (CompareStringsNoCase(library, u"xplcom") == 0)
+            m_firstError = SetFormulaError(29158, m_formula, start, end);
+        else
+            m_firstError = SetFormulaError(29157, m_formula, start, end, 0, {library});
+        return false;
+    }
     if (argument.IsEmpty())
         m_firstError = SetFormulaError(code, m_formula, start, end);
     else
         m_firstError = SetFormulaError(code, m_formula, start, end, 0, {argument});
     return false;
+}
+
+bool FLParser::findMissingLibrary(uint32_t code, CString& library) const
+{
+    const bool unknownNameError = code == 29133 || code == 29138 || code == 29144;
+    if (!unknownNameError || !m_token || m_token->getKind() != NK_Identifier || !m_environment)
+        return false;
+    const FLUserFunctionManager* manager = m_environment->getMainUserFunctionManager();
+    if (!manager)
+        manager = m_environment->getUserFunctionManager();
+    return manager && manager->findLibraryOfFunction(m_token->getText(), library);
 }
 
 bool FLParser::lexicalError(uint32_t code, uint32_t start)

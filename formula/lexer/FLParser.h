@@ -89,6 +89,9 @@ public:
 
     // Records `code` at the current token unless an error is recorded
     // already or the code is 0. Always false, so a step can return it.
+    // When the error is 29133, 29138 or 29144 at a name not otherwise known
+    // that the report records as a function of a library, it becomes 29157
+    // naming that library (29158 for "xplcom") at the name.
     bool setParseError(uint32_t code, const CString& argument = CString());
     bool setParseErrorAt(uint32_t code, uint32_t start, uint32_t end, const CString& argument = CString());
     uint32_t getFirstError() const { return m_firstError; }
@@ -152,6 +155,9 @@ private:
     // A function of a loaded user function library: function id 344 with
     // the library function's index.
     bool lookUpUserFunction(const CString& name);
+    // The library the report records as giving the current token's name,
+    // when `code` is an error a name not otherwise known raises.
+    bool findMissingLibrary(uint32_t code, CString& library) const;
 
     uint32_t m_currentOffset = 0;
     uint32_t m_nextOffset = 0;

@@ -1,6 +1,7 @@
 #include "formula/names/FormulaReservedWords.h"
 
 #include "formula/names/FormulaNameTables.h"
+#include "formula/userfunctions/FLUserFunctionManagerDLL.h"
 #include "platform/nls/CharacterTypes.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool IsReservedWord(const CString& name)
         if (FindNameRow(table, name))
             return true;
     }
-    return FormulaNamesEqual(name.GetString(), u"formula");
+    return FormulaNamesEqual(name.GetString(), u"formula") || IsLoadedUserFunctionName(name);
 }
 
 bool IsValidFormulaName(const CString& name)

@@ -7,9 +7,8 @@
 #include <cstdint>
 
 // A keyword, declarator, Basic keyword, built-in function, named constant,
-// Basic alias, boolean word, or "formula", in any case. Functions of user
-// function libraries are not reserved here: the library manager does not
-// exist yet in this system.
+// Basic alias, boolean word, "formula", or a function of a library the
+// loaded user function manager found, in any case.
 bool IsReservedWord(const CString& name);
 
 // Not empty, not the lone "_", at most 254 characters, a letter or "_"

@@ -112,6 +112,14 @@ void UnloadUserFunctionManagerDLL()
     delete g_instance;
 }
 
+bool IsLoadedUserFunctionName(const CString& name)
+{
+    if (!g_instance || g_instance->lacksEntryPoint())
+        return false;
+    uint16_t index = 0;
+    return g_instance->entries().lookUpUF(name, &index) != 0;
+}
+
 void SetUserFunctionManagerSearchFolders(const CString& folders)
 {
     g_searchFolders = folders;

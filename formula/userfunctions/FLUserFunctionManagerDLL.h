@@ -72,6 +72,10 @@ private:
 FLUserFunctionManagerDLL* GetUserFunctionManagerDLL();
 // Deletes the instance, which unloads it (engine shut-down).
 void UnloadUserFunctionManagerDLL();
+// True when the instance is loaded and a library it found gives a function
+// of `name` (without case); it finds none before a formula interface has
+// initialised it. Loads nothing.
+bool IsLoadedUserFunctionName(const CString& name);
 // Replaces the engine's own folder at the head of the search (folders
 // separated by ';'; empty restores it), for hosts and tests.
 void SetUserFunctionManagerSearchFolders(const CString& folders);
