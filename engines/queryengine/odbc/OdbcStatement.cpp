@@ -1,5 +1,7 @@
 #include "engines/queryengine/odbc/OdbcStatement.h"
 
+#include "engines/queryengine/common/QECancelCheck.h"
+#include "engines/queryengine/common/QECancelWatch.h"
 #include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
 
@@ -148,11 +150,16 @@ HRESULT OdbcStatement::step(bool& row)
 {
     row = false;
     m_cells.clear();
+    QECancelCheck* check = GetQECancelCheck();
+    if (check && check->cancelRequested())
+        m_cancelled = true;
     if (m_cancelled) {
         (void)reset();
         m_lastError = u"The statement was cancelled.";
         return E_ABORT;
     }
+    // The driver's calls block the thread that would ask the check.
+    const QECancelWatch watch(check, [this] { cancel(); });
     if (!m_running) {
         // Rounded up: a time-out of 0 would be none.
         const SQLULEN seconds = (QEStatementTimeoutMs() + 999) / 1000;

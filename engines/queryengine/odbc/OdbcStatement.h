@@ -28,6 +28,9 @@ public:
     // The first step runs the statement under the statement time-out
     // (QEStatementTimeoutMs, in whole seconds as SQL_ATTR_QUERY_TIMEOUT);
     // E_ABORT when the source stopped it for the time-out or a cancel.
+    // The calling thread's QECancelCheck is asked before the step and,
+    // through a QECancelWatch, while it waits for the source: when it
+    // answers true the statement is cancelled as by cancel.
     HRESULT step(bool& row) override;
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
     HRESULT reset() override;

@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
+#include "engines/queryengine/common/QECancelCheck.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
@@ -99,6 +100,9 @@ HRESULT SqliteStatement::bindText(int index, const std::u16string& text)
 int SqliteStatement::stopWhenDue(void* statement)
 {
     auto* self = static_cast<SqliteStatement*>(statement);
+    // The host's cancel ends the statement for good, as cancel does.
+    if (self->m_check && self->m_check->cancelRequested())
+        self->m_cancelled = true;
     return self->m_cancelled.load() || Clock::now() >= self->m_deadline;
 }
 
@@ -106,6 +110,9 @@ HRESULT SqliteStatement::step(bool& row)
 {
     row = false;
     m_stopped.clear();
+    m_check = GetQECancelCheck();
+    if (m_check && m_check->cancelRequested())
+        m_cancelled = true;
     if (m_cancelled) {
         sqlite3_reset(m_statement);
         m_stopped = u"The statement was cancelled.";
@@ -117,6 +124,7 @@ HRESULT SqliteStatement::step(bool& row)
     sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
     const int result = sqlite3_step(m_statement);
     sqlite3_progress_handler(database, 0, nullptr, nullptr);
+    m_check = nullptr;
     m_ran += Clock::now() - started;
     if (result == SQLITE_INTERRUPT) {
         m_stopped = m_cancelled ? u"The statement was cancelled." : timeoutText();

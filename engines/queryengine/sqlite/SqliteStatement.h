@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+class QECancelCheck;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -24,9 +25,10 @@ public:
     HRESULT bindText(int index, const std::u16string& text);
     // Through BindBuffer.
     HRESULT bind(int index, LONG valueType, const void* buffer, LONG length) override;
-    // The next row: `row` false at the end. E_ABORT when cancelled, or
-    // when the statement has run longer than QEStatementTimeoutMs since it
-    // was prepared or reset.
+    // The next row: `row` false at the end. E_ABORT when cancelled (by
+    // cancel or by the calling thread's QECancelCheck, asked before the
+    // step and while it runs), or when the statement has run longer than
+    // QEStatementTimeoutMs since it was prepared or reset.
     HRESULT step(bool& row) override;
     // Through ReadColumn.
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
@@ -52,6 +54,8 @@ private:
     // Why the last step was stopped; empty when it was not.
     std::u16string m_stopped;
     std::atomic<bool> m_cancelled{false};
+    // The stepping thread's check while a step runs.
+    QECancelCheck* m_check = nullptr;
     Clock::duration m_ran{};
     Clock::time_point m_deadline;
 };

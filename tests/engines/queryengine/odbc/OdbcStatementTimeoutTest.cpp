@@ -1,16 +1,21 @@
 // A statement of the lmdb_odbc driver runs under the statement time-out and
-// stops when cancelled from another thread, on the private PostgreSQL
-// server (skipped when none runs). Before, pg_sleep(60) held the report for
-// its whole minute, and longer sleeps for as long as they lasted.
+// stops when cancelled from another thread or when the host's cancel check
+// on the stepping thread says so, on the private PostgreSQL server (skipped
+// when none runs). Before, pg_sleep(60) held the report for its whole
+// minute, and longer sleeps for as long as they lasted; the host's cancel
+// reached a sleep only at the time-out.
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/odbc/OdbcDatabase.h"
+#include "tests/engines/queryengine/FlagCancelCheck.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+using namespace qetest;
 
 namespace {
 
@@ -74,6 +79,52 @@ TEST_F(OdbcStatementTimeoutTest, ACancelFromAnotherThreadStopsARunningStatement)
     EXPECT_FALSE(row);
     EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
     EXPECT_EQ(statement->step(row), E_ABORT);
+}
+
+TEST_F(OdbcStatementTimeoutTest, TheHostsCancelCheckStopsARunningStatement)
+{
+    std::unique_ptr<QEDriverStatement> statement = prepared(u"SELECT pg_sleep(30)");
+    ASSERT_TRUE(statement);
+    FlagCancelCheck check;
+    const InstalledCancelCheck installed(check);
+    std::thread canceller([&check] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        check.requested = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    bool row = true;
+    const HRESULT result = statement->step(row);
+    canceller.join();
+    EXPECT_EQ(result, E_ABORT) << ToUtf8(statement->lastError());
+    EXPECT_FALSE(row);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    // It stays cancelled, and the connection serves the next statement.
+    check.requested = false;
+    EXPECT_EQ(statement->step(row), E_ABORT);
+    std::unique_ptr<QEDriverStatement> next = prepared(u"SELECT 1");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->step(row), S_OK) << ToUtf8(next->lastError());
+    EXPECT_TRUE(row);
+}
+
+TEST_F(OdbcStatementTimeoutTest, AStepAsksTheCheckBeforeItRuns)
+{
+    const struct {
+        bool requested;
+        HRESULT result;
+        bool row;
+    } cases[] = {{false, S_OK, true}, {true, E_ABORT, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.requested ? "cancel asked" : "no cancel asked");
+        std::unique_ptr<QEDriverStatement> statement = prepared(u"SELECT 1");
+        ASSERT_TRUE(statement);
+        FlagCancelCheck check;
+        check.requested = test.requested;
+        const InstalledCancelCheck installed(check);
+        bool row = !test.row;
+        EXPECT_EQ(statement->step(row), test.result) << ToUtf8(statement->lastError());
+        EXPECT_EQ(row, test.row);
+    }
 }
 
 } // namespace

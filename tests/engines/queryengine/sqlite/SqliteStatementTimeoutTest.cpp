@@ -1,11 +1,14 @@
 // A statement without end is stopped: by the statement time-out, counted
-// over the time its steps run, or by a cancel from another thread while a
-// step runs. Before, a recursive query without end ran for ever.
+// over the time its steps run, by a cancel from another thread while a step
+// runs, or by the cancel check the host installs on the stepping thread.
+// Before, a recursive query without end ran for ever, and the host's cancel
+// reached it only at the time-out.
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "tests/engines/queryengine/FlagCancelCheck.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+using namespace qetest;
 using namespace sqlitetest;
 
 namespace {
@@ -145,6 +149,64 @@ TEST_F(SqliteStatementTimeoutTest, ACancelFromAnotherThreadStopsARunningStep)
     // And it stays cancelled.
     EXPECT_EQ(statement->reset(), S_OK);
     EXPECT_EQ(statement->step(row), E_ABORT);
+}
+
+TEST_F(SqliteStatementTimeoutTest, TheHostsCancelCheckStopsAStatementWithoutEnd)
+{
+    const struct {
+        const char* what;
+        const char16_t* sql;
+        bool givesRows;
+    } cases[] = {
+        {"rows without end", EndlessRows, true},
+        {"one step without end", EndlessCount, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::unique_ptr<QEDriverStatement> statement = prepared(test.sql);
+        ASSERT_TRUE(statement);
+        FlagCancelCheck check;
+        const InstalledCancelCheck installed(check);
+        std::thread canceller([&check] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            check.requested = true;
+        });
+        const auto started = std::chrono::steady_clock::now();
+        size_t rows = 0;
+        const HRESULT result = stepUntilStopped(*statement, rows);
+        canceller.join();
+        EXPECT_EQ(result, E_ABORT);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+        EXPECT_EQ(rows > 0, test.givesRows);
+        EXPECT_EQ(statement->lastError(), u"The statement was cancelled.");
+        // The statement stays cancelled, whatever the check says later.
+        check.requested = false;
+        EXPECT_EQ(statement->reset(), S_OK);
+        bool row = true;
+        EXPECT_EQ(statement->step(row), E_ABORT);
+        EXPECT_FALSE(row);
+    }
+}
+
+TEST_F(SqliteStatementTimeoutTest, AStepAsksTheCheckBeforeItRuns)
+{
+    const struct {
+        bool requested;
+        HRESULT result;
+        bool row;
+    } cases[] = {{false, S_OK, true}, {true, E_ABORT, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.requested ? "cancel asked" : "no cancel asked");
+        std::unique_ptr<QEDriverStatement> statement = prepared(u"SELECT 1");
+        ASSERT_TRUE(statement);
+        FlagCancelCheck check;
+        check.requested = test.requested;
+        const InstalledCancelCheck installed(check);
+        bool row = !test.row;
+        EXPECT_EQ(statement->step(row), test.result);
+        EXPECT_EQ(row, test.row);
+        EXPECT_GT(check.asks.load(), 0u);
+    }
 }
 
 } // namespace
