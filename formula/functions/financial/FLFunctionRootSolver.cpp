@@ -8,6 +8,7 @@ constexpr double InitialHalfWidth = 0.005;
 constexpr double WideningShare = 0.2;
 constexpr int MaxWidenings = 50;
 constexpr int MaxRiddersSteps = 60;
+constexpr int MaxPolishingSteps = 20;
 
 } // namespace
 
@@ -23,8 +24,12 @@ uint16_t FLFunctionRootSolver::findRoot(double& root, double guess, double toler
     for (int widenings = 0; widenings < MaxWidenings; ++widenings) {
         const double flo = evaluate(lo);
         const double fhi = evaluate(hi);
-        if (HaveOppositeSigns(flo, fhi))
-            return solveInBracket(root, lo, hi, tolerance);
+        if (HaveOppositeSigns(flo, fhi)) {
+            if (!solveInBracket(root, lo, hi, tolerance))
+                return 0;
+            root = polished(root, lo, hi, tolerance);
+            return 1;
+        }
         if (flo == 0) {
             root = lo;
             return 1;
@@ -79,4 +84,40 @@ uint16_t FLFunctionRootSolver::solveInBracket(double& root, double x1, double x2
             return 1;
     }
     return 0;
+}
+
+double FLFunctionRootSolver::polished(double root, double lo, double hi, double tolerance)
+{
+    double x0 = root;
+    double f0 = evaluate(root);
+    double best = root;
+    double bestResidual = std::fabs(f0);
+    if (bestResidual == 0)
+        return root;
+    // The second point lies towards the middle of the bracket, so that it
+    // is inside it whenever the bracket is wider than the tolerance.
+    double x1 = root <= 0.5 * (lo + hi) ? root + tolerance : root - tolerance;
+    if (!(x1 >= lo && x1 <= hi))
+        return root;
+    double f1 = evaluate(x1);
+    if (std::fabs(f1) < bestResidual) {
+        best = x1;
+        bestResidual = std::fabs(f1);
+    }
+    for (int step = 0; step < MaxPolishingSteps && bestResidual > 0 && f1 != f0; ++step) {
+        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+        // The comparison also turns away a step that is not a number.
+        if (!(x2 >= lo && x2 <= hi))
+            break;
+        const double f2 = evaluate(x2);
+        if (!(std::fabs(f2) < bestResidual))
+            break;
+        best = x2;
+        bestResidual = std::fabs(f2);
+        x0 = x1;
+        f0 = f1;
+        x1 = x2;
+        f1 = f2;
+    }
+    return best;
 }

@@ -26,10 +26,20 @@ public:
     // compare it with. 0 when the method breaks down or runs out of steps.
     virtual uint16_t solveInBracket(double& root, double x1, double x2, double tolerance);
     // Widens a bracket of width 0.01 round `guess` until the function
-    // changes sign (at most 50 brackets tested), then solves in it; 1 with
-    // `root` set when found. On 0 whatever `root` holds means nothing.
+    // changes sign (at most 50 brackets tested), solves in it and polishes
+    // what Ridders' method found; 1 with `root` set when found. On 0
+    // whatever `root` holds means nothing.
     virtual uint16_t findRoot(double& root, double guess, double tolerance);
 
 protected:
     FLFunctionRootSolver() = default;
+
+private:
+    // Ridders' method stops within `tolerance` of the zero, which leaves a
+    // printed rate wrong from about its seventh digit. Secant steps from
+    // `root` and a point `tolerance` away go on while the residual shrinks
+    // and stay inside the bracket [lo, hi] the search found; the root
+    // returned is the point of least residual seen, `root` itself when no
+    // step did better.
+    double polished(double root, double lo, double hi, double tolerance);
 };

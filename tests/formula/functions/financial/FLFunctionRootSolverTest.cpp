@@ -1,5 +1,6 @@
-// The bracket search and Ridders' method shared by Rate, IRR, XIRR and the
-// bond yields, watched through the points they evaluate.
+// The bracket search, Ridders' method and the polishing after them shared
+// by Rate, IRR, XIRR and the bond yields, watched through the points they
+// evaluate.
 #include "formula/functions/financial/FLFunctionRootSolvers.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,96 @@ TEST(FLFunctionRootSolverTest, TheFirstEstimateIsNeverAcceptedByTheToleranceTest
     double preset = firstEstimate;
     ASSERT_EQ(again.solveInBracket(preset, 1, 2, FLRootTolerance), 1);
     EXPECT_EQ(again.points, first.points);
+}
+
+// Functions whose zero lies inside the first bracket the search tests,
+// [guess - 0.005, guess + 0.005], so that Ridders' method runs on exactly
+// that bracket.
+struct BracketedCase {
+    const char* label;
+    std::function<double(double)> function;
+    double guess;
+};
+
+double RiddersRootInFirstBracket(const BracketedCase& c)
+{
+    RecordingSolver ridders(c.function);
+    double root = 0;
+    EXPECT_EQ(ridders.solveInBracket(root, c.guess - 0.005, c.guess + 0.005, FLRootTolerance), 1) << c.label;
+    return root;
+}
+
+TEST(FLFunctionRootSolverTest, APolishedRootIsRightToTheLastDigitsWhereRiddersStopsShort)
+{
+    struct Case {
+        BracketedCase bracketed;
+        double exact;
+    };
+    const Case cases[] = {
+        {{"cube root of 2", [](double x) { return x * x * x - 2; }, 1.26}, std::cbrt(2.0)},
+        {{"logarithm of 1.5", [](double x) { return std::exp(x) - 1.5; }, 0.405}, std::log(1.5)},
+        {{"steep line", [](double x) { return 1e6 * (x - 0.0123456789); }, 0.012}, 0.0123456789},
+        {{"flat line", [](double x) { return 1e-6 * (x - 0.0123456789); }, 0.012}, 0.0123456789},
+        {{"negative root", [](double x) { return (x + 0.4435) * (x - 3); }, -0.443}, -0.4435},
+    };
+    for (const Case& c : cases) {
+        const double ridders = RiddersRootInFirstBracket(c.bracketed);
+        RecordingSolver solver(c.bracketed.function);
+        double root = 0;
+        ASSERT_EQ(solver.findRoot(root, c.bracketed.guess, FLRootTolerance), 1) << c.bracketed.label;
+        EXPECT_LE(std::fabs(root - c.exact), 4e-16 * std::fabs(c.exact))
+            << c.bracketed.label << ": " << root << " against " << c.exact << ", Ridders gave " << ridders;
+    }
+}
+
+TEST(FLFunctionRootSolverTest, PolishingNeverLeavesARootWorseThanRiddersOne)
+{
+    const double c = 0.1003;
+    const BracketedCase cases[] = {
+        // Secant steps run away from the zero of a cube root.
+        {"cube root", [c](double x) { return std::cbrt(x - c); }, 0.1},
+        // Every point has the same residual: nothing can be better.
+        {"step", [c](double x) { return x < c ? -1.0 : 1.0; }, 0.1},
+        {"kink", [c](double x) { return x < c ? 1e-9 * (x - c) : 1e3 * (x - c); }, 0.1},
+        {"annuity", [](double r) { return FLRateFunctionRootSolver(3, -400, 1000, 0, 0).evaluate(r); }, 0.1},
+    };
+    for (const BracketedCase& bracketed : cases) {
+        const double ridders = RiddersRootInFirstBracket(bracketed);
+        RecordingSolver solver(bracketed.function);
+        double root = 0;
+        ASSERT_EQ(solver.findRoot(root, bracketed.guess, FLRootTolerance), 1) << bracketed.label;
+        const double residual = std::fabs(bracketed.function(root));
+        const double riddersResidual = std::fabs(bracketed.function(ridders));
+        EXPECT_LE(residual, riddersResidual) << bracketed.label;
+        // A root moves only to a point that does strictly better.
+        if (residual == riddersResidual) {
+            EXPECT_EQ(root, ridders) << bracketed.label;
+        }
+        EXPECT_GE(root, bracketed.guess - 0.005) << bracketed.label;
+        EXPECT_LE(root, bracketed.guess + 0.005) << bracketed.label;
+    }
+}
+
+TEST(FLFunctionRootSolverTest, PolishingStaysInsideTheBracketTheSearchFound)
+{
+    // Near the zero the residual is about 1 on either side and grows
+    // slowly away from it, so a secant step from two points on one side
+    // jumps about 1,000 away, to where the function all but vanishes, as
+    // the net present value does at a huge rate.
+    const double c = 0.0997;
+    RecordingSolver solver([c](double x) {
+        if (std::fabs(x - c) > 1)
+            return x < c ? -1e-30 : 1e-30;
+        return x < c ? -1 + 1e-3 * (x - c) : 1 + 1e-3 * (x - c);
+    });
+    const double guess = 0.1;
+    double root = 0;
+    ASSERT_EQ(solver.findRoot(root, guess, FLRootTolerance), 1);
+    EXPECT_NEAR(root, c, FLRootTolerance);
+    for (double x : solver.points) {
+        EXPECT_GE(x, guess - 0.005);
+        EXPECT_LE(x, guess + 0.005);
+    }
 }
 
 TEST(FLFunctionRootSolverTest, RatesAndInternalRatesSolveTheirEquations)

@@ -131,21 +131,6 @@ bool SameValue(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b)));
 }
 
-// IRR, Rate, XIRR, Yield and OddFYield stop once two estimates lie within
-// 1e-7 of each other, so their rates can only agree to about that step.
-bool IsSolved(uint16_t id)
-{
-    return id == 30 || id == 37 || id == 55 || id == 70 || id == 78;
-}
-constexpr double SolvedRateAgreement = 1e-6;
-
-bool Agrees(uint16_t id, double ours, double theirs)
-{
-    if (IsSolved(id))
-        return std::fabs(ours - theirs) <= SolvedRateAgreement;
-    return SameValue(ours, theirs);
-}
-
 Argument D(int16_t y, uint16_t m, uint16_t d)
 {
     return Day(y, m, d);
@@ -472,7 +457,7 @@ TEST_F(SpreadsheetComparisonTest, EveryFunctionAgreesWithAnIndependentSpreadshee
             EXPECT_TRUE(ours.succeeded) << formulas[i];
             EXPECT_TRUE(SameValue(value, listed->second.ours))
                 << formulas[i] << ": ours " << NumberText(value) << ", listed " << NumberText(listed->second.ours);
-            EXPECT_FALSE(theyComputed && Agrees(cases[i].id, value, theirs))
+            EXPECT_FALSE(theyComputed && SameValue(value, theirs))
                 << formulas[i] << " is listed as a difference but agrees: " << listed->second.reason;
             continue;
         }
@@ -481,7 +466,7 @@ TEST_F(SpreadsheetComparisonTest, EveryFunctionAgreesWithAnIndependentSpreadshee
         EXPECT_TRUE(theyComputed) << formulas[i] << ": the sheet gives " << lines[i] << ", ours "
                                   << NumberText(value);
         if (ours.succeeded && theyComputed) {
-            EXPECT_TRUE(Agrees(cases[i].id, value, theirs))
+            EXPECT_TRUE(SameValue(value, theirs))
                 << formulas[i] << ": ours " << NumberText(value) << ", the sheet " << lines[i];
         }
     }
