@@ -6,25 +6,29 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "formatting/values/PFValueFormatter.h"
-#include "foundation/errors/StatusCodes.h"
 #include "formula/services/FormulaLanguageServices.h"
+#include "foundation/errors/StatusCodes.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/DatabaseCommands.h"
-#include "tools/lumora/VerifyCommands.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
 #include "tools/lumora/ReportCommands.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
+#include "tools/lumora/VerifyCommands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,27 +37,94 @@ const char* const entryPoints[] = {
     "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "DLLGetDocumentation",
 };
 
-void printHelp()
+} // namespace
+
+std::vector<const HostCommand*> HostCommands()
 {
-    std::printf(
-        "usage: lumora <command>\n"
-        "\n"
-        "commands:\n"
-        "  --version       print the version and the engine module in use\n"
-        "  help            print this text\n"
-        "%s"
-        "%s"
-        "%s"
-        "%s"
-        "%s"
-        "%s"
-        "%s"
-        "%s"
-        "\n"
-        "The engine module is liblumdesign.so beside this program, or the file\n"
-        "that the environment variable LUMORA_MODULE names.\n",
-        StorageCommandsHelp, RecordCommandsHelp, ReportCommandsHelp, FieldCommandsHelp, RegistrationCommandsHelp,
-        FormulaCommandsHelp, DatabaseCommandsHelp, VerifyCommandsHelp);
+    std::vector<const HostCommand*> commands;
+    for (const std::vector<HostCommand>* group :
+        {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
+            &FormulaCommands(), &DatabaseCommands(), &VerifyCommands()}) {
+        for (const HostCommand& command : *group)
+            commands.push_back(&command);
+    }
+    return commands;
+}
+
+namespace {
+
+// The command `words` name: one word, or a group's word and the next.
+const HostCommand* findCommand(const std::vector<const HostCommand*>& commands, std::span<char* const> words,
+    size_t& wordsUsed)
+{
+    for (const HostCommand* command : commands) {
+        const std::string name = command->name;
+        const size_t space = name.find(' ');
+        if (space == std::string::npos && words[0] == name) {
+            wordsUsed = 1;
+            return command;
+        }
+        if (space != std::string::npos && words.size() > 1 && words[0] == name.substr(0, space) &&
+            words[1] == name.substr(space + 1)) {
+            wordsUsed = 2;
+            return command;
+        }
+    }
+    return nullptr;
+}
+
+// The commands of the group `word` names ("formula"); none for a word that
+// names no group.
+std::vector<const HostCommand*> groupCommands(const std::vector<const HostCommand*>& commands, const std::string& word)
+{
+    std::vector<const HostCommand*> group;
+    for (const HostCommand* command : commands) {
+        if (std::string(command->name).rfind(word + " ", 0) == 0)
+            group.push_back(command);
+    }
+    return group;
+}
+
+void printList(std::FILE* out, const std::vector<const HostCommand*>& commands)
+{
+    for (const HostCommand* command : commands)
+        std::fputs(CommandListEntry(*command).c_str(), out);
+}
+
+void printHelp(const std::vector<const HostCommand*>& commands)
+{
+    std::printf("usage: lumora COMMAND [ARGUMENTS]\n"
+                "       lumora help COMMAND    (or lumora COMMAND --help) for one command\n"
+                "\n"
+                "commands:\n"
+                "  --version       print the version and the engine module in use\n"
+                "  help [COMMAND]  print this text, or the usage of COMMAND\n");
+    printList(stdout, commands);
+    std::printf("\n"
+                "An argument that starts with '-' is an option; '--' ends the options, so that\n"
+                "an operand may start with '-'. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n"
+                "\n"
+                "The engine module is liblumdesign.so beside this program, or the file\n"
+                "that the environment variable LUMORA_MODULE names.\n");
+}
+
+// `lumora help WORDS`: the usage of the command they name, or the list of
+// a group's commands.
+int printCommandHelp(const std::vector<const HostCommand*>& commands, std::span<char* const> words)
+{
+    size_t used = 0;
+    if (const HostCommand* command = findCommand(commands, words, used); command && used == words.size()) {
+        std::fputs(CommandHelp(*command).c_str(), stdout);
+        return 0;
+    }
+    if (const std::vector<const HostCommand*> group = groupCommands(commands, words[0]);
+        !group.empty() && words.size() == 1) {
+        std::printf("%s commands:\n", words[0]);
+        printList(stdout, group);
+        return 0;
+    }
+    std::fprintf(stderr, "lumora: help: no command '%s'; see 'lumora help'\n", TerminalSafe(words[0]).c_str());
+    return 2;
 }
 
 int printVersion()
@@ -71,15 +142,8 @@ int printVersion()
     return 0;
 }
 
-int runCommand(int argc, char** argv)
+void installEngine()
 {
-    const std::string command = argv[1];
-    if (command == "--version" || command == "version")
-        return printVersion();
-    if (command == "help" || command == "--help" || command == "-h") {
-        printHelp();
-        return 0;
-    }
     RDFieldManager::installMakers();
     installReportObjects();
     installColumnAlignment();
@@ -88,33 +152,61 @@ int runCommand(int argc, char** argv)
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     DSPromptingVarValue::installRecordReader();
+}
+
+int runCommand(int argc, char** argv)
+{
+    const std::span<char* const> words(argv + 1, static_cast<size_t>(argc - 1));
+    const std::string first = words[0];
+    if (first == "--version" || first == "version")
+        return printVersion();
+    const std::vector<const HostCommand*> commands = HostCommands();
+    if (first == "help" || first == "--help" || first == "-h") {
+        if (words.size() == 1) {
+            printHelp(commands);
+            return 0;
+        }
+        return printCommandHelp(commands, words.subspan(1));
+    }
+    size_t used = 0;
+    const HostCommand* command = findCommand(commands, words, used);
+    if (!command) {
+        const std::vector<const HostCommand*> group = groupCommands(commands, first);
+        if (group.empty()) {
+            std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", TerminalSafe(first).c_str());
+            return 2;
+        }
+        const bool helpAsked = words.size() == 2 && (std::strcmp(words[1], "--help") == 0 ||
+                                                     std::strcmp(words[1], "-h") == 0);
+        if (!helpAsked && words.size() > 1)
+            std::fprintf(stderr, "lumora: %s: unknown command '%s'\n", first.c_str(), TerminalSafe(words[1]).c_str());
+        std::FILE* out = helpAsked ? stdout : stderr;
+        std::fprintf(out, "%s commands:\n", first.c_str());
+        printList(out, group);
+        return helpAsked ? 0 : 2;
+    }
+    SetRunningCommand(command);
+    CommandArguments arguments;
+    std::string problem;
+    switch (ParseCommandArguments(*command, words.subspan(used), arguments, problem)) {
+    case CommandSyntax::HelpAsked:
+        std::fputs(CommandHelp(*command).c_str(), stdout);
+        return 0;
+    case CommandSyntax::Wrong:
+        return ReportUsageError(problem);
+    case CommandSyntax::Parsed:
+        break;
+    }
+    installEngine();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
-    int exitCode = 0;
-    if (RunStorageCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunRecordCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunReportCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunFieldCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunRegistrationCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunFormulaCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunVerifyCommand(argc, argv, exitCode))
-        return exitCode;
-    if (RunDatabaseCommand(argc, argv, exitCode))
-        return exitCode;
-    std::fprintf(stderr, "lumora: unknown command '%s'; see 'lumora help'\n", TerminalSafe(argv[1]).c_str());
-    return 2;
+    return command->run(arguments);
 }
 
 // Written without allocating: there may be no memory left to allocate.
-int memoryFull(const char* command)
+int memoryFull()
 {
-    std::fprintf(stderr, "lumora: %s: Memory full. (%u)\n", command, static_cast<unsigned>(Status::MemoryFull));
+    ReportCommandError("Memory full. (%u)", static_cast<unsigned>(Status::MemoryFull));
     return 1;
 }
 
@@ -123,7 +215,7 @@ int memoryFull(const char* command)
 int RunCommandLine(int argc, char** argv)
 {
     if (argc < 2) {
-        printHelp();
+        printHelp(HostCommands());
         return 2;
     }
     // A command's objects are released while the exception leaves it, so
@@ -131,8 +223,8 @@ int RunCommandLine(int argc, char** argv)
     try {
         return runCommand(argc, argv);
     } catch (const std::bad_alloc&) {
-        return memoryFull(argv[1]);
+        return memoryFull();
     } catch (const CMemoryException&) {
-        return memoryFull(argv[1]);
+        return memoryFull();
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/base/Utf.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
@@ -32,27 +33,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-const char* const DatabaseCommandsHelp =
-    "  add-table REPORT DATABASE TABLE...\n"
-    "                  add the tables of the SQLite file DATABASE (or the\n"
-    "                  connection text DATABASE, NAME=VALUE;...) to the report\n"
-    "                  REPORT, linked by their foreign keys, and save it;\n"
-    "                  DATABASE odbc:TEXT takes the tables of an ODBC data\n"
-    "                  source, TEXT its ODBC connection text (for example\n"
-    "                  odbc:DSN=sales;UID=reader or\n"
-    "                  odbc:Driver={PostgreSQL Unicode};Servername=...;\n"
-    "                  Database=...); only its data source, driver name,\n"
-    "                  server, port, database, user and a few options are\n"
-    "                  saved: a password or any other key serves this run\n"
-    "                  only; FILEDSN, SAVEFILE and a driver named by a file\n"
-    "                  are refused\n"
-    "  tables REPORT   print the report's connections, tables with their\n"
-    "                  fields, and links\n"
-    "  query REPORT [--limit N]\n"
-    "                  print the SQL the engine sends for every field of the\n"
-    "                  report's tables, then the records it reads, one a line,\n"
-    "                  tab-separated (at most N with --limit)\n";
 
 namespace {
 
@@ -72,7 +52,7 @@ bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
     const RDReportDefinition* definition = opened.document->getReportDefinition();
     RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
     if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface))) {
-        std::fprintf(stderr, "lumora: %s: the report has no database side\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the report has no database side", TerminalSafe(file).c_str());
         return false;
     }
     opened.data = static_cast<DBDataInterface*>(data);
@@ -184,7 +164,7 @@ int addTables(const std::string& file, const std::string& database, const std::v
     QERef<IQEEngine> engine;
     report.data->getEngineSession(engine);
     if (!engine) {
-        std::fprintf(stderr, "lumora: %s: no query engine\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: no query engine", TerminalSafe(file).c_str());
         return 1;
     }
     QERef<IQEConnection> connection;
@@ -332,7 +312,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
     if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
         return 1;
     if (report.data->getNumberOfTables() == 0) {
-        std::fprintf(stderr, "lumora: %s: the report has no tables\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the report has no tables", TerminalSafe(file).c_str());
         return 1;
     }
     DBDatabaseQuery query(report.data);
@@ -381,40 +361,35 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
     return 0;
 }
 
-bool RunDatabaseCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& DatabaseCommands()
 {
-    if (argc < 2)
-        return false;
-    const std::string name = argv[1];
-    if (name == "add-table") {
-        if (argc < 5) {
-            std::fprintf(stderr, "usage: lumora add-table REPORT DATABASE TABLE...; see 'lumora help'\n");
-            exitCode = 2;
-            return true;
-        }
-        exitCode = addTables(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
-        return true;
-    }
-    if (name == "tables") {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: lumora tables REPORT; see 'lumora help'\n");
-            exitCode = 2;
-            return true;
-        }
-        exitCode = listTables(argv[2]);
-        return true;
-    }
-    if (name != "query")
-        return false;
-    long limit = -1;
-    const bool limited = argc == 5 && std::strcmp(argv[3], "--limit") == 0;
-    if (limited)
-        limit = parseLimit(argv[4]);
-    if ((argc != 3 && !limited) || (limited && limit < 0)) {
-        std::fprintf(stderr, "usage: lumora query REPORT [--limit N]; see 'lumora help'\n");
-        exitCode = 2;
-        return true;
-    }
-    exitCode = runQuery(argv[2], limit);
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"add-table", "REPORT DATABASE TABLE...", {},
+            "Add the tables of the SQLite file DATABASE (or the connection text DATABASE, NAME=VALUE;...) to the "
+            "report REPORT, linked by their foreign keys, and save it. DATABASE odbc:TEXT takes the tables of an "
+            "ODBC data source, TEXT its ODBC connection text (for example odbc:DSN=sales;UID=reader or "
+            "odbc:Driver={PostgreSQL Unicode};Servername=...;Database=...); only its data source, driver name, "
+            "server, port, database, user and a few options are saved: a password or any other key serves this run "
+            "only; FILEDSN, SAVEFILE and a driver named by a file are refused.",
+            [](const CommandArguments& arguments) {
+                const std::vector<std::string>& operands = arguments.operands();
+                return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
+            }},
+        {"tables", "REPORT", {}, "Print the report's connections, tables with their fields, and links.",
+            [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }},
+        {"query", "REPORT", {{"--limit", "N"}},
+            "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
+            "line, tab-separated (at most N with --limit).",
+            [](const CommandArguments& arguments) {
+                long limit = -1;
+                if (arguments.has("--limit")) {
+                    limit = parseLimit(arguments.value("--limit").c_str());
+                    if (limit < 0)
+                        return ReportUsageError("the limit '" + TerminalSafe(arguments.value("--limit")) +
+                                                "' is no count of records");
+                }
+                return runQuery(arguments.operand(0), limit);
+            }},
+    };
+    return commands;
 }

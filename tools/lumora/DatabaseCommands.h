@@ -5,19 +5,13 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QERef.h"
+#include "tools/lumora/HostCommand.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include <string>
-
-// The lines `lumora help` shows for them.
-extern const char* const DatabaseCommandsHelp;
-
-// Runs `argv[1]` when it is "add-table", "tables" or "query", setting
-// `exitCode` (0 done, 1 failed, 2 wrong arguments); false for any other
-// command.
-bool RunDatabaseCommand(int argc, char** argv, int& exitCode);
+const std::vector<HostCommand>& DatabaseCommands();
 
 // Where `lumora query` writes what it reads, as it is printed: the SQL
 // texts first, then one line per record (tab-separated values and the line

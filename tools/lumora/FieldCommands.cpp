@@ -10,23 +10,13 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-const char* const FieldCommandsHelp =
-    "  fields FILE [SWITCH[=0|1]...]\n"
-    "                  print the designer's field list of the report FILE as an\n"
-    "                  indented tree; a switch alone turns it on. Switches and\n"
-    "                  their defaults: includeMemoAndBlob=0\n"
-    "                  includeUnusedFormulas=1 includeSQLExpressions=1\n"
-    "                  includeBeforeReadingFormulas=0 includeGroupNames=0\n"
-    "                  includeParameters=0 recordTimeOnly=0\n"
-    "                  whileReadingFormulasOnly=0 excludeRunningTotals=0\n"
-    "                  excludeWhilePrinting=0 plainNames=1\n";
 
 namespace {
 
@@ -102,7 +92,7 @@ int fields(const std::string& file, const FieldCollectOptions& options)
     const RDReportDefinition* definition = document->getReportDefinition();
     RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
     if (!manager || !manager->IsKindOf(RUNTIME_CLASS(RDFieldManager))) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
     }
     RDFieldManager& fieldManager = *static_cast<RDFieldManager*>(manager);
@@ -123,24 +113,22 @@ int fields(const std::string& file, const FieldCollectOptions& options)
 
 } // namespace
 
-bool RunFieldCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& FieldCommands()
 {
-    if (argc < 2 || std::strcmp(argv[1], "fields") != 0)
-        return false;
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: lumora fields FILE [SWITCH[=0|1]...]; see 'lumora help'\n");
-        exitCode = 2;
-        return true;
-    }
-    FieldCollectOptions options;
-    for (int i = 3; i < argc; ++i) {
-        if (!applySwitch(argv[i], options)) {
-            std::fprintf(stderr, "lumora: fields: unknown switch '%s'; see 'lumora help'\n",
-                TerminalSafe(argv[i]).c_str());
-            exitCode = 2;
-            return true;
-        }
-    }
-    exitCode = fields(argv[2], options);
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"fields", "FILE [SWITCH[=0|1]...]", {},
+            "Print the designer's field list of the report FILE as an indented tree; a switch alone turns it on. "
+            "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
+            "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
+            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1",
+            [](const CommandArguments& arguments) {
+                FieldCollectOptions options;
+                for (size_t i = 1; i < arguments.operands().size(); ++i) {
+                    if (!applySwitch(arguments.operand(i), options))
+                        return ReportUsageError("unknown switch '" + TerminalSafe(arguments.operand(i)) + "'");
+                }
+                return fields(arguments.operand(0), options);
+            }},
+    };
+    return commands;
 }

@@ -12,6 +12,7 @@
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "tools/lumora/FormulaCommandErrors.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -101,12 +102,12 @@ int checkIn(FLFormulaInterface* environment, const std::string& text, bool basic
 {
     FLFormCompiler compiler(environment, nullptr);
     if (!compiler.init())
-        return RefuseFormulaCommandForMemory("check");
+        return RefuseFormulaCommandForMemory();
     FormulaCompilation compilation;
     const FLCompileRequest request = FLCompileRequest::ofText(CString::FromUtf8(text), basic ? 1 : 0);
     if (const uint32_t status = compiler.compile(request, compilation)) {
         if (status == Status::MemoryFull)
-            return RefuseFormulaCommandForMemory("check");
+            return RefuseFormulaCommandForMemory();
         std::printf("%s\n", DescribeFormulaError(status).c_str());
         return 1;
     }
@@ -144,7 +145,7 @@ int CheckFormulaText(const std::string& text, bool basic, const std::string& rep
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();
     if (!document->getReportDefinition() || !environment) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(reportFile).c_str());
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(reportFile).c_str());
         return 1;
     }
     (void)environment->forEachFormula(listReportFormula, static_cast<FLFormulaInterface*>(environment));

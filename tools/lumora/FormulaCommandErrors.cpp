@@ -2,6 +2,7 @@
 
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
@@ -21,9 +22,9 @@ std::string DescribeFormulaError(uint32_t status)
     return text;
 }
 
-int RefuseFormulaCommandForMemory(const char* command)
+int RefuseFormulaCommandForMemory()
 {
     (void)ClearCurrentError();
-    std::fprintf(stderr, "lumora: formula %s: Memory full. (14594)\n", command);
+    ReportCommandError("Memory full. (14594)");
     return 1;
 }

@@ -9,4 +9,4 @@ std::string DescribeFormulaError(uint32_t status);
 // "lumora: formula COMMAND: Memory full. (14594)" on the standard error:
 // running out of memory is the host's failure, not the formula's. Exit
 // code 1.
-int RefuseFormulaCommandForMemory(const char* command);
+int RefuseFormulaCommandForMemory();

@@ -8,6 +8,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "tools/lumora/FormulaCheckCommand.h"
 #include "tools/lumora/FormulaEvalCommand.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -16,38 +17,7 @@
 #include <string>
 #include <vector>
 
-const char* const FormulaCommandsHelp =
-    "  formula disasm HEX\n"
-    "                  list the formula code block written in hexadecimal digits\n"
-    "                  (a 4-byte little-endian length, then the instructions),\n"
-    "                  one instruction a line: offset, opcode, span, operands\n"
-    "  formula parse TEXT [--basic]\n"
-    "                  parse TEXT in the default syntax (or the Basic one) and print\n"
-    "                  its tree as an S-expression, or the first error as\n"
-    "                  'id start end message'; no report's fields are known\n"
-    "  formula check TEXT [--basic] [--report FILE]\n"
-    "                  compile TEXT and print its result type and length, its\n"
-    "                  flags, the fields and variables it refers to, or the first\n"
-    "                  error as 'id start end message'; with a report, its\n"
-    "                  formulas are compiled and listed first and TEXT may name\n"
-    "                  its fields\n"
-    "  formula eval TEXT [--basic] [--report FILE] [--print-date YYYY-MM-DD]\n"
-    "                  compile and evaluate TEXT and print its value as\n"
-    "                  'kind: value', or the first error as 'id start end\n"
-    "                  message'; with a report TEXT may name its fields: its\n"
-    "                  formula fields are evaluated first, its other fields\n"
-    "                  read as null\n";
-
 namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: lumora formula disasm HEX\n"
-                         "       lumora formula parse TEXT [--basic]\n"
-                         "       lumora formula check TEXT [--basic] [--report FILE]\n"
-                         "       lumora formula eval TEXT [--basic] [--report FILE] [--print-date YYYY-MM-DD]\n");
-    return 2;
-}
 
 // "lumora: formula disasm: <message> (<status>)", with the offset of the
 // instruction that could not be read when there is one.
@@ -57,10 +27,10 @@ int refuse(uint32_t status)
     std::string message = TerminalSafeMessage(FormatErrorMessage(status, CString()).ToUtf8());
     if (message.empty())
         message = "failed";
-    std::fprintf(stderr, "lumora: formula disasm: %s (%u)", message.c_str(), static_cast<unsigned>(status));
+    std::string offset;
     if (const FLFormulaErrorInfo* record = AsFormulaErrorInfo(chain.get()))
-        std::fprintf(stderr, " at offset %u", static_cast<unsigned>(record->getStart()));
-    std::fprintf(stderr, "\n");
+        offset = " at offset " + std::to_string(record->getStart());
+    ReportCommandError("%s (%u)%s", message.c_str(), static_cast<unsigned>(status), offset.c_str());
     return 1;
 }
 
@@ -107,68 +77,42 @@ int parseFormulaText(const std::string& text, bool basic)
 
 } // namespace
 
-bool RunFormulaCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& FormulaCommands()
 {
-    if (std::string(argv[1]) != "formula")
-        return false;
-    if (argc >= 4 && std::string(argv[2]) == "parse") {
-        const bool basic = argc == 5 && std::string(argv[4]) == "--basic";
-        if (argc > 5 || (argc == 5 && !basic)) {
-            exitCode = usage();
-            return true;
-        }
-        const ReportHost host;
-        exitCode = parseFormulaText(argv[3], basic);
-        return true;
-    }
-    if (argc >= 4 && std::string(argv[2]) == "check") {
-        bool basic = false;
-        std::string report;
-        for (int i = 4; i < argc; ++i) {
-            const std::string option = argv[i];
-            if (option == "--basic" && !basic) {
-                basic = true;
-            } else if (option == "--report" && report.empty() && i + 1 < argc) {
-                report = argv[++i];
-            } else {
-                exitCode = usage();
-                return true;
-            }
-        }
-        exitCode = CheckFormulaText(argv[3], basic, report);
-        return true;
-    }
-    if (argc >= 4 && std::string(argv[2]) == "eval") {
-        bool basic = false;
-        std::string report;
-        std::string printDate;
-        for (int i = 4; i < argc; ++i) {
-            const std::string option = argv[i];
-            if (option == "--basic" && !basic) {
-                basic = true;
-            } else if (option == "--report" && report.empty() && i + 1 < argc) {
-                report = argv[++i];
-            } else if (option == "--print-date" && printDate.empty() && i + 1 < argc) {
-                printDate = argv[++i];
-            } else {
-                exitCode = usage();
-                return true;
-            }
-        }
-        exitCode = EvaluateFormulaText(argv[3], basic, report, printDate);
-        return true;
-    }
-    if (argc < 4 || std::string(argv[2]) != "disasm") {
-        exitCode = usage();
-        return true;
-    }
-    const ReportHost host;
-    // The digits may come as several arguments.
-    std::string hex;
-    for (int i = 3; i < argc; ++i) {
-        hex += argv[i];
-        hex += ' ';
-    }
-    exitCode = disassemble(hex);
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"formula disasm", "HEX...", {},
+            "List the formula code block written in hexadecimal digits (a 4-byte little-endian length, then the "
+            "instructions), one instruction a line: offset, opcode, span, operands. The digits may come as several "
+            "arguments.",
+            [](const CommandArguments& arguments) {
+                const ReportHost host;
+                std::string hex;
+                for (const std::string& digits : arguments.operands())
+                    hex += digits + ' ';
+                return disassemble(hex);
+            }},
+        {"formula parse", "TEXT", {{"--basic"}},
+            "Parse TEXT in the default syntax (or the Basic one) and print its tree as an S-expression, or the first "
+            "error as 'id start end message'; no report's fields are known.",
+            [](const CommandArguments& arguments) {
+                const ReportHost host;
+                return parseFormulaText(arguments.operand(0), arguments.has("--basic"));
+            }},
+        {"formula check", "TEXT", {{"--basic"}, {"--report", "FILE"}},
+            "Compile TEXT and print its result type and length, its flags, the fields and variables it refers to, or "
+            "the first error as 'id start end message'; with a report, its formulas are compiled and listed first "
+            "and TEXT may name its fields.",
+            [](const CommandArguments& arguments) {
+                return CheckFormulaText(arguments.operand(0), arguments.has("--basic"), arguments.value("--report"));
+            }},
+        {"formula eval", "TEXT", {{"--basic"}, {"--report", "FILE"}, {"--print-date", "YYYY-MM-DD"}},
+            "Compile and evaluate TEXT and print its value as 'kind: value', or the first error as 'id start end "
+            "message'; with a report TEXT may name its fields: its formula fields are evaluated first, its other "
+            "fields read as null.",
+            [](const CommandArguments& arguments) {
+                return EvaluateFormulaText(arguments.operand(0), arguments.has("--basic"), arguments.value("--report"),
+                    arguments.value("--print-date"));
+            }},
+    };
+    return commands;
 }

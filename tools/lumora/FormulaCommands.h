@@ -1,10 +1,8 @@
 #pragma once
 // The host's formula commands: formula disasm, formula parse, formula
 // check, formula eval.
+#include "tools/lumora/HostCommand.h"
 
-// The lines `lumora help` shows for these commands.
-extern const char* const FormulaCommandsHelp;
+#include <vector>
 
-// Runs `argv[1]` when it is this command, setting `exitCode` (0 done,
-// 1 bad code, 2 wrong arguments); false for any other command.
-bool RunFormulaCommand(int argc, char** argv, int& exitCode);
+const std::vector<HostCommand>& FormulaCommands();

@@ -16,6 +16,7 @@
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "tools/lumora/FormulaCommandErrors.h"
 #include "tools/lumora/FormulaFieldValues.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -123,29 +124,29 @@ int evaluateIn(RDReportFormulaInterface& environment, const std::string& text, b
 {
     FLFormCompiler compiler(&environment, nullptr);
     if (!compiler.init())
-        return RefuseFormulaCommandForMemory("eval");
+        return RefuseFormulaCommandForMemory();
     FormulaCompilation compilation;
     const FLCompileRequest request = FLCompileRequest::ofText(CString::FromUtf8(text), basic ? 1 : 0);
     if (const uint32_t status = compiler.compile(request, compilation)) {
         if (status == Status::MemoryFull)
-            return RefuseFormulaCommandForMemory("eval");
+            return RefuseFormulaCommandForMemory();
         std::printf("%s\n", DescribeFormulaError(status).c_str());
         return 1;
     }
     FLCodeBlock code;
     if (compilation.hasCodeBuffer && ReadCodeBlock(compilation.code, code) != Status::Ok)
-        return RefuseFormulaCommandForMemory("eval");
+        return RefuseFormulaCommandForMemory();
     TextFormula formula(std::move(code), compilation.valueLength);
     FLFieldFormulaCatalog catalog;
     FLVariableValueTable variables;
     FLEvaluator evaluator(&environment, &catalog, &variables);
     if (!evaluator.initialize())
-        return RefuseFormulaCommandForMemory("eval");
+        return RefuseFormulaCommandForMemory();
     const bool caseSensitive = environment.isCaseSensitive();
     FormulaFieldValues record(evaluator, catalog, caseSensitive);
     if (const uint32_t status = record.hold(compilation.fields)) {
         if (status == Status::MemoryFull)
-            return RefuseFormulaCommandForMemory("eval");
+            return RefuseFormulaCommandForMemory();
         std::printf("%s\n", DescribeFormulaError(status).c_str());
         return 1;
     }
@@ -154,7 +155,7 @@ int evaluateIn(RDReportFormulaInterface& environment, const std::string& text, b
     environment.setCurrentDataSource(nullptr);
     if (status) {
         if (status == Status::MemoryFull)
-            return RefuseFormulaCommandForMemory("eval");
+            return RefuseFormulaCommandForMemory();
         std::printf("%s\n", DescribeFormulaError(status).c_str());
         return 1;
     }
@@ -168,16 +169,13 @@ int EvaluateFormulaText(const std::string& text, bool basic, const std::string& 
                         const std::string& printDate)
 {
     int32_t day = -1;
-    if (!printDate.empty() && !parsePrintDate(printDate, day)) {
-        std::fprintf(stderr, "lumora: formula eval: '%s' is no date of the form YYYY-MM-DD\n",
-            TerminalSafe(printDate).c_str());
-        return 2;
-    }
+    if (!printDate.empty() && !parsePrintDate(printDate, day))
+        return ReportUsageError("'" + TerminalSafe(printDate) + "' is no date of the form YYYY-MM-DD");
     const ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     if (reportFile.empty()) {
         if (!document->OnNewDocument())
-            return RefuseFormulaCommandForMemory("eval");
+            return RefuseFormulaCommandForMemory();
     } else if (const uint32_t status
                = document->openDocument(CString::FromUtf8(reportFile), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
         ReportHostFailure(reportFile, status);
@@ -185,7 +183,7 @@ int EvaluateFormulaText(const std::string& text, bool basic, const std::string& 
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();
     if (!document->getReportDefinition() || !environment) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(reportFile).c_str());
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(reportFile).c_str());
         return 1;
     }
     // The variables live in the report's engines, where the encoder finds them.

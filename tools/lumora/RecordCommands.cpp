@@ -4,6 +4,7 @@
 #include "foundation/records/RecordArchiveLimits.h"
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageApi.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/RecordTreePrinter.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
@@ -14,11 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-const char* const RecordCommandsHelp =
-    "  records FILE STREAM\n"
-    "                  print the record tree of the record archive in the stream\n"
-    "                  STREAM of a compound file (names joined by '/')\n";
 
 namespace {
 
@@ -117,14 +113,14 @@ int records(const std::string& file, const std::string& path)
 {
     const std::vector<std::u16string> parts = SplitStreamPath(path);
     if (parts.empty()) {
-        std::fprintf(stderr, "lumora: records needs the path of a stream\n");
+        ReportCommandError("the stream path is empty");
         return 2;
     }
     Bytes stream;
     const std::string shownFile = TerminalSafe(file);
     const std::string shownPath = TerminalSafe(path);
     if (const HRESULT hr = readStreamBytes(file, parts, stream); FAILED(hr)) {
-        std::fprintf(stderr, "lumora: %s: cannot read the stream %s: %s (0x%08X)\n", shownFile.c_str(),
+        ReportCommandError("%s: cannot read the stream %s: %s (0x%08X)", shownFile.c_str(),
             shownPath.c_str(), StorageResultText(hr), static_cast<unsigned>(hr));
         return 1;
     }
@@ -132,17 +128,17 @@ int records(const std::string& file, const std::string& path)
     RecordTreeDamage damage;
     if (const uint32_t status = printer.load(stream.data(), stream.size(), damage)) {
         if (status == Status::MemoryFull) {
-            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(), textOf(status),
+            ReportCommandError("%s: %s: %s (%u)", shownFile.c_str(), shownPath.c_str(), textOf(status),
                 status);
         } else if (!damage.where.empty()) {
-            std::fprintf(stderr, "lumora: %s: %s: damaged at %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(),
+            ReportCommandError("%s: %s: damaged at %s: %s (%u)", shownFile.c_str(), shownPath.c_str(),
                 damage.where.c_str(), textOf(status), status);
         } else if (status == Status::EndOfFile) {
-            std::fprintf(stderr, "lumora: %s: %s: damaged record at offset %llu%s: %s (%u)\n", shownFile.c_str(),
+            ReportCommandError("%s: %s: damaged record at offset %llu%s: %s (%u)", shownFile.c_str(),
                 shownPath.c_str(), static_cast<unsigned long long>(damage.recordOffset),
                 printer.hasHeader() ? " of the inflated body" : "", textOf(status), status);
         } else {
-            std::fprintf(stderr, "lumora: %s: %s: %s (%u)\n", shownFile.c_str(), shownPath.c_str(), textOf(status),
+            ReportCommandError("%s: %s: %s (%u)", shownFile.c_str(), shownPath.c_str(), textOf(status),
                 status);
         }
         return 1;
@@ -155,15 +151,13 @@ int records(const std::string& file, const std::string& path)
 
 } // namespace
 
-bool RunRecordCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& RecordCommands()
 {
-    if (argc < 2 || std::string(argv[1]) != "records")
-        return false;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: lumora records FILE STREAM; see 'lumora help'\n");
-        exitCode = 2;
-        return true;
-    }
-    exitCode = records(argv[2], argv[3]);
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"records", "FILE STREAM", {},
+            "Print the record tree of the record archive in the stream STREAM of a compound file (names joined by "
+            "'/').",
+            [](const CommandArguments& arguments) { return records(arguments.operand(0), arguments.operand(1)); }},
+    };
+    return commands;
 }

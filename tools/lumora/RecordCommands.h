@@ -1,9 +1,7 @@
 #pragma once
 // The host's record archive command: records.
+#include "tools/lumora/HostCommand.h"
 
-// The lines `lumora help` shows for this command.
-extern const char* const RecordCommandsHelp;
+#include <vector>
 
-// Runs `argv[1]` when it is this command, setting `exitCode` (0 done,
-// 1 failed or damaged input, 2 wrong arguments); false for any other command.
-bool RunRecordCommand(int argc, char** argv, int& exitCode);
+const std::vector<HostCommand>& RecordCommands();

@@ -6,19 +6,13 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/registry/Registry.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-const char* const RegistrationCommandsHelp =
-    "  register        register the engine module's creatable objects and type\n"
-    "                  library (DllRegisterServer)\n"
-    "  unregister      remove them again (DllUnregisterServer)\n"
-    "  classes         list the registered creatable objects of the engine module\n"
-    "                  with their ProgIDs\n";
 
 namespace {
 
@@ -74,13 +68,13 @@ int callEntryPoint(const char* name, const char* done)
 {
     LumdesignLibrary module;
     if (!module.load()) {
-        std::fprintf(stderr, "lumora: cannot load the engine module %s: %s\n", TerminalSafe(module.path()).c_str(),
+        ReportCommandError("cannot load the engine module %s: %s", TerminalSafe(module.path()).c_str(),
             TerminalSafe(module.error()).c_str());
         return 1;
     }
     auto entryPoint = reinterpret_cast<EntryPoint>(module.entryPoint(name));
     if (!entryPoint) {
-        std::fprintf(stderr, "lumora: the engine module %s does not export %s\n", TerminalSafe(module.path()).c_str(),
+        ReportCommandError("the engine module %s does not export %s", TerminalSafe(module.path()).c_str(),
             name);
         return 1;
     }
@@ -88,7 +82,7 @@ int callEntryPoint(const char* name, const char* done)
     if (FAILED(result)) {
         const std::string failure = moduleFailure(module);
         // Every failure returns before the registry is saved.
-        std::fprintf(stderr, "lumora: %s failed: %s (%s); nothing was changed\n", name,
+        ReportCommandError("%s failed: %s (%s); nothing was changed", name,
             TerminalSafeMessage(failure.empty() ? "the engine module " + module.path() : failure).c_str(),
             resultText(result).c_str());
         return 1;
@@ -131,7 +125,7 @@ int listClasses()
     const LONG opened = RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &classes);
     if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND) {
         const std::string problem = RegistryHiveProblem(HKEY_CLASSES_ROOT);
-        std::fprintf(stderr, "lumora: cannot list the registered objects: %s\n",
+        ReportCommandError("cannot list the registered objects: %s",
             TerminalSafe(problem.empty() ? "the registry answers " + std::to_string(opened) : problem).c_str());
         return 1;
     }
@@ -158,21 +152,19 @@ int listClasses()
 
 } // namespace
 
-bool RunRegistrationCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& RegistrationCommands()
 {
-    const std::string command = argv[1];
-    if (command != "register" && command != "unregister" && command != "classes")
-        return false;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lumora %s\n", command.c_str());
-        exitCode = 2;
-        return true;
-    }
-    if (command == "register")
-        exitCode = callEntryPoint("DllRegisterServer", "registered the engine module's objects and type library");
-    else if (command == "unregister")
-        exitCode = callEntryPoint("DllUnregisterServer", "removed the engine module's registration");
-    else
-        exitCode = listClasses();
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"register", "", {}, "Register the engine module's creatable objects and type library (DllRegisterServer).",
+            [](const CommandArguments&) {
+                return callEntryPoint("DllRegisterServer", "registered the engine module's objects and type library");
+            }},
+        {"unregister", "", {}, "Remove them again (DllUnregisterServer).",
+            [](const CommandArguments&) {
+                return callEntryPoint("DllUnregisterServer", "removed the engine module's registration");
+            }},
+        {"classes", "", {}, "List the registered creatable objects of the engine module with their ProgIDs.",
+            [](const CommandArguments&) { return listClasses(); }},
+    };
+    return commands;
 }

@@ -4,14 +4,15 @@
 #include "foundation/files/TemporaryFiles.h"
 #include "platform/base/BesideFiles.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
-#include "report/sections/RDArea.h"
-#include "report/sections/RDAreaPair.h"
 #include "report/definition/RDReportDefinition.h"
-#include "report/document/RDReportDocument.h"
 #include "report/definition/RDReportOptions.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/PerformanceStatsPrinter.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/StorageCommands.h"
@@ -28,26 +29,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const ReportCommandsHelp =
-    "  new FILE        make a new report and save it as FILE (never replaces\n"
-    "                  a file that exists)\n"
-    "  info FILE       list the compound file, then the report in it: version,\n"
-    "                  kind, subreports, area pairs and sections with their\n"
-    "                  objects (kind, name, place and size in twips,\n"
-    "                  hyperlink kind), options, and the performance\n"
-    "                  statistics of opening it\n"
-    "  save FILE [TARGET]\n"
-    "                  open the report FILE and save it again, in place or as\n"
-    "                  TARGET (a file at TARGET is replaced only once the new\n"
-    "                  one is whole)\n";
-
 namespace {
 
 int newReport(const std::string& file)
 {
     struct stat existing {};
     if (::lstat(file.c_str(), &existing) == 0) {
-        std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
         return 1;
     }
     // The document saves the report as it saves any file, into the engine's
@@ -70,13 +58,13 @@ int newReport(const std::string& file)
         }
     } staging;
     if (const int error = CreateFileBeside(file, 0666, staging.path, staging.made.value)) {
-        std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(error));
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), std::strerror(error));
         return 1;
     }
     CString scratch;
     CString problem;
     if (!EngineTempFolder(TempFileUse::Scratch, scratch, nullptr, &problem)) {
-        std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), TerminalSafe(problem.ToUtf8()).c_str());
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), TerminalSafe(problem.ToUtf8()).c_str());
         return 1;
     }
     staging.saved = FolderWithSeparator(scratch) + u"new.lum";
@@ -101,9 +89,9 @@ int newReport(const std::string& file)
     const int published = copied ? copied : PublishFileMade(staging.made.value, staging.path, file);
     if (published) {
         if (published == EEXIST)
-            std::fprintf(stderr, "lumora: %s exists already; new never replaces a file\n", TerminalSafe(file).c_str());
+            ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
         else
-            std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafe(file).c_str(), std::strerror(published));
+            ReportCommandError("%s: %s", TerminalSafe(file).c_str(), std::strerror(published));
         return 1;
     }
     staging.path.clear();
@@ -253,7 +241,7 @@ int info(const std::string& file)
         return 1;
     }
     if (!document->getReportDefinition()) {
-        std::fprintf(stderr, "lumora: %s: the file holds no report definition\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
     }
     if (const int listed = ListCompoundFile(file))
@@ -286,23 +274,22 @@ int save(const std::string& file, const std::string& target)
 
 } // namespace
 
-bool RunReportCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& ReportCommands()
 {
-    const std::string name = argc > 1 ? argv[1] : "";
-    if (name != "new" && name != "info" && name != "save")
-        return false;
-    if (name == "save" && (argc == 3 || argc == 4)) {
-        exitCode = save(argv[2], argv[argc - 1]);
-    } else if (name == "save") {
-        std::fprintf(stderr, "usage: lumora save FILE [TARGET]; see 'lumora help'\n");
-        exitCode = 2;
-    } else if (argc != 3) {
-        std::fprintf(stderr, "usage: lumora %s FILE; see 'lumora help'\n", name.c_str());
-        exitCode = 2;
-    } else if (name == "new") {
-        exitCode = newReport(argv[2]);
-    } else {
-        exitCode = info(argv[2]);
-    }
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"new", "FILE", {}, "Make a new report and save it as FILE (never replaces a file that exists).",
+            [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); }},
+        {"info", "FILE", {},
+            "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
+            "their objects (kind, name, place and size in twips, hyperlink kind), options, and the performance "
+            "statistics of opening it.",
+            [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
+        {"save", "FILE [TARGET]", {},
+            "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "
+            "the new one is whole).",
+            [](const CommandArguments& arguments) {
+                return save(arguments.operand(0), arguments.operands().back());
+            }},
+    };
+    return commands;
 }

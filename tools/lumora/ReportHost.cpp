@@ -8,6 +8,7 @@
 #include "platform/mfc/CException.h"
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -83,6 +84,8 @@ void ReportHostFailure(const std::string& file, uint32_t status)
     if (!code)
         code = status;
     std::fputs("lumora: ", stderr);
+    if (const HostCommand* command = RunningCommand())
+        std::fprintf(stderr, "%s: ", command->name);
     WriteTerminalSafe(stderr, file);
     if (message.empty() && code == Status::MemoryFull) {
         std::fprintf(stderr, ": Memory full. (%u)\n", static_cast<unsigned>(code));

@@ -26,7 +26,7 @@ private:
 // A new document that leaves the reporting of failures to the caller.
 std::unique_ptr<RDReportDocument> MakeHostDocument();
 
-// Writes "lumora: FILE: <message> (<status>)" to the standard error: the
+// Writes "lumora: COMMAND: FILE: <message> (<status>)" to the standard error: the
 // message of the current error, or the status's own text, on one line:
 // FILE escaped as TerminalSafe shows it, the message as TerminalSafeMessage
 // does. Without memory for the message, "Memory full." is written without

@@ -8,6 +8,7 @@
 #include "platform/storage/CompoundFileFormat.h"
 #include "platform/storage/ElementName.h"
 #include "platform/storage/StorageApi.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <dirent.h>
@@ -24,12 +25,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-const char* const StorageCommandsHelp =
-    "  ls FILE         list every storage and stream of a compound file, as a tree\n"
-    "  cat FILE PATH   write the bytes of the stream PATH (names joined by '/')\n"
-    "  pack DIR FILE   make a compound file of DIR: folders become storages,\n"
-    "                  files streams\n";
 
 namespace {
 
@@ -96,7 +91,7 @@ const ResultText resultTexts[] = {
 
 void report(const std::string& what, HRESULT result)
 {
-    std::fprintf(stderr, "lumora: %s: %s (0x%08X)\n", TerminalSafe(what).c_str(), StorageResultText(result),
+    ReportCommandError("%s: %s (0x%08X)", TerminalSafe(what).c_str(), StorageResultText(result),
         static_cast<unsigned>(result));
 }
 
@@ -125,7 +120,7 @@ void reportOpen(const std::string& file, HRESULT result)
     if (kind.empty())
         report(file, result);
     else
-        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", TerminalSafe(file).c_str(), kind.c_str());
+        ReportCommandError("%s: not a regular file but %s", TerminalSafe(file).c_str(), kind.c_str());
 }
 
 HRESULT openFile(const std::string& file, Held<IStorage>& root)
@@ -199,7 +194,7 @@ int cat(const std::string& file, const std::string& path)
 {
     const std::vector<std::u16string> parts = SplitStreamPath(path);
     if (parts.empty()) {
-        std::fprintf(stderr, "lumora: cat needs the path of a stream\n");
+        ReportCommandError("the stream path is empty");
         return 2;
     }
     Held<IStorage> root;
@@ -238,7 +233,7 @@ int cat(const std::string& file, const std::string& path)
     while (!opened.empty())
         opened.pop_back();
     if (namesStorage) {
-        std::fprintf(stderr, "lumora: %s: %s is a storage, not a stream\n", TerminalSafe(file).c_str(),
+        ReportCommandError("%s: %s is a storage, not a stream", TerminalSafe(file).c_str(),
             TerminalSafe(path).c_str());
         return 1;
     }
@@ -247,7 +242,7 @@ int cat(const std::string& file, const std::string& path)
         return 1;
     }
     if (!written || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "lumora: cannot write the standard output: %s\n", std::strerror(errno));
+        ReportCommandError("cannot write the standard output: %s", std::strerror(errno));
         return 1;
     }
     return 0;
@@ -360,7 +355,7 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
         HRESULT hr = S_OK;
         const bool isLink = std::filesystem::is_symlink(entry, error);
         if (std::filesystem::is_directory(entry, error) && isLink) {
-            std::fprintf(stderr, "lumora: %s: a link to a folder, left out\n", TerminalSafe(entry.string()).c_str());
+            ReportCommandError("%s: a link to a folder, left out", TerminalSafe(entry.string()).c_str());
         } else if (std::filesystem::is_directory(entry, error)) {
             Held<IStorage> child;
             hr = storage->CreateStorage(name.c_str(), ChildCreate, 0, 0, child.out());
@@ -375,7 +370,7 @@ HRESULT packFolder(IStorage* storage, const std::filesystem::path& folder, const
             if (FAILED(hr))
                 (isWriteFault(hr) ? failed.packing : failed.path) = entry.string();
         } else {
-            std::fprintf(stderr, "lumora: %s: neither a file nor a folder, left out\n",
+            ReportCommandError("%s: neither a file nor a folder, left out",
                 TerminalSafe(entry.string()).c_str());
         }
         if (FAILED(hr))
@@ -391,13 +386,13 @@ int pack(const std::string& folder, const std::string& file)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "lumora: %s is not a folder\n", TerminalSafe(folder).c_str());
+        ReportCommandError("%s is not a folder", TerminalSafe(folder).c_str());
         return 1;
     }
     // Only a regular file is replaced: a FIFO, a folder or a device at the
     // name is no earlier pack.
     if (const std::string kind = otherKindOf(file); !kind.empty()) {
-        std::fprintf(stderr, "lumora: %s: not a regular file but %s\n", TerminalSafe(file).c_str(), kind.c_str());
+        ReportCommandError("%s: not a regular file but %s", TerminalSafe(file).c_str(), kind.c_str());
         return 1;
     }
     const CString target = CString::FromUtf8(file);
@@ -408,7 +403,7 @@ int pack(const std::string& folder, const std::string& file)
     AfxOwnedDescriptor made;
     const CString beside = AfxCreateFileBeside(target, &besideError, &made.value);
     if (beside.IsEmpty()) {
-        std::fprintf(stderr, "lumora: %s: cannot make a file beside it: %s\n", TerminalSafe(file).c_str(),
+        ReportCommandError("%s: cannot make a file beside it: %s", TerminalSafe(file).c_str(),
             std::strerror(besideError));
         return 1;
     }
@@ -427,9 +422,9 @@ int pack(const std::string& folder, const std::string& file)
     if (FAILED(hr)) {
         RemoveFileMade(made.value, besidePath.c_str());
         if (!failed.message.empty())
-            std::fprintf(stderr, "lumora: %s\n", TerminalSafe(failed.message).c_str());
+            ReportCommandError("%s", TerminalSafe(failed.message).c_str());
         else if (isWriteFault(hr))
-            std::fprintf(stderr, "lumora: %s: cannot write it: %s (0x%08X)%s%s\n", TerminalSafe(file).c_str(),
+            ReportCommandError("%s: cannot write it: %s (0x%08X)%s%s", TerminalSafe(file).c_str(),
                 StorageResultText(hr), static_cast<unsigned>(hr), failed.packing.empty() ? "" : " while packing ",
                 TerminalSafe(failed.packing).c_str());
         else
@@ -438,7 +433,7 @@ int pack(const std::string& folder, const std::string& file)
     }
     if (const int replaceError = AfxReplaceFile(beside, target, made.value)) {
         RemoveFileMade(made.value, besidePath.c_str());
-        std::fprintf(stderr, "lumora: %s: cannot replace it: %s\n", TerminalSafe(file).c_str(),
+        ReportCommandError("%s: cannot replace it: %s", TerminalSafe(file).c_str(),
             std::strerror(replaceError));
         return 1;
     }
@@ -488,33 +483,15 @@ int ListCompoundFile(const std::string& file)
     return 0;
 }
 
-bool RunStorageCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& StorageCommands()
 {
-    struct Command {
-        const char* name;
-        const char* usage;
-        int arguments;
+    static const std::vector<HostCommand> commands = {
+        {"ls", "FILE", {}, "List every storage and stream of a compound file, as a tree.",
+            [](const CommandArguments& arguments) { return ListCompoundFile(arguments.operand(0)); }},
+        {"cat", "FILE PATH", {}, "Write the bytes of the stream PATH (names joined by '/').",
+            [](const CommandArguments& arguments) { return cat(arguments.operand(0), arguments.operand(1)); }},
+        {"pack", "DIR FILE", {}, "Make a compound file of DIR: folders become storages, files streams.",
+            [](const CommandArguments& arguments) { return pack(arguments.operand(0), arguments.operand(1)); }},
     };
-    static const Command commands[] = {
-        {"ls", "ls FILE", 1},
-        {"cat", "cat FILE PATH", 2},
-        {"pack", "pack DIR FILE", 2},
-    };
-    const std::string name = argc > 1 ? argv[1] : "";
-    for (const Command& command : commands) {
-        if (name != command.name)
-            continue;
-        if (argc != command.arguments + 2) {
-            std::fprintf(stderr, "usage: lumora %s; see 'lumora help'\n", command.usage);
-            exitCode = 2;
-        } else if (name == "ls") {
-            exitCode = ListCompoundFile(argv[2]);
-        } else if (name == "cat") {
-            exitCode = cat(argv[2], argv[3]);
-        } else {
-            exitCode = pack(argv[2], argv[3]);
-        }
-        return true;
-    }
-    return false;
+    return commands;
 }

@@ -1,16 +1,12 @@
 #pragma once
 // The host's structured-storage commands: ls, cat and pack.
 #include "platform/base/WinTypes.h"
+#include "tools/lumora/HostCommand.h"
 
 #include <string>
 #include <vector>
 
-// The lines `lumora help` shows for these commands.
-extern const char* const StorageCommandsHelp;
-
-// Runs `argv[1]` when it is one of these commands, setting `exitCode`
-// (0 done, 1 failed, 2 wrong arguments); false for any other command.
-bool RunStorageCommand(int argc, char** argv, int& exitCode);
+const std::vector<HostCommand>& StorageCommands();
 
 // `ls FILE`: prints `file` and every storage and stream in it, as a tree;
 // 0, or 1 with the failure reported on the standard error.

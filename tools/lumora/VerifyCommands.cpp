@@ -11,6 +11,7 @@
 #include "report/document/RDDatabaseVerification.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/DatabaseCommands.h"
+#include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
 
@@ -18,15 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-const char* const VerifyCommandsHelp =
-    "  verify REPORT   compare the report's tables with their databases, fix\n"
-    "                  the report up (fields mapped again, gone tables\n"
-    "                  removed), print what changed and save it when it did\n"
-    "  set-location REPORT DATABASE\n"
-    "                  point the report's tables (and its subreports') at the\n"
-    "                  tables of the same name in the SQLite file DATABASE;\n"
-    "                  print which moved and save it when any did\n";
 
 namespace {
 
@@ -99,7 +91,7 @@ bool openReport(const std::string& file, OpenedReport& opened)
     const RDReportDefinition* definition = opened.document->getReportDefinition();
     opened.data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
     if (!opened.data) {
-        std::fprintf(stderr, "lumora: %s: the report has no database side\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the report has no database side", TerminalSafe(file).c_str());
         return false;
     }
     return true;
@@ -138,8 +130,8 @@ int verifyReport(const std::string& file)
     }
     if (result.cancelled) {
         // The headless logon cancels a logon it has no credentials for.
-        std::fprintf(stderr, "lumora: %s: the verification was cancelled (a database needs a logon, or a question was "
-            "cancelled)\n", TerminalSafe(file).c_str());
+        ReportCommandError("%s: the verification was cancelled (a database needs a logon, or a question was "
+                           "cancelled)", TerminalSafe(file).c_str());
         return 1;
     }
     return saveWhenChanged(file, report, result.changed);
@@ -203,27 +195,17 @@ int setLocation(const std::string& file, const std::string& database)
 
 } // namespace
 
-bool RunVerifyCommand(int argc, char** argv, int& exitCode)
+const std::vector<HostCommand>& VerifyCommands()
 {
-    if (argc < 2)
-        return false;
-    const std::string name = argv[1];
-    if (name == "verify") {
-        if (argc != 3) {
-            std::fprintf(stderr, "usage: lumora verify REPORT; see 'lumora help'\n");
-            exitCode = 2;
-            return true;
-        }
-        exitCode = verifyReport(argv[2]);
-        return true;
-    }
-    if (name != "set-location")
-        return false;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: lumora set-location REPORT DATABASE; see 'lumora help'\n");
-        exitCode = 2;
-        return true;
-    }
-    exitCode = setLocation(argv[2], argv[3]);
-    return true;
+    static const std::vector<HostCommand> commands = {
+        {"verify", "REPORT", {},
+            "Compare the report's tables with their databases, fix the report up (fields mapped again, gone tables "
+            "removed), print what changed and save it when it did.",
+            [](const CommandArguments& arguments) { return verifyReport(arguments.operand(0)); }},
+        {"set-location", "REPORT DATABASE", {},
+            "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
+            "DATABASE; print which moved and save it when any did.",
+            [](const CommandArguments& arguments) { return setLocation(arguments.operand(0), arguments.operand(1)); }},
+    };
+    return commands;
 }

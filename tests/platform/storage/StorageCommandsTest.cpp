@@ -294,7 +294,7 @@ TEST_F(StorageCommandsTest, CatToAFullOutputReportsTheWriteFailure)
         Outcome outcome = run("help >/dev/null; " + Quoted(program.string()) + " cat " + Quoted(file) + " " +
                               stream + " 2>&1 >/dev/full; exit $?");
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.output, "lumora: cannot write the standard output: No space left on device\n");
+        EXPECT_EQ(outcome.output, "lumora: cat: cannot write the standard output: No space left on device\n");
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(StorageCommandsTest, PackOntoAFullDiskNamesTheTarget)
     Outcome outcome = run("help >/dev/null; trap '' XFSZ; ulimit -f 8; " + Quoted(program.string()) + " pack " +
                           Quoted(source.string()) + " " + Quoted(file) + " 2>&1; exit $?");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.output, "lumora: " + file + ": cannot write it: the disk is full (0x80030070) while packing " +
+    EXPECT_EQ(outcome.output, "lumora: pack: " + file + ": cannot write it: the disk is full (0x80030070) while packing " +
                                   (source / "large").string() + "\n");
     EXPECT_TRUE(namesIn(output).empty());
 }

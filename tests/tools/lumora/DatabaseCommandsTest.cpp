@@ -241,14 +241,14 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
         {"no table named", "add-table REPORT DATABASE", 2, "usage: lumora add-table"},
         {"a table the file lacks", "add-table REPORT DATABASE no_such_table", 1,
             "The database has no table no_such_table"},
-        {"no database file", "add-table REPORT /nonexistent/x.sqlite orders", 1, "lumora: /nonexistent/x.sqlite: "},
+        {"no database file", "add-table REPORT /nonexistent/x.sqlite orders", 1, "lumora: add-table: /nonexistent/x.sqlite: "},
         // Named without its password, which the message never shows.
         {"an ODBC driver that is not installed", "add-table REPORT 'odbc:Driver={Lumora No Such};PWD=hidden' orders",
             1, "Driver=Lumora No Such;: "},
         {"a report without tables", "query REPORT", 1, "the report has no tables"},
         {"a limit that is no number", "query REPORT --limit x", 2, "usage: lumora query"},
         {"a negative limit", "query REPORT --limit -1", 2, "usage: lumora query"},
-        {"tables of no file", "tables /nonexistent/r.rpt", 1, "lumora: /nonexistent/r.rpt: "},
+        {"tables of no file", "tables /nonexistent/r.rpt", 1, "lumora: tables: /nonexistent/r.rpt: "},
     };
     for (const RefusedRun& refused : cases) {
         std::string arguments = refused.arguments;

@@ -101,14 +101,15 @@ TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
     const fs::path report = saveReport();
     const ProgramRun unknown = RunLumora("fields '" + report.string() + "' sortEverything");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.output, "lumora: fields: unknown switch 'sortEverything'; see 'lumora help'\n");
+    EXPECT_EQ(unknown.output, "lumora: fields: unknown switch 'sortEverything'\n"
+                              "usage: lumora fields FILE [SWITCH[=0|1]...]\n");
     EXPECT_EQ(RunLumora("fields '" + report.string() + "' plainNames=2").status, 2);
     EXPECT_EQ(RunLumora("fields").status, 2);
 
     const fs::path missing = m_folder.path() / "missing.rpt";
     const ProgramRun refused = RunLumora("fields '" + missing.string() + "'");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.output.rfind("lumora: " + missing.string() + ": ", 0), 0u) << refused.output;
+    EXPECT_EQ(refused.output.rfind("lumora: fields: " + missing.string() + ": ", 0), 0u) << refused.output;
 }
 
 TEST_F(FieldCommandsTest, HelpListsTheFieldsCommand)

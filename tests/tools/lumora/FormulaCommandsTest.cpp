@@ -77,7 +77,7 @@ TEST(FormulaCommandsTest, ParseWritesTheTreeOrTheFirstErrorWithItsSpan)
     } cases[] = {
         {"formula parse 'not a = b'", 1, "29133 4 5 A number, currency amount, boolean, date, time, date-time, or string is expected here.\n"},
         {"formula parse 'not True = False'", 0, "(= (not True) False)\n"},
-        {"formula parse '-2^2'", 0, "(neg (^ 2 2))\n"},
+        {"formula parse -- '-2^2'", 0, "(neg (^ 2 2))\n"},
         {"formula parse '3 in 1 to 5'", 0, "(in 3 (to 1 5))\n"},
         {"formula parse '1 < 2 < 3'", 1, "29138 6 9 The remaining text does not appear to be part of the formula.\n"},
         {"formula parse 'formula = 1 + _\n 2' --basic", 0, "(seq (assign Formula:28 (+ 1 2)) Formula:28)\n"},

@@ -231,7 +231,7 @@ TEST_F(MemoryFullTest, NewReportThatCannotBeMadeSaysMemoryFull)
         // The engine's status, or the command line's own message when the
         // failure left the command as an exception.
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.errors == "lumora: " + output() + ": Memory full. (14594)\n" ||
+        EXPECT_TRUE(run.errors == "lumora: new: " + output() + ": Memory full. (14594)\n" ||
                     run.errors == "lumora: new: Memory full. (14594)\n")
             << run.errors;
     }
@@ -279,7 +279,7 @@ TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
     SetRecordArchiveLimits(previous);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "lumora: " + report() + ": Contents: Memory full. (14594)\n");
+    EXPECT_EQ(run.errors, "lumora: records: " + report() + ": Contents: Memory full. (14594)\n");
 }
 
 } // namespace

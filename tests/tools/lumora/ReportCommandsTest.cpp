@@ -274,7 +274,7 @@ protected:
         const ReportCommandRun info = run("info", path);
         EXPECT_EQ(info.status, 1) << label << "\n" << info.errors;
         EXPECT_EQ(info.output, "") << label;
-        const std::string prefix = "lumora: " + path.string() + ": ";
+        const std::string prefix = "lumora: info: " + path.string() + ": ";
         ASSERT_EQ(info.errors.compare(0, prefix.size(), prefix), 0) << label << "\n" << info.errors;
         const std::regex messageAndStatus(R"([^\n]*[^ \n][^\n]* \([1-9][0-9]*\)\n)");
         EXPECT_TRUE(std::regex_match(info.errors.substr(prefix.size()), messageAndStatus))

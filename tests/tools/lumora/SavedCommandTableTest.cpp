@@ -75,7 +75,7 @@ TEST_F(SavedCommandTableTest, ASavedCommandCallingTheFts3TokenizerIsRefusedNotRu
             const ProgramRun refused = RunLumora(std::string(verb) + " " + Quoted(m_report.string()));
             const std::string what = std::string(verb) + " " + ToUtf8(command) + ":\n" + refused.output;
             EXPECT_EQ(refused.status, 1) << what;
-            EXPECT_EQ(refused.output.rfind("lumora: " + m_report.string() + ": ", 0), 0u) << what;
+            EXPECT_EQ(refused.output.rfind("lumora: " + std::string(verb) + ": " + m_report.string() + ": ", 0), 0u) << what;
             // A sanitizer's report of a crash ends the program with 1 as well.
             EXPECT_EQ(refused.output.find("Sanitizer"), std::string::npos) << what;
             EXPECT_EQ(refused.output.find("saved"), std::string::npos) << what;

@@ -60,6 +60,13 @@ const Attack attacks[] = {
     {"new", "new", "new.lum", std::nullopt},
 };
 
+// The command's name, as its failures begin.
+std::string commandName(const Attack& attack)
+{
+    const std::string command = attack.command;
+    return command.substr(0, command.find(' '));
+}
+
 const char* const victimBytes = "the victim's own bytes\n";
 
 // What the runs trace: the opens, and the calls that give a file its name.
@@ -250,7 +257,7 @@ TEST_F(SwappedBesideFileTest, ALinkSwappedInForTheFileBesideNeitherTakesTheWrite
 
         expectVictimUntouchedAndNothingLeftBeside(attack, folder);
         EXPECT_EQ(outcome.status, 1) << outcome.errors;
-        const std::string prefix = std::string("lumora: ") + attack.target + ": ";
+        const std::string prefix = "lumora: " + commandName(attack) + ": " + attack.target + ": ";
         EXPECT_EQ(outcome.errors.compare(0, prefix.size(), prefix), 0) << outcome.errors;
         EXPECT_TRUE(contentsOf(folder / "work" / attack.target) == attack.before) << "the target was changed";
     }
@@ -272,7 +279,7 @@ TEST_F(SwappedBesideFileTest, ALinkSwappedInAsNewGivesTheReportItsNameTakesNotTh
 
     expectVictimUntouchedAndNothingLeftBeside(attack, folder);
     EXPECT_EQ(outcome.status, 1) << outcome.errors;
-    const std::string prefix = std::string("lumora: ") + attack.target + ": ";
+    const std::string prefix = "lumora: " + commandName(attack) + ": " + attack.target + ": ";
     EXPECT_EQ(outcome.errors.compare(0, prefix.size(), prefix), 0) << outcome.errors;
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "work" / attack.target))) << "the name was taken";
 }

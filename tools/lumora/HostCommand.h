@@ -1,0 +1,81 @@
+#pragma once
+// One convention for every lumora command. A command is named by one or
+// two words ("info", "formula eval"), takes operands as its usage line
+// shows them ("FILE [TARGET]", "REPORT DATABASE TABLE...") and options
+// ("--limit N", "--basic"). `--help` prints its usage (exit 0); an unknown
+// option, a missing operand or one too many prints the usage line (exit 2);
+// an argument that starts with '-' is always an option, never an operand,
+// until "--" ends the options; a failure is written as "lumora: COMMAND:
+// message" (exit 1).
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+// An option a command takes: a switch ("--basic") or one with a value
+// ("--limit" with the value shown as "N"), given as "--limit 5" or
+// "--limit=5".
+struct CommandOption {
+    const char* name;
+    const char* valueName = nullptr;
+};
+
+// What the user gave a command, once its syntax was checked.
+class CommandArguments {
+public:
+    const std::vector<std::string>& operands() const { return m_operands; }
+    const std::string& operand(size_t index) const { return m_operands.at(index); }
+    bool has(const char* option) const { return m_options.count(option) != 0; }
+    // The option's value; empty when it was not given.
+    std::string value(const char* option) const;
+
+    void addOperand(std::string operand) { m_operands.push_back(std::move(operand)); }
+    // False when the option was given already.
+    bool addOption(const std::string& option, std::string value);
+
+private:
+    std::vector<std::string> m_operands;
+    std::map<std::string, std::string> m_options;
+};
+
+struct HostCommand {
+    // One word, or a group's word and the command's ("formula eval").
+    const char* name;
+    // The operands as the usage line shows them: "[X]" optional, "X..." one
+    // or more, "[X...]" any number.
+    const char* operands;
+    std::vector<CommandOption> options;
+    // What the command does, in sentences; wrapped when printed.
+    const char* description;
+    // Runs the command and gives its exit code.
+    int (*run)(const CommandArguments& arguments);
+};
+
+// The usage line: "lumora NAME OPERANDS [--option VALUE]...".
+std::string CommandUsage(const HostCommand& command);
+// The usage line, then the description wrapped and indented.
+std::string CommandHelp(const HostCommand& command);
+// The command's entry in the list of `lumora help`.
+std::string CommandListEntry(const HostCommand& command);
+
+// How reading a command's arguments ended.
+enum class CommandSyntax { Parsed, HelpAsked, Wrong };
+
+// Reads `words` (the arguments after the command's name) into
+// `arguments`; for Wrong, `problem` says what is wrong.
+CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* const> words,
+    CommandArguments& arguments, std::string& problem);
+
+// The command this process runs, for the lines that report its failures;
+// none before a command is chosen.
+const HostCommand* RunningCommand();
+void SetRunningCommand(const HostCommand* command);
+
+// Writes "lumora: COMMAND: " and the formatted text, then a line end, to
+// the standard error. Allocates nothing, so that it can report memory
+// running out.
+void ReportCommandError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes "lumora: COMMAND: PROBLEM" and the command's usage line to the
+// standard error, for arguments the syntax alone cannot judge (a number, a
+// date, a switch's name); gives the exit code 2.
+int ReportUsageError(const std::string& problem);
