@@ -49,6 +49,16 @@ uint32_t FLFormulaEngines::storeVariables(CSRecordArchive& archive)
     return m_variables->store(archive);
 }
 
+uint32_t FLFormulaEngines::setUsedFunctions(const UFUsedFunctionsInUFLArray& list)
+{
+    return m_userFunctions->setUsedFunctions(list);
+}
+
+uint32_t FLFormulaEngines::collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const
+{
+    return m_userFunctions->collectUsedFunctions(list, usesFunctions);
+}
+
 uint32_t FLFormulaEngines::loadVariables(CSRecordArchive& archive)
 {
     // An interface without engines stores no variable records: a report

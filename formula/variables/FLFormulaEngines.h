@@ -39,6 +39,9 @@ public:
     // The manager as an object of the legacy archive; its variables join
     // this one's.
     [[nodiscard]] uint32_t loadLegacyVariables(CSArchive& archive) override;
+    // The user function manager's records of the libraries used.
+    [[nodiscard]] uint32_t setUsedFunctions(const UFUsedFunctionsInUFLArray& list) override;
+    [[nodiscard]] uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const override;
     // The owner interface's parent state.
     FLFormulaState* getParentFormulaState() override;
 

@@ -248,6 +248,10 @@ uint32_t RDReportDocument::LoadReportDocument(CSRecordArchive& archive, bool dis
             return status;
         m_formulaInterface = std::move(loaded);
         linkFormulaInterface();
+        // The libraries the report was saved using, so that a name of one
+        // this machine lacks is reported as that library missing.
+        if (const uint32_t status = m_formulaInterface->setUsedFunctions(reportInfo.getUsedFunctions()))
+            return status;
     } else if (const uint32_t status = createDefaultFormulaInterface()) {
         return status;
     }

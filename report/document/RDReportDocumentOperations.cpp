@@ -24,6 +24,7 @@
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportInfo.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/sections/RDSection.h"
 
 #include <algorithm>
@@ -319,8 +320,14 @@ uint32_t RDReportDocument::repositoryUpdate(bool flag)
 uint32_t RDReportDocument::collectReportInfo(RDReportInfo& info)
 {
     // The formula interface adds the user function libraries its formulas
-    // call once the formula language keeps them; the definition adds what
-    // its objects are.
+    // call; the definition adds what its objects are.
+    if (m_formulaInterface) {
+        bool usesFunctions = false;
+        if (const uint32_t status = m_formulaInterface->collectUsedFunctions(info.getUsedFunctions(), usesFunctions))
+            return status;
+        if (usesFunctions)
+            info.setLibraryFlag(1);
+    }
     if (m_reportDefinition)
         m_reportDefinition->noteObjectKinds(info);
     for (int32_t i = 0; i < getSubDocumentCount(); ++i) {

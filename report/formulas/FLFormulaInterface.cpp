@@ -305,6 +305,17 @@ FLUserFunctionManager* FLFormulaInterface::getUserFunctionManager() const
     return m_engines ? m_engines->getUserFunctionManager() : nullptr;
 }
 
+uint32_t FLFormulaInterface::setUsedFunctions(const UFUsedFunctionsInUFLArray& list)
+{
+    return m_engines ? m_engines->setUsedFunctions(list) : 0;
+}
+
+uint32_t FLFormulaInterface::collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const
+{
+    usesFunctions = false;
+    return m_engines ? m_engines->collectUsedFunctions(list, usesFunctions) : 0;
+}
+
 uint32_t FLFormulaInterface::storeVariables(CSRecordArchive& archive)
 {
     return m_engines ? m_engines->storeVariables(archive) : 0;

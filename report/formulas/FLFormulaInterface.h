@@ -35,6 +35,7 @@ class RDFieldDefinitionInterface;
 class RDFieldDefinitionSet;
 class RDGroupOptions;
 class RDReportAlert;
+class UFUsedFunctionsInUFLArray;
 
 // A report object or group the formula language hands back to the report:
 // a grid object answers for its groups, a group level for its group number.
@@ -150,6 +151,11 @@ public:
     FormulaEngines* getEngines() const { return m_engines.get(); }
     FLFormulaVariableManager* getVariableManager() const;
     FLUserFunctionManager* getUserFunctionManager() const;
+    // The user function manager's record of the libraries the report was
+    // saved using, and the libraries its formulas use (FormulaEngines);
+    // nothing is kept or found without engines.
+    [[nodiscard]] uint32_t setUsedFunctions(const UFUsedFunctionsInUFLArray& list);
+    [[nodiscard]] uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const;
     // The variable manager's records.
     [[nodiscard]] uint32_t storeVariables(CSRecordArchive& archive);
     // init (0), then the variable manager's records.

@@ -29,6 +29,7 @@ class FLUserFunctionManager;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
 class RDReportAlert;
+class UFUsedFunctionsInUFLArray;
 struct FormulaValue;
 
 namespace FormulaStatus {
@@ -134,6 +135,18 @@ public:
     [[nodiscard]] virtual uint32_t loadVariables(CSRecordArchive& archive) = 0;
     // The variable manager of an older file's legacy form.
     [[nodiscard]] virtual uint32_t loadLegacyVariables(CSArchive& archive) = 0;
+    // The user function libraries and functions the report was saved
+    // using, handed over when it is opened. Engines without user functions
+    // keep nothing.
+    [[nodiscard]] virtual uint32_t setUsedFunctions(const UFUsedFunctionsInUFLArray&) { return 0; }
+    // Appends the libraries the formulas use, with the functions used, then
+    // the recorded ones of other libraries; `usesFunctions` tells whether
+    // any formula uses one.
+    [[nodiscard]] virtual uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray&, bool& usesFunctions) const
+    {
+        usesFunctions = false;
+        return 0;
+    }
 };
 
 class FormulaServices {

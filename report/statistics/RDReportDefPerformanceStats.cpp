@@ -5,6 +5,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <cstdio>
@@ -185,9 +186,12 @@ uint32_t RDReportDefPerformanceStats::collect()
     }
     // The variables' scopes are not known to the report until the formula
     // language keeps them; the libraries in use come through the report
-    // information, which it fills.
-    if (document->getFormulaInterface()) {
+    // information, which its user function manager fills.
+    if (const RDReportFormulaInterface* formulas = document->getFormulaInterface()) {
         RDReportInfo info;
+        bool usesFunctions = false;
+        if (const uint32_t status = formulas->collectUsedFunctions(info.getUsedFunctions(), usesFunctions))
+            return status;
         addRow(LibrariesInUseRow, libraryNames(info), CString(), CString());
     }
     if (document->isTopLevel() && definition->getSubreportObjects().getSize() > 0)
