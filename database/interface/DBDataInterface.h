@@ -8,6 +8,7 @@
 // the files beside this one, by theme.
 #include "database/interface/DBPromptingVarInfo.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "database/processing/DBProcessingDone.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQESession.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -817,8 +819,14 @@ public:
     // with the done flag below and a time-out of 1000 ms.
     IQueryProcessingController* getProcessingController(bool create);
     void setProcessingController(IQueryProcessingController* controller);
-    void setProcessingDone() { m_processingDone = 1; }
-    void clearProcessingDone() { m_processingDone = 0; }
+    // From any thread: a statement of the engine that runs, or a formula
+    // that loops under a DBProcessingCancelScope of the flag, stops with
+    // 14597.
+    void setProcessingDone() { m_processingDone->set(); }
+    void clearProcessingDone() { m_processingDone->clear(); }
+    // The flag, with the checks a DBProcessingCancelScope installs; shared
+    // with the rowsets opened for this interface, which may outlive it.
+    const std::shared_ptr<DBProcessingDone>& getProcessingDone() const { return m_processingDone; }
     // Waits through the controller for the engine's current job; while it
     // waits the interface is busy and refuses what would change it.
     int32_t waitForProcessing();
@@ -826,7 +834,7 @@ public:
 
     // ---- the query's view (DBDatabaseQuery) ----
     // Whether the data source asked the engine's current job to stop.
-    bool isProcessingDone() const { return m_processingDone != 0; }
+    bool isProcessingDone() const { return m_processingDone->isSet(); }
 
 protected:
     // The refusal of a change while the engine's work is waited for: 31868
@@ -908,7 +916,7 @@ private:
     int32_t m_logOnPromptMode = 1;
     CString m_reportPath;
     IQueryProcessingController* m_processingController = nullptr;
-    uint16_t m_processingDone = 0;
+    std::shared_ptr<DBProcessingDone> m_processingDone = std::make_shared<DBProcessingDone>();
     uint16_t m_fieldMappingType = 1;
     uint16_t m_updateRepositoryObjects = 0;
     uint16_t m_useOnlyTableForUnknownFields = 0;

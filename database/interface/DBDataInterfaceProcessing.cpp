@@ -12,7 +12,7 @@ constexpr uint32_t ProcessingTimeoutMs = 1000;
 IQueryProcessingController* DBDataInterface::getProcessingController(bool create)
 {
     if (!m_processingController && create)
-        m_processingController = CreateMessageController(&m_processingDone, ProcessingTimeoutMs, 1, 0, 0, 0);
+        m_processingController = CreateMessageController(m_processingDone->word(), ProcessingTimeoutMs, 1, 0, 0, 0);
     return m_processingController;
 }
 

@@ -67,8 +67,8 @@ QueryProcessingWaitHost* SetQueryProcessingWaitHost(QueryProcessingWaitHost* hos
     return previous;
 }
 
-CMessageQueryProcessingController::CMessageQueryProcessingController(const uint16_t* doneFlag, uint32_t timeoutMs,
-    int32_t option1, int32_t option2, int32_t option3, int32_t option4)
+CMessageQueryProcessingController::CMessageQueryProcessingController(const std::atomic<uint16_t>* doneFlag,
+    uint32_t timeoutMs, int32_t option1, int32_t option2, int32_t option3, int32_t option4)
     : CQueryProcessingController(option1, option2, option3, option4), m_doneFlag(doneFlag), m_timeoutMs(timeoutMs)
 {
 }
@@ -80,9 +80,9 @@ int32_t CMessageQueryProcessingController::wait(int32_t)
     QueryProcessingWaitHost& host = waitHost();
     const uint32_t start = host.tickCount();
     for (;;) {
-        while (*m_doneFlag == 0 && host.pumpStep()) {
+        while (m_doneFlag->load() == 0 && host.pumpStep()) {
         }
-        if (*m_doneFlag != 0)
+        if (m_doneFlag->load() != 0)
             return 1;
         host.sleep(PollMilliseconds);
         const uint32_t now = host.tickCount();
@@ -92,8 +92,8 @@ int32_t CMessageQueryProcessingController::wait(int32_t)
     }
 }
 
-IQueryProcessingController* CreateMessageController(const uint16_t* doneFlag, uint32_t timeoutMs, int32_t option1,
-    int32_t option2, int32_t option3, int32_t option4)
+IQueryProcessingController* CreateMessageController(const std::atomic<uint16_t>* doneFlag, uint32_t timeoutMs,
+    int32_t option1, int32_t option2, int32_t option3, int32_t option4)
 {
     auto* controller = new (std::nothrow)
         CMessageQueryProcessingController(doneFlag, timeoutMs, option1, option2, option3, option4);

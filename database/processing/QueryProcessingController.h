@@ -65,8 +65,9 @@ QueryProcessingWaitHost* SetQueryProcessingWaitHost(QueryProcessingWaitHost* hos
 
 class CMessageQueryProcessingController : public CQueryProcessingController {
 public:
-    // `doneFlag` is owned by the caller and must outlive the waits.
-    CMessageQueryProcessingController(const uint16_t* doneFlag, uint32_t timeoutMs, int32_t option1,
+    // `doneFlag` is owned by the caller and must outlive the waits; it may
+    // be set from another thread.
+    CMessageQueryProcessingController(const std::atomic<uint16_t>* doneFlag, uint32_t timeoutMs, int32_t option1,
         int32_t option2, int32_t option3, int32_t option4);
 
     // Pumps messages until the done flag is set (1) or, looking every
@@ -78,11 +79,11 @@ public:
     static constexpr uint32_t PollMilliseconds = 250;
 
 private:
-    const uint16_t* m_doneFlag;
+    const std::atomic<uint16_t>* m_doneFlag;
     uint32_t m_timeoutMs;
 };
 
 // A waiting controller with one reference taken for the caller; null when
 // memory runs out.
-IQueryProcessingController* CreateMessageController(const uint16_t* doneFlag, uint32_t timeoutMs, int32_t option1,
-    int32_t option2, int32_t option3, int32_t option4);
+IQueryProcessingController* CreateMessageController(const std::atomic<uint16_t>* doneFlag, uint32_t timeoutMs,
+    int32_t option1, int32_t option2, int32_t option3, int32_t option4);

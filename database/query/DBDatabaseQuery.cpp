@@ -9,6 +9,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/parameters/DBParameter.h"
+#include "database/processing/DBProcessingDone.h"
 #include "database/processing/QueryProcessingController.h"
 #include "database/query/DBRowset.h"
 #include "database/query/EngineFieldForDefinition.h"
@@ -356,6 +357,8 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         DumpQueryInfoToXml(engine.get(), m_query.get());
     }
     m_owner->clearProcessingDone();
+    // The engine may run the statement as it opens, waits or dumps it.
+    const DBProcessingCancelScope cancelScope(m_owner->getProcessingDone().get());
     if (useController && !m_owner->getProcessingController(true))
         useController = false;
     const LONG options = (scrollable ? ScrollableOpen : ForwardOnlyOpen) | (useController ? ControlledOpen : 0);
@@ -377,7 +380,7 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         return openFailure(ReportQEFailure(result));
     if (const uint32_t waited = waitUntilReady(rowset.get(), useController))
         return waited;
-    if (const uint32_t held = holder.hold(rowset.get()))
+    if (const uint32_t held = holder.hold(rowset.get(), m_owner->getProcessingDone()))
         return held;
     if (switches.writeRowsetToXml)
         DumpRowsetToXml(rowset.get());

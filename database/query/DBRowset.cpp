@@ -1,13 +1,14 @@
 #include "database/query/DBRowset.h"
 
 #include "database/engine/QEFailures.h"
+#include "database/processing/DBProcessingDone.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
 IMPLEMENT_DYNAMIC(DBRowset, CSObject)
 
-uint32_t DBRowset::hold(IQERowset* rowset)
+uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> done)
 {
     release();
     auto cursor = QERef<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
@@ -20,6 +21,7 @@ uint32_t DBRowset::hold(IQERowset* rowset)
         return ReportError(Status::NotSupported);
     m_rowset = QERef<IQERowset>(rowset);
     m_cursor = std::move(cursor);
+    m_done = std::move(done);
     m_valueCount = static_cast<int32_t>(count);
     return Status::Ok;
 }
@@ -28,6 +30,7 @@ void DBRowset::release()
 {
     m_cursor.reset();
     m_rowset.reset();
+    m_done.reset();
     m_valueCount = 0;
 }
 
@@ -37,6 +40,7 @@ uint32_t DBRowset::moveNext(bool& atEnd)
     if (!m_cursor)
         return ReportError(Status::NotSupported);
     VARIANT_BOOL end = VARIANT_TRUE;
+    const DBProcessingCancelScope cancelScope(m_done.get());
     const HRESULT result = m_cursor->moveNext(&end);
     if (result == E_ABORT)
         return ReportError(Status::UserCancelled);
@@ -65,5 +69,6 @@ uint32_t DBRowset::rewind()
 {
     if (!m_rowset)
         return ReportError(Status::NotSupported);
+    const DBProcessingCancelScope cancelScope(m_done.get());
     return ReportQEFailure(m_rowset->rewind());
 }

@@ -8,6 +8,9 @@
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
+#include <memory>
+
+class DBProcessingDone;
 
 class DBRowset : public CSObject {
     DECLARE_DYNAMIC(DBRowset)
@@ -17,8 +20,11 @@ public:
     DBRowset& operator=(const DBRowset&) = delete;
 
     // Takes a reference to `rowset`; 14596 when it cannot be read record by
-    // record (the holder stays empty then).
-    [[nodiscard]] uint32_t hold(IQERowset* rowset);
+    // record (the holder stays empty then). With `done`, the data
+    // interface's flag, the rowset's statement runs under a
+    // DBProcessingCancelScope of it, so that setting it stops a step that
+    // runs.
+    [[nodiscard]] uint32_t hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> done = {});
     void release();
     bool isOpen() const { return static_cast<bool>(m_rowset); }
     IQERowset* get() const { return m_rowset.get(); }
@@ -26,7 +32,8 @@ public:
     // The number of values each record has (the query's result fields).
     int32_t getValueCount() const { return m_valueCount; }
     // Moves to the next record; `atEnd` when there is none. 14597 once the
-    // rowset was cancelled, 14596 without a rowset.
+    // rowset was cancelled or the done flag was set while it stepped, 14596
+    // without a rowset.
     [[nodiscard]] uint32_t moveNext(bool& atEnd);
     // The current record's value `index` (from 0); VT_NULL for a null.
     // The caller clears `value`.
@@ -39,5 +46,6 @@ public:
 private:
     QERef<IQERowset> m_rowset;
     QERef<IQERecordCursor> m_cursor;
+    std::shared_ptr<DBProcessingDone> m_done;
     int32_t m_valueCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/MemoryEngineFixture.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -51,7 +52,7 @@ using HeldController = std::unique_ptr<IQueryProcessingController, ControllerDel
 
 TEST(QueryProcessingController, GivesBackItsValuesAndState)
 {
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     HeldController controller(CreateMessageController(&done, 1000, 11, 22, 33, 44));
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->getOption1(), 11);
@@ -68,7 +69,7 @@ TEST(QueryProcessingController, GivesBackItsValuesAndState)
 
 TEST(QueryProcessingController, TheLastReleaseAnswersZero)
 {
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     IQueryProcessingController* controller = CreateMessageController(&done, 1000, 1, 0, 0, 0);
     ASSERT_TRUE(controller);
     controller->addRef();
@@ -79,7 +80,7 @@ TEST(QueryProcessingController, TheLastReleaseAnswersZero)
 TEST(QueryProcessingController, GivesUpAfterTheTimeOutInSleepsOf250Milliseconds)
 {
     ScriptedWaitHost host;
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     HeldController controller(CreateMessageController(&done, 1000, 1, 0, 0, 0));
     EXPECT_EQ(controller->wait(0), 0);
     EXPECT_GE(host.sleeps.size(), 4u);
@@ -93,7 +94,7 @@ TEST(QueryProcessingController, GivesUpAfterTheTimeOutInSleepsOf250Milliseconds)
 TEST(QueryProcessingController, AnswersOneAsSoonAsTheWorkIsDone)
 {
     ScriptedWaitHost host;
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     HeldController controller(CreateMessageController(&done, 1000, 1, 0, 0, 0));
     host.onSleep = [&] {
         if (host.sleeps.size() == 2)
@@ -114,7 +115,7 @@ TEST(QueryProcessingController, DispatchesEveryWaitingMessageBeforeSleeping)
 {
     ScriptedWaitHost host;
     host.messagesWaiting = 3;
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     HeldController controller(CreateMessageController(&done, 1000, 1, 0, 0, 0));
     host.onPump = [&] {
         if (host.pumpSteps == 3)
@@ -128,7 +129,7 @@ TEST(QueryProcessingController, DispatchesEveryWaitingMessageBeforeSleeping)
 TEST(QueryProcessingController, OptionOneZeroOrNoFlagAnswersZeroAtOnce)
 {
     ScriptedWaitHost host;
-    uint16_t done = 1;
+    std::atomic<uint16_t> done{1};
     HeldController idle(CreateMessageController(&done, 1000, 0, 0, 0, 0));
     EXPECT_EQ(idle->wait(0), 0);
     HeldController flagless(CreateMessageController(nullptr, 1000, 1, 0, 0, 0));
@@ -141,7 +142,7 @@ TEST(QueryProcessingController, AWrappedTickEndsTheWait)
 {
     ScriptedWaitHost host;
     host.tick = 0xFFFFFFA0u;
-    uint16_t done = 0;
+    std::atomic<uint16_t> done{0};
     HeldController controller(CreateMessageController(&done, 1000, 1, 0, 0, 0));
     EXPECT_EQ(controller->wait(0), 0);
     EXPECT_EQ(host.sleeps.size(), 1u);
