@@ -26,7 +26,9 @@ public:
     // IQERowset
     // Ends the reading: the next moveNext answers E_ABORT.
     HRESULT cancel() override;
-    // Always ready: the driver answers on the caller's thread.
+    // Always ready: the driver answers on the caller's thread, where the
+    // host's cancel reaches a step that runs through the thread's
+    // QECancelCheck.
     HRESULT isReady(VARIANT_BOOL* ready) override;
     // Back to before the first record, with the same bound values.
     HRESULT rewind() override;
