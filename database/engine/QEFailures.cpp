@@ -31,6 +31,7 @@ constexpr ResultRange ResultTable[] = {
     {0x80049010u, 0x80049023u, Status::QueryEngineError, false},
     {0x80049024u, 0x80049024u, Status::FailedToOpenRowset, false},
     {0x80049025u, 0x80049025u, 31854, false},
+    {0x80049026u, 0x80049026u, Status::FileOutsideDataFolders, false},
     {0x80049100u, 0x80049100u, Status::DataObjectUnavailable, false},
     {0x80049101u, 0x80049106u, Status::QueryEngineError, false},
     {0x80049200u, 0x80049203u, Status::QueryEngineError, false},

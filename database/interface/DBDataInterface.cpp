@@ -7,6 +7,7 @@
 #include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
+#include "database/queryfiles/QueryFileLocations.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -38,6 +39,7 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
     // The engine's diagnostic switches are read once, by the first one made.
     (void)GetQueryEngineDebugSwitches();
     InstallStatementTimeoutSetting();
+    QueryFileLocations::installNamedFileRule();
     // Query files and databases the report names by relative paths are
     // found from the report's folder.
     if (RDReportDocument* document = definition ? definition->getDocument() : nullptr)

@@ -2,6 +2,7 @@
 
 #include "database/engine/DBRegistryText.h"
 #include "database/engine/DatabaseStatusCodes.h"
+#include "engines/queryengine/common/QENamedFileRule.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/SystemFolders.h"
@@ -120,6 +121,20 @@ uint32_t resolveReportFilePath(const CString& reportFolder, const CString& named
             return Status::Ok;
     }
     return ReportError(Status::FileOutsideDataFolders, 0, resolved);
+}
+
+void installNamedFileRule()
+{
+    SetQENamedFileRule([](const std::u16string& reportFolder, const std::u16string& path, std::u16string& failure) {
+        CString resolved;
+        const bool allowed = resolveReportFilePath(CString(reportFolder), CString(path), resolved) == Status::Ok;
+        // The engine's refusal becomes 31880 again, whose message takes the
+        // path alone.
+        if (!allowed)
+            failure = resolved.str();
+        ClearCurrentError();
+        return allowed;
+    });
 }
 
 } // namespace QueryFileLocations

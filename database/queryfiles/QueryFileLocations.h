@@ -27,4 +27,9 @@ std::vector<CString> getDataFolders(const CString& reportFolder);
 // (symbolic links followed) outside every data folder and outside paths
 // are not allowed.
 [[nodiscard]] uint32_t resolveReportFilePath(const CString& reportFolder, const CString& named, CString& resolved);
+
+// Has the query engine hold the files a query file or dictionary names (its
+// database, which the engine finds from the query file's folder) to the same
+// rule: refused with 31880 and the path.
+void installNamedFileRule();
 } // namespace QueryFileLocations

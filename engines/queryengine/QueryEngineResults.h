@@ -12,6 +12,9 @@ constexpr HRESULT QE_E_DRIVER_MISSING = MakeHResult(0x80049005u);
 constexpr HRESULT QE_E_FIELDS_MISSING = MakeHResult(0x80049003u);
 // A data object (or a table built from one) cannot be opened.
 constexpr HRESULT QE_E_DATA_OBJECT_UNAVAILABLE = MakeHResult(0x80049204u);
+// A query file or dictionary names a file the application's rule does not
+// let the engine open (QENamedFileRule.h).
+constexpr HRESULT QE_E_FILE_NOT_ALLOWED = MakeHResult(0x80049026u);
 // The class is not registered with the engine's class objects.
 constexpr HRESULT QE_E_CLASS_NOT_REGISTERED = MakeHResult(0x80040154u);
 

@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QENamedFileRule.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteProperty.h"
@@ -49,6 +50,16 @@ std::u16string folderOf(const std::u16string& path)
     return FromUtf8(std::filesystem::path(ToUtf8(path)).parent_path().string());
 }
 
+// QE_E_FILE_NOT_ALLOWED, with the rule's reason, for a file the
+// application's rule keeps the engine from opening.
+HRESULT checkNamedFile(const SqliteConnection& connection, const std::u16string& path)
+{
+    std::u16string failure;
+    if (QENamedFileAllowed(connection.reportLocation(), path, failure))
+        return S_OK;
+    return connection.fail(QE_E_FILE_NOT_ALLOWED, failure.empty() ? path : failure);
+}
+
 std::u16string sourceFile(const SqliteConnection& connection)
 {
     std::u16string path = logonText(connection, SqliteLogonNames::QueryFile);
@@ -70,6 +81,8 @@ HRESULT loadSource(SqliteConnection& connection, SqliteQueryFileImage& image, st
     if (!stored) {
         if (file.empty())
             return connection.fail(QE_E_LOGON_REQUIRED, u"The connection names no query file or dictionary.");
+        if (const HRESULT result = checkNamedFile(connection, file); FAILED(result))
+            return result;
         if (FAILED(ReadSqliteQueryFileText(file, text, failure)))
             return connection.fail(QE_E_LOGON_REQUIRED, failure);
     }
@@ -153,8 +166,10 @@ HRESULT PrepareSqliteQuerySource(SqliteConnection& connection)
     const std::u16string database = image.property(SqliteLogonNames::Database);
     if (database.empty())
         return connection.fail(QE_E_LOGON_REQUIRED, u"The query file or dictionary names no database.");
-    if (const HRESULT result = connection.setLogonText(SqliteLogonNames::Database, resolvedFrom(folder, database));
-        FAILED(result))
+    const std::u16string databaseFile = resolvedFrom(folder, database);
+    if (const HRESULT result = checkNamedFile(connection, databaseFile); FAILED(result))
+        return result;
+    if (const HRESULT result = connection.setLogonText(SqliteLogonNames::Database, databaseFile); FAILED(result))
         return result;
     const std::u16string readOnly = image.property(SqliteLogonNames::ReadOnly);
     return connection.setLogonText(SqliteLogonNames::ReadOnly, readOnly.empty() ? u"1" : readOnly);

@@ -39,7 +39,9 @@ const char16_t* SqliteDriverNameOf(SqliteSourceKind kind);
 // database the connection's "Database" (a relative path is taken from the
 // file's folder) and its "Read Only" the file's (read-only unless it says
 // otherwise). QE_E_LOGON_REQUIRED, with the reason as error information,
-// when there is no file, it cannot be read or it breaks the format.
+// when there is no file, it cannot be read or it breaks the format;
+// QE_E_FILE_NOT_ALLOWED when the file or its database lies where the
+// application's rule (QENamedFileRule.h) keeps the engine from opening it.
 [[nodiscard]] HRESULT PrepareSqliteQuerySource(SqliteConnection& connection);
 // The tables the query file (one command table under the query's name, or
 // "Query") or dictionary (one command table per dictionary table, its

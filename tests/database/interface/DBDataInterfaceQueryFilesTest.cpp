@@ -77,9 +77,18 @@ private:
 
 class ReportQueryFiles : public SqliteReportFixture {
 protected:
+    void SetUp() override
+    {
+        SqliteReportFixture::SetUp();
+        // The query files below name the sample database where the build
+        // keeps it: the host makes its folder a data folder.
+        QueryFileLocations::setExtraDataFolders(
+            {CString(FromUtf8(std::filesystem::path(LUMORA_SAMPLE_DATABASE).parent_path().string()))});
+    }
     void TearDown() override
     {
         InstallQueryFileDialogs(nullptr);
+        QueryFileLocations::setExtraDataFolders({});
         SqliteReportFixture::TearDown();
     }
     // A report saved in the test's folder.
@@ -311,6 +320,110 @@ TEST_F(ReportQueryFiles, PathsOutsideTheDataFoldersAreRefusedAndAMissingFileAdds
     QueryFileLocations::setAllowOutsidePaths(false);
     // Allowed now, the file is read and refused for naming no database.
     EXPECT_NE(allowed, Status::FileOutsideDataFolders);
+}
+
+// The file a report's table of the query-file connection `connection` reads
+// its rows from, once it is open.
+CString openedDatabase(DBDataInterface& report, DBDatabaseConnection& connection)
+{
+    EXPECT_EQ(report.getTables().getTable(0)->getConnection(connection), Status::Ok);
+    EXPECT_EQ(connection.openNoPromptFlag(false, &report, 0, true, false), Status::Ok);
+    CString database;
+    EXPECT_TRUE(connection.getStringProperty(u"Database", database));
+    return database;
+}
+
+TEST_F(ReportQueryFiles, TheDatabaseAQueryFileNamesIsFoundFromItsFolderAndKeptInsideTheDataFolders)
+{
+    TemporaryFolder elsewhere;
+    const std::filesystem::path inside = m_folder.path() / "data" / "shop.sqlite";
+    const std::filesystem::path outside = elsewhere.path() / "shop.sqlite";
+    std::filesystem::create_directories(m_folder.path() / "data");
+    std::filesystem::create_directories(m_folder.path() / "queries");
+    std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, inside);
+    std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, outside);
+    std::filesystem::create_symlink(outside, m_folder.path() / "data" / "link.sqlite");
+    struct Case {
+        const char* queryFile;
+        std::string database;
+        std::filesystem::path path;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"orders.qry", "data/shop.sqlite", inside, true},
+        // From the query file's folder, not the report's.
+        {"queries/orders.qry", "../data/shop.sqlite", inside, true},
+        {"queries/orders.qry", "./../data/../data/shop.sqlite", inside, true},
+        {"orders.qry", outside.string(), outside, false},
+        {"queries/orders.qry", "../../" + elsewhere.path().filename().string() + "/shop.sqlite", outside, false},
+        {"orders.qry", "data/link.sqlite", m_folder.path() / "data" / "link.sqlite", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.queryFile) + " naming " + c.database);
+        std::ofstream(m_folder.path() / c.queryFile, std::ios::binary)
+            << "#lumora-query 1\nProperty: Database=" << c.database << "\nSQL:\nSELECT order_id FROM orders\n";
+        useNewEngine();
+        auto report = create();
+        const uint32_t status = report->addQueryFile(CString(FromUtf8(c.queryFile)), false);
+        const CString path(FromUtf8(c.path.string()));
+        if (c.allowed) {
+            ASSERT_EQ(status, Status::Ok);
+            ASSERT_EQ(report->getNumberOfTables(), 1);
+            DBDatabaseConnection connection(report.get());
+            EXPECT_EQ(openedDatabase(*report, connection), path);
+            continue;
+        }
+        EXPECT_EQ(status, Status::FileOutsideDataFolders);
+        EXPECT_EQ(GetCurrentError().getCode(), Status::FileOutsideDataFolders);
+        ASSERT_TRUE(GetCurrentError());
+        EXPECT_EQ(GetCurrentError()->getDetail(), path);
+        EXPECT_EQ(report->getNumberOfTables(), 0);
+        ClearCurrentError();
+    }
+}
+
+TEST_F(ReportQueryFiles, AReopenedReportFindsTheDatabaseOfItsQueryFileByTheSameRule)
+{
+    std::filesystem::create_directories(m_folder.path() / "data");
+    std::filesystem::create_directories(m_folder.path() / "queries");
+    std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "data" / "shop.sqlite");
+    std::ofstream(m_folder.path() / "queries" / "orders.qry", std::ios::binary)
+        << "#lumora-query 1\nProperty: Database=../data/shop.sqlite\nSQL:\nSELECT order_id FROM orders\n";
+    writeQuery("sample.qry", FirstCustomer);
+    for (const bool useSaved : {false, true}) {
+        SCOPED_TRACE(useSaved ? "the saved query" : "the query file read again");
+        useNewEngine();
+        auto report = create();
+        ASSERT_EQ(report->addQueryFile(u"queries/orders.qry", useSaved), Status::Ok);
+        auto reopened = saveAndReopen(std::move(report), [] {});
+        ASSERT_EQ(reopened->getNumberOfTables(), 1);
+        DBDatabaseConnection connection(reopened.get());
+        EXPECT_EQ(openedDatabase(*reopened, connection),
+            CString(FromUtf8((m_folder.path() / "data" / "shop.sqlite").string())));
+
+        // The sample database's folder is no data folder when the report
+        // is opened again: its query may not reach it, saved or read anew.
+        useNewEngine();
+        report = create();
+        ASSERT_EQ(report->addQueryFile(u"sample.qry", useSaved), Status::Ok);
+        const Bytes record = save(*report);
+        report.reset();
+        QueryFileLocations::setExtraDataFolders({});
+        useNewEngine();
+        reopened = create();
+        uint32_t status = load(*reopened, record);
+        if (status == Status::Ok) {
+            DBDatabaseConnection held(reopened.get());
+            ASSERT_EQ(reopened->getTables().getTable(0)->getConnection(held), Status::Ok);
+            status = held.openNoPromptFlag(false, reopened.get(), 0, true, false);
+        }
+        EXPECT_NE(status, Status::Ok);
+        ASSERT_TRUE(GetCurrentError());
+        EXPECT_TRUE(GetCurrentError()->hasCode(Status::FileOutsideDataFolders));
+        ClearCurrentError();
+        QueryFileLocations::setExtraDataFolders(
+            {CString(FromUtf8(std::filesystem::path(LUMORA_SAMPLE_DATABASE).parent_path().string()))});
+    }
 }
 
 TEST_F(ReportQueryFiles, AFileThatIsNoQueryFileIsNotSupported)

@@ -4,6 +4,7 @@
 #include "engines/queryengine/sqlite/SqliteQueryFile.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QENamedFileRule.h"
 #include "engines/queryengine/sqlite/SqliteQuerySource.h"
 #include "platform/com/SafeArray.h"
 #include "platform/storage/StorageErrors.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -297,6 +300,71 @@ TEST_F(SqliteQuerySourceConnection, AStoredQueryIsCheckedAndUsedInPlaceOfTheFile
     auto query = item<IQETable>(tables.get(), u"Query", IID_IQETable);
     ASSERT_TRUE(query);
     EXPECT_EQ(columnsOf(query.get()), (std::vector<std::u16string>{u"one"}));
+}
+
+// The files the rule below was asked about, and the one it refuses.
+struct AskedRule {
+    static bool answer(const std::u16string& reportFolder, const std::u16string& path, std::u16string& failure)
+    {
+        asked.push_back(path);
+        folders.push_back(reportFolder);
+        if (path != refused)
+            return true;
+        failure = u"refused: " + path;
+        return false;
+    }
+    static inline std::vector<std::u16string> asked;
+    static inline std::vector<std::u16string> folders;
+    static inline std::u16string refused;
+};
+
+TEST_F(SqliteQuerySourceConnection, TheApplicationsRuleIsAskedForTheFileAndForItsDatabaseFromTheFilesFolder)
+{
+    std::filesystem::create_directories(m_folder.path() / "queries");
+    std::filesystem::copy_file(ToUtf8(sampleDatabase()), m_folder.path() / "shop.sqlite");
+    const std::u16string database = FromUtf8((m_folder.path() / "shop.sqlite").string());
+    const std::u16string query = write("queries/orders.qry",
+        u"#lumora-query 1\nProperty: Database=../queries/../shop.sqlite\nSQL:\nSELECT order_id FROM orders\n");
+    const std::u16string dictionary = write("queries/shop.dict",
+        u"#lumora-dictionary 1\nProperty: Database=../shop.sqlite\nTable: Buyers = customers\nField: Town = city\n");
+    struct Case {
+        const char16_t* driver;
+        std::u16string file;
+        std::u16string refused;
+        std::vector<std::u16string> asked;
+    };
+    const Case cases[] = {
+        {u"lmdb_query.dll", query, u"", {query, database}},
+        {u"lmdb_query.dll", query, database, {query, database}},
+        {u"lmdb_query.dll", query, query, {query}},
+        {u"lmdb_dictionary.dll", dictionary, u"", {dictionary, database}},
+        {u"lmdb_dictionary.dll", dictionary, database, {dictionary, database}},
+    };
+    SetQENamedFileRule(&AskedRule::answer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.file) + " refusing " + ToUtf8(c.refused));
+        AskedRule::asked.clear();
+        AskedRule::folders.clear();
+        AskedRule::refused = c.refused;
+        QERef<IQEConnection> connection = connectionOf(c.driver, c.file);
+        ASSERT_EQ(connection->setReportLocation(u"/reports/"), S_OK);
+        const HRESULT result = connection->connect(0);
+        EXPECT_EQ(AskedRule::asked, c.asked);
+        EXPECT_EQ(AskedRule::folders, std::vector<std::u16string>(c.asked.size(), u"/reports/"));
+        if (c.refused.empty()) {
+            EXPECT_EQ(result, S_OK);
+            continue;
+        }
+        EXPECT_EQ(result, QE_E_FILE_NOT_ALLOWED);
+        IErrorInfo* info = nullptr;
+        ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+        BSTR description = nullptr;
+        ASSERT_EQ(info->GetDescription(&description), S_OK);
+        EXPECT_EQ(std::u16string(description), u"refused: " + c.refused);
+        SysFreeString(description);
+        info->Release();
+    }
+    SetQENamedFileRule(nullptr);
 }
 
 } // namespace
