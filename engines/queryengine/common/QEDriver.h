@@ -58,6 +58,10 @@ public:
     virtual std::u16string quoteIdentifier(const std::u16string& name) const = 0;
     // Tables and views by name, the database's own tables left out.
     virtual HRESULT tableNames(std::vector<std::u16string>& names) const = 0;
+    // What the last read of the catalog (tableNames, columns, foreignKeys)
+    // passed over to keep the rest usable, as a sentence naming it; empty
+    // when it passed over nothing.
+    virtual std::u16string catalogNotice() const { return {}; }
     // Columns of `table` in their order; DISP_E_BADINDEX for no such table.
     virtual HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const = 0;
     // The result columns of `command`, one query without parameters that

@@ -355,7 +355,8 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
         catalog->add(static_cast<IQETable*>(table.get()));
     }
     *tables = catalog.handOut();
-    return S_OK;
+    const std::u16string notice = open->catalogNotice();
+    return notice.empty() ? S_OK : fail(S_FALSE, notice);
 }
 
 HRESULT SqliteConnection::getServerFunctionCategories(LONG, LONG, IQECollection** categories)
@@ -461,7 +462,9 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
             return S_OK;
         }
     }
-    return fail(DISP_E_BADINDEX, u"The database has no table " + tableName + u".");
+    const std::u16string notice = open->catalogNotice();
+    const std::u16string missing = u"The database has no table " + ShownSqliteName(tableName) + u".";
+    return fail(DISP_E_BADINDEX, notice.empty() ? missing : missing + u" " + notice);
 }
 
 HRESULT SqliteConnection::setReportLocation(LPCOLESTR path)

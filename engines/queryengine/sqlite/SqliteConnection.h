@@ -69,7 +69,9 @@ public:
     HRESULT getSqlQueryInfo(LONG* first, LONG* second) override;
     // The tables and views of the file or data source (or the query's or
     // dictionary's command tables), each under its own name, made anew on
-    // every call; QE_E_LOGON_REQUIRED while not connected.
+    // every call; QE_E_LOGON_REQUIRED while not connected. A table whose
+    // name is too long to be read is passed over: S_FALSE then, with error
+    // information naming it.
     HRESULT getTables(IQECollection** tables) override;
     HRESULT getServerFunctionCategories(LONG first, LONG second, IQECollection** categories) override;
     // "Quote Prefix" (the driver's identifier quote), "Can Show Sql Query"
@@ -84,7 +86,8 @@ public:
     // A new report table `name` under `alias` (the name when empty); the
     // location texts are not used, the database being the connection's.
     // Kind 1 (or 0) is a table of the database (DISP_E_BADINDEX when it has
-    // none of that name), kind 7 a command table whose SELECT
+    // none of that name, naming too the tables passed over for names too
+    // long to be read), kind 7 a command table whose SELECT
     // setCommandText gives; E_INVALIDARG for other kinds.
     HRESULT addTable(LPCOLESTR location, LPCOLESTR subLocation, LPCOLESTR name, LPCOLESTR alias, LONG kind,
         SHORT value, IQETable** table) override;

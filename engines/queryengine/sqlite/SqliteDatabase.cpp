@@ -9,8 +9,22 @@
 #include "platform/base/Utf.h"
 
 #include <cerrno>
+#include <string>
 
 #include <sqlite3.h>
+
+std::u16string ShownSqliteName(std::u16string_view name)
+{
+    constexpr size_t shownUnits = 64;
+    if (name.size() <= shownUnits)
+        return u"\"" + std::u16string(name) + u"\"";
+    size_t shown = shownUnits;
+    // Not between the two halves of a surrogate pair.
+    if (name[shown - 1] >= 0xD800 && name[shown - 1] <= 0xDBFF)
+        --shown;
+    return u"\"" + std::u16string(name.substr(0, shown)) + u"\u2026\" (" + FromUtf8(std::to_string(name.size()))
+        + u" characters)";
+}
 
 std::string PlainSqliteFileName(const std::u16string& path)
 {
@@ -98,10 +112,38 @@ HRESULT SqliteDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDri
     return S_OK;
 }
 
+std::u16string SqliteDatabase::catalogNotice() const
+{
+    if (m_passedOver == 0)
+        return {};
+    const std::u16string limit = u" the " + FromUtf8(std::to_string(m_limits.maxNameUnits))
+        + u" characters a name may have here";
+    if (m_passedOver == 1)
+        return m_firstPassedOver + u" is longer than" + limit + u": it was passed over.";
+    const size_t more = m_passedOver - 1;
+    return m_firstPassedOver + u" and " + FromUtf8(std::to_string(more)) + (more == 1 ? u" more name" : u" more names")
+        + u" are longer than" + limit + u": they were passed over.";
+}
+
+bool SqliteDatabase::readName(const SqliteStatement& statement, int column, const std::u16string& kind,
+    std::u16string& name) const
+{
+    if (SUCCEEDED(statement.text(column, m_limits.maxNameUnits, name)))
+        return true;
+    sqlite3_stmt* handle = statement.handle();
+    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(handle, column));
+    const auto count = static_cast<size_t>(sqlite3_column_bytes16(handle, column)) / sizeof(char16_t);
+    if (m_passedOver++ == 0)
+        m_firstPassedOver =
+            u"The " + kind + u" " + ShownSqliteName(std::u16string_view(units ? units : u"", units ? count : 0));
+    return false;
+}
+
 HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
 {
     const SqliteSchemaLimits& limits = m_limits;
     names.clear();
+    m_passedOver = 0;
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle,
         u"SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
@@ -111,9 +153,8 @@ HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
         if (names.size() >= limits.maxTables)
             return E_OUTOFMEMORY;
         std::u16string name;
-        if (FAILED(result = statement.text(0, limits.maxNameUnits, name)))
-            return result;
-        names.push_back(std::move(name));
+        if (readName(statement, 0, u"table name", name))
+            names.push_back(std::move(name));
     }
     return result;
 }
@@ -135,6 +176,7 @@ HRESULT SqliteDatabase::declaredColumns(const std::u16string& table, std::vector
 {
     const SqliteSchemaLimits& limits = m_limits;
     columns.clear();
+    m_passedOver = 0;
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle, u"SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
     if (SUCCEEDED(result))
@@ -144,10 +186,11 @@ HRESULT SqliteDatabase::declaredColumns(const std::u16string& table, std::vector
         if (columns.size() >= limits.maxColumns)
             return E_OUTOFMEMORY;
         SqliteColumnSchema column;
-        if (FAILED(result = statement.text(0, limits.maxNameUnits, column.name))
-            || FAILED(result = statement.text(1, limits.maxNameUnits, column.declaredType)))
-            return result;
-        columns.push_back(std::move(column));
+        const std::u16string where = u" in " + ShownSqliteName(table);
+        if (readName(statement, 0, u"column name" + where, column.name)
+            && readName(statement, 1, u"type of the column " + ShownSqliteName(column.name) + where,
+                column.declaredType))
+            columns.push_back(std::move(column));
     }
     if (SUCCEEDED(result) && columns.empty())
         return DISP_E_BADINDEX;
@@ -170,6 +213,7 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEF
 {
     const SqliteSchemaLimits& limits = m_limits;
     keys.clear();
+    m_passedOver = 0;
     SqliteStatement statement;
     HRESULT result =
         statement.prepare(m_handle, u"SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?1) ORDER BY id, seq");
@@ -180,10 +224,10 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEF
         if (keys.size() >= limits.maxForeignKeys)
             return E_OUTOFMEMORY;
         QEForeignKey key;
-        if (FAILED(result = statement.text(0, limits.maxNameUnits, key.fromColumn))
-            || FAILED(result = statement.text(1, limits.maxNameUnits, key.toTable))
-            || FAILED(result = statement.text(2, limits.maxNameUnits, key.toColumn)))
-            return result;
+        const std::u16string kind = u"name in a foreign key of " + ShownSqliteName(table);
+        if (!readName(statement, 0, kind, key.fromColumn) || !readName(statement, 1, kind, key.toTable)
+            || !readName(statement, 2, kind, key.toColumn))
+            continue;
         if (key.toColumn.empty())
             key.toColumn = primaryKeyColumn(key.toTable);
         keys.push_back(std::move(key));

@@ -8,15 +8,18 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class SqliteStatement;
 struct sqlite3;
 
 struct SqliteSchemaLimits {
     size_t maxTables = 10000;
     size_t maxColumns = 2000;
     size_t maxForeignKeys = 2000;
-    // Units of a table, column or type name.
+    // Units of a table, column or type name. A longer one is passed over,
+    // so that the rest of the schema stays usable.
     size_t maxNameUnits = 1024;
 };
 
@@ -24,6 +27,10 @@ struct SqliteColumnSchema {
     std::u16string name;
     std::u16string declaredType;
 };
+
+// `name` in double quotes, for a message: a long one cut after 64 units,
+// with its length.
+std::u16string ShownSqliteName(std::u16string_view name);
 
 // `path` as the file name SQLite opens, UTF-8: never read as a URI.
 std::string PlainSqliteFileName(const std::u16string& path);
@@ -57,6 +64,7 @@ public:
 
     // Tables and views by name, SQLite's own tables left out.
     HRESULT tableNames(std::vector<std::u16string>& names) const override;
+    std::u16string catalogNotice() const override;
     // Each column's type follows from its declared type (ColumnTypeOf).
     HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const override;
     // The columns as SQLite declares them.
@@ -81,8 +89,15 @@ private:
     }
     // The first primary-key column of `table`, empty when it has none.
     std::u16string primaryKeyColumn(const std::u16string& table) const;
+    // The name in `column` of the row `statement` is on; false, with the
+    // catalog notice naming it as a `kind`, when it is longer than the limit.
+    bool readName(const SqliteStatement& statement, int column, const std::u16string& kind,
+        std::u16string& name) const;
 
     sqlite3* m_handle;
     std::u16string m_path;
     SqliteSchemaLimits m_limits;
+    // What the last catalog read passed over: the first name, and how many.
+    mutable std::u16string m_firstPassedOver;
+    mutable size_t m_passedOver = 0;
 };
