@@ -323,22 +323,37 @@ void RDFormulaFieldDefinitionBase::setValueLength(uint32_t length)
         notifyDependents(ValueLengthChangedHint, &m_previousValueLength);
 }
 
-void RDFormulaFieldDefinitionBase::setUsesUserFunctions(uint16_t flag)
+FormulaEngines* RDFormulaFieldDefinitionBase::userFunctionEngines() const
 {
-    // The user function manager's use counter is the formula language's;
-    // the flag is what the report keeps of it.
-    if (getUseCount() == 0)
-        flag = 0;
-    m_usesUserFunctions = flag ? 1 : 0;
+    RDReportDefinition* definition = getReportDefinition();
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    RDReportFormulaInterface* formulas = document ? document->getFormulaInterface() : nullptr;
+    return formulas ? formulas->getEngines() : nullptr;
 }
 
-void RDFormulaFieldDefinitionBase::setUserFunctionIds(const std::vector<uint16_t>& ids)
+void RDFormulaFieldDefinitionBase::setUsesUserFunctions(uint16_t flag)
 {
-    if (getUseCount() == 0) {
-        m_userFunctionIds.clear();
+    const uint16_t uses = getUseCount() != 0 && flag ? 1 : 0;
+    if (uses == m_usesUserFunctions)
         return;
+    m_usesUserFunctions = uses;
+    if (FormulaEngines* engines = userFunctionEngines())
+        engines->countFormulaUsingFunctions(uses != 0);
+}
+
+void RDFormulaFieldDefinitionBase::setUserFunctionIds(std::vector<uint16_t> ids)
+{
+    if (getUseCount() == 0)
+        ids.clear();
+    // The libraries a saved report records, and those whose state a job
+    // keeps, are the ones the manager counts as in use.
+    if (FormulaEngines* engines = userFunctionEngines()) {
+        for (uint16_t id : ids)
+            engines->usingFunction(id);
+        for (uint16_t id : m_userFunctionIds)
+            engines->notUsingFunction(id);
     }
-    m_userFunctionIds = ids;
+    m_userFunctionIds.swap(ids);
 }
 
 bool RDFormulaFieldDefinitionBase::dependsOnlyOnFields() const
@@ -408,8 +423,8 @@ void RDFormulaFieldDefinitionBase::releaseUse()
         return;
     releaseReferencedFields(true);
     setReferencedVariables({});
-    m_userFunctionIds.clear();
-    m_usesUserFunctions = 0;
+    setUserFunctionIds({});
+    setUsesUserFunctions(0);
     invalidateCode();
     releaseLastUse();
 }

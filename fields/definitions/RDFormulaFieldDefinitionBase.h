@@ -173,6 +173,8 @@ public:
     uint32_t getPreviousValueLength() const { return m_previousValueLength; }
 
     bool getUsesUserFunctions() const { return m_usesUserFunctions != 0; }
+    // Set only while the formula is in use; a change is counted by the
+    // user function manager.
     void setUsesUserFunctions(uint16_t flag);
     const std::vector<uint16_t>& getUserFunctionIds() const { return m_userFunctionIds; }
 
@@ -189,7 +191,9 @@ public:
     // uses are taken, and counted at the formula's evaluation time, before
     // the old ones go. A change of evaluation time moves the counts.
     void setReferencedVariables(FormulaVariableUses variables);
-    void setUserFunctionIds(const std::vector<uint16_t>& ids);
+    // Takes `ids` while the formula is in use (else none), telling the user
+    // function manager of each new one before each old one goes.
+    void setUserFunctionIds(std::vector<uint16_t> ids);
 
     // Whether the code slot means anything, and the code itself (none for
     // an empty formula). A new code while the formula is not in use is
@@ -280,6 +284,10 @@ private:
     // its use; the set is emptied.
     void releaseReferencedFields(bool counted);
     FormulaCompileEntry compileEntry() const;
+    // The engines of the report's formula interface, whose user function
+    // manager counts the library functions of formulas in use; none
+    // outside a report.
+    FormulaEngines* userFunctionEngines() const;
 
     uint32_t m_useKind;
     CString m_text;

@@ -63,8 +63,16 @@ FLUserFunctionManager::~FLUserFunctionManager()
 {
     m_libraryStates.releaseAll();
     // The module may have gone at engine shut-down before this manager.
-    if (m_dll && m_dll == GetUserFunctionManagerDLL())
-        m_dll->entries().terminate();
+    if (!m_dll || m_dll != GetUserFunctionManagerDLL())
+        return;
+    // The formulas counted here go with this manager (a report's interface
+    // goes before its formulas); the module other reports share counts
+    // them no more.
+    for (uint16_t index = 0; index < m_useCounts.size(); ++index) {
+        for (uint16_t uses = m_useCounts[index]; uses > 0; --uses)
+            m_dll->entries().notUsingFunction(index);
+    }
+    m_dll->entries().terminate();
 }
 
 uint32_t FLUserFunctionManager::initialize(uint32_t initValue)

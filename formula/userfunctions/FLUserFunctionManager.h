@@ -29,7 +29,8 @@ class FLUserFunctionManager : public CSObject {
     DECLARE_DYNAMIC(FLUserFunctionManager)
 public:
     FLUserFunctionManager();
-    // Terminates the manager module once when it was initialised.
+    // Gives back to the manager module the uses counted here, then
+    // terminates it once when it was initialised.
     ~FLUserFunctionManager() override;
     FLUserFunctionManager(const FLUserFunctionManager&) = delete;
     FLUserFunctionManager& operator=(const FLUserFunctionManager&) = delete;

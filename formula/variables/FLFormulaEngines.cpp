@@ -59,6 +59,24 @@ uint32_t FLFormulaEngines::collectUsedFunctions(UFUsedFunctionsInUFLArray& list,
     return m_userFunctions->collectUsedFunctions(list, usesFunctions);
 }
 
+void FLFormulaEngines::usingFunction(uint16_t index)
+{
+    m_userFunctions->usingFunction(index);
+}
+
+void FLFormulaEngines::notUsingFunction(uint16_t index)
+{
+    m_userFunctions->notUsingFunction(index);
+}
+
+void FLFormulaEngines::countFormulaUsingFunctions(bool more)
+{
+    if (more)
+        m_userFunctions->incrementUseCount();
+    else
+        m_userFunctions->decrementUseCount();
+}
+
 uint32_t FLFormulaEngines::loadVariables(CSRecordArchive& archive)
 {
     // An interface without engines stores no variable records: a report

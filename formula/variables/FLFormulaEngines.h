@@ -42,6 +42,9 @@ public:
     // The user function manager's records of the libraries used.
     [[nodiscard]] uint32_t setUsedFunctions(const UFUsedFunctionsInUFLArray& list) override;
     [[nodiscard]] uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const override;
+    void usingFunction(uint16_t index) override;
+    void notUsingFunction(uint16_t index) override;
+    void countFormulaUsingFunctions(bool more) override;
     // The owner interface's parent state.
     FLFormulaState* getParentFormulaState() override;
 

@@ -147,6 +147,11 @@ public:
         usesFunctions = false;
         return 0;
     }
+    // A formula in use calls library function `index`, or no longer does.
+    virtual void usingFunction(uint16_t) {}
+    virtual void notUsingFunction(uint16_t) {}
+    // One formula in use more, or less, calls any library function.
+    virtual void countFormulaUsingFunctions(bool) {}
 };
 
 class FormulaServices {

@@ -9,8 +9,26 @@
 #include "tests/support/TestPaths.h"
 
 #include <filesystem>
+#include <initializer_list>
 
 namespace userfunctiontest {
+
+// A library a report records with the functions it used from it.
+struct RecordedLibrary {
+    const char16_t* name;
+    std::initializer_list<const char16_t*> functions;
+};
+
+// Appends one entry per library to `list`.
+inline void AddRecordedLibraries(UFUsedFunctionsInUFLArray& list, std::initializer_list<RecordedLibrary> libraries)
+{
+    for (const RecordedLibrary& library : libraries) {
+        CSStringArray names;
+        for (const char16_t* function : library.functions)
+            ASSERT_TRUE(names.add(function));
+        ASSERT_TRUE(list.add(new UFUsedFunctionsInUFL(library.name, names)));
+    }
+}
 
 class UserFunctionTest : public reporttest::ReportTest {
 protected:

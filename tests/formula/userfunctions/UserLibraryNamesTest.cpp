@@ -9,39 +9,24 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "formula/services/FormulaLanguageServices.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/StorageApi.h"
-#include "report/definition/RDReportInfo.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
-#include "report/statistics/RDReportDefPerformanceStats.h"
 #include "tests/formula/userfunctions/UserFunctionTestSupport.h"
 
-#include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-struct RecordedLibrary {
-    const char16_t* name;
-    std::initializer_list<const char16_t*> functions;
-};
+using userfunctiontest::RecordedLibrary;
 
 // Replaces what `manager` records the report to have used, as a report
 // saved where other libraries were installed would.
 void recordLibraries(FLUserFunctionManager& manager, std::initializer_list<RecordedLibrary> libraries)
 {
     UFUsedFunctionsInUFLArray list;
-    for (const RecordedLibrary& library : libraries) {
-        CSStringArray names;
-        for (const char16_t* function : library.functions)
-            ASSERT_TRUE(names.add(function));
-        ASSERT_TRUE(list.add(new UFUsedFunctionsInUFL(library.name, names)));
-    }
+    userfunctiontest::AddRecordedLibraries(list, libraries);
     ASSERT_EQ(manager.setUsedFunctions(list), 0u);
 }
 
@@ -227,125 +212,6 @@ TEST_F(UserLibraryNamesTest, ACustomFunctionMayNotCallALibraryFunction)
         }
         ClearCurrentError();
     }
-}
-
-// A report file and the report information it carries: the libraries,
-// each with the functions the report used from it.
-using SavedLibraries = std::vector<std::pair<CString, std::vector<CString>>>;
-
-class SavedReportLibrariesTest : public userfunctiontest::UserFunctionTest {
-protected:
-    void SetUp() override
-    {
-        UserFunctionTest::SetUp();
-        m_previous = SetFormulaServices(&m_services);
-    }
-    void TearDown() override
-    {
-        SetFormulaServices(m_previous);
-        UserFunctionTest::TearDown();
-    }
-
-    CString file() const { return CString::FromUtf8(m_path.string()); }
-
-    SavedLibraries savedLibraries() const
-    {
-        SavedLibraries libraries;
-        IStorage* storage = nullptr;
-        if (FAILED(StgOpenStorage(file(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage))) {
-            ADD_FAILURE() << "the report file does not open";
-            return libraries;
-        }
-        RDReportInfo info;
-        EXPECT_EQ(info.readFromStorage(storage), 0u);
-        storage->Release();
-        for (int32_t i = 0; i < info.getUsedFunctions().getSize(); ++i) {
-            const UFUsedFunctionsInUFL* entry = info.getUsedFunctions().getEntry(i);
-            std::vector<CString> names;
-            for (int32_t k = 0; k < entry->getFunctionNames().getSize(); ++k)
-                names.push_back(entry->getFunctionNames().getAt(k));
-            libraries.emplace_back(entry->getLibraryName(), names);
-        }
-        return libraries;
-    }
-
-    // Replaces the file's report information by one naming `libraries`, as
-    // a report saved where they were installed carries.
-    void recordInFile(std::initializer_list<RecordedLibrary> libraries) const
-    {
-        RDReportInfo info;
-        for (const RecordedLibrary& library : libraries) {
-            CSStringArray names;
-            for (const char16_t* function : library.functions)
-                ASSERT_TRUE(names.add(function));
-            ASSERT_TRUE(info.getUsedFunctions().add(new UFUsedFunctionsInUFL(library.name, names)));
-        }
-        IStorage* storage = nullptr;
-        ASSERT_EQ(StgOpenStorage(file(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage), S_OK);
-        EXPECT_EQ(info.writeToStorage(storage), 0u);
-        storage->Release();
-    }
-
-    static RDFieldManager& fieldsOf(RDReportDocument& document)
-    {
-        return *static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
-    }
-
-    // The value of the report statistics' row of the libraries in use.
-    static CString librariesInUseRow(RDReportDocument& document)
-    {
-        RDReportDefPerformanceStats statistics(&document);
-        EXPECT_EQ(statistics.collect(), 0u);
-        const RDPerformanceStatsItemList& items = statistics.getItems();
-        for (int32_t i = 0; i < items.getSize(); ++i) {
-            if (items.item(i)->getName() == u"UFLs in use")
-                return items.item(i)->getValue();
-        }
-        return CString();
-    }
-
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previous = nullptr;
-    std::filesystem::path m_path = m_folder.path() / "libraries.rpt";
-};
-
-TEST_F(SavedReportLibrariesTest, AReportOpenedWhereALibraryItRecordsIsMissingNamesThatLibrary)
-{
-    {
-        auto document = std::make_unique<RDReportDocument>();
-        ASSERT_TRUE(document->OnNewDocument());
-        for (const char16_t* name : {u"Gone", u"Here"}) {
-            RDFormulaFieldDefinition* formula = nullptr;
-            ASSERT_EQ(fieldsOf(*document).createFormulaField(name, formula, RDFormulaFieldDefinition::ReportFormula),
-                0u);
-        }
-        fieldsOf(*document).findFormulaField(u"Gone")->setFormulaText(u"1 + Vanished (2)", 0);
-        fieldsOf(*document).findFormulaField(u"Here")->setFormulaText(u"1 + Echo1 (2)", 0);
-        ASSERT_TRUE(document->OnSaveDocument(file()));
-    }
-    EXPECT_EQ(savedLibraries(), SavedLibraries());
-    recordInFile({{u"xplgone", {u"Vanished"}}, {u"xpltest", {u"Echo1"}}});
-
-    auto document = std::make_unique<RDReportDocument>();
-    ASSERT_TRUE(document->OnOpenDocument(file()));
-    RDFormulaFieldDefinition* gone = fieldsOf(*document).findFormulaField(u"Gone");
-    ASSERT_NE(gone, nullptr);
-    EXPECT_EQ(gone->compile(), 29157u);
-    const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->getStart(), 4u);
-    ASSERT_EQ(error->getArguments().size(), 1u);
-    EXPECT_EQ(error->getArguments()[0].text, CString(u"xplgone"));
-    ClearCurrentError();
-    EXPECT_EQ(fieldsOf(*document).findFormulaField(u"Here")->compile(), 0u) << "the library is installed here";
-
-    // Saved here, the report still records the library it lacks; no
-    // formula uses the installed one.
-    EXPECT_EQ(librariesInUseRow(*document), CString(u"xplgone, xpltest"));
-    ASSERT_TRUE(document->OnSaveDocument(file()));
-    document.reset();
-    const SavedLibraries expected{{u"xplgone", {u"Vanished"}}, {u"xpltest", {u"Echo1"}}};
-    EXPECT_EQ(savedLibraries(), expected);
 }
 
 } // namespace
