@@ -25,6 +25,16 @@ public:
     void u32(uint32_t value);
     void f64(double value);
     void text(const CString& value);
+    // The address of `object`, written bare: the code holds nothing. The
+    // encoder writes only the fields, custom-function definitions and
+    // alerts the formula references and the formula variables it names,
+    // and the compilation lists each of them (fields and custom functions
+    // in `fields`, each with a hold, alerts in `alerts`, variables in
+    // `variables` as uses). The formula that stores the code takes them
+    // over with it as its referenced fields, alerts and variable uses, and
+    // keeps them while it keeps the code: a formula without uses drops
+    // both, a new compile replaces both. Nothing the compile alone owns (a
+    // tree node, the encoder's tables) may have its address written.
     void ref(const void* object);
     // Overwrites the u32 at `offset` (a jump target written earlier);
     // nothing while measuring.
