@@ -3,7 +3,7 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/errors/FormulaErrorIds.h"
-#include "formula/tree/FormulaTreeLimits.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 
 #include <vector>
 
@@ -57,6 +57,13 @@ bool isOperatorKind(uint32_t kind)
         || kind == NK_In || kind == NK_Less || kind == NK_Greater || kind == NK_Equal;
 }
 
+// The kinds whose rule runs after both children are checked, and whose
+// chains down the first child checkChain follows by a loop.
+bool isChainedKind(uint32_t kind)
+{
+    return isOperatorKind(kind) || (kind >= NK_And && kind <= NK_Imp);
+}
+
 } // namespace
 
 bool FLFormCompiler::checkNode(NodeSlot slot)
@@ -66,12 +73,38 @@ bool FLFormCompiler::checkNode(NodeSlot slot)
         return true;
     // The rules recurse into the operands; a hostile text must not take
     // the stack with it.
-    if (m_depth >= GetFormulaTreeLimits().maxDepth)
+    ParseTreeWalkGuard level(m_walk);
+    if (!level.entered())
         return raise(FormulaError::TooComplex, node);
-    ++m_depth;
-    const bool checked = node->getKind() == NK_Sequence ? checkSequence(*node) : checkNodeOfKind(slot);
-    --m_depth;
-    return checked;
+    if (node->getKind() == NK_Sequence)
+        return checkSequence(*node);
+    if (node->getKind() == NK_List)
+        return checkList(*node);
+    if (isChainedKind(node->getKind()) && node->getFirst() && isChainedKind(node->getFirst()->getKind()))
+        return checkChain(slot);
+    return checkNodeOfKind(slot);
+}
+
+bool FLFormCompiler::checkChain(NodeSlot slot)
+{
+    // Operators chained down their first operands (1 + 1 + ... + 1, a and
+    // b and ..., - - x) are checked by a loop: the innermost first operand
+    // first, then on the way back up each operator's second operand and its
+    // rule. A rule may replace its node in its slot; the slots stay.
+    std::vector<NodeSlot> chain{slot};
+    for (FLParseTreeNode* first = slot.get()->getFirst(); first && isChainedKind(first->getKind());
+         first = first->getFirst())
+        chain.push_back(NodeSlot::first(*chain.back().get()));
+    ParseTreeWalkGuard levels(m_walk, static_cast<uint32_t>(chain.size() - 1));
+    if (!levels.entered())
+        return raise(FormulaError::TooComplex, chain.back().get());
+    if (!checkNode(NodeSlot::first(*chain.back().get())))
+        return false;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link, levels.leaveOne()) {
+        if (!checkNode(NodeSlot::second(*link->get())) || !checkRule(*link))
+            return false;
+    }
+    return true;
 }
 
 bool FLFormCompiler::checkSequence(FLParseTreeNode& sequence)
@@ -91,6 +124,20 @@ bool FLFormCompiler::checkSequence(FLParseTreeNode& sequence)
         node.setValueType(node.getSecond() ? node.getSecond()->getValueType() : FLType::None);
     }
     return true;
+}
+
+bool FLFormCompiler::checkList(FLParseTreeNode& list)
+{
+    // The cells nest down the second child: walked along it by a loop,
+    // every item one level below the list.
+    for (FLParseTreeNode* cell = &list;;) {
+        if (!checkNode(NodeSlot::first(*cell)))
+            return false;
+        FLParseTreeNode* rest = cell->getSecond();
+        if (!rest || rest->getKind() != NK_List)
+            return checkNode(NodeSlot::second(*cell));
+        cell = rest;
+    }
 }
 
 bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
@@ -115,6 +162,13 @@ bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
     }
     if (!checkNode(NodeSlot::first(*node)) || !checkNode(NodeSlot::second(*node)))
         return false;
+    return checkRule(slot);
+}
+
+bool FLFormCompiler::checkRule(NodeSlot slot)
+{
+    FLParseTreeNode* node = slot.get();
+    const uint32_t kind = node->getKind();
     if (isOperatorKind(kind))
         return checkOperator(slot);
     switch (kind) {

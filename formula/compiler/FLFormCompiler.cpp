@@ -125,7 +125,6 @@ uint32_t FLFormCompiler::compile(const FLCompileRequest& formula, FormulaCompila
         break;
     }
     m_assignsNonLocal = m_assignsShared = 0;
-    m_depth = 0;
     m_referencedFields.clear();
     m_referencedAlerts.clear();
     m_referencedVariables.clear();

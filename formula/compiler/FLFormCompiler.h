@@ -22,6 +22,7 @@
 #include "formula/compiler/NodeSlot.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/tree/FLParseTreeNode.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "formula/types/FLValueType.h"
 
 #include <memory>
@@ -161,6 +162,11 @@ protected:
     // checkNode for every kind but sequences, and for those (CheckNode.cpp).
     bool checkNodeOfKind(NodeSlot slot);
     bool checkSequence(FLParseTreeNode& sequence);
+    bool checkList(FLParseTreeNode& list);
+    // A chain of operators down their first operands, by a loop.
+    bool checkChain(NodeSlot slot);
+    // The rule of a node whose children are checked.
+    bool checkRule(NodeSlot slot);
 
     // Conversions and checks shared by every rule (TypeConversions.cpp).
     enum class Operand { Number, NumberOrCurrency, Boolean, String, DateOrDateTime, TimeOrDateTime, AnyScalar };
@@ -259,7 +265,7 @@ protected:
     // What a custom function tells its callers: made at the end of its compile.
     std::shared_ptr<FLCustomFunctionInfo> m_customFunctionInfo;
     // How deep checkNode has recursed.
-    uint32_t m_depth = 0;
+    ParseTreeWalk m_walk;
 
 private:
     // Steps of translate.

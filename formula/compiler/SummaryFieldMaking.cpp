@@ -45,7 +45,6 @@ uint32_t FLFormCompiler::makeSummaryField(const FLCompileRequest& formula, FLNod
     m_flags = FLCompileFlags();
     // The call is not part of a compile: no evaluation time restricts it.
     m_evaluationTime = FLEvaluationTime::Unspecified;
-    m_depth = 0;
     if (!IsSummaryCall(call.get())) {
         raise(CompilerError::BadParseTree, call.get());
         return m_error;

@@ -8,9 +8,9 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/tree/FLParseTreeNode.h"
-#include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -31,6 +31,29 @@ bool isUnaryOperatorKind(uint32_t kind)
 {
     return kind == NK_Negate || kind == NK_Not || kind == NK_ToCurrency ||
            (kind >= NK_ToRange && kind <= NK_ToDateTimeRangeArray && kind != NK_ToArray);
+}
+
+// The operators that emitOperator writes and whose chains down the first
+// operand it follows by a loop.
+bool isChainedOperator(uint32_t kind)
+{
+    switch (kind) {
+    case NK_Add:
+    case NK_Subtract:
+    case NK_Multiply:
+    case NK_Divide:
+    case NK_Percent:
+    case NK_IntDivide:
+    case NK_Mod:
+    case NK_Power:
+    case NK_Concat:
+    case NK_Negate:
+    case NK_Not:
+    case NK_ToCurrency:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isSpecialKind(uint32_t kind)
@@ -100,7 +123,7 @@ uint32_t FLEncoder::emitTree(FLCodeWriter& writer, FLParseTreeNode& root)
     m_functionDepth = 0;
     m_functionExits.clear();
     try {
-        if (const uint32_t status = emit(&root, root, 1))
+        if (const uint32_t status = emit(&root, root))
             return status;
     } catch (const std::bad_alloc&) {
         return fail(Status::MemoryFull, root);
@@ -162,16 +185,26 @@ void FLEncoder::emitPushTrue(const FLParseTreeNode& span)
     m_writer->u8(1);
 }
 
-uint32_t FLEncoder::emit(const FLParseTreeNode* node, const FLParseTreeNode& parent, uint32_t depth)
+uint32_t FLEncoder::emit(const FLParseTreeNode* node, const FLParseTreeNode& parent)
 {
     if (!node)
         return fail(FormulaError::EncodingFailed, parent);
-    if (depth > GetFormulaTreeLimits().maxDepth)
+    ParseTreeWalkGuard level(m_walk);
+    if (!level.entered())
         return fail(FormulaError::TooComplex, *node);
-    return emitNode(*node, depth);
+    return emitNode(*node);
 }
 
-uint32_t FLEncoder::emitNode(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitGrandchild(const FLParseTreeNode* node, const FLParseTreeNode& parent)
+{
+    // The node between counts its level too.
+    ParseTreeWalkGuard level(m_walk);
+    if (!level.entered())
+        return fail(FormulaError::TooComplex, parent);
+    return emit(node, parent);
+}
+
+uint32_t FLEncoder::emitNode(const FLParseTreeNode& node)
 {
     const uint32_t kind = node.getKind();
     if (IsConstantNodeKind(kind) || kind == NK_Field)
@@ -182,7 +215,7 @@ uint32_t FLEncoder::emitNode(const FLParseTreeNode& node, uint32_t depth)
     bool lower = false;
     bool upper = false;
     if (RangeOperatorFlags(kind, flags, lower, upper))
-        return emitRange(node, flags, lower, upper, depth);
+        return emitRange(node, flags, lower, upper);
     switch (kind) {
     case NK_FunctionName:
         return Status::Ok;
@@ -198,48 +231,48 @@ uint32_t FLEncoder::emitNode(const FLParseTreeNode& node, uint32_t depth)
         return Status::Ok;
     }
     case NK_Sequence:
-        return emitSequence(node, depth);
+        return emitSequence(node);
     case NK_List:
-        return emitList(node, depth);
+        return emitList(node);
     case NK_Assign:
     case NK_AssignElement:
     case NK_ForInit:
     case NK_Redim:
     case NK_RedimPreserve:
-        return emitStore(node, depth);
+        return emitStore(node);
     case NK_If:
-        return emitIf(node, depth);
+        return emitIf(node);
     case NK_And:
     case NK_Or:
     case NK_Imp:
     case NK_Xor:
     case NK_Eqv:
-        return emitLogical(node, depth);
+        return emitLogical(node);
     case NK_WhileDo:
     case NK_WhileWend:
-        return emitWhile(node, depth);
+        return emitWhile(node);
     case NK_DoWhile:
-        return emitDoWhile(node, depth);
+        return emitDoWhile(node);
     case NK_For:
-        return emitFor(node, depth);
+        return emitFor(node);
     case NK_ExitWhile:
     case NK_ExitFor:
     case NK_ExitFunction:
         return emitExit(node);
     case NK_FunctionDef:
-        return emitFunctionDef(node, depth);
+        return emitFunctionDef(node);
     case NK_Call:
-        return emitCall(node, depth);
+        return emitCall(node);
     case NK_Array:
     case NK_ToArray:
-        return emitArray(node, depth);
+        return emitArray(node);
     case NK_UnaryPlus:
-        return emit(node.getFirst(), node, depth + 1);
+        return emit(node.getFirst(), node);
     case NK_Subscript:
     case NK_VariableSubscript:
-        return emitSubscript(node, depth);
+        return emitSubscript(node);
     default:
-        return emitOperator(node, depth);
+        return emitOperator(node);
     }
 }
 
@@ -332,67 +365,67 @@ uint32_t FLEncoder::emitSpecial(const FLParseTreeNode& node)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitSequence(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitSequence(const FLParseTreeNode& node)
 {
     const FLParseTreeNode* link = &node;
     while (link->getKind() == NK_Sequence) {
-        if (const uint32_t status = emitDiscarded(link->getFirst(), *link, depth + 1))
+        if (const uint32_t status = emitDiscarded(link->getFirst(), *link))
             return status;
         if (!link->getSecond())
             return fail(FormulaError::EncodingFailed, *link);
         link = link->getSecond();
     }
-    return emit(link, node, depth + 1);
+    return emit(link, node);
 }
 
-uint32_t FLEncoder::emitList(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitList(const FLParseTreeNode& node)
 {
     const FLParseTreeNode* link = &node;
     while (link->getKind() == NK_List) {
-        if (const uint32_t status = emit(link->getFirst(), *link, depth + 1))
+        if (const uint32_t status = emit(link->getFirst(), *link))
             return status;
         if (!link->getSecond())
             return fail(FormulaError::EncodingFailed, *link);
         link = link->getSecond();
     }
-    return emit(link, node, depth + 1);
+    return emit(link, node);
 }
 
-uint32_t FLEncoder::emitDiscarded(const FLParseTreeNode* statement, const FLParseTreeNode& parent, uint32_t depth)
+uint32_t FLEncoder::emitDiscarded(const FLParseTreeNode* statement, const FLParseTreeNode& parent)
 {
     if (!statement || statement->getKind() == NK_VariableValue)
         return Status::Ok;
-    if (const uint32_t status = emit(statement, parent, depth))
+    if (const uint32_t status = emit(statement, parent))
         return status;
     m_writer->instruction(opPop, parent.getStart(), parent.getEnd());
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitIf(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitIf(const FLParseTreeNode& node)
 {
     const FLParseTreeNode* branches = node.getSecond();
     if (!branches || branches->getKind() != NK_ThenElse)
         return fail(FormulaError::EncodingFailed, node);
-    if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emit(node.getFirst(), node))
         return status;
     const uint32_t toElse = emitForwardJump(opJumpIfFalse, node);
-    if (const uint32_t status = emit(branches->getFirst(), *branches, depth + 2))
+    if (const uint32_t status = emitGrandchild(branches->getFirst(), *branches))
         return status;
     const uint32_t toEnd = emitForwardJump(opJump, node);
     patchToHere(toElse);
-    if (const uint32_t status = emit(branches->getSecond(), *branches, depth + 2))
+    if (const uint32_t status = emitGrandchild(branches->getSecond(), *branches))
         return status;
     patchToHere(toEnd);
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitLogical(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitLogical(const FLParseTreeNode& node)
 {
     const uint32_t kind = node.getKind();
-    if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emit(node.getFirst(), node))
         return status;
     if (kind == NK_Xor || kind == NK_Eqv) {
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
         if (kind == NK_Eqv) {
             m_writer->instruction(opEqualBoolean, node.getStart(), node.getEnd());
@@ -409,14 +442,14 @@ uint32_t FLEncoder::emitLogical(const FLParseTreeNode& node, uint32_t depth)
         emitPushTrue(node);
         const uint32_t toEnd = emitForwardJump(opJump, node);
         patchToHere(whenFalse);
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
         patchToHere(toEnd);
         return Status::Ok;
     }
     // And, and Imp: the right value decides when the left is true; a false
     // left gives false for And and true for Imp.
-    if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+    if (const uint32_t status = emit(node.getSecond(), node))
         return status;
     const uint32_t toEnd = emitForwardJump(opJump, node);
     patchToHere(whenFalse);
@@ -426,16 +459,16 @@ uint32_t FLEncoder::emitLogical(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitWhile(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitWhile(const FLParseTreeNode& node)
 {
     const bool exitAllowed = node.getKind() == NK_WhileDo;
     const uint32_t test = here();
-    if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emit(node.getFirst(), node))
         return status;
     const uint32_t toEnd = emitForwardJump(opLoopJumpIfFalse, node);
     if (exitAllowed)
         m_loopContexts.emplace_back();
-    if (const uint32_t status = emitDiscarded(node.getSecond(), node, depth + 1))
+    if (const uint32_t status = emitDiscarded(node.getSecond(), node))
         return status;
     emitJumpTo(opJumpAlso, node, test);
     patchToHere(toEnd);
@@ -448,15 +481,15 @@ uint32_t FLEncoder::emitWhile(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitDoWhile(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitDoWhile(const FLParseTreeNode& node)
 {
     m_loopContexts.emplace_back();
     const uint32_t body = here();
-    if (const uint32_t status = emitDiscarded(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emitDiscarded(node.getFirst(), node))
         return status;
     const LoopContext context = std::move(m_loopContexts.back());
     m_loopContexts.pop_back();
-    if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+    if (const uint32_t status = emit(node.getSecond(), node))
         return status;
     // The body repeats while the condition holds.
     m_writer->instruction(opNot, node.getStart(), node.getEnd());
@@ -466,7 +499,7 @@ uint32_t FLEncoder::emitDoWhile(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitFor(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitFor(const FLParseTreeNode& node)
 {
     FLParseTreeNode* header[3] = {};
     if (!SplitList(node.getFirst(), header) || !header[0] || header[0]->getKind() != NK_ForInit || !header[1] ||
@@ -478,12 +511,12 @@ uint32_t FLEncoder::emitFor(const FLParseTreeNode& node, uint32_t depth)
         ++m_loopContexts.back().forLoops;
     ++m_forDepth;
     // The start (stored in the variable and kept), the end and the step.
-    if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emit(node.getFirst(), node))
         return status;
     const uint32_t test = here();
     const uint32_t toEnd = emitForwardJump(opForTest, node);
     m_forContexts.emplace_back();
-    if (const uint32_t status = emitDiscarded(node.getSecond(), node, depth + 1))
+    if (const uint32_t status = emitDiscarded(node.getSecond(), node))
         return status;
     if (const uint32_t status = emitWithVariable(opForStep, node, variable))
         return status;
@@ -535,7 +568,7 @@ uint32_t FLEncoder::emitExit(const FLParseTreeNode& node)
     }
 }
 
-uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node)
 {
     const std::vector<FLParseTreeNode*> parameters = ListItems(node.getFirst());
     if (parameters.size() > MaxEncodedCount)
@@ -546,7 +579,7 @@ uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node, uint32_t depth)
         if (!parameter)
             return fail(FormulaError::EncodingFailed, node);
         if (parameter->getKind() == NK_OptionalParam) {
-            if (const uint32_t status = emit(parameter->getSecond(), *parameter, depth + 2))
+            if (const uint32_t status = emitGrandchild(parameter->getSecond(), *parameter))
                 return status;
             ++defaults;
             parameter = parameter->getFirst();
@@ -567,7 +600,7 @@ uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node, uint32_t depth)
         m_writer->ref(references[i]);
     if (node.getSecond()) {
         ++m_functionDepth;
-        const uint32_t status = emit(node.getSecond(), node, depth + 1);
+        const uint32_t status = emit(node.getSecond(), node);
         --m_functionDepth;
         if (status)
             return status;
@@ -577,12 +610,12 @@ uint32_t FLEncoder::emitFunctionDef(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitStore(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitStore(const FLParseTreeNode& node)
 {
     switch (node.getKind()) {
     case NK_Assign:
     case NK_ForInit: {
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
         return emitWithVariable(opStoreVariable, node, node.getFirst());
     }
@@ -590,21 +623,21 @@ uint32_t FLEncoder::emitStore(const FLParseTreeNode& node, uint32_t depth)
         const FLParseTreeNode* element = node.getFirst();
         if (!element || element->getKind() != NK_List)
             return fail(FormulaError::EncodingFailed, node);
-        if (const uint32_t status = emit(element->getSecond(), *element, depth + 2))
+        if (const uint32_t status = emitGrandchild(element->getSecond(), *element))
             return status;
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
         return emitWithVariable(opStoreArrayElement, node, element->getFirst());
     }
     default: {
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
         return emitWithVariable(node.getKind() == NK_Redim ? opRedim : opRedimPreserve, node, node.getFirst());
     }
     }
 }
 
-uint32_t FLEncoder::emitCall(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitCall(const FLParseTreeNode& node)
 {
     const FLParseTreeNode* name = node.getFirst();
     if (!name || name->getKind() != NK_FunctionName || name->getFunctionId() > MaxEncodedCount)
@@ -613,7 +646,7 @@ uint32_t FLEncoder::emitCall(const FLParseTreeNode& node, uint32_t depth)
     if (count > MaxEncodedCount)
         return fail(FormulaError::TooComplex, node);
     if (node.getSecond()) {
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
     }
     m_writer->instruction(opCall, node.getStart(), node.getEnd());
@@ -624,7 +657,7 @@ uint32_t FLEncoder::emitCall(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitArray(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitArray(const FLParseTreeNode& node)
 {
     const bool literal = node.getKind() == NK_Array;
     const uint32_t count = literal ? CountListItems(node.getFirst()) : 1;
@@ -633,7 +666,7 @@ uint32_t FLEncoder::emitArray(const FLParseTreeNode& node, uint32_t depth)
     if (!IsArrayValueType(node.getValueType()))
         return fail(FormulaError::EncodingFailed, node);
     if (!literal || node.getFirst()) {
-        if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+        if (const uint32_t status = emit(node.getFirst(), node))
             return status;
     }
     m_writer->instruction(opMakeArray, node.getStart(), node.getEnd());
@@ -642,13 +675,13 @@ uint32_t FLEncoder::emitArray(const FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitRange(const FLParseTreeNode& node, uint8_t flags, bool lower, bool upper, uint32_t depth)
+uint32_t FLEncoder::emitRange(const FLParseTreeNode& node, uint8_t flags, bool lower, bool upper)
 {
     // A one-sided operator holds its bound as its first child.
-    if (const uint32_t status = emit(node.getFirst(), node, depth + 1))
+    if (const uint32_t status = emit(node.getFirst(), node))
         return status;
     if (lower && upper) {
-        if (const uint32_t status = emit(node.getSecond(), node, depth + 1))
+        if (const uint32_t status = emit(node.getSecond(), node))
             return status;
     }
     m_writer->instruction(opMakeRange, node.getStart(), node.getEnd());
@@ -656,7 +689,7 @@ uint32_t FLEncoder::emitRange(const FLParseTreeNode& node, uint8_t flags, bool l
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitSubscript(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitSubscript(const FLParseTreeNode& node)
 {
     const bool variable = node.getKind() == NK_VariableSubscript;
     const FLParseTreeNode* subscripted = node.getFirst();
@@ -666,35 +699,47 @@ uint32_t FLEncoder::emitSubscript(const FLParseTreeNode& node, uint32_t depth)
         !SelectSubscriptOpcode(variable, subscripted->getValueType(), index->getValueType(), opcode))
         return fail(FormulaError::EncodingFailed, node);
     if (variable) {
-        if (const uint32_t status = emit(index, node, depth + 1))
+        if (const uint32_t status = emit(index, node))
             return status;
         return emitWithVariable(opcode, node, subscripted);
     }
-    if (const uint32_t status = emit(subscripted, node, depth + 1))
+    if (const uint32_t status = emit(subscripted, node))
         return status;
-    if (const uint32_t status = emit(index, node, depth + 1))
+    if (const uint32_t status = emit(index, node))
         return status;
     m_writer->instruction(opcode, node.getStart(), node.getEnd());
     return Status::Ok;
 }
 
-uint32_t FLEncoder::emitOperator(const FLParseTreeNode& node, uint32_t depth)
+uint32_t FLEncoder::emitOperator(const FLParseTreeNode& node)
 {
-    const bool unary = isUnaryOperatorKind(node.getKind());
-    const FLParseTreeNode* left = node.getFirst();
-    const FLParseTreeNode* right = node.getSecond();
-    FLOpcode opcode = opEnd;
-    if (!left || (!unary && !right) ||
-        !SelectOperatorOpcode(node.getKind(), left->getValueType(), unary ? FLType::None : right->getValueType(),
-                              opcode))
-        return fail(FormulaError::EncodingFailed, node);
-    if (const uint32_t status = emit(left, node, depth + 1))
+    // A chain of operators down the first operands (1 + 1 + ... + 1, or
+    // - - x) is followed by a loop: the innermost first operand first, then
+    // on the way back up each operator's second operand and the operator.
+    std::vector<const FLParseTreeNode*> chain{&node};
+    while (chain.back()->getFirst() && isChainedOperator(chain.back()->getFirst()->getKind()))
+        chain.push_back(chain.back()->getFirst());
+    ParseTreeWalkGuard levels(m_walk, static_cast<uint32_t>(chain.size() - 1));
+    if (!levels.entered())
+        return fail(FormulaError::TooComplex, *chain.back());
+    if (const uint32_t status = emit(chain.back()->getFirst(), *chain.back()))
         return status;
-    if (!unary) {
-        if (const uint32_t status = emit(right, node, depth + 1))
-            return status;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link, levels.leaveOne()) {
+        const FLParseTreeNode& part = **link;
+        const bool unary = isUnaryOperatorKind(part.getKind());
+        const FLParseTreeNode* left = part.getFirst();
+        const FLParseTreeNode* right = part.getSecond();
+        FLOpcode opcode = opEnd;
+        if (!left || (!unary && !right) ||
+            !SelectOperatorOpcode(part.getKind(), left->getValueType(),
+                                  unary ? FLType::None : right->getValueType(), opcode))
+            return fail(FormulaError::EncodingFailed, part);
+        if (!unary) {
+            if (const uint32_t status = emit(right, part))
+                return status;
+        }
+        m_writer->instruction(opcode, part.getStart(), part.getEnd());
     }
-    m_writer->instruction(opcode, node.getStart(), node.getEnd());
     return Status::Ok;
 }
 

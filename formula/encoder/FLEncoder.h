@@ -5,6 +5,7 @@
 // in place and nothing is reallocated. Loops and their exits keep the
 // value stack balanced: a `for` loop holds three values (counter, end,
 // step) for its whole run, and every jump out of it pops them first.
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
@@ -50,28 +51,31 @@ private:
     };
 
     uint32_t emitTree(FLCodeWriter& writer, FLParseTreeNode& root);
-    uint32_t emit(const FLParseTreeNode* node, const FLParseTreeNode& parent, uint32_t depth);
-    uint32_t emitNode(const FLParseTreeNode& node, uint32_t depth);
+    uint32_t emit(const FLParseTreeNode* node, const FLParseTreeNode& parent);
+    // The child of a child of `parent`, the node between counted as a
+    // level of the walk.
+    uint32_t emitGrandchild(const FLParseTreeNode* node, const FLParseTreeNode& parent);
+    uint32_t emitNode(const FLParseTreeNode& node);
     uint32_t emitLeaf(const FLParseTreeNode& node);
     uint32_t emitSpecial(const FLParseTreeNode& node);
-    uint32_t emitSequence(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitList(const FLParseTreeNode& node, uint32_t depth);
+    uint32_t emitSequence(const FLParseTreeNode& node);
+    uint32_t emitList(const FLParseTreeNode& node);
     // A statement whose value nobody reads: emitted and popped, and a bare
     // variable not emitted at all.
-    uint32_t emitDiscarded(const FLParseTreeNode* statement, const FLParseTreeNode& parent, uint32_t depth);
-    uint32_t emitIf(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitLogical(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitWhile(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitDoWhile(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitFor(const FLParseTreeNode& node, uint32_t depth);
+    uint32_t emitDiscarded(const FLParseTreeNode* statement, const FLParseTreeNode& parent);
+    uint32_t emitIf(const FLParseTreeNode& node);
+    uint32_t emitLogical(const FLParseTreeNode& node);
+    uint32_t emitWhile(const FLParseTreeNode& node);
+    uint32_t emitDoWhile(const FLParseTreeNode& node);
+    uint32_t emitFor(const FLParseTreeNode& node);
     uint32_t emitExit(const FLParseTreeNode& node);
-    uint32_t emitFunctionDef(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitStore(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitCall(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitArray(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitRange(const FLParseTreeNode& node, uint8_t flags, bool lower, bool upper, uint32_t depth);
-    uint32_t emitSubscript(const FLParseTreeNode& node, uint32_t depth);
-    uint32_t emitOperator(const FLParseTreeNode& node, uint32_t depth);
+    uint32_t emitFunctionDef(const FLParseTreeNode& node);
+    uint32_t emitStore(const FLParseTreeNode& node);
+    uint32_t emitCall(const FLParseTreeNode& node);
+    uint32_t emitArray(const FLParseTreeNode& node);
+    uint32_t emitRange(const FLParseTreeNode& node, uint8_t flags, bool lower, bool upper);
+    uint32_t emitSubscript(const FLParseTreeNode& node);
+    uint32_t emitOperator(const FLParseTreeNode& node);
 
     // An instruction with one variable operand, the variable found for
     // `variable` (a declared-variable node, or a value node over one).
@@ -95,6 +99,7 @@ private:
     FLFormulaInterface* m_environment;
     RDFieldDefinitionInterface* m_formula = nullptr;
     uint32_t m_error = 0;
+    ParseTreeWalk m_walk;
     FLCodeWriter* m_writer = nullptr;
     std::vector<LoopContext> m_loopContexts;
     std::vector<ForContext> m_forContexts;

@@ -1,6 +1,8 @@
 #include "formula/parser/FLBasicSyntaxFormParser.h"
 
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/names/FormulaNameTables.h"
+#include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -402,6 +404,9 @@ bool FLBasicSyntaxFormParser::parseIf(FLNodePtr& node)
         FLNodePtr test;
         if (!makeInnerAt(NK_If, ifStart, branchEnd, std::move(condition), std::move(thenElse), test))
             return false;
+        // Below every if before it, where their heights do not see it.
+        if (chain.size() + test->getHeight() > GetFormulaTreeLimits().maxDepth)
+            return setParseError(FormulaError::TooComplex);
         chain.push_back(test.get());
         chain.push_back(newLink);
         if (link)

@@ -2,6 +2,7 @@
 
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/parser/FormulaParserLimits.h"
+#include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <string>
@@ -35,13 +36,16 @@ constexpr OperatorLevel BinaryLevels[] = {
 constexpr int PrefixLevel = 14;
 constexpr int AdditiveLevel = 10;
 
-bool levelHasOperator(const OperatorLevel& level, uint32_t code)
+// The level (1 to 13) of the binary operator `code`; 0 when it is none.
+int binaryLevelOf(uint32_t code)
 {
-    for (uint32_t candidate : level.codes) {
-        if (candidate != 0 && candidate == code)
-            return true;
+    for (int level = 1; level < PrefixLevel; ++level) {
+        for (uint32_t candidate : BinaryLevels[level - 1].codes) {
+            if (candidate != 0 && candidate == code)
+                return level;
+        }
     }
-    return false;
+    return 0;
 }
 
 bool isPrefixOperator(uint32_t code)
@@ -81,23 +85,11 @@ uint32_t oneSidedRangeOfComparison(uint32_t code)
 
 } // namespace
 
-FLFormParser::NestingGuard::NestingGuard(FLFormParser& parser) : m_parser(parser)
+FLFormParser::NestingGuard::NestingGuard(FLFormParser& parser)
+    : m_guard(parser.m_nesting, GetFormulaParserLimits().maxNesting, GetFormulaParserLimits().maxStackBytes)
 {
-    // The frame address, not a local's: an instrumented build may keep
-    // locals off the stack.
-    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (++m_parser.m_nesting == 1)
-        m_parser.m_stackBase = here;
-    const uintptr_t used = m_parser.m_stackBase > here ? m_parser.m_stackBase - here : here - m_parser.m_stackBase;
-    const FormulaParserLimits& limits = GetFormulaParserLimits();
-    m_entered = m_parser.m_nesting <= limits.maxNesting && used <= limits.maxStackBytes;
-    if (!m_entered)
-        m_parser.setParseError(FormulaError::TooComplex);
-}
-
-FLFormParser::NestingGuard::~NestingGuard()
-{
-    --m_parser.m_nesting;
+    if (!m_guard.entered())
+        parser.setParseError(FormulaError::TooComplex);
 }
 
 bool FLFormParser::copyToken(FLNodePtr& node)
@@ -112,6 +104,10 @@ bool FLFormParser::makeInnerAt(uint32_t kind, uint32_t start, uint32_t end, FLNo
 {
     if (FLParseTreeNode::makeInner(kind, start, end, std::move(first), std::move(second), node) != 0)
         return setParseError(Status::MemoryFull);
+    if (node->getHeight() > GetFormulaTreeLimits().maxDepth) {
+        node.reset();
+        return setParseError(FormulaError::TooComplex);
+    }
     return true;
 }
 
@@ -169,66 +165,89 @@ bool FLFormParser::parseAdditive(FLNodePtr& node)
 
 bool FLFormParser::parseLevel(int level, FLNodePtr& node)
 {
-    if (level == PrefixLevel)
-        return parsePrefix(node);
-    const OperatorLevel& operators = BinaryLevels[level - 1];
+    // By precedence: each operator of this level or a tighter one takes
+    // the operand read so far as its left and reads its right at the next
+    // tighter level, so a parse recurses once per step to a tighter level
+    // the text takes, not once per level of the grammar. After an operator
+    // only one of its level or a looser one may follow, and after one of a
+    // level that takes a single operator only a looser one.
     FLNodePtr left;
-    if (!parseLevel(level + 1, left))
+    if (!parseOperand(left))
         return false;
     if (!left)
         return true;
-    while (levelHasOperator(operators, getTokenCode())) {
+    int tightest = PrefixLevel - 1;
+    for (;;) {
         const uint32_t code = getTokenCode();
+        const int operatorLevel = binaryLevelOf(code);
+        if (operatorLevel == 0 || operatorLevel < level || operatorLevel > tightest)
+            break;
         if (!advanceToken())
             return false;
         FLNodePtr right;
-        if (!parseLevel(level + 1, right) || !requireOperand(right))
+        if (!parseLevel(operatorLevel + 1, right) || !requireOperand(right))
             return false;
         FLNodePtr combined;
-        if (code == FLToken::NotEqual || code == FLToken::GreaterEqual || code == FLToken::LessEqual) {
-            const uint32_t kind = code == FLToken::NotEqual ? NK_Equal : (code == FLToken::GreaterEqual ? NK_Less : NK_Greater);
-            FLNodePtr comparison;
-            if (!makeBinary(kind, std::move(left), std::move(right), comparison))
-                return false;
-            const uint32_t start = comparison->getStart();
-            const uint32_t end = comparison->getEnd();
-            if (!makeInnerAt(NK_Not, start, end, std::move(comparison), nullptr, combined))
-                return false;
-        } else if (!makeBinary(code, std::move(left), std::move(right), combined)) {
+        if (!combineBinary(code, std::move(left), std::move(right), combined))
             return false;
-        }
         left = std::move(combined);
-        if (operators.single)
-            break;
+        tightest = BinaryLevels[operatorLevel - 1].single ? operatorLevel - 1 : operatorLevel;
     }
     node = std::move(left);
     return true;
 }
 
-bool FLFormParser::parsePrefix(FLNodePtr& node)
+bool FLFormParser::combineBinary(uint32_t code, FLNodePtr left, FLNodePtr right, FLNodePtr& node)
 {
-    const uint32_t code = getTokenCode();
-    if (!isPrefixOperator(code))
-        return parsePower(node);
-    NestingGuard guard(*this);
-    if (!guard.entered())
+    if (code != FLToken::NotEqual && code != FLToken::GreaterEqual && code != FLToken::LessEqual)
+        return makeBinary(code, std::move(left), std::move(right), node);
+    const uint32_t kind = code == FLToken::NotEqual ? NK_Equal : (code == FLToken::GreaterEqual ? NK_Less : NK_Greater);
+    FLNodePtr comparison;
+    if (!makeBinary(kind, std::move(left), std::move(right), comparison))
         return false;
-    const uint32_t start = getToken().getStart();
-    uint32_t kind = code == NK_Add ? NK_UnaryPlus : (code == NK_Subtract ? NK_Negate : code);
-    if (!advanceToken())
-        return false;
-    if (code == FLToken::Is) {
-        kind = oneSidedRangeOfComparison(getTokenCode());
-        if (kind == 0)
-            return setParseError(29152);
+    const uint32_t start = comparison->getStart();
+    const uint32_t end = comparison->getEnd();
+    return makeInnerAt(NK_Not, start, end, std::move(comparison), nullptr, node);
+}
+
+bool FLFormParser::parseOperand(FLNodePtr& node)
+{
+    // The prefix operators are read by a loop and applied from the last,
+    // however many there are.
+    struct Prefix {
+        uint32_t kind;
+        uint32_t start;
+    };
+    std::vector<Prefix> prefixes;
+    while (isPrefixOperator(getTokenCode())) {
+        const uint32_t code = getTokenCode();
+        const uint32_t start = getToken().getStart();
+        uint32_t kind = code == NK_Add ? NK_UnaryPlus : (code == NK_Subtract ? NK_Negate : code);
         if (!advanceToken())
             return false;
+        if (code == FLToken::Is) {
+            kind = oneSidedRangeOfComparison(getTokenCode());
+            if (kind == 0)
+                return setParseError(29152);
+            if (!advanceToken())
+                return false;
+        }
+        prefixes.push_back({kind, start});
     }
     FLNodePtr operand;
-    if (!parsePrefix(operand) || !requireOperand(operand))
+    if (!parsePower(operand))
         return false;
-    const uint32_t end = operand->getEnd();
-    return makeInnerAt(kind, start, end, std::move(operand), nullptr, node);
+    if (!prefixes.empty() && !requireOperand(operand))
+        return false;
+    for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
+        const uint32_t end = operand->getEnd();
+        FLNodePtr applied;
+        if (!makeInnerAt(prefix->kind, prefix->start, end, std::move(operand), nullptr, applied))
+            return false;
+        operand = std::move(applied);
+    }
+    node = std::move(operand);
+    return true;
 }
 
 bool FLFormParser::parsePower(FLNodePtr& node)
@@ -370,6 +389,10 @@ bool FLFormParser::appendSelectCase(SelectChain& select, const FLParseTreeNode& 
     FLNodePtr test;
     if (!makeInnerAt(NK_If, caseStart, end, std::move(condition), std::move(thenElse), test))
         return false;
+    // The case hangs below every case before it, where the heights of the
+    // nodes above do not see it.
+    if (select.nodes.size() + test->getHeight() > GetFormulaTreeLimits().maxDepth)
+        return setParseError(FormulaError::TooComplex);
     select.nodes.push_back(test.get());
     select.nodes.push_back(newLink);
     if (select.link)
@@ -415,7 +438,6 @@ void FLFormParser::finishParse()
 {
     endParse();
     m_selectVariables.clear();
-    m_nesting = 0;
 }
 
 bool FLFormParser::parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord)

@@ -12,6 +12,7 @@
 // parseParameters, parseStatement, parseExit, parseWhile, parseFor,
 // parseSubscripts, parsePrimary, parseDeclaration.
 #include "formula/lexer/FLParser.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,19 +50,16 @@ public:
     bool parseCall(FLNodePtr& node);
 
 protected:
-    // Counts one level of nesting while alive; `entered` is false (29322
-    // recorded) past the limits of levels or of stack used.
+    // Counts one level of nesting while alive, as a walk of the tree does
+    // (FormulaParserLimits); `entered` is false (29322 recorded) past the
+    // limits of levels or of stack used.
     class NestingGuard {
     public:
         explicit NestingGuard(FLFormParser& parser);
-        ~NestingGuard();
-        NestingGuard(const NestingGuard&) = delete;
-        NestingGuard& operator=(const NestingGuard&) = delete;
-        bool entered() const { return m_entered; }
+        bool entered() const { return m_guard.entered(); }
 
     private:
-        FLFormParser& m_parser;
-        bool m_entered;
+        ParseTreeWalkGuard m_guard;
     };
 
     // A copy of the current token.
@@ -69,6 +67,9 @@ protected:
     // A node of `kind` from the current token over the two children,
     // spanning from the first's start to the second's end.
     bool makeBinary(uint32_t kind, FLNodePtr left, FLNodePtr right, FLNodePtr& node);
+    // Every inner node is made here: 29322 when it would be higher than
+    // the tree limits allow, so that a hostile text is refused as soon as
+    // its tree is too deep, not once it is all read.
     bool makeInnerAt(uint32_t kind, uint32_t start, uint32_t end, FLNodePtr first, FLNodePtr second,
                      FLNodePtr& node);
     // Joins statements into a left-nested sequence; either may be none.
@@ -113,11 +114,12 @@ protected:
 
 private:
     bool parseLevel(int level, FLNodePtr& node);
-    bool parsePrefix(FLNodePtr& node);
+    bool combineBinary(uint32_t code, FLNodePtr left, FLNodePtr right, FLNodePtr& node);
+    // The prefix operators before an operand and the operand with its
+    // powers.
+    bool parseOperand(FLNodePtr& node);
     bool parsePower(FLNodePtr& node);
 
-    uint32_t m_nesting = 0;
-    // Where the outermost nesting level's frame lies.
-    uintptr_t m_stackBase = 0;
+    ParseTreeWalk m_nesting;
     std::vector<FLNodePtr> m_selectVariables;
 };

@@ -72,21 +72,18 @@ bool FLLumoraSyntaxFormParser::parseOptionLoop(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseStatement(FLNodePtr& node)
 {
+    const uint32_t code = getTokenCode();
+    if (code == FLToken::Exit)
+        return parseExit(node);
+    // An expression counts its own level.
+    if (code != FLToken::Do && code != NK_For && code != FLToken::While)
+        return parseExpression(node);
     NestingGuard guard(*this);
     if (!guard.entered())
         return false;
-    switch (getTokenCode()) {
-    case FLToken::Do:
+    if (code == FLToken::Do)
         return parseDo(node);
-    case NK_For:
-        return parseFor(node);
-    case FLToken::While:
-        return parseWhile(node);
-    case FLToken::Exit:
-        return parseExit(node);
-    default:
-        return parseExpression(node);
-    }
+    return code == NK_For ? parseFor(node) : parseWhile(node);
 }
 
 bool FLLumoraSyntaxFormParser::parseDo(FLNodePtr& node)
@@ -334,9 +331,6 @@ bool FLLumoraSyntaxFormParser::parseArrayLiteral(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord)
 {
-    NestingGuard guard(*this);
-    if (!guard.entered())
-        return false;
     const uint32_t start = getToken().getStart();
     if (!advanceToken())
         return false;
@@ -354,9 +348,14 @@ bool FLLumoraSyntaxFormParser::parseIf(FLNodePtr& node, const char16_t* thenWord
     if (getTokenCode() == FLToken::Else) {
         if (!advanceToken())
             return false;
-        const bool chained = getTokenCode() == NK_If;
-        if (chained ? !parseIf(elseStatement, u"Then") : !parseStatement(elseStatement))
+        if (getTokenCode() == NK_If) {
+            // A chained "else if" recurses here, not through an expression.
+            NestingGuard guard(*this);
+            if (!guard.entered() || !parseIf(elseStatement, u"Then"))
+                return false;
+        } else if (!parseStatement(elseStatement)) {
             return false;
+        }
         if (!requireOperand(elseStatement))
             return false;
     }

@@ -2,17 +2,20 @@
 // How deeply the formula parsers may nest. They descend by recursion, and a
 // report file's formula text comes from outside: past either limit a parse
 // stops with 29322 "The formula is too complex. Try simplifying it."
-// instead of running out of stack. Each expression, prefix operator,
-// statement and chained "else if" entered counts one level; the stack the
-// parse has used is measured too, since a level costs much more stack in
-// an instrumented build than in a release one. The defaults leave room for
-// real formulas on a thread stack of one megabyte. A host or a test may
-// change them.
+// instead of running out of stack (ParseTreeWalkGuard measures both). Each
+// expression (a parenthesis, an argument, an index, an array's items), each
+// loop statement of the default syntax and each Basic statement, and each
+// chained "else if" entered counts one level; operators and their chains
+// are read by loops and bound by the tree's depth (FormulaTreeLimits).
+// A level costs up to about 2.6 KB of stack in the instrumented build and
+// far less in a release one: the defaults let the level count decide in
+// both and leave room for the walks on a thread stack of one megabyte. A
+// host or a test may change them.
 #include <cstdint>
 
 struct FormulaParserLimits {
-    uint32_t maxNesting = 2000;
-    uint32_t maxStackBytes = 384 * 1024;
+    uint32_t maxNesting = 250;
+    uint32_t maxStackBytes = 768 * 1024;
 };
 
 const FormulaParserLimits& GetFormulaParserLimits();

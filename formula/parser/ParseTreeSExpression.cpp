@@ -1,6 +1,6 @@
 #include "formula/parser/ParseTreeSExpression.h"
 
-#include "formula/tree/FormulaTreeLimits.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <cstdio>
@@ -121,13 +121,14 @@ void appendLeaf(std::u16string& out, const FLParseTreeNode& node)
     }
 }
 
-void appendNode(std::u16string& out, const FLParseTreeNode* node, uint32_t depth)
+void appendNode(std::u16string& out, const FLParseTreeNode* node, ParseTreeWalk& walk)
 {
     if (!node) {
         out += u"()";
         return;
     }
-    if (depth >= GetFormulaTreeLimits().maxDepth) {
+    ParseTreeWalkGuard level(walk);
+    if (!level.entered()) {
         out += u"...";
         return;
     }
@@ -141,7 +142,7 @@ void appendNode(std::u16string& out, const FLParseTreeNode* node, uint32_t depth
         if (!child)
             continue;
         out += u' ';
-        appendNode(out, child, depth + 1);
+        appendNode(out, child, walk);
     }
     out += u')';
 }
@@ -162,6 +163,7 @@ CString ParseTreeToSExpression(const FLParseTreeNode* tree)
     if (!tree)
         return CString();
     std::u16string out;
-    appendNode(out, tree, 0);
+    ParseTreeWalk walk;
+    appendNode(out, tree, walk);
     return CString(std::move(out));
 }

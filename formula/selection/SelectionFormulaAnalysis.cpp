@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
 #include "formula/compiler/FLTovrinCompiler.h"
+#include "formula/compiler/NodeSlot.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/tree/ConstantDateTimeCalls.h"
@@ -48,14 +49,21 @@ bool isNumberLiteral(const FLParseTreeNode* node)
 
 void collectOperands(FLParseTreeNode* node, uint32_t kind, FLParseTreeNodeList& operands)
 {
-    if (!node)
-        return;
-    if (node->getKind() != kind) {
-        operands.push_back(node);
-        return;
+    // By a loop, the first operand first: a selection may chain thousands
+    // of terms.
+    std::vector<FLParseTreeNode*> pending{node};
+    while (!pending.empty()) {
+        FLParseTreeNode* next = pending.back();
+        pending.pop_back();
+        if (!next)
+            continue;
+        if (next->getKind() != kind) {
+            operands.push_back(next);
+            continue;
+        }
+        pending.push_back(next->getSecond());
+        pending.push_back(next->getFirst());
     }
-    collectOperands(node->getFirst(), kind, operands);
-    collectOperands(node->getSecond(), kind, operands);
 }
 
 bool isParameterOperandFor(const FLParseTreeNode& node, int32_t valueType, int32_t mode)
@@ -133,6 +141,35 @@ void foldConstantCall(FLNodePtr& slot, RDFieldDefinitionInterface* context)
     }
 }
 
+// The rule of one node whose children are simplified.
+void simplifyNode(FLNodePtr& slot, RDFieldDefinitionInterface* context)
+{
+    switch (slot->getKind()) {
+    case NK_Not:
+        if (slot->getFirst() && slot->getFirst()->getKind() == NK_Not) {
+            FLNodePtr inner = slot->takeFirst();
+            slot = inner->takeFirst();
+        }
+        break;
+    case NK_ToCurrency:
+    case NK_UnaryPlus:
+        if (isNumberLiteral(slot->getFirst()))
+            replaceByOperand(slot);
+        break;
+    case NK_Negate:
+        if (isNumberLiteral(slot->getFirst())) {
+            replaceByOperand(slot);
+            slot->setNumber(-slot->getNumber());
+        }
+        break;
+    case NK_Call:
+        foldConstantCall(slot, context);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void collectAndOperands(FLParseTreeNode* node, FLParseTreeNodeList& operands)
@@ -184,15 +221,23 @@ bool isConstantOperandFor(FLParseTreeNode* node, int32_t valueType, int32_t mode
 
 bool collectListValues(FLParseTreeNode* node, int32_t valueType, FLParseTreeNodeList& values)
 {
-    if (!node)
-        return true;
-    if (node->getKind() == NK_List)
-        return collectListValues(node->getFirst(), valueType, values)
-            && collectListValues(node->getSecond(), valueType, values);
-    FLParseTreeNode* operand = nullptr;
-    if (!isCollectableValue(node, valueType, operand))
-        return false;
-    values.push_back(operand);
+    // By a loop, in the list's order, however long the list.
+    std::vector<FLParseTreeNode*> pending{node};
+    while (!pending.empty()) {
+        FLParseTreeNode* next = pending.back();
+        pending.pop_back();
+        if (!next)
+            continue;
+        if (next->getKind() == NK_List) {
+            pending.push_back(next->getSecond());
+            pending.push_back(next->getFirst());
+            continue;
+        }
+        FLParseTreeNode* operand = nullptr;
+        if (!isCollectableValue(next, valueType, operand))
+            return false;
+        values.push_back(operand);
+    }
     return true;
 }
 
@@ -210,40 +255,33 @@ bool collectRangeEnds(FLParseTreeNode* range, int32_t valueType, FLParseTreeNode
     return true;
 }
 
-void simplifySelectionTree(FLNodePtr& slot, RDFieldDefinitionInterface* context)
+void simplifySelectionTree(FLNodePtr& root, RDFieldDefinitionInterface* context)
 {
-    if (!slot || IsLeafNode(slot.get()))
-        return;
-    FLNodePtr first = slot->takeFirst();
-    simplifySelectionTree(first, context);
-    slot->setFirst(std::move(first));
-    FLNodePtr second = slot->takeSecond();
-    simplifySelectionTree(second, context);
-    slot->setSecond(std::move(second));
-
-    switch (slot->getKind()) {
-    case NK_Not:
-        if (slot->getFirst() && slot->getFirst()->getKind() == NK_Not) {
-            FLNodePtr inner = slot->takeFirst();
-            slot = inner->takeFirst();
+    // Children before their node, by a loop: a selection may chain
+    // thousands of terms. Each node is simplified out of its slot and put
+    // back, as a rule may replace it.
+    struct Visit {
+        NodeSlot slot;
+        bool childrenDone;
+    };
+    std::vector<Visit> visits{{NodeSlot::root(root), false}};
+    while (!visits.empty()) {
+        FLParseTreeNode* node = visits.back().slot.get();
+        if (!node || IsLeafNode(node)) {
+            visits.pop_back();
+            continue;
         }
-        break;
-    case NK_ToCurrency:
-    case NK_UnaryPlus:
-        if (isNumberLiteral(slot->getFirst()))
-            replaceByOperand(slot);
-        break;
-    case NK_Negate:
-        if (isNumberLiteral(slot->getFirst())) {
-            replaceByOperand(slot);
-            slot->setNumber(-slot->getNumber());
+        if (!visits.back().childrenDone) {
+            visits.back().childrenDone = true;
+            visits.push_back({NodeSlot::second(*node), false});
+            visits.push_back({NodeSlot::first(*node), false});
+            continue;
         }
-        break;
-    case NK_Call:
-        foldConstantCall(slot, context);
-        break;
-    default:
-        break;
+        NodeSlot slot = visits.back().slot;
+        visits.pop_back();
+        FLNodePtr simplified = slot.take();
+        simplifyNode(simplified, context);
+        slot.put(std::move(simplified));
     }
 }
 

@@ -11,9 +11,9 @@
 #include "formula/strings/ToTextSize.h"
 #include "formula/strings/UFStringSizeRequest.h"
 #include "formula/tree/FLParseTreeNode.h"
-#include "formula/tree/FormulaTreeLimits.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "formula/tree/ParseTreeLists.h"
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableSet.h"
 #include "foundation/errors/StatusCodes.h"
@@ -35,6 +35,33 @@ constexpr uint32_t UserFunctionMostCharacters = 255;
 // Custom functions sized within custom functions; a cycle the checker
 // let through stops here.
 constexpr uint32_t MaxNestedCustomFunctions = 64;
+
+// Operators whose size follows from their operands alone, and whose
+// chains down the first operand walkChain follows by a loop.
+bool isChainedOperator(uint32_t kind)
+{
+    switch (kind) {
+    case NK_Add:
+    case NK_Subtract:
+    case NK_Multiply:
+    case NK_Divide:
+    case NK_Percent:
+    case NK_IntDivide:
+    case NK_Mod:
+    case NK_Power:
+    case NK_Concat:
+    case NK_Negate:
+    case NK_Not:
+    case NK_And:
+    case NK_Or:
+    case NK_Xor:
+    case NK_Eqv:
+    case NK_Imp:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isStringValueType(FLValueType type)
 {
@@ -166,7 +193,7 @@ uint32_t FLDeducer::deduce(FLFormulaInterface* environment, RDFieldDefinitionInt
         if (root) {
             status = RelinkSequences(root);
             if (status == Status::Ok)
-                status = walk(*root, 1);
+                status = walk(*root);
         }
     } catch (const std::bad_alloc&) {
         status = root ? fail(Status::MemoryFull, *root) : Status::MemoryFull;
@@ -191,18 +218,19 @@ bool FLDeducer::isOwnName(const FLFormulaVariable* variable) const
            FormulaNamesEqual(variable->getName().GetString(), m_formula->getName().GetString());
 }
 
-uint32_t FLDeducer::walk(FLParseTreeNode& node, uint32_t depth)
+uint32_t FLDeducer::walk(FLParseTreeNode& node)
 {
-    if (depth > GetFormulaTreeLimits().maxDepth)
+    ParseTreeWalkGuard level(m_walk);
+    if (!level.entered())
         return fail(FormulaError::TooComplex, node);
     const uint32_t kind = node.getKind();
     switch (kind) {
     case NK_Sequence:
-        return walkSequence(node, depth);
+        return walkSequence(node);
     case NK_List:
-        return walkList(node, depth);
+        return walkList(node);
     case NK_FunctionDef:
-        return walkFunctionDef(node, depth);
+        return walkFunctionDef(node);
     case NK_Variable:
         return isStringValueType(node.getValueType()) ? sizeVariable(node) : Status::Ok;
     case NK_ExitFunction:
@@ -214,11 +242,13 @@ uint32_t FLDeducer::walk(FLParseTreeNode& node, uint32_t depth)
     default:
         break;
     }
+    if (isChainedOperator(kind) && node.getFirst() && isChainedOperator(node.getFirst()->getKind()))
+        return walkChain(node);
     const bool loop = isLoopKind(kind);
     const bool branch = kind == NK_ThenElse;
     m_loopDepth += loop ? 1 : 0;
     m_branchDepth += branch ? 1 : 0;
-    const uint32_t status = NodeKindOwnsChildren(kind) ? walkChildren(node, depth) : Status::Ok;
+    const uint32_t status = NodeKindOwnsChildren(kind) ? walkChildren(node) : Status::Ok;
     m_loopDepth -= loop ? 1 : 0;
     m_branchDepth -= branch ? 1 : 0;
     if (status)
@@ -226,18 +256,48 @@ uint32_t FLDeducer::walk(FLParseTreeNode& node, uint32_t depth)
     return isStringValueType(node.getValueType()) ? sizeNode(node) : Status::Ok;
 }
 
-uint32_t FLDeducer::walkChildren(FLParseTreeNode& node, uint32_t depth)
+uint32_t FLDeducer::walkChildren(FLParseTreeNode& node)
 {
     if (node.getFirst()) {
-        if (const uint32_t status = walk(*node.getFirst(), depth + 1))
+        if (const uint32_t status = walk(*node.getFirst()))
             return status;
     }
     if (node.getSecond())
-        return walk(*node.getSecond(), depth + 1);
+        return walk(*node.getSecond());
     return Status::Ok;
 }
 
-uint32_t FLDeducer::walkSequence(FLParseTreeNode& node, uint32_t depth)
+uint32_t FLDeducer::walkChain(FLParseTreeNode& node)
+{
+    // Operators chained down their first operands ('a' & 'b' & ..., or
+    // 1 + 1 + ... + 1) are walked by a loop: the innermost first operand
+    // first, then on the way back up each operator's second operand and
+    // the operator's own size.
+    std::vector<FLParseTreeNode*> chain{&node};
+    while (chain.back()->getFirst() && isChainedOperator(chain.back()->getFirst()->getKind()))
+        chain.push_back(chain.back()->getFirst());
+    ParseTreeWalkGuard levels(m_walk, static_cast<uint32_t>(chain.size() - 1));
+    if (!levels.entered())
+        return fail(FormulaError::TooComplex, *chain.back());
+    if (FLParseTreeNode* innermost = chain.back()->getFirst()) {
+        if (const uint32_t status = walk(*innermost))
+            return status;
+    }
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link, levels.leaveOne()) {
+        FLParseTreeNode& part = **link;
+        if (part.getSecond()) {
+            if (const uint32_t status = walk(*part.getSecond()))
+                return status;
+        }
+        if (isStringValueType(part.getValueType())) {
+            if (const uint32_t status = sizeNode(part))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t FLDeducer::walkSequence(FLParseTreeNode& node)
 {
     // A run of statements goes down the second parts; it is walked in a
     // loop, and each link takes the size of the run's last statement.
@@ -246,13 +306,13 @@ uint32_t FLDeducer::walkSequence(FLParseTreeNode& node, uint32_t depth)
     while (link && link->getKind() == NK_Sequence) {
         links.push_back(link);
         if (link->getFirst()) {
-            if (const uint32_t status = walk(*link->getFirst(), depth + 1))
+            if (const uint32_t status = walk(*link->getFirst()))
                 return status;
         }
         link = link->getSecond();
     }
     if (link) {
-        if (const uint32_t status = walk(*link, depth + 1))
+        if (const uint32_t status = walk(*link))
             return status;
     }
     for (FLParseTreeNode* sequence : links) {
@@ -265,18 +325,18 @@ uint32_t FLDeducer::walkSequence(FLParseTreeNode& node, uint32_t depth)
     return Status::Ok;
 }
 
-uint32_t FLDeducer::walkList(FLParseTreeNode& node, uint32_t depth)
+uint32_t FLDeducer::walkList(FLParseTreeNode& node)
 {
     for (FLParseTreeNode* item : ListItems(&node)) {
         if (item) {
-            if (const uint32_t status = walk(*item, depth + 1))
+            if (const uint32_t status = walk(*item))
                 return status;
         }
     }
     return Status::Ok;
 }
 
-uint32_t FLDeducer::walkFunctionDef(FLParseTreeNode& node, uint32_t depth)
+uint32_t FLDeducer::walkFunctionDef(FLParseTreeNode& node)
 {
     const std::vector<FLParseTreeNode*> parameters = ListItems(node.getFirst());
     for (size_t i = 0; i < parameters.size(); ++i) {
@@ -287,7 +347,11 @@ uint32_t FLDeducer::walkFunctionDef(FLParseTreeNode& node, uint32_t depth)
         if (parameter->getKind() == NK_OptionalParam) {
             defaultValue = parameter->getSecond();
             if (defaultValue) {
-                if (const uint32_t status = walk(*defaultValue, depth + 2))
+                // The parameter between counts its level too.
+                ParseTreeWalkGuard level(m_walk);
+                if (!level.entered())
+                    return fail(FormulaError::TooComplex, *parameter);
+                if (const uint32_t status = walk(*defaultValue))
                     return status;
             }
             parameter = parameter->getFirst();
@@ -305,7 +369,7 @@ uint32_t FLDeducer::walkFunctionDef(FLParseTreeNode& node, uint32_t depth)
         parameter->setValueSize(size);
     }
     if (FLParseTreeNode* body = node.getSecond()) {
-        if (const uint32_t status = walk(*body, depth + 1))
+        if (const uint32_t status = walk(*body))
             return status;
         if (isStringValueType(node.getValueType()))
             node.setValueSize(body->getValueSize());

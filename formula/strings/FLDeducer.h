@@ -9,6 +9,7 @@
 // Statement sequences are relinked first, as the encoder does, so a run of
 // statements of any length is walked in a loop.
 // Sizes are as StringSizes.h gives them.
+#include "formula/tree/ParseTreeWalkGuard.h"
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
@@ -51,11 +52,12 @@ public:
 private:
     FLDeducer(FLStringSizeSources* sources, uint32_t nesting);
 
-    uint32_t walk(FLParseTreeNode& node, uint32_t depth);
-    uint32_t walkChildren(FLParseTreeNode& node, uint32_t depth);
-    uint32_t walkSequence(FLParseTreeNode& node, uint32_t depth);
-    uint32_t walkList(FLParseTreeNode& node, uint32_t depth);
-    uint32_t walkFunctionDef(FLParseTreeNode& node, uint32_t depth);
+    uint32_t walk(FLParseTreeNode& node);
+    uint32_t walkChildren(FLParseTreeNode& node);
+    uint32_t walkChain(FLParseTreeNode& node);
+    uint32_t walkSequence(FLParseTreeNode& node);
+    uint32_t walkList(FLParseTreeNode& node);
+    uint32_t walkFunctionDef(FLParseTreeNode& node);
     // The size of a node whose children are sized, by its kind.
     uint32_t sizeNode(FLParseTreeNode& node);
     uint32_t sizeVariable(FLParseTreeNode& node);
@@ -79,6 +81,7 @@ private:
     FLFormulaInterface* m_environment = nullptr;
     RDFieldDefinitionInterface* m_formula = nullptr;
     uint32_t m_error = 0;
+    ParseTreeWalk m_walk;
     std::unordered_map<const FLFormulaVariable*, uint32_t> m_variableSizes;
     uint16_t m_loopDepth = 0;
     uint16_t m_branchDepth = 0;

@@ -5,6 +5,7 @@
 #include "report/alerts/RDReportAlert.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -55,6 +56,7 @@ void FLParseTreeNode::freeChildren()
 {
     FreeParseTree(std::exchange(m_first, nullptr));
     FreeParseTree(std::exchange(m_second, nullptr));
+    m_height = 1;
 }
 
 void FLParseTreeNode::releaseHolds()
@@ -254,21 +256,39 @@ void FLParseTreeNode::setFunction(uint32_t functionId, uint16_t userFunctionInde
 void FLParseTreeNode::setFirst(FLNodePtr child)
 {
     FreeParseTree(std::exchange(m_first, child.release()));
+    measureHeight();
 }
 
 void FLParseTreeNode::setSecond(FLNodePtr child)
 {
     FreeParseTree(std::exchange(m_second, child.release()));
+    measureHeight();
 }
 
 FLNodePtr FLParseTreeNode::takeFirst()
 {
-    return FLNodePtr(std::exchange(m_first, nullptr));
+    FLNodePtr child(std::exchange(m_first, nullptr));
+    measureHeight();
+    return child;
 }
 
 FLNodePtr FLParseTreeNode::takeSecond()
 {
-    return FLNodePtr(std::exchange(m_second, nullptr));
+    FLNodePtr child(std::exchange(m_second, nullptr));
+    measureHeight();
+    return child;
+}
+
+void FLParseTreeNode::measureHeight()
+{
+    const auto below = [this](const FLParseTreeNode* child) -> uint32_t {
+        if (!child)
+            return 0;
+        const bool run = (m_kind == NK_Sequence || m_kind == NK_List) && child->m_kind == m_kind;
+        return run ? child->m_height - 1 : child->m_height;
+    };
+    const uint32_t deeper = std::max(below(m_first), below(m_second));
+    m_height = deeper == UINT32_MAX ? deeper : deeper + 1;
 }
 
 void FLParseTreeNode::swapChildren()

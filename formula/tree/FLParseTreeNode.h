@@ -114,6 +114,13 @@ public:
     uint32_t getScope() const { return m_scope; }
     RDReportAlert* getAlert() const { return m_alert; }
 
+    // Nodes from this one down to its deepest leaf, both counted, as the
+    // walks count them: a run of statements, or the cells of a list, is
+    // one level however long, since they follow it by a loop. Measured from the children whenever
+    // one is put in or taken out; the node's ancestors keep what they
+    // measured when they took their own children.
+    uint32_t getHeight() const { return m_height; }
+
     FLParseTreeNode* getFirst() const { return m_first; }
     FLParseTreeNode* getSecond() const { return m_second; }
     // Replace a child; the old one is freed.
@@ -134,6 +141,7 @@ private:
     // Copies the value area (and holds) of `other`, children excepted.
     void copyLeafFields(const FLParseTreeNode& other);
     void releaseHolds();
+    void measureHeight();
     static uint32_t allocate(uint32_t start, uint32_t end, FLNodePtr& node);
 
     uint32_t m_kind = 0;
@@ -154,6 +162,7 @@ private:
     RDFieldDefinitionInterface* m_customFunction = nullptr;
     uint32_t m_scope = 0;
     RDReportAlert* m_alert = nullptr;
+    uint32_t m_height = 1;
     FLParseTreeNode* m_first = nullptr;
     FLParseTreeNode* m_second = nullptr;
 };

@@ -18,5 +18,7 @@ FormulaTreeLimits SetFormulaTreeLimits(const FormulaTreeLimits& limits)
     limitsInForce = limits;
     if (limitsInForce.maxDepth == 0)
         limitsInForce.maxDepth = 1;
+    if (limitsInForce.maxStackBytes == 0)
+        limitsInForce.maxStackBytes = 1;
     return previous;
 }

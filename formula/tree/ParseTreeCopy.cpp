@@ -5,30 +5,16 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <vector>
+
 namespace {
 
-uint32_t copySubtree(const FLParseTreeNode& node, uint32_t depth, uint32_t maxDepth, FLNodePtr& copy)
+// Whether `child` continues the run of statements or list cells that
+// `parent` belongs to, which counts one level however long.
+bool continuesRun(const FLParseTreeNode& parent, const FLParseTreeNode& child)
 {
-    if (depth > maxDepth)
-        return ReportError(FormulaError::TooComplex);
-    FLNodePtr made;
-    if (const uint32_t status = FLParseTreeNode::makeCopy(node, made))
-        return status;
-    if (NodeKindOwnsChildren(node.getKind())) {
-        FLNodePtr child;
-        if (node.getFirst()) {
-            if (const uint32_t status = copySubtree(*node.getFirst(), depth + 1, maxDepth, child))
-                return status;
-            made->setFirst(std::move(child));
-        }
-        if (node.getSecond()) {
-            if (const uint32_t status = copySubtree(*node.getSecond(), depth + 1, maxDepth, child))
-                return status;
-            made->setSecond(std::move(child));
-        }
-    }
-    copy = std::move(made);
-    return Status::Ok;
+    const uint32_t kind = parent.getKind();
+    return (kind == NK_Sequence || kind == NK_List) && child.getKind() == kind;
 }
 
 } // namespace
@@ -38,5 +24,41 @@ uint32_t DeepCopyNode(const FLParseTreeNode* node, FLNodePtr& copy)
     copy.reset();
     if (!node)
         return Status::Ok;
-    return copySubtree(*node, 1, GetFormulaTreeLimits().maxDepth, copy);
+    // By a loop, each node copied before its children are hung on it, so
+    // that a tree of any shape is copied without recursion; its depth is
+    // counted as the walks count it.
+    struct Pending {
+        const FLParseTreeNode* source;
+        FLParseTreeNode* parent;
+        bool first;
+        uint32_t depth;
+    };
+    const uint32_t maxDepth = GetFormulaTreeLimits().maxDepth;
+    FLNodePtr root;
+    std::vector<Pending> pending{{node, nullptr, true, 1}};
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        if (next.depth > maxDepth)
+            return ReportError(FormulaError::TooComplex);
+        FLNodePtr made;
+        if (const uint32_t status = FLParseTreeNode::makeCopy(*next.source, made))
+            return status;
+        FLParseTreeNode* placed = made.get();
+        if (!next.parent)
+            root = std::move(made);
+        else if (next.first)
+            next.parent->setFirst(std::move(made));
+        else
+            next.parent->setSecond(std::move(made));
+        if (!NodeKindOwnsChildren(next.source->getKind()))
+            continue;
+        for (const bool first : {false, true}) {
+            const FLParseTreeNode* child = first ? next.source->getFirst() : next.source->getSecond();
+            if (child)
+                pending.push_back({child, placed, first, next.depth + (continuesRun(*next.source, *child) ? 0 : 1)});
+        }
+    }
+    copy = std::move(root);
+    return Status::Ok;
 }

@@ -4,6 +4,7 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/calls/CallErrors.h"
 #include "formula/compiler/calls/FLCallChecker.h"
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -36,6 +37,9 @@ bool FLFieldFinder::checkNode(NodeSlot slot)
     FLParseTreeNode* node = slot.get();
     if (!node)
         return true;
+    ParseTreeWalkGuard level(m_walk);
+    if (!level.entered())
+        return raise(FormulaError::TooComplex, node);
     switch (node->getKind()) {
     case NK_NumberConst:
         node->setValueType(FLType::Number);

@@ -403,11 +403,13 @@ TEST_F(FLEncoderTest, NodesAndOperandTypesWithoutAnInstructionAreRefusedAtTheNod
 
 TEST_F(FLEncoderTest, ATreeDeeperThanTheLimitIsTooComplex)
 {
-    const FormulaTreeLimits previous = SetFormulaTreeLimits({40});
     std::u16string text = u"1";
     for (int i = 0; i < 60; ++i)
         text += u" + 1";
+    // Parsed under the default limits: the parser refuses so deep a tree
+    // under the lower one.
     FLNodePtr tree = parseTyped(text.c_str());
+    const FormulaTreeLimits previous = SetFormulaTreeLimits({40});
     EXPECT_EQ(refused(tree.get()).id, 29322u);
     SetFormulaTreeLimits(previous);
     EXPECT_EQ(encoded(tree.get()).size(), 122u);

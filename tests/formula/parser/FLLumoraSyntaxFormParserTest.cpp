@@ -4,6 +4,7 @@
 #include "formula/parser/FLLumoraSyntaxFormParser.h"
 
 #include "formula/parser/FormulaParserLimits.h"
+#include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/module/CSModule.h"
 #include "tests/formula/parser/ParserTestSupport.h"
 
@@ -229,9 +230,18 @@ TEST_F(FLLumoraSyntaxFormParserTest, NestingPastTheLimitFailsWithAStatus)
     deep += u'1';
     deep += std::u16string(100, u')');
     EXPECT_EQ(parse(deep.c_str()).status, 29322u);
-    EXPECT_EQ(parse(std::u16string(100, u'-').append(u"1").c_str()).status, 29322u);
     EXPECT_EQ(parse(u"((((1))))").tree, "1");
     SetFormulaParserLimits(previous);
+}
+
+TEST_F(FLLumoraSyntaxFormParserTest, PrefixOperatorsAreReadByALoopAndBoundByTheTreeDepth)
+{
+    const FormulaTreeLimits previous = SetFormulaTreeLimits({40});
+    EXPECT_EQ(parse(std::u16string(100, u'-').append(u"1").c_str()).status, 29322u);
+    EXPECT_EQ(parse(std::u16string(40, u'-').append(u"1").c_str()).status, 29322u);
+    EXPECT_EQ(parse(std::u16string(39, u'-').append(u"1").c_str()).status, 0u);
+    EXPECT_EQ(parse(u"- not - 1").tree, "(neg (not (neg 1)))");
+    SetFormulaTreeLimits(previous);
 }
 
 TEST_F(FLLumoraSyntaxFormParserTest, TheDefaultLimitStopsAHostileNestingWithoutExhaustingTheStack)

@@ -419,11 +419,13 @@ TEST_F(FLDeducerTest, WhatCannotBeSizedIsRefusedAtItsNode)
 
 TEST_F(FLDeducerTest, TreesPastTheLimitsAreTooComplexButLongRunsAreNot)
 {
-    const FormulaTreeLimits previous = SetFormulaTreeLimits({30});
     std::u16string text = u"'a'";
     for (int i = 0; i < 40; ++i)
         text += u" + 'a'";
+    // Parsed under the default limits: the parser refuses so deep a tree
+    // under the lower one.
     FLNodePtr deep = parseForSizes(text.c_str());
+    const FormulaTreeLimits previous = SetFormulaTreeLimits({30});
     FLDeducer deducer;
     EXPECT_EQ(deducer.deduce(m_environment.get(), nullptr, nullptr, deep.get(), nullptr), 29322u);
     EXPECT_EQ(takeRecordedError().id, 29322u);

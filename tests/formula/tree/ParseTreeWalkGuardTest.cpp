@@ -1,0 +1,106 @@
+#include "formula/tree/ParseTreeWalkGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr uint32_t Unbounded = UINT32_MAX;
+
+// Recurses, each call with `frameBytes` of stack of its own and a guard of
+// one level, until a guard refuses; the depth of the refused level, or 0
+// when `stopAt` levels were all entered.
+uint32_t recurseUntilRefused(ParseTreeWalk& walk, uint32_t maxDepth, uint32_t maxStackBytes, size_t frameBytes,
+                             uint32_t stopAt)
+{
+    // On the stack itself, where an instrumented build keeps it too.
+    auto* bytes = static_cast<volatile char*>(__builtin_alloca(frameBytes));
+    bytes[0] = 1;
+    bytes[frameBytes - 1] = 1;
+    ParseTreeWalkGuard level(walk, maxDepth, maxStackBytes);
+    if (!level.entered())
+        return walk.depth();
+    if (walk.depth() == stopAt)
+        return 0;
+    return recurseUntilRefused(walk, maxDepth, maxStackBytes, frameBytes, stopAt);
+}
+
+TEST(ParseTreeWalkGuardTest, LevelsPastTheDepthLimitAreRefusedAndAllAreLeft)
+{
+    const struct {
+        uint32_t maxDepth;
+        uint32_t stopAt;
+        uint32_t refusedAt;
+    } rows[] = {
+        {1, 10, 2},
+        {5, 10, 6},
+        {10, 10, 0},
+        {40, 10, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.maxDepth);
+        ParseTreeWalk walk;
+        EXPECT_EQ(recurseUntilRefused(walk, row.maxDepth, Unbounded, 16, row.stopAt), row.refusedAt);
+        EXPECT_EQ(walk.depth(), 0u);
+    }
+}
+
+TEST(ParseTreeWalkGuardTest, AChainEntersItsLengthAtOnceAndLeavesItOneByOne)
+{
+    ParseTreeWalk walk;
+    ParseTreeWalkGuard root(walk, 10, Unbounded);
+    {
+        ParseTreeWalkGuard chain(walk, 10, Unbounded, 9);
+        EXPECT_TRUE(chain.entered());
+        EXPECT_EQ(walk.depth(), 10u);
+        ParseTreeWalkGuard pastTheEnd(walk, 10, Unbounded);
+        EXPECT_FALSE(pastTheEnd.entered());
+    }
+    {
+        ParseTreeWalkGuard chain(walk, 10, Unbounded, 10);
+        EXPECT_FALSE(chain.entered()) << "the chain's innermost node would be the eleventh level";
+        for (uint32_t left = 1; left <= 12; ++left) {
+            chain.leaveOne();
+            EXPECT_EQ(walk.depth(), left <= 10 ? 11 - left : 1u);
+        }
+    }
+    EXPECT_EQ(walk.depth(), 1u);
+}
+
+TEST(ParseTreeWalkGuardTest, TheStackUsedStopsAWalkBeforeItsLevelsDo)
+{
+    // Each level takes more than 4 KB, so more than 64 KB are used by the
+    // eighteenth.
+    ParseTreeWalk walk;
+    const uint32_t refusedAt = recurseUntilRefused(walk, Unbounded, 64 * 1024, 4096, 1000);
+    EXPECT_GE(refusedAt, 2u);
+    EXPECT_LE(refusedAt, 18u);
+    EXPECT_EQ(walk.depth(), 0u);
+}
+
+// Enters `frames` levels of a walk of its own with 4 KB each, then starts
+// another walk there: the depth of its refused level, or 0.
+uint32_t walkInsideAnother(uint32_t frames, uint32_t innerStackBytes)
+{
+    auto* bytes = static_cast<volatile char*>(__builtin_alloca(4096));
+    bytes[0] = 1;
+    ParseTreeWalk outer;
+    ParseTreeWalkGuard level(outer, Unbounded, Unbounded);
+    if (frames > 1)
+        return walkInsideAnother(frames - 1, innerStackBytes);
+    ParseTreeWalk inner;
+    return recurseUntilRefused(inner, Unbounded, innerStackBytes, 16, 4);
+}
+
+TEST(ParseTreeWalkGuardTest, AWalkStartedInsideAnotherSharesItsStackRoom)
+{
+    // Alone, four small levels fit in 16 KB; under 40 KB of another
+    // walk's levels the first is refused.
+    ParseTreeWalk alone;
+    EXPECT_EQ(recurseUntilRefused(alone, Unbounded, 16 * 1024, 16, 4), 0u);
+    EXPECT_EQ(walkInsideAnother(1, 16 * 1024), 0u);
+    EXPECT_EQ(walkInsideAnother(10, 16 * 1024), 1u);
+}
+
+} // namespace
