@@ -112,6 +112,20 @@ protected:
         storage->Release();
     }
 
+    // Compiles `formula`, a text of "1 + " and a call, and expects 29157 at
+    // the call naming `library`.
+    static void expectMissingLibrary(RDFormulaFieldDefinition* formula, const char16_t* library)
+    {
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(formula->compile(), 29157u);
+        const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->getStart(), 4u);
+        ASSERT_EQ(error->getArguments().size(), 1u);
+        EXPECT_EQ(error->getArguments()[0].text, CString(library));
+        ClearCurrentError();
+    }
+
     // The value of the report statistics' row of the libraries in use.
     static CString librariesInUseRow(RDReportDocument& document)
     {
@@ -195,15 +209,7 @@ TEST_F(UserLibrariesOfReportsTest, AReportSavedUsingALibraryNamesItWhenOpenedWhe
     ASSERT_TRUE(std::filesystem::remove(userLibraryFolder() / "xpltest.so"));
     auto document = std::make_unique<RDReportDocument>();
     ASSERT_TRUE(document->OnOpenDocument(file()));
-    RDFormulaFieldDefinition* formula = fieldsOf(*document).findFormulaField(u"Total");
-    ASSERT_NE(formula, nullptr);
-    EXPECT_EQ(formula->compile(), 29157u);
-    const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->getStart(), 4u);
-    ASSERT_EQ(error->getArguments().size(), 1u);
-    EXPECT_EQ(error->getArguments()[0].text, CString(u"xpltest"));
-    ClearCurrentError();
+    expectMissingLibrary(fieldsOf(*document).findFormulaField(u"Total"), u"xpltest");
 }
 
 TEST_F(UserLibrariesOfReportsTest, ALibraryTheReportRecordsStaysRecordedWhenSavedWhereItIsMissing)
@@ -220,14 +226,7 @@ TEST_F(UserLibrariesOfReportsTest, ALibraryTheReportRecordsStaysRecordedWhenSave
 
     auto document = std::make_unique<RDReportDocument>();
     ASSERT_TRUE(document->OnOpenDocument(file()));
-    RDFormulaFieldDefinition* gone = fieldsOf(*document).findFormulaField(u"Gone");
-    ASSERT_NE(gone, nullptr);
-    EXPECT_EQ(gone->compile(), 29157u);
-    const FLFormulaErrorInfo* error = AsFormulaErrorInfo(GetCurrentError().get());
-    ASSERT_NE(error, nullptr);
-    ASSERT_EQ(error->getArguments().size(), 1u);
-    EXPECT_EQ(error->getArguments()[0].text, CString(u"xplgone"));
-    ClearCurrentError();
+    expectMissingLibrary(fieldsOf(*document).findFormulaField(u"Gone"), u"xplgone");
     EXPECT_EQ(fieldsOf(*document).findFormulaField(u"Here")->compile(), 0u) << "the library is installed here";
 
     EXPECT_EQ(librariesInUseRow(*document), CString(u"xplgone, xpltest"));
