@@ -118,6 +118,38 @@ TEST_F(FormulaEvalCommandTest, FailuresAreTheFormulasOrTheCommandLines)
     EXPECT_EQ(run("1 --report", output), 2);
 }
 
+// A chain of 3.6 KB crashed the compiler on a stack of one megabyte; the
+// main thread of the program has no more under "ulimit -s 1024".
+TEST_F(FormulaEvalCommandTest, DeepFormulasAnswerOnAOneMegabyteStack)
+{
+    const auto terms = [](int count) {
+        std::string text = "1";
+        for (int i = 1; i < count; ++i)
+            text += "+1";
+        return text;
+    };
+    const auto parentheses = [](int count) { return std::string(count, '(') + "1" + std::string(count, ')'); };
+    const struct {
+        std::string text;
+        int exitCode;
+        const char* printed;
+    } rows[] = {
+        {terms(1800), 0, "number: 1800\n"},
+        {terms(1999), 0, "number: 1999\n"},
+        {terms(2001), 1, "29322 4001 4001 The formula is too complex. Try simplifying it.\n"},
+        {parentheses(249), 0, "number: 1\n"},
+        {parentheses(250), 1, "29322 250 251 The formula is too complex. Try simplifying it.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text.size());
+        std::string output;
+        const std::string line = "ulimit -s 1024 && exec '" + (testpaths::programFolder() / "lumora").string()
+            + "' formula eval '" + row.text + "' 2>&1";
+        EXPECT_EQ(RunForOutput(line, output), row.exitCode) << output;
+        EXPECT_EQ(output, row.printed);
+    }
+}
+
 TEST_F(FormulaEvalCommandTest, AReportsFieldsWithoutAValueReadAsNull)
 {
     const fs::path path = m_folder.path() / "formulas.rpt";
