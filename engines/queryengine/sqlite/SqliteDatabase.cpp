@@ -17,12 +17,12 @@ std::u16string ShownSqliteName(std::u16string_view name)
 {
     constexpr size_t shownUnits = 64;
     if (name.size() <= shownUnits)
-        return u"\"" + std::u16string(name) + u"\"";
+        return std::u16string(name);
     size_t shown = shownUnits;
     // Not between the two halves of a surrogate pair.
     if (name[shown - 1] >= 0xD800 && name[shown - 1] <= 0xDBFF)
         --shown;
-    return u"\"" + std::u16string(name.substr(0, shown)) + u"\u2026\" (" + FromUtf8(std::to_string(name.size()))
+    return std::u16string(name.substr(0, shown)) + u"\u2026 (" + FromUtf8(std::to_string(name.size()))
         + u" characters)";
 }
 
@@ -126,16 +126,16 @@ std::u16string SqliteDatabase::catalogNotice() const
 }
 
 bool SqliteDatabase::readName(const SqliteStatement& statement, int column, const std::u16string& kind,
-    std::u16string& name) const
+    const std::u16string& where, std::u16string& name) const
 {
     if (SUCCEEDED(statement.text(column, m_limits.maxNameUnits, name)))
         return true;
     sqlite3_stmt* handle = statement.handle();
     const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(handle, column));
     const auto count = static_cast<size_t>(sqlite3_column_bytes16(handle, column)) / sizeof(char16_t);
+    const std::u16string_view read(units ? units : u"", units ? count : 0);
     if (m_passedOver++ == 0)
-        m_firstPassedOver =
-            u"The " + kind + u" " + ShownSqliteName(std::u16string_view(units ? units : u"", units ? count : 0));
+        m_firstPassedOver = u"The " + kind + u" " + ShownSqliteName(read) + where;
     return false;
 }
 
@@ -153,7 +153,7 @@ HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
         if (names.size() >= limits.maxTables)
             return E_OUTOFMEMORY;
         std::u16string name;
-        if (readName(statement, 0, u"table name", name))
+        if (readName(statement, 0, u"table name", {}, name))
             names.push_back(std::move(name));
     }
     return result;
@@ -186,9 +186,9 @@ HRESULT SqliteDatabase::declaredColumns(const std::u16string& table, std::vector
         if (columns.size() >= limits.maxColumns)
             return E_OUTOFMEMORY;
         SqliteColumnSchema column;
-        const std::u16string where = u" in " + ShownSqliteName(table);
-        if (readName(statement, 0, u"column name" + where, column.name)
-            && readName(statement, 1, u"type of the column " + ShownSqliteName(column.name) + where,
+        const std::u16string where = u" in the table " + ShownSqliteName(table);
+        if (readName(statement, 0, u"column name", where, column.name)
+            && readName(statement, 1, u"type", u" of the column " + ShownSqliteName(column.name) + where,
                 column.declaredType))
             columns.push_back(std::move(column));
     }
@@ -224,9 +224,10 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEF
         if (keys.size() >= limits.maxForeignKeys)
             return E_OUTOFMEMORY;
         QEForeignKey key;
-        const std::u16string kind = u"name in a foreign key of " + ShownSqliteName(table);
-        if (!readName(statement, 0, kind, key.fromColumn) || !readName(statement, 1, kind, key.toTable)
-            || !readName(statement, 2, kind, key.toColumn))
+        const std::u16string where = u" in a foreign key of the table " + ShownSqliteName(table);
+        if (!readName(statement, 0, u"name", where, key.fromColumn)
+            || !readName(statement, 1, u"name", where, key.toTable)
+            || !readName(statement, 2, u"name", where, key.toColumn))
             continue;
         if (key.toColumn.empty())
             key.toColumn = primaryKeyColumn(key.toTable);

@@ -28,8 +28,7 @@ struct SqliteColumnSchema {
     std::u16string declaredType;
 };
 
-// `name` in double quotes, for a message: a long one cut after 64 units,
-// with its length.
+// `name` for a message: a long one cut after 64 units, with its length.
 std::u16string ShownSqliteName(std::u16string_view name);
 
 // `path` as the file name SQLite opens, UTF-8: never read as a URI.
@@ -90,9 +89,10 @@ private:
     // The first primary-key column of `table`, empty when it has none.
     std::u16string primaryKeyColumn(const std::u16string& table) const;
     // The name in `column` of the row `statement` is on; false, with the
-    // catalog notice naming it as a `kind`, when it is longer than the limit.
+    // catalog notice naming it ("The `kind` name`where`"), when it is
+    // longer than the limit.
     bool readName(const SqliteStatement& statement, int column, const std::u16string& kind,
-        std::u16string& name) const;
+        const std::u16string& where, std::u16string& name) const;
 
     sqlite3* m_handle;
     std::u16string m_path;

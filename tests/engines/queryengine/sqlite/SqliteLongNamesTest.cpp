@@ -70,11 +70,11 @@ TEST(SqliteShownName, ALongNameIsCutWithItsLengthAndNeverInsideASurrogatePair)
         std::u16string name;
         std::u16string shown;
     } cases[] = {
-        {"a short name", u"orders", u"\"orders\""},
-        {"one of exactly 64 units", std::u16string(64, u'x'), u"\"" + std::u16string(64, u'x') + u"\""},
-        {"a long name", LongTable, u"\"" + std::u16string(64, u't') + u"\u2026\" (1100 characters)"},
-        {"pairs that end at the cut", pairs, u"\"" + pairs.substr(0, 64) + u"\u2026\" (1200 characters)"},
-        {"a pair across the cut", u"x" + pairs, u"\"x" + pairs.substr(0, 62) + u"\u2026\" (1201 characters)"},
+        {"a short name", u"orders", u"orders"},
+        {"one of exactly 64 units", std::u16string(64, u'x'), std::u16string(64, u'x')},
+        {"a long name", LongTable, std::u16string(64, u't') + u"\u2026 (1100 characters)"},
+        {"pairs that end at the cut", pairs, pairs.substr(0, 64) + u"\u2026 (1200 characters)"},
+        {"a pair across the cut", u"x" + pairs, u"x" + pairs.substr(0, 62) + u"\u2026 (1201 characters)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShownSqliteName(c.name), c.shown) << c.what;
@@ -95,8 +95,8 @@ TEST_F(SqliteLongNamesTest, TheCatalogPassesOverNamesTooLongAndKeepsTheRest)
     EXPECT_EQ(columns[0].name, u"id");
     EXPECT_EQ(columns[1].name, u"label");
     EXPECT_EQ(m_database->catalogNotice(),
-        u"The column name in \"wide\" " + ShownSqliteName(LongColumn)
-            + u" is longer than the 1024 characters a name may have here: it was passed over.");
+        u"The column name " + ShownSqliteName(LongColumn)
+            + u" in the table wide is longer than the 1024 characters a name may have here: it was passed over.");
 
     std::vector<QEForeignKey> keys;
     ASSERT_EQ(m_database->foreignKeys(u"child", keys), S_OK);
