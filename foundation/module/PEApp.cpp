@@ -368,6 +368,11 @@ HRESULT PEApp::registerServer()
     if (FAILED(result))
         return registrationFailure(result, source,
             u"cannot register the type library of the module file " + path + u": " + machineHiveProblem());
+    // The start writes the event source too, but may not have been able to:
+    // a registration is whole only with it.
+    if (IsWindowsNT() && !RegisterEventSourceName(EventSource, path))
+        return registrationFailure(TYPE_E_REGISTRYACCESS, source,
+            CString(u"cannot register the event source ") + EventSource + u": " + machineHiveProblem());
     if (transaction.commit() != ERROR_SUCCESS)
         return registrationFailure(TYPE_E_REGISTRYACCESS, source,
             u"cannot save the registration: " + machineHiveProblem());

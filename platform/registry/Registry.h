@@ -132,9 +132,11 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD* rese
 
 // Gathers the registry changes the process makes while it lives into one
 // rewrite of each hive, made under the hives' locks, so that other processes
-// see all of them or none. The hives stay locked from the first change to the
-// end, and their files are not read again meanwhile. Without commit() the
-// changes are dropped. Scopes nest; only the outermost one saves.
+// see all of them or none. The hives stay locked from the first read or
+// change to the end, and their files are not read again meanwhile: what the
+// process read in the scope still holds when it saves, so that two scopes of
+// two processes follow one another. Without commit() the changes are
+// dropped. Scopes nest; only the outermost one saves.
 class RegistryTransaction {
 public:
     RegistryTransaction();

@@ -43,9 +43,23 @@ LONG RegistryStore::use(HKEY key, REGSAM needed, const RegistryOpenKey*& open)
         return ERROR_INVALID_HANDLE;
     if ((open->access & needed) != needed)
         return ERROR_ACCESS_DENIED;
+    // What a transaction reads, it reads under its locks: a key it found
+    // there, or a value it found already set, cannot be changed by another
+    // process before it saves.
+    if (m_transactionDepth > 0)
+        lockForTransaction();
     RegistryHive& target = hive(open->hive);
     target.refresh();
     return target.readResult();
+}
+
+void RegistryStore::lockForTransaction()
+{
+    if (m_machine.locked() || m_user.locked())
+        return;
+    // A hive that cannot be locked is one that cannot be written either.
+    (void)m_machine.lock();
+    (void)m_user.lock();
 }
 
 const RegistryKey* RegistryStore::readKey(const RegistryOpenKey& open)
@@ -62,11 +76,8 @@ LONG RegistryStore::changeHive(RegistryHiveKind kind, Change&& change)
     // The change is made to the file as it is under the lock, so that a
     // change another process committed meanwhile is kept.
     bool inTransaction = m_transactionDepth > 0;
-    if (inTransaction && !m_machine.locked() && !m_user.locked()) {
-        // A hive that cannot be locked is one that cannot be written either.
-        (void)m_machine.lock();
-        (void)m_user.lock();
-    }
+    if (inTransaction)
+        lockForTransaction();
     if (!target.lock())
         return ERROR_ACCESS_DENIED;
     LONG result = target.readResult();

@@ -39,11 +39,11 @@ public:
     std::string hiveProblem(RegistryHiveKind kind);
 
     // A transaction gathers the changes of the whole process until its end
-    // into one rewrite per hive, made under one lock: each hive it changes
-    // stays locked from the first change to the end (both hives are locked
-    // then, always in one order, so two processes never wait for each
-    // other). Transactions nest; only
-    // the outermost end saves (or drops) the changes.
+    // into one rewrite per hive, made under one lock: both hives stay locked
+    // from its first read or change to the end (locked then, always in one
+    // order, so two processes never wait for each other), so that what it
+    // read still holds when it saves. Transactions nest; only the outermost
+    // end saves (or drops) the changes.
     void beginTransaction();
     // Saves the changed hives; ERROR_ACCESS_DENIED when one cannot be
     // written, which leaves the hives not yet written unchanged.
@@ -56,6 +56,8 @@ private:
     RegistryStore();
 
     RegistryHive& hive(RegistryHiveKind kind);
+    // In a transaction: takes both hives' locks unless it holds them.
+    void lockForTransaction();
     // Finds an open handle that has the `needed` access and brings its hive
     // up to date with its file; the hive's read result when it could not be
     // read.

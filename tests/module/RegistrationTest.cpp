@@ -53,6 +53,10 @@ protected:
         ASSERT_TRUE(registrytest::setText(HKEY_CLASSES_ROOT, u"CLSID\\{00000000-1111-2222-3333-444444444444}\\InprocServer32",
             nullptr, u"/usr/lib/other.so"));
         ASSERT_TRUE(registrytest::setText(HKEY_CURRENT_USER, u"Software\\Other", u"Setting", u"kept"));
+        // What the module's start sets in the registry of a host's process;
+        // this program's module started before the test's registry was there.
+        ASSERT_TRUE(registrytest::setText(HKEY_LOCAL_MACHINE,
+            u"System\\CurrentControlSet\\Services\\EventLog\\Application\\Lumora_RDC", u"EventMessageFile", ModulePath));
     }
 
     std::string machineHive() const { return fileText(m_registry.path() / "hklm.reg"); }

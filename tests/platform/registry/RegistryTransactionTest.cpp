@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +78,59 @@ TEST_F(RegistryTransactionTest, ProcessesCommittingTransactionsTogetherLoseNothi
         return addKeys(process) && transaction.commit() == ERROR_SUCCESS;
     }));
     EXPECT_EQ(sharedKeyCount(), static_cast<size_t>(ProcessCount * KeysEach));
+}
+
+// What a transaction read still holds when it saves: another process's
+// change waits for its end. The parent removes each of two keys it finds, as
+// an unregistration does, while the child adds both in one change of its own
+// between the parent's two reads. Had the child's change not waited, the
+// parent would have found the first key missing and the second there, and
+// left the first without the second.
+TEST_F(RegistryTransactionTest, AnotherProcessesChangeWaitsForWhatATransactionRead)
+{
+    const LPCWSTR pair[] = {u"Software\\Pair\\First", u"Software\\Pair\\Second"};
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        bool done = ::read(go[0], &byte, 1) == 1;
+        RegistryTransaction transaction;
+        for (LPCWSTR path : pair) {
+            Key key;
+            done = done && createKey(HKEY_CURRENT_USER, path, key) == ERROR_SUCCESS;
+        }
+        _exit(done && transaction.commit() == ERROR_SUCCESS ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    ::close(go[0]);
+    {
+        RegistryTransaction transaction;
+        for (LPCWSTR path : pair) {
+            Key key;
+            const bool there = openKey(HKEY_CURRENT_USER, path, key) == ERROR_SUCCESS;
+            if (path == pair[0]) {
+                EXPECT_FALSE(there);
+                ASSERT_EQ(::write(go[1], "g", 1), 1);
+                // Time enough for the child to save, were it not held.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+            if (there) {
+                EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, path), ERROR_SUCCESS);
+            }
+        }
+        EXPECT_EQ(transaction.commit(), ERROR_SUCCESS);
+    }
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Key first;
+    Key second;
+    const bool firstThere = openKey(HKEY_CURRENT_USER, pair[0], first) == ERROR_SUCCESS;
+    const bool secondThere = openKey(HKEY_CURRENT_USER, pair[1], second) == ERROR_SUCCESS;
+    EXPECT_TRUE(firstThere && secondThere) << "first " << firstThere << ", second " << secondThere;
 }
 
 TEST_F(RegistryTransactionTest, ChangesReachTheFileOnlyAtCommit)

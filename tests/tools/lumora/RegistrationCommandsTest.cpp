@@ -1,5 +1,7 @@
 // `lumora register`, `lumora unregister` and `lumora classes`, as the built
 // program runs them against a registry of the test's own.
+#include "platform/base/Utf.h"
+#include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 #include "tests/support/TestPaths.h"
 
@@ -10,8 +12,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -106,6 +110,126 @@ TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
     EXPECT_EQ(progIds(classes.output), AllProgIds) << classes.output;
 }
 
+// The keys of a registration: each object's class and ProgIDs, the type
+// library and its event interface.
+std::vector<std::u16string> registrationKeys()
+{
+    const std::pair<const char16_t*, const char16_t*> objects[] = {
+        {u"Report", u"{2CBAC91F-12BC-4788-B9B1-372ADBD2C42F}"},
+        {u"Application", u"{345C2FC6-3064-4299-9795-9C4ACA4A97C1}"},
+        {u"ParameterValue", u"{56457D62-58C5-45B1-BBEF-049857B3C17F}"},
+        {u"ParameterValues", u"{B7539C93-F935-41C2-9802-A4C4538BD4DE}"},
+        {u"ParameterValueInfo", u"{837AFA08-C064-491E-89ED-540E3C46C7B1}"},
+        {u"ParameterValueInfos", u"{F0AFE85F-10B2-431F-9F84-29D514A4A0C7}"},
+    };
+    std::vector<std::u16string> keys;
+    for (const auto& [name, clsid] : objects) {
+        const std::u16string classKey = u"CLSID\\" + std::u16string(clsid);
+        const std::u16string progId = u"LumoraDesignRunTime." + std::u16string(name);
+        for (const std::u16string& key : {classKey + u"\\InprocServer32", classKey + u"\\ProgID",
+                 classKey + u"\\TypeLib", progId + u"\\CLSID", progId + u"\\CurVer", progId + u".10\\CLSID"})
+            keys.push_back(key);
+    }
+    keys.push_back(u"TypeLib\\{503842AD-32DC-4323-9826-A69C8B081244}\\a.0");
+    keys.push_back(u"Interface\\{5A1C0E02-7F3B-4C2D-9A61-2E8B4D07C93F}\\TypeLib");
+    return keys;
+}
+
+// "registered", "unregistered", or the keys of a registration the machine
+// hive lacks while it holds others.
+std::string registrationState()
+{
+    std::vector<std::string> missing;
+    const std::vector<std::u16string> keys = registrationKeys();
+    for (const std::u16string& key : keys)
+        if (!registrytest::exists(HKEY_CLASSES_ROOT, key))
+            missing.push_back(ToUtf8(key));
+    if (missing.empty())
+        return "registered";
+    if (missing.size() == keys.size())
+        return "unregistered";
+    std::string partial = "partly registered, without";
+    for (const std::string& key : missing)
+        partial += " " + key;
+    return partial;
+}
+
+// `command` run `times` times in a row; how often it failed.
+int failuresOf(const std::string& command, int times)
+{
+    const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + command + " >/dev/null 2>&1";
+    int failures = 0;
+    for (int run = 0; run < times; ++run) {
+        const int status = std::system(line.c_str());
+        failures += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    }
+    return failures;
+}
+
+// Each process reads the hive as its registration goes along: one that
+// decided on what it read before another process saved its change left a
+// mixture of both.
+TEST(RegistrationCommands, RegistrationsBesideUnregistrationsLeaveOneOfTheTwoWholeStates)
+{
+    ScratchRegistry registry;
+    ASSERT_EQ(lumora("register").status, 0);
+    ASSERT_EQ(registrationState(), "registered");
+    constexpr int Rounds = 6;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::future<int> registering = std::async(std::launch::async, [] { return failuresOf("register", 3); });
+        std::future<int> unregistering = std::async(std::launch::async, [] { return failuresOf("unregister", 3); });
+        EXPECT_EQ(registering.get(), 0);
+        EXPECT_EQ(unregistering.get(), 0);
+        const std::string state = registrationState();
+        EXPECT_TRUE(state == "registered" || state == "unregistered") << state;
+        if (state != "registered" && state != "unregistered")
+            break;
+    }
+}
+
+// A registration is whole only with the event source, which the module's
+// start writes first but may fail to. The tracer fails the hive's rewrites
+// (the rename that puts the new file in place) from the `from`th on.
+TEST(RegistrationCommands, ARegistrationIsReportedDoneOnlyWithItsEventSourceWritten)
+{
+    if (std::system("strace -f -o /dev/null -e inject=getppid:error=EACCES:when=1 true >/dev/null 2>&1") != 0) {
+        if (const char* ci = std::getenv("CI"); ci && *ci)
+            FAIL() << "strace is missing or cannot fail calls here; it is one of the test packages";
+        GTEST_SKIP() << "strace is missing or cannot fail calls here";
+    }
+    const std::u16string eventSource = u"System\\CurrentControlSet\\Services\\EventLog\\Application\\Lumora_RDC";
+    const struct {
+        const char* what;
+        const char* failing;
+        int status;
+        const char* state;
+    } cases[] = {
+        {"the start's write of the event source fails", "when=1", 0, "registered"},
+        {"every write fails", "when=1+", 1, "unregistered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchRegistry registry;
+        const std::string line = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename -e inject=rename:error=EACCES:" +
+            std::string(c.failing) + " '" + (testpaths::programFolder() / "lumora").string() + "' register 2>&1";
+        RegistrationRun run{-1, {}};
+        if (FILE* pipe = popen(line.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                run.output.append(buffer, got);
+            const int status = pclose(pipe);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_EQ(registrationState(), c.state);
+        EXPECT_EQ(registrytest::exists(HKEY_LOCAL_MACHINE, eventSource), run.status == 0) << run.output;
+        if (run.status != 0) {
+            EXPECT_NE(run.output.find("lumora: register: DllRegisterServer failed: "), std::string::npos) << run.output;
+        }
+    }
+}
+
 TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWhy)
 {
     ScratchRegistry registry;
@@ -126,10 +250,12 @@ TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The lock file an earlier case's registration made goes first.
+        std::filesystem::remove(c.at);
         ASSERT_TRUE(c.fifo ? ::mkfifo(c.at.c_str(), 0600) == 0 : std::filesystem::create_directory(c.at));
         const RegistrationRun run = lumora("register");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("lumora: DllRegisterServer failed: cannot register the class Report: the registry hive " +
+        EXPECT_NE(run.output.find("lumora: register: DllRegisterServer failed: cannot register the class Report: the registry hive " +
                                   hive.string() + c.problem +
                                   " (0x8002801C: the registry cannot be read or written); nothing was changed\n"),
             std::string::npos)
