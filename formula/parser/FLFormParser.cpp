@@ -165,23 +165,27 @@ bool FLFormParser::parseAdditive(FLNodePtr& node)
 
 bool FLFormParser::parseLevel(int level, FLNodePtr& node)
 {
+    // The steps on the path of every nesting keep their frames small: what
+    // follows an operand is read by functions of their own.
+    if (!parseOperand(node))
+        return false;
+    return !node || extendBinary(level, node);
+}
+
+bool FLFormParser::extendBinary(int level, FLNodePtr& left)
+{
     // By precedence: each operator of this level or a tighter one takes
     // the operand read so far as its left and reads its right at the next
     // tighter level, so a parse recurses once per step to a tighter level
     // the text takes, not once per level of the grammar. After an operator
     // only one of its level or a looser one may follow, and after one of a
     // level that takes a single operator only a looser one.
-    FLNodePtr left;
-    if (!parseOperand(left))
-        return false;
-    if (!left)
-        return true;
     int tightest = PrefixLevel - 1;
     for (;;) {
         const uint32_t code = getTokenCode();
         const int operatorLevel = binaryLevelOf(code);
         if (operatorLevel == 0 || operatorLevel < level || operatorLevel > tightest)
-            break;
+            return true;
         if (!advanceToken())
             return false;
         FLNodePtr right;
@@ -193,8 +197,6 @@ bool FLFormParser::parseLevel(int level, FLNodePtr& node)
         left = std::move(combined);
         tightest = BinaryLevels[operatorLevel - 1].single ? operatorLevel - 1 : operatorLevel;
     }
-    node = std::move(left);
-    return true;
 }
 
 bool FLFormParser::combineBinary(uint32_t code, FLNodePtr left, FLNodePtr right, FLNodePtr& node)
@@ -211,6 +213,11 @@ bool FLFormParser::combineBinary(uint32_t code, FLNodePtr left, FLNodePtr right,
 }
 
 bool FLFormParser::parseOperand(FLNodePtr& node)
+{
+    return isPrefixOperator(getTokenCode()) ? parsePrefixed(node) : parsePower(node);
+}
+
+bool FLFormParser::parsePrefixed(FLNodePtr& node)
 {
     // The prefix operators are read by a loop and applied from the last,
     // however many there are.
@@ -235,9 +242,7 @@ bool FLFormParser::parseOperand(FLNodePtr& node)
         prefixes.push_back({kind, start});
     }
     FLNodePtr operand;
-    if (!parsePower(operand))
-        return false;
-    if (!prefixes.empty() && !requireOperand(operand))
+    if (!parsePower(operand) || !requireOperand(operand))
         return false;
     for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
         const uint32_t end = operand->getEnd();
@@ -252,11 +257,13 @@ bool FLFormParser::parseOperand(FLNodePtr& node)
 
 bool FLFormParser::parsePower(FLNodePtr& node)
 {
-    FLNodePtr left;
-    if (!parseSubscripts(left))
+    if (!parseSubscripts(node))
         return false;
-    if (!left)
-        return true;
+    return !node || getTokenCode() != NK_Power || extendPower(node);
+}
+
+bool FLFormParser::extendPower(FLNodePtr& left)
+{
     while (getTokenCode() == NK_Power) {
         if (!advanceToken())
             return false;
@@ -268,22 +275,21 @@ bool FLFormParser::parsePower(FLNodePtr& node)
             return false;
         left = std::move(combined);
     }
-    node = std::move(left);
     return true;
 }
 
 bool FLFormParser::parseExpressionList(FLNodePtr& node)
 {
-    FLNodePtr first;
-    if (!parseExpression(first))
+    if (!parseExpression(node))
         return false;
-    if (!first || getTokenCode() != FLToken::Comma) {
-        node = std::move(first);
-        return true;
-    }
+    return !node || getTokenCode() != FLToken::Comma || extendExpressionList(node);
+}
+
+bool FLFormParser::extendExpressionList(FLNodePtr& node)
+{
     // Read in a loop, however long the list, and nested from the back.
     std::vector<FLNodePtr> items;
-    items.push_back(std::move(first));
+    items.push_back(std::move(node));
     while (getTokenCode() == FLToken::Comma) {
         if (!advanceToken())
             return false;

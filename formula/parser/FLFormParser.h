@@ -113,12 +113,17 @@ protected:
     static uint32_t startOf(const FLNodePtr& node) { return node ? node->getStart() : 0; }
 
 private:
+    // The items after the first of a list.
+    bool extendExpressionList(FLNodePtr& node);
     bool parseLevel(int level, FLNodePtr& node);
+    // The binary operators after `left`, of `level` or tighter.
+    bool extendBinary(int level, FLNodePtr& left);
     bool combineBinary(uint32_t code, FLNodePtr left, FLNodePtr right, FLNodePtr& node);
-    // The prefix operators before an operand and the operand with its
-    // powers.
+    // An operand with its powers, after any prefix operators.
     bool parseOperand(FLNodePtr& node);
+    bool parsePrefixed(FLNodePtr& node);
     bool parsePower(FLNodePtr& node);
+    bool extendPower(FLNodePtr& left);
 
     ParseTreeWalk m_nesting;
     std::vector<FLNodePtr> m_selectVariables;

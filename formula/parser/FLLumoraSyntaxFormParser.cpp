@@ -48,9 +48,13 @@ bool FLLumoraSyntaxFormParser::parseBody(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseStatements(FLNodePtr& node, bool)
 {
-    FLNodePtr sequence;
-    if (!parseStatement(sequence))
+    if (!parseStatement(node))
         return false;
+    return getTokenCode() != FLToken::Semicolon || extendStatements(node);
+}
+
+bool FLLumoraSyntaxFormParser::extendStatements(FLNodePtr& sequence)
+{
     while (getTokenCode() == FLToken::Semicolon) {
         const uint32_t start = getToken().getStart();
         if (!advanceToken())
@@ -61,7 +65,6 @@ bool FLLumoraSyntaxFormParser::parseStatements(FLNodePtr& node, bool)
         if (!joinSequence(sequence, std::move(statement), start))
             return false;
     }
-    node = std::move(sequence);
     return true;
 }
 
@@ -195,11 +198,13 @@ bool FLLumoraSyntaxFormParser::parseExit(FLNodePtr& node)
 
 bool FLLumoraSyntaxFormParser::parseSubscripts(FLNodePtr& node)
 {
-    FLNodePtr subject;
-    if (!parsePrimary(subject))
+    if (!parsePrimary(node))
         return false;
-    if (!subject)
-        return true;
+    return !node || getTokenCode() != FLToken::LeftBracket || extendSubscripts(node);
+}
+
+bool FLLumoraSyntaxFormParser::extendSubscripts(FLNodePtr& subject)
+{
     while (getTokenCode() == FLToken::LeftBracket) {
         if (!advanceToken())
             return false;
@@ -218,7 +223,6 @@ bool FLLumoraSyntaxFormParser::parseSubscripts(FLNodePtr& node)
             return false;
         subject = std::move(subscripted);
     }
-    node = std::move(subject);
     return true;
 }
 

@@ -7,10 +7,10 @@
 // loop statement of the default syntax and each Basic statement, and each
 // chained "else if" entered counts one level; operators and their chains
 // are read by loops and bound by the tree's depth (FormulaTreeLimits).
-// A level costs up to about 2.6 KB of stack in the instrumented build and
-// far less in a release one: the defaults let the level count decide in
-// both and leave room for the walks on a thread stack of one megabyte. A
-// host or a test may change them.
+// A level costs about 1 KB of stack in the instrumented build (a Basic If
+// 2 KB) and far less in a release one; the walks of the tree it makes take
+// up to 2.3 KB more. The defaults let the level count decide in both builds
+// on a thread stack of one megabyte. A host or a test may change them.
 #include <cstdint>
 
 struct FormulaParserLimits {

@@ -277,7 +277,10 @@ TEST_F(FLLumoraSyntaxFormParserTest, LongListsAndChainsOfRealFormulasParse)
 TEST_F(FLLumoraSyntaxFormParserTest, TheStackLimitStopsAParseThatNeedsMore)
 {
     const FormulaParserLimits previous = SetFormulaParserLimits(FormulaParserLimits{2000, 4096});
-    EXPECT_EQ(parse(u"((((((((((((((((((((1))))))))))))))))))))").status, 29322u);
+    // A parenthesis passes through several frames of at least a return
+    // address and a frame pointer each: 200 need far more than 4 KB.
+    const std::u16string deep = std::u16string(200, u'(') + u"1" + std::u16string(200, u')');
+    EXPECT_EQ(parse(deep.c_str()).status, 29322u);
     EXPECT_EQ(parse(u"1").status, 0u);
     SetFormulaParserLimits(previous);
 }
