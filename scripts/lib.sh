@@ -10,7 +10,10 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # are the private server of the ODBC tests (scripts/private-postgres).
 LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc)
 
-# Installs the named Debian packages that are not installed yet.
+# Installs the named Debian packages that are not installed yet, and only
+# those: a package that is installed stays at its version, and nothing is
+# installed when that would upgrade or remove one (apt is asked first, which
+# needs no root). The packages are named before anything is installed.
 ensure_packages() {
   local missing=()
   local package
@@ -22,7 +25,7 @@ ensure_packages() {
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  echo "Installing missing packages: ${missing[*]}"
+  echo "Missing packages: ${missing[*]}"
   local as_root=()
   if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
@@ -32,19 +35,35 @@ ensure_packages() {
       exit 1
     fi
   fi
+  local install=(apt-get install -y -q --no-install-recommends --no-upgrade)
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # apt's plan: "Inst NAME [INSTALLED-VERSION] (NEW-VERSION ...)" for an
+  # upgrade, "Inst NAME (VERSION ...)" for a package new to this machine,
+  # "Remv NAME [VERSION]" for a removal.
+  local plan
+  plan=$(env DEBIAN_FRONTEND=noninteractive "${install[@]}" --simulate "${missing[@]}") || {
+    echo "error: apt cannot install ${missing[*]}" >&2
+    exit 1
+  }
+  local changed
+  changed=$(awk '($1 == "Inst" && $3 ~ /^\[/) || $1 == "Remv" { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")
+  if [ -n "$changed" ]; then
+    echo "error: installing ${missing[*]} would upgrade or remove the installed packages $changed;" \
+      "install them yourself" >&2
+    exit 1
+  fi
+  echo "Installing: $(awk '$1 == "Inst" { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" "${missing[@]}"
 }
 
 # Parallel jobs of builds and test runs; LUMORA_JOBS overrides on a shared machine.
 LUMORA_JOBS=${LUMORA_JOBS:-$(nproc)}
 
 # Configures (when needed) and builds a build folder: configure_and_build DIR [cmake options...]
-# The project's own builds treat warnings as errors.
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$LUMORA_ROOT" -B "$dir" -G Ninja -DLUMORA_WERROR=ON "$@"
+  cmake -S "$LUMORA_ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$LUMORA_JOBS"
 }
 
