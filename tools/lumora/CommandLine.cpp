@@ -12,6 +12,7 @@
 #include "platform/mfc/CException.h"
 #include "tools/lumora/CommandLineMessageSink.h"
 #include "tools/lumora/DatabaseCommands.h"
+#include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/FieldCommands.h"
 #include "tools/lumora/FormulaCommands.h"
 #include "tools/lumora/HostCommand.h"
@@ -104,8 +105,9 @@ void printHelp(const std::vector<const HostCommand*>& commands)
                 "An argument that starts with '-' is an option; '--' ends the options, so that\n"
                 "an operand may start with '-'. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n"
                 "\n"
-                "The engine module is liblumdesign.so beside this program, or the file\n"
-                "that the environment variable LUMORA_MODULE names.\n");
+                "The engine module is the file that the environment variable LUMORA_MODULE\n"
+                "names, else liblumdesign.so beside this program, else the one installed in\n"
+                LUMORA_MODULE_DIR_FROM_PROGRAM " relative to the program's folder.\n");
 }
 
 // `lumora help WORDS`: the usage of the command they name, or the list of
@@ -144,6 +146,7 @@ int printVersion()
 
 void installEngine()
 {
+    UseEngineFolders();
     RDFieldManager::installMakers();
     installReportObjects();
     installColumnAlignment();

@@ -1,5 +1,7 @@
 #include "tools/lumora/LumdesignLibrary.h"
 
+#include "tools/lumora/EngineFolders.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -8,16 +10,7 @@
 
 namespace {
 
-std::string programFolder()
-{
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return ".";
-    std::string path(buffer.data(), static_cast<size_t>(length));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
+constexpr const char* ModuleFileName = "liblumdesign.so";
 
 } // namespace
 
@@ -29,8 +22,25 @@ LumdesignLibrary::~LumdesignLibrary()
 
 bool LumdesignLibrary::load()
 {
-    const char* configured = std::getenv("LUMORA_MODULE");
-    m_path = configured && *configured ? configured : programFolder() + "/liblumdesign.so";
+    if (const char* configured = std::getenv("LUMORA_MODULE"); configured && *configured) {
+        m_path = configured;
+    } else {
+        const std::vector<std::string> folders = EngineFolders();
+        std::string searched;
+        for (const std::string& folder : folders) {
+            const std::string candidate = folder + "/" + ModuleFileName;
+            if (access(candidate.c_str(), F_OK) == 0) {
+                m_path = candidate;
+                break;
+            }
+            searched += (searched.empty() ? "" : " nor in ") + folder;
+        }
+        if (m_path.empty()) {
+            m_path = ModuleFileName;
+            m_error = "found neither in " + searched;
+            return false;
+        }
+    }
     m_handle = dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* reason = dlerror();

@@ -10,8 +10,9 @@ public:
     LumdesignLibrary(const LumdesignLibrary&) = delete;
     LumdesignLibrary& operator=(const LumdesignLibrary&) = delete;
 
-    // Loads the module from LUMORA_MODULE, else from beside this program.
-    // False with a message in error() when it cannot be loaded.
+    // Loads the module from LUMORA_MODULE, else from the first of the engine
+    // folders (EngineFolders.h) that holds it. False with a message in
+    // error() when it cannot be loaded.
     bool load();
     const std::string& path() const { return m_path; }
     const std::string& error() const { return m_error; }
