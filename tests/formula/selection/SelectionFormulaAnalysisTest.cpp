@@ -76,6 +76,48 @@ TEST_F(SelectionFormulaAnalysisTest, AndAndOrChainsSplitIntoTheirTermsLeftToRigh
     EXPECT_TRUE(terms.empty());
 }
 
+// A selection's chains are walked by loops: 60,000 terms recursed once
+// per term, far past any thread's stack.
+TEST_F(SelectionFormulaAnalysisTest, ChainsOfAnyLengthAreWalkedWithoutRecursion)
+{
+    constexpr uint32_t Terms = 60000;
+    const auto number = [](uint32_t value) {
+        FLNodePtr node;
+        EXPECT_EQ(FLParseTreeNode::makeNumber(value * 100.0, false, 0, 1, node), 0u);
+        return node;
+    };
+    const auto joined = [](uint32_t kind, FLNodePtr first, FLNodePtr second) {
+        FLNodePtr node;
+        EXPECT_EQ(FLParseTreeNode::makeInner(kind, 0, 1, std::move(first), std::move(second), node), 0u);
+        return node;
+    };
+    FLNodePtr terms = number(0);
+    FLNodePtr list = number(Terms - 1);
+    FLNodePtr signs = number(7);
+    for (uint32_t i = 1; i < Terms; ++i) {
+        terms = joined(NK_And, std::move(terms), number(i));
+        list = joined(NK_List, number(Terms - 1 - i), std::move(list));
+        signs = joined(NK_Negate, std::move(signs), nullptr);
+    }
+    FLParseTreeNodeList operands;
+    collectAndOperands(terms.get(), operands);
+    ASSERT_EQ(operands.size(), Terms);
+    EXPECT_EQ(operands.front()->getNumber(), 0);
+    EXPECT_EQ(operands.back()->getNumber(), (Terms - 1) * 100.0);
+    FLParseTreeNodeList values;
+    EXPECT_TRUE(collectListValues(list.get(), RDFieldDefinition::NumberType, values));
+    ASSERT_EQ(values.size(), Terms);
+    EXPECT_EQ(values[1]->getNumber(), 100);
+    // Each sign folds into the number below it, from the innermost out.
+    simplifySelectionTree(signs, m_formula);
+    ASSERT_EQ(signs->getKind(), NK_NumberConst);
+    EXPECT_EQ(signs->getNumber(), -700) << "an odd count of signs";
+    simplifySelectionTree(terms, m_formula);
+    operands.clear();
+    collectAndOperands(terms.get(), operands);
+    EXPECT_EQ(operands.size(), Terms) << "nothing of a run of ands folds";
+}
+
 TEST_F(SelectionFormulaAnalysisTest, ConstantsFitTheValueTypesTheyStandFor)
 {
     const int32_t number = RDFieldDefinition::NumberType;

@@ -167,6 +167,76 @@ TEST_F(FLParseTreeNodeTest, TheDefaultLimitStopsAHostileDepthAndFreeingNeedsNoSt
     EXPECT_EQ(CountListItems(list.get()), 200000u);
 }
 
+// `count` statements as the parsers join them, nested to the left.
+FLNodePtr statementRun(uint32_t count)
+{
+    FLNodePtr run = numberNode(0);
+    for (uint32_t i = 1; i < count; ++i)
+        run = inner(NK_Sequence, std::move(run), numberNode(i));
+    return run;
+}
+
+TEST_F(FLParseTreeNodeTest, ANodeKnowsItsHeightAsTheWalksCountIt)
+{
+    const struct {
+        const char* shape;
+        std::function<FLNodePtr()> make;
+        uint32_t height;
+    } rows[] = {
+        {"leaf", [] { return numberNode(1); }, 1},
+        {"negations", [] { return negations(30); }, 30},
+        {"sum over a deeper first", [] { return inner(NK_Add, negations(5), numberNode(1)); }, 6},
+        {"sum over a deeper second", [] { return inner(NK_Add, numberNode(1), negations(7)); }, 8},
+        {"run of statements", [] { return statementRun(500); }, 2},
+        {"run over a deep statement", [] { return inner(NK_Sequence, statementRun(50), negations(9)); }, 10},
+        {"list cells", [] { std::vector<FLNodePtr> items;
+             for (int i = 0; i < 500; ++i)
+                 items.push_back(numberNode(i));
+             return listOf(std::move(items)); }, 2},
+        {"a list under a negation", [] { return inner(NK_Negate, listOf(nodes(numberNode(1), negations(4)))); }, 6},
+        {"a run under a sum", [] { return inner(NK_Add, statementRun(40), numberNode(1)); }, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.shape);
+        EXPECT_EQ(row.make()->getHeight(), row.height);
+    }
+}
+
+TEST_F(FLParseTreeNodeTest, AHeightFollowsTheChildrenPutInAndTakenOut)
+{
+    FLNodePtr sum = inner(NK_Add, numberNode(1), numberNode(2));
+    EXPECT_EQ(sum->getHeight(), 2u);
+    sum->setSecond(negations(10));
+    EXPECT_EQ(sum->getHeight(), 11u);
+    FLNodePtr taken = sum->takeSecond();
+    EXPECT_EQ(sum->getHeight(), 2u);
+    sum->freeChildren();
+    EXPECT_EQ(sum->getHeight(), 1u);
+}
+
+TEST_F(FLParseTreeNodeTest, LongRunsAndListsAreCopiedWhateverTheirLength)
+{
+    // Each was refused past 2,000 cells when the copy counted every cell.
+    std::vector<FLNodePtr> items;
+    for (int i = 0; i < 10000; ++i)
+        items.push_back(numberNode(i));
+    const FLNodePtr list = listOf(std::move(items));
+    const FLNodePtr run = statementRun(10000);
+    for (const FLParseTreeNode* tree : {list.get(), run.get()}) {
+        FLNodePtr copy;
+        ASSERT_EQ(DeepCopyNode(tree, copy), Status::Ok);
+        EXPECT_EQ(copy->getKind(), tree->getKind());
+        EXPECT_EQ(CountListItems(copy.get()), CountListItems(tree));
+    }
+    FLNodePtr copiedRun;
+    ASSERT_EQ(DeepCopyNode(run.get(), copiedRun), Status::Ok);
+    const FLParseTreeNode* first = copiedRun.get();
+    while (first->getKind() == NK_Sequence)
+        first = first->getFirst();
+    EXPECT_EQ(first->getNumber(), 0);
+    EXPECT_EQ(copiedRun->getSecond()->getNumber(), 9999 * 100);
+}
+
 TEST_F(FLParseTreeNodeTest, ChildrenCanBeTakenReplacedAndSwapped)
 {
     FLNodePtr node = inner(NK_Subtract, numberNode(1), numberNode(2));
