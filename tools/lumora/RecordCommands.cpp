@@ -9,6 +9,7 @@
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -46,6 +47,39 @@ const char* textOf(uint32_t status)
             return entry.text;
     }
     return "failed";
+}
+
+// The streams of a report file that hold a format of their own, not a
+// record archive: what each holds, found by its name and the storage it
+// stands in.
+struct OwnFormatStream {
+    bool (*matches)(const std::vector<std::u16string>& parts);
+    const char* holds;
+};
+
+const OwnFormatStream ownFormatStreams[] = {
+    {[](const std::vector<std::u16string>& parts) { return parts.back() == u"QESession"; },
+        "the query engine's session of the report's tables and links"},
+    {[](const std::vector<std::u16string>& parts) { return !parts.back().empty() && parts.back().front() == u'\x05'; },
+        "an OLE property set"},
+    {[](const std::vector<std::u16string>& parts) { return !parts.back().empty() && parts.back().front() < u'\x05'; },
+        "OLE's own data"},
+    // An OLE item's storage holds the item's own data.
+    {[](const std::vector<std::u16string>& parts) {
+         return parts.size() > 1 && parts[parts.size() - 2].starts_with(u"Embedding ");
+     },
+        "an embedded object's own data"},
+};
+
+// What the stream at `parts` holds when it is no record archive; null for
+// a stream that may be one.
+const char* ownFormatOf(const std::vector<std::u16string>& parts)
+{
+    for (const OwnFormatStream& stream : ownFormatStreams) {
+        if (stream.matches(parts))
+            return stream.holds;
+    }
+    return nullptr;
 }
 
 // Releases an interface when it goes out of scope.
@@ -109,7 +143,7 @@ HRESULT readStreamBytes(const std::string& file, const std::vector<std::u16strin
     return hr;
 }
 
-int records(const std::string& file, const std::string& path)
+int records(const std::string& file, const std::string& path, size_t shownDataBytes)
 {
     const std::vector<std::u16string> parts = SplitStreamPath(path);
     if (parts.empty()) {
@@ -123,6 +157,13 @@ int records(const std::string& file, const std::string& path)
         ReportCommandError("%s: cannot read the stream %s: %s (0x%08X)", shownFile.c_str(),
             shownPath.c_str(), StorageResultText(hr), static_cast<unsigned>(hr));
         return 1;
+    }
+    // Read first, so that a stream that is not there is said to be missing.
+    if (const char* holds = ownFormatOf(parts)) {
+        std::cout << shownFile << ": " << shownPath << "\n  not a record archive: a stream of its own format, "
+                  << holds << '\n';
+        std::cout.flush();
+        return std::cout ? 0 : 1;
     }
     RecordTreePrinter printer;
     RecordTreeDamage damage;
@@ -144,7 +185,7 @@ int records(const std::string& file, const std::string& path)
         return 1;
     }
     std::cout << shownFile << ": " << shownPath << '\n';
-    printer.print(std::cout);
+    printer.print(std::cout, shownDataBytes);
     std::cout.flush();
     return std::cout ? 0 : 1;
 }
@@ -154,10 +195,16 @@ int records(const std::string& file, const std::string& path)
 const std::vector<HostCommand>& RecordCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"records", "FILE STREAM", {},
+        {"records", "FILE STREAM", {{"--all-data"}},
             "Print the record tree of the record archive in the stream STREAM of a compound file (names joined by "
-            "'/').",
-            [](const CommandArguments& arguments) { return records(arguments.operand(0), arguments.operand(1)); }},
+            "'/'): a record that holds records of the archive shows them below it, any other record its data in "
+            "hexadecimal, unscrambled, the first 64 bytes unless --all-data shows every byte. A stream of another "
+            "format (the query engine's session QESession, OLE's property sets and data, an embedded object's own "
+            "data) is named as such.",
+            [](const CommandArguments& arguments) {
+                return records(arguments.operand(0), arguments.operand(1),
+                    arguments.has("--all-data") ? SIZE_MAX : RecordTreePrinter::DefaultShownDataBytes);
+            }},
     };
     return commands;
 }

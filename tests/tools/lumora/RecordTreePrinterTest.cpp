@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,7 @@ TEST_F(RecordTreePrinterTest, ScrambledRecordsAreReadThroughTheScramblingOfEvery
     EXPECT_EQ(printed.tree, "  tag 421 version 0x301 length 13 flags 0xE8\n"
                             "    tag 51 version default length 7 flags 0x88\n"
                             "      tag 126 version default length 4 flags 0x48 data 4 bytes\n"
+                            "        0000  FF FF FF FF\n"
                             "    tag 704 version default length 0 flags 0x08\n");
 }
 
@@ -141,14 +143,41 @@ TEST_F(RecordTreePrinterTest, ContentThatIsNotWhollyRecordsIsShownAsData)
         {"two records filling it", {0x40, 0x05, 0x01, 0xAA, 0x00, 0x06},
             "  tag 1 version default length 6 flags 0x40\n"
             "    tag 5 version default length 1 flags 0x40 data 1 bytes\n"
+            "      0000  AA\n"
             "    tag 6 version default length 0 flags 0x00\n"},
-        {"a record running past it", {0x40, 0x05, 0x03, 0xAA, 0x00}, "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+        {"a record running past it", {0x40, 0x05, 0x03, 0xAA, 0x00},
+            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"
+            "    0000  40 05 03 AA 00\n"},
         {"a stray byte after the records", {0x40, 0x05, 0x01, 0xAA, 0x00},
-            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"
+            "    0000  40 05 01 AA 00\n"},
         {"a header cut in its length", {0x00, 0x06, 0xC0, 0x05, 0x00},
-            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"},
+            "  tag 1 version default length 5 flags 0x40 data 5 bytes\n"
+            "    0000  00 06 C0 05 00\n"},
         {"a long tag", {0x04, 0x00, 0x12, 0x34}, "  tag 1 version default length 4 flags 0x40\n"
                                                  "    tag 4660 version default length 0 flags 0x04\n"},
+        // Two words of zero and 0x80, as a field list holds them: they would
+        // read as records of tag 0 and 128 without a length.
+        {"bare tag words only", {0x00, 0x00, 0x00, 0x80},
+            "  tag 1 version default length 4 flags 0x40 data 4 bytes\n"
+            "    0000  00 00 00 80\n"},
+        {"a flag word whose second byte is set", {0x04, 0x51, 0x12, 0x34},
+            "  tag 1 version default length 4 flags 0x40 data 4 bytes\n"
+            "    0000  04 51 12 34\n"},
+        {"a flag word before a short tag", {0x04, 0x00, 0x01, 0x23},
+            "  tag 1 version default length 4 flags 0x40 data 4 bytes\n"
+            "    0000  04 00 01 23\n"},
+        {"a record of another string form", {0x50, 0x05, 0x01, 0xAA},
+            "  tag 1 version default length 4 flags 0x40 data 4 bytes\n"
+            "    0000  50 05 01 AA\n"},
+        {"a scrambled record in an archive that scrambles none", {0x48, 0x05, 0x01, 0xAA},
+            "  tag 1 version default length 4 flags 0x40 data 4 bytes\n"
+            "    0000  48 05 01 AA\n"},
+        {"more than 16 bytes",
+            {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20},
+            "  tag 1 version default length 17 flags 0x40 data 17 bytes\n"
+            "    0000  10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n"
+            "    0010  20\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -157,6 +186,112 @@ TEST_F(RecordTreePrinterTest, ContentThatIsNotWhollyRecordsIsShownAsData)
         const Printed printed = print(stream);
         ASSERT_EQ(printed.status, Status::Ok);
         EXPECT_EQ(printed.tree, test.tree);
+    }
+}
+
+// The tree below the header record's line.
+std::string bodyTree(const std::string& tree)
+{
+    const size_t lineEnd = tree.find('\n');
+    return lineEnd == std::string::npos ? std::string() : tree.substr(lineEnd + 1);
+}
+
+TEST_F(RecordTreePrinterTest, AReportFileShowsItsRecordsApartFromTheFieldsAroundThem)
+{
+    struct Case {
+        const char* name;
+        void (*write)(CSRecordArchive& archive);
+        const char* tree;
+    };
+    // Every record of a report file carries its version, a 4-byte length
+    // and the flags 0x18, and is shown unscrambled.
+    const Case cases[] = {
+        {"fields of zeros",
+            [](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(102, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeDword(0), Status::Ok);
+                ASSERT_EQ(archive.writeDword(0x80), Status::Ok);
+                ASSERT_EQ(archive.writeWord(0), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            },
+            "  tag 102 version 0x300 length 10 flags 0xF8 data 10 bytes\n"
+            "    0000  00 00 00 00 00 00 00 80 00 00\n"},
+        {"a record, then fields",
+            [](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(120, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.beginRecord(113, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeWord(0x0102), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+                ASSERT_EQ(archive.writeWord(0), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            },
+            "  tag 120 version 0x300 length 12 flags 0xF8\n"
+            "    tag 113 version 0x300 length 2 flags 0xF8 data 2 bytes\n"
+            "      0000  01 02\n"
+            "    data 2 bytes\n"
+            "      0000  00 00\n"},
+        {"fields, then a record, then fields",
+            [](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(100, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeWord(5), Status::Ok);
+                ASSERT_EQ(archive.beginRecord(0, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeLong(7), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+                ASSERT_EQ(archive.writeWord(1), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            },
+            "  tag 100 version 0x300 length 16 flags 0xF8 data 16 bytes\n"
+            "    0000  00 05 F8 00 03 00 00 00 00 04 00 00 00 07 00 01\n"},
+        {"records alone, one of them empty",
+            [](CSRecordArchive& archive) {
+                ASSERT_EQ(archive.beginRecord(111, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.beginRecord(110, PlainVersion, 4), Status::Ok);
+                ASSERT_EQ(archive.writeByte(0x2A), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+                ASSERT_EQ(archive.beginRecord(2, PlainVersion, 0), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+                ASSERT_EQ(archive.endRecord(), Status::Ok);
+            },
+            "  tag 111 version 0x300 length 13 flags 0xF8\n"
+            "    tag 110 version 0x300 length 1 flags 0xF8 data 1 bytes\n"
+            "      0000  2A\n"
+            "    tag 2 version 0x300 length 0 flags 0x38\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Printed printed = print(compressedArchive(test.write));
+        ASSERT_EQ(printed.status, Status::Ok);
+        EXPECT_EQ(bodyTree(printed.tree), test.tree);
+    }
+}
+
+TEST_F(RecordTreePrinterTest, DataPastTheBytesAskedForIsCounted)
+{
+    const Bytes stream = plainArchive([](CSRecordArchive& archive) {
+        ASSERT_EQ(archive.beginRecord(3, PlainVersion, 1), Status::Ok);
+        for (uint8_t byte = 0; byte < 20; ++byte)
+            ASSERT_EQ(archive.writeByte(byte), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+    });
+    struct Case {
+        size_t shown;
+        const char* data;
+    };
+    const Case cases[] = {
+        {0, "    ... 20 bytes more\n"},
+        {3, "    0000  00 01 02\n    ... 17 bytes more\n"},
+        {17, "    0000  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n    0010  10\n    ... 3 bytes more\n"},
+        {20, "    0000  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n    0010  10 11 12 13\n"},
+        {SIZE_MAX, "    0000  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n    0010  10 11 12 13\n"},
+    };
+    RecordTreePrinter printer;
+    RecordTreeDamage damage;
+    ASSERT_EQ(printer.load(stream.data(), stream.size(), damage), Status::Ok);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shown);
+        std::ostringstream out;
+        printer.print(out, test.shown);
+        EXPECT_EQ(out.str(), std::string("  tag 3 version default length 20 flags 0x40 data 20 bytes\n") + test.data);
     }
 }
 
@@ -178,7 +313,8 @@ TEST_F(RecordTreePrinterTest, RecordsDeeperThanTheDepthLimitAreShownAsData)
     ASSERT_EQ(printed.status, Status::Ok);
     EXPECT_EQ(printed.tree, "  tag 9 version default length 25 flags 0xC0\n"
                             "    tag 9 version default length 19 flags 0xC0\n"
-                            "      tag 9 version default length 13 flags 0xC0 data 13 bytes\n");
+                            "      tag 9 version default length 13 flags 0xC0 data 13 bytes\n"
+                            "        0000  C0 09 00 00 00 07 C0 09 00 00 00 01 FF\n");
 }
 
 TEST_F(RecordTreePrinterTest, BodiesPastTheInflatedLengthLimitAreMemoryFull)

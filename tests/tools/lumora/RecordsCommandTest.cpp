@@ -89,8 +89,11 @@ Bytes compressedArchive()
 const char* const plainTree =
     "  tag 100 version 0x301 length 13 flags 0x60\n"
     "    tag 352 version default length 3 flags 0x40 data 3 bytes\n"
+    "      0000  12 34 56\n"
     "    tag 5 version default length 4 flags 0x40 data 4 bytes\n"
+    "      0000  61 62 63 00\n"
     "  tag 7 version default length 16 flags 0x40 data 16 bytes\n"
+    "    0000  51 75 61 72 74 65 72 6C 79 20 73 61 6C 65 73 00\n"
     "  tag 101 version default length 0 flags 0x00\n";
 
 // Every record of the report file carries its version, a 4-byte length
@@ -99,8 +102,12 @@ const char* const compressedTree =
     "  tag 65535 version 0x700 length 24 flags 0xFC header, body of 67 bytes inflated\n"
     "  tag 100 version 0x301 length 27 flags 0xF8\n"
     "    tag 352 version 0x300 length 3 flags 0xF8 data 3 bytes\n"
+    "      0000  12 34 56\n"
     "    tag 5 version 0x300 length 8 flags 0xF8 data 8 bytes\n"
+    "      0000  00 00 00 04 61 62 63 00\n"
     "  tag 7 version 0x300 length 20 flags 0xF8 data 20 bytes\n"
+    "    0000  00 00 00 10 51 75 61 72 74 65 72 6C 79 20 73 61\n"
+    "    0010  6C 65 73 00\n"
     "  tag 101 version 0x300 length 0 flags 0x38\n";
 
 struct CommandRun {
@@ -239,11 +246,15 @@ TEST_F(RecordsCommandTest, ContentNestedTooDeepIsShownAsData)
     std::vector<std::string> lines;
     for (size_t start = 0, end = 0; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(run.output.substr(start, end - start));
-    ASSERT_EQ(lines.size(), shownLevels + 1);
-    const std::string deepest = lines.back();
-    EXPECT_EQ(deepest, std::string(shownLevels * 2, ' ') + "tag 9 version default length " +
-                           std::to_string((levels - shownLevels) * 6 + 1) + " flags 0xC0 data " +
-                           std::to_string((levels - shownLevels) * 6 + 1) + " bytes");
+    // The heading, a line per level shown, then the first 64 bytes of the
+    // deepest one's data in four lines and the count of the rest.
+    const size_t dataSize = (levels - shownLevels) * 6 + 1;
+    ASSERT_EQ(lines.size(), shownLevels + 1 + 5);
+    EXPECT_EQ(lines[shownLevels], std::string(shownLevels * 2, ' ') + "tag 9 version default length " +
+                                      std::to_string(dataSize) + " flags 0xC0 data " + std::to_string(dataSize) +
+                                      " bytes");
+    EXPECT_EQ(lines.back(), std::string((shownLevels + 1) * 2, ' ') + "... " + std::to_string(dataSize - 64) +
+                                " bytes more");
 }
 
 // Deep nesting around a large content used to cost the content's size at
@@ -275,6 +286,14 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
         expected += std::string(2 * level, ' ') + "tag 9 version default length " + std::to_string(length) +
                     " flags 0xC0" + (level == levels ? " data " + std::to_string(length) + " bytes" : "") + "\n";
     }
+    // The first 64 bytes of the content, then the count of the rest.
+    std::string ffLine;
+    for (int i = 0; i < 16; ++i)
+        ffLine += " FF";
+    const std::string dataIndent(2 * (levels + 1), ' ');
+    for (const char* offset : {"0000", "0010", "0020", "0030"})
+        expected += dataIndent + offset + " " + ffLine + "\n";
+    expected += dataIndent + "... " + std::to_string(contentSize - 64) + " bytes more\n";
     EXPECT_EQ(run.output, expected);
     EXPECT_GT(peakKilobytes, 0);
     EXPECT_LT(peakKilobytes, peakBoundKilobytes);
