@@ -1,5 +1,6 @@
 #include "tools/lumora/FieldCommands.h"
 
+#include "database/interface/DBDataInterface.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
@@ -10,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/DatabaseFieldListTables.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/TerminalText.h"
@@ -96,11 +98,23 @@ int fields(const std::string& file, const FieldCollectOptions& options)
         return 1;
     }
     RDFieldManager& fieldManager = *static_cast<RDFieldManager*>(manager);
-    ReportFieldListTables tables;
-    uint32_t status = tables.collect(fieldManager);
+    // The database tree shows the tables the report's data interface holds,
+    // as the designer does; a report without them shows the tables its
+    // database fields name.
+    RDDataInterfaceBase* data = definition->getDataInterface();
+    DatabaseFieldListTables databaseTables;
+    ReportFieldListTables reportTables;
+    const FieldListTableSource* tables = &reportTables;
+    uint32_t status = 0;
+    if (data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) && data->getNumberOfTables() > 0) {
+        status = databaseTables.collect(*static_cast<DBDataInterface*>(data));
+        tables = &databaseTables;
+    } else {
+        status = reportTables.collect(fieldManager);
+    }
     OwningItemList list;
     if (status == 0)
-        status = RDFieldItemLists(fieldManager, &tables).fillFieldItemList(list, options);
+        status = RDFieldItemLists(fieldManager, tables).fillFieldItemList(list, options);
     if (status != 0) {
         // Which list could not be had matters less than that memory ran out.
         const bool memoryFull = GetRootCauseCode(GetCurrentError()) == Status::MemoryFull;

@@ -10,6 +10,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,52 @@ TEST_F(FieldCommandsTest, FieldsPrintsTheReportsSectionsInTheirOrderAsAnIndented
         "Parameter Fields:\n"
         "  ?Year\n"
         "  ?Zone\n");
+}
+
+TEST_F(FieldCommandsTest, TheDatabaseFieldsOfTheReportsTablesStandUnderEachTableAndItsDatabase)
+{
+    const std::string sales = (m_folder.path() / "sales.sqlite").string();
+    const std::string notes = (m_folder.path() / "notes.sqlite").string();
+    ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(sales,
+        "CREATE TABLE regions (region_id INTEGER PRIMARY KEY, name TEXT, map BLOB);"
+        "CREATE TABLE shops (shop_id INTEGER PRIMARY KEY, region_id INTEGER REFERENCES regions, opened DATE);"));
+    ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(notes, "CREATE TABLE remarks (remark_id INTEGER, body TEXT);"));
+    const std::string report = "'" + (m_folder.path() / "tables.rpt").string() + "'";
+    ASSERT_EQ(RunLumora("new " + report).status, 0);
+    const ProgramRun added = RunLumora("add-table " + report + " '" + sales + "' regions shops");
+    ASSERT_EQ(added.status, 0) << added.output;
+    const ProgramRun addedNotes = RunLumora("add-table " + report + " '" + notes + "' remarks");
+    ASSERT_EQ(addedNotes.status, 0) << addedNotes.output;
+
+    struct Case {
+        const char* switches;
+        std::string list;
+    };
+    const std::string tree = "Report Fields\n"
+                             "\n"
+                             "Database Fields:\n"
+                             "  " + sales + "\n"
+                             "    regions\n"
+                             "      region_id\n"
+                             "      name\n";
+    const std::string shops = "    shops\n"
+                              "      shop_id\n"
+                              "      region_id\n"
+                              "      opened\n"
+                              "  " + notes + "\n"
+                              "    remarks\n"
+                              "      remark_id\n"
+                              "      body\n";
+    const Case cases[] = {
+        {"", tree + shops},
+        {" includeMemoAndBlob", tree + "      map\n" + shops},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.switches);
+        const ProgramRun listed = RunLumoraOutputOnly("fields " + report + test.switches);
+        ASSERT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.output, test.list);
+    }
 }
 
 TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
