@@ -262,15 +262,22 @@ int listTables(const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Every field of every table, in report order, joined by the report's links.
-uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query)
+// Every field of every table, in report order, joined by the report's
+// links; `header` gets each field's column name, "alias.field", escaped as
+// the values are.
+uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, std::string& header)
 {
     const DBDatabaseTableList& tables = data.getTables();
     for (int32_t index = 0; index < tables.getSize(); ++index) {
         DBDatabaseFieldList fields;
         uint32_t status = tables.getTable(index)->getFields(fields);
-        for (int32_t at = 0; status == Status::Ok && at < fields.getSize(); ++at)
+        const std::string alias = utf8(tables.getTable(index)->getAlias());
+        for (int32_t at = 0; status == Status::Ok && at < fields.getSize(); ++at) {
             status = query.addResultField(*fields.getField(at));
+            if (!header.empty())
+                header += '\t';
+            AppendTerminalSafe(header, alias + "." + utf8(fields.getField(at)->getName()), Backslash::Doubled);
+        }
         fields.deleteAll();
         if (status)
             return status;
@@ -289,10 +296,10 @@ public:
     bool writeRecord(const std::string& line) override { return std::fputs(line.c_str(), stdout) >= 0; }
 };
 
-int runQuery(const std::string& file, long limit)
+int runQuery(const std::string& file, long limit, bool header)
 {
     StandardQueryOutput output;
-    const int code = RunReportQuery(file, limit, output);
+    const int code = RunReportQuery(file, limit, output, header);
     return std::fflush(stdout) == 0 ? code : 1;
 }
 // A whole number of at least 0; -1 for anything else.
@@ -305,7 +312,7 @@ long parseLimit(const char* text)
 
 } // namespace
 
-int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header)
 {
     ReportHost host;
     OpenedReport report;
@@ -318,9 +325,10 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
     DBDatabaseQuery query(report.data);
     DBRowset rowset;
     CStringArray sql;
+    std::string names;
     uint32_t status = query.prepare(true);
     if (!status)
-        status = addReportFields(*report.data, query);
+        status = addReportFields(*report.data, query, names);
     if (!status)
         status = query.getSqlTexts(sql);
     if (!status)
@@ -333,6 +341,8 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output)
         if (!output.writeSql(TerminalSafe(sql.GetAt(index).view())))
             return 1;
     }
+    if (header && !output.writeRecord(names + '\n'))
+        return 1;
     const int32_t count = rowset.getValueCount();
     std::string line;
     for (long read = 0; !status && (limit < 0 || read < limit); ++read) {
@@ -377,9 +387,11 @@ const std::vector<HostCommand>& DatabaseCommands()
             }},
         {"tables", "REPORT", {}, "Print the report's connections, tables with their fields, and links.",
             [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }},
-        {"query", "REPORT", {{"--limit", "N"}},
+        {"query", "REPORT", {{"--limit", "N"}, {"--header"}},
             "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
-            "line, tab-separated (at most N with --limit).",
+            "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
+            "first. Each value is printed in its type's own text: integers with every digit, currency with two "
+            "decimals (four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 digits.",
             [](const CommandArguments& arguments) {
                 long limit = -1;
                 if (arguments.has("--limit")) {
@@ -388,7 +400,7 @@ const std::vector<HostCommand>& DatabaseCommands()
                         return ReportUsageError("the limit '" + TerminalSafe(arguments.value("--limit")) +
                                                 "' is no count of records");
                 }
-                return runQuery(arguments.operand(0), limit);
+                return runQuery(arguments.operand(0), limit, arguments.has("--header"));
             }},
     };
     return commands;

@@ -15,7 +15,8 @@ const std::vector<HostCommand>& DatabaseCommands();
 
 // Where `lumora query` writes what it reads, as it is printed: the SQL
 // texts first, then one line per record (tab-separated values and the line
-// end), names and values escaped as TerminalSafe shows them. False when the
+// end), the line of column names first when it is asked for, names and
+// values escaped as TerminalSafe shows them. False when the
 // writing fails, which ends the query.
 class QueryOutput {
 public:
@@ -24,11 +25,12 @@ public:
     virtual bool writeRecord(const std::string& line) = 0;
 };
 
-// What `lumora query FILE [--limit N]` runs (a negative limit reads every
-// record): the report's query over every field of its tables, joined by its
-// links, read record by record into `output`. The exit code as above;
-// failures are written to the standard error.
-int RunReportQuery(const std::string& file, long limit, QueryOutput& output);
+// What `lumora query FILE [--limit N] [--header]` runs (a negative limit
+// reads every record): the report's query over every field of its tables,
+// joined by its links, read record by record into `output`, after a line
+// of the column names with `header`. The exit code as above; failures are
+// written to the standard error.
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header = false);
 // A connected engine connection to the SQLite file `database` (or the
 // connection text NAME=VALUE;..., or an ODBC source as odbc:TEXT): the
 // engine's earlier one to the same database when there is one, so that

@@ -10,10 +10,9 @@
 
 namespace {
 
-// Up to this every whole number is held exactly, and is printed with all
-// its digits: a 64-bit integer column read as a number prints as SQLite
-// shows it, where "%.15g" would round its sixteenth digit.
-constexpr double WholeNumberLimit = 9007199254740992.0;
+// Whole numbers up to this magnitude, what a 64-bit integer column can
+// give, print as integers with every digit of the number held.
+constexpr double WholeNumberLimit = 9223372036854775808.0;
 
 void appendWhole(std::string& out, long long number)
 {
@@ -22,14 +21,21 @@ void appendWhole(std::string& out, long long number)
     out.append(text, written.ptr);
 }
 
-// A whole number exactly, anything else as "%.15g" prints it. A query
-// prints many numbers, most of them whole, so those skip the general
-// conversion.
+void appendUnsigned(std::string& out, unsigned long long number)
+{
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, number);
+    out.append(text, written.ptr);
+}
+
+// A whole number as an integer, without exponent, anything else as
+// "%.15g" prints it, as SQLite shows a real.
 void appendNumber(std::string& out, double number)
 {
-    if (number >= -WholeNumberLimit && number <= WholeNumberLimit && number == std::trunc(number)
-        && !(number == 0 && std::signbit(number))) {
-        appendWhole(out, static_cast<long long>(number));
+    if (number >= -WholeNumberLimit && number <= WholeNumberLimit && number == std::trunc(number)) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 0);
+        out.append(text, written.ptr);
         return;
     }
     char text[32];
@@ -37,26 +43,18 @@ void appendNumber(std::string& out, double number)
     out.append(text, written.ptr);
 }
 
-// A currency amount (ten-thousandths) as "%.15g" prints the amount: exact
-// while it has at most 15 digits, which the integer and fraction parts
-// give without a conversion of the double.
+// A currency amount (ten-thousandths) exactly: its units, then two
+// decimals, and the third and fourth when they are not zero.
 void appendCurrency(std::string& out, int64_t tenThousandths)
 {
-    constexpr int64_t ExactLimit = 1'000'000'000'000'000;
-    if (tenThousandths <= -ExactLimit || tenThousandths >= ExactLimit || tenThousandths == 0) {
-        appendNumber(out, static_cast<double>(tenThousandths) / 10000.0);
-        return;
-    }
     if (tenThousandths < 0)
         out += '-';
     const uint64_t magnitude =
         tenThousandths < 0 ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
-    appendWhole(out, static_cast<long long>(magnitude / 10000));
+    appendUnsigned(out, magnitude / 10000);
     uint64_t fraction = magnitude % 10000;
-    if (fraction == 0)
-        return;
     int digits = 4;
-    while (fraction % 10 == 0) {
+    while (digits > 2 && fraction % 10 == 0) {
         fraction /= 10;
         --digits;
     }
@@ -92,8 +90,38 @@ void AppendQueryValueText(std::string& out, const VARIANT& value)
     case VT_EMPTY:
     case VT_NULL:
         return;
+    case VT_I1:
+        appendWhole(out, static_cast<signed char>(value.cVal));
+        return;
+    case VT_UI1:
+        appendWhole(out, value.bVal);
+        return;
+    case VT_I2:
+        appendWhole(out, value.iVal);
+        return;
+    case VT_UI2:
+        appendWhole(out, value.uiVal);
+        return;
     case VT_I4:
         appendWhole(out, value.lVal);
+        return;
+    case VT_INT:
+        appendWhole(out, value.intVal);
+        return;
+    case VT_UI4:
+        appendWhole(out, value.ulVal);
+        return;
+    case VT_UINT:
+        appendWhole(out, value.uintVal);
+        return;
+    case VT_I8:
+        appendWhole(out, value.llVal);
+        return;
+    case VT_UI8:
+        appendUnsigned(out, value.ullVal);
+        return;
+    case VT_R4:
+        appendNumber(out, value.fltVal);
         return;
     case VT_R8:
         appendNumber(out, value.dblVal);

@@ -34,8 +34,39 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// An amount as the query prints currency: four decimals, the last two
+// only when they are not zero.
+std::string currencyText(double amount)
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.4f", amount);
+    std::string printed = text;
+    for (int dropped = 0; dropped < 2 && printed.back() == '0'; ++dropped)
+        printed.pop_back();
+    return printed;
+}
+
+// Which columns of `sql` the SQLite file `database` declares as currency.
+std::vector<bool> currencyColumns(const std::string& database, const std::string& sql)
+{
+    std::vector<bool> currency;
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    for (int column = 0; statement && column < sqlite3_column_count(statement); ++column) {
+        const char* declared = sqlite3_column_decltype(statement, column);
+        currency.push_back(declared && std::string(declared) == "CURRENCY");
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return currency;
+}
+
 // The rows SQLite gives for `sql` on `database`, each column as SQLite's
-// own text of its stored value (reals to 15 digits), tab-separated.
+// own text of its stored value (reals to 15 digits, amounts of currency
+// columns as currencyText), tab-separated.
 std::vector<std::string> sqliteRows(const std::string& database, const std::string& sql)
 {
     std::vector<std::string> rows;
@@ -50,6 +81,11 @@ std::vector<std::string> sqliteRows(const std::string& database, const std::stri
             if (column)
                 row += '\t';
             char number[32];
+            const char* declared = sqlite3_column_decltype(statement, column);
+            if (declared && std::string(declared) == "CURRENCY" && sqlite3_column_type(statement, column) != SQLITE_NULL) {
+                row += currencyText(sqlite3_column_double(statement, column));
+                continue;
+            }
             switch (sqlite3_column_type(statement, column)) {
             case SQLITE_NULL:
                 break;
@@ -72,9 +108,10 @@ std::vector<std::string> sqliteRows(const std::string& database, const std::stri
 }
 
 // The rows the ODBC source of `connectionText` gives for `sql`, each column
-// as the query command prints it (numbers to 15 digits, null empty),
-// tab-separated.
-std::vector<std::string> odbcRows(const std::u16string& connectionText, const std::string& sql)
+// as the query command prints it (numbers to 15 digits, the columns marked
+// in `currency` as currencyText, null empty), tab-separated.
+std::vector<std::string> odbcRows(const std::u16string& connectionText, const std::string& sql,
+    const std::vector<bool>& currency)
 {
     std::u16string failure;
     const odbctest::RawRows raw = odbctest::rawRows(connectionText, FromUtf8(sql), {}, &failure);
@@ -88,7 +125,9 @@ std::vector<std::string> odbcRows(const std::u16string& connectionText, const st
             const odbctest::RawCell& cell = cells[column];
             if (cell.null)
                 continue;
-            if (odbctest::isNumberType(cell.sqlType)) {
+            if (column < currency.size() && currency[column]) {
+                row += currencyText(std::strtod(ToUtf8(cell.text).c_str(), nullptr));
+            } else if (odbctest::isNumberType(cell.sqlType)) {
                 char number[32];
                 std::snprintf(number, sizeof(number), "%.15g", std::strtod(ToUtf8(cell.text).c_str(), nullptr));
                 row += number;
@@ -189,7 +228,7 @@ TEST_F(DatabaseCommandsTest, OdbcTablesSaveReopenAndQueryTheRowsTheSourceGivesIn
     const std::string sql = lines.front();
     lines.erase(lines.begin());
     EXPECT_NE(sql.find("JOIN \"customers\""), std::string::npos) << sql;
-    const std::vector<std::string> expected = odbcRows(*server, sql);
+    const std::vector<std::string> expected = odbcRows(*server, sql, currencyColumns(m_database, sql));
     ASSERT_GT(expected.size(), 1000u);
     EXPECT_EQ(lines, expected);
     // The same records as the SQLite file holds, whatever order each gives.

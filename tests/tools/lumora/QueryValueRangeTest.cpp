@@ -36,7 +36,7 @@ TEST_F(QueryValueRangeTest, OneAmountOutOfRangeFailsItselfAndBigIntegersPrintExa
     const ProgramRun queried = RunLumora("query " + Quoted(report));
     EXPECT_EQ(queried.status, 0) << queried.output;
     EXPECT_EQ(queried.output, "SELECT \"ledger\".\"id\", \"ledger\".\"big\", \"ledger\".\"amount\" FROM \"ledger\" AS \"ledger\"\n"
-                              "1\t9007199254740992\t1.5\n"
+                              "1\t9007199254740992\t1.50\n"
                               "2\t-9007199254740991\t<error>\n"
                               "3\t1234567890123456\t-2.25\n");
 }

@@ -52,7 +52,7 @@ TEST(QueryValueTextTest, EachKindOfValueIsPrintedAsSqliteWouldShowItsStoredValue
         EXPECT_EQ(QueryValueText(entry.value), entry.text) << entry.name;
 }
 
-TEST(QueryValueTextTest, WholeNumbersToTwoToTheFiftyThirdPrintEveryDigit)
+TEST(QueryValueTextTest, WholeNumbersToTwoToTheSixtyThirdPrintEveryDigitWithoutExponent)
 {
     // A 64-bit integer column is read as a number; "%.15g" would print
     // 9007199254740992 as 9.00719925474099e+15.
@@ -60,19 +60,72 @@ TEST(QueryValueTextTest, WholeNumbersToTwoToTheFiftyThirdPrintEveryDigit)
         double number;
         const char* text;
     } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
         {1e15, "1000000000000000"},
         {-1e15, "-1000000000000000"},
         {4503599627370497.0, "4503599627370497"},
-        {9007199254740991.0, "9007199254740991"},
         {9007199254740992.0, "9007199254740992"},
         {-9007199254740992.0, "-9007199254740992"},
-        {18014398509481984.0, "1.8014398509482e+16"},
+        {18014398509481984.0, "18014398509481984"},
+        {1e16, "10000000000000000"},
+        {9223372036854775808.0, "9223372036854775808"},
+        {-9223372036854775808.0, "-9223372036854775808"},
+        // Past what an integer column gives, a whole number is a real.
+        {18446744073709551616.0, "1.84467440737096e+19"},
+        {1e300, "1e+300"},
     };
     for (const auto& c : cases) {
         VARIANT value = typed(VT_R8);
         value.dblVal = c.number;
         EXPECT_EQ(QueryValueText(value), c.text) << c.text;
     }
+}
+
+TEST(QueryValueTextTest, IntegersOfEveryWidthPrintTheirValue)
+{
+    struct Case {
+        const char* name;
+        VARIANT value;
+        const char* text;
+    };
+    VARIANT tiny = typed(VT_I1);
+    tiny.cVal = -5;
+    VARIANT byte = typed(VT_UI1);
+    byte.bVal = 200;
+    VARIANT shortest = typed(VT_I2);
+    shortest.iVal = -32768;
+    VARIANT word = typed(VT_UI2);
+    word.uiVal = 65535;
+    VARIANT dword = typed(VT_UI4);
+    dword.ulVal = 4294967295u;
+    VARIANT platformInt = typed(VT_INT);
+    platformInt.intVal = -7;
+    VARIANT platformUnsigned = typed(VT_UINT);
+    platformUnsigned.uintVal = 3000000000u;
+    VARIANT quad = typed(VT_I8);
+    quad.llVal = INT64_MIN;
+    VARIANT unsignedQuad = typed(VT_UI8);
+    unsignedQuad.ullVal = UINT64_MAX;
+    VARIANT single = typed(VT_R4);
+    single.fltVal = 16777216.0f;
+    VARIANT half = typed(VT_R4);
+    half.fltVal = 0.5f;
+    const Case cases[] = {
+        {"signed byte", tiny, "-5"},
+        {"byte", byte, "200"},
+        {"16-bit", shortest, "-32768"},
+        {"unsigned 16-bit", word, "65535"},
+        {"unsigned 32-bit", dword, "4294967295"},
+        {"int", platformInt, "-7"},
+        {"unsigned int", platformUnsigned, "3000000000"},
+        {"64-bit", quad, "-9223372036854775808"},
+        {"unsigned 64-bit", unsignedQuad, "18446744073709551615"},
+        {"whole single", single, "16777216"},
+        {"single", half, "0.5"},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(QueryValueText(entry.value), entry.text) << entry.name;
 }
 
 TEST(QueryValueTextTest, AValueTheEngineCouldNotReadIsMarked)
@@ -100,21 +153,41 @@ std::string printed(double number)
     return text;
 }
 
-TEST(QueryValueTextTest, NumbersAndCurrencyAmountsPrintAsFifteenDigitsOfPrintfWould)
+TEST(QueryValueTextTest, OtherNumbersPrintAsFifteenDigitsOfPrintfWould)
 {
-    const double numbers[] = {0.0, -0.0, 1.0, -7.0, 0.05, 0.1 + 0.2, 6.75, 1e-5, 0.0001, 123456789.123456789,
-        999999999999999.0, 1e16, 12345678901234567.0, 1e300, -2.5e-300, 0.30000000000000004, 1.0 / 3.0,
-        1e15 + 0.5};
+    const double numbers[] = {0.05, 0.1 + 0.2, 6.75, -7.5, 1e-5, 0.0001, 123456789.123456789, 999999999999999.5,
+        -2.5e-300, 0.30000000000000004, 1.0 / 3.0, 1e15 + 0.5, 1e20, -1e300};
     for (const double number : numbers) {
         VARIANT value = typed(VT_R8);
         value.dblVal = number;
         EXPECT_EQ(QueryValueText(value), printed(number)) << number;
     }
-    const int64_t amounts[] = {0, 1, -1, 5, 10, 67500, 195000, -123450, 10000, -10000, 999999999999999,
-        -999999999999999, 1000000000000000, -1000000000000000, 123456789012345678, INT64_MAX, INT64_MIN};
-    for (const int64_t amount : amounts) {
+}
+
+TEST(QueryValueTextTest, CurrencyPrintsExactlyWithAtLeastTwoDecimals)
+{
+    const struct {
+        int64_t tenThousandths;
+        const char* text;
+    } cases[] = {
+        {0, "0.00"},
+        {1, "0.0001"},
+        {-1, "-0.0001"},
+        {10, "0.001"},
+        {100, "0.01"},
+        {67500, "6.75"},
+        {195000, "19.50"},
+        {-123450, "-12.345"},
+        {10000, "1.00"},
+        {-10000, "-1.00"},
+        {999999999999999, "99999999999.9999"},
+        {123456789012345678, "12345678901234.5678"},
+        {INT64_MAX, "922337203685477.5807"},
+        {INT64_MIN, "-922337203685477.5808"},
+    };
+    for (const auto& c : cases) {
         VARIANT value = typed(VT_CY);
-        value.cyVal.int64 = amount;
-        EXPECT_EQ(QueryValueText(value), printed(static_cast<double>(amount) / 10000.0)) << amount;
+        value.cyVal.int64 = c.tenThousandths;
+        EXPECT_EQ(QueryValueText(value), c.text) << c.tenThousandths;
     }
 }
