@@ -39,8 +39,20 @@ void PrintPerformanceStatistics(RDReportDocument& document)
     if (GetCurrentError().getCode() == Status::MemoryFull)
         throw std::bad_alloc();
     std::printf("  performance statistics\n");
+    // A subreport's categories follow the main report's, each subreport's
+    // under a heading that names it, as their rows are alike.
+    const RDReportDocument* heading = &document;
     for (int32_t i = 0; i < categories.getSize(); ++i) {
         const RDPerformanceStatsCategory* category = categories.category(i);
+        const RDReportDocument* owner = category->getDocument();
+        if (owner && owner != heading) {
+            heading = owner;
+            if (owner->getSubreportName().IsEmpty())
+                std::printf("  performance statistics of a subreport without a name\n");
+            else
+                std::printf("  performance statistics of the subreport %s\n",
+                    TerminalSafe(owner->getSubreportName().view()).c_str());
+        }
         std::printf("    %s\n", TerminalSafe(category->getName().view()).c_str());
         const RDPerformanceStatsItemList& items = category->getItems();
         for (int32_t row = 0; row < items.getSize(); ++row)

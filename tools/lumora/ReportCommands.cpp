@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -171,6 +172,7 @@ void printArea(const char* which, const RDArea* area)
 }
 
 struct OptionField {
+    // Null for the options the file carries without a known meaning.
     const char* name;
     int32_t (*value)(const RDReportOptions& options);
 };
@@ -184,9 +186,9 @@ const OptionField optionFields[] = {
         [](const RDReportOptions& o) -> int32_t { return o.morePrintEngineErrorMessages; }},
     {"zoomMode", [](const RDReportOptions& o) -> int32_t { return o.zoomMode; }},
     {"caseSensitiveSQLData", [](const RDReportOptions& o) -> int32_t { return o.caseSensitiveSQLData; }},
-    {"option7", [](const RDReportOptions& o) -> int32_t { return o.option7; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option7; }},
     {"createGroupTree", [](const RDReportOptions& o) -> int32_t { return o.createGroupTree; }},
-    {"option9", [](const RDReportOptions& o) -> int32_t { return o.option9; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option9; }},
     {"enableAsyncQuery", [](const RDReportOptions& o) -> int32_t { return o.enableAsyncQuery; }},
     {"enableSelectDistinctRecords",
         [](const RDReportOptions& o) -> int32_t { return o.enableSelectDistinctRecords; }},
@@ -195,10 +197,36 @@ const OptionField optionFields[] = {
     {"convertOtherNullsToDefault", [](const RDReportOptions& o) -> int32_t { return o.convertOtherNullsToDefault; }},
     {"verifyStoredProceduresOnFirstRefresh",
         [](const RDReportOptions& o) -> int32_t { return o.verifyStoredProceduresOnFirstRefresh; }},
-    {"option16", [](const RDReportOptions& o) -> int32_t { return o.option16; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option16; }},
     {"respectKeepGroupTogetherOnFirstPage",
         [](const RDReportOptions& o) -> int32_t { return o.respectKeepGroupTogetherOnFirstPage; }},
 };
+
+// "7th", "21st": a place among the options.
+std::string ordinal(size_t place)
+{
+    const char* suffix = "th";
+    if (place % 100 < 11 || place % 100 > 13)
+        suffix = place % 10 == 1 ? "st" : place % 10 == 2 ? "nd" : place % 10 == 3 ? "rd" : "th";
+    return std::to_string(place) + suffix;
+}
+
+// The named options one a line, then those without a name on one line by
+// their place among the options.
+void printOptions(const RDReportOptions& options)
+{
+    std::printf("  options\n");
+    std::string unnamed;
+    for (size_t at = 0; at < std::size(optionFields); ++at) {
+        const OptionField& field = optionFields[at];
+        if (field.name) {
+            std::printf("    %s = %d\n", field.name, field.value(options));
+            continue;
+        }
+        unnamed += (unnamed.empty() ? "" : ", ") + ordinal(at + 1) + " = " + std::to_string(field.value(options));
+    }
+    std::printf("    without a name, kept as the file holds them: %s\n", unnamed.c_str());
+}
 
 void printReport(RDReportDocument& document)
 {
@@ -222,9 +250,7 @@ void printReport(RDReportDocument& document)
             printArea("header", pair->getHeaderArea());
             printArea("footer", pair->getFooterArea());
         }
-        std::printf("  options\n");
-        for (const OptionField& field : optionFields)
-            std::printf("    %s = %d\n", field.name, field.value(definition->getReportOptions()));
+        printOptions(definition->getReportOptions());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
     PrintPerformanceStatistics(document);
@@ -281,8 +307,9 @@ const std::vector<HostCommand>& ReportCommands()
             [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); }},
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
-            "their objects (kind, name, place and size in twips, hyperlink kind), options, and the performance "
-            "statistics of opening it.",
+            "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
+            "without one by their place), and the performance statistics of opening it, each subreport's under its "
+            "name.",
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
         {"save", "FILE [TARGET]", {},
             "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "

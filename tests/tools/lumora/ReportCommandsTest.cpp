@@ -191,20 +191,20 @@ std::vector<std::string> expectedStructure(RDReportDocument& document)
         {"morePrintEngineErrorMessages", options.morePrintEngineErrorMessages},
         {"zoomMode", options.zoomMode},
         {"caseSensitiveSQLData", options.caseSensitiveSQLData},
-        {"option7", options.option7},
         {"createGroupTree", options.createGroupTree},
-        {"option9", options.option9},
         {"enableAsyncQuery", options.enableAsyncQuery},
         {"enableSelectDistinctRecords", options.enableSelectDistinctRecords},
         {"browseDistinct", options.browseDistinct},
         {"verifyOnEveryPrint", options.verifyOnEveryPrint},
         {"convertOtherNullsToDefault", options.convertOtherNullsToDefault},
         {"verifyStoredProceduresOnFirstRefresh", options.verifyStoredProceduresOnFirstRefresh},
-        {"option16", options.option16},
         {"respectKeepGroupTogetherOnFirstPage", options.respectKeepGroupTogetherOnFirstPage},
     };
     for (const auto& [name, value] : values)
         lines.push_back(std::string("    ") + name + " = " + std::to_string(value));
+    // The 7th, 9th and 16th options have no name.
+    lines.push_back("    without a name, kept as the file holds them: 7th = " + std::to_string(options.option7) +
+                    ", 9th = " + std::to_string(options.option9) + ", 16th = " + std::to_string(options.option16));
     lines.push_back(std::string("  save data with report: ") + (document.isSaveDataWithReport() ? "yes" : "no"));
     return lines;
 }
@@ -367,8 +367,18 @@ TEST_F(ReportCommandsTest, InfoShowsTheOptionsTheFileHolds)
                 d.getReportDefinition()->getReportOptions().setConvertDateTimeType(RDReportOptions::DateTimeToDate);
             },
             "    convertDateTimeType = " + std::to_string(RDReportOptions::DateTimeToDate)},
-        {"option carried only in the file",
-            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().option16 = 7; }, "    option16 = 7"},
+        {"7th option, carried only in the file",
+            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().option7 = 3; },
+            "    without a name, kept as the file holds them: 7th = 3, 9th = 0, 16th = 0"},
+        {"9th option",
+            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().setOption9(1); },
+            "    without a name, kept as the file holds them: 7th = 0, 9th = 1, 16th = 0"},
+        {"16th option, carried only in the file",
+            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().option16 = 7; },
+            "    without a name, kept as the file holds them: 7th = 0, 9th = 0, 16th = 7"},
+        {"an option of the database",
+            [](RDReportDocument& d) { d.getReportDefinition()->getReportOptions().setCaseSensitiveSQLData(1); },
+            "    caseSensitiveSQLData = 1"},
         {"last option",
             [](RDReportDocument& d) {
                 d.getReportDefinition()->getReportOptions().setRespectKeepGroupTogetherOnFirstPage(1);
