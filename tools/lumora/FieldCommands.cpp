@@ -131,7 +131,8 @@ const std::vector<HostCommand>& FieldCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"fields", "FILE [SWITCH[=0|1]...]", {},
-            "Print the designer's field list of the report FILE as an indented tree; a switch alone turns it on. "
+            "Print the designer's field list of the report FILE as an indented tree, the database fields of its "
+            "tables under each table and its database; a switch alone turns it on. "
             "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
             "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
             "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1",
