@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as the stream of a record archive and prints its
-// record tree to a stream that only counts. Every record takes at least two
-// bytes of the body, so a tree of more lines than that allows was printed
-// from bytes read twice.
+// record tree to a stream that only counts. Every line stands for at least
+// two bytes of the body: a record takes two at least, a line of its data
+// one to sixteen more, and the line that counts data not shown, or heads
+// the data after a record's records, comes with a record of its own. A
+// tree of more lines than that allows was printed from bytes read twice.
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "tools/lumora/RecordTreePrinter.h"
