@@ -391,7 +391,7 @@ const std::vector<HostCommand>& DatabaseCommands()
             "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
             "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
             "first. Each value is printed in its type's own text: integers with every digit, currency with two "
-            "decimals (four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 digits.",
+            "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 digits.",
             [](const CommandArguments& arguments) {
                 long limit = -1;
                 if (arguments.has("--limit")) {
