@@ -1,5 +1,6 @@
 #include "tools/lumora/DatabaseCommands.h"
 
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
 #include "database/fields/DBDatabaseField.h"
@@ -18,13 +19,18 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
+#include "platform/com/Variant.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +52,7 @@ bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
 {
     opened.document = MakeHostDocument();
     if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
-        ReportHostFailure(file, status);
+        ReportOpenFailure(file, status);
         return false;
     }
     const RDReportDefinition* definition = opened.document->getReportDefinition();
@@ -131,6 +137,21 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef
     return ReportQEFailure(result);
 }
 
+void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status, const char* note)
+{
+    const bool namesFile = !namesOdbcSource(database) && database.find('=') == std::string::npos;
+    struct stat info = {};
+    if (namesFile && ::stat(database.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        ReportFailureText(TerminalSafe(label) + ": no such database file", status, note);
+        return;
+    }
+    if (const std::string kind = namesFile ? NonRegularFileText(database) : std::string(); !kind.empty()) {
+        ReportFailureText(TerminalSafe(label) + ": " + kind, status, note);
+        return;
+    }
+    ReportHostFailure(label, status, note);
+}
+
 namespace {
 
 // The foreign-key links between the table at `index` and every table
@@ -155,6 +176,8 @@ uint32_t linkToEarlierTables(DBDataInterface& data, int32_t index)
     return Status::Ok;
 }
 
+// Every table or none: the report is saved once all of them were added,
+// and what was added is printed only once it is saved.
 int addTables(const std::string& file, const std::string& database, const std::vector<std::string>& names)
 {
     ReportHost host;
@@ -170,14 +193,20 @@ int addTables(const std::string& file, const std::string& database, const std::v
     QERef<IQEConnection> connection;
     std::string label;
     if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection, label)) {
-        ReportHostFailure(label, status);
+        ReportConnectFailure(database, label, status);
         return 1;
     }
+    std::string added;
     for (const std::string& name : names) {
         QERef<IQETable> table;
         const std::u16string wanted = FromUtf8(name);
-        uint32_t status =
-            ReportQEFailure(connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out()));
+        const HRESULT found = connection->addTable(nullptr, nullptr, wanted.c_str(), u"", 1, 0, table.out());
+        uint32_t status = ReportQEFailure(found);
+        if (found == DISP_E_BADINDEX) {
+            ReportFailureText(TerminalSafe(file) + ": no table " + TerminalSafe(name) + " in " + TerminalSafe(label),
+                status, NothingSaved);
+            return 1;
+        }
         DBDataInterface::ReportTableOptions options;
         options.copyTable = false;
         options.askAboutDuplicate = false;
@@ -188,17 +217,19 @@ int addTables(const std::string& file, const std::string& database, const std::v
         if (!status)
             status = linkToEarlierTables(*report.data, addedAt);
         if (status) {
-            ReportHostFailure(name, status);
+            ReportHostFailure(name, status, NothingSaved);
             return 1;
         }
         const int32_t linked = report.data->getLinks().getSize() - linksBefore;
-        std::printf("added %s as %s, %d link%s\n", TerminalSafe(name).c_str(),
-            TerminalSafe(report.data->getTableAlias(addedAt).view()).c_str(), linked, linked == 1 ? "" : "s");
+        added += "added " + TerminalSafe(name) + " as " + TerminalSafe(report.data->getTableAlias(addedAt).view()) +
+                 ", " + std::to_string(linked) + (linked == 1 ? " link\n" : " links\n");
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
-        ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
+        ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
         return 1;
     }
+    // Written without allocating: the report is saved already.
+    std::fputs(added.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -289,6 +320,22 @@ uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, st
     return Status::Ok;
 }
 
+// The SQLite file a table of the report names that is not there; empty
+// when each is. A SQLite table's connection text is the path of its file;
+// any other holds NAME=VALUE pairs.
+std::string missingDatabaseFile(const DBDataInterface& data)
+{
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const std::string path = utf8(tables.getTable(index)->getConnectionText());
+        struct stat info = {};
+        if (!path.empty() && path.find('=') == std::string::npos && ::stat(path.c_str(), &info) != 0 &&
+            (errno == ENOENT || errno == ENOTDIR))
+            return path;
+    }
+    return {};
+}
+
 // The standard output, written as the records arrive.
 class StandardQueryOutput : public QueryOutput {
 public:
@@ -333,6 +380,12 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
         status = query.getSqlTexts(sql);
     if (!status)
         status = query.execute(rowset, false, true);
+    if (status == Status::LogonFailed) {
+        if (const std::string missing = missingDatabaseFile(*report.data); !missing.empty()) {
+            ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing), status);
+            return 1;
+        }
+    }
     if (status) {
         ReportHostFailure(file, status);
         return 1;

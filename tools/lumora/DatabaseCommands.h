@@ -37,3 +37,9 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
 // tables share it. `label` names the database in failures, without secrets.
 [[nodiscard]] uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database,
     QERef<IQEConnection>& connection, std::string& label);
+// Writes the failure `status` of ConnectToDatabase for `database` as
+// ReportHostFailure does for `label`; where DATABASE names a SQLite file
+// that is not there, "LABEL: no such database file", and where it names a
+// folder, a FIFO or a device, what it is. `note` ends the line.
+void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status,
+    const char* note = "");

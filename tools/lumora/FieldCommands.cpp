@@ -88,7 +88,7 @@ int fields(const std::string& file, const FieldCollectOptions& options)
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
     if (opened != 0) {
-        ReportHostFailure(file, opened);
+        ReportOpenFailure(file, opened);
         return 1;
     }
     const RDReportDefinition* definition = document->getReportDefinition();

@@ -140,7 +140,7 @@ int CheckFormulaText(const std::string& text, bool basic, const std::string& rep
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t status = document->openDocument(CString::FromUtf8(reportFile), CSDoc::OpenReadOnlyDenyWrite, FALSE);
     if (status != 0) {
-        ReportHostFailure(reportFile, status);
+        ReportOpenFailure(reportFile, status);
         return 1;
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();

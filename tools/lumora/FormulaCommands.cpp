@@ -6,6 +6,7 @@
 #include "formula/parser/ParseTreeSExpression.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/HexDigits.h"
 #include "tools/lumora/FormulaCheckCommand.h"
 #include "tools/lumora/FormulaEvalCommand.h"
 #include "tools/lumora/HostCommand.h"
@@ -34,11 +35,39 @@ int refuse(uint32_t status)
     return 1;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// What ParseHexBytes refused in `hex` and where: the first character that
+// is neither a digit nor a blank, or a digit without its pair before a
+// blank or the end.
+std::string hexFault(std::string_view hex)
+{
+    size_t pairStart = std::string_view::npos;
+    for (size_t at = 0; at < hex.size(); ++at) {
+        if (isBlank(hex[at])) {
+            if (pairStart != std::string_view::npos)
+                return "half a byte at offset " + std::to_string(pairStart);
+            continue;
+        }
+        if (HexDigitValue(hex[at]) < 0)
+            return "not hexadecimal at offset " + std::to_string(at);
+        pairStart = pairStart == std::string_view::npos ? at : std::string_view::npos;
+    }
+    if (pairStart != std::string_view::npos)
+        return "half a byte at offset " + std::to_string(pairStart);
+    return "not hexadecimal";
+}
+
 int disassemble(const std::string& hex)
 {
     std::vector<uint8_t> written;
-    if (const uint32_t status = ParseHexBytes(hex, written))
-        return refuse(status);
+    if (const uint32_t status = ParseHexBytes(hex, written)) {
+        ReportCommandError("%s (%u)", hexFault(hex).c_str(), static_cast<unsigned>(status));
+        return 1;
+    }
     FLCodeBlock block;
     if (const uint32_t status = ReadCodeBlock(written, block))
         return refuse(status);
@@ -83,12 +112,12 @@ const std::vector<HostCommand>& FormulaCommands()
         {"formula disasm", "HEX...", {},
             "List the formula code block written in hexadecimal digits (a 4-byte little-endian length, then the "
             "instructions), one instruction a line: offset, opcode, span, operands. The digits may come as several "
-            "arguments.",
+            "arguments; a fault in them is shown at its offset in the digits, the arguments joined by a space.",
             [](const CommandArguments& arguments) {
                 const ReportHost host;
                 std::string hex;
                 for (const std::string& digits : arguments.operands())
-                    hex += digits + ' ';
+                    hex += (hex.empty() ? "" : " ") + digits;
                 return disassemble(hex);
             }},
         {"formula parse", "TEXT", {{"--basic"}},

@@ -178,7 +178,7 @@ int EvaluateFormulaText(const std::string& text, bool basic, const std::string& 
             return RefuseFormulaCommandForMemory();
     } else if (const uint32_t status
                = document->openDocument(CString::FromUtf8(reportFile), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
-        ReportHostFailure(reportFile, status);
+        ReportOpenFailure(reportFile, status);
         return 1;
     }
     RDReportFormulaInterface* environment = document->getFormulaInterface();

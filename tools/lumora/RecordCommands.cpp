@@ -154,6 +154,8 @@ int records(const std::string& file, const std::string& path, size_t shownDataBy
     const std::string shownFile = TerminalSafe(file);
     const std::string shownPath = TerminalSafe(path);
     if (const HRESULT hr = readStreamBytes(file, parts, stream); FAILED(hr)) {
+        if (ReportFileProblem(file, hr))
+            return 1;
         ReportCommandError("%s: cannot read the stream %s: %s (0x%08X)", shownFile.c_str(),
             shownPath.c_str(), StorageResultText(hr), static_cast<unsigned>(hr));
         return 1;

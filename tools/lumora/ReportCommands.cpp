@@ -1,6 +1,5 @@
 #include "tools/lumora/ReportCommands.h"
 
-#include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "platform/base/BesideFiles.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
@@ -73,8 +72,7 @@ int newReport(const std::string& file)
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     bool saved = document->OnNewDocument() && document->OnSaveDocument(staging.saved);
     if (!saved) {
-        const uint32_t status = document->getLastOpenOrSaveStatus();
-        ReportHostFailure(file, status ? status : GetCurrentError().getCode());
+        ReportWriteFailure(file, document->getLastOpenOrSaveStatus(), "", document->getNewStorageResult());
         return 1;
     }
     int copied = 0;
@@ -87,8 +85,11 @@ int newReport(const std::string& file)
     // that leaves nothing behind.
     RemoveFileWithoutAllocating(staging.saved);
     staging.saved.Empty();
-    const int published = copied ? copied : PublishFileMade(staging.made.value, staging.path, file);
-    if (published) {
+    if (copied) {
+        ReportCommandError("cannot write %s: %s", TerminalSafe(file).c_str(), std::strerror(copied));
+        return 1;
+    }
+    if (const int published = PublishFileMade(staging.made.value, staging.path, file)) {
         if (published == EEXIST)
             ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
         else
@@ -263,7 +264,7 @@ int info(const std::string& file)
     const uint32_t status =
         document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
     if (status != 0) {
-        ReportHostFailure(file, status);
+        ReportOpenFailure(file, status);
         return 1;
     }
     if (!document->getReportDefinition()) {
@@ -280,16 +281,21 @@ int info(const std::string& file)
 // own save, which writes beside the file it replaces and renames over it.
 int save(const std::string& file, const std::string& target)
 {
+    // The save moves its file over whatever is at the target's name: a
+    // folder, a FIFO or a device there is no report to replace.
+    if (const std::string kind = NonRegularFileText(target); !kind.empty()) {
+        ReportCommandError("%s: %s", TerminalSafe(target).c_str(), kind.c_str());
+        return 1;
+    }
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
     if (opened != 0) {
-        ReportHostFailure(file, opened);
+        ReportOpenFailure(file, opened);
         return 1;
     }
     if (!document->OnSaveDocument(CString::FromUtf8(target))) {
-        const uint32_t status = document->getLastOpenOrSaveStatus();
-        ReportHostFailure(target, status ? status : GetCurrentError().getCode());
+        ReportWriteFailure(target, document->getLastOpenOrSaveStatus());
         return 1;
     }
     std::fputs("saved ", stdout);

@@ -6,13 +6,16 @@
 #include "foundation/logging/DiagnosticLog.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/CException.h"
+#include "platform/storage/StorageErrors.h"
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/StorageCommands.h"
 #include "tools/lumora/TerminalText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 ReportHost::ReportHost()
@@ -26,9 +29,26 @@ ReportHost::ReportHost()
         GetSystemDiagnosticLog().readSettings();
 }
 
+namespace {
+
+// A failure to save that the document would show in a box, which the host
+// turns off, becomes the current error instead: saving in place reports
+// its failure only so, and the host's line would have nothing to say.
+class HostReportDocument : public RDReportDocument {
+public:
+    void ReportSaveLoadException(LPCWSTR path, CException* exception, BOOL saving, UINT defaultPrompt) override
+    {
+        if (saving && exception)
+            (void)ErrorCodeFromException(exception);
+        RDReportDocument::ReportSaveLoadException(path, exception, saving, defaultPrompt);
+    }
+};
+
+} // namespace
+
 std::unique_ptr<RDReportDocument> MakeHostDocument()
 {
-    auto document = std::make_unique<RDReportDocument>();
+    std::unique_ptr<RDReportDocument> document = std::make_unique<HostReportDocument>();
     // The command line reports failures itself, once, with their status.
     document->setReportErrors(false);
     return document;
@@ -68,29 +88,97 @@ std::string failureMessage(uint32_t status, uint32_t& code)
     return TerminalSafeMessage(message);
 }
 
-} // namespace
+enum class FailedUse { Other, OpeningReport, Writing };
 
-void ReportHostFailure(const std::string& file, uint32_t status)
+bool isShareConflict(uint32_t status, HRESULT result)
+{
+    return status == Status::SharingViolation || status == Status::LockViolation ||
+           result == STG_E_SHAREVIOLATION || result == STG_E_LOCKVIOLATION;
+}
+
+// The storage layer tells a full disk and a refused write from the rest,
+// which the system reports as input/output errors: a write fault, or a
+// result without a status of its own (14530 "Dos error.").
+bool isDiskError(uint32_t status, HRESULT result)
+{
+    return status == Status::FileExceptionBase + CFileException::hardIO || status == Status::DosError ||
+           result == STG_E_WRITEFAULT;
+}
+
+// The host's words for what is wrong with `file`, with the file in them;
+// empty where the engine's text says it.
+std::string hostText(const std::string& file, uint32_t status, FailedUse use, HRESULT storageResult)
+{
+    if (use == FailedUse::Other)
+        return {};
+    const std::string shown = TerminalSafe(file);
+    if (const std::string kind = NonRegularFileText(file); !kind.empty())
+        return shown + ": " + kind;
+    const CSErrorInfoRef chain = GetCurrentError();
+    if (const CSOleErrorInfo* cause = storageCause(chain))
+        storageResult = cause->getOleStatus();
+    if (isShareConflict(status, storageResult))
+        return shown + " is in use by another process";
+    if (use == FailedUse::OpeningReport && status == Status::NotSupported)
+        return shown + ": not a report file";
+    if (use == FailedUse::Writing && isDiskError(status, storageResult))
+        return "cannot write " + shown + ": " + std::strerror(EIO);
+    return {};
+}
+
+void writeFailure(const std::string& file, uint32_t status, FailedUse use, const char* note, HRESULT storageResult)
 {
     uint32_t code = 0;
     std::string message;
+    std::string ownText;
     try {
         message = failureMessage(status, code);
+        ownText = hostText(file, status, use, storageResult);
     } catch (const std::bad_alloc&) {
         message.clear();
+        ownText.clear();
     } catch (const CMemoryException&) {
         message.clear();
+        ownText.clear();
     }
     if (!code)
         code = status;
+    if (!ownText.empty()) {
+        ReportFailureText(ownText, code, note);
+        return;
+    }
     std::fputs("lumora: ", stderr);
     if (const HostCommand* command = RunningCommand())
         std::fprintf(stderr, "%s: ", command->name);
     WriteTerminalSafe(stderr, file);
     if (message.empty() && code == Status::MemoryFull) {
-        std::fprintf(stderr, ": Memory full. (%u)\n", static_cast<unsigned>(code));
+        std::fprintf(stderr, ": Memory full. (%u)%s\n", static_cast<unsigned>(code), note);
         return;
     }
-    std::fprintf(stderr, ": %s (%u)\n", message.empty() ? "failed" : message.c_str(), code);
+    std::fprintf(stderr, ": %s (%u)%s\n", message.empty() ? "failed" : message.c_str(), code, note);
 }
 
+} // namespace
+
+void ReportHostFailure(const std::string& file, uint32_t status, const char* note)
+{
+    writeFailure(file, status, FailedUse::Other, note, S_OK);
+}
+
+void ReportFailureText(const std::string& text, uint32_t status, const char* note)
+{
+    ReportCommandError("%s (%u)%s", text.c_str(), static_cast<unsigned>(status), note);
+}
+
+void ReportOpenFailure(const std::string& file, uint32_t status, const char* note)
+{
+    writeFailure(file, status, FailedUse::OpeningReport, note, S_OK);
+}
+
+void ReportWriteFailure(const std::string& file, uint32_t status, const char* note, HRESULT storageResult)
+{
+    // A save that fails may leave its status in the error chain alone.
+    if (!status)
+        status = GetCurrentError().getCode();
+    writeFailure(file, status, FailedUse::Writing, note, storageResult);
+}

@@ -1,6 +1,7 @@
 #include "tools/lumora/StorageCommands.h"
 
 #include "platform/base/BesideFiles.h"
+#include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
@@ -75,9 +76,9 @@ const ResultText resultTexts[] = {
     {STG_E_FILEALREADYEXISTS, "not a compound file"},
     {STG_E_INVALIDHEADER, "not a compound file of a known version"},
     {STG_E_DOCFILECORRUPT, "the compound file is damaged"},
-    {STG_E_SHAREVIOLATION, "the file is in use by another program"},
-    {STG_E_LOCKVIOLATION, "the file is in use by another program"},
-    {STG_E_INUSE, "the file is in use by another program"},
+    {STG_E_SHAREVIOLATION, "the file is in use by another process"},
+    {STG_E_LOCKVIOLATION, "the file is in use by another process"},
+    {STG_E_INUSE, "the file is in use by another process"},
     {STG_E_MEDIUMFULL, "the disk is full"},
     {STG_E_WRITEFAULT, "the disk could not be written"},
     {STG_E_READFAULT, "the disk could not be read"},
@@ -95,32 +96,11 @@ void report(const std::string& what, HRESULT result)
         static_cast<unsigned>(result));
 }
 
-// What `path` is when it is there but no regular file ("a folder", "a
-// FIFO", ...), or empty.
-std::string otherKindOf(const std::string& path)
-{
-    struct stat info = {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return {};
-    if (S_ISDIR(info.st_mode))
-        return "a folder";
-    if (S_ISFIFO(info.st_mode))
-        return "a FIFO";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return "a device";
-    if (S_ISSOCK(info.st_mode))
-        return "a socket";
-    return "not a plain file";
-}
-
 // A compound file that would not open: what is wrong with it.
 void reportOpen(const std::string& file, HRESULT result)
 {
-    const std::string kind = otherKindOf(file);
-    if (kind.empty())
+    if (!ReportFileProblem(file, result))
         report(file, result);
-    else
-        ReportCommandError("%s: not a regular file but %s", TerminalSafe(file).c_str(), kind.c_str());
 }
 
 HRESULT openFile(const std::string& file, Held<IStorage>& root)
@@ -391,8 +371,8 @@ int pack(const std::string& folder, const std::string& file)
     }
     // Only a regular file is replaced: a FIFO, a folder or a device at the
     // name is no earlier pack.
-    if (const std::string kind = otherKindOf(file); !kind.empty()) {
-        ReportCommandError("%s: not a regular file but %s", TerminalSafe(file).c_str(), kind.c_str());
+    if (const std::string kind = NonRegularFileText(file); !kind.empty()) {
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), kind.c_str());
         return 1;
     }
     const CString target = CString::FromUtf8(file);
@@ -455,6 +435,31 @@ std::vector<std::u16string> SplitStreamPath(const std::string& path)
         start = end + 1;
     }
     return parts;
+}
+
+std::string NonRegularFileText(const std::string& path)
+{
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    const char* kind = NonRegularFileKind(info.st_mode);
+    if (!kind)
+        return {};
+    return S_ISDIR(info.st_mode) ? "is a folder" : std::string("not a regular file but ") + kind;
+}
+
+bool ReportFileProblem(const std::string& file, HRESULT result)
+{
+    if (const std::string kind = NonRegularFileText(file); !kind.empty()) {
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), kind.c_str());
+        return true;
+    }
+    if (result == STG_E_SHAREVIOLATION || result == STG_E_LOCKVIOLATION) {
+        ReportCommandError("%s is in use by another process (0x%08X)", TerminalSafe(file).c_str(),
+            static_cast<unsigned>(result));
+        return true;
+    }
+    return false;
 }
 
 const char* StorageResultText(HRESULT result)

@@ -85,7 +85,7 @@ bool openReport(const std::string& file, OpenedReport& opened)
 {
     opened.document = MakeHostDocument();
     if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE)) {
-        ReportHostFailure(file, status);
+        ReportOpenFailure(file, status);
         return false;
     }
     const RDReportDefinition* definition = opened.document->getReportDefinition();
@@ -104,7 +104,7 @@ int saveWhenChanged(const std::string& file, OpenedReport& report, bool changed)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
-        ReportHostFailure(file, report.document->getLastOpenOrSaveStatus());
+        ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
         return 1;
     }
     // Written without allocating: the report is saved already.
@@ -125,13 +125,13 @@ int verifyReport(const std::string& file)
     RDDatabaseVerifyRequest request;
     const RDDatabaseVerifyResult result = VerifyReportDatabase(*report.document->getReportDefinition(), request);
     if (result.failure) {
-        ReportHostFailure(file, result.failure);
+        ReportHostFailure(file, result.failure, NothingSaved);
         return 1;
     }
     if (result.cancelled) {
         // The headless logon cancels a logon it has no credentials for.
         ReportCommandError("%s: the verification was cancelled (a database needs a logon, or a question was "
-                           "cancelled)", TerminalSafe(file).c_str());
+                           "cancelled)%s", TerminalSafe(file).c_str(), NothingSaved);
         return 1;
     }
     return saveWhenChanged(file, report, result.changed);
@@ -162,7 +162,7 @@ int setLocation(const std::string& file, const std::string& database)
     QERef<IQEConnection> target;
     std::string label = database;
     if (const uint32_t status = engine ? ConnectToDatabase(engine.get(), database, target, label) : 14596) {
-        ReportHostFailure(label, status);
+        ReportConnectFailure(database, label, status);
         return 1;
     }
     bool changed = false;
@@ -173,7 +173,7 @@ int setLocation(const std::string& file, const std::string& database)
         uint16_t done = 1;
         uint16_t moved = 0;
         if (const uint32_t status = report.data->setLocation(source.get(), target.get(), true, done, moved)) {
-            ReportHostFailure(file, status);
+            ReportHostFailure(file, status, NothingSaved);
             return 1;
         }
         changed = changed || moved;

@@ -327,13 +327,14 @@ TEST_F(StorageCommandsTest, NoRegularFileEndsAtOnceWithWhatItIs)
     writeFile(source / "data", "d");
     struct Case {
         std::filesystem::path path;
-        const char* kind;
+        const char* what;
     };
-    const Case cases[] = {{fifo, "a FIFO"}, {subfolder / "inside", "a folder"}, {"/dev/null", "a device"}};
+    const Case cases[] = {{fifo, "not a regular file but a FIFO"}, {subfolder / "inside", "is a folder"},
+        {"/dev/null", "not a regular file but a device"}};
     std::filesystem::create_directories(subfolder / "inside");
     for (const Case& item : cases) {
         SCOPED_TRACE(item.path.string());
-        const std::string expected = item.path.string() + ": not a regular file but " + item.kind;
+        const std::string expected = item.path.string() + ": " + item.what;
         for (const std::string& command : {"ls " + Quoted(item.path.string()),
                  "cat " + Quoted(item.path.string()) + " data",
                  "pack " + Quoted(source.string()) + " " + Quoted(item.path.string())}) {

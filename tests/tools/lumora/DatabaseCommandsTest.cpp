@@ -279,7 +279,7 @@ TEST_F(DatabaseCommandsTest, BadArgumentsAndMissingTablesAreRefusedWithAMessage)
     const RefusedRun cases[] = {
         {"no table named", "add-table REPORT DATABASE", 2, "usage: lumora add-table"},
         {"a table the file lacks", "add-table REPORT DATABASE no_such_table", 1,
-            "The database has no table no_such_table"},
+            "no table no_such_table in "},
         {"no database file", "add-table REPORT /nonexistent/x.sqlite orders", 1, "lumora: add-table: /nonexistent/x.sqlite: "},
         // Named without its password, which the message never shows.
         {"an ODBC driver that is not installed", "add-table REPORT 'odbc:Driver={Lumora No Such};PWD=hidden' orders",

@@ -78,7 +78,7 @@ TEST_F(SavedCommandTableTest, ASavedCommandCallingTheFts3TokenizerIsRefusedNotRu
             EXPECT_EQ(refused.output.rfind("lumora: " + std::string(verb) + ": " + m_report.string() + ": ", 0), 0u) << what;
             // A sanitizer's report of a crash ends the program with 1 as well.
             EXPECT_EQ(refused.output.find("Sanitizer"), std::string::npos) << what;
-            EXPECT_EQ(refused.output.find("saved"), std::string::npos) << what;
+            EXPECT_EQ(("\n" + refused.output).find("\nsaved "), std::string::npos) << what;
             // The verification's message is its status alone; the query's
             // carries SQLite's reason.
             if (std::string(verb) == "query") {

@@ -110,10 +110,10 @@ TEST_F(VerifyCommandsTest, ADatabaseThatCannotBeOpenedLeavesTheReportAlone)
     const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     EXPECT_EQ(verified.status, 1);
     EXPECT_NE(verified.output.find("the verification was cancelled"), std::string::npos) << verified.output;
-    EXPECT_EQ(verified.output.find("saved"), std::string::npos) << verified.output;
+    EXPECT_EQ(("\n" + verified.output).find("\nsaved "), std::string::npos) << verified.output;
     const ProgramRun moved = RunLumora("set-location " + Quoted(m_report) + " " + Quoted(m_shop));
     EXPECT_EQ(moved.status, 1);
-    EXPECT_NE(moved.output.find("Logon failed."), std::string::npos) << moved.output;
+    EXPECT_NE(moved.output.find(m_shop + ": no such database file (31816)"), std::string::npos) << moved.output;
 }
 
 TEST_F(VerifyCommandsTest, WrongArgumentsAndMissingFilesAreRefused)
