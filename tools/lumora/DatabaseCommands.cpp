@@ -137,6 +137,21 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef
     return ReportQEFailure(result);
 }
 
+// A SQLite table's connection text is the path of its file; any other
+// holds NAME=VALUE pairs.
+std::string MissingDatabaseFile(const DBDataInterface& data)
+{
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const std::string path = utf8(tables.getTable(index)->getConnectionText());
+        struct stat info = {};
+        if (!path.empty() && path.find('=') == std::string::npos && ::stat(path.c_str(), &info) != 0 &&
+            (errno == ENOENT || errno == ENOTDIR))
+            return path;
+    }
+    return {};
+}
+
 void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status, const char* note)
 {
     const bool namesFile = !namesOdbcSource(database) && database.find('=') == std::string::npos;
@@ -320,22 +335,6 @@ uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, st
     return Status::Ok;
 }
 
-// The SQLite file a table of the report names that is not there; empty
-// when each is. A SQLite table's connection text is the path of its file;
-// any other holds NAME=VALUE pairs.
-std::string missingDatabaseFile(const DBDataInterface& data)
-{
-    const DBDatabaseTableList& tables = data.getTables();
-    for (int32_t index = 0; index < tables.getSize(); ++index) {
-        const std::string path = utf8(tables.getTable(index)->getConnectionText());
-        struct stat info = {};
-        if (!path.empty() && path.find('=') == std::string::npos && ::stat(path.c_str(), &info) != 0 &&
-            (errno == ENOENT || errno == ENOTDIR))
-            return path;
-    }
-    return {};
-}
-
 // The standard output, written as the records arrive.
 class StandardQueryOutput : public QueryOutput {
 public:
@@ -381,7 +380,7 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
     if (!status)
         status = query.execute(rowset, false, true);
     if (status == Status::LogonFailed) {
-        if (const std::string missing = missingDatabaseFile(*report.data); !missing.empty()) {
+        if (const std::string missing = MissingDatabaseFile(*report.data); !missing.empty()) {
             ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing), status);
             return 1;
         }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class DBDataInterface;
+
 const std::vector<HostCommand>& DatabaseCommands();
 
 // Where `lumora query` writes what it reads, as it is printed: the SQL
@@ -24,6 +26,10 @@ public:
     virtual bool writeSql(const std::string& sql) = 0;
     virtual bool writeRecord(const std::string& line) = 0;
 };
+
+// The SQLite file a table of the report names that is not there; empty
+// when each is there.
+std::string MissingDatabaseFile(const DBDataInterface& data);
 
 // What `lumora query FILE [--limit N] [--header]` runs (a negative limit
 // reads every record): the report's query over every field of its tables,

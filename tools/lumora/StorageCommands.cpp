@@ -80,7 +80,9 @@ const ResultText resultTexts[] = {
     {STG_E_LOCKVIOLATION, "the file is in use by another process"},
     {STG_E_INUSE, "the file is in use by another process"},
     {STG_E_MEDIUMFULL, "the disk is full"},
-    {STG_E_WRITEFAULT, "the disk could not be written"},
+    // Every error of a write but a full disk or a refusal, as the system
+    // names the most of them.
+    {STG_E_WRITEFAULT, "Input/output error"},
     {STG_E_READFAULT, "the disk could not be read"},
     {STG_E_DISKISWRITEPROTECTED, "the disk is write-protected"},
     {STG_E_TOOMANYOPENFILES, "too many files are open"},

@@ -1,6 +1,7 @@
 #include "tools/lumora/VerifyCommands.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBFieldMappingHost.h"
@@ -126,6 +127,12 @@ int verifyReport(const std::string& file)
     const RDDatabaseVerifyResult result = VerifyReportDatabase(*report.document->getReportDefinition(), request);
     if (result.failure) {
         ReportHostFailure(file, result.failure, NothingSaved);
+        return 1;
+    }
+    if (const std::string missing = result.cancelled ? MissingDatabaseFile(*report.data) : ""; !missing.empty()) {
+        // The logon to it failed before the headless logon cancelled.
+        ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing),
+            Status::LogonFailed, NothingSaved);
         return 1;
     }
     if (result.cancelled) {

@@ -111,7 +111,7 @@ protected:
         struct stat fifo = {};
         const bool isFifo = ::lstat(m_fifo.c_str(), &fifo) == 0 && S_ISFIFO(fifo.st_mode);
         return {contentsOf(m_report).value_or("none"), contentsOf(m_text).value_or("none"),
-            contentsOf(m_locked).value_or("none"), fs::is_directory(m_directory) ? "folder" : "no folder",
+            contentsOf(m_locked).value_or("none"), contentsOf(m_orphan).value_or("none"), fs::is_directory(m_directory) ? "folder" : "no folder",
             fs::is_empty(m_directory) ? "empty" : "not empty", isFifo ? "FIFO" : "no FIFO",
             fs::exists(fs::symlink_status(m_new)) ? "made" : "free"};
     }
@@ -222,6 +222,7 @@ TEST_F(ReportHostTest, EveryCommandSaysWhatIsWrongWithTheFileItWasGiven)
         {"add-table {REPORT} {FIFO} orders", "lumora: add-table: {FIFO}: not a regular file but a FIFO (31816)"},
         {"set-location {REPORT} /dev/null", "lumora: set-location: /dev/null: not a regular file but a device (31816)"},
         {"query {ORPHAN}", "lumora: query: {ORPHAN}: no such database file {NODB} (31816)"},
+        {"verify {ORPHAN}", "lumora: verify: {ORPHAN}: no such database file {NODB} (31816); nothing was saved"},
         {"add-table {REPORT} {DB} no_such_table",
             "lumora: add-table: {REPORT}: no table no_such_table in {DB} (31840); nothing was saved"},
         // Code blocks, the arguments joined by a space.
@@ -288,6 +289,7 @@ TEST_F(ReportHostTest, AWriteTheDiskFailsIsSaidAsSuchAndNothingSavedIsPrinted)
                          "lumora: add-table: cannot write {REPORT}: Input/output error (14667); nothing was saved"}},
         {"fsync", {"add-table {REPORT} {DB} customers",
                       "lumora: add-table: cannot write {REPORT}: Input/output error (14539); nothing was saved"}},
+        {"pwrite64", {"pack {DIR} {NEW}", "lumora: pack: {NEW}: cannot write it: Input/output error (0x8003001D)"}},
     };
     for (const Injected& injected : cases) {
         SCOPED_TRACE(injected.call);

@@ -15,7 +15,7 @@ struct ResultCase {
 };
 
 const ResultCase resultCases[] = {
-    {STG_E_WRITEFAULT, "the disk could not be written"},
+    {STG_E_WRITEFAULT, "Input/output error"},
     {STG_E_READFAULT, "the disk could not be read"},
     {STG_E_MEDIUMFULL, "the disk is full"},
     {STG_E_ACCESSDENIED, "access denied"},

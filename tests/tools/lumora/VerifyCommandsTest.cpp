@@ -109,7 +109,7 @@ TEST_F(VerifyCommandsTest, ADatabaseThatCannotBeOpenedLeavesTheReportAlone)
     ASSERT_EQ(std::remove(m_shop.c_str()), 0);
     const ProgramRun verified = RunLumora("verify " + Quoted(m_report));
     EXPECT_EQ(verified.status, 1);
-    EXPECT_NE(verified.output.find("the verification was cancelled"), std::string::npos) << verified.output;
+    EXPECT_NE(verified.output.find(m_shop + " (31816); nothing was saved"), std::string::npos) << verified.output;
     EXPECT_EQ(("\n" + verified.output).find("\nsaved "), std::string::npos) << verified.output;
     const ProgramRun moved = RunLumora("set-location " + Quoted(m_report) + " " + Quoted(m_shop));
     EXPECT_EQ(moved.status, 1);
