@@ -1,14 +1,21 @@
 #include "tools/lumora/CommandLineMessageSink.h"
 
 #include "platform/base/Utf.h"
+#include "tools/lumora/TerminalQuestions.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
 
 int CommandLineMessageSink::showMessageBox(const MessageBoxRequest& request)
 {
-    std::fprintf(stderr, "lumora: %s: %s\n", TerminalSafeMessage(ToUtf8(request.caption)).c_str(),
+    // A box without a caption, as the logon's failures are, shows its text
+    // alone.
+    const std::string caption = TerminalSafeMessage(ToUtf8(request.caption));
+    std::fprintf(stderr, "lumora: %s%s%s", caption.c_str(), caption.empty() ? "" : ": ",
         TerminalSafeMessage(ToUtf8(request.text)).c_str());
+    if ((request.style & MB_TYPEMASK) != MB_OK && UserAnswersOnTerminal())
+        return AskButton(stderr, request.style);
+    std::fputc('\n', stderr);
     return DefaultButtonOf(request.style);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The command line's answer to the engine's message boxes: there is nobody
-// to press a button, so each box is written to the standard error and
-// answered with its default button.
+// The command line's answer to the engine's message boxes: each box is
+// written to the standard error; one that asks is answered by a user at a
+// terminal (TerminalQuestions.h), else with its default button.
 #include "platform/user/MessageBox.h"
 
 class CommandLineMessageSink : public IHostMessageSink {
 public:
-    // Writes "lumora: <caption>: <text>" to the standard error, on one
-    // line and escaped as TerminalSafeMessage shows it.
+    // Writes "lumora: <caption>: <text>" ("lumora: <text>" without a
+    // caption) to the standard error, on one line and escaped as
+    // TerminalSafeMessage shows it, the buttons to
+    // choose from after it on a terminal.
     int showMessageBox(const MessageBoxRequest& request) override;
 };
 

@@ -5,6 +5,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBFieldMappingHost.h"
+#include "database/verify/DBFieldTypeRules.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/base/Utf.h"
 #include "platform/user/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
+#include "tools/lumora/TerminalQuestions.h"
 #include "tools/lumora/TerminalText.h"
 
 #include <cstdio>
@@ -23,16 +25,25 @@
 
 namespace {
 
+const CommandOption DryRunOption{"--dry-run"};
+
 std::string utf8(const std::u16string& text)
 {
     return ToUtf8(text);
 }
 
-// Every box on the standard output, answered with its default button, which
-// is printed too when the box asks.
+// Whether the engine's questions are put to the user: on a terminal, and
+// not in a dry run, which shows what the default answers would change.
+bool asksUser(bool dryRun)
+{
+    return !dryRun && UserAnswersOnTerminal();
+}
+
+// Every box on the standard output. A box that asks is answered by a user
+// at a terminal, else with its default button, which is printed too.
 class PrintingMessageSink : public IHostMessageSink {
 public:
-    PrintingMessageSink() : m_previous(SetHostMessageSink(this)) {}
+    explicit PrintingMessageSink(bool dryRun) : m_previous(SetHostMessageSink(this)), m_dryRun(dryRun) {}
     ~PrintingMessageSink() override { SetHostMessageSink(m_previous); }
     PrintingMessageSink(const PrintingMessageSink&) = delete;
     PrintingMessageSink& operator=(const PrintingMessageSink&) = delete;
@@ -42,6 +53,10 @@ public:
         const int answer = DefaultButtonOf(request.style);
         const UINT buttons = request.style & MB_TYPEMASK;
         std::string line = TerminalSafeMessage(utf8(request.caption)) + ": " + TerminalSafeMessage(utf8(request.text));
+        if (asksUser(m_dryRun) && buttons != MB_OK) {
+            std::fputs(line.c_str(), stdout);
+            return AskButton(stdout, request.style);
+        }
         if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
             line += answer == IDYES ? " yes" : " no";
         std::printf("%s\n", line.c_str());
@@ -50,18 +65,29 @@ public:
 
 private:
     IHostMessageSink* m_previous;
+    bool m_dryRun;
 };
 
-// The automatic mapping for every question; each field it dropped or
+// The automatic mapping for every question, unless a user at a terminal
+// chooses a column for each field it left unmapped; each field dropped or
 // remapped is printed.
 class PrintingMappingHost : public IDBFieldMappingHost {
 public:
-    PrintingMappingHost() : m_previous(SetFieldMappingHost(this)) {}
+    explicit PrintingMappingHost(bool dryRun) : m_previous(SetFieldMappingHost(this)), m_dryRun(dryRun) {}
     ~PrintingMappingHost() override { SetFieldMappingHost(m_previous); }
     PrintingMappingHost(const PrintingMappingHost&) = delete;
     PrintingMappingHost& operator=(const PrintingMappingHost&) = delete;
 
-    DBFieldMappingAnswer askFieldMapping(DBFieldMappingQuestion&) override { return DBFieldMappingAnswer::Automatic; }
+    DBFieldMappingAnswer askFieldMapping(DBFieldMappingQuestion& question) override
+    {
+        if (!asksUser(m_dryRun))
+            return DBFieldMappingAnswer::Automatic;
+        for (DBMappingEntry& field : question.fields) {
+            if (field.mappedTo < 0)
+                chooseColumn(question, field);
+        }
+        return DBFieldMappingAnswer::Chosen;
+    }
     void fieldsMapped(const DBFieldMappingOutcome& outcome) override
     {
         const std::string table = TerminalSafe(outcome.tableAlias.view());
@@ -74,7 +100,34 @@ public:
     }
 
 private:
+    // Asks which column of its type `field` maps to; none for an empty
+    // answer and at the end of the input.
+    static void chooseColumn(const DBFieldMappingQuestion& question, DBMappingEntry& field)
+    {
+        std::vector<int32_t> offered;
+        for (size_t at = 0; at < question.columns.size(); ++at)
+            if (FieldTypesCompatible(false, field.valueType, question.columns[at].valueType))
+                offered.push_back(static_cast<int32_t>(at));
+        std::printf("%s.%s is not in the table as it was; map it to:\n",
+            TerminalSafe(question.tableAlias.view()).c_str(), TerminalSafe(field.name.view()).c_str());
+        for (size_t at = 0; at < offered.size(); ++at)
+            std::printf("  %zu %s\n", at + 1, TerminalSafe(question.columns[offered[at]].name.view()).c_str());
+        std::string prompt = offered.empty() ? "no column fits; Enter drops it: " : "number, or Enter to drop it: ";
+        for (;;) {
+            std::string answer;
+            if (!ReadAnswer(stdout, prompt, false, answer))
+                return;
+            const int chosen = ChoiceOfAnswer(answer, offered.size());
+            if (chosen != -2) {
+                field.mappedTo = chosen < 0 ? -1 : offered[static_cast<size_t>(chosen)];
+                return;
+            }
+            prompt = "a number from the list, or Enter to drop it: ";
+        }
+    }
+
     IDBFieldMappingHost* m_previous;
+    bool m_dryRun;
 };
 
 struct OpenedReport {
@@ -82,10 +135,13 @@ struct OpenedReport {
     DBDataInterface* data = nullptr;
 };
 
-bool openReport(const std::string& file, OpenedReport& opened)
+// A dry run opens the report only to read it, so that the file stays as it
+// is to the byte.
+bool openReport(const std::string& file, bool dryRun, OpenedReport& opened)
 {
     opened.document = MakeHostDocument();
-    if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE)) {
+    const UINT mode = dryRun ? CSDoc::OpenReadOnlyDenyWrite : CSDoc::OpenReadWrite;
+    if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
         ReportOpenFailure(file, status);
         return false;
     }
@@ -98,10 +154,10 @@ bool openReport(const std::string& file, OpenedReport& opened)
     return true;
 }
 
-int saveWhenChanged(const std::string& file, OpenedReport& report, bool changed)
+int saveWhenChanged(const std::string& file, OpenedReport& report, bool changed, bool dryRun)
 {
-    if (!changed) {
-        std::printf("unchanged, not saved\n");
+    if (!changed || dryRun) {
+        std::printf("%s\n", !changed ? "unchanged, not saved" : "changed, not saved (dry run)");
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
@@ -115,14 +171,14 @@ int saveWhenChanged(const std::string& file, OpenedReport& report, bool changed)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int verifyReport(const std::string& file)
+int verifyReport(const std::string& file, bool dryRun)
 {
     ReportHost host;
     OpenedReport report;
-    if (!openReport(file, report))
+    if (!openReport(file, dryRun, report))
         return 1;
-    PrintingMessageSink boxes;
-    PrintingMappingHost mapping;
+    PrintingMessageSink boxes(dryRun);
+    PrintingMappingHost mapping(dryRun);
     RDDatabaseVerifyRequest request;
     const RDDatabaseVerifyResult result = VerifyReportDatabase(*report.document->getReportDefinition(), request);
     if (result.failure) {
@@ -141,7 +197,7 @@ int verifyReport(const std::string& file)
                            "cancelled)%s", TerminalSafe(file).c_str(), NothingSaved);
         return 1;
     }
-    return saveWhenChanged(file, report, result.changed);
+    return saveWhenChanged(file, report, result.changed, dryRun);
 }
 
 // The engine connections of the report's tables, each once.
@@ -156,14 +212,14 @@ std::vector<QERef<IQEConnection>> connectionsOf(const DBDataInterface& data)
     return connections;
 }
 
-int setLocation(const std::string& file, const std::string& database)
+int setLocation(const std::string& file, const std::string& database, bool dryRun)
 {
     ReportHost host;
     OpenedReport report;
-    if (!openReport(file, report))
+    if (!openReport(file, dryRun, report))
         return 1;
-    PrintingMessageSink boxes;
-    PrintingMappingHost mapping;
+    PrintingMessageSink boxes(dryRun);
+    PrintingMappingHost mapping(dryRun);
     QERef<IQEEngine> engine;
     report.data->getEngineSession(engine);
     QERef<IQEConnection> target;
@@ -197,7 +253,7 @@ int setLocation(const std::string& file, const std::string& database)
     }
     if (!allDone)
         std::printf("some tables could not be replaced, as no match was found in the new database\n");
-    return saveWhenChanged(file, report, changed);
+    return saveWhenChanged(file, report, changed, dryRun);
 }
 
 } // namespace
@@ -205,14 +261,22 @@ int setLocation(const std::string& file, const std::string& database)
 const std::vector<HostCommand>& VerifyCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"verify", "REPORT", {},
+        {"verify", "REPORT", {DryRunOption},
             "Compare the report's tables with their databases, fix the report up (fields mapped again, gone tables "
-            "removed), print what changed and save it when it did.",
-            [](const CommandArguments& arguments) { return verifyReport(arguments.operand(0)); }},
-        {"set-location", "REPORT DATABASE", {},
+            "removed), print what changed and save it when it did. On a terminal it asks before it removes a table "
+            "and which column a field it cannot map goes to; without one it takes the default answers, which it "
+            "prints. With --dry-run it asks nothing, prints what the default answers would change and saves "
+            "nothing.",
+            [](const CommandArguments& arguments) {
+                return verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
+            }},
+        {"set-location", "REPORT DATABASE", {DryRunOption},
             "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
-            "DATABASE; print which moved and save it when any did.",
-            [](const CommandArguments& arguments) { return setLocation(arguments.operand(0), arguments.operand(1)); }},
+            "DATABASE; print which moved and save it when any did. Questions are asked and answered as for verify; "
+            "with --dry-run it prints which would move and saves nothing.",
+            [](const CommandArguments& arguments) {
+                return setLocation(arguments.operand(0), arguments.operand(1), arguments.has(DryRunOption.name));
+            }},
     };
     return commands;
 }

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <string>
 
-// The command's exit code, -1 when it could not run or did not exit.
+// The command's exit code, -1 when it could not run or did not exit. Its
+// standard input is empty unless the command line gives one: run from a
+// terminal, the tests must not have the program ask the user.
 inline int RunForOutput(const std::string& commandLine, std::string& output)
 {
     output.clear();
-    FILE* pipe = popen(commandLine.c_str(), "r");
+    FILE* pipe = popen(("exec </dev/null; " + commandLine).c_str(), "r");
     if (!pipe)
         return -1;
     char buffer[4096];
