@@ -1,5 +1,7 @@
 #include "tools/lumora/DatabaseCommands.h"
 
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/connections/DBLogonHost.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEEngineComponent.h"
 #include "database/engine/QEFailures.h"
@@ -13,6 +15,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "foundation/document/CSDoc.h"
@@ -22,6 +25,7 @@
 #include "platform/com/Variant.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/CommandLogon.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/QueryValueText.h"
 #include "tools/lumora/ReportHost.h"
@@ -134,6 +138,20 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef
         connection = made;
     if (SUCCEEDED(result))
         result = connection->connect(0);
+    // As the report's own connections do, one that needs a logon asks the
+    // logon dialog for it, again while the dialog answers; when it gives
+    // up, the last failure is reported with the driver's reason.
+    CString chosenFile;
+    while (result == QE_E_LOGON_REQUIRED) {
+        const uint32_t status = ReportQEFailure(result);
+        const CSErrorInfoRef reason = GetCurrentError();
+        DBDatabaseConnection asked(nullptr, connection.get());
+        if (GetLogonHost().runLogonDialog(asked, CString(), chosenFile) != DBLogonOk) {
+            SetCurrentError(reason);
+            return status;
+        }
+        result = connection->connect(0);
+    }
     return ReportQEFailure(result);
 }
 
@@ -372,7 +390,8 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
     DBRowset rowset;
     CStringArray sql;
     std::string names;
-    uint32_t status = query.prepare(true);
+    // The logon dialog is the command line's (TerminalLogonHost.h).
+    uint32_t status = query.prepare(false);
     if (!status)
         status = addReportFields(*report.data, query, names);
     if (!status)
@@ -426,24 +445,32 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
 const std::vector<HostCommand>& DatabaseCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"add-table", "REPORT DATABASE TABLE...", {},
+        {"add-table", "REPORT DATABASE TABLE...", {LogonOption},
             "Add the tables of the SQLite file DATABASE (or the connection text DATABASE, NAME=VALUE;...) to the "
             "report REPORT, linked by their foreign keys, and save it. DATABASE odbc:TEXT takes the tables of an "
             "ODBC data source, TEXT its ODBC connection text (for example odbc:DSN=sales;UID=reader or "
             "odbc:Driver={PostgreSQL Unicode};Servername=...;Database=...); only its data source, driver name, "
             "server, port, database, user and a few options are saved: a password or any other key serves this run "
-            "only; FILEDSN, SAVEFILE and a driver named by a file are refused.",
+            "only; FILEDSN, SAVEFILE and a driver named by a file are refused." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                if (logon.failure())
+                    return logon.failure();
                 const std::vector<std::string>& operands = arguments.operands();
                 return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
             }},
-        {"tables", "REPORT", {}, "Print the report's connections, tables with their fields, and links.",
-            [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }},
-        {"query", "REPORT", {{"--limit", "N"}, {"--header"}},
+        {"tables", "REPORT", {LogonOption},
+            "Print the report's connections, tables with their fields, and links." LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                return logon.failure() ? logon.failure() : listTables(arguments.operand(0));
+            }},
+        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, LogonOption},
             "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
             "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
             "first. Each value is printed in its type's own text: integers with every digit, currency with two "
-            "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 digits.",
+            "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 "
+            "digits." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
                 long limit = -1;
                 if (arguments.has("--limit")) {
@@ -452,7 +479,9 @@ const std::vector<HostCommand>& DatabaseCommands()
                         return ReportUsageError("the limit '" + TerminalSafe(arguments.value("--limit")) +
                                                 "' is no count of records");
                 }
-                return runQuery(arguments.operand(0), limit, arguments.has("--header"));
+                const CommandLogon logon(arguments);
+                return logon.failure() ? logon.failure()
+                                       : runQuery(arguments.operand(0), limit, arguments.has("--header"));
             }},
     };
     return commands;

@@ -12,6 +12,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDDatabaseVerification.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/CommandLogon.h"
 #include "tools/lumora/DatabaseCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/ReportHost.h"
@@ -261,21 +262,26 @@ int setLocation(const std::string& file, const std::string& database, bool dryRu
 const std::vector<HostCommand>& VerifyCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"verify", "REPORT", {DryRunOption},
+        {"verify", "REPORT", {DryRunOption, LogonOption},
             "Compare the report's tables with their databases, fix the report up (fields mapped again, gone tables "
             "removed), print what changed and save it when it did. On a terminal it asks before it removes a table "
             "and which column a field it cannot map goes to; without one it takes the default answers, which it "
             "prints. With --dry-run it asks nothing, prints what the default answers would change and saves "
-            "nothing.",
+            "nothing." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
-                return verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
+                const CommandLogon logon(arguments);
+                return logon.failure() ? logon.failure()
+                                       : verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
             }},
-        {"set-location", "REPORT DATABASE", {DryRunOption},
+        {"set-location", "REPORT DATABASE", {DryRunOption, LogonOption},
             "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
             "DATABASE; print which moved and save it when any did. Questions are asked and answered as for verify; "
-            "with --dry-run it prints which would move and saves nothing.",
+            "with --dry-run it prints which would move and saves nothing." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {
-                return setLocation(arguments.operand(0), arguments.operand(1), arguments.has(DryRunOption.name));
+                const CommandLogon logon(arguments);
+                return logon.failure() ? logon.failure()
+                                       : setLocation(arguments.operand(0), arguments.operand(1),
+                                             arguments.has(DryRunOption.name));
             }},
     };
     return commands;
