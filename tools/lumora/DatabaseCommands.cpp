@@ -155,13 +155,21 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, QERef
     return ReportQEFailure(result);
 }
 
-// A SQLite table's connection text is the path of its file; any other
-// holds NAME=VALUE pairs.
+// A table on the SQLite driver names the path of its file as its
+// connection text; a server's database is no file to look for.
 std::string MissingDatabaseFile(const DBDataInterface& data)
 {
     const DBDatabaseTableList& tables = data.getTables();
     for (int32_t index = 0; index < tables.getSize(); ++index) {
-        const std::string path = utf8(tables.getTable(index)->getConnectionText());
+        const DBDatabaseTable& table = *tables.getTable(index);
+        DBDatabaseConnection connection(table.getOwner());
+        if (table.getConnection(connection) != Status::Ok) {
+            (void)ClearCurrentError();
+            continue;
+        }
+        if (utf8(connection.getDLLName()).rfind("lmdb_sqlite", 0) != 0)
+            continue;
+        const std::string path = utf8(table.getConnectionText());
         struct stat info = {};
         if (!path.empty() && path.find('=') == std::string::npos && ::stat(path.c_str(), &info) != 0 &&
             (errno == ENOENT || errno == ENOTDIR))
@@ -398,9 +406,13 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
         status = query.getSqlTexts(sql);
     if (!status)
         status = query.execute(rowset, false, true);
-    if (status == Status::LogonFailed) {
+    // The logon dialog gives up on a SQLite file it cannot open, so a file
+    // that has gone ends the logon as failed or as cancelled: either way
+    // the logon failed.
+    if (status == Status::LogonFailed || status == Status::UserCancelled) {
         if (const std::string missing = MissingDatabaseFile(*report.data); !missing.empty()) {
-            ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing), status);
+            ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing),
+                Status::LogonFailed);
             return 1;
         }
     }
