@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ThroughEachDriver::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();

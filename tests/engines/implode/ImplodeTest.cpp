@@ -1,4 +1,5 @@
 #include "tests/engines/implode/ImplodeStreams.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST_P(ImplodeSampleTest, ExplodesBackToTheSameBytesWithAnIndependentExpander)
 {
     const auto program = dynamiteProgram();
     if (!program)
-        GTEST_SKIP() << "dynamite (Debian package dynamite) is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("dynamite");
     TemporaryFolder folder;
     for (uint32_t dictionary : {ImplodeDictionary1K, ImplodeDictionary2K, ImplodeDictionary4K}) {
         Bytes stream;

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         ThroughEachDriver::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         m_connection = connect(m_engine.get());
         ASSERT_TRUE(m_connection);

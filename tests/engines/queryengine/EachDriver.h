@@ -3,6 +3,7 @@
 // lmdb_sqlite on the sample file and lmdb_odbc on the private PostgreSQL
 // server holding the same data, whose cases skip when no server runs.
 #include "tests/engines/queryengine/odbc/OdbcTestServer.h"
+#include "tests/support/MissingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ inline std::string driverName(const ::testing::TestParamInfo<Driver>& info)
 
 // `Fixture` for a case of one driver. An ODBC case without a server is
 // skipped before `Fixture` is set up, and a SetUp overriding this one
-// returns when IsSkipped() says so.
+// returns when IsSkipped() or, where every check is required,
+// HasFatalFailure() says so.
 template <class Fixture = ::testing::Test>
 class ThroughEachDriver : public Fixture, public ::testing::WithParamInterface<Driver> {
 protected:
@@ -29,7 +31,7 @@ protected:
         if (GetParam() == Driver::Odbc) {
             const auto text = odbctest::serverConnectionText();
             if (!text)
-                GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+                SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
             m_odbcText = *text;
         }
         Fixture::SetUp();

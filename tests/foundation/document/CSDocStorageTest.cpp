@@ -11,6 +11,7 @@
 #include "platform/user/FileDialogs.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/LinkSwapping.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/PrivateTempFolder.h"
 
 #include <sys/stat.h>
@@ -460,7 +461,7 @@ TEST_F(StorageTest, TreeSavedAsNewFileAndInPlaceListsItsStorages)
         withThird.insert({"Subdocument 3", "Subdocument 3/Contents", "Subdocument 3/Chart 35l"});
         EXPECT_EQ(*listing, withThird);
     } else {
-        GTEST_SKIP() << "python3-olefile is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "tests/foundation/images/DibTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -249,7 +250,7 @@ TEST(CSDIBTest, PillowReadsTheRle8BmpWeSave)
 {
     const std::string python = PythonWithPillow();
     if (python.empty())
-        GTEST_SKIP() << "python3-pil is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-pil");
     // Runs, repeats, absolute runs of odd and even length, a row end in
     // the middle of each, and an odd width.
     std::vector<std::vector<uint8_t>> rows;

@@ -5,6 +5,7 @@
 #include "platform/storage/StorageErrors.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/FillingLockBytes.h"
+#include "tests/support/MissingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,7 @@ TEST(SummaryInfoTest, LoadFailsWithoutAUsableStream)
 TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
 {
     if (!pythonHasOlefile())
-        GTEST_SKIP() << "python3 with olefile is not available";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
     SummaryFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const auto file = folder.path() / "summary.lum";

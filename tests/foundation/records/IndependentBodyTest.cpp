@@ -3,6 +3,7 @@
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
 
 #include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,7 @@ void writeRecords(CSRecordArchive& archive)
 TEST_F(RecordArchiveTest, IndependentImplementationInflatesTheEncipheredBody)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with the cryptography package is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-cryptography");
 
     Writer plain(Kind::reportFile);
     writeRecords(*plain.archive);

@@ -18,6 +18,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ protected:
 TEST_F(DrawingObjectsReportFileTest, ALineAcrossTwoSectionsABoxAndASubreportSaveReopenAndSaveAgainToTheSameRecords)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path first = folder.path() / "drawing.rpt";
     const fs::path second = folder.path() / "again.rpt";
     {

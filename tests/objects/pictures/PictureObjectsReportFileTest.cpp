@@ -25,6 +25,7 @@
 #include "tests/foundation/ole/OlePictureTestSupport.h"
 #include "tests/support/DynamiteProgram.h"
 #include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -239,7 +240,7 @@ TEST_F(PictureObjectsReportFileTest, PicturesSaveReopenAndDrawOnABitmapPort)
 TEST_F(PictureObjectsReportFileTest, IndependentReadersFindThePictureStreamsAndTheirBytes)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path path = m_folder.path() / "streams.rpt";
     {
         auto document = std::make_unique<RDReportDocument>();
@@ -270,7 +271,7 @@ TEST_F(PictureObjectsReportFileTest, TheStreamForOlderReadersExplodesWithAnIndep
 {
     const auto program = dynamite::dynamiteProgram();
     if (!program)
-        GTEST_SKIP() << "dynamite (Debian package dynamite) is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("dynamite");
     const fs::path path = m_folder.path() / "imploded.rpt";
     {
         auto document = std::make_unique<RDReportDocument>();

@@ -5,6 +5,7 @@
 #include "platform/gdi/DibCodec.h"
 #include "platform/images/PictureDecoder.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_P(DecodesLikePillow, PixelForPixel)
 {
     const std::string python = PythonWithPillow();
     if (python.empty())
-        GTEST_SKIP() << "python3-pil is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-pil");
     const std::filesystem::path file = fixtures / GetParam();
     const std::vector<uint8_t> bytes = ReadBytes(file);
     ASSERT_FALSE(bytes.empty()) << file;

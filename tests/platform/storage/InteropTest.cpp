@@ -3,6 +3,7 @@
 // by the test set-up; without them the tests are skipped.
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST_F(InteropTest, OlefileReadsTheTreeWeWrite)
 {
     std::string python = PythonWithOlefile();
     if (python.empty())
-        GTEST_SKIP() << "python3-olefile is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
     const Tree tree = reportLikeTree();
     auto read = treeFromOlefile(python, writeCompoundFile(tree));
     ASSERT_TRUE(read.has_value());
@@ -143,7 +144,7 @@ TEST_F(InteropTest, OlefileReadsAFileChangedInPlace)
 {
     std::string python = PythonWithOlefile();
     if (python.empty())
-        GTEST_SKIP() << "python3-olefile is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
     Tree tree = reportLikeTree();
     std::filesystem::path file = writeCompoundFile(tree);
     std::u16string name = U16(file.string());
@@ -173,7 +174,7 @@ TEST_F(InteropTest, OlefileReadsAFileChangedInPlace)
 TEST_F(InteropTest, GsfReadsTheTreeWeWrite)
 {
     if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("gsf (libgsf-bin)");
     Tree tree = reportLikeTree();
     // gsf cat runs once per stream; fewer streams keep the test quick. gsf
     // lists a storage without elements as an empty stream.
@@ -190,7 +191,7 @@ TEST_F(InteropTest, BothReadAFileWhoseFatNeedsDifatSectors)
     std::string python = PythonWithOlefile();
     bool gsf = HaveGsf();
     if (python.empty() && !gsf)
-        GTEST_SKIP() << "neither python3-olefile nor gsf is installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile or gsf (libgsf-bin)");
     // 16 MiB need 256 FAT sectors, more than the header's 109.
     Tree tree;
     tree["Large"] = Pattern(16u << 20, 11);
@@ -211,7 +212,7 @@ TEST_F(InteropTest, BothReadAFileWhoseFatNeedsDifatSectors)
 TEST_F(InteropTest, FilesGsfWritesReadBackExactly)
 {
     if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("gsf (libgsf-bin)");
     Tree tree;
     tree["small.txt"] = Pattern(10, 1);
     tree["cutoff"] = Pattern(4096, 2);

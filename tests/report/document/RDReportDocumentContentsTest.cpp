@@ -19,6 +19,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ protected:
 TEST_F(ReportFileTest, NewReportSavedReopenedAndSavedAgainGivesTheSameRecords)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path first = file("first.rpt");
     const fs::path second = file("second.rpt");
     saveNewReport(first);
@@ -182,7 +183,7 @@ TEST_F(ReportFileTest, NewReportSavedReopenedAndSavedAgainGivesTheSameRecords)
 TEST_F(ReportFileTest, IndependentReaderFindsTheRecordsInTheirOrder)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path path = file("new.rpt");
     saveNewReport(path);
     const Bytes body = inflatedContents(path);
@@ -649,7 +650,7 @@ TEST_F(ReportFileTest, AReportThatCannotBeStoredLeavesTheOldFileWhole)
 TEST_F(ReportFileTest, AReportWithASubreportSavesAndReopensWithItsSubDocumentAndLinks)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path path = file("subreport.rpt");
     const fs::path again = file("subreport-again.rpt");
     {

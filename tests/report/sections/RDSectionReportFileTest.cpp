@@ -13,6 +13,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/TestObjects.h"
 #include "tests/support/IndependentReportBody.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ protected:
 TEST_F(SectionReportFileTest, SectionsWithObjectsSaveReopenAndSaveAgainToTheSameRecords)
 {
     if (!independentbody::available())
-        GTEST_SKIP() << "/usr/bin/python3 with olefile and cryptography is needed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile and python3-cryptography");
     const fs::path first = folder.path() / "sections.rpt";
     const fs::path second = folder.path() / "reopened.rpt";
     const fs::path again = folder.path() / "again.rpt";

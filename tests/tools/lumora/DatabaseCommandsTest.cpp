@@ -5,6 +5,7 @@
 // (scripts/private-postgres), compared with what the server gives.
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
@@ -196,7 +197,7 @@ TEST_F(DatabaseCommandsTest, OdbcTablesSaveReopenAndQueryTheRowsTheSourceGivesIn
 {
     const auto server = odbctest::serverConnectionText();
     if (!server)
-        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
     const std::string source = "odbc:" + ToUtf8(*server);
     const std::string secret = "kept-out-of-the-report-41";
     const std::string report = newReport("odbc.rpt");
@@ -243,7 +244,7 @@ TEST_F(DatabaseCommandsTest, TheSavedReportHoldsItsContentsAndTheEnginesSession)
 {
     const std::string python = PythonWithOlefile();
     if (python.empty())
-        GTEST_SKIP() << "python3-olefile is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-olefile");
     const std::string report = newReport("session.rpt");
     ASSERT_EQ(RunLumora("add-table " + Quoted(report) + " " + Quoted(m_database) + " products").status, 0);
     const std::string lister =

@@ -20,6 +20,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "tools/lumora/CommandLine.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
@@ -482,7 +483,7 @@ TEST_F(ReportCommandsTest, NewRefusesAFolderThatDoesNotExist)
 TEST_F(ReportCommandsTest, NewKilledBeforeTheReportIsWholeLeavesNothingAtTheName)
 {
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no tracer that can inject faults";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("strace");
     struct Case {
         const char* step;
         const char* injection;

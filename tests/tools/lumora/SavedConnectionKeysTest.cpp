@@ -13,6 +13,7 @@
 #include "tests/engines/queryengine/odbc/OdbcTestServer.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/platform/storage/StorageTestSupport.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/RootStreams.h"
@@ -204,7 +205,7 @@ TEST_F(SavedConnectionKeysTest, TypedSecretsServeTheRunButNoStreamOrOutputHoldsT
 {
     const auto server = odbctest::serverConnectionText();
     if (!server)
-        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
     const fs::path report = m_folder.path() / "typed.rpt";
     ASSERT_EQ(RunLumora("new " + Quoted(report.string())).status, 0);
     const std::string source = withTypedSecrets("odbc:" + ToUtf8(*server));

@@ -10,6 +10,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/LinkSwapping.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -130,11 +131,8 @@ class SwappedBesideFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!tracerUsable()) {
-            if (const char* ci = std::getenv("CI"); ci && *ci)
-                FAIL() << "strace is missing or cannot delay calls here; it is one of the test packages";
-            GTEST_SKIP() << "strace is missing or cannot delay calls here";
-        }
+        if (!tracerUsable())
+            SKIP_OR_FAIL_FOR_MISSING_TOOL("strace that can delay calls");
     }
 
     // A case folder: the folder to pack, the target as it was, the victim

@@ -8,6 +8,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ErrorInfo.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <dlfcn.h>
@@ -148,7 +149,7 @@ TEST_F(OdbcConnectionTest, ARefusedLogonNeedsLogonAndSaysWhyButNotThePassword)
 {
     const auto server = odbctest::serverConnectionText();
     if (!server)
-        GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
     QERef<IQEConnection> made = connection(*server + u";Database=lumora_no_such_database;PWD=do-not-show-41");
     EXPECT_EQ(made->connect(QEConnectNormal), QE_E_LOGON_REQUIRED);
     const std::u16string text = errorText();

@@ -13,6 +13,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/com/ErrorInfo.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/support/MissingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     {
         const auto text = odbctest::serverConnectionText();
         if (!text)
-            GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+            SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
         m_text = *text;
         std::u16string failure;
         ASSERT_EQ(OdbcDatabase::open(m_text, false, m_database, failure), S_OK) << ToUtf8(failure);

@@ -9,6 +9,7 @@
 #include "engines/queryengine/odbc/OdbcDatabase.h"
 #include "tests/engines/queryengine/FlagCancelCheck.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/support/MissingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     {
         const auto text = odbctest::serverConnectionText();
         if (!text)
-            GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+            SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
         std::u16string failure;
         ASSERT_EQ(OdbcDatabase::open(*text, false, m_database, failure), S_OK) << ToUtf8(failure);
     }

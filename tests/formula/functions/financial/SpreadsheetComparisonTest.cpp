@@ -8,6 +8,7 @@
 #include "tests/formula/functions/financial/SpreadsheetExpectedDifferences.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 
 #include <cmath>
 #include <cstdio>
@@ -427,7 +428,7 @@ class SpreadsheetComparisonTest : public FinancialCallTest {};
 TEST_F(SpreadsheetComparisonTest, EveryFunctionAgreesWithAnIndependentSpreadsheetEngine)
 {
     if (!storagetest::RunCommand("command -v ssconvert >/dev/null"))
-        GTEST_SKIP() << "ssconvert (package gnumeric) is not installed";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("ssconvert (gnumeric)");
     const std::vector<Case> cases = AllCases();
     std::vector<std::string> formulas;
     for (const Case& c : cases)
