@@ -21,8 +21,10 @@ endfunction()
 # sources. Names at file scope (anonymous namespaces, using-directives) are
 # shared within a batch, so two sources of a library never define one such
 # name. Test programs compile each source alone: their file-local tables and
-# fixtures share names by habit, and a batch that shifts when a test file is
-# added must not break an unrelated test.
+# fixtures share names by habit (batched, the formula, tools, fields,
+# formatting and query engine tests do not compile, and one formula test
+# called another's day()), and a batch that shifts when a test file is added
+# must not break an unrelated test.
 function(lumora_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${LUMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   # g++ takes a batched source for a header and warns that a test's fixture
@@ -50,22 +52,60 @@ endfunction()
 # The environment every CTest test runs in: where the build's programs and
 # modules are, and, in a sanitizer build, detection of stack use after return
 # (off by default in the runtime, and the only way a test sees a pointer to a
-# local of a function that has returned).
+# local of a function that has returned). More VAR=VALUE entries may follow
+# the test's name.
 function(lumora_set_test_environment test)
-  set(environment "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+  set(environment "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin" ${ARGN})
   if(LUMORA_SANITIZE)
     list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1")
   endif()
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
-# A test binary per folder of tests/, registered with CTest as one test.
+# What nearly every source of a test program includes, compiled once per
+# program instead of once per source: GoogleTest and GoogleMock (most of
+# what a test source preprocesses to), the standard headers the tests use
+# most, and the tests' helpers that include nothing of the engine.
+set(LUMORA_TEST_PRECOMPILED_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <array> <chrono> <cstddef> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+  <map> <memory> <optional> <set> <sstream> <string> <string_view> <thread> <utility> <vector>
+  ${PROJECT_SOURCE_DIR}/tests/support/MissingTool.h
+  ${PROJECT_SOURCE_DIR}/tests/support/TemporaryFolder.h
+  ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.h)
+
+# A test program's tests run as SHARDS CTest tests, each a share of them
+# (GoogleTest's own sharding), so that `ctest -j` spreads a large folder
+# over the cores. A CTest test per GoogleTest test would start a sanitizer
+# program some thousands of times, about 0.4 s each.
+function(lumora_add_sharded_test target shards)
+  if(shards LESS_EQUAL 1)
+    add_test(NAME ${target} COMMAND ${target})
+    lumora_set_test_environment(${target})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${target}_${number}_of_${shards})
+    add_test(NAME ${test} COMMAND ${target})
+    lumora_set_test_environment(${test} GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+  endforeach()
+endfunction()
+
+# A test binary per folder of tests/, its tests in a CTest test per 16
+# sources, at most 8.
 function(lumora_add_test target)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
-  add_test(NAME ${target} COMMAND ${target})
-  lumora_set_test_environment(${target})
+  target_precompile_headers(${target} PRIVATE ${LUMORA_TEST_PRECOMPILED_HEADERS})
+  list(LENGTH sources count)
+  math(EXPR shards "(${count} + 15) / 16")
+  if(shards GREATER 8)
+    set(shards 8)
+  endif()
+  lumora_add_sharded_test(${target} ${shards})
 endfunction()

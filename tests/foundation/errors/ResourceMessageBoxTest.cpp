@@ -17,7 +17,9 @@ namespace {
 
 class ResourceMessageBoxTest : public ::testing::Test {
 protected:
-    ResourceMessageBoxTest() : m_previousSink(SetHostMessageSink(&m_sink)) {}
+    // Each case starts from the module's own texts, whatever resource
+    // library a test run before it in the same process left in place.
+    ResourceMessageBoxTest() : m_previousSink(SetHostMessageSink(&m_sink)) { AfxSetResourceHandle(nullptr); }
     ~ResourceMessageBoxTest() override
     {
         SetHostMessageSink(m_previousSink);
