@@ -102,6 +102,12 @@ function(lumora_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
   target_precompile_headers(${target} PRIVATE ${LUMORA_TEST_PRECOMPILED_HEADERS})
+  # clang refuses a precompiled header whose headers' times differ from the
+  # ones it recorded, as they do in a fresh clone that ccache hands one
+  # built elsewhere; it records none with this.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   list(LENGTH sources count)
   math(EXPR shards "(${count} + 15) / 16")
   if(shards GREATER 8)

@@ -425,8 +425,8 @@ TEST_F(FLEvaluatorVariableTest, RecordsKeptFromAnEarlierRunFollowWhatWasDoneToTh
         std::function<void(FLVariableStore&, FLEvalValuePool&)> between;
         double expected;
     };
-    const auto write = [this](FLVariableStore& store, FLEvalValuePool& pool, const FLFormulaVariable& variable,
-                              double units) {
+    const auto write = [](FLVariableStore& store, FLEvalValuePool& pool, const FLFormulaVariable& variable,
+                          double units) {
         FLEvalValue* value = nullptr;
         ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), 0u);
         value->amount = units * 100.0;
