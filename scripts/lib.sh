@@ -7,8 +7,9 @@ LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages every build needs.
 LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev unixodbc-dev)
 # Packages the test build needs in addition; PostgreSQL and its ODBC driver
-# are the private server of the ODBC tests (scripts/private-postgres).
-LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc)
+# are the private server of the ODBC tests (scripts/private-postgres), clang
+# and its runtime libraries (libFuzzer among them) the clang and fuzz builds.
+LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc)
 
 # Installs the named Debian packages that are not installed yet, and only
 # those: a package that is installed stays at its version, and nothing is
