@@ -9,6 +9,7 @@
 #include "platform/base/Utf.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/PseudoTerminal.h"
@@ -46,7 +47,7 @@ protected:
     {
         const auto server = odbctest::serverConnectionText();
         if (!server)
-            GTEST_SKIP() << "LUMORA_TEST_ODBC is not set: no private PostgreSQL server runs";
+            SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
         m_server = ToUtf8(*server);
         // Roles are the server's, not the database's: each test its own.
         static int made = 0;

@@ -1,6 +1,7 @@
 // `lumora register`, `lumora unregister` and `lumora classes`, as the built
 // program runs them against a registry of the test's own.
 #include "platform/base/Utf.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 #include "tests/support/TestPaths.h"
@@ -194,9 +195,7 @@ TEST(RegistrationCommands, RegistrationsBesideUnregistrationsLeaveOneOfTheTwoWho
 TEST(RegistrationCommands, ARegistrationIsReportedDoneOnlyWithItsEventSourceWritten)
 {
     if (std::system("strace -f -o /dev/null -e inject=getppid:error=EACCES:when=1 true >/dev/null 2>&1") != 0) {
-        if (const char* ci = std::getenv("CI"); ci && *ci)
-            FAIL() << "strace is missing or cannot fail calls here; it is one of the test packages";
-        GTEST_SKIP() << "strace is missing or cannot fail calls here";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("strace") << " (it cannot fail calls here)";
     }
     const std::u16string eventSource = u"System\\CurrentControlSet\\Services\\EventLog\\Application\\Lumora_RDC";
     const struct {

@@ -8,6 +8,7 @@
 #include "platform/storage/StorageApi.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
@@ -273,7 +274,7 @@ TEST_F(ReportHostTest, AddTableWithOneMissingTableAddsNoneAndSavesNothing)
 TEST_F(ReportHostTest, AWriteTheDiskFailsIsSaidAsSuchAndNothingSavedIsPrinted)
 {
     if (std::system("strace -f -o /dev/null -e inject=getppid:error=ENOSYS:when=1 true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no tracer that can inject faults";
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("strace") << " (it cannot inject faults here)";
     ASSERT_EQ(runLumora(expand("add-table {REPORT} {DB} orders")).status, 0);
     const std::vector<std::string> before = fileStates();
     struct Injected {
