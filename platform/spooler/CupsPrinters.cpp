@@ -2,11 +2,10 @@
 
 #include "platform/base/Utf.h"
 #include "platform/spooler/BuiltInPrinter.h"
+#include "platform/spooler/CupsLibrary.h"
 #include "platform/spooler/CupsMedia.h"
 #include "platform/spooler/DevMode.h"
 #include "platform/spooler/Spooler.h"
-
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,13 +19,20 @@ constexpr int connectTimeoutMilliseconds = 1000;
 // CUPS limits copies itself (MaxCopies); this is what it allows by default.
 constexpr int32_t cupsDefaultMaxCopies = 9999;
 
+// Called only below the entry points, which return first when libcups is
+// missing.
+const CupsLibrary& cups()
+{
+    return *LoadCupsLibrary();
+}
+
 struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { cups().httpClose(http); }
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
 struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { cups().cupsFreeDestInfo(info); }
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 
@@ -34,14 +40,14 @@ Connection connectToServer()
 {
     // Forget the server chosen earlier on this thread, so CUPS_SERVER is read
     // again.
-    cupsSetServer(nullptr);
-    return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                   connectTimeoutMilliseconds, nullptr));
+    cups().cupsSetServer(nullptr);
+    return Connection(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                          cups().cupsEncryption(), 1, connectTimeoutMilliseconds, nullptr));
 }
 
 std::u16string optionText(const cups_dest_t& dest, const char* name)
 {
-    const char* value = cupsGetOption(name, dest.num_options, dest.options);
+    const char* value = cups().cupsGetOption(name, dest.num_options, dest.options);
     return value ? FromUtf8(value) : std::u16string();
 }
 
@@ -59,10 +65,10 @@ public:
     void readMedia(PrinterModel& model) const
     {
         std::vector<CupsMediaSize> sizes;
-        int count = cupsGetDestMediaCount(m_http, m_dest, m_info, CUPS_MEDIA_FLAGS_DEFAULT);
+        int count = cups().cupsGetDestMediaCount(m_http, m_dest, m_info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int index = 0; index < count; ++index) {
             cups_size_t size{};
-            if (cupsGetDestMediaByIndex(m_http, m_dest, m_info, index, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            if (cups().cupsGetDestMediaByIndex(m_http, m_dest, m_info, index, CUPS_MEDIA_FLAGS_DEFAULT, &size))
                 sizes.push_back(mediaSize(size));
         }
         std::vector<PaperOption> papers = PaperOptionsFromMedia(sizes);
@@ -71,7 +77,7 @@ public:
         model.papers = std::move(papers);
         cups_size_t size{};
         SHORT number = 0;
-        if (cupsGetDestMediaDefault(m_http, m_dest, m_info, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        if (cups().cupsGetDestMediaDefault(m_http, m_dest, m_info, CUPS_MEDIA_FLAGS_DEFAULT, &size))
             number = PaperNumberForMedia(model.papers, mediaSize(size));
         if (number == 0 && !model.findPaper(model.defaultPaper))
             number = model.papers.front().number;
@@ -83,7 +89,7 @@ public:
     {
         std::vector<Resolution> resolutions;
         if (ipp_attribute_t* supported = supportedValues("printer-resolution"))
-            for (int index = 0; index < ippGetCount(supported); ++index)
+            for (int index = 0; index < cups().ippGetCount(supported); ++index)
                 if (Resolution resolution = resolutionAt(supported, index); resolution.x > 0 && resolution.y > 0)
                     resolutions.push_back(resolution);
         if (resolutions.empty())
@@ -93,7 +99,7 @@ public:
         resolutions.erase(std::unique(resolutions.begin(), resolutions.end()), resolutions.end());
         model.resolutions = resolutions;
         Resolution chosen = resolutions.back();
-        if (ipp_attribute_t* preset = cupsFindDestDefault(m_http, m_dest, m_info, "printer-resolution"))
+        if (ipp_attribute_t* preset = cups().cupsFindDestDefault(m_http, m_dest, m_info, "printer-resolution"))
             if (Resolution resolution = resolutionAt(preset, 0);
                 std::find(resolutions.begin(), resolutions.end(), resolution) != resolutions.end())
                 chosen = resolution;
@@ -118,14 +124,14 @@ public:
             return;
         std::vector<std::pair<std::string, BinOption>> bins;
         SHORT nextOwnNumber = DMBIN_USER;
-        for (int index = 0; index < ippGetCount(supported) && nextOwnNumber < 0x7FFF; ++index) {
-            const char* keyword = ippGetString(supported, index, nullptr);
+        for (int index = 0; index < cups().ippGetCount(supported) && nextOwnNumber < 0x7FFF; ++index) {
+            const char* keyword = cups().ippGetString(supported, index, nullptr);
             if (!keyword)
                 continue;
             const KnownBin* known = std::find_if(std::begin(knownBins), std::end(knownBins), [&](const KnownBin& bin) {
                 return std::strcmp(bin.keyword, keyword) == 0;
             });
-            const char* localised = cupsLocalizeDestValue(m_http, m_dest, m_info, "media-source", keyword);
+            const char* localised = cups().cupsLocalizeDestValue(m_http, m_dest, m_info, "media-source", keyword);
             std::u16string name = localised && *localised        ? FromUtf8(localised)
                                   : known != std::end(knownBins) ? std::u16string(known->name)
                                                                  : FromUtf8(keyword);
@@ -138,8 +144,8 @@ public:
         for (const auto& [keyword, bin] : bins)
             model.bins.push_back(bin);
         model.defaultBin = model.bins.front().number;
-        if (ipp_attribute_t* preset = cupsFindDestDefault(m_http, m_dest, m_info, "media-source"))
-            if (const char* keyword = ippGetString(preset, 0, nullptr))
+        if (ipp_attribute_t* preset = cups().cupsFindDestDefault(m_http, m_dest, m_info, "media-source"))
+            if (const char* keyword = cups().ippGetString(preset, 0, nullptr))
                 for (const auto& [name, bin] : bins)
                     if (name == keyword)
                         model.defaultBin = bin.number;
@@ -152,7 +158,8 @@ public:
         model.collate = offers("multiple-document-handling", "separate-documents-collated-copies");
         if (ipp_attribute_t* copies = supportedValues("copies")) {
             int upper = 0;
-            if (ippGetValueTag(copies) == IPP_TAG_RANGE && ippGetRange(copies, 0, &upper) >= 1 && upper >= 1)
+            if (cups().ippGetValueTag(copies) == IPP_TAG_RANGE && cups().ippGetRange(copies, 0, &upper) >= 1 &&
+                upper >= 1)
                 model.maxCopies = std::min(upper, 0x7FFF);
         }
     }
@@ -160,22 +167,22 @@ public:
 private:
     ipp_attribute_t* supportedValues(const char* option) const
     {
-        return cupsFindDestSupported(m_http, m_dest, m_info, option);
+        return cups().cupsFindDestSupported(m_http, m_dest, m_info, option);
     }
 
     bool offers(const char* option, const char* value) const
     {
         ipp_attribute_t* supported = supportedValues(option);
-        return supported && ippContainsString(supported, value);
+        return supported && cups().ippContainsString(supported, value);
     }
 
     static Resolution resolutionAt(ipp_attribute_t* attribute, int index)
     {
-        if (ippGetValueTag(attribute) != IPP_TAG_RESOLUTION)
+        if (cups().ippGetValueTag(attribute) != IPP_TAG_RESOLUTION)
             return {0, 0};
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
-        int x = ippGetResolution(attribute, index, &y, &units);
+        int x = cups().ippGetResolution(attribute, index, &y, &units);
         if (units == IPP_RES_PER_CM) {
             x = static_cast<int>((static_cast<int64_t>(x) * 254 + 50) / 100);
             y = static_cast<int>((static_cast<int64_t>(y) * 254 + 50) / 100);
@@ -218,7 +225,7 @@ PrinterModel modelOf(http_t* http, cups_dest_t& dest)
     model.maxWidth = model.maxLength = model.minWidth = model.minLength = 0;
     model.collate = true;
     model.maxCopies = cupsDefaultMaxCopies;
-    if (DestInfo info{cupsCopyDestInfo(http, &dest)}) {
+    if (DestInfo info{cups().cupsCopyDestInfo(http, &dest)}) {
         DestinationReader reader(http, &dest, info.get());
         reader.readMedia(model);
         reader.readResolutions(model);
@@ -233,15 +240,17 @@ PrinterModel modelOf(http_t* http, cups_dest_t& dest)
 std::vector<PrinterModel> LoadCupsPrinters()
 {
     std::vector<PrinterModel> printers;
+    if (!LoadCupsLibrary())
+        return printers;
     Connection http = connectToServer();
     if (!http)
         return printers;
     cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(http.get(), &dests);
+    int count = cups().cupsGetDests2(http.get(), &dests);
     for (int index = 0; index < count; ++index)
         if (!dests[index].instance && dests[index].name)
             printers.push_back(modelOf(http.get(), dests[index]));
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     if (!printers.empty() &&
         std::none_of(printers.begin(), printers.end(), [](const PrinterModel& model) { return model.isDefault; }))
         printers.front().isDefault = true;
@@ -250,16 +259,18 @@ std::vector<PrinterModel> LoadCupsPrinters()
 
 DWORD PrintFileWithCups(const PrinterModel& printer, const std::string& path, const std::string& title, int32_t copies)
 {
+    if (!LoadCupsLibrary())
+        return ERROR_NOT_READY;
     Connection http = connectToServer();
     if (!http)
         return ERROR_NOT_READY;
     cups_option_t* options = nullptr;
-    int optionCount = cupsAddOption("copies", std::to_string(std::max(copies, 1)).c_str(), 0, &options);
-    int job = cupsPrintFile2(http.get(), printer.cupsName.c_str(), path.c_str(), title.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    int optionCount = cups().cupsAddOption("copies", std::to_string(std::max(copies, 1)).c_str(), 0, &options);
+    int job = cups().cupsPrintFile2(http.get(), printer.cupsName.c_str(), path.c_str(), title.c_str(), optionCount, options);
+    cups().cupsFreeOptions(optionCount, options);
     if (job > 0)
         return 0;
-    ipp_status_t status = cupsLastError();
+    ipp_status_t status = cups().cupsLastError();
     return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL
                ? ERROR_NOT_READY
                : ERROR_PRINT_CANCELLED;

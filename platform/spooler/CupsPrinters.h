@@ -7,11 +7,12 @@
 #include <vector>
 
 // The destinations of the CUPS server (CUPS_SERVER, client.conf, or the
-// local one). Empty when it does not answer within a second. What a
+// local one). Empty when it does not answer within a second, or when libcups is
+// missing. What a
 // destination does not report (media, resolutions ...) is taken from the
 // built-in printer.
 std::vector<PrinterModel> LoadCupsPrinters();
 
 // Prints the file on the CUPS destination; 0 when the job was queued, else
-// ERROR_NOT_READY (no server) or ERROR_PRINT_CANCELLED (refused).
+// ERROR_NOT_READY (no server, or no libcups) or ERROR_PRINT_CANCELLED (refused).
 DWORD PrintFileWithCups(const PrinterModel& printer, const std::string& path, const std::string& title, int32_t copies);

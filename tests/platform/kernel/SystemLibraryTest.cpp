@@ -1,0 +1,46 @@
+#include "platform/kernel/SystemLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SystemLibraryTest, ResolvesTheLibrarysOwnFunctions)
+{
+    SystemLibrary library("libm.so.6");
+    double (*cosine)(double) = nullptr;
+    library.resolve(cosine, "cos");
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_EQ(cosine(0.0), 1.0);
+    EXPECT_TRUE(library.usable());
+    EXPECT_EQ(library.failure(), "");
+}
+
+TEST(SystemLibraryTest, MissingLibraryIsUnusableAndNamedInTheFailure)
+{
+    SystemLibrary library("liblumora-absent.so.0");
+    EXPECT_FALSE(library.usable());
+    EXPECT_NE(library.failure().find("liblumora-absent.so.0"), std::string::npos) << library.failure();
+    int (*function)() = reinterpret_cast<int (*)()>(1);
+    library.resolve(function, "anything");
+    EXPECT_EQ(function, nullptr);
+}
+
+TEST(SystemLibraryTest, MissingFunctionMakesTheLibraryUnusableAndTheFirstIsReported)
+{
+    SystemLibrary library("libm.so.6");
+    double (*absent)(double) = nullptr;
+    library.resolve(absent, "lumora_absent_function");
+    EXPECT_EQ(absent, nullptr);
+    double (*later)(double) = nullptr;
+    library.resolve(later, "lumora_later_absent_function");
+    double (*present)(double) = nullptr;
+    library.resolve(present, "sqrt");
+    ASSERT_NE(present, nullptr);
+    EXPECT_EQ(present(4.0), 2.0);
+    EXPECT_FALSE(library.usable());
+    EXPECT_EQ(library.failure(), "libm.so.6: no function lumora_absent_function");
+}
+
+} // namespace
