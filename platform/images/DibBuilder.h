@@ -55,6 +55,7 @@ DecodeError CheckPictureSize(uint64_t width, uint64_t height, const DecodeLimits
 DecodeError DecodeBmp(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib);
 DecodeError DecodePng(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib);
 DecodeError DecodeJpeg(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib);
+// Unsupported when libtiff is missing.
 DecodeError DecodeTiff(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib);
 
 } // namespace images

@@ -1,14 +1,20 @@
 // TIFF through libtiff: the first directory, through libtiff's RGBA
 // reader, so every photometric kind libtiff knows comes out as RGB(A).
 #include "platform/images/DibBuilder.h"
+#include "platform/images/TiffLibrary.h"
 
 #include <cstring>
 #include <new>
-#include <tiffio.h>
 
 namespace images {
 
 namespace {
+
+// Called only below DecodeTiff, which returns first when libtiff is missing.
+const TiffLibrary& libtiff()
+{
+    return *LoadTiffLibrary();
+}
 
 struct TiffSource {
     const uint8_t* data;
@@ -72,8 +78,8 @@ int QuietHandler(TIFF*, void*, const char*, const char*, va_list)
 }
 
 struct TiffOptions {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    ~TiffOptions() { TIFFOpenOptionsFree(options); }
+    TIFFOpenOptions* options = libtiff().TIFFOpenOptionsAlloc();
+    ~TiffOptions() { libtiff().TIFFOpenOptionsFree(options); }
 };
 
 struct TiffFile {
@@ -81,7 +87,7 @@ struct TiffFile {
     ~TiffFile()
     {
         if (tiff)
-            TIFFClose(tiff);
+            libtiff().TIFFClose(tiff);
     }
 };
 
@@ -100,30 +106,35 @@ int32_t PixelsPerMetre(float resolution, uint16_t unit)
 
 DecodeError DecodeTiff(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib)
 {
+    if (!LoadTiffLibrary())
+        return DecodeError::Unsupported;
     TiffOptions options;
     if (!options.options)
         return DecodeError::NoMemory;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.options, static_cast<tmsize_t>(limits.maxBitmapBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options.options, QuietHandler, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.options, QuietHandler, nullptr);
+    libtiff().TIFFOpenOptionsSetMaxSingleMemAlloc(options.options,
+                                                  static_cast<tmsize_t>(limits.maxBitmapBytes));
+    libtiff().TIFFOpenOptionsSetErrorHandlerExtR(options.options, QuietHandler, nullptr);
+    libtiff().TIFFOpenOptionsSetWarningHandlerExtR(options.options, QuietHandler, nullptr);
     TiffSource source{data, size, 0};
     TiffFile file;
-    file.tiff = TIFFClientOpenExt("image", "rm", &source, ReadTiff, WriteTiff, SeekTiff, CloseTiff, SizeOfTiff,
-                                  MapNothing, UnmapNothing, options.options);
+    file.tiff = libtiff().TIFFClientOpenExt("image", "rm", &source, ReadTiff, WriteTiff, SeekTiff, CloseTiff,
+                                            SizeOfTiff, MapNothing, UnmapNothing, options.options);
     if (!file.tiff)
         return DecodeError::Damaged;
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!TIFFGetField(file.tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(file.tiff, TIFFTAG_IMAGELENGTH, &height))
+    if (!libtiff().TIFFGetField(file.tiff, TIFFTAG_IMAGEWIDTH, &width) ||
+        !libtiff().TIFFGetField(file.tiff, TIFFTAG_IMAGELENGTH, &height))
         return DecodeError::Damaged;
     if (DecodeError checked = CheckPictureSize(width, height, limits); checked != DecodeError::None)
         return checked;
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(file.tiff, message))
+    if (!libtiff().TIFFRGBAImageOK(file.tiff, message))
         return DecodeError::Unsupported;
     uint16_t extraCount = 0;
     uint16_t* extraKinds = nullptr;
-    const bool alpha = TIFFGetField(file.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0 &&
+    const bool alpha = libtiff().TIFFGetField(file.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) &&
+                       extraCount > 0 &&
                        (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA);
 
     // The RGBA raster costs as much as a 32-bit bitmap; the builder checks
@@ -137,7 +148,7 @@ DecodeError DecodeTiff(const uint8_t* data, size_t size, const DecodeLimits& lim
     } catch (const std::bad_alloc&) {
         return DecodeError::NoMemory;
     }
-    if (!TIFFReadRGBAImageOriented(file.tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+    if (!libtiff().TIFFReadRGBAImageOriented(file.tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
         return DecodeError::Damaged;
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* row = builder.rowFromTop(y);
@@ -154,9 +165,9 @@ DecodeError DecodeTiff(const uint8_t* data, size_t size, const DecodeLimits& lim
     float xResolution = 0;
     float yResolution = 0;
     uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(file.tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (TIFFGetField(file.tiff, TIFFTAG_XRESOLUTION, &xResolution) &&
-        TIFFGetField(file.tiff, TIFFTAG_YRESOLUTION, &yResolution))
+    libtiff().TIFFGetFieldDefaulted(file.tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (libtiff().TIFFGetField(file.tiff, TIFFTAG_XRESOLUTION, &xResolution) &&
+        libtiff().TIFFGetField(file.tiff, TIFFTAG_YRESOLUTION, &yResolution))
         builder.setPixelsPerMetre(PixelsPerMetre(xResolution, unit), PixelsPerMetre(yResolution, unit));
     return DecodeError::None;
 }
