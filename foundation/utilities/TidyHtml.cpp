@@ -1,6 +1,15 @@
 #include "foundation/utilities/TidyHtml.h"
 
+#include "foundation/utilities/TidyLibrary.h"
+
 namespace {
+
+// Called only below the entry points, which return first when libtidy is
+// missing.
+const TidyLibrary& libtidy()
+{
+    return *LoadTidyLibrary();
+}
 
 // The input stream: the text and the next byte to read. The end is reached
 // at a null text or at its terminating zero byte.
@@ -48,24 +57,26 @@ void DeinitTidyLibrary() {}
 bool ParseHtmlText(const char* text, HtmlParseResult& result, int32_t tabSize)
 {
     result = HtmlParseResult();
-    TidyDoc document = tidyCreate();
+    if (!LoadTidyLibrary())
+        return false;
+    TidyDoc document = libtidy().tidyCreate();
     if (!document)
         return false;
-    tidySetReportFilter(document, discardReport);
-    tidyOptSetBool(document, TidyQuiet, yes);
-    tidyOptSetBool(document, TidyShowWarnings, no);
-    tidyOptSetBool(document, TidyShowInfo, no);
-    tidySetInCharEncoding(document, "utf8");
+    libtidy().tidySetReportFilter(document, discardReport);
+    libtidy().tidyOptSetBool(document, TidyQuiet, yes);
+    libtidy().tidyOptSetBool(document, TidyShowWarnings, no);
+    libtidy().tidyOptSetBool(document, TidyShowInfo, no);
+    libtidy().tidySetInCharEncoding(document, "utf8");
     if (tabSize >= 0)
-        tidyOptSetInt(document, TidyTabSize, static_cast<ulong>(static_cast<uint32_t>(tabSize)));
+        libtidy().tidyOptSetInt(document, TidyTabSize, static_cast<ulong>(static_cast<uint32_t>(tabSize)));
 
     HtmlTextInput input{text, text};
     TidyInputSource source;
-    tidyInitSource(&source, &input, readByte, unreadByte, atEnd);
-    int status = tidyParseSource(document, &source);
-    TidyNode root = status >= 0 ? tidyGetRoot(document) : nullptr;
+    libtidy().tidyInitSource(&source, &input, readByte, unreadByte, atEnd);
+    int status = libtidy().tidyParseSource(document, &source);
+    TidyNode root = status >= 0 ? libtidy().tidyGetRoot(document) : nullptr;
     if (!root) {
-        tidyRelease(document);
+        libtidy().tidyRelease(document);
         return false;
     }
     result.lexer = document;
@@ -76,6 +87,6 @@ bool ParseHtmlText(const char* text, HtmlParseResult& result, int32_t tabSize)
 void FreeParsedHtml(HtmlParseResult& result)
 {
     if (result.lexer)
-        tidyRelease(result.lexer);
+        libtidy().tidyRelease(result.lexer);
     result = HtmlParseResult();
 }

@@ -23,7 +23,7 @@ void DeinitTidyLibrary();
 // default for -1 (and any other negative size). The library's own repair of bad markup applies and its
 // messages are discarded. True, with `result` filled, when a document
 // resulted (release it with FreeParsedHtml); false, with `result` empty,
-// when none did.
+// when none did, or when libtidy is missing.
 bool ParseHtmlText(const char* text, HtmlParseResult& result, int32_t tabSize);
 // Frees the document tree and then the parser; `result` becomes empty.
 void FreeParsedHtml(HtmlParseResult& result);
