@@ -20,7 +20,7 @@ std::u16string catalogText(SQLHSTMT statement, SQLUSMALLINT column)
 {
     SQLWCHAR text[MaxNameUnits + 1] = {};
     SQLLEN indicator = 0;
-    if (!OdbcSucceeded(SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &indicator))
+    if (!OdbcSucceeded(Odbc().SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &indicator))
         || indicator == SQL_NULL_DATA)
         return {};
     const SQLLEN units = indicator == SQL_NO_TOTAL ? MaxNameUnits : std::min<SQLLEN>(indicator / 2, MaxNameUnits);
@@ -31,7 +31,7 @@ int64_t catalogNumber(SQLHSTMT statement, SQLUSMALLINT column)
 {
     SQLBIGINT number = 0;
     SQLLEN indicator = 0;
-    if (!OdbcSucceeded(SQLGetData(statement, column, SQL_C_SBIGINT, &number, sizeof number, &indicator))
+    if (!OdbcSucceeded(Odbc().SQLGetData(statement, column, SQL_C_SBIGINT, &number, sizeof number, &indicator))
         || indicator == SQL_NULL_DATA)
         return 0;
     return number;
@@ -41,7 +41,7 @@ std::u16string infoText(SQLHDBC connection, SQLUSMALLINT what)
 {
     SQLWCHAR text[64] = {};
     SQLSMALLINT length = 0;
-    if (!OdbcSucceeded(SQLGetInfoW(connection, what, text, sizeof text, &length)))
+    if (!OdbcSucceeded(Odbc().SQLGetInfoW(connection, what, text, sizeof text, &length)))
         return {};
     return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
@@ -56,21 +56,25 @@ HRESULT OdbcDatabase::open(const std::u16string& text, bool writable, std::share
     std::u16string& failure)
 {
     database.reset();
+    if (!LoadOdbcLibrary()) {
+        failure = u"The ODBC driver manager (libodbc.so.2) cannot be opened.";
+        return E_FAIL;
+    }
     auto handles = std::make_unique<OdbcHandles>();
-    if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles->environment))
-        || !OdbcSucceeded(SQLSetEnvAttr(handles->environment, SQL_ATTR_ODBC_VERSION,
+    if (!OdbcSucceeded(Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles->environment))
+        || !OdbcSucceeded(Odbc().SQLSetEnvAttr(handles->environment, SQL_ATTR_ODBC_VERSION,
             reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3)), 0))
-        || !OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_DBC, handles->environment, &handles->connection))) {
+        || !OdbcSucceeded(Odbc().SQLAllocHandle(SQL_HANDLE_DBC, handles->environment, &handles->connection))) {
         failure = u"The ODBC driver manager cannot be started.";
         return E_OUTOFMEMORY;
     }
-    (void)SQLSetConnectAttrW(handles->connection, SQL_ATTR_LOGIN_TIMEOUT,
+    (void)Odbc().SQLSetConnectAttrW(handles->connection, SQL_ATTR_LOGIN_TIMEOUT,
         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(15)), 0);
-    (void)SQLSetConnectAttrW(handles->connection, SQL_ATTR_ACCESS_MODE,
+    (void)Odbc().SQLSetConnectAttrW(handles->connection, SQL_ATTR_ACCESS_MODE,
         reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(writable ? SQL_MODE_READ_WRITE : SQL_MODE_READ_ONLY)), 0);
     std::u16string connectionText = text;
     SQLSMALLINT length = 0;
-    const SQLRETURN result = SQLDriverConnectW(handles->connection, nullptr, OdbcText(connectionText),
+    const SQLRETURN result = Odbc().SQLDriverConnectW(handles->connection, nullptr, OdbcText(connectionText),
         static_cast<SQLSMALLINT>(std::min<size_t>(connectionText.size(), 32767)), nullptr, 0, &length,
         SQL_DRIVER_NOPROMPT);
     if (!OdbcSucceeded(result)) {
@@ -132,11 +136,12 @@ HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
     OdbcStatementHandle statement(m_handles->connection);
     std::u16string types = u"TABLE,VIEW";
     if (!statement
-        || !OdbcSucceeded(SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, OdbcText(types), SQL_NTS))) {
+        || !OdbcSucceeded(Odbc().SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, OdbcText(types),
+            SQL_NTS))) {
         m_lastError = statement.diagnostic();
         return E_FAIL;
     }
-    for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+    for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
         if (names.size() >= MaxCatalogRows)
             return E_OUTOFMEMORY;
         std::u16string name = catalogText(statement.get(), 3);
@@ -153,11 +158,12 @@ HRESULT OdbcDatabase::columns(const std::u16string& table, std::vector<QEColumnS
     OdbcStatementHandle statement(m_handles->connection);
     std::u16string wanted = pattern(table);
     if (!statement
-        || !OdbcSucceeded(SQLColumnsW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(wanted), SQL_NTS, nullptr, 0))) {
+        || !OdbcSucceeded(Odbc().SQLColumnsW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(wanted), SQL_NTS,
+            nullptr, 0))) {
         m_lastError = statement.diagnostic();
         return E_FAIL;
     }
-    for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+    for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
         if (columns.size() >= MaxCatalogRows)
             return E_OUTOFMEMORY;
         // A pattern may still match more than the one table.
@@ -196,11 +202,11 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
     OdbcStatementHandle& statement = prepared->handle();
     SQLSMALLINT parameters = 0;
     SQLSMALLINT count = 0;
-    if (OdbcSucceeded(SQLNumParams(statement.get(), &parameters)) && parameters != 0) {
+    if (OdbcSucceeded(Odbc().SQLNumParams(statement.get(), &parameters)) && parameters != 0) {
         failure = u"The command has parameters, which this engine does not take yet.";
         return E_ACCESSDENIED;
     }
-    if (!OdbcSucceeded(SQLNumResultCols(statement.get(), &count)) || count <= 0) {
+    if (!OdbcSucceeded(Odbc().SQLNumResultCols(statement.get(), &count)) || count <= 0) {
         failure = count == 0 ? u"The command is not a query." : statement.diagnostic();
         return count == 0 ? E_ACCESSDENIED : E_INVALIDARG;
     }
@@ -211,8 +217,8 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
-        if (!OdbcSucceeded(SQLDescribeColW(statement.get(), static_cast<SQLUSMALLINT>(column), name, MaxNameUnits + 1,
-                &nameLength, &sqlType, &size, &digits, &nullable))) {
+        if (!OdbcSucceeded(Odbc().SQLDescribeColW(statement.get(), static_cast<SQLUSMALLINT>(column), name,
+                MaxNameUnits + 1, &nameLength, &sqlType, &size, &digits, &nullable))) {
             failure = statement.diagnostic();
             return E_INVALIDARG;
         }
@@ -222,7 +228,7 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
         }
         SQLWCHAR typeName[128] = {};
         SQLSMALLINT typeLength = 0;
-        (void)SQLColAttributeW(statement.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_TYPE_NAME, typeName,
+        (void)Odbc().SQLColAttributeW(statement.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_TYPE_NAME, typeName,
             sizeof typeName, &typeLength, nullptr);
         const qevalues::ColumnType type = OdbcColumnType(sqlType, static_cast<int64_t>(size),
             std::u16string(reinterpret_cast<const char16_t*>(typeName)));
@@ -236,8 +242,9 @@ std::u16string OdbcDatabase::primaryKeyColumn(const std::u16string& table) const
 {
     OdbcStatementHandle statement(m_handles->connection);
     std::u16string name = table;
-    if (!statement || !OdbcSucceeded(SQLPrimaryKeysW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(name), SQL_NTS))
-        || !OdbcSucceeded(SQLFetch(statement.get())))
+    if (!statement
+        || !OdbcSucceeded(Odbc().SQLPrimaryKeysW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(name), SQL_NTS))
+        || !OdbcSucceeded(Odbc().SQLFetch(statement.get())))
         return {};
     return catalogText(statement.get(), 4);
 }
@@ -250,12 +257,12 @@ HRESULT OdbcDatabase::foreignKeys(const std::u16string& table, std::vector<QEFor
         OdbcStatementHandle statement(m_handles->connection);
         std::u16string name = table;
         if (!statement
-            || !OdbcSucceeded(SQLForeignKeysW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
-                0, OdbcText(name), SQL_NTS))) {
+            || !OdbcSucceeded(Odbc().SQLForeignKeysW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
+                nullptr, 0, OdbcText(name), SQL_NTS))) {
             m_lastError = statement.diagnostic();
             return E_FAIL;
         }
-        for (SQLRETURN fetched; OdbcSucceeded(fetched = SQLFetch(statement.get()));) {
+        for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
             if (found.size() >= MaxCatalogRows)
                 return E_OUTOFMEMORY;
             QEForeignKey key;

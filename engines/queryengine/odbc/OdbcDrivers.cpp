@@ -13,9 +13,11 @@ constexpr SQLSMALLINT MaxDriverNameUnits = 256;
 std::vector<std::u16string> RegisteredOdbcDrivers()
 {
     std::vector<std::u16string> names;
+    if (!LoadOdbcLibrary())
+        return names;
     OdbcHandles handles;
-    if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles.environment))
-        || !OdbcSucceeded(SQLSetEnvAttr(handles.environment, SQL_ATTR_ODBC_VERSION,
+    if (!OdbcSucceeded(Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles.environment))
+        || !OdbcSucceeded(Odbc().SQLSetEnvAttr(handles.environment, SQL_ATTR_ODBC_VERSION,
             reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(SQL_OV_ODBC3)), 0)))
         return names;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
@@ -25,7 +27,8 @@ std::vector<std::u16string> RegisteredOdbcDrivers()
         SQLSMALLINT nameUnits = 0;
         SQLSMALLINT attributeUnits = 0;
         const SQLRETURN result =
-            SQLDriversW(handles.environment, direction, name, MaxDriverNameUnits + 1, &nameUnits, attributes, 2, &attributeUnits);
+            Odbc().SQLDriversW(handles.environment, direction, name, MaxDriverNameUnits + 1, &nameUnits, attributes,
+                2, &attributeUnits);
         if (!OdbcSucceeded(result))
             break;
         direction = SQL_FETCH_NEXT;

@@ -10,7 +10,7 @@ std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::vector<st
         SQLINTEGER native = 0;
         SQLWCHAR message[1024] = {};
         SQLSMALLINT length = 0;
-        if (!OdbcSucceeded(SQLGetDiagRecW(type, handle, record, sqlState, &native, message, 1024, &length)))
+        if (!OdbcSucceeded(Odbc().SQLGetDiagRecW(type, handle, record, sqlState, &native, message, 1024, &length)))
             break;
         const std::u16string code(reinterpret_cast<const char16_t*>(sqlState));
         if (states)
@@ -25,21 +25,21 @@ std::u16string OdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle, std::vector<st
 OdbcHandles::~OdbcHandles()
 {
     if (connected)
-        SQLDisconnect(connection);
+        Odbc().SQLDisconnect(connection);
     if (connection != SQL_NULL_HDBC)
-        SQLFreeHandle(SQL_HANDLE_DBC, connection);
+        Odbc().SQLFreeHandle(SQL_HANDLE_DBC, connection);
     if (environment != SQL_NULL_HENV)
-        SQLFreeHandle(SQL_HANDLE_ENV, environment);
+        Odbc().SQLFreeHandle(SQL_HANDLE_ENV, environment);
 }
 
 OdbcStatementHandle::OdbcStatementHandle(SQLHDBC connection)
 {
-    if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle)))
+    if (!OdbcSucceeded(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle)))
         m_handle = SQL_NULL_HSTMT;
 }
 
 OdbcStatementHandle::~OdbcStatementHandle()
 {
     if (m_handle != SQL_NULL_HSTMT)
-        SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
+        Odbc().SQLFreeHandle(SQL_HANDLE_STMT, m_handle);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The handles of the ODBC driver manager the driver holds, each freed with
 // its owner, and the diagnostic text of a failure on one of them.
-#include "engines/queryengine/odbc/OdbcApi.h"
+#include "engines/queryengine/odbc/OdbcLibrary.h"
 
 #include <string>
 #include <vector>

@@ -22,7 +22,7 @@ SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType
     const size_t capacity = terminated ? PartUnits - 1 : PartUnits;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN result = SQLGetData(statement, column, cType, part, sizeof part, &indicator);
+        const SQLRETURN result = Odbc().SQLGetData(statement, column, cType, part, sizeof part, &indicator);
         if (result == SQL_NO_DATA)
             return SQL_SUCCESS;
         if (!OdbcSucceeded(result))
@@ -66,7 +66,8 @@ HRESULT OdbcStatement::prepare(SQLHDBC connection, QESqlDialect dialect, const s
         return E_OUTOFMEMORY;
     }
     std::u16string text = sql;
-    if (!OdbcSucceeded(SQLPrepareW(made->m_handle.get(), OdbcText(text), static_cast<SQLINTEGER>(text.size())))) {
+    if (!OdbcSucceeded(
+            Odbc().SQLPrepareW(made->m_handle.get(), OdbcText(text), static_cast<SQLINTEGER>(text.size())))) {
         failure = made->m_handle.diagnostic();
         return E_FAIL;
     }
@@ -138,8 +139,8 @@ HRESULT OdbcStatement::bind(int index, LONG valueType, const void* buffer, LONG 
         parameter->indicator = bufferLength;
         break;
     }
-    const SQLRETURN result = SQLBindParameter(m_handle.get(), static_cast<SQLUSMALLINT>(index), SQL_PARAM_INPUT, cType,
-        sqlType, columnSize, 0, value, bufferLength, &parameter->indicator);
+    const SQLRETURN result = Odbc().SQLBindParameter(m_handle.get(), static_cast<SQLUSMALLINT>(index),
+        SQL_PARAM_INPUT, cType, sqlType, columnSize, 0, value, bufferLength, &parameter->indicator);
     if (!OdbcSucceeded(result))
         return fail(E_FAIL);
     m_parameters.push_back(std::move(parameter));
@@ -163,25 +164,25 @@ HRESULT OdbcStatement::step(bool& row)
     if (!m_running) {
         // Rounded up: a time-out of 0 would be none.
         const SQLULEN seconds = (QEStatementTimeoutMs() + 999) / 1000;
-        (void)SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
-        const SQLRETURN executed = SQLExecute(m_handle.get());
+        (void)Odbc().SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
+        const SQLRETURN executed = Odbc().SQLExecute(m_handle.get());
         if (!OdbcSucceeded(executed) && executed != SQL_NO_DATA)
             return failStopped(E_FAIL);
         m_running = true;
         SQLSMALLINT count = 0;
-        if (!OdbcSucceeded(SQLNumResultCols(m_handle.get(), &count)))
+        if (!OdbcSucceeded(Odbc().SQLNumResultCols(m_handle.get(), &count)))
             return fail(E_FAIL);
         m_binaryColumns.assign(static_cast<size_t>(count < 0 ? 0 : count), false);
         for (SQLSMALLINT column = 1; column <= count; ++column) {
             SQLLEN type = 0;
-            if (OdbcSucceeded(SQLColAttributeW(m_handle.get(), static_cast<SQLUSMALLINT>(column), SQL_DESC_CONCISE_TYPE,
-                    nullptr, 0, nullptr, &type)))
+            if (OdbcSucceeded(Odbc().SQLColAttributeW(m_handle.get(), static_cast<SQLUSMALLINT>(column),
+                    SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type)))
                 m_binaryColumns[static_cast<size_t>(column - 1)] = OdbcIsBinaryType(static_cast<int>(type));
         }
     }
     if (m_binaryColumns.empty())
         return S_OK;
-    const SQLRETURN fetched = SQLFetch(m_handle.get());
+    const SQLRETURN fetched = Odbc().SQLFetch(m_handle.get());
     if (fetched == SQL_NO_DATA)
         return S_OK;
     if (!OdbcSucceeded(fetched))
@@ -222,7 +223,7 @@ HRESULT OdbcStatement::read(int column, LONG valueType, VARIANT* value)
 HRESULT OdbcStatement::reset()
 {
     m_cells.clear();
-    if (m_running && !OdbcSucceeded(SQLFreeStmt(m_handle.get(), SQL_CLOSE)))
+    if (m_running && !OdbcSucceeded(Odbc().SQLFreeStmt(m_handle.get(), SQL_CLOSE)))
         return fail(E_FAIL);
     m_running = false;
     return S_OK;
@@ -231,5 +232,5 @@ HRESULT OdbcStatement::reset()
 void OdbcStatement::cancel()
 {
     m_cancelled = true;
-    (void)SQLCancel(m_handle.get());
+    (void)Odbc().SQLCancel(m_handle.get());
 }

@@ -1,0 +1,45 @@
+#include "engines/queryengine/odbc/OdbcLibrary.h"
+
+#include "platform/kernel/SystemLibrary.h"
+
+namespace {
+
+const OdbcLibrary* openLibrary()
+{
+    static SystemLibrary library("libodbc.so.2");
+    static OdbcLibrary functions;
+    library.resolve(functions.SQLAllocHandle, "SQLAllocHandle");
+    library.resolve(functions.SQLBindParameter, "SQLBindParameter");
+    library.resolve(functions.SQLCancel, "SQLCancel");
+    library.resolve(functions.SQLColAttributeW, "SQLColAttributeW");
+    library.resolve(functions.SQLColumnsW, "SQLColumnsW");
+    library.resolve(functions.SQLDescribeColW, "SQLDescribeColW");
+    library.resolve(functions.SQLDisconnect, "SQLDisconnect");
+    library.resolve(functions.SQLDriverConnectW, "SQLDriverConnectW");
+    library.resolve(functions.SQLDriversW, "SQLDriversW");
+    library.resolve(functions.SQLExecute, "SQLExecute");
+    library.resolve(functions.SQLFetch, "SQLFetch");
+    library.resolve(functions.SQLForeignKeysW, "SQLForeignKeysW");
+    library.resolve(functions.SQLFreeHandle, "SQLFreeHandle");
+    library.resolve(functions.SQLFreeStmt, "SQLFreeStmt");
+    library.resolve(functions.SQLGetData, "SQLGetData");
+    library.resolve(functions.SQLGetDiagRecW, "SQLGetDiagRecW");
+    library.resolve(functions.SQLGetInfoW, "SQLGetInfoW");
+    library.resolve(functions.SQLNumParams, "SQLNumParams");
+    library.resolve(functions.SQLNumResultCols, "SQLNumResultCols");
+    library.resolve(functions.SQLPrepareW, "SQLPrepareW");
+    library.resolve(functions.SQLPrimaryKeysW, "SQLPrimaryKeysW");
+    library.resolve(functions.SQLSetConnectAttrW, "SQLSetConnectAttrW");
+    library.resolve(functions.SQLSetEnvAttr, "SQLSetEnvAttr");
+    library.resolve(functions.SQLSetStmtAttrW, "SQLSetStmtAttrW");
+    library.resolve(functions.SQLTablesW, "SQLTablesW");
+    return library.usable() ? &functions : nullptr;
+}
+
+} // namespace
+
+const OdbcLibrary* LoadOdbcLibrary()
+{
+    static const OdbcLibrary* loaded = openLibrary();
+    return loaded;
+}

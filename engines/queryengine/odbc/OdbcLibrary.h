@@ -1,0 +1,44 @@
+#pragma once
+// The functions of the unixODBC driver manager that the ODBC driver calls,
+// from libodbc opened on the first ODBC connection or driver list instead
+// of at every start.
+#include "engines/queryengine/odbc/OdbcApi.h"
+
+struct OdbcLibrary {
+    decltype(&::SQLAllocHandle) SQLAllocHandle;
+    decltype(&::SQLBindParameter) SQLBindParameter;
+    decltype(&::SQLCancel) SQLCancel;
+    decltype(&::SQLColAttributeW) SQLColAttributeW;
+    decltype(&::SQLColumnsW) SQLColumnsW;
+    decltype(&::SQLDescribeColW) SQLDescribeColW;
+    decltype(&::SQLDisconnect) SQLDisconnect;
+    decltype(&::SQLDriverConnectW) SQLDriverConnectW;
+    decltype(&::SQLDriversW) SQLDriversW;
+    decltype(&::SQLExecute) SQLExecute;
+    decltype(&::SQLFetch) SQLFetch;
+    decltype(&::SQLForeignKeysW) SQLForeignKeysW;
+    decltype(&::SQLFreeHandle) SQLFreeHandle;
+    decltype(&::SQLFreeStmt) SQLFreeStmt;
+    decltype(&::SQLGetData) SQLGetData;
+    decltype(&::SQLGetDiagRecW) SQLGetDiagRecW;
+    decltype(&::SQLGetInfoW) SQLGetInfoW;
+    decltype(&::SQLNumParams) SQLNumParams;
+    decltype(&::SQLNumResultCols) SQLNumResultCols;
+    decltype(&::SQLPrepareW) SQLPrepareW;
+    decltype(&::SQLPrimaryKeysW) SQLPrimaryKeysW;
+    decltype(&::SQLSetConnectAttrW) SQLSetConnectAttrW;
+    decltype(&::SQLSetEnvAttr) SQLSetEnvAttr;
+    decltype(&::SQLSetStmtAttrW) SQLSetStmtAttrW;
+    decltype(&::SQLTablesW) SQLTablesW;
+};
+
+// The functions, resolved on the first call; null when libodbc.so.2 or one
+// of them is missing.
+const OdbcLibrary* LoadOdbcLibrary();
+
+// The functions, for code holding a handle the library gave, which is
+// therefore loaded.
+inline const OdbcLibrary& Odbc()
+{
+    return *LoadOdbcLibrary();
+}
