@@ -1,6 +1,7 @@
 #include "platform/gdi/Bitmaps.h"
 
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/DibCodec.h"
@@ -55,7 +56,7 @@ std::vector<PALETTEENTRY>* paletteOf(HDC handle)
 GdiBitmap::~GdiBitmap()
 {
     if (surface)
-        cairo_surface_destroy(surface);
+        Cairo().cairo_surface_destroy(surface);
     std::free(bits);
 }
 
@@ -77,12 +78,14 @@ uint32_t GdiBitmap::rowBytes() const
 
 GdiBitmap* GdiBitmap::createDevice(int32_t width, int32_t height, int32_t bitsPixel)
 {
+    if (!LoadCairoLibrary())
+        return nullptr;
     auto bitmap = std::make_unique<GdiBitmap>();
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel == 1 ? 1 : 32;
-    bitmap->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS)
+    bitmap->surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (Cairo().cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return static_cast<GdiBitmap*>(RegisterObject(std::move(bitmap)));
 }
@@ -90,6 +93,8 @@ GdiBitmap* GdiBitmap::createDevice(int32_t width, int32_t height, int32_t bitsPi
 GdiBitmap* GdiBitmap::createSection(const BITMAPINFO* info, UINT usage, const PALETTEENTRY* palette,
                                     uint32_t paletteSize)
 {
+    if (!LoadCairoLibrary())
+        return nullptr;
     DibLayout layout;
     if (!ReadDibLayout(info, SIZE_MAX, usage, layout) || layout.compression == BI_RLE8 ||
         layout.compression == BI_RLE4 || layout.width > kMaxSide || layout.height > kMaxSide)
@@ -121,13 +126,13 @@ GdiBitmap* GdiBitmap::createSection(const BITMAPINFO* info, UINT usage, const PA
         // the section's memory (bottom-up rows with a negative stride).
         auto stride = static_cast<int>(layout.rowBytes);
         uint8_t* first = layout.topDown ? bitmap->bits : bitmap->bits + static_cast<size_t>(layout.height - 1) * stride;
-        bitmap->surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_RGB24, layout.width, layout.height,
-                                                              layout.topDown ? stride : -stride);
+        bitmap->surface = Cairo().cairo_image_surface_create_for_data(first, CAIRO_FORMAT_RGB24, layout.width,
+                                                                      layout.height, layout.topDown ? stride : -stride);
         bitmap->wrapsBits = true;
     } else {
-        bitmap->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
+        bitmap->surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.width, layout.height);
     }
-    if (cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS)
+    if (Cairo().cairo_surface_status(bitmap->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     GdiBitmap* raw = static_cast<GdiBitmap*>(RegisterObject(std::move(bitmap)));
     raw->beginAccess();
@@ -138,35 +143,35 @@ GdiBitmap* GdiBitmap::createSection(const BITMAPINFO* info, UINT usage, const PA
 void GdiBitmap::beginAccess()
 {
     if (wrapsBits) {
-        cairo_surface_mark_dirty(surface);
+        Cairo().cairo_surface_mark_dirty(surface);
         return;
     }
     if (!section)
         return;
-    cairo_surface_flush(surface);
+    Cairo().cairo_surface_flush(surface);
     DibLayout layout = sectionLayout(*this);
     std::vector<uint32_t> colors = colorTable(*this);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-    int32_t stride = cairo_image_surface_get_stride(surface) / 4;
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
     for (int32_t y = 0; y < height; ++y)
         DecodeDibRow(sectionRow(*this, y), layout, colors, data + static_cast<size_t>(y) * stride);
-    cairo_surface_mark_dirty(surface);
+    Cairo().cairo_surface_mark_dirty(surface);
 }
 
 void GdiBitmap::endAccess(bool changed)
 {
-    cairo_surface_flush(surface);
+    Cairo().cairo_surface_flush(surface);
     if (!changed)
         return;
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-    int32_t stride = cairo_image_surface_get_stride(surface) / 4;
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
     if (bitsPixel == 1 && !section) {
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) {
                 uint32_t& pixel = data[static_cast<size_t>(y) * stride + x];
                 pixel = IsLightColor(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)) ? 0x00FFFFFF : 0;
             }
-        cairo_surface_mark_dirty(surface);
+        Cairo().cairo_surface_mark_dirty(surface);
         return;
     }
     if (!section || wrapsBits)
@@ -268,8 +273,8 @@ LONG GetBitmapBits(HBITMAP handle, LONG size, void* bits)
     if (!bits)
         return static_cast<LONG>(total);
     bitmap->beginAccess();
-    auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(bitmap->surface));
-    int32_t stride = cairo_image_surface_get_stride(bitmap->surface) / 4;
+    auto* data = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(bitmap->surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     auto* out = static_cast<uint8_t*>(bits);
     size_t limit = std::min(total, static_cast<size_t>(size));
     std::vector<uint8_t> row(rowBytes);
@@ -301,8 +306,8 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
     int32_t depth = bitmap->bitsPixel == 1 ? 1 : 32;
     auto rowBytes = static_cast<size_t>(((bitmap->width * depth + 15) / 16) * 2);
     bitmap->beginAccess();
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(bitmap->surface));
-    int32_t stride = cairo_image_surface_get_stride(bitmap->surface) / 4;
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(bitmap->surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     const auto* in = static_cast<const uint8_t*>(bits);
     size_t used = 0;
     for (int32_t y = 0; y < bitmap->height && used + rowBytes <= size; ++y, used += rowBytes)
@@ -314,7 +319,7 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
                 std::memcpy(&pixel, in + used + static_cast<size_t>(x) * 4, 4);
             data[static_cast<size_t>(y) * stride + x] = pixel & 0x00FFFFFF;
         }
-    cairo_surface_mark_dirty(bitmap->surface);
+    Cairo().cairo_surface_mark_dirty(bitmap->surface);
     bitmap->endAccess(true);
     return static_cast<LONG>(used);
 }
@@ -377,8 +382,8 @@ int32_t GetDIBits(HDC, HBITMAP bitmapHandle, UINT start, UINT lines, void* bits,
         return 0;
     lines = std::min(lines, static_cast<UINT>(bitmap->height) - start);
     bitmap->beginAccess();
-    auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(bitmap->surface));
-    int32_t stride = cairo_image_surface_get_stride(bitmap->surface) / 4;
+    auto* data = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(bitmap->surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     auto* out = static_cast<uint8_t*>(bits);
     for (UINT i = 0; i < lines; ++i) {
         // Rows of a bottom-up DIB count from the bottom.
@@ -406,8 +411,8 @@ int32_t SetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, cons
     if (!DecodeDibRows(info, layout, colors, bits, available, rle ? 0 : start, rle ? layout.height : lines, image))
         return 0;
     bitmap->beginAccess();
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(bitmap->surface));
-    int32_t stride = cairo_image_surface_get_stride(bitmap->surface) / 4;
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(bitmap->surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     int32_t width = std::min(bitmap->width, image.width);
     // Image row r holds DIB row (first + rows - 1 - r) of a bottom-up DIB.
     UINT first = rle ? 0 : start;
@@ -420,7 +425,7 @@ int32_t SetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, cons
         std::memcpy(data + static_cast<size_t>(y) * stride, image.pixels.data() + static_cast<size_t>(r) * image.width,
                     static_cast<size_t>(width) * 4);
     }
-    cairo_surface_mark_dirty(bitmap->surface);
+    Cairo().cairo_surface_mark_dirty(bitmap->surface);
     bitmap->endAccess(true);
     return image.height;
 }
@@ -555,8 +560,8 @@ HBRUSH CreatePatternBrush(HBITMAP handle)
     brush->patternHeight = bitmap->height;
     brush->monochromePattern = bitmap->bitsPixel == 1 && !bitmap->section;
     bitmap->beginAccess();
-    auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(bitmap->surface));
-    int32_t stride = cairo_image_surface_get_stride(bitmap->surface) / 4;
+    auto* data = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(bitmap->surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     for (int32_t y = 0; y < bitmap->height; ++y)
         for (int32_t x = 0; x < bitmap->width; ++x) {
             uint32_t pixel = data[static_cast<size_t>(y) * stride + x] & 0x00FFFFFF;

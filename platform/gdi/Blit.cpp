@@ -1,5 +1,6 @@
 #include "platform/gdi/Blit.h"
 
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/Canvas.h"
 
 #include <cairo.h>
@@ -117,9 +118,9 @@ bool exactBlit(Canvas& canvas, LONG x, LONG y, LONG width, LONG height, const So
 cairo_surface_t* sourceSurface(const DeviceContext& dc, const SourcePixels& source, LONG left, LONG top, LONG columns,
                                LONG rows, bool invert)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, rows);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-    int32_t stride = cairo_image_surface_get_stride(surface) / 4;
+    cairo_surface_t* surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, rows);
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
     uint32_t text = toPixel(ResolveColor(dc, dc.state.textColor));
     uint32_t background = toPixel(ResolveColor(dc, dc.state.bkColor));
     for (LONG y = 0; y < rows; ++y)
@@ -131,7 +132,7 @@ cairo_surface_t* sourceSurface(const DeviceContext& dc, const SourcePixels& sour
                 pixel = pixel ? background : text;
             data[y * stride + x] = invert ? (~pixel & 0x00FFFFFF) : pixel;
         }
-    cairo_surface_mark_dirty(surface);
+    Cairo().cairo_surface_mark_dirty(surface);
     return surface;
 }
 
@@ -142,29 +143,29 @@ bool vectorBlit(Canvas& canvas, LONG x, LONG y, LONG width, LONG height, const S
     cairo_t* cr = canvas.cr();
     uint32_t rop3 = rop3Of(rop);
     LONG left = std::min(x, x + width), top = std::min(y, y + height);
-    cairo_save(cr);
-    cairo_rectangle(cr, left, top, std::abs(width), std::abs(height));
-    cairo_clip(cr);
+    Cairo().cairo_save(cr);
+    Cairo().cairo_rectangle(cr, left, top, std::abs(width), std::abs(height));
+    Cairo().cairo_clip(cr);
     switch (rop3) {
     case 0x00:
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
+        Cairo().cairo_set_source_rgb(cr, 0, 0, 0);
+        Cairo().cairo_paint(cr);
         break;
     case 0xFF:
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        Cairo().cairo_set_source_rgb(cr, 1, 1, 1);
+        Cairo().cairo_paint(cr);
         break;
     case 0x55:
-        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        Cairo().cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+        Cairo().cairo_set_source_rgb(cr, 1, 1, 1);
+        Cairo().cairo_paint(cr);
         break;
     case 0xF0:
     case 0x5A:
         if (rop3 == 0x5A)
-            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            Cairo().cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
         if (canvas.setBrushSource(cr, dc.state.brush))
-            cairo_paint(cr);
+            Cairo().cairo_paint(cr);
         break;
     default: {
         if (!source)
@@ -174,8 +175,8 @@ bool vectorBlit(Canvas& canvas, LONG x, LONG y, LONG width, LONG height, const S
         LONG columns = std::max<LONG>(1, std::abs(sourceWidth)), rows = std::max<LONG>(1, std::abs(sourceHeight));
         bool invert = rop3 == 0x33;
         cairo_surface_t* image = sourceSurface(dc, *source, sourceLeft, sourceTop, columns, rows, invert);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
-        cairo_surface_destroy(image);
+        cairo_pattern_t* pattern = Cairo().cairo_pattern_create_for_surface(image);
+        Cairo().cairo_surface_destroy(image);
         // Pattern space runs from destination to source pixels, mirrored
         // where the two rectangles point different ways.
         double scaleX = static_cast<double>(columns) / std::abs(width);
@@ -183,32 +184,33 @@ bool vectorBlit(Canvas& canvas, LONG x, LONG y, LONG width, LONG height, const S
         bool flipX = (width < 0) != (sourceWidth < 0);
         bool flipY = (height < 0) != (sourceHeight < 0);
         cairo_matrix_t matrix;
-        cairo_matrix_init(&matrix, flipX ? -scaleX : scaleX, 0, 0, flipY ? -scaleY : scaleY,
+        Cairo().cairo_matrix_init(&matrix, flipX ? -scaleX : scaleX, 0, 0, flipY ? -scaleY : scaleY,
                           flipX ? columns + left * scaleX : -left * scaleX,
                           flipY ? rows + top * scaleY : -top * scaleY);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        cairo_pattern_set_filter(pattern, dc.state.stretchMode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        Cairo().cairo_pattern_set_matrix(pattern, &matrix);
+        Cairo().cairo_pattern_set_filter(pattern,
+                                         dc.state.stretchMode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        Cairo().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         switch (rop3) {
         case 0x88: // SRCAND
-            cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+            Cairo().cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
             break;
         case 0xEE: // SRCPAINT
-            cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
+            Cairo().cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
             break;
         case 0x66: // SRCINVERT
-            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            Cairo().cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
             break;
         default:
             break;
         }
-        cairo_set_source(cr, pattern);
-        cairo_paint(cr);
-        cairo_pattern_destroy(pattern);
+        Cairo().cairo_set_source(cr, pattern);
+        Cairo().cairo_paint(cr);
+        Cairo().cairo_pattern_destroy(pattern);
         break;
     }
     }
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
     return true;
 }
 

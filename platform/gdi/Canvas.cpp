@@ -1,5 +1,7 @@
 #include "platform/gdi/Canvas.h"
 
+#include "platform/gdi/CairoLibrary.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 void setColor(cairo_t* cr, COLORREF color)
 {
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    Cairo().cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
 uint32_t pixelOf(COLORREF color)
@@ -69,16 +71,16 @@ void DevicePath::apply(cairo_t* cr) const
     for (const Op& op : m_ops) {
         switch (op.kind) {
         case Kind::Move:
-            cairo_move_to(cr, op.x[0], op.y[0]);
+            Cairo().cairo_move_to(cr, op.x[0], op.y[0]);
             break;
         case Kind::Line:
-            cairo_line_to(cr, op.x[0], op.y[0]);
+            Cairo().cairo_line_to(cr, op.x[0], op.y[0]);
             break;
         case Kind::Curve:
-            cairo_curve_to(cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]);
+            Cairo().cairo_curve_to(cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]);
             break;
         case Kind::Close:
-            cairo_close_path(cr);
+            Cairo().cairo_close_path(cr);
             break;
         }
     }
@@ -182,30 +184,30 @@ Canvas::Canvas(DeviceContext& dc) : m_dc(dc)
         m_bitmap->beginAccess();
     }
     m_drawable = dc.drawableRegion();
-    m_cr = cairo_create(surface);
+    m_cr = Cairo().cairo_create(surface);
     if (dc.kind == DcKind::Printer) {
         // Printer device units are dots of the printable area; the page is
         // in points from the sheet's corner.
-        cairo_scale(m_cr, 72.0 / dc.dpiX, 72.0 / dc.dpiY);
-        cairo_translate(m_cr, dc.offsetX, dc.offsetY);
+        Cairo().cairo_scale(m_cr, 72.0 / dc.dpiX, 72.0 / dc.dpiY);
+        Cairo().cairo_translate(m_cr, dc.offsetX, dc.offsetY);
     }
-    cairo_new_path(m_cr);
+    Cairo().cairo_new_path(m_cr);
     for (const RECT& rect : m_drawable.rects())
-        cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_clip(m_cr);
+        Cairo().cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    Cairo().cairo_clip(m_cr);
     if (dc.state.transformed) {
         cairo_matrix_t matrix;
-        cairo_matrix_init(&matrix, dc.state.sx, 0, 0, dc.state.sy, dc.state.tx, dc.state.ty);
-        cairo_transform(m_cr, &matrix);
+        Cairo().cairo_matrix_init(&matrix, dc.state.sx, 0, 0, dc.state.sy, dc.state.tx, dc.state.ty);
+        Cairo().cairo_transform(m_cr, &matrix);
     }
-    m_exact = dc.exactPixels() && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
+    m_exact = dc.exactPixels() && Cairo().cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE;
     if (m_exact) {
-        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
-        cairo_surface_flush(surface);
-        m_pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-        m_stride = cairo_image_surface_get_stride(surface) / 4;
-        m_width = cairo_image_surface_get_width(surface);
-        m_height = cairo_image_surface_get_height(surface);
+        Cairo().cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+        Cairo().cairo_surface_flush(surface);
+        m_pixels = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+        m_stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
+        m_width = Cairo().cairo_image_surface_get_width(surface);
+        m_height = Cairo().cairo_image_surface_get_height(surface);
         if (dc.state.transformed) {
             m_offsetX = static_cast<LONG>(dc.state.tx);
             m_offsetY = static_cast<LONG>(dc.state.ty);
@@ -217,9 +219,9 @@ Canvas::~Canvas()
 {
     if (!m_cr)
         return;
-    cairo_surface_t* surface = cairo_get_target(m_cr);
-    cairo_destroy(m_cr);
-    cairo_surface_flush(surface);
+    cairo_surface_t* surface = Cairo().cairo_get_target(m_cr);
+    Cairo().cairo_destroy(m_cr);
+    Cairo().cairo_surface_flush(surface);
     if (m_bitmap)
         m_bitmap->endAccess(true);
 }
@@ -227,13 +229,13 @@ Canvas::~Canvas()
 void Canvas::flush()
 {
     if (m_cr)
-        cairo_surface_flush(cairo_get_target(m_cr));
+        Cairo().cairo_surface_flush(Cairo().cairo_get_target(m_cr));
 }
 
 void Canvas::markDirty()
 {
     if (m_cr)
-        cairo_surface_mark_dirty(cairo_get_target(m_cr));
+        Cairo().cairo_surface_mark_dirty(Cairo().cairo_get_target(m_cr));
 }
 
 uint32_t Canvas::brushPixel(const GdiBrush* brush, int32_t x, int32_t y) const
@@ -278,9 +280,9 @@ bool Canvas::setBrushSource(cairo_t* cr, const GdiBrush* brush) const
     }
     bool transparentHatch = brush->style == BS_HATCHED && state.bkMode == TRANSPARENT;
     cairo_surface_t* tile =
-        cairo_image_surface_create(transparentHatch ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
-    int32_t tileStride = cairo_image_surface_get_stride(tile) / 4;
+        Cairo().cairo_image_surface_create(transparentHatch ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(tile));
+    int32_t tileStride = Cairo().cairo_image_surface_get_stride(tile) / 4;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             uint32_t pixel = brushPixel(brush, x + state.brushOrg.x, y + state.brushOrg.y);
@@ -288,16 +290,16 @@ bool Canvas::setBrushSource(cairo_t* cr, const GdiBrush* brush) const
                 pixel = onHatch(brush->hatch, x, y) ? (0xFF000000u | pixel) : 0;
             data[y * tileStride + x] = pixel;
         }
-    cairo_surface_mark_dirty(tile);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
-    cairo_surface_destroy(tile);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    Cairo().cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* pattern = Cairo().cairo_pattern_create_for_surface(tile);
+    Cairo().cairo_surface_destroy(tile);
+    Cairo().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    Cairo().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_matrix_t matrix;
-    cairo_matrix_init_translate(&matrix, -state.brushOrg.x, -state.brushOrg.y);
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    Cairo().cairo_matrix_init_translate(&matrix, -state.brushOrg.x, -state.brushOrg.y);
+    Cairo().cairo_pattern_set_matrix(pattern, &matrix);
+    Cairo().cairo_set_source(cr, pattern);
+    Cairo().cairo_pattern_destroy(pattern);
     return true;
 }
 
@@ -319,30 +321,30 @@ void Canvas::paint(const std::function<void(cairo_t*)>& draw, int32_t rop2)
     if (!m_exact) {
         // Vector surfaces mix only in the ways cairo can: inversion by
         // difference, the rest drawn as copies.
-        cairo_save(m_cr);
+        Cairo().cairo_save(m_cr);
         if (rop2 == R2_NOT || rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN)
-            cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
+            Cairo().cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
         draw(m_cr);
-        cairo_restore(m_cr);
+        Cairo().cairo_restore(m_cr);
         return;
     }
     // Draw into a layer, then mix each covered pixel bit by bit.
-    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
-    cairo_t* layerCr = cairo_create(layer);
-    cairo_set_antialias(layerCr, CAIRO_ANTIALIAS_NONE);
-    cairo_new_path(layerCr);
+    cairo_surface_t* layer = Cairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height);
+    cairo_t* layerCr = Cairo().cairo_create(layer);
+    Cairo().cairo_set_antialias(layerCr, CAIRO_ANTIALIAS_NONE);
+    Cairo().cairo_new_path(layerCr);
     for (const RECT& rect : m_drawable.rects())
-        cairo_rectangle(layerCr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_clip(layerCr);
+        Cairo().cairo_rectangle(layerCr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    Cairo().cairo_clip(layerCr);
     cairo_matrix_t matrix;
-    cairo_get_matrix(m_cr, &matrix);
-    cairo_set_matrix(layerCr, &matrix);
+    Cairo().cairo_get_matrix(m_cr, &matrix);
+    Cairo().cairo_set_matrix(layerCr, &matrix);
     draw(layerCr);
-    cairo_destroy(layerCr);
-    cairo_surface_flush(layer);
+    Cairo().cairo_destroy(layerCr);
+    Cairo().cairo_surface_flush(layer);
     flush();
-    auto* source = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(layer));
-    int32_t layerStride = cairo_image_surface_get_stride(layer) / 4;
+    auto* source = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(layer));
+    int32_t layerStride = Cairo().cairo_image_surface_get_stride(layer) / 4;
     for (const RECT& rect : m_drawable.rects())
         for (LONG y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, m_height); ++y)
             for (LONG x = std::max<LONG>(rect.left, 0); x < std::min<LONG>(rect.right, m_width); ++x) {
@@ -353,7 +355,7 @@ void Canvas::paint(const std::function<void(cairo_t*)>& draw, int32_t rop2)
                 target = ApplyRop2(rop2, pixel & 0x00FFFFFF, target);
             }
     markDirty();
-    cairo_surface_destroy(layer);
+    Cairo().cairo_surface_destroy(layer);
 }
 
 void Canvas::fill(const DevicePath& path, const GdiBrush* brush, bool winding)
@@ -364,10 +366,10 @@ void Canvas::fill(const DevicePath& path, const GdiBrush* brush, bool winding)
         [&](cairo_t* cr) {
             if (!setBrushSource(cr, brush))
                 return;
-            cairo_new_path(cr);
+            Cairo().cairo_new_path(cr);
             path.apply(cr);
-            cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_fill(cr);
+            Cairo().cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+            Cairo().cairo_fill(cr);
         },
         m_dc.state.rop2);
 }
@@ -408,29 +410,29 @@ void Canvas::stroke(const DevicePath& path, const GdiPen* pen)
     bool thin = width == 1 && m_exact;
     COLORREF background = ResolveColor(m_dc, state.bkColor);
     auto strokeCurrent = [&](cairo_t* cr, double dashOffset) {
-        cairo_set_line_width(cr, width);
-        cairo_set_line_cap(cr, cap);
-        cairo_set_line_join(cr, join);
+        Cairo().cairo_set_line_width(cr, width);
+        Cairo().cairo_set_line_cap(cr, cap);
+        Cairo().cairo_set_line_join(cr, join);
         if (!dashes.empty() && state.bkMode == OPAQUE) {
             setColor(cr, background);
-            cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_stroke_preserve(cr);
+            Cairo().cairo_set_dash(cr, nullptr, 0, 0);
+            Cairo().cairo_stroke_preserve(cr);
         }
         if (!dashes.empty())
-            cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), dashOffset);
+            Cairo().cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), dashOffset);
         setColor(cr, color);
-        cairo_stroke(cr);
+        Cairo().cairo_stroke(cr);
     };
     paint(
         [&](cairo_t* cr) {
-            cairo_save(cr);
+            Cairo().cairo_save(cr);
             if (odd)
-                cairo_translate(cr, 0.5, 0.5);
-            cairo_new_path(cr);
+                Cairo().cairo_translate(cr, 0.5, 0.5);
+            Cairo().cairo_new_path(cr);
             if (!thin) {
                 path.apply(cr);
                 strokeCurrent(cr, 0);
-                cairo_restore(cr);
+                Cairo().cairo_restore(cr);
                 return;
             }
             // One-pixel lines cover their first point and stop before their
@@ -440,9 +442,9 @@ void Canvas::stroke(const DevicePath& path, const GdiPen* pen)
             double x = 0, y = 0, startX = 0, startY = 0;
             auto segment = [&](double toX, double toY) {
                 double shiftX = toX < x ? 1 : 0, shiftY = toY < y ? 1 : 0;
-                cairo_new_path(cr);
-                cairo_move_to(cr, x + shiftX, y + shiftY);
-                cairo_line_to(cr, toX + shiftX, toY + shiftY);
+                Cairo().cairo_new_path(cr);
+                Cairo().cairo_move_to(cr, x + shiftX, y + shiftY);
+                Cairo().cairo_line_to(cr, toX + shiftX, toY + shiftY);
                 strokeCurrent(cr, length);
                 length += std::hypot(toX - x, toY - y);
                 x = toX;
@@ -458,9 +460,9 @@ void Canvas::stroke(const DevicePath& path, const GdiPen* pen)
                     segment(op.x[0], op.y[0]);
                     break;
                 case DevicePath::Kind::Curve:
-                    cairo_new_path(cr);
-                    cairo_move_to(cr, x, y);
-                    cairo_curve_to(cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]);
+                    Cairo().cairo_new_path(cr);
+                    Cairo().cairo_move_to(cr, x, y);
+                    Cairo().cairo_curve_to(cr, op.x[0], op.y[0], op.x[1], op.y[1], op.x[2], op.y[2]);
                     strokeCurrent(cr, length);
                     x = op.x[2];
                     y = op.y[2];
@@ -471,7 +473,7 @@ void Canvas::stroke(const DevicePath& path, const GdiPen* pen)
                     break;
                 }
             }
-            cairo_restore(cr);
+            Cairo().cairo_restore(cr);
         },
         state.rop2);
 }

@@ -1,6 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include "platform/base/Utf.h"
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/EmfRecorder.h"
 #include "platform/gdi/EnhMetaFile.h"
@@ -38,17 +39,17 @@ cairo_surface_t* displaySurface()
 {
     static cairo_surface_t* surface = nullptr;
     const DisplayGeometry& geometry = display();
-    if (surface && (cairo_image_surface_get_width(surface) != geometry.width ||
-                    cairo_image_surface_get_height(surface) != geometry.height)) {
-        cairo_surface_destroy(surface);
+    if (surface && (Cairo().cairo_image_surface_get_width(surface) != geometry.width ||
+                    Cairo().cairo_image_surface_get_height(surface) != geometry.height)) {
+        Cairo().cairo_surface_destroy(surface);
         surface = nullptr;
     }
     if (!surface) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, geometry.width, geometry.height);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_destroy(cr);
+        surface = Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, geometry.width, geometry.height);
+        cairo_t* cr = Cairo().cairo_create(surface);
+        Cairo().cairo_set_source_rgb(cr, 1, 1, 1);
+        Cairo().cairo_paint(cr);
+        Cairo().cairo_destroy(cr);
     }
     return surface;
 }
@@ -136,6 +137,8 @@ HDC createContext(LPCWSTR driver, LPCWSTR device, const DEVMODEW* devmode, bool 
     // included.
     std::unique_ptr<DeviceContext, ContextDestroyer> dc(
         NewDC(information ? DcKind::Information : (isDisplay ? DcKind::Display : DcKind::Printer)));
+    if (!dc)
+        return nullptr;
     if (isDisplay) {
         describeDisplay(*dc);
         return dc.release();
@@ -420,6 +423,9 @@ DeviceContext* FindDC(HDC handle)
 
 DeviceContext* NewDC(DcKind kind)
 {
+    // Every context draws through cairo, so none is made without it.
+    if (!LoadCairoLibrary())
+        return nullptr;
     // Owned here until registered: making a stock object or registering
     // can run out of memory; counting the uses of the state cannot.
     auto dc = std::make_unique<DeviceContext>();
@@ -470,6 +476,8 @@ HDC CreateCompatibleDC(HDC handle)
             return nullptr;
     }
     DeviceContext* dc = NewDC(DcKind::Memory);
+    if (!dc)
+        return nullptr;
     if (reference)
         copyDevice(*dc, *reference);
     if (dc->technology == DT_METAFILE)

@@ -143,6 +143,7 @@ public:
 
 // The live context of a handle; null for anything else.
 DeviceContext* FindDC(HDC dc);
+// A new context of the kind; null when cairo is missing.
 DeviceContext* NewDC(DcKind kind);
 void DestroyDC(DeviceContext* dc);
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/Drawing.h"
 
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/DibCodec.h"
@@ -128,7 +129,7 @@ struct CopiedSource {
 bool copySource(DeviceContext& source, int32_t x, int32_t y, int32_t width, int32_t height, CopiedSource& copy)
 {
     cairo_surface_t* surface = source.surface();
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (!surface || Cairo().cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     POINT corner = source.toDevice(x, y);
     POINT far = source.toDevice(x + width, y + height);
@@ -139,11 +140,11 @@ bool copySource(DeviceContext& source, int32_t x, int32_t y, int32_t width, int3
     GdiBitmap* bitmap = source.kind == DcKind::Memory ? source.state.bitmap : nullptr;
     if (bitmap)
         bitmap->beginAccess();
-    cairo_surface_flush(surface);
-    auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    int32_t stride = cairo_image_surface_get_stride(surface) / 4;
-    int32_t surfaceWidth = cairo_image_surface_get_width(surface);
-    int32_t surfaceHeight = cairo_image_surface_get_height(surface);
+    Cairo().cairo_surface_flush(surface);
+    auto* data = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+    int32_t stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
+    int32_t surfaceWidth = Cairo().cairo_image_surface_get_width(surface);
+    int32_t surfaceHeight = Cairo().cairo_image_surface_get_height(surface);
     copy.pixels.assign(static_cast<size_t>(columns) * rows, 0);
     for (LONG row = 0; row < rows; ++row) {
         LONG sy = top + row;
@@ -487,10 +488,10 @@ void fillDeviceRects(Canvas& canvas, const std::vector<RECT>& rects, const GdiBr
         [&](cairo_t* cr) {
             if (!canvas.setBrushSource(cr, brush))
                 return;
-            cairo_new_path(cr);
+            Cairo().cairo_new_path(cr);
             for (const RECT& rect : rects)
-                cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-            cairo_fill(cr);
+                Cairo().cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            Cairo().cairo_fill(cr);
         },
         R2_COPYPEN);
 }
@@ -607,9 +608,10 @@ COLORREF SetPixel(HDC handle, int32_t x, int32_t y, COLORREF color)
         return resolved;
     }
     cairo_t* cr = canvas.cr();
-    cairo_set_source_rgb(cr, GetRValue(resolved) / 255.0, GetGValue(resolved) / 255.0, GetBValue(resolved) / 255.0);
-    cairo_rectangle(cr, p.x, p.y, 1, 1);
-    cairo_fill(cr);
+    Cairo().cairo_set_source_rgb(cr, GetRValue(resolved) / 255.0, GetGValue(resolved) / 255.0,
+                                 GetBValue(resolved) / 255.0);
+    Cairo().cairo_rectangle(cr, p.x, p.y, 1, 1);
+    Cairo().cairo_fill(cr);
     return resolved;
 }
 
@@ -624,7 +626,7 @@ COLORREF GetPixel(HDC handle, int32_t x, int32_t y)
     if (!dc || dc->recorder)
         return CLR_INVALID;
     cairo_surface_t* surface = dc->surface();
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (!surface || Cairo().cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return CLR_INVALID;
     POINT p = dc->toDevice(x, y);
     if (!dc->drawableRegion().contains(p.x, p.y))
@@ -632,9 +634,9 @@ COLORREF GetPixel(HDC handle, int32_t x, int32_t y)
     GdiBitmap* bitmap = dc->kind == DcKind::Memory ? dc->state.bitmap : nullptr;
     if (bitmap)
         bitmap->beginAccess();
-    cairo_surface_flush(surface);
-    auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    uint32_t pixel = data[static_cast<ptrdiff_t>(p.y) * (cairo_image_surface_get_stride(surface) / 4) + p.x];
+    Cairo().cairo_surface_flush(surface);
+    auto* data = reinterpret_cast<const uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
+    uint32_t pixel = data[static_cast<ptrdiff_t>(p.y) * (Cairo().cairo_image_surface_get_stride(surface) / 4) + p.x];
     if (bitmap)
         bitmap->endAccess(false);
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
@@ -663,7 +665,7 @@ namespace {
 
 bool writePng(cairo_surface_t* surface, const char* path)
 {
-    return surface && path && cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    return surface && path && Cairo().cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -676,7 +678,7 @@ bool WriteDCToPng(HDC handle, const char* path)
     if (dc->kind == DcKind::Memory)
         return WriteBitmapToPng(dc->state.bitmap, path);
     cairo_surface_t* surface = dc->surface();
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    if (!surface || Cairo().cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     return writePng(surface, path);
 }

@@ -718,6 +718,8 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR fileName, const RECT* frame, LPCWS
         ::close(descriptor);
     }
     DeviceContext* dc = NewDC(DcKind::Metafile);
+    if (!dc)
+        return nullptr;
     if (referenceDc) {
         dc->deviceWidth = referenceDc->deviceWidth;
         dc->deviceHeight = referenceDc->deviceHeight;

@@ -2,6 +2,7 @@
 
 #include "platform/base/AddressSanitizer.h"
 #include "platform/base/Utf.h"
+#include "platform/gdi/CairoLibrary.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -123,7 +124,7 @@ FontFile::~FontFile()
 {
     for (cairo_font_face_t*& cairoFace : cairoFaces)
         if (cairoFace)
-            cairo_font_face_destroy(cairoFace);
+            Cairo().cairo_font_face_destroy(cairoFace);
     if (shapingFace)
         hb_face_destroy(shapingFace);
     if (drawingFace)
@@ -148,11 +149,11 @@ cairo_font_face_t* FontFile::cairoFace(bool syntheticBold, bool syntheticItalic)
 {
     int slot = (syntheticBold ? 1 : 0) | (syntheticItalic ? 2 : 0);
     if (!cairoFaces[slot]) {
-        cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(drawingFace, FT_LOAD_NO_HINTING);
+        cairo_font_face_t* made = Cairo().cairo_ft_font_face_create_for_ft_face(drawingFace, FT_LOAD_NO_HINTING);
         unsigned int synthesize = (syntheticBold ? static_cast<unsigned int>(CAIRO_FT_SYNTHESIZE_BOLD) : 0u) |
                                   (syntheticItalic ? static_cast<unsigned int>(CAIRO_FT_SYNTHESIZE_OBLIQUE) : 0u);
         if (synthesize)
-            cairo_ft_font_face_set_synthesize(made, synthesize);
+            Cairo().cairo_ft_font_face_set_synthesize(made, synthesize);
         cairoFaces[slot] = made;
     }
     return cairoFaces[slot];

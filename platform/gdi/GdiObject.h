@@ -77,7 +77,8 @@ struct GdiBitmap final : HBITMAP__, GdiObject {
     ~GdiBitmap() override;
     HGDIOBJ handle() override { return this; }
 
-    // A device bitmap (1 or 32 bits) or a DIB section of any depth.
+    // A device bitmap (1 or 32 bits) or a DIB section of any depth; null on
+    // failure, when cairo is missing included.
     static GdiBitmap* createDevice(int32_t width, int32_t height, int32_t bitsPixel);
     static GdiBitmap* createSection(const BITMAPINFO* info, UINT usage, const PALETTEENTRY* palette,
                                     uint32_t paletteSize);

@@ -1,6 +1,7 @@
 #include "platform/gdi/Printing.h"
 
 #include "platform/base/Utf.h"
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/PrintJob.h"
 #include "platform/spooler/Spooler.h"
@@ -59,8 +60,8 @@ PrintJob::~PrintJob()
 void PrintJob::discard()
 {
     if (m_surface) {
-        cairo_surface_finish(m_surface);
-        cairo_surface_destroy(m_surface);
+        Cairo().cairo_surface_finish(m_surface);
+        Cairo().cairo_surface_destroy(m_surface);
         m_surface = nullptr;
     }
     if (m_file) {
@@ -89,15 +90,15 @@ bool PrintJob::start(DeviceContext& dc, const std::u16string& title, const std::
         discard();
         return false;
     }
-    m_surface = cairo_pdf_surface_create_for_stream(writeToFile, m_file, pagePoints(dc.physicalWidth, dc.dpiX),
+    m_surface = Cairo().cairo_pdf_surface_create_for_stream(writeToFile, m_file, pagePoints(dc.physicalWidth, dc.dpiX),
                                                     pagePoints(dc.physicalHeight, dc.dpiY));
-    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+    if (Cairo().cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
         discard();
         return false;
     }
     if (!title.empty())
-        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, ToUtf8(title).c_str());
-    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Lumora");
+        Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, ToUtf8(title).c_str());
+    Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Lumora");
     m_title = title;
     m_output = output;
     m_number = nextJobNumber();
@@ -108,7 +109,8 @@ bool PrintJob::startPage(DeviceContext& dc)
 {
     if (!m_surface || m_inPage)
         return false;
-    cairo_pdf_surface_set_size(m_surface, pagePoints(dc.physicalWidth, dc.dpiX), pagePoints(dc.physicalHeight, dc.dpiY));
+    Cairo().cairo_pdf_surface_set_size(m_surface, pagePoints(dc.physicalWidth, dc.dpiX),
+                                       pagePoints(dc.physicalHeight, dc.dpiY));
     m_inPage = true;
     return true;
 }
@@ -117,10 +119,10 @@ bool PrintJob::endPage()
 {
     if (!m_surface || !m_inPage)
         return false;
-    cairo_surface_show_page(m_surface);
+    Cairo().cairo_surface_show_page(m_surface);
     m_inPage = false;
     ++m_pages;
-    return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+    return Cairo().cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
 }
 
 bool PrintJob::finish(DeviceContext& dc)
@@ -129,9 +131,9 @@ bool PrintJob::finish(DeviceContext& dc)
         return false;
     if (m_inPage)
         endPage();
-    cairo_surface_finish(m_surface);
-    bool written = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(m_surface);
+    Cairo().cairo_surface_finish(m_surface);
+    bool written = Cairo().cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+    Cairo().cairo_surface_destroy(m_surface);
     m_surface = nullptr;
     written = std::fclose(m_file) == 0 && written;
     m_file = nullptr;

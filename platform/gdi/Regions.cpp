@@ -1,5 +1,6 @@
 #include "platform/gdi/Regions.h"
 
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/Drawing.h"
@@ -293,10 +294,10 @@ BOOL FillRgn(HDC handle, HRGN regionHandle, HBRUSH brushHandle)
         [&](cairo_t* cr) {
             if (!canvas.setBrushSource(cr, brush))
                 return;
-            cairo_new_path(cr);
+            Cairo().cairo_new_path(cr);
             for (const RECT& rect : rects)
-                cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-            cairo_fill(cr);
+                Cairo().cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            Cairo().cairo_fill(cr);
         },
         dc->state.rop2);
     return TRUE;

@@ -1,3 +1,4 @@
+#include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/Drawing.h"
@@ -40,7 +41,7 @@ LONG saturatedCoordinate(double value)
 
 void setColor(cairo_t* cr, COLORREF color)
 {
-    cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+    Cairo().cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
 // Draws and records one laid-out text at the logical reference point.
@@ -136,34 +137,34 @@ BOOL outputText(DeviceContext& dc, const RealizedFont& font, int32_t x, int32_t 
     cairo_t* cr = canvas.cr();
     if (rect && (options & ETO_OPAQUE)) {
         setColor(cr, ResolveColor(dc, state.bkColor));
-        cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
+        Cairo().cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
                         deviceRect.bottom - deviceRect.top);
-        cairo_fill(cr);
+        Cairo().cairo_fill(cr);
     }
     if (layout.glyphs.empty())
         return TRUE;
-    cairo_save(cr);
+    Cairo().cairo_save(cr);
     if (rect && (options & ETO_CLIPPED)) {
-        cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
+        Cairo().cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.right - deviceRect.left,
                         deviceRect.bottom - deviceRect.top);
-        cairo_clip(cr);
+        Cairo().cairo_clip(cr);
     }
-    cairo_translate(cr, origin.x, origin.y);
-    cairo_rotate(cr, -angle);
+    Cairo().cairo_translate(cr, origin.x, origin.y);
+    Cairo().cairo_rotate(cr, -angle);
     if (state.bkMode == OPAQUE) {
         setColor(cr, ResolveColor(dc, state.bkColor));
-        cairo_rectangle(cr, start, cellTop, width, cellBottom - cellTop);
-        cairo_fill(cr);
+        Cairo().cairo_rectangle(cr, start, cellTop, width, cellBottom - cellTop);
+        Cairo().cairo_fill(cr);
     }
     COLORREF color = ResolveColor(dc, state.textColor);
     setColor(cr, color);
-    cairo_font_options_t* fontOptions = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(fontOptions, font.quality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE
+    cairo_font_options_t* fontOptions = Cairo().cairo_font_options_create();
+    Cairo().cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    Cairo().cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    Cairo().cairo_font_options_set_antialias(fontOptions, font.quality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE
                                                                                           : CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, fontOptions);
-    cairo_font_options_destroy(fontOptions);
+    Cairo().cairo_set_font_options(cr, fontOptions);
+    Cairo().cairo_font_options_destroy(fontOptions);
     double pen = start;
     size_t i = 0;
     while (i < layout.glyphs.size()) {
@@ -173,25 +174,25 @@ BOOL outputText(DeviceContext& dc, const RealizedFont& font, int32_t x, int32_t 
             run.push_back({layout.glyphs[i].glyph, pen, baseline - layout.glyphs[i].dy});
             pen += layout.glyphs[i].advance;
         }
-        cairo_set_font_face(cr, face->file->cairoFace(face->syntheticBold, face->syntheticItalic));
+        Cairo().cairo_set_font_face(cr, face->file->cairoFace(face->syntheticBold, face->syntheticItalic));
         cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, face->emX, face->emY);
-        cairo_set_font_matrix(cr, &matrix);
-        cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+        Cairo().cairo_matrix_init_scale(&matrix, face->emX, face->emY);
+        Cairo().cairo_set_font_matrix(cr, &matrix);
+        Cairo().cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
     }
     const FontFile& file = *font.primary->file;
     double scale = font.primary->emY / file.unitsPerEm;
     auto line = [&](double position, double thickness) {
         double height = std::max(1.0, std::round(thickness * scale));
         double top = std::round(baseline - position * scale - height / 2);
-        cairo_rectangle(cr, start, top, width, height);
-        cairo_fill(cr);
+        Cairo().cairo_rectangle(cr, start, top, width, height);
+        Cairo().cairo_fill(cr);
     };
     if (font.underline)
         line(file.underlinePosition, file.underlineThickness);
     if (font.strikeOut)
         line(file.strikeoutPosition, file.strikeoutSize);
-    cairo_restore(cr);
+    Cairo().cairo_restore(cr);
     return TRUE;
 }
 

@@ -32,7 +32,7 @@ protected:
 };
 
 // Libraries the version report has no use for, by the start of their soname.
-constexpr const char* unusedAtVersion[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so"};
+constexpr const char* unusedAtVersion[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so"};
 
 TEST_F(StartLibrariesTest, VersionLoadsNoLibraryItDoesNotUse)
 {
