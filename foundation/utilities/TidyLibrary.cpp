@@ -4,7 +4,7 @@
 
 namespace {
 
-const TidyLibrary* openLibrary()
+const TidyLibrary* openTidyLibrary()
 {
     static SystemLibrary library("libtidy.so.5deb1");
     static TidyLibrary functions;
@@ -24,6 +24,6 @@ const TidyLibrary* openLibrary()
 
 const TidyLibrary* LoadTidyLibrary()
 {
-    static const TidyLibrary* loaded = openLibrary();
+    static const TidyLibrary* loaded = openTidyLibrary();
     return loaded;
 }

@@ -2,20 +2,17 @@
 
 #include "platform/kernel/SystemLibrary.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
-SystemLibrary& library()
+SystemLibrary& cairoLibraryFile()
 {
     static SystemLibrary opened("libcairo.so.2");
     return opened;
 }
 
-const CairoLibrary* openLibrary()
+const CairoLibrary* openCairoLibrary()
 {
-    SystemLibrary& library = ::library();
+    SystemLibrary& library = cairoLibraryFile();
     static CairoLibrary functions;
     library.resolve(functions.cairo_clip, "cairo_clip");
     library.resolve(functions.cairo_close_path, "cairo_close_path");
@@ -92,16 +89,14 @@ const CairoLibrary* openLibrary()
 
 const CairoLibrary* LoadCairoLibrary()
 {
-    static const CairoLibrary* loaded = openLibrary();
+    static const CairoLibrary* loaded = openCairoLibrary();
     return loaded;
 }
 
 const CairoLibrary& Cairo()
 {
     const CairoLibrary* loaded = LoadCairoLibrary();
-    if (!loaded) {
-        std::fprintf(stderr, "%s (drawing needs cairo)\n", library().failure().c_str());
-        std::_Exit(127);
-    }
+    if (!loaded)
+        cairoLibraryFile().exitForFailure("drawing needs cairo");
     return *loaded;
 }

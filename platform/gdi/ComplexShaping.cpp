@@ -1,5 +1,7 @@
 #include "platform/gdi/ComplexShaping.h"
 
+#include "platform/gdi/HarfBuzzLibrary.h"
+
 #include <hb.h>
 
 #include <algorithm>
@@ -35,9 +37,10 @@ bool continuesRun(char32_t codePoint, hb_script_t script)
 hb_face_t* shapingFaceOf(FontFile& file)
 {
     if (!file.shapingFace) {
-        hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.path.c_str());
-        file.shapingFace = blob ? hb_face_create(blob, static_cast<unsigned>(file.index)) : hb_face_get_empty();
-        hb_blob_destroy(blob);
+        hb_blob_t* blob = HarfBuzz().hb_blob_create_from_file_or_fail(file.path.c_str());
+        file.shapingFace = blob ? HarfBuzz().hb_face_create(blob, static_cast<unsigned>(file.index))
+                                : HarfBuzz().hb_face_get_empty();
+        HarfBuzz().hb_blob_destroy(blob);
     }
     return file.shapingFace;
 }
@@ -48,24 +51,25 @@ bool shapeRun(SizedFace& face, hb_script_t script, const char16_t* text, uint32_
               uint32_t end, ShapedAdvances& result)
 {
     hb_face_t* file = shapingFaceOf(*face.file);
-    if (hb_face_get_glyph_count(file) == 0)
+    if (HarfBuzz().hb_face_get_glyph_count(file) == 0)
         return false;
-    unsigned unitsPerEm = std::max(1u, hb_face_get_upem(file));
-    hb_font_t* font = hb_font_create(file);
-    hb_font_set_scale(font, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
-    hb_font_set_ppem(font, static_cast<unsigned>(std::lround(face.emX)), static_cast<unsigned>(std::lround(face.emY)));
-    hb_buffer_t* buffer = hb_buffer_create();
+    unsigned unitsPerEm = std::max(1u, HarfBuzz().hb_face_get_upem(file));
+    hb_font_t* font = HarfBuzz().hb_font_create(file);
+    HarfBuzz().hb_font_set_scale(font, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
+    HarfBuzz().hb_font_set_ppem(font, static_cast<unsigned>(std::lround(face.emX)),
+                                static_cast<unsigned>(std::lround(face.emY)));
+    hb_buffer_t* buffer = HarfBuzz().hb_buffer_create();
     // The whole text goes in as context so that letters at the run's edges
     // take the forms their neighbours give them.
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(count),
+    HarfBuzz().hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(count),
                         static_cast<unsigned>(start), static_cast<int>(end - start));
-    hb_buffer_set_script(buffer, script);
-    hb_buffer_set_direction(buffer, hb_script_get_horizontal_direction(script));
-    hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(font, buffer, nullptr, 0);
+    HarfBuzz().hb_buffer_set_script(buffer, script);
+    HarfBuzz().hb_buffer_set_direction(buffer, HarfBuzz().hb_script_get_horizontal_direction(script));
+    HarfBuzz().hb_buffer_set_language(buffer, HarfBuzz().hb_language_get_default());
+    HarfBuzz().hb_shape(font, buffer, nullptr, 0);
     unsigned glyphCount = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &glyphCount);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &glyphCount);
+    const hb_glyph_info_t* infos = HarfBuzz().hb_buffer_get_glyph_infos(buffer, &glyphCount);
+    const hb_glyph_position_t* positions = HarfBuzz().hb_buffer_get_glyph_positions(buffer, &glyphCount);
     std::fill(result.kinds.begin() + start, result.kinds.begin() + end, ShapedUnit::ClusterPart);
     for (unsigned i = 0; i < glyphCount; ++i) {
         uint32_t cluster = infos[i].cluster;
@@ -75,8 +79,8 @@ bool shapeRun(SizedFace& face, hb_script_t script, const char16_t* text, uint32_
         result.advances[cluster] +=
             static_cast<int32_t>(std::lround(static_cast<double>(positions[i].x_advance) * face.emX / unitsPerEm));
     }
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
+    HarfBuzz().hb_buffer_destroy(buffer);
+    HarfBuzz().hb_font_destroy(font);
     return true;
 }
 
@@ -85,7 +89,7 @@ bool shapeRun(SizedFace& face, hb_script_t script, const char16_t* text, uint32_
 ShapedAdvances ShapeComplexRuns(const RealizedFont& font, const char16_t* text, uint32_t count)
 {
     ShapedAdvances result;
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_unicode_funcs_t* unicode = HarfBuzz().hb_unicode_funcs_get_default();
     // The open complex run: its first unit, script and face.
     bool inRun = false;
     uint32_t runStart = 0;
@@ -110,7 +114,7 @@ ShapedAdvances ShapeComplexRuns(const RealizedFont& font, const char16_t* text, 
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             units = 2;
         }
-        hb_script_t script = hb_unicode_script(unicode, codePoint);
+        hb_script_t script = HarfBuzz().hb_unicode_script(unicode, codePoint);
         if (!(inRun && continuesRun(codePoint, script))) {
             SizedFace* face = isComplex(script) ? font.faceFor(codePoint) : nullptr;
             if (!inRun || script != runScript || face != runFace) {

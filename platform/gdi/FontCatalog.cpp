@@ -3,6 +3,9 @@
 #include "platform/base/AddressSanitizer.h"
 #include "platform/base/Utf.h"
 #include "platform/gdi/CairoLibrary.h"
+#include "platform/gdi/FontconfigLibrary.h"
+#include "platform/gdi/FreeTypeLibrary.h"
+#include "platform/gdi/HarfBuzzLibrary.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -61,7 +64,7 @@ const char* genericFamily(BYTE pitchAndFamily)
 std::u16string patternString(FcPattern* pattern, const char* object, int n = 0)
 {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+    if (Fontconfig().FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
         return {};
     return FromUtf8(reinterpret_cast<const char*>(value));
 }
@@ -126,11 +129,11 @@ FontFile::~FontFile()
         if (cairoFace)
             Cairo().cairo_font_face_destroy(cairoFace);
     if (shapingFace)
-        hb_face_destroy(shapingFace);
+        HarfBuzz().hb_face_destroy(shapingFace);
     if (drawingFace)
-        FT_Done_Face(drawingFace);
+        FreeType().FT_Done_Face(drawingFace);
     if (face)
-        FT_Done_Face(face);
+        FreeType().FT_Done_Face(face);
 }
 
 void FontFile::setSize(double emX, double emY)
@@ -139,7 +142,7 @@ void FontFile::setSize(double emX, double emY)
         return;
     auto x = static_cast<FT_F26Dot6>(std::max(1.0, emX) * 64.0 + 0.5);
     auto y = static_cast<FT_F26Dot6>(std::max(1.0, emY) * 64.0 + 0.5);
-    if (FT_Set_Char_Size(face, x, y, 72, 72) == 0) {
+    if (FreeType().FT_Set_Char_Size(face, x, y, 72, 72) == 0) {
         sizeX = emX;
         sizeY = emY;
     }
@@ -161,7 +164,7 @@ cairo_font_face_t* FontFile::cairoFace(bool syntheticBold, bool syntheticItalic)
 
 uint32_t SizedFace::glyphFor(char32_t codePoint) const
 {
-    return FT_Get_Char_Index(file->face, codePoint);
+    return FreeType().FT_Get_Char_Index(file->face, codePoint);
 }
 
 int32_t SizedFace::advance(uint32_t glyph)
@@ -172,7 +175,7 @@ int32_t SizedFace::advance(uint32_t glyph)
     file->setSize(emX, emY);
     FT_Fixed value = 0;
     int32_t advance = 0;
-    if (FT_Get_Advance(file->face, glyph, FT_LOAD_NO_HINTING, &value) == 0)
+    if (FreeType().FT_Get_Advance(file->face, glyph, FT_LOAD_NO_HINTING, &value) == 0)
         advance = static_cast<int32_t>((value + 0x8000) >> 16);
     m_advances.emplace(glyph, advance);
     return advance;
@@ -183,7 +186,7 @@ ABC SizedFace::abc(uint32_t glyph)
     int32_t width = advance(glyph);
     ABC result{0, 0, width};
     file->setSize(emX, emY);
-    if (FT_Load_Glyph(file->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    if (FreeType().FT_Load_Glyph(file->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return result;
     const FT_Glyph_Metrics& metrics = file->face->glyph->metrics;
     if (metrics.width <= 0)
@@ -267,8 +270,8 @@ FontCatalog& FontCatalog::instance()
 
 FontCatalog::FontCatalog()
 {
-    FcInit();
-    FT_Init_FreeType(&m_library);
+    Fontconfig().FcInit();
+    FreeType().FT_Init_FreeType(&m_library);
 }
 
 FontFile* FontCatalog::open(const std::string& path, int32_t index)
@@ -280,16 +283,16 @@ FontFile* FontCatalog::open(const std::string& path, int32_t index)
     auto file = std::make_unique<FontFile>();
     file->path = path;
     file->index = index;
-    if (FT_New_Face(m_library, path.c_str(), index, &file->face) != 0) {
+    if (FreeType().FT_New_Face(m_library, path.c_str(), index, &file->face) != 0) {
         file->face = nullptr;
         return nullptr;
     }
-    if (FT_New_Face(m_library, path.c_str(), index, &file->drawingFace) != 0) {
+    if (FreeType().FT_New_Face(m_library, path.c_str(), index, &file->drawingFace) != 0) {
         file->drawingFace = nullptr;
         return nullptr;
     }
     FT_Face face = file->face;
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    FreeType().FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     file->family = FromUtf8(face->family_name ? face->family_name : "");
     file->style = FromUtf8(face->style_name ? face->style_name : "");
     file->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -305,13 +308,13 @@ FontFile* FontCatalog::open(const std::string& path, int32_t index)
     file->hheaAscent = face->ascender;
     file->hheaDescent = face->descender;
     file->lineGap = face->height - (face->ascender - face->descender);
-    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
+    if (auto* hhea = static_cast<TT_HoriHeader*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
         file->hheaAscent = hhea->Ascender;
         file->hheaDescent = hhea->Descender;
         file->lineGap = hhea->Line_Gap;
         file->maxAdvance = hhea->advance_Width_Max;
     }
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    auto* os2 = static_cast<TT_OS2*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version == 0xFFFF)
         os2 = nullptr;
     if (os2) {
@@ -359,7 +362,7 @@ FontFile* FontCatalog::open(const std::string& path, int32_t index)
     }
     if (file->underlineThickness <= 0)
         file->underlineThickness = file->unitsPerEm / 20;
-    if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)))
+    if (auto* post = static_cast<TT_Postscript*>(FreeType().FT_Get_Sfnt_Table(face, FT_SFNT_POST)))
         file->italicAngle = static_cast<int32_t>(std::lround(post->italicAngle / 65536.0 * 10.0));
     file->pitchAndFamily = familyOf(*file, os2);
     if (!file->fixedPitch)
@@ -381,29 +384,31 @@ const FontMatch* FontCatalog::match(const LOGFONTW& logFont)
     if (found != m_matches.end())
         return found->second.get();
 
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = Fontconfig().FcPatternCreate();
     if (!requested.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(requested).c_str()));
+        Fontconfig().FcPatternAddString(pattern, FC_FAMILY,
+                                        reinterpret_cast<const FcChar8*>(ToUtf8(requested).c_str()));
     FcValue generic;
     generic.type = FcTypeString;
     generic.u.s = reinterpret_cast<const FcChar8*>(genericFamily(logFont.lfPitchAndFamily));
-    FcPatternAddWeak(pattern, FC_FAMILY, generic, FcTrue);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp<int>(weight, 1, 1000)));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    Fontconfig().FcPatternAddWeak(pattern, FC_FAMILY, generic, FcTrue);
+    Fontconfig().FcPatternAddInteger(pattern, FC_WEIGHT,
+                                     Fontconfig().FcWeightFromOpenType(std::clamp<int>(weight, 1, 1000)));
+    Fontconfig().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    Fontconfig().FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    Fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    Fontconfig().FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* matched = Fontconfig().FcFontMatch(nullptr, pattern, &result);
+    Fontconfig().FcPatternDestroy(pattern);
 
     auto made = std::make_unique<FontMatch>();
     made->requested = requested;
     if (matched) {
         FcChar8* path = nullptr;
         int index = 0;
-        FcPatternGetString(matched, FC_FILE, 0, &path);
-        FcPatternGetInteger(matched, FC_INDEX, 0, &index);
+        Fontconfig().FcPatternGetString(matched, FC_FILE, 0, &path);
+        Fontconfig().FcPatternGetInteger(matched, FC_INDEX, 0, &index);
         if (path)
             made->file = open(reinterpret_cast<const char*>(path), index);
         std::u16string folded = fold(requested);
@@ -420,11 +425,11 @@ const FontMatch* FontCatalog::match(const LOGFONTW& logFont)
         made->substituted = !requested.empty() && !named;
         int matchedWeight = FC_WEIGHT_REGULAR;
         int matchedSlant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(matched, FC_WEIGHT, 0, &matchedWeight);
-        FcPatternGetInteger(matched, FC_SLANT, 0, &matchedSlant);
+        Fontconfig().FcPatternGetInteger(matched, FC_WEIGHT, 0, &matchedWeight);
+        Fontconfig().FcPatternGetInteger(matched, FC_SLANT, 0, &matchedSlant);
         made->syntheticBold = weight >= FW_SEMIBOLD && matchedWeight < FC_WEIGHT_DEMIBOLD;
         made->syntheticItalic = italic && matchedSlant == FC_SLANT_ROMAN;
-        FcPatternDestroy(matched);
+        Fontconfig().FcPatternDestroy(matched);
     }
     if (!made->file)
         return nullptr;
@@ -543,60 +548,62 @@ FontFile* FontCatalog::fallback(FontFile* base, char32_t codePoint)
     if (found != m_fallbacks.end())
         return found->second;
     FontFile* chosen = nullptr;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* charSet = FcCharSetCreate();
-    FcCharSetAddChar(charSet, codePoint);
-    FcPatternAddCharSet(pattern, FC_CHARSET, charSet);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(base->weightClass, 1, 1000)));
-    FcPatternAddInteger(pattern, FC_SLANT, base->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = Fontconfig().FcPatternCreate();
+    FcCharSet* charSet = Fontconfig().FcCharSetCreate();
+    Fontconfig().FcCharSetAddChar(charSet, codePoint);
+    Fontconfig().FcPatternAddCharSet(pattern, FC_CHARSET, charSet);
+    Fontconfig().FcPatternAddInteger(pattern, FC_WEIGHT,
+                                     Fontconfig().FcWeightFromOpenType(std::clamp(base->weightClass, 1, 1000)));
+    Fontconfig().FcPatternAddInteger(pattern, FC_SLANT, base->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    Fontconfig().FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    Fontconfig().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    Fontconfig().FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcFontSet* fonts = Fontconfig().FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
     if (fonts) {
         for (int i = 0; i < fonts->nfont && !chosen; ++i) {
             FcCharSet* covered = nullptr;
             FcChar8* path = nullptr;
             int index = 0;
-            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &covered) != FcResultMatch ||
-                !FcCharSetHasChar(covered, codePoint))
+            if (Fontconfig().FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &covered) != FcResultMatch ||
+                !Fontconfig().FcCharSetHasChar(covered, codePoint))
                 continue;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+            if (Fontconfig().FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
                 continue;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            Fontconfig().FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
             FontFile* file = open(reinterpret_cast<const char*>(path), index);
-            if (file && FT_Get_Char_Index(file->face, codePoint) != 0) {
+            if (file && FreeType().FT_Get_Char_Index(file->face, codePoint) != 0) {
                 std::u16string family = patternString(fonts->fonts[i], FC_FAMILY);
                 if (!family.empty() && file->family.empty())
                     file->family = family;
                 chosen = file;
             }
         }
-        FcFontSetDestroy(fonts);
+        Fontconfig().FcFontSetDestroy(fonts);
     }
-    FcCharSetDestroy(charSet);
-    FcPatternDestroy(pattern);
+    Fontconfig().FcCharSetDestroy(charSet);
+    Fontconfig().FcPatternDestroy(pattern);
     m_fallbacks.emplace(key, chosen);
     return chosen;
 }
 
 std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
 {
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = Fontconfig().FcPatternCreate();
     if (!family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(family).c_str()));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+        Fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(family).c_str()));
+    Fontconfig().FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcObjectSet* objects =
+        Fontconfig().FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* fonts = Fontconfig().FcFontList(nullptr, pattern, objects);
     std::vector<FontListEntry> entries;
     if (fonts) {
         for (int i = 0; i < fonts->nfont; ++i) {
             FcChar8* path = nullptr;
             int index = 0;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+            if (Fontconfig().FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
                 continue;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            Fontconfig().FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
             FontListEntry entry;
             entry.family = patternString(fonts->fonts[i], FC_FAMILY);
             entry.style = patternString(fonts->fonts[i], FC_STYLE);
@@ -604,10 +611,10 @@ std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
             if (entry.file && !entry.family.empty())
                 entries.push_back(std::move(entry));
         }
-        FcFontSetDestroy(fonts);
+        Fontconfig().FcFontSetDestroy(fonts);
     }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    Fontconfig().FcObjectSetDestroy(objects);
+    Fontconfig().FcPatternDestroy(pattern);
     std::sort(entries.begin(), entries.end(), [](const FontListEntry& a, const FontListEntry& b) {
         return a.family != b.family ? a.family < b.family : a.style < b.style;
     });
@@ -617,11 +624,11 @@ std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
 int32_t FontCatalog::addFontFile(const std::string& path)
 {
     FT_Face probe = nullptr;
-    if (FT_New_Face(m_library, path.c_str(), -1, &probe) != 0)
+    if (FreeType().FT_New_Face(m_library, path.c_str(), -1, &probe) != 0)
         return 0;
     auto faces = static_cast<int32_t>(probe->num_faces);
-    FT_Done_Face(probe);
-    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
+    FreeType().FT_Done_Face(probe);
+    if (!Fontconfig().FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
         return 0;
     // Earlier substitutes may now be found under their own names; what was
     // handed out stays alive.

@@ -3,6 +3,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/FontCatalog.h"
+#include "platform/gdi/FreeTypeLibrary.h"
 #include "platform/gdi/TextLayout.h"
 
 #include <ft2build.h>
@@ -283,10 +284,10 @@ DWORD GetKerningPairsW(HDC handle, DWORD count, KERNINGPAIR* pairs)
         return 0;
     FT_Face face = font->primary->file->face;
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4)
+    if (FreeType().FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4)
         return 0;
     std::vector<uint8_t> table(length);
-    if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, table.data(), &length) != 0)
+    if (FreeType().FT_Load_Sfnt_Table(face, TTAG_kern, 0, table.data(), &length) != 0)
         return 0;
     auto read16 = [&](size_t at) -> uint32_t {
         return at + 2 <= table.size() ? (uint32_t{table[at]} << 8) | table[at + 1] : 0;
@@ -294,7 +295,8 @@ DWORD GetKerningPairsW(HDC handle, DWORD count, KERNINGPAIR* pairs)
     // Characters of each glyph, to name the pairs by character.
     std::map<uint32_t, std::vector<WORD>> characters;
     FT_UInt glyph = 0;
-    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+    for (FT_ULong c = FreeType().FT_Get_First_Char(face, &glyph); glyph != 0;
+         c = FreeType().FT_Get_Next_Char(face, c, &glyph))
         if (c <= 0xFFFF)
             characters[glyph].push_back(static_cast<WORD>(c));
     std::vector<KERNINGPAIR> found;

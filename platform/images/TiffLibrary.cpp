@@ -4,7 +4,7 @@
 
 namespace {
 
-const TiffLibrary* openLibrary()
+const TiffLibrary* openTiffLibrary()
 {
     static SystemLibrary library("libtiff.so.6");
     static TiffLibrary functions;
@@ -26,6 +26,6 @@ const TiffLibrary* openLibrary()
 
 const TiffLibrary* LoadTiffLibrary()
 {
-    static const TiffLibrary* loaded = openLibrary();
+    static const TiffLibrary* loaded = openTiffLibrary();
     return loaded;
 }

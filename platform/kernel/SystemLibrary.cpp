@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 SystemLibrary::SystemLibrary(const char* soname) : m_soname(soname)
 {
     // Lazy binding: the library's own symbols are resolved as its functions
@@ -21,4 +24,10 @@ void* SystemLibrary::symbol(const char* name)
     if (!found && m_failure.empty())
         m_failure = m_soname + ": no function " + name;
     return found;
+}
+
+void SystemLibrary::exitForFailure(const char* purpose) const
+{
+    std::fprintf(stderr, "%s (%s)\n", m_failure.c_str(), purpose);
+    std::_Exit(127);
 }

@@ -32,6 +32,11 @@ public:
     // or the soname and the function that it lacks.
     const std::string& failure() const { return m_failure; }
 
+    // Writes the failure and what needed the library (`purpose`) to the
+    // standard error and ends the process with status 127, as for a missing
+    // program: for a caller that has no way on without the library.
+    [[noreturn]] void exitForFailure(const char* purpose) const;
+
 private:
     void* symbol(const char* name);
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const CupsLibrary* openLibrary()
+const CupsLibrary* openCupsLibrary()
 {
     static SystemLibrary library("libcups.so.2");
     static CupsLibrary functions;
@@ -42,6 +42,6 @@ const CupsLibrary* openLibrary()
 
 const CupsLibrary* LoadCupsLibrary()
 {
-    static const CupsLibrary* loaded = openLibrary();
+    static const CupsLibrary* loaded = openCupsLibrary();
     return loaded;
 }

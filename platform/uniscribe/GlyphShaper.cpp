@@ -1,5 +1,6 @@
 #include "platform/uniscribe/GlyphShaper.h"
 
+#include "platform/gdi/HarfBuzzLibrary.h"
 #include "platform/uniscribe/ScriptIds.h"
 
 #include <hb-ot.h>
@@ -26,7 +27,7 @@ public:
     ~FaceFiles()
     {
         for (auto& [key, face] : m_faces)
-            hb_face_destroy(face);
+            HarfBuzz().hb_face_destroy(face);
     }
 
     // A new reference to the face; an empty face when the file cannot be read.
@@ -36,12 +37,13 @@ public:
         auto key = std::make_pair(path, index);
         auto found = m_faces.find(key);
         if (found == m_faces.end()) {
-            hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
-            hb_face_t* face = blob ? hb_face_create(blob, static_cast<unsigned>(index)) : hb_face_get_empty();
-            hb_blob_destroy(blob);
+            hb_blob_t* blob = HarfBuzz().hb_blob_create_from_file_or_fail(path.c_str());
+            hb_face_t* face = blob ? HarfBuzz().hb_face_create(blob, static_cast<unsigned>(index))
+                                   : HarfBuzz().hb_face_get_empty();
+            HarfBuzz().hb_blob_destroy(blob);
             found = m_faces.emplace(key, face).first;
         }
-        return hb_face_reference(found->second);
+        return HarfBuzz().hb_face_reference(found->second);
     }
 
 private:
@@ -76,7 +78,7 @@ hb_script_t harfBuzzScript(WORD id)
     if (script < 0)
         return HB_SCRIPT_COMMON;
     const char* tag = uscript_getShortName(static_cast<UScriptCode>(script));
-    return tag ? hb_script_from_string(tag, -1) : HB_SCRIPT_COMMON;
+    return tag ? HarfBuzz().hb_script_from_string(tag, -1) : HB_SCRIPT_COMMON;
 }
 
 // One glyph as the shaper or the plain mapping gives it, before conversion.
@@ -106,18 +108,18 @@ std::u16string shapingText(const WCHAR* chars, int32_t count, WORD script, bool 
 std::vector<RawGlyph> shapeWithHarfBuzz(const ShapingFont& font, const std::u16string& text,
                                         const SCRIPT_ANALYSIS& analysis, const ShapeOptions& options)
 {
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_set_direction(buffer, analysis.fRTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, harfBuzzScript(analysis.eScript));
-    hb_buffer_set_language(buffer, hb_language_get_default());
+    hb_buffer_t* buffer = HarfBuzz().hb_buffer_create();
+    HarfBuzz().hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()),
+                                   static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    HarfBuzz().hb_buffer_set_direction(buffer, analysis.fRTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    HarfBuzz().hb_buffer_set_script(buffer, harfBuzzScript(analysis.eScript));
+    HarfBuzz().hb_buffer_set_language(buffer, HarfBuzz().hb_language_get_default());
     if (options.displayZeroWidth)
-        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES);
+        HarfBuzz().hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES);
     std::vector<hb_feature_t> features;
     auto off = [&](const char* tag) {
         features.push_back(
-            hb_feature_t{hb_tag_from_string(tag, -1), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+            hb_feature_t{HarfBuzz().hb_tag_from_string(tag, -1), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
     };
     bool plain = !isComplexScript(analysis.eScript);
     if (plain)
@@ -126,15 +128,15 @@ std::vector<RawGlyph> shapeWithHarfBuzz(const ShapingFont& font, const std::u16s
         off("liga");
         off("clig");
     }
-    hb_shape(font.font(), buffer, features.data(), static_cast<unsigned>(features.size()));
+    HarfBuzz().hb_shape(font.font(), buffer, features.data(), static_cast<unsigned>(features.size()));
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const hb_glyph_info_t* infos = HarfBuzz().hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = HarfBuzz().hb_buffer_get_glyph_positions(buffer, &count);
     std::vector<RawGlyph> glyphs(count);
     for (unsigned i = 0; i < count; ++i)
         glyphs[i] = RawGlyph{infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
                              positions[i].y_offset};
-    hb_buffer_destroy(buffer);
+    HarfBuzz().hb_buffer_destroy(buffer);
     return glyphs;
 }
 
@@ -148,7 +150,8 @@ std::vector<RawGlyph> mapWithoutShaping(const ShapingFont& font, const std::u16s
         U16_NEXT(text.data(), i, length, ch);
         uint32_t glyph = font.glyphOf(static_cast<char32_t>(ch));
         glyphs.push_back(
-            RawGlyph{glyph, static_cast<uint32_t>(start), hb_font_get_glyph_h_advance(font.font(), glyph), 0, 0});
+            RawGlyph{glyph, static_cast<uint32_t>(start),
+                     HarfBuzz().hb_font_get_glyph_h_advance(font.font(), glyph), 0, 0});
     }
     if (rtl)
         std::reverse(glyphs.begin(), glyphs.end());
@@ -196,12 +199,13 @@ ShapingFont::ShapingFont(const GdiFontFace& face)
       m_escapement(face.escapementDegrees)
 {
     hb_face_t* file = faceFiles().face(m_path, m_index);
-    m_valid = hb_face_get_glyph_count(file) > 0;
-    m_unitsPerEm = std::max(1u, hb_face_get_upem(file));
-    m_font = hb_font_create(file);
-    hb_face_destroy(file);
-    hb_font_set_scale(m_font, static_cast<int>(m_unitsPerEm), static_cast<int>(m_unitsPerEm));
-    hb_font_set_ppem(m_font, static_cast<unsigned>(std::lround(m_emX)), static_cast<unsigned>(std::lround(m_emY)));
+    m_valid = HarfBuzz().hb_face_get_glyph_count(file) > 0;
+    m_unitsPerEm = std::max(1u, HarfBuzz().hb_face_get_upem(file));
+    m_font = HarfBuzz().hb_font_create(file);
+    HarfBuzz().hb_face_destroy(file);
+    HarfBuzz().hb_font_set_scale(m_font, static_cast<int>(m_unitsPerEm), static_cast<int>(m_unitsPerEm));
+    HarfBuzz().hb_font_set_ppem(m_font, static_cast<unsigned>(std::lround(m_emX)),
+                                static_cast<unsigned>(std::lround(m_emY)));
     double radians = m_escapement * std::numbers::pi / 180.0;
     double c = std::cos(radians);
     double s = std::sin(radians);
@@ -211,7 +215,7 @@ ShapingFont::ShapingFont(const GdiFontFace& face)
 
 ShapingFont::~ShapingFont()
 {
-    hb_font_destroy(m_font);
+    HarfBuzz().hb_font_destroy(m_font);
 }
 
 bool ShapingFont::matches(const GdiFontFace& face) const
@@ -223,7 +227,7 @@ bool ShapingFont::matches(const GdiFontFace& face) const
 uint32_t ShapingFont::glyphOf(char32_t ch) const
 {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_font, ch, &glyph) ? glyph : 0;
+    return HarfBuzz().hb_font_get_nominal_glyph(m_font, ch, &glyph) ? glyph : 0;
 }
 
 bool ShapingFont::hasGlyph(char32_t ch) const
@@ -249,7 +253,7 @@ void shapeRun(const ShapingFont& font, const WCHAR* chars, int32_t count, const 
     std::vector<RawGlyph> raw = analysis.eScript == SCRIPT_UNDEFINED ? mapWithoutShaping(font, text, rtl)
                                                                      : shapeWithHarfBuzz(font, text, analysis, options);
     size_t glyphCount = raw.size();
-    hb_face_t* face = hb_font_get_face(font.font());
+    hb_face_t* face = HarfBuzz().hb_font_get_face(font.font());
     bool arabic = unicodeScriptOfId(analysis.eScript) == USCRIPT_ARABIC;
 
     run.glyphs.resize(glyphCount);
@@ -265,7 +269,8 @@ void shapeRun(const ShapingFont& font, const WCHAR* chars, int32_t count, const 
         run.glyphs[i] = static_cast<WORD>(glyph.glyph);
         run.offsets[i].du = deviceUnits(font.deviceAlong(glyph.xOffset) * font.alongBaseline());
         run.offsets[i].dv = deviceUnits(font.deviceAcross(glyph.yOffset) * font.acrossBaseline());
-        run.attributes[i].fDiacritic = hb_ot_layout_get_glyph_class(face, glyph.glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK;
+        run.attributes[i].fDiacritic =
+            HarfBuzz().hb_ot_layout_get_glyph_class(face, glyph.glyph) == HB_OT_LAYOUT_GLYPH_CLASS_MARK;
     }
     logicalAdvances(device, font.alongBaseline(), run.advances.data());
     for (size_t i = 0; i < glyphCount; ++i)
@@ -307,7 +312,8 @@ void placeGlyphs(const ShapingFont& font, const WORD* glyphs, int32_t count, con
     for (int32_t i = 0; i < count; ++i) {
         bool zeroWidth = attributes && attributes[i].fZeroWidth;
         device[static_cast<size_t>(i)] =
-            zeroWidth ? 0 : deviceUnits(font.deviceAlong(hb_font_get_glyph_h_advance(font.font(), glyphs[i])));
+            zeroWidth ? 0
+                      : deviceUnits(font.deviceAlong(HarfBuzz().hb_font_get_glyph_h_advance(font.font(), glyphs[i])));
         if (offsets)
             offsets[i] = GOFFSET{};
     }
@@ -327,9 +333,9 @@ ABC runAbc(const ShapingFont& font, const WORD* glyphs, const int32_t* advances,
     // The ink of the first and last glyphs, widened to whole device units.
     hb_glyph_extents_t first{};
     hb_glyph_extents_t last{};
-    if (hb_font_get_glyph_extents(font.font(), glyphs[0], &first) && first.width > 0)
+    if (HarfBuzz().hb_font_get_glyph_extents(font.font(), glyphs[0], &first) && first.width > 0)
         abc.abcA = toLogical(static_cast<int64_t>(std::floor(font.deviceAlong(first.x_bearing))), font.alongBaseline());
-    if (hb_font_get_glyph_extents(font.font(), glyphs[count - 1], &last) && last.width > 0) {
+    if (HarfBuzz().hb_font_get_glyph_extents(font.font(), glyphs[count - 1], &last) && last.width > 0) {
         double right = std::ceil(font.deviceAlong(static_cast<double>(last.x_bearing) + last.width));
         abc.abcC = advances[count - 1] - toLogical(static_cast<int64_t>(right), font.alongBaseline());
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const OdbcLibrary* openLibrary()
+const OdbcLibrary* openOdbcLibrary()
 {
     static SystemLibrary library("libodbc.so.2");
     static OdbcLibrary functions;
@@ -40,6 +40,6 @@ const OdbcLibrary* openLibrary()
 
 const OdbcLibrary* LoadOdbcLibrary()
 {
-    static const OdbcLibrary* loaded = openLibrary();
+    static const OdbcLibrary* loaded = openOdbcLibrary();
     return loaded;
 }

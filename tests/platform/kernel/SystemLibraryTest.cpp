@@ -43,4 +43,11 @@ TEST(SystemLibraryTest, MissingFunctionMakesTheLibraryUnusableAndTheFirstIsRepor
     EXPECT_EQ(library.failure(), "libm.so.6: no function lumora_absent_function");
 }
 
+TEST(SystemLibraryTest, ExitForFailureEndsWithStatus127AndSaysWhatNeededTheLibrary)
+{
+    SystemLibrary library("liblumora-absent.so.0");
+    EXPECT_EXIT(library.exitForFailure("drawing needs it"), ::testing::ExitedWithCode(127),
+                "liblumora-absent\\.so\\.0.*\\(drawing needs it\\)");
+}
+
 } // namespace

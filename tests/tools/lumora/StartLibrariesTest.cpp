@@ -32,7 +32,8 @@ protected:
 };
 
 // Libraries the version report has no use for, by the start of their soname.
-constexpr const char* unusedAtVersion[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so"};
+constexpr const char* unusedAtVersion[] = {"libcups.so",  "libtiff.so",     "libtidy.so",       "libodbc.so",
+                                           "libcairo.so", "libharfbuzz.so", "libfontconfig.so", "libfreetype.so"};
 
 TEST_F(StartLibrariesTest, VersionLoadsNoLibraryItDoesNotUse)
 {
