@@ -79,11 +79,12 @@ struct CairoLibrary {
 };
 
 // The functions, resolved on the first call; null when libcairo.so.2 or one
-// of them is missing. The drawing layer's creators of device contexts,
-// bitmaps, font faces and print jobs check this and fail.
+// of them is missing. The drawing layer's creators of device contexts and
+// bitmaps check this and fail; everything else that draws does so on one.
 const CairoLibrary* LoadCairoLibrary();
 
 // The functions, for code below those creators. Should a path reach cairo
-// without passing one, the process ends with the loader's message (exit
-// status 127, as for a missing program) instead of calling through null.
+// without passing one (a font face made without a context), the process
+// ends with the loader's message (exit status 127, as for a missing
+// program) instead of calling through null.
 const CairoLibrary& Cairo();
