@@ -254,6 +254,8 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) 
 
 RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& name) const
 {
+    if (name.IsEmpty())
+        return findUnnamedFormulaField();
     const CString formulaName = u"@" + name;
     if (!m_sortedFormulaFields.isEmpty()) {
         int32_t position = 0;
@@ -263,6 +265,17 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
         if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
+            return formula;
+    }
+    return nullptr;
+}
+
+RDFormulaFieldDefinition* RDFieldManager::findUnnamedFormulaField() const
+{
+    const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        if (formula->getName().IsEmpty() && answersToUnnamedReference(*formula))
             return formula;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
+#include "fields/definitions/RDFieldDefinitionReference.h"
 #include "fields/definitions/RDFormulaFieldDefinition.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
 #include "fields/definitions/RDSortedFormulaFieldDefinitionList.h"
@@ -26,7 +27,6 @@ class RDReportAlert;
 class RDRTotalConditionRef;
 class RDSection;
 class RDSummaryFieldDefinition;
-class RDFieldDefinitionReferenceList;
 class RDGroupNameFieldDefinition;
 class RDRunningTotalFieldDefinition;
 class RDSQLExpressionFieldDefinition;
@@ -153,7 +153,9 @@ public:
     // or none.
     RDFormulaFieldDefinition* findFormulaField(const CString& name) const override;
     // The formula field whose formula name is "@" + name, compared without
-    // case, or none; through the sorted index while it has entries.
+    // case, or none; through the sorted index while it has entries. An
+    // empty name finds the first formula without a name that
+    // answersToUnnamedReference.
     RDFormulaFieldDefinition* findFormulaFieldByName(const CString& name) const;
     // A new formula field with an empty text; 14594 when it cannot be made.
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFormulaFieldDefinition*& field,
@@ -196,8 +198,10 @@ public:
     // is held until finishLoading, so that the numbers of the references
     // read before then count it.
     // After the definition's area pairs are read: the database fields read
-    // give back their holds, the summaries find their groups and the
-    // running totals attach their conditions; the first failure.
+    // give back their holds, the formulas that refer to one of the
+    // definition's own formulas (index 0x8000 and up) get their references,
+    // the summaries find their groups and the running totals attach their
+    // conditions; the first failure.
     [[nodiscard]] uint32_t finishLoading() override;
     [[nodiscard]] static uint32_t createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
         RDFieldManager*& manager);
@@ -510,6 +514,13 @@ private:
     // (see getFieldDefinition).
     static bool isNumberedApart(int32_t kind);
     static bool takesNumber(const RDFieldDefinition* field);
+    // See findFormulaFieldByName.
+    RDFormulaFieldDefinition* findUnnamedFormulaField() const;
+    // Moves from `references` to the ones resolved by finishLoading the
+    // references of every owner that refers to one of the definition's own
+    // formulas, which the definition reads after its field manager; false
+    // when memory runs out.
+    [[nodiscard]] bool keepForDefinitionFormulas(RDFieldDefinitionReferenceList& references);
 
     RDReportDefinition* m_definition;
     // The list of a field kind.
@@ -534,6 +545,8 @@ private:
     RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
     // Database fields read and held until loading finishes; borrowed.
     CSObjectArray m_heldWhileLoading;
+    // References read whose owners wait for finishLoading.
+    RDFieldDefinitionReferenceList m_definitionFormulaReferences;
     uint16_t m_storing = 0;
     int16_t m_sortPromptingVarFields = 0;
 };

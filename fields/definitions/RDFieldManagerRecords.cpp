@@ -291,7 +291,35 @@ uint32_t RDFieldManager::loadRecords(CSRecordArchive& archive)
         return failed;
     if (uint32_t failed = archive.endRecordRead())
         return failed;
+    if (!keepForDefinitionFormulas(references))
+        return ReportError(Status::MemoryFull);
     return resolveFieldDefinitionReferences(references);
+}
+
+bool RDFieldManager::keepForDefinitionFormulas(RDFieldDefinitionReferenceList& references)
+{
+    // An owner's references are resolved together, so an owner with one
+    // such reference waits with all of its references.
+    CSObjectArray waiting;
+    for (int32_t i = 0; i < references.getSize(); ++i) {
+        const RDFieldDefinitionReference* reference = references.reference(i);
+        const bool definitionFormula = reference->getKind() == RDFieldDefinition::FormulaKind
+            && reference->getIndex() != NoIndex && (reference->getIndex() & DefinitionFormulaBase) != 0;
+        if (definitionFormula && waiting.find(reference->getOwner()) < 0 && !waiting.add(reference->getOwner()))
+            return false;
+    }
+    for (int32_t i = 0; i < references.getSize();) {
+        if (waiting.find(references.reference(i)->getOwner()) < 0) {
+            ++i;
+            continue;
+        }
+        if (!m_definitionFormulaReferences.add(references.getAt(i)))
+            return false;
+        references.removeAt(i);
+    }
+    // The list only borrowed the owners.
+    waiting.setSize(0);
+    return true;
 }
 
 uint32_t RDFieldManager::createAndLoad(CSRecordArchive& archive, RDReportDefinition* definition,
@@ -327,6 +355,10 @@ uint32_t RDFieldManager::finishLoading()
     // Every reference by number has been read: the database fields that
     // nothing took up keep no number any more.
     releaseLoadingHolds();
+    // The definition has read its own formulas now.
+    if (uint32_t status = resolveFieldDefinitionReferences(m_definitionFormulaReferences))
+        return status;
+    m_definitionFormulaReferences.deleteAll();
     // Summaries find their groups again once the area pairs exist.
     for (int32_t i = 0; i < getNFields(RDFieldDefinition::SummaryKind); ++i) {
         auto* summary = static_cast<RDSummaryFieldDefinition*>(getField(RDFieldDefinition::SummaryKind, i));

@@ -540,6 +540,10 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
             return status;
         setSelectionFormula(entry.useKind, formula);
     }
+    // The file does not keep the view-time selection; it starts empty,
+    // before the field manager finishes what refers to it.
+    if (uint32_t made = createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
+        return made;
     if (uint32_t status = readWatchedItems(archive, flags.recordSortFields, m_recordSortFields, this,
             RDSortField::createSortFieldFromRecord))
         return status;
@@ -614,8 +618,6 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         if (uint32_t finished = static_cast<RDReportObject*>(m_olapGridObjects.getAt(i))->finishLoading())
             return finished;
     }
-    if (uint32_t made = createEmptySelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection))
-        return made;
     uint16_t version = RecordFormat::Version;
     uint32_t length = 0;
     if (uint32_t found = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))

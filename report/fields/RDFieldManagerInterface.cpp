@@ -217,12 +217,29 @@ RDFieldDefinitionInterface* RDFieldManagerInterface::findFieldOfFormulaName(cons
 {
     if (name.IsEmpty())
         return nullptr;
+    const bool unnamedFormula = name == u"@";
     for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
         for (int32_t i = 0; i < getNFields(kind); ++i) {
             RDFieldDefinitionInterface* field = getField(kind, i);
-            if (field && field->getFormulaName().CompareNoCase(name) == 0)
+            if (field && field->getFormulaName().CompareNoCase(name) == 0
+                && (!unnamedFormula || answersToUnnamedReference(*field)))
                 return field;
         }
     }
     return nullptr;
+}
+
+bool RDFieldManagerInterface::answersToUnnamedReference(const RDFieldDefinitionInterface& formula)
+{
+    switch (formula.getUseKind()) {
+    case RDFieldDefinitionInterface::RecordSelection:
+    case RDFieldDefinitionInterface::GroupSelection:
+    case RDFieldDefinitionInterface::RecordSearch:
+    case RDFieldDefinitionInterface::GroupSearch:
+    case RDFieldDefinitionInterface::ViewTimeSelection:
+    case RDFieldDefinitionInterface::FormatFormula:
+        return false;
+    default:
+        return true;
+    }
 }

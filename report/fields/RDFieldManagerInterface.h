@@ -162,8 +162,15 @@ public:
     // them for the marked names.
     virtual RDFieldDefinitionInterface* findFieldForFormula(const CString& name) const;
     // The first field of any kind whose formula name equals `name` without
-    // regard to case; none when there is none.
+    // regard to case (for "@" alone one that answersToUnnamedReference);
+    // none when there is none.
     RDFieldDefinitionInterface* findFieldOfFormulaName(const CString& name) const;
+    // Whether "@" alone, the formula name of a formula without a name, may
+    // name `formula`: not when it is one of the report definition's own
+    // formulas (use kinds 1 to 4 and 10), which the file keeps apart from
+    // the numbered formulas (the view-time selection, without a name, not
+    // at all), nor when it is a format formula, its object's.
+    static bool answersToUnnamedReference(const RDFieldDefinitionInterface& formula);
     // The database field of formula name "alias.field", made from the
     // report's database when the report does not use the column yet; a
     // manager that knows no database answers none and 0.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace reporttest;
 
@@ -516,6 +517,52 @@ TEST_F(FieldManagerQueriesTest, FormulasAreFoundByNameWithoutCaseWithAndWithoutT
     RDFormulaFieldDefinition* later = addFormula(u"Later", RDFormulaFieldDefinition::ReportFormula);
     EXPECT_EQ(fields.findFormulaFieldByName(u"later"), later);
     EXPECT_EQ(fields.findFormulaFieldByName(u"total"), total);
+}
+
+// {@} names a formula without a name, but none of the report definition's
+// own formulas, which the file keeps apart (the view-time selection has no
+// name, and no place in the file), nor a format formula; every lookup by
+// formula name agrees, with the sorted index or without.
+class FormulaWithoutANameTest : public ReportTest {};
+
+TEST_F(FormulaWithoutANameTest, IsFoundByTheBareMarkAmongTheFormulasThatMayBeReferred)
+{
+    struct Case {
+        const char* name;
+        // Formulas without a name, made in this order.
+        std::vector<uint32_t> useKinds;
+        // The position of the one {@} finds; -1 for none.
+        int32_t found;
+    };
+    const Case cases[] = {
+        {"the view-time selection and a format formula", {RDFormulaFieldDefinition::ViewTimeSelection,
+            RDFormulaFieldDefinition::FormatFormula}, -1},
+        {"a report formula after them", {RDFormulaFieldDefinition::ViewTimeSelection,
+            RDFormulaFieldDefinition::FormatFormula, RDFormulaFieldDefinition::ReportFormula}, 2},
+        {"a group order formula first", {RDFormulaFieldDefinition::GroupOrder,
+            RDFormulaFieldDefinition::ReportFormula}, 0},
+        {"an alert's condition", {RDFormulaFieldDefinition::ViewTimeSelection,
+            RDFormulaFieldDefinition::AlertCondition}, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool indexed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (indexed ? ", indexed" : ", scanned"));
+            TestReport report;
+            std::vector<RDFormulaFieldDefinition*> made;
+            for (uint32_t useKind : c.useKinds) {
+                made.push_back(new RDFormulaFieldDefinition(report.fields, CString(), useKind));
+                ASSERT_TRUE(report.fields->addField(made.back()));
+                ASSERT_EQ(made.back()->getFormulaName(), CString(u"@"));
+            }
+            if (indexed) {
+                ASSERT_TRUE(report.fields->rebuildSortedFormulaList());
+            }
+            const RDFieldDefinitionInterface* expected = c.found < 0 ? nullptr : made[c.found];
+            EXPECT_EQ(report.fields->findFormulaFieldByName(CString()), expected);
+            EXPECT_EQ(report.fields->findFieldForFormula(u"@"), expected);
+            EXPECT_EQ(report.fields->findFieldOfFormulaName(u"@"), expected);
+        }
+    }
 }
 
 class FieldStreamReferenceTest : public FieldManagerQueriesTest {

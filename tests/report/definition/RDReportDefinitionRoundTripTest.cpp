@@ -577,3 +577,94 @@ TEST_F(DefinitionRoundTripTest, AGroupSummaryFindsItsFieldAndItsGroupAgain)
 }
 
 } // namespace
+
+namespace {
+
+// The fields a formula refers to, in order.
+std::vector<const RDFieldDefinitionInterface*> referencedFields(const RDFieldDefinitionInterface* formula)
+{
+    std::vector<const RDFieldDefinitionInterface*> fields;
+    for (int32_t i = 0; formula && i < formula->getNReferencedFields(); ++i)
+        fields.push_back(formula->getReferencedField(i));
+    return fields;
+}
+
+// A group on a formula with a name, without one, or on one that refers to
+// one of the definition's own formulas (which the definition reads after
+// its fields; the view-time selection, which earlier files refer to, it does
+// not read at all): what is saved opens again, with the formula's name,
+// text and references, and the group's order formula refers to the group's
+// field, {@} included.
+TEST_F(DefinitionRoundTripTest, AGroupOnAFormulaWithOrWithoutANameReadsBackAsItWasStored)
+{
+    struct Case {
+        const char* name;
+        const char16_t* formulaName;
+        const char16_t* text;
+        // The definition's own formula that the group's formula refers to,
+        // given by hand as a file holds it, whatever the compiler makes of
+        // the text; 0 for none.
+        uint32_t refersTo;
+    };
+    const Case cases[] = {
+        {"a formula with a name", u"Region", u"'East'", 0},
+        {"a formula without a name", u"", u"'East'", 0},
+        {"a formula on the record selection", u"Picked", u"{@Record Selection}",
+            RDFormulaFieldDefinition::RecordSelection},
+        {"a formula without a name on the record selection", u"", u"{@Record Selection}",
+            RDFormulaFieldDefinition::RecordSelection},
+        {"a formula without a name on the view-time selection", u"", u"'East'",
+            RDFormulaFieldDefinition::ViewTimeSelection},
+    };
+    for (ArchiveKind kind : {ArchiveKind::reportFile, ArchiveKind::plain}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kindName(kind));
+            TestReport original;
+            ASSERT_EQ(original.definition->initNew(std::make_unique<UnPrinter>(), true, true), Status::Ok);
+            RDFormulaFieldDefinition* formula = original.addFormula(c.formulaName, c.text);
+            auto* group = new RDGroupAreaPair(0, original.definition);
+            group->setGroupOptions(RDGroupOptions(formula, 0, 1));
+            ASSERT_TRUE(original.definition->insertGroupAreaPair(group));
+            ASSERT_EQ(group->getGroupOptions().getConditionField(), formula);
+            if (c.refersTo) {
+                CSObjectArray fields;
+                ASSERT_TRUE(fields.add(static_cast<RDFormulaFieldDefinition*>(
+                    original.definition->getSelectionFormula(c.refersTo))));
+                ASSERT_TRUE(formula->setReferencedFields(fields));
+                fields.setSize(0);
+                EXPECT_EQ(referencedFields(formula), (std::vector<const RDFieldDefinitionInterface*>{
+                    original.definition->getSelectionFormula(c.refersTo)}));
+            } else {
+                EXPECT_TRUE(referencedFields(formula).empty());
+            }
+            EXPECT_EQ(referencedFields(group->getGroupOptions().getOrderFormulaField()),
+                (std::vector<const RDFieldDefinitionInterface*>{formula}));
+            const Bytes first = storeDefinition(kind, &original, *original.definition);
+
+            TestReport copy;
+            copy.document->setVersion(12, 0, 0);
+            auto reader = readerOf(kind, &copy, first);
+            ASSERT_EQ(copy.definition->readRecords(*reader), Status::Ok);
+            expectSentinel(*reader);
+            ASSERT_EQ(copy.definition->getNGroups(), 1);
+            const RDGroupOptions& options = copy.definition->getGroupAreaPair(0)->getGroupOptions();
+            const RDFieldDefinitionInterface* read = options.getConditionField();
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(read->isFormulaField());
+            EXPECT_EQ(read->getUseKind(), RDFormulaFieldDefinition::ReportFormula);
+            EXPECT_EQ(read->getName(), CString(c.formulaName));
+            EXPECT_EQ(read->getFormulaText(), CString(c.text));
+            if (c.refersTo) {
+                EXPECT_EQ(referencedFields(read), (std::vector<const RDFieldDefinitionInterface*>{
+                    copy.definition->getSelectionFormula(c.refersTo)}));
+            } else {
+                EXPECT_TRUE(referencedFields(read).empty());
+            }
+            EXPECT_EQ(referencedFields(options.getOrderFormulaField()),
+                (std::vector<const RDFieldDefinitionInterface*>{read}));
+            EXPECT_EQ(storeDefinition(kind, &copy, *copy.definition), first);
+        }
+    }
+}
+
+} // namespace
