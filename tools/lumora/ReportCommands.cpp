@@ -6,6 +6,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportOptions.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDArea.h"
@@ -229,6 +230,23 @@ void printOptions(const RDReportOptions& options)
     std::printf("    without a name, kept as the file holds them: %s\n", unnamed.c_str());
 }
 
+// A pair's name as the engine gives it, but with a group's condition
+// formula that has no name said to be one, where the engine writes its bare
+// formula name "@".
+std::string pairName(const RDAreaPair& pair)
+{
+    const CString name = pair.getName();
+    const auto* group = dynamic_cast<const RDGroupAreaPair*>(&pair);
+    const RDFieldDefinitionInterface* field = group ? group->getGroupOptions().getConditionField() : nullptr;
+    if (!field || !field->isFormulaField() || !field->getName().IsEmpty())
+        return TerminalSafe(name.view());
+    const CString unnamed = group->getGroupNumberName() + u": " + field->getFormulaName();
+    if (name.Left(unnamed.GetLength()) != unnamed)
+        return TerminalSafe(name.view());
+    return TerminalSafe((group->getGroupNumberName() + u": a formula without a name" +
+                         name.Mid(unnamed.GetLength())).view());
+}
+
 void printReport(RDReportDocument& document)
 {
     std::printf("report\n");
@@ -247,7 +265,7 @@ void printReport(RDReportDocument& document)
             if (!pair)
                 continue;
             std::printf("    %s, group index %u: %s\n", pairKindName(pair->getKind()),
-                pair->getAreaPairCode().getGroupIndex(), TerminalSafe(pair->getName().view()).c_str());
+                pair->getAreaPairCode().getGroupIndex(), pairName(*pair).c_str());
             printArea("header", pair->getHeaderArea());
             printArea("footer", pair->getFooterArea());
         }

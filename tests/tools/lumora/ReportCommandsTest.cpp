@@ -682,3 +682,52 @@ TEST_F(ReportCommandsTest, TheCommandsWantOneFile)
 }
 
 } // namespace
+
+// A report grouped on a formula saves and opens again through the program,
+// whatever the formula's name, also when it refers to the record selection,
+// which the report reads after its formulas; info names the group by its
+// formula, and a formula without a name as such, not by a bare "@".
+TEST_F(ReportCommandsTest, AReportGroupedOnAFormulaSavesOpensAgainAndShowsTheGroup)
+{
+    struct Case {
+        const char* name;
+        const char16_t* formulaName;
+        const char16_t* text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a formula with a name", u"Region", u"'East'", "    group, group index 0: Group #1: @Region - D"},
+        {"a formula without a name", u"", u"'East'", "    group, group index 0: Group #1: a formula without a name - D"},
+        {"a formula on the record selection", u"Picked", u"{@Record Selection}",
+            "    group, group index 0: Group #1: @Picked - D"},
+        {"a formula without a name on the record selection", u"", u"{@Record Selection}",
+            "    group, group index 0: Group #1: a formula without a name - D"},
+    };
+    for (const Case& c : cases) {
+        const fs::path report = file("grouped.lum");
+        fs::remove(report);
+        saveReport(report, [&c](RDReportDocument& document) {
+            RDReportDefinition* definition = document.getReportDefinition();
+            auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+            ASSERT_NE(fields, nullptr);
+            RDFormulaFieldDefinition* formula = nullptr;
+            ASSERT_EQ(fields->createFormulaField(c.formulaName, formula, RDFormulaFieldDefinition::ReportFormula), 0u);
+            formula->setFormulaText(c.text, 0);
+            auto* group = new RDGroupAreaPair(0, definition);
+            group->setGroupOptions(RDGroupOptions(formula, 0, 1));
+            ASSERT_TRUE(definition->insertGroupAreaPair(group));
+        });
+        for (const char* step : {"opened", "saved by the program and opened"}) {
+            if (step[0] == 's') {
+                const ReportCommandRun saved = run("save", report);
+                ASSERT_EQ(saved.status, 0) << c.name << "\n" << saved.errors;
+            }
+            const ReportCommandRun info = run("info", report);
+            ASSERT_EQ(info.status, 0) << c.name << ", " << step << "\n" << info.errors;
+            EXPECT_EQ(info.errors, "") << c.name << ", " << step;
+            EXPECT_TRUE(linesInOrder(info.output, {"  area pairs: 4", "    report, group index 0: Report Area", c.line,
+                                                      "    detail, group index 0: Detail"}))
+                << c.name << ", " << step;
+        }
+    }
+}
