@@ -1,7 +1,7 @@
 // The manager's entry points over its catalog of libraries. The libraries
 // are found when the first formula interface initialises the manager and
-// let go when the last one terminates it. Used from the report's thread
-// only.
+// let go when the last one terminates it, or when the host unloads this
+// library first. Used from the report's thread only.
 #include "engines/ufmanager/UFManagerApi.h"
 #include "engines/ufmanager/UFManagerLibraries.h"
 
@@ -32,9 +32,10 @@ struct Manager {
     std::vector<std::vector<uint8_t>> savedStates;
 };
 
-// Made on first use and dropped by the last terminate, never by a static
-// destructor: a host may terminate the manager from its own static
-// destructors, which can run after this library's would.
+// Made on first use and dropped by the last terminate or, when the host
+// unloads this library without terminating, as the library goes. Never by
+// a static destructor: a host may terminate the manager from its own
+// static destructors, which can run after this library's would.
 Manager*& managerSlot()
 {
     static Manager* instance = nullptr;
@@ -47,6 +48,25 @@ Manager& manager()
     if (!instance)
         instance = new Manager;
     return *instance;
+}
+
+// Lets go of the libraries and of the manager itself.
+void dropManager()
+{
+    Manager*& instance = managerSlot();
+    if (!instance)
+        return;
+    UnloadLibraries(instance->catalog);
+    delete instance;
+    instance = nullptr;
+}
+
+// Runs when the library is unloaded, and at exit only after the host's
+// static destructors, so a terminate from one of those still finds the
+// manager.
+__attribute__((destructor)) void dropManagerWithLibrary()
+{
+    dropManager();
 }
 
 const Function* functionAt(uint16_t index)
@@ -137,9 +157,7 @@ __attribute__((visibility("default"))) void UFManagerTerminate(void)
     Manager& state = manager();
     if (state.initialisations == 0 || --state.initialisations > 0)
         return;
-    UnloadLibraries(state.catalog);
-    delete managerSlot();
-    managerSlot() = nullptr;
+    dropManager();
 }
 
 __attribute__((visibility("default"))) uint32_t UFManagerGetVersion(void)

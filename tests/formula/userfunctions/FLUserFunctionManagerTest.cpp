@@ -372,6 +372,28 @@ TEST_F(UserFunctionManagerTest, JobsAreBracketedAndLibraryStatesSavedAndRestored
     ClearCurrentError();
 }
 
+// Whether the module of `path` is loaded in this process.
+bool isLoadedModule(const std::filesystem::path& path)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST_F(UserFunctionManagerTest, TheModuleUnloadedWhileInitialisedLetsGoOfItsLibraries)
+{
+    // As at engine shut-down, the module goes before a manager that still
+    // has it initialised can terminate it.
+    const std::filesystem::path module = GetUserFunctionManagerDLL()->getPath().ToUtf8();
+    const std::filesystem::path library = userLibraryFolder() / "xpltest.so";
+    ASSERT_TRUE(isLoadedModule(module));
+    ASSERT_TRUE(isLoadedModule(library));
+    UnloadUserFunctionManagerDLL();
+    EXPECT_FALSE(isLoadedModule(module));
+    EXPECT_FALSE(isLoadedModule(library));
+}
+
 TEST_F(UserFunctionManagerTest, UsedFunctionsAreCollectedFromTheLibrariesAndTheRecord)
 {
     m_manager.usingFunction(indexOf(m_manager, u"Echo7"));
