@@ -169,6 +169,10 @@ void appendKeptLines(std::string& out, const RegistryKey& key)
 {
     for (const std::string& line : key.keptLines()) {
         out += line;
+        // A line that ends in a CR of its own needs a CR LF after it: the
+        // reader takes a CR before the LF for part of the line's end.
+        if (!line.empty() && line.back() == '\r')
+            out += '\r';
         out += '\n';
     }
 }
@@ -486,8 +490,9 @@ std::string EncodeRegistryFile(std::string_view text, const RegistryFileForm& fo
         text.remove_prefix(Header.size());
     }
     if (form.crlf) {
+        // A LF that has its CR already ends a kept line that ends in a CR.
         for (char c : text) {
-            if (c == '\n')
+            if (c == '\n' && (lines.empty() || lines.back() != '\r'))
                 lines += '\r';
             lines += c;
         }

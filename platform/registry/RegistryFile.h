@@ -27,7 +27,8 @@
 // string with bytes that are not UTF-8, a section of another root or too
 // deep) is kept as it was with the key whose section
 // it was read in, and written back there after that key's values, so that a
-// rewrite loses nothing it did not understand.
+// rewrite loses nothing it did not understand. A kept line that ends in a CR
+// of its own is written with a CR LF after it, so that the CR stays the line's.
 #include "platform/registry/RegistryKey.h"
 
 #include <string>

@@ -174,6 +174,49 @@ TEST(RegistryFileTest, DamagedLinesAreSkippedAndTheRestIsKept)
     EXPECT_TRUE(root.values().empty());
 }
 
+// The same values and kept lines in every key of both trees.
+void expectSameTree(const RegistryKey& actual, const RegistryKey& expected, const std::string& where)
+{
+    expectContains(actual, expected, where);
+    expectContains(expected, actual, where);
+    EXPECT_EQ(actual.keptLines(), expected.keptLines()) << where;
+    for (const RegistryKey& subkey : expected.subkeys())
+        if (const RegistryKey* found = actual.findSubkey(subkey.name()))
+            expectSameTree(*found, subkey, where);
+}
+
+struct KeptLinesCase {
+    const char* what;
+    std::string text;
+    std::vector<std::u16string> path;
+    // The lines the key at `path` keeps.
+    std::vector<std::string> kept;
+};
+
+TEST(RegistryFileTest, LinesKeptAsTheyWereReadBackTheSameFromTheWrittenText)
+{
+    const std::vector<KeptLinesCase> cases = {
+        {"a line of a CR LF file that ends in a CR of its own",
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\A]\r\n\"V\"=\"x\"\r\nChild]\r\r\n\"W\"=dword:00000001\r\n",
+            {u"Software", u"A"}, {"Child]\r"}},
+        {"a line that is a CR alone", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\A]\n\r\r\n\"V\"=\"x\"\n",
+            {u"Software", u"A"}, {"\r"}},
+        {"a line before the first section that ends in CRs", "REGEDIT4\n\nnote\r\r\r\n[HKEY_LOCAL_MACHINE\\Software]\n",
+            {}, {"note\r\r"}},
+    };
+    for (const KeptLinesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegistryKey first = ReadRegistryText(c.text, RegistryLocalMachineName);
+        const RegistryKey* key = first.find(c.path);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->keptLines(), c.kept);
+        const std::string written = WriteRegistryText(first, RegistryLocalMachineName);
+        const RegistryKey again = ReadRegistryText(written, RegistryLocalMachineName);
+        expectSameTree(again, first, written);
+        EXPECT_EQ(WriteRegistryText(again, RegistryLocalMachineName), written);
+    }
+}
+
 TEST(RegistryFileTest, SectionsDeeperThanTheLimitAreSkipped)
 {
     std::string deep = "[HKEY_CURRENT_USER";

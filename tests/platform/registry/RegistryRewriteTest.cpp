@@ -116,6 +116,25 @@ TEST_F(RegistryRewriteTest, AUnicodeHiveKeepsAHalfPairThroughARewrite)
                            u"\"Count\"=dword:0000000a\r\n" + kept + u"\r\n"));
 }
 
+// The CR of a line that ends in one is the line's own and comes back before
+// the line's end, in a file of either line end, however often it is rewritten.
+TEST_F(RegistryRewriteTest, AHiveKeepsALineThatEndsInACrOfItsOwn)
+{
+    const std::string kept = "Child]\r\r\n";
+    for (const std::string end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : "CR LF");
+        writeFile(userHive(), "REGEDIT4" + end + end + "[HKEY_CURRENT_USER\\Software\\A]" + end + kept + end);
+        for (const char16_t* name : {u"Software\\A", u"Software\\A\\B"}) {
+            Key key;
+            ASSERT_EQ(createKey(HKEY_CURRENT_USER, name, key), ERROR_SUCCESS);
+            ASSERT_EQ(setValue(key, u"V", REG_SZ, stringData(u"w")), ERROR_SUCCESS);
+        }
+        EXPECT_EQ(readFile(userHive()), "REGEDIT4" + end + end + "[HKEY_CURRENT_USER\\Software]" + end + end
+                + "[HKEY_CURRENT_USER\\Software\\A]" + end + "\"V\"=\"w\"" + end + kept + end
+                + "[HKEY_CURRENT_USER\\Software\\A\\B]" + end + "\"V\"=\"w\"" + end + end);
+    }
+}
+
 TEST_F(RegistryRewriteTest, AHiveWithAByteOrderMarkKeepsIt)
 {
     writeFile(userHive(), "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\n");
