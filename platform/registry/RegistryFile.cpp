@@ -65,6 +65,18 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+// A line that can only be the continuation of a hex list.
+bool isHexContinuation(std::string_view line)
+{
+    line = trim(line);
+    if (line.empty())
+        return false;
+    for (char c : line)
+        if (HexDigitValue(c) < 0 && c != ',' && c != '\\' && !isBlank(c))
+            return false;
+    return true;
+}
+
 std::vector<BYTE> utf16Bytes(std::u16string_view text)
 {
     std::vector<BYTE> bytes((text.size() + 1) * 2, 0);
@@ -167,23 +179,36 @@ void appendValue(std::string& out, const RegistryValue& value)
 
 void appendKeptLines(std::string& out, const RegistryKey& key)
 {
-    for (const std::string& line : key.keptLines()) {
+    const std::vector<std::string>& lines = key.keptLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         out += line;
         // A line that ends in a CR of its own needs a CR LF after it: the
         // reader takes a CR before the LF for part of the line's end.
         if (!line.empty() && line.back() == '\r')
             out += '\r';
         out += '\n';
+        // Kept lines are written together after the values, so a hex list
+        // cut short could meet a line it was never read with and become a
+        // value; a blank line ends the list where it ended.
+        const std::string_view trimmed = trim(line);
+        if (!trimmed.empty() && trimmed.back() == '\\' && i + 1 < lines.size() && isHexContinuation(lines[i + 1]))
+            out += '\n';
     }
 }
 
-void appendSection(std::string& out, std::u16string_view path, const RegistryKey& key)
+void appendSectionValues(std::string& out, std::u16string_view path, const RegistryKey& key)
 {
     out += '[';
     out += ToUtf8(path);
     out += "]\n";
     for (const RegistryValue& value : key.values())
         appendValue(out, value);
+}
+
+void appendSection(std::string& out, std::u16string_view path, const RegistryKey& key)
+{
+    appendSectionValues(out, path, key);
     appendKeptLines(out, key);
     out += '\n';
 }
@@ -266,18 +291,6 @@ bool readQuoted(std::string_view& text, std::string& out)
         i = special + 2;
     }
     return false;
-}
-
-// A line that can only be the continuation of a hex list.
-bool isHexContinuation(std::string_view line)
-{
-    line = trim(line);
-    if (line.empty())
-        return false;
-    for (char c : line)
-        if (HexDigitValue(c) < 0 && c != ',' && c != '\\' && !isBlank(c))
-            return false;
-    return true;
 }
 
 // Bytes written as two hex digits each, separated by commas.
@@ -444,10 +457,14 @@ std::string WriteRegistryText(const RegistryKey& root, std::u16string_view rootN
 {
     std::string out(Header);
     out += "\n\n";
-    if (!root.values().empty()) {
-        appendSection(out, rootName, root);
-    } else if (!root.keptLines().empty()) {
+    // The root's kept lines go before its section: most were read outside
+    // any section, where a line that looks like a value must stay no value.
+    if (!root.keptLines().empty()) {
         appendKeptLines(out, root);
+        out += '\n';
+    }
+    if (!root.values().empty()) {
+        appendSectionValues(out, rootName, root);
         out += '\n';
     }
     std::u16string path(rootName);

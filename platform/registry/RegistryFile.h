@@ -26,9 +26,12 @@
 // a readable section, an unknown form, a bad escape, truncated hex, a name or
 // string with bytes that are not UTF-8, a section of another root or too
 // deep) is kept as it was with the key whose section
-// it was read in, and written back there after that key's values, so that a
+// it was read in, and written back there after that key's values (the root's
+// before its section, since most of them were outside any section), so that a
 // rewrite loses nothing it did not understand. A kept line that ends in a CR
-// of its own is written with a CR LF after it, so that the CR stays the line's.
+// of its own is written with a CR LF after it, so that the CR stays the line's,
+// and one that ends a hex list cut short with a blank line after it when the
+// next kept line could continue the list.
 #include "platform/registry/RegistryKey.h"
 
 #include <string>

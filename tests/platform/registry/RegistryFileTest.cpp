@@ -203,6 +203,16 @@ TEST(RegistryFileTest, LinesKeptAsTheyWereReadBackTheSameFromTheWrittenText)
             {u"Software", u"A"}, {"\r"}},
         {"a line before the first section that ends in CRs", "REGEDIT4\n\nnote\r\r\r\n[HKEY_LOCAL_MACHINE\\Software]\n",
             {}, {"note\r\r"}},
+        {"a hex list cut short, then a value and a line that could continue the list",
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\A]\n\"A\"=hex:01,\\\n\"B\"=dword:00000001\nab\n", {u"Software", u"A"},
+            {"\"A\"=hex:01,\\", "ab"}},
+        {"a hex list cut short on its second line, then a value and a line that could continue it",
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\A]\n\"A\"=hex:01,\\\n  02,\\\n\"B\"=dword:00000001\n03\n",
+            {u"Software", u"A"}, {"\"A\"=hex:01,\\", "  02,\\", "03"}},
+        {"a value before the first section of a hive whose root has values",
+            "REGEDIT4\n\n\"X\"=\"y\"\n[HKEY_LOCAL_MACHINE]\n\"R\"=\"1\"\n", {}, {"\"X\"=\"y\""}},
+        {"a value of an unknown form in the root's section",
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE]\n\"R\"=\"1\"\n\"Odd\"=wat:12\n\"S\"=\"2\"\n", {}, {"\"Odd\"=wat:12"}},
     };
     for (const KeptLinesCase& c : cases) {
         SCOPED_TRACE(c.what);
