@@ -7,12 +7,14 @@ function(lumora_warnings target)
   if(LUMORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # g++ 12 reports overlapping copies and over-reads inside std::string, and
-  # overflows in loops it has vectorised, at -O3 that cannot happen (known
-  # false positives of that release, which the tests' precompiled header
-  # brings out in more sources); the sanitizer build checks the real accesses.
+  # g++ 12 reports overlapping copies, over-reads and out-of-bounds offsets
+  # inside std::string, and overflows in loops it has vectorised, at -O3 that
+  # cannot happen (known false positives of that release, which the tests'
+  # precompiled header brings out in more sources); the sanitizer build
+  # checks the real accesses.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+      -Wno-array-bounds)
   endif()
 endfunction()
 
