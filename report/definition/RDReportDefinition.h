@@ -197,12 +197,14 @@ public:
 
     // ---- printer (main reports) ----
     // The printer and font manager of the report family: those of the
-    // top-level definition.
+    // top-level definition. These and the two below first settle the
+    // printer check that a structure change leaves pending
+    // (replacePrinterIfNotReady).
     Printer* getPrinter();
     FontManager* getFontManager();
     // This definition's own; none in a subreport.
-    Printer* getOwnPrinter() const { return m_printer.get(); }
-    Printer* getSavedPrinter() const { return m_savedPrinter.get(); }
+    Printer* getOwnPrinter();
+    Printer* getSavedPrinter();
     void setOwnPrinter(std::unique_ptr<Printer> printer);
     void setFontManager(std::unique_ptr<FontManager> manager);
     RDReportPartBookmark* getReportPartLink() const { return m_reportPartLink.get(); }
@@ -323,6 +325,13 @@ public:
     // A main report on the default printer takes the system's current
     // default printer.
     virtual void refreshDefaultPrinter();
+    // A main report whose printer cannot make its information context takes
+    // another: an UnPrinter with the public settings for the default
+    // printer, else one made from its settings. Run once the printer is
+    // first asked for after a structure change rather than at its end:
+    // finding out asks the print system and makes a device context, which a
+    // report that is only opened and described never needs.
+    void replacePrinterIfNotReady();
     // The stored margins rescaled from one printer's page to another's,
     // which must both be ready; false and `margins` untouched otherwise.
     static bool rescaleMargins(Printer& oldPrinter, Printer& newPrinter, std::array<int32_t, 4>& margins);
@@ -872,6 +881,7 @@ private:
     RDReportDocument* m_document;
     uint16_t m_changingStructure = 1;
     uint16_t m_refreshingPrinter = 0;
+    uint16_t m_printerCheckPending = 0;
     int32_t m_reportKind = 0;
     RDMultiColumnInfo m_multiColumnInfo;
     uint16_t m_databaseVerified = 0;

@@ -75,12 +75,30 @@ uint32_t readWatchedItems(CSRecordArchive& archive, uint16_t count, CSObjectArra
 
 Printer* RDReportDefinition::getPrinter()
 {
-    return getTopLevelDefinition()->m_printer.get();
+    RDReportDefinition* top = getTopLevelDefinition();
+    top->replacePrinterIfNotReady();
+    return top->m_printer.get();
 }
 
 FontManager* RDReportDefinition::getFontManager()
 {
-    return getTopLevelDefinition()->m_fontManager.get();
+    // Fonts are realised on the printer's information context, so the
+    // printer they are measured on is settled first.
+    RDReportDefinition* top = getTopLevelDefinition();
+    top->replacePrinterIfNotReady();
+    return top->m_fontManager.get();
+}
+
+Printer* RDReportDefinition::getOwnPrinter()
+{
+    replacePrinterIfNotReady();
+    return m_printer.get();
+}
+
+Printer* RDReportDefinition::getSavedPrinter()
+{
+    replacePrinterIfNotReady();
+    return m_savedPrinter.get();
 }
 
 void RDReportDefinition::setOwnPrinter(std::unique_ptr<Printer> printer)

@@ -119,19 +119,7 @@ uint32_t RDReportDefinition::endChangingStructure(uint16_t noRefresh)
     }
 
     if (!noRefresh) {
-        m_refreshingPrinter = 1;
-        Printer* printer = m_printer.get();
-        if (!getParentDefinition() && printer && !printer->isReady()) {
-            std::unique_ptr<Printer> replacement;
-            if (printer->isDefault()) {
-                DevModePtr publicPart = publicDevMode(printer->getDevModeBlock());
-                replacement.reset(new (std::nothrow) UnPrinter(publicPart.get()));
-            } else {
-                replacement = createPrinterFromDevMode(printer->getDevModeBlock(), 0);
-            }
-            setPrinter(std::move(replacement), 0, true);
-        }
-        m_refreshingPrinter = 0;
+        m_printerCheckPending = !getParentDefinition() && m_printer ? 1 : 0;
         resnapGuidelines();
         removeAllGuidelines();
         for (int32_t i = 0; i < m_olapGridObjects.getSize(); ++i)
@@ -361,6 +349,8 @@ bool RDReportDefinition::rescaleMargins(Printer& oldPrinter, Printer& newPrinter
 
 void RDReportDefinition::setPrinter(std::unique_ptr<Printer> printer, int32_t mode, bool notify)
 {
+    // A replacement for a printer that is not ready would come after this one.
+    replacePrinterIfNotReady();
     if (!printer || printer.get() == m_printer.get()) {
         (void)printer.release();
         return;
@@ -393,8 +383,31 @@ void RDReportDefinition::setPrinter(std::unique_ptr<Printer> printer, int32_t mo
     }
 }
 
+void RDReportDefinition::replacePrinterIfNotReady()
+{
+    if (!m_printerCheckPending)
+        return;
+    // Cleared first: the objects that hear of a new printer ask for it.
+    m_printerCheckPending = 0;
+    Printer* printer = m_printer.get();
+    if (!printer || printer->isReady())
+        return;
+    std::unique_ptr<Printer> replacement;
+    if (printer->isDefault()) {
+        DevModePtr publicPart = publicDevMode(printer->getDevModeBlock());
+        replacement.reset(new (std::nothrow) UnPrinter(publicPart.get()));
+    } else {
+        replacement = createPrinterFromDevMode(printer->getDevModeBlock(), 0);
+    }
+    m_refreshingPrinter = 1;
+    setPrinter(std::move(replacement), 0, true);
+    m_refreshingPrinter = 0;
+    resnapGuidelines();
+}
+
 void RDReportDefinition::refreshDefaultPrinter()
 {
+    replacePrinterIfNotReady();
     if (getParentDefinition() || !m_printer || !m_printer->isDefault())
         return;
     setPrinter(createPrinterFromDevMode(m_printer->getDevModeBlock(), 0), 2, true);

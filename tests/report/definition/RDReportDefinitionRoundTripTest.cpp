@@ -107,7 +107,7 @@ TEST_F(DefinitionRoundTripTest, ANewReportReadsBackAndStoresTheSameBytes)
         EXPECT_TRUE(read.getReportOptions() == original.definition->getReportOptions()) << kindName(kind);
         EXPECT_EQ(read.getStringCompareMode(), 0) << kindName(kind);
         EXPECT_EQ(read.getMultiColumnInfo().detailWidth, 2880);
-        EXPECT_NE(dynamic_cast<UnPrinter*>(read.getOwnPrinter()), nullptr) << kindName(kind);
+        EXPECT_NE(dynamic_cast<UnPrinter*>(copy.definition->getOwnPrinter()), nullptr) << kindName(kind);
         EXPECT_NE(copy.definition->getFontManager(), nullptr) << kindName(kind);
         EXPECT_EQ(read.getSections().getSize(), original.definition->getSections().getSize());
         for (uint32_t useKind : {RDFormulaFieldDefinition::RecordSelection, RDFormulaFieldDefinition::GroupSelection,

@@ -9,6 +9,8 @@
 #include "tests/report/TestObjects.h"
 
 #include <array>
+#include <functional>
+#include <utility>
 
 using namespace reporttest;
 
@@ -63,6 +65,21 @@ public:
 
 private:
     bool* m_deleted;
+};
+
+// A printer with no device either, which counts how often it is asked to
+// make one (each readiness check asks).
+class CountingAbsentPrinter : public Printer {
+public:
+    explicit CountingAbsentPrinter(int* asked) : m_asked(asked) {}
+    int16_t createDeviceContext(CDC&, int16_t) override
+    {
+        ++*m_asked;
+        return 0;
+    }
+
+private:
+    int* m_asked;
 };
 
 // An SQL expression field whose resolution the test controls.
@@ -130,6 +147,7 @@ protected:
     // they outlive the printers that the report still owns when a test ends.
     bool m_firstGone = false;
     bool m_secondGone = false;
+    int m_contextsAsked = 0;
     doctest::RecordingView m_view;
     TestReport m_report;
 };
@@ -482,6 +500,40 @@ TEST_F(StructureTest, APrinterThatIsNotReadyIsReplacedAndKept)
     EXPECT_EQ(definition().getSavedPrinter(), absentRaw);
     EXPECT_FALSE(m_firstGone);
     EXPECT_EQ(definition().getRefreshingPrinter(), 0);
+}
+
+TEST_F(StructureTest, APrinterIsCheckedOnlyOnceItIsAskedFor)
+{
+    // Each way to the printer or to what is measured on it.
+    const std::pair<const char*, std::function<void(RDReportDefinition&)>> askings[] = {
+        {"printer", [](RDReportDefinition& d) { (void)d.getPrinter(); }},
+        {"font manager", [](RDReportDefinition& d) { (void)d.getFontManager(); }},
+        {"own printer", [](RDReportDefinition& d) { (void)d.getOwnPrinter(); }},
+        {"saved printer", [](RDReportDefinition& d) { (void)d.getSavedPrinter(); }},
+        {"printer margins", [](RDReportDefinition& d) {
+             Margins margins{};
+             (void)d.getPrinterMargins(margins);
+         }},
+        {"default printer refresh", [](RDReportDefinition& d) { d.refreshDefaultPrinter(); }},
+    };
+    for (const auto& [name, ask] : askings) {
+        SCOPED_TRACE(name);
+        auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
+        CountingAbsentPrinter* absentRaw = absent.get();
+        definition().setFontManager(nullptr);
+        definition().setOwnPrinter(std::move(absent));
+        definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+        m_contextsAsked = 0;
+        ASSERT_EQ(definition().endChangingStructure(0), Status::Ok);
+        EXPECT_EQ(m_contextsAsked, 0);
+        ask(definition());
+        EXPECT_EQ(m_contextsAsked, 1);
+        // Replaced by a ready one, and checked no more.
+        ask(definition());
+        EXPECT_EQ(m_contextsAsked, 1);
+        ASSERT_NE(definition().getPrinter(), nullptr);
+        EXPECT_EQ(definition().getPrinter()->isReady(), 1);
+    }
 }
 
 } // namespace
