@@ -1,14 +1,19 @@
 // JPEG through libjpeg: grey and colour pictures come out as 8-bit RGB.
 #include "platform/images/DibBuilder.h"
+#include "platform/images/JpegLibrary.h"
 
 #include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
 
 namespace images {
 
 namespace {
+
+// Called only below DecodeJpeg, which returns first when libjpeg is missing.
+const JpegLibrary& libjpeg()
+{
+    return *LoadJpegLibrary();
+}
 
 struct JpegFailure {
     jpeg_error_mgr manager;
@@ -36,7 +41,7 @@ struct JpegReader {
     ~JpegReader()
     {
         if (created)
-            jpeg_destroy_decompress(&info);
+            libjpeg().jpeg_destroy_decompress(&info);
     }
 };
 
@@ -53,21 +58,23 @@ int32_t PixelsPerMetre(int unit, UINT16 density)
 
 DecodeError DecodeJpeg(const uint8_t* data, size_t size, const DecodeLimits& limits, std::vector<uint8_t>& dib)
 {
+    if (!LoadJpegLibrary())
+        return DecodeError::Unsupported;
     JpegReader reader;
-    reader.info.err = jpeg_std_error(&reader.failure.manager);
+    reader.info.err = libjpeg().jpeg_std_error(&reader.failure.manager);
     reader.failure.manager.error_exit = FailJpeg;
     reader.failure.manager.emit_message = CountJpegWarning;
     DibBuilder builder;
     volatile DecodeError error = DecodeError::Damaged;
     if (setjmp(reader.failure.jump))
         return error;
-    jpeg_create_decompress(&reader.info);
+    libjpeg().jpeg_CreateDecompress(&reader.info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     reader.created = true;
     // libjpeg's own work memory is bounded too, so that a progressive
     // picture's coefficient buffers cannot outgrow the limit.
     reader.info.mem->max_memory_to_use = static_cast<long>(limits.maxBitmapBytes);
-    jpeg_mem_src(&reader.info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&reader.info, TRUE);
+    libjpeg().jpeg_mem_src(&reader.info, data, static_cast<unsigned long>(size));
+    libjpeg().jpeg_read_header(&reader.info, TRUE);
     if (DecodeError checked = CheckPictureSize(reader.info.image_width, reader.info.image_height, limits);
         checked != DecodeError::None)
         return checked;
@@ -75,7 +82,7 @@ DecodeError DecodeJpeg(const uint8_t* data, size_t size, const DecodeLimits& lim
     if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB)
         return DecodeError::Unsupported;
     reader.info.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&reader.info);
+    libjpeg().jpeg_start_decompress(&reader.info);
     if (reader.info.output_components != 3)
         return DecodeError::Unsupported;
     if (DecodeError started = builder.start(reader.info.output_width, reader.info.output_height, false, limits, dib);
@@ -86,9 +93,9 @@ DecodeError DecodeJpeg(const uint8_t* data, size_t size, const DecodeLimits& lim
                                   PixelsPerMetre(reader.info.density_unit, reader.info.Y_density));
     while (reader.info.output_scanline < reader.info.output_height) {
         JSAMPROW row = builder.rowFromTop(reader.info.output_scanline);
-        jpeg_read_scanlines(&reader.info, &row, 1);
+        libjpeg().jpeg_read_scanlines(&reader.info, &row, 1);
     }
-    jpeg_finish_decompress(&reader.info);
+    libjpeg().jpeg_finish_decompress(&reader.info);
     return reader.failure.manager.num_warnings == 0 ? DecodeError::None : DecodeError::Damaged;
 }
 
