@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
@@ -10,8 +11,7 @@
 
 #include <cerrno>
 #include <string>
-
-#include <sqlite3.h>
+#include <string_view>
 
 std::u16string ShownSqliteName(std::u16string_view name)
 {
@@ -26,12 +26,32 @@ std::u16string ShownSqliteName(std::u16string_view name)
         + u" characters)";
 }
 
+namespace {
+
+constexpr const char16_t* MissingSqliteLibrary = u"The SQLite library (libsqlite3.so.0) cannot be opened.";
+
+// As sqlite3_strnicmp over the prefix's length, without loading SQLite for
+// a name that is only being checked.
+bool StartsWithAsciiNoCase(const std::string& text, std::string_view prefix)
+{
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string PlainSqliteFileName(const std::u16string& path)
 {
     std::string name = ToUtf8(path);
     // This SQLite reads a name starting "file:" as a URI whose query sets
     // the open's mode, cache and file system: a report's path may not.
-    if (name.size() >= 5 && sqlite3_strnicmp(name.c_str(), "file:", 5) == 0)
+    if (name.size() >= 5 && StartsWithAsciiNoCase(name, "file:"))
         name.insert(0, "./");
     return name;
 }
@@ -44,6 +64,10 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
         failure = u"No database file was named.";
         return E_INVALIDARG;
     }
+    if (!LoadSqliteLibrary()) {
+        failure = MissingSqliteLibrary;
+        return E_FAIL;
+    }
     const std::string fileName = PlainSqliteFileName(path);
     // SQLite's own open would wait on a FIFO for a writer, and read a device.
     const char* kind = nullptr;
@@ -53,17 +77,17 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
     }
     sqlite3* handle = nullptr;
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int result = sqlite3_open_v2(fileName.c_str(), &handle, flags, nullptr);
+    int result = Sqlite().sqlite3_open_v2(fileName.c_str(), &handle, flags, nullptr);
     if (result == SQLITE_OK && FAILED(GuardSqliteStatements(handle, failure))) {
-        sqlite3_close(handle);
+        Sqlite().sqlite3_close(handle);
         return E_FAIL;
     }
     // Opening is lazy: reading the schema is what tells a database apart.
     if (result == SQLITE_OK)
-        result = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        result = Sqlite().sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) {
-        failure = handle ? FromUtf8(sqlite3_errmsg(handle)) : u"Out of memory.";
-        sqlite3_close(handle);
+        failure = handle ? FromUtf8(Sqlite().sqlite3_errmsg(handle)) : u"Out of memory.";
+        Sqlite().sqlite3_close(handle);
         return result == SQLITE_NOMEM ? E_OUTOFMEMORY : QE_E_LOGON_REQUIRED;
     }
     database.reset(new SqliteDatabase(handle, path, limits));
@@ -73,12 +97,16 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
 HRESULT SqliteDatabase::createInMemory(std::shared_ptr<SqliteDatabase>& database, std::u16string& failure)
 {
     database.reset();
+    if (!LoadSqliteLibrary()) {
+        failure = MissingSqliteLibrary;
+        return E_FAIL;
+    }
     sqlite3* handle = nullptr;
     const int result =
-        sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Sqlite().sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
-        failure = handle ? FromUtf8(sqlite3_errmsg(handle)) : u"Out of memory.";
-        sqlite3_close(handle);
+        failure = handle ? FromUtf8(Sqlite().sqlite3_errmsg(handle)) : u"Out of memory.";
+        Sqlite().sqlite3_close(handle);
         return E_OUTOFMEMORY;
     }
     database.reset(new SqliteDatabase(handle, std::u16string(), SqliteSchemaLimits{}));
@@ -87,12 +115,12 @@ HRESULT SqliteDatabase::createInMemory(std::shared_ptr<SqliteDatabase>& database
 
 SqliteDatabase::~SqliteDatabase()
 {
-    sqlite3_close(m_handle);
+    Sqlite().sqlite3_close(m_handle);
 }
 
 std::u16string SqliteDatabase::lastError() const
 {
-    return FromUtf8(sqlite3_errmsg(m_handle));
+    return FromUtf8(Sqlite().sqlite3_errmsg(m_handle));
 }
 
 std::u16string SqliteDatabase::quoteIdentifier(const std::u16string& name) const
@@ -131,8 +159,8 @@ bool SqliteDatabase::readName(const SqliteStatement& statement, int column, cons
     if (SUCCEEDED(statement.text(column, m_limits.maxNameUnits, name)))
         return true;
     sqlite3_stmt* handle = statement.handle();
-    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(handle, column));
-    const auto count = static_cast<size_t>(sqlite3_column_bytes16(handle, column)) / sizeof(char16_t);
+    const auto* units = static_cast<const char16_t*>(Sqlite().sqlite3_column_text16(handle, column));
+    const auto count = static_cast<size_t>(Sqlite().sqlite3_column_bytes16(handle, column)) / sizeof(char16_t);
     const std::u16string_view read(units ? units : u"", units ? count : 0);
     if (m_passedOver++ == 0)
         m_firstPassedOver = u"The " + kind + u" " + ShownSqliteName(read) + where;
@@ -253,13 +281,13 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
     // text of another command there ends the comment.
     const std::u16string ended = command + u";";
     HRESULT result = E_ACCESSDENIED;
-    if (sqlite3_complete16(ended.c_str()) != 1) {
+    if (Sqlite().sqlite3_complete16(ended.c_str()) != 1) {
         failure = u"The command ends inside a comment.";
-    } else if (!sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0) {
+    } else if (!Sqlite().sqlite3_stmt_readonly(statement) || Sqlite().sqlite3_column_count(statement) == 0) {
         failure = u"The command is not a query.";
-    } else if (sqlite3_bind_parameter_count(statement) != 0) {
+    } else if (Sqlite().sqlite3_bind_parameter_count(statement) != 0) {
         failure = u"The command has parameters, which this engine does not take yet.";
-    } else if (static_cast<size_t>(sqlite3_column_count(statement)) > limits.maxColumns) {
+    } else if (static_cast<size_t>(Sqlite().sqlite3_column_count(statement)) > limits.maxColumns) {
         failure = u"The command has too many columns.";
         result = E_INVALIDARG;
     } else {
@@ -268,9 +296,9 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
     // A computed column has no declared type: its first value tells one.
     bool firstRow = false;
     bool stepped = false;
-    for (int column = 0; SUCCEEDED(result) && column < sqlite3_column_count(statement); ++column) {
-        const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, column));
-        const auto* type = static_cast<const char16_t*>(sqlite3_column_decltype16(statement, column));
+    for (int column = 0; SUCCEEDED(result) && column < Sqlite().sqlite3_column_count(statement); ++column) {
+        const auto* name = static_cast<const char16_t*>(Sqlite().sqlite3_column_name16(statement, column));
+        const auto* type = static_cast<const char16_t*>(Sqlite().sqlite3_column_decltype16(statement, column));
         SqliteColumnSchema schema{name ? name : u"", type ? type : u""};
         if (!type && !stepped) {
             // Through the statement, so that a command without end is
@@ -283,7 +311,7 @@ HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vecto
             }
         }
         if (!type) {
-            const int stored = firstRow ? sqlite3_column_type(statement, column) : SQLITE_TEXT;
+            const int stored = firstRow ? Sqlite().sqlite3_column_type(statement, column) : SQLITE_TEXT;
             schema.declaredType = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT ? u"REAL"
                 : stored == SQLITE_BLOB                                           ? u"BLOB"
                                                                                   : u"TEXT";

@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteRecordSource.h"
 
 #include "engines/queryengine/sqlite/SqliteConnection.h"
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
@@ -8,8 +9,6 @@
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <vector>
@@ -87,7 +86,7 @@ int bindBytes(sqlite3_stmt* statement, int index, SAFEARRAY* array)
     void* data = nullptr;
     if (FAILED(SafeArrayAccessData(array, &data)))
         return SQLITE_NOMEM;
-    const int result = sqlite3_bind_blob(statement, index, data, static_cast<int>(upper - lower + 1), SQLITE_TRANSIENT);
+    const int result = Sqlite().sqlite3_bind_blob(statement, index, data, static_cast<int>(upper - lower + 1), SQLITE_TRANSIENT);
     SafeArrayUnaccessData(array);
     return result;
 }
@@ -100,7 +99,7 @@ int bindValue(sqlite3_stmt* statement, int index, const VARIANT& value, LONG val
     VariantInit(&changed);
     int result = SQLITE_MISMATCH;
     if (value.vt == VT_EMPTY || value.vt == VT_NULL) {
-        result = sqlite3_bind_null(statement, index);
+        result = Sqlite().sqlite3_bind_null(statement, index);
     } else if (valueType == ValueType::Blob) {
         if (value.vt == (VT_ARRAY | VT_UI1))
             result = bindBytes(statement, index, value.parray);
@@ -109,20 +108,20 @@ int bindValue(sqlite3_stmt* statement, int index, const VARIANT& value, LONG val
         if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_DATE)) && changed.date > OleDateLowerLimit
             && changed.date < OleDateUpperLimit) {
             const std::string text = isoText(changed.date, valueType);
-            result = sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            result = Sqlite().sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
     } else if (valueType == ValueType::Number || valueType == ValueType::Currency) {
         if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_R8)))
-            result = sqlite3_bind_double(statement, index, changed.dblVal);
+            result = Sqlite().sqlite3_bind_double(statement, index, changed.dblVal);
     } else if (valueType == ValueType::Boolean) {
         if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_BOOL)))
-            result = sqlite3_bind_int(statement, index, changed.boolVal ? 1 : 0);
+            result = Sqlite().sqlite3_bind_int(statement, index, changed.boolVal ? 1 : 0);
     } else if (valueType >= ValueType::String && valueType <= ValueType::PersistentMemo) {
         if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_BSTR)))
-            result = sqlite3_bind_text16(statement, index, changed.bstrVal,
+            result = Sqlite().sqlite3_bind_text16(statement, index, changed.bstrVal,
                 static_cast<int>(SysStringLen(changed.bstrVal) * sizeof(char16_t)), SQLITE_TRANSIENT);
     } else if (SUCCEEDED(VariantChangeType(&changed, &value, 0, VT_I8))) {
-        result = sqlite3_bind_int64(statement, index, changed.llVal);
+        result = Sqlite().sqlite3_bind_int64(statement, index, changed.llVal);
     }
     VariantClear(&changed);
     return result;

@@ -2,11 +2,10 @@
 
 #include "engines/queryengine/common/QECancelCheck.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -49,7 +48,7 @@ HRESULT SqliteResultToHResult(int result)
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    Sqlite().sqlite3_finalize(m_statement);
 }
 
 HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, sqlite3_stmt*& statement,
@@ -58,11 +57,11 @@ HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, 
     statement = nullptr;
     const void* tail = nullptr;
     const unsigned refusedBefore = SqliteGuardRefusals();
-    const int result = sqlite3_prepare16_v2(database, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
+    const int result = Sqlite().sqlite3_prepare16_v2(database, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)),
         &statement, &tail);
     if (result != SQLITE_OK || !statement) {
-        failure = result == SQLITE_OK ? u"The text holds no statement." : FromUtf8(sqlite3_errmsg(database));
-        sqlite3_finalize(statement);
+        failure = result == SQLITE_OK ? u"The text holds no statement." : FromUtf8(Sqlite().sqlite3_errmsg(database));
+        Sqlite().sqlite3_finalize(statement);
         statement = nullptr;
         if (result == SQLITE_OK)
             return E_FAIL;
@@ -77,7 +76,7 @@ HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, 
         ++rest;
     if (rest && rest < end) {
         failure = u"The statement holds more than one statement.";
-        sqlite3_finalize(statement);
+        Sqlite().sqlite3_finalize(statement);
         statement = nullptr;
         return E_ACCESSDENIED;
     }
@@ -86,14 +85,14 @@ HRESULT PrepareOneSqliteStatement(sqlite3* database, const std::u16string& sql, 
 
 HRESULT SqliteStatement::prepare(sqlite3* database, const std::u16string& sql)
 {
-    sqlite3_finalize(m_statement);
+    Sqlite().sqlite3_finalize(m_statement);
     m_failure.clear();
     return PrepareOneSqliteStatement(database, sql, m_statement, m_failure);
 }
 
 HRESULT SqliteStatement::bindText(int index, const std::u16string& text)
 {
-    return SqliteResultToHResult(sqlite3_bind_text16(m_statement, index, text.data(),
+    return SqliteResultToHResult(Sqlite().sqlite3_bind_text16(m_statement, index, text.data(),
         static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
 }
 
@@ -114,21 +113,21 @@ HRESULT SqliteStatement::step(bool& row)
     if (m_check && m_check->cancelRequested())
         m_cancelled = true;
     if (m_cancelled) {
-        sqlite3_reset(m_statement);
+        Sqlite().sqlite3_reset(m_statement);
         m_stopped = u"The statement was cancelled.";
         return E_ABORT;
     }
     const Clock::time_point started = Clock::now();
     m_deadline = started + std::chrono::milliseconds(QEStatementTimeoutMs()) - m_ran;
-    sqlite3* database = sqlite3_db_handle(m_statement);
-    sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
-    const int result = sqlite3_step(m_statement);
-    sqlite3_progress_handler(database, 0, nullptr, nullptr);
+    sqlite3* database = Sqlite().sqlite3_db_handle(m_statement);
+    Sqlite().sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
+    const int result = Sqlite().sqlite3_step(m_statement);
+    Sqlite().sqlite3_progress_handler(database, 0, nullptr, nullptr);
     m_check = nullptr;
     m_ran += Clock::now() - started;
     if (result == SQLITE_INTERRUPT) {
         m_stopped = m_cancelled ? u"The statement was cancelled." : timeoutText();
-        sqlite3_reset(m_statement);
+        Sqlite().sqlite3_reset(m_statement);
     }
     row = result == SQLITE_ROW;
     return SqliteResultToHResult(result);
@@ -136,8 +135,8 @@ HRESULT SqliteStatement::step(bool& row)
 
 HRESULT SqliteStatement::text(int column, size_t maxUnits, std::u16string& text) const
 {
-    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
-    const auto count = static_cast<size_t>(sqlite3_column_bytes16(m_statement, column)) / sizeof(char16_t);
+    const auto* units = static_cast<const char16_t*>(Sqlite().sqlite3_column_text16(m_statement, column));
+    const auto count = static_cast<size_t>(Sqlite().sqlite3_column_bytes16(m_statement, column)) / sizeof(char16_t);
     if (count > maxUnits)
         return E_OUTOFMEMORY;
     text.assign(units ? units : u"", units ? count : 0);
@@ -148,7 +147,7 @@ HRESULT SqliteStatement::reset()
 {
     m_ran = {};
     m_stopped.clear();
-    return SqliteResultToHResult(sqlite3_reset(m_statement));
+    return SqliteResultToHResult(Sqlite().sqlite3_reset(m_statement));
 }
 
 HRESULT SqliteStatement::bind(int index, LONG valueType, const void* buffer, LONG length)
@@ -170,5 +169,5 @@ std::u16string SqliteStatement::lastError() const
 {
     if (!m_stopped.empty())
         return m_stopped;
-    return m_statement ? FromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))) : m_failure;
+    return m_statement ? FromUtf8(Sqlite().sqlite3_errmsg(Sqlite().sqlite3_db_handle(m_statement))) : m_failure;
 }

@@ -1,6 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteStatementGuard.h"
 
-#include <sqlite3.h>
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
 
 #include <cstddef>
 
@@ -39,7 +39,7 @@ thread_local unsigned guardRefusals = 0;
 template <size_t Count> bool isNamedIn(const char* name, const char* const (&names)[Count])
 {
     for (const char* known : names)
-        if (name && sqlite3_stricmp(name, known) == 0)
+        if (name && Sqlite().sqlite3_stricmp(name, known) == 0)
             return true;
     return false;
 }
@@ -56,7 +56,7 @@ int allowReading(int action, const char* first, const char* second)
     case SQLITE_PRAGMA:
         // An FTS3 table asks the page size when it is connected; asking it
         // sets nothing.
-        if (!second && first && sqlite3_stricmp(first, "page_size") == 0)
+        if (!second && first && Sqlite().sqlite3_stricmp(first, "page_size") == 0)
             return SQLITE_OK;
         return isNamedIn(first, EnginePragmas) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_UPDATE:
@@ -64,7 +64,7 @@ int allowReading(int action, const char* first, const char* second)
         // update the schema table as it declares the table's columns. No
         // statement can write that table itself: SQLite keeps it read-only
         // without writable_schema, whose pragma is refused.
-        return first && sqlite3_stricmp(first, "sqlite_master") == 0 ? SQLITE_OK : SQLITE_DENY;
+        return first && Sqlite().sqlite3_stricmp(first, "sqlite_master") == 0 ? SQLITE_OK : SQLITE_DENY;
     default:
         return SQLITE_DENY;
     }
@@ -84,13 +84,13 @@ HRESULT GuardSqliteStatements(sqlite3* handle, std::u16string& failure)
 {
     for (const DefensiveSetting& setting : DefensiveSettings) {
         int applied = -1;
-        if (sqlite3_db_config(handle, setting.option, setting.value, &applied) != SQLITE_OK
+        if (Sqlite().sqlite3_db_config(handle, setting.option, setting.value, &applied) != SQLITE_OK
             || applied != setting.value) {
             failure = std::u16string(u"SQLite does not take ") + setting.name + u" on the connection.";
             return E_FAIL;
         }
     }
-    if (sqlite3_set_authorizer(handle, authorizeReading, nullptr) != SQLITE_OK) {
+    if (Sqlite().sqlite3_set_authorizer(handle, authorizeReading, nullptr) != SQLITE_OK) {
         failure = u"SQLite does not take the engine's authorizer on the connection.";
         return E_FAIL;
     }

@@ -1,8 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteValues.h"
 
+#include "engines/queryengine/sqlite/SqliteLibrary.h"
 #include "platform/com/SafeArray.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstring>
@@ -76,7 +75,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     if (!value)
         return E_POINTER;
     VariantInit(value);
-    const int stored = sqlite3_column_type(statement, column);
+    const int stored = Sqlite().sqlite3_column_type(statement, column);
     if (stored == SQLITE_NULL) {
         value->vt = VT_NULL;
         return S_OK;
@@ -89,7 +88,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Int32s:
     case ValueType::Int32u:
         if (stored == SQLITE_INTEGER) {
-            const sqlite3_int64 whole = sqlite3_column_int64(statement, column);
+            const sqlite3_int64 whole = Sqlite().sqlite3_column_int64(statement, column);
             if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
                 value->vt = VT_I4;
                 value->lVal = static_cast<int32_t>(whole);
@@ -103,13 +102,13 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Number:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
             value->vt = VT_R8;
-            value->dblVal = sqlite3_column_double(statement, column);
+            value->dblVal = Sqlite().sqlite3_column_double(statement, column);
             return S_OK;
         }
         break;
     case ValueType::Currency:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
-            const double amount = sqlite3_column_double(statement, column) * 10000.0;
+            const double amount = Sqlite().sqlite3_column_double(statement, column) * 10000.0;
             // An amount no currency holds fails as this one value: the row
             // and the rest of the query read on.
             if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18) {
@@ -125,7 +124,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Boolean:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
             value->vt = VT_BOOL;
-            value->boolVal = sqlite3_column_double(statement, column) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+            value->boolVal = Sqlite().sqlite3_column_double(statement, column) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
         break;
@@ -133,8 +132,8 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Time:
     case ValueType::DateTime:
         if (stored == SQLITE_TEXT) {
-            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-            const auto units = static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
+            const auto* text = static_cast<const char16_t*>(Sqlite().sqlite3_column_text16(statement, column));
+            const auto units = static_cast<size_t>(Sqlite().sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
             double date = 0;
             if (text && ParseIsoDateTime(std::u16string_view(text, units), date)) {
                 value->vt = VT_DATE;
@@ -145,13 +144,13 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
         break;
     case ValueType::Blob:
         if (stored == SQLITE_BLOB) {
-            const auto bytes = static_cast<ULONG>(sqlite3_column_bytes(statement, column));
+            const auto bytes = static_cast<ULONG>(Sqlite().sqlite3_column_bytes(statement, column));
             SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, bytes);
             if (!array)
                 return E_OUTOFMEMORY;
             void* data = nullptr;
             if (bytes && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-                std::memcpy(data, sqlite3_column_blob(statement, column), bytes);
+                std::memcpy(data, Sqlite().sqlite3_column_blob(statement, column), bytes);
                 SafeArrayUnaccessData(array);
             }
             value->vt = VT_ARRAY | VT_UI1;
@@ -164,8 +163,8 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     }
     // Text, and any value whose storage does not match its column's type,
     // is handed on as the text SQLite makes of it.
-    const auto* text = static_cast<const OLECHAR*>(sqlite3_column_text16(statement, column));
-    const auto units = static_cast<UINT>(sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
+    const auto* text = static_cast<const OLECHAR*>(Sqlite().sqlite3_column_text16(statement, column));
+    const auto units = static_cast<UINT>(Sqlite().sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
     value->bstrVal = SysAllocStringLen(text ? text : u"", text ? units : 0);
     if (!value->bstrVal)
         return E_OUTOFMEMORY;
@@ -181,16 +180,16 @@ HRESULT BindBuffer(sqlite3_stmt* statement, int index, LONG valueType, const voi
     int result = SQLITE_OK;
     switch (data.kind) {
     case BoundData::Kind::Integer:
-        result = sqlite3_bind_int64(statement, index, data.integer);
+        result = Sqlite().sqlite3_bind_int64(statement, index, data.integer);
         break;
     case BoundData::Kind::Real:
-        result = sqlite3_bind_double(statement, index, data.real);
+        result = Sqlite().sqlite3_bind_double(statement, index, data.real);
         break;
     case BoundData::Kind::Blob:
-        result = sqlite3_bind_blob64(statement, index, data.bytes.data(), data.bytes.size(), SQLITE_TRANSIENT);
+        result = Sqlite().sqlite3_bind_blob64(statement, index, data.bytes.data(), data.bytes.size(), SQLITE_TRANSIENT);
         break;
     default:
-        result = sqlite3_bind_text16(statement, index, data.text.data(),
+        result = Sqlite().sqlite3_bind_text16(statement, index, data.text.data(),
             static_cast<int>(data.text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
         break;
     }

@@ -5,6 +5,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,35 @@ protected:
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
 };
 
-// Libraries the version report has no use for, by the start of their soname.
-constexpr const char* unusedAtVersion[] = {"libcups.so",  "libtiff.so",     "libtidy.so",       "libodbc.so",
-                                           "libcairo.so", "libharfbuzz.so", "libfontconfig.so", "libfreetype.so"};
+// Libraries that neither the version report nor the description of a
+// report without objects has a use for, by the start of their soname. The
+// description does not ask for the report's printer, which would ask the
+// print system (CUPS) and make a device context (cairo and the font
+// libraries).
+constexpr const char* unusedAtStart[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so",
+    "libharfbuzz.so", "libfontconfig.so", "libfreetype.so", "libpng16.so", "libjpeg.so", "libsqlite3.so"};
+
+void expectNoneLoaded(const std::string& trace)
+{
+    for (const char* library : unusedAtStart)
+        EXPECT_EQ(trace.find(std::string("file=") + library), std::string::npos) << library << " loaded:\n" << trace;
+}
 
 TEST_F(StartLibrariesTest, VersionLoadsNoLibraryItDoesNotUse)
 {
-    const std::string trace = loaderTrace("--version");
-    for (const char* library : unusedAtVersion)
-        EXPECT_EQ(trace.find(std::string("file=") + library), std::string::npos) << library << " loaded:\n" << trace;
+    expectNoneLoaded(loaderTrace("--version"));
+}
+
+TEST_F(StartLibrariesTest, InfoOfABlankReportLoadsNoLibraryItDoesNotUse)
+{
+    const SampleReport* blank = FindSampleReport("blank.rpt");
+    ASSERT_NE(blank, nullptr);
+    const std::filesystem::path report = m_folder.path() / "blank.rpt";
+    ASSERT_EQ(WriteSampleReport(*blank, CString::FromUtf8(report.string())), 0u);
+    const std::string trace = loaderTrace("info " + storagetest::Quoted(report.string()));
+    // The trace is of a description at all, not of a refusal.
+    EXPECT_NE(trace.find("area pairs: 3"), std::string::npos) << trace;
+    expectNoneLoaded(trace);
 }
 
 } // namespace
