@@ -1,12 +1,17 @@
 // The interpreter against Lua 5.4 on the same small formulas, in one run:
 // arithmetic over two fields, a string joined with IIf, a loop summing 1
 // to n, a select over cases, an array written and summed in loops, and a
-// constant, which shows the fixed cost of an evaluation. Our side runs hand-written byte
-// code, as the encoder would write it, through a full evaluation (result
-// slot included); Lua's side calls a compiled chunk's function with the
-// same inputs. The array loops run a second time over a formula state's
-// values, the store a report's formulas use. Prints the time per evaluation of both and their ratio.
-// An argument runs only the formulas whose name holds it (for profiling).
+// constant, which shows the fixed cost of an evaluation. Our side runs
+// hand-written byte code, as the encoder would write it, through a full
+// evaluation (result slot included); Lua's side calls a compiled chunk's
+// function with the same inputs. The array loops run a second time over a
+// formula state's values, the store a report's formulas use. Both sides
+// fold every value they yield into a digest that the harness compares
+// (bench/SideBySide.h), so that a round in which one formula's value
+// differs from Lua's ends the run, and the table gives the time per
+// evaluation of each side, median and spread, and their ratio.
+// Arguments: a text that runs only the formulas whose name holds it (for
+// profiling), then the number of rounds.
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldManager.h"
 #include "formula/code/FLCodeWriter.h"
@@ -17,6 +22,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FLFormulaInterface.h"
+#include "SideBySide.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -24,19 +30,37 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
-#include <map>
 #include <vector>
 
 namespace {
 
-constexpr int Rounds = 15;
+constexpr int DefaultRounds = 21;
 constexpr int EvaluationsPerRound = 100000;
+
+// What a round of evaluations yielded, folded as both sides fold it: the
+// numbers summed in millionths (Lua's 96 * 0.1 is 9.600000000000001, ours
+// is 9.6 in hundredths), the texts hashed unit by unit, and the failures.
+struct Digest {
+    int64_t numbers = 0;
+    uint64_t texts = 14695981039346656037ull;
+    uint32_t failures = 0;
+
+    void number(double value) { numbers += std::llround(value * 1e6); }
+    template <typename Unit>
+    void text(const Unit* units, size_t length)
+    {
+        for (size_t i = 0; i < length; ++i)
+            texts = (texts ^ static_cast<uint16_t>(units[i])) * 1099511628211ull;
+    }
+    bool operator==(const Digest&) const = default;
+};
 
 class Code {
 public:
@@ -278,34 +302,44 @@ function select(amount, quantity)
 end
 )";
 
-template <typename Step>
-double nanosecondsPerEvaluation(Step& step)
+// Our formula's value, read from its result slot.
+void digestResult(const FLFormulaResult& result, Digest& digest)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < EvaluationsPerRound; ++i)
-        step(i);
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / EvaluationsPerRound;
+    double amount = 0;
+    if (result.readNumber(amount)) {
+        digest.number(amount / 100.0);
+    } else if (result.kind == FLEvalKind::String) {
+        const auto* units = reinterpret_cast<const char16_t*>(result.block.data());
+        digest.text(units, std::char_traits<char16_t>::length(units));
+    } else {
+        ++digest.failures;
+    }
 }
 
-// The best round of each side, the rounds taken in turn, so that a busy
-// spell of the machine weighs on both sides alike.
-template <typename Ours, typename Theirs>
-std::pair<double, double> bestNanosecondsPerEvaluation(Ours ours, Theirs theirs)
+// Lua's value, on top of its stack.
+void digestLuaResult(lua_State* lua, Digest& digest)
 {
-    std::pair<double, double> best{1e300, 1e300};
-    for (int round = 0; round < Rounds; ++round) {
-        best.first = std::min(best.first, nanosecondsPerEvaluation(ours));
-        best.second = std::min(best.second, nanosecondsPerEvaluation(theirs));
+    if (lua_type(lua, -1) == LUA_TNUMBER) {
+        digest.number(lua_tonumber(lua, -1));
+    } else if (lua_type(lua, -1) == LUA_TSTRING) {
+        size_t length = 0;
+        const char* text = lua_tolstring(lua, -1, &length);
+        digest.text(text, length);
+    } else {
+        ++digest.failures;
     }
-    return best;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* only = argc > 1 ? argv[1] : nullptr;
+    const char* only = argc > 1 && argv[1][0] ? argv[1] : nullptr;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : DefaultRounds;
+    if (rounds < 1) {
+        std::fprintf(stderr, "usage: formula_lua_bench [NAME [ROUNDS]]\n");
+        return 2;
+    }
     FLFormulaVariable sum(nullptr, u"s", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable counter(nullptr, u"i", FLType::Number, FLVariableScope::Global, nullptr);
     FLFormulaVariable array(nullptr, u"a", FLType::NumberArray, FLVariableScope::Global, nullptr);
@@ -336,33 +370,46 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%-32s %14s %14s %8s\n", "formula", "ours ns/eval", "Lua ns/eval", "ratio");
+    sidebyside::Comparison comparison("formula evaluation", "ours", "Lua 5.4");
     for (const Case& c : cases) {
         if (only && !std::strstr(c.name, only))
             continue;
         Program program;
         program.code = c.code;
         program.serial = NextCodeSerial();
-        uint32_t failures = 0;
         FLEvaluator& runner = c.inState ? stateEvaluator : evaluator;
         lua_getglobal(lua, c.lua);
         const int function = luaL_ref(lua, LUA_REGISTRYINDEX);
-        const auto [ours, theirs] = bestNanosecondsPerEvaluation(
-            [&](int i) {
-                record.next(i);
-                failures += runner.evaluateFormula(program, false) != 0;
+        comparison.run(
+            {c.name, rounds, EvaluationsPerRound},
+            [&](sidebyside::Stopwatch&) {
+                Digest digest;
+                for (int i = 0; i < EvaluationsPerRound; ++i) {
+                    record.next(i);
+                    if (runner.evaluateFormula(program, false) != 0)
+                        ++digest.failures;
+                    else
+                        digestResult(program.result, digest);
+                }
+                return digest;
             },
-            [&](int i) {
-                lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
-                lua_pushnumber(lua, i % 97);
-                lua_pushnumber(lua, i % 13);
-                if (lua_pcall(lua, 2, 1, 0) != LUA_OK)
-                    ++failures;
-                lua_pop(lua, 1);
+            [&](sidebyside::Stopwatch&) {
+                Digest digest;
+                for (int i = 0; i < EvaluationsPerRound; ++i) {
+                    lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
+                    lua_pushnumber(lua, i % 97);
+                    lua_pushnumber(lua, i % 13);
+                    if (lua_pcall(lua, 2, 1, 0) != LUA_OK)
+                        ++digest.failures;
+                    else
+                        digestLuaResult(lua, digest);
+                    lua_pop(lua, 1);
+                }
+                return digest;
             });
-        std::printf("%-32s %14.1f %14.1f %8.2f%s\n", c.name, ours, theirs, ours / theirs,
-                    failures ? "  (evaluations failed)" : "");
+        luaL_unref(lua, LUA_REGISTRYINDEX, function);
     }
+    comparison.print();
     lua_close(lua);
     state->release();
     return 0;
