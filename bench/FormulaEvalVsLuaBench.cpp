@@ -350,7 +350,7 @@ int main(int argc, char** argv)
         {"loop summing 1..n", loopSum(sum, counter), "loopsum"},
         {"select over cases", selectCases(selected), "select"},
         {"a constant (the fixed cost)", constant(), "constant"},
-        {"array written and summed", arrayLoops(array, sum, counter), "arrays"},
+        {"array written and summed (table)", arrayLoops(array, sum, counter), "arrays"},
         {"array written and summed (state)", arrayLoops(array, sum, counter), "arrays", true},
     };
 

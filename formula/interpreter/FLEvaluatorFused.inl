@@ -539,14 +539,25 @@ template <uint8_t Form>
 {
     // The array written may not be read for the subscript or the value.
     const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;
-    const FLEvalValue* subscript = apart && hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
-    const FLEvalValue* value = subscript ? lentOf(fused, FLFusedInstruction::Operand) : nullptr;
+    FLEvalValue* const* lent = apart && hasRoomFor(2) ? lentRecordsOf(fused) : nullptr;
+    const FLEvalValue* subscript = lent ? lent[FLFusedInstruction::Subject] : nullptr;
+    const FLEvalValue* value = subscript ? lent[FLFusedInstruction::Operand] : nullptr;
     if (!value || value->kind < FLEvalKind::Number || value->kind > FLEvalKind::DateTime) {
         resume = 0;
         return Status::Ok;
     }
     copyPlainOperand(*value, *fused.parts[1], m_fusedOperand);
     setSpanOf(*fused.parts[2]);
+    // Into the element where the store keeps it, when it lends the array
+    // and the subscript is inside it; the store writes it otherwise.
+    if (FLEvalValue* elements = lent[FLFusedInstruction::Array]; elements && elements->kind == FLEvalKind::Array) {
+        int32_t index = 0;
+        if (FindArraySubscript(*subscript, elements->count, index) == Status::Ok &&
+            m_variables->writeLentElement(m_pool, *elements, index, m_fusedOperand)) {
+            setSpanOf(*fused.parts[3]);
+            return Status::Ok;
+        }
+    }
     const auto& array = *static_cast<const FLFormulaVariable*>(fused.arrayVariable);
     const uint32_t written = m_variables->writeArrayElement(array, m_pool, *subscript, m_fusedOperand);
     // Unless the store keeps them, it may have changed the records it lent:

@@ -425,15 +425,13 @@ bool fuseForNext(const FLInstruction& first, const FLPlainInstructionSource& pla
     return true;
 }
 
-// The roles of the variables whose records the fused instruction reads:
-// all it names but the array an element is stored in, which the store
-// writes itself.
+// The roles of the variables whose records the fused instruction reads or
+// writes in place: all it names, the array an element is stored in too.
 uint8_t lentRolesOf(const FLFusedInstruction& fused)
 {
     uint8_t roles = 0;
     for (const auto role : {FLFusedInstruction::Subject, FLFusedInstruction::Operand, FLFusedInstruction::Array}) {
-        if (fused.variableIn(role) && !(role == FLFusedInstruction::Array &&
-                                        fused.opcode == FLFusedOpcode::StoreElementAndPop))
+        if (fused.variableIn(role))
             roles = static_cast<uint8_t>(roles | (1u << role));
     }
     return roles;

@@ -104,6 +104,13 @@ uint32_t FLVariableValueTable::writeArrayElement(const FLFormulaVariable& variab
     return Status::Ok;
 }
 
+bool FLVariableValueTable::writeLentElement(const FLEvalValuePool&, FLEvalValue& array, int32_t index,
+                                            const FLEvalValue& value)
+{
+    FLEvalValue* element = array.elements[index];
+    return element && FLEvalValuePool::assignPlainValue(*element, value);
+}
+
 void FLVariableValueTable::resetVariable(const FLFormulaVariable& variable)
 {
     const auto found = m_values.find(&variable);
@@ -179,4 +186,10 @@ uint32_t FLStateVariables::writeArrayElement(const FLFormulaVariable& variable, 
     if (!slot)
         return pool.raise(Status::MemoryFull);
     return slot->writeElementEntry(pool, index, std::move(entry));
+}
+
+bool FLStateVariables::writeLentElement(const FLEvalValuePool& pool, FLEvalValue& array, int32_t index,
+                                        const FLEvalValue& value)
+{
+    return FLFormulaVarValue::writeLentAmountElement(pool, array, index, value);
 }

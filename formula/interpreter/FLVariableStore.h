@@ -41,6 +41,17 @@ public:
     // lent in the evaluation where it is, the array's included, so that
     // the borrower may go on using them. False unless the store says so.
     virtual bool keepsLentRecordsOnElementWrites() const { return false; }
+    // Writes `value`, a number, currency amount, integer, boolean, date,
+    // time or date-time, into element `index` of `array`, a record this
+    // store lent that holds an array of at least index + 1 elements, as
+    // writeArrayElement would write it there, without looking the variable
+    // up: every record lent stays where it is. False, nothing written, where
+    // the store leaves the write to writeArrayElement.
+    virtual bool writeLentElement(const FLEvalValuePool&, FLEvalValue& /*array*/, int32_t /*index*/,
+                                  const FLEvalValue& /*value*/)
+    {
+        return false;
+    }
     // For a store whose lent records may be kept from one evaluation to
     // the next: a number that changes whenever a record it lent may have
     // moved or stopped being the variable's, or a variable without one may
@@ -88,6 +99,10 @@ public:
     // A lent slot is this state's own already, and the element changes in
     // its record.
     bool keepsLentRecordsOnElementWrites() const override { return true; }
+    // An amount into an array of its kind (FLFormulaVarValue::
+    // writeLentAmountElement).
+    bool writeLentElement(const FLEvalValuePool& pool, FLEvalValue& array, int32_t index,
+                          const FLEvalValue& value) override;
 
 private:
     FLFormulaVariableState& m_state;
@@ -113,6 +128,10 @@ public:
                                              const FLEvalValue& subscript, const FLEvalValue& value) override;
     // A single value changes the one element in the array's own record.
     bool keepsLentRecordsOnElementWrites() const override { return true; }
+    // A single value into a single value's record, copied as a new
+    // element's record would be.
+    bool writeLentElement(const FLEvalValuePool& pool, FLEvalValue& array, int32_t index,
+                          const FLEvalValue& value) override;
 
 private:
     // The variable's record; none before its first write.

@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <algorithm>
 #include <new>
 
 IMPLEMENT_DYNAMIC(FLFormulaVarValue, CSObject)
@@ -57,6 +58,22 @@ uint32_t readEntry(FLEvalValuePool& pool, FLValueType base, bool range, const FL
     if (uint32_t status = readBound(pool, base, *value.lower, entry.lower))
         return status;
     return readBound(pool, base, *value.upper, entry.upper);
+}
+
+// A plain record owns nothing: these are all the fields a new one made
+// from the bound would set.
+void setPlainElement(const FLEvalValuePool& pool, uint32_t kind, const FLVarValueBound& bound, FLEvalValue& element)
+{
+    element.kind = kind;
+    element.amount = bound.amount;
+    element.boolean = bound.boolean;
+    element.date = bound.date;
+    element.time = bound.time;
+    element.rounded = 0;
+    element.integer = 0;
+    element.flags = 0;
+    element.start = pool.getSpanStart();
+    element.end = pool.getSpanEnd();
 }
 
 uint32_t makeBound(FLEvalValuePool& pool, uint32_t kind, const FLVarValueBound& bound, FLEvalValue*& value)
@@ -330,6 +347,10 @@ uint32_t FLFormulaVarValue::writeRecord(FLEvalValuePool& pool, FLValueType type,
     m_pool.setCurrentSpan(pool.getSpanStart(), pool.getSpanEnd());
     FLEvalValue* made = nullptr;
     uint32_t status = 0;
+    if (m_record && writeAmountArrayInPlace(value, status)) {
+        m_pool.setCurrentFormula(nullptr);
+        return status;
+    }
     try {
         status = makeRecord(pool, m_pool, type, value, made);
     } catch (const std::bad_alloc&) {
@@ -346,6 +367,53 @@ uint32_t FLFormulaVarValue::writeRecord(FLEvalValuePool& pool, FLValueType type,
     m_record = made;
     m_count = made->kind == FLEvalKind::Array ? made->count : 0;
     return 0;
+}
+
+bool FLFormulaVarValue::writeAmountArrayInPlace(const FLEvalValue& value, uint32_t& status)
+{
+    FLEvalValue& array = *m_record;
+    if (array.kind != FLEvalKind::Array || value.kind != FLEvalKind::Array || value.count == 0 ||
+        (array.elementKind != FLEvalKind::Number && array.elementKind != FLEvalKind::Currency))
+        return false;
+    const uint16_t kept = std::min(array.count, value.count);
+    for (uint16_t i = 0; i < value.count; ++i) {
+        const FLEvalValue* element = value.elements[i];
+        if (!element || element->kind != array.elementKind ||
+            (i < kept && (!array.elements[i] || array.elements[i]->kind != array.elementKind)))
+            return false;
+    }
+    // What can fail comes first: a new list of elements and the records
+    // the value adds.
+    std::unique_ptr<FLEvalValue*[]> resized;
+    if (value.count != array.count) {
+        resized.reset(new (std::nothrow) FLEvalValue*[value.count]());
+        for (uint16_t i = kept; resized && i < value.count; ++i) {
+            if ((status = m_pool.allocValue(array.elementKind, 0, resized[i]))) {
+                for (uint16_t made = kept; made < i; ++made)
+                    m_pool.freeValue(resized[made]);
+                return true;
+            }
+        }
+        if (!resized) {
+            status = m_pool.raise(Status::MemoryFull);
+            return true;
+        }
+    }
+    if (value.count != array.count) {
+        for (uint16_t i = kept; i < array.count; ++i)
+            m_pool.freeValue(array.elements[i]);
+        for (uint16_t i = 0; i < kept; ++i)
+            resized[i] = array.elements[i];
+        array.elements = std::move(resized);
+        array.count = value.count;
+        m_count = value.count;
+    }
+    for (uint16_t i = 0; i < value.count; ++i)
+        (void)writeLentAmountElement(m_pool, array, i, *value.elements[i]);
+    array.start = m_pool.getSpanStart();
+    array.end = m_pool.getSpanEnd();
+    status = 0;
+    return true;
 }
 
 FLEvalValue* FLFormulaVarValue::lendRecord()
@@ -432,19 +500,20 @@ bool FLFormulaVarValue::writeElementInPlace(FLEvalValuePool& pool, const FLEvalV
         entry.lower.time = bound.time;
         return true;
     }
-    // A plain record owns nothing: these are all the fields a new one made
-    // from the entry would set.
-    FLEvalValue& element = *m_record->elements[index];
-    element.kind = m_record->elementKind;
-    element.amount = bound.amount;
-    element.boolean = bound.boolean;
-    element.date = bound.date;
-    element.time = bound.time;
-    element.rounded = 0;
-    element.integer = 0;
-    element.flags = 0;
-    element.start = pool.getSpanStart();
-    element.end = pool.getSpanEnd();
+    setPlainElement(pool, m_record->elementKind, bound, *m_record->elements[index]);
+    return true;
+}
+
+bool FLFormulaVarValue::writeLentAmountElement(const FLEvalValuePool& pool, FLEvalValue& array, int32_t index,
+    const FLEvalValue& value)
+{
+    // The bound readBound reads from an amount of the array's own kind.
+    if ((array.elementKind != FLEvalKind::Number && array.elementKind != FLEvalKind::Currency) ||
+        value.kind != array.elementKind || !array.elements[index])
+        return false;
+    FLVarValueBound bound;
+    bound.amount = value.amount;
+    setPlainElement(pool, array.elementKind, bound, *array.elements[index]);
     return true;
 }
 

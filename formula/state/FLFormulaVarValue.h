@@ -93,12 +93,26 @@ public:
     // failure). The caller makes the slot private first.
     bool writeElementInPlace(FLEvalValuePool& pool, const FLEvalValue& subscript, const FLEvalValue& value,
         uint32_t& status);
+    // writeElementInPlace for the element `index` of `array`, the record
+    // a slot lent (lendRecord), when the array holds numbers or currency
+    // amounts and `value` is an amount of that kind: what needs no
+    // conversion, found without the slot. The element takes the pool's
+    // current span. False, nothing done, otherwise.
+    static bool writeLentAmountElement(const FLEvalValuePool& pool, FLEvalValue& array, int32_t index,
+        const FLEvalValue& value);
 
 private:
     ~FLFormulaVarValue() override;
 
     // writeValue for a slot that keeps a record: a new record in its place.
     [[nodiscard]] uint32_t writeRecord(FLEvalValuePool& pool, FLValueType type, const FLEvalValue& value);
+    // writeRecord of an array of amounts of the record's element kind over
+    // the record, an array of numbers or currency amounts: the elements
+    // written in the records there, those the value adds made and those
+    // past its end freed, each as a new record would hold it. False,
+    // nothing done, for other values; true otherwise with `status` (the
+    // record as it was on failure). The slot's pool has the caller's span.
+    [[nodiscard]] bool writeAmountArrayInPlace(const FLEvalValue& value, uint32_t& status);
 
     FLFormulaVariable* m_variable;
     // At most one of the two holds the value.

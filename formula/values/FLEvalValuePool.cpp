@@ -6,6 +6,7 @@
 #include "foundation/strings/DecimalRounding.h"
 #include "foundation/strings/TextComparison.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -207,12 +208,60 @@ uint32_t FLEvalValuePool::assignOtherValue(FLEvalValue*& target, const FLEvalVal
         target->kind = value.kind;
         return Status::Ok;
     }
+    if (uint32_t status = Status::Ok; target && assignArrayInPlace(*target, value, status))
+        return status;
     FLEvalValue* copy = nullptr;
     if (const uint32_t status = copyValue(value, copy))
         return status;
     freeValue(target);
     target = copy;
     return Status::Ok;
+}
+
+bool FLEvalValuePool::assignArrayInPlace(FLEvalValue& target, const FLEvalValue& value, uint32_t& status)
+{
+    if (target.kind != FLEvalKind::Array || value.kind != FLEvalKind::Array || value.count == 0 || &target == &value ||
+        !target.text.IsEmpty() || !value.text.IsEmpty())
+        return false;
+    const auto plain = [](const FLEvalValue* element) { return element && isPlainKind(element->kind); };
+    const uint16_t kept = std::min(target.count, value.count);
+    for (uint16_t i = 0; i < value.count; ++i) {
+        if (!plain(value.elements[i]) || (i < kept && !plain(target.elements[i])))
+            return false;
+    }
+    // What can fail comes first: a new list of elements and the records
+    // the value adds.
+    std::unique_ptr<FLEvalValue*[]> resized;
+    if (value.count != target.count) {
+        resized.reset(new (std::nothrow) FLEvalValue*[value.count]());
+        if (!resized) {
+            status = raise(Status::MemoryFull);
+            return true;
+        }
+        for (uint16_t i = kept; i < value.count; ++i) {
+            if ((status = copyValue(*value.elements[i], resized[i]))) {
+                for (uint16_t made = kept; made < i; ++made)
+                    freeValue(resized[made]);
+                return true;
+            }
+        }
+    }
+    for (uint16_t i = 0; i < kept; ++i)
+        assignPlainValue(*target.elements[i], *value.elements[i]);
+    if (value.count != target.count) {
+        for (uint16_t i = kept; i < target.count; ++i)
+            freeValue(target.elements[i]);
+        for (uint16_t i = 0; i < kept; ++i)
+            resized[i] = target.elements[i];
+        target.elements = std::move(resized);
+        target.count = value.count;
+    }
+    copyPlainPayload(value, target);
+    target.elementKind = value.elementKind;
+    target.flags = value.flags;
+    target.elementRangeKind = value.elementRangeKind;
+    status = Status::Ok;
+    return true;
 }
 
 uint32_t FLEvalValuePool::makeDefaultValue(FLValueType type, FLEvalValue*& value)

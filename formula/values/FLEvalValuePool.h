@@ -180,6 +180,12 @@ private:
     }
     [[nodiscard]] uint32_t copyOtherValue(const FLEvalValue& value, FLEvalValue*& copy);
     [[nodiscard]] uint32_t assignOtherValue(FLEvalValue*& target, const FLEvalValue& value);
+    // assignOtherValue of an array of single values without text over such
+    // an array: the elements copied into the records there, those the
+    // value adds made and those past its end freed. False, nothing done,
+    // for other values; true otherwise with `status` (on failure `target`
+    // is as it was).
+    [[nodiscard]] bool assignArrayInPlace(FLEvalValue& target, const FLEvalValue& value, uint32_t& status);
     void freeOtherValue(FLEvalValue* value);
     [[nodiscard]] uint32_t allocOtherValue(uint32_t kind, uint16_t count, FLEvalValue*& value);
     // readNumber past numbers and currency amounts: integers, and the error.

@@ -589,4 +589,186 @@ TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
     }
 }
 
+// Everything a record holds but its span, its elements' included.
+std::string contentsOf(const FLEvalValue* value)
+{
+    if (!value)
+        return "none";
+    std::string text = std::to_string(value->kind) + " " + std::to_string(value->amount) + " " +
+                       std::to_string(value->rounded) + " " + std::to_string(value->integer) + " " +
+                       std::to_string(value->boolean) + " " + std::to_string(value->date) + " " +
+                       std::to_string(value->time) + " " + std::to_string(value->elementKind) + " " +
+                       std::to_string(value->elementRangeKind) + " " + std::to_string(value->flags) + " " +
+                       std::to_string(value->count) + " " + value->text.ToUtf8();
+    for (uint16_t i = 0; i < value->count && value->elements; ++i)
+        text += " [" + contentsOf(value->elements[i]) + "]";
+    return text;
+}
+
+// An array of amounts written over a lent one of their kind is written in
+// the records there: what a record made from the value holds, stamped with
+// the writer's span; any other array takes the general path, with the
+// same contents.
+TEST_F(FLStateVariablesTest, AnArrayWrittenOverALentOneHoldsWhatANewRecordWould)
+{
+    FLFormulaVariable* numbers = variable(u"n", FLType::NumberArray);
+    FLFormulaVariable* amounts = variable(u"c", FLType::CurrencyArray);
+    const auto marked = [&](FLEvalValue* value) {
+        value->rounded = 1;
+        value->integer = 5;
+        value->time = 7;
+        return value;
+    };
+    const auto amountsOf = [&](uint32_t kind, std::initializer_list<double> list) {
+        std::vector<FLEvalValue*> elements;
+        for (double amount : list) {
+            FLEvalValue* element = marked(number(amount));
+            element->kind = kind;
+            elements.push_back(element);
+        }
+        FLEvalValue* value = make(FLEvalKind::Array, static_cast<uint16_t>(elements.size()));
+        value->elementKind = kind;
+        for (size_t i = 0; i < elements.size(); ++i)
+            value->elements[i] = elements[i];
+        return value;
+    };
+    struct Case {
+        const char* name;
+        FLFormulaVariable* target;
+        std::function<FLEvalValue*()> before;
+        std::function<FLEvalValue*()> value;
+        bool inPlace;
+    };
+    const auto twoNumbers = [&] { return amountsOf(FLEvalKind::Number, {100, 200}); };
+    const Case cases[] = {
+        {"as many numbers", numbers, twoNumbers, [&] { return amountsOf(FLEvalKind::Number, {5, 6}); }, true},
+        {"more numbers", numbers, twoNumbers, [&] { return amountsOf(FLEvalKind::Number, {1, 2, 3, 4}); }, true},
+        {"fewer numbers", numbers, twoNumbers, [&] { return amountsOf(FLEvalKind::Number, {9}); }, true},
+        {"currency amounts", amounts, [&] { return amountsOf(FLEvalKind::Currency, {100}); },
+         [&] { return amountsOf(FLEvalKind::Currency, {7, 8}); }, true},
+        {"numbers into currency amounts", amounts, [&] { return amountsOf(FLEvalKind::Currency, {100}); },
+         [&] { return amountsOf(FLEvalKind::Number, {7, 8}); }, false},
+        {"integers into numbers", numbers, twoNumbers,
+         [&] { return array(FLEvalKind::Integer, {integer(4), integer(-5)}); }, false},
+        {"a single number", numbers, twoNumbers, [&] { return number(900); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldState lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        HeldState freshState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        FLStateVariables lentValues(*lentState);
+        FLStateVariables freshValues(*freshState);
+        write(lentValues, *c.target, c.before());
+        const FLEvalValue* lent = lentValues.lendValue(*c.target);
+        ASSERT_NE(lent, nullptr);
+        m_pool.setCurrentSpan(30, 34);
+        FLEvalValue* value = c.value();
+        EXPECT_EQ(lentValues.writeVariable(*c.target, m_pool, *value), 0u);
+        EXPECT_EQ(freshValues.writeVariable(*c.target, m_pool, *value), 0u);
+        m_pool.freeValue(value);
+        m_pool.setCurrentSpan(0, 0);
+        const FLEvalValue* written = lentValues.lendValue(*c.target);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written == lent, c.inPlace) << "the record kept";
+        EXPECT_EQ(contentsOf(written), contentsOf(freshValues.lendValue(*c.target)));
+        EXPECT_EQ(stored(*lentState), stored(*freshState));
+        EXPECT_EQ(lentState->findVarValue(c.target)->getCount(), written->count);
+        for (uint16_t i = 0; i < written->count; ++i) {
+            EXPECT_EQ(written->elements[i]->start, 30u) << i;
+            EXPECT_EQ(written->elements[i]->end, 34u) << i;
+        }
+        EXPECT_EQ(written->start, 30u);
+    }
+}
+
+// Everything a record holds, its span and its elements' included.
+std::string recordOf(const FLEvalValue* value)
+{
+    if (!value)
+        return "none";
+    std::string text = contentsOf(value) + " span " + std::to_string(value->start) + "-" + std::to_string(value->end);
+    for (uint16_t i = 0; i < value->count && value->elements; ++i)
+        text += " [" + recordOf(value->elements[i]) + "]";
+    return text;
+}
+
+// Element stores over a state, fused (into the array record the state
+// lends, where the value needs no conversion) as plain, with the array in
+// its block and then lent: the same status, saved state and records. The
+// fused store borrows the array's record at once where the plain one
+// writes the block until the array is pushed, so the spans of the elements
+// (which no copy of an element keeps) are compared once both write the
+// record.
+TEST_F(FLStateVariablesTest, ElementStoresOverAStateRunFusedAsPlain)
+{
+    FLFormulaVariable* numbers = variable(u"e", FLType::NumberArray);
+    FLFormulaVariable* amounts = variable(u"m", FLType::CurrencyArray);
+    FLFormulaVariable* counter = variable(u"b", FLType::Number);
+    FLFormulaVariable* number = variable(u"v", FLType::Number);
+    FLFormulaVariable* amount = variable(u"w", FLType::Currency);
+    FLFormulaVariable* whole = variable(u"k", FLType::Number);
+    struct Case {
+        const char* name;
+        FLFormulaVariable* array;
+        FLFormulaVariable* value;
+        // The value's push.
+        std::function<void(Code&, uint32_t)> push;
+        double end;
+    };
+    const auto pushNumber = [](Code& c, uint32_t at) { c.number(2.5, at, at + 1); };
+    const auto pushCurrency = [](Code& c, uint32_t at) { c.op(opPushCurrency, at, at + 1).f64(1234); };
+    const auto pushInteger = [](Code& c, uint32_t at) { c.op(opPushInteger, at, at + 1).u32(7); };
+    const Case cases[] = {
+        {"numbers into numbers", numbers, number, pushNumber, 3},
+        {"currency amounts into currency", amounts, amount, pushCurrency, 3},
+        {"currency amounts into numbers", numbers, amount, pushCurrency, 3},
+        {"numbers into currency", amounts, number, pushNumber, 3},
+        {"an integer into numbers", numbers, whole, pushInteger, 3},
+        {"past the end", numbers, number, pushNumber, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Redim a (3); v := value; for b := 1 to end do a[b] := v; a
+        Code code;
+        uint32_t at = 1;
+        const auto span = [&] {
+            at += 3;
+            return at;
+        };
+        code.number(3, span(), at + 1).op(opRedim, span(), at + 1).ref(c.array).op(opPop, span(), at + 1);
+        c.push(code, span());
+        code.op(opStoreVariable, span(), at + 1).ref(c.value).op(opPop, span(), at + 1);
+        code.number(1, span(), at + 1).op(opStoreVariable, span(), at + 1).ref(counter);
+        code.number(c.end, span(), at + 1).number(1, span(), at + 1);
+        const uint32_t top = code.here();
+        const size_t exit = code.jump(opForTest);
+        code.op(opPushVariable, span(), at + 1).ref(counter).op(opPushVariable, span(), at + 1).ref(c.value);
+        code.op(opStoreArrayElement, span(), at + 1).ref(c.array).op(opPop, span(), at + 1);
+        code.op(opForStep, span(), at + 1).ref(counter).op(opJump, span(), at + 1).u32(top);
+        code.target(exit);
+        code.op(opPopN, span(), at + 1).u8(3).op(opPushVariable, span(), at + 1).ref(c.array).op(opEnd);
+
+        HeldState states[2] = {hold(new FLFormulaVariableState(FLStateKind::DataSource)),
+                               hold(new FLFormulaVariableState(FLStateKind::DataSource))};
+        std::vector<std::string> outcomes[2];
+        for (const bool fusing : {true, false}) {
+            FLStateVariables values(*states[fusing ? 0 : 1]);
+            FLEvaluator evaluator{nullptr, &m_catalog, &values};
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            std::vector<std::string>& outcome = outcomes[fusing ? 0 : 1];
+            // The first run writes the block, the second the record lent
+            // since the first.
+            for (int again = 0; again < 2; ++again) {
+                ClearCurrentError();
+                outcome.push_back(std::to_string(run(evaluator, code)));
+                const FLEvalValue* record = values.lendValue(*c.array);
+                outcome.push_back(again == 0 ? contentsOf(record) : recordOf(record));
+            }
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]);
+        EXPECT_EQ(stored(*states[0]), stored(*states[1]));
+    }
+}
+
 } // namespace

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -265,6 +267,105 @@ TEST_F(FLEvalValueTest, AssigningASingleValueReusesTheTargetsRecordAndAnyOtherRe
     EXPECT_EQ(m_pool.assignValue(unchanged, *broken), FormulaError::BadFormulaCode);
     EXPECT_EQ(unchanged, target) << "a failed assignment leaves the target";
     EXPECT_EQ(target->amount, 2);
+}
+
+// Everything a record holds, its parts' included, for comparing two values.
+std::string describe(const FLEvalValue* value)
+{
+    if (!value)
+        return "none";
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value->amount, sizeof(bits));
+    std::string text = "kind " + std::to_string(value->kind) + " span " + std::to_string(value->start) + "-" +
+                       std::to_string(value->end) + " amount " + std::to_string(bits) + " rounded " +
+                       std::to_string(value->rounded) + " integer " + std::to_string(value->integer) + " boolean " +
+                       std::to_string(value->boolean) + " date " + std::to_string(value->date) + " time " +
+                       std::to_string(value->time) + " element kind " + std::to_string(value->elementKind) +
+                       " range kind " + std::to_string(value->elementRangeKind) + " flags " +
+                       std::to_string(value->flags) + " count " + std::to_string(value->count) + " text " +
+                       value->text.ToUtf8();
+    text += " lower (" + describe(value->lower) + ") upper (" + describe(value->upper) + ")";
+    for (uint16_t i = 0; i < value->count && value->elements; ++i)
+        text += " [" + std::to_string(i) + "] (" + describe(value->elements[i]) + ")";
+    return text;
+}
+
+// An array written over an array, as a variable's whole value is written:
+// the same value as a new copy, in the target's own records when both
+// hold single values without text.
+TEST_F(FLEvalValueTest, AnArrayAssignedOverAnArrayIsWhatACopyWouldBe)
+{
+    // Values that carry more than their amount, which a copy carries too.
+    const auto marked = [&](FLEvalValue* value, uint32_t start) {
+        value->rounded = 1;
+        value->time = 7;
+        value->start = start;
+        value->end = start + 2;
+        return value;
+    };
+    const auto numbers = [&](std::initializer_list<double> amounts) {
+        std::vector<FLEvalValue*> elements;
+        uint32_t start = 10;
+        for (double amount : amounts)
+            elements.push_back(marked(number(amount), start += 5));
+        FLEvalValue* value = make(FLEvalKind::Array, static_cast<uint16_t>(elements.size()));
+        value->elementKind = FLEvalKind::Number;
+        for (size_t i = 0; i < elements.size(); ++i)
+            value->elements[i] = elements[i];
+        return value;
+    };
+    struct Case {
+        const char* name;
+        std::function<FLEvalValue*()> target;
+        std::function<FLEvalValue*()> value;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"as many elements", [&] { return numbers({1, 2}); }, [&] { return numbers({7, 8}); }, true},
+        {"more elements", [&] { return numbers({1}); }, [&] { return numbers({4, 5, 6}); }, true},
+        {"fewer elements", [&] { return numbers({1, 2, 3}); }, [&] { return numbers({9}); }, true},
+        {"other single values", [&] { return numbers({1, 2, 3}); },
+         [&] { return array({date(1999, 3, 1), marked(make(FLEvalKind::Integer), 3), make(FLEvalKind::Boolean)}); },
+         true},
+        {"texts over numbers", [&] { return numbers({1, 2}); }, [&] { return array({text(u"a"), text(u"b")}); },
+         false},
+        {"numbers over texts", [&] { return array({text(u"a"), text(u"b")}); }, [&] { return numbers({1, 2}); },
+         false},
+        {"a range among the elements", [&] { return numbers({1, 2}); },
+         [&] { return array({number(1), range(number(1), number(2), 3)}); }, false},
+        {"an element missing in the value", [&] { return numbers({1, 2}); },
+         [&] {
+             FLEvalValue* value = numbers({1, 2});
+             m_pool.freeValue(value->elements[1]);
+             value->elements[1] = nullptr;
+             return value;
+         },
+         false},
+        {"an element missing in the target",
+         [&] {
+             FLEvalValue* value = numbers({1, 2});
+             m_pool.freeValue(value->elements[0]);
+             value->elements[0] = nullptr;
+             return value;
+         },
+         [&] { return numbers({3, 4}); }, false},
+        {"no elements", [&] { return numbers({1, 2}); }, [&] { return make(FLEvalKind::Array); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLEvalValue* target = c.target();
+        FLEvalValue* const record = target;
+        FLEvalValue* value = kept(c.value());
+        value->start = 40;
+        value->end = 44;
+        FLEvalValue* copy = nullptr;
+        ASSERT_EQ(m_pool.copyValue(*value, copy), Status::Ok);
+        kept(copy);
+        ASSERT_EQ(m_pool.assignValue(target, *value), Status::Ok);
+        kept(target);
+        EXPECT_EQ(describe(target), describe(copy));
+        EXPECT_EQ(target == record, c.inPlace) << "the target's record kept";
+    }
 }
 
 TEST_F(FLEvalValueTest, AKindOutsideOneToTenIsBadCode)
