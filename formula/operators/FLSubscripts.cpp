@@ -58,7 +58,7 @@ uint32_t ReadStringSubscript(FLEvalValuePool& pool, const FLEvalValue& subscript
     return Status::Ok;
 }
 
-uint32_t FindArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index)
+uint32_t FindOtherArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index)
 {
     int64_t position = 0;
     if (const uint32_t id = indexOf(subscript, FormulaError::ArraySubscriptOutOfRange, position))

@@ -18,9 +18,24 @@
 // the array." outside it.
 [[nodiscard]] uint32_t ReadArraySubscript(FLEvalValuePool& pool, const FLEvalValue& subscript, int32_t count,
                                           int32_t& index);
+// FindArraySubscript past its commonest subscript.
+[[nodiscard]] uint32_t FindOtherArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index);
 // The same index without an error recorded: the id ReadArraySubscript
 // would raise, or 0.
-[[nodiscard]] uint32_t FindArraySubscript(const FLEvalValue& subscript, int32_t count, int32_t& index);
+[[nodiscard, gnu::always_inline]] inline uint32_t FindArraySubscript(const FLEvalValue& subscript, int32_t count,
+                                                                  int32_t& index)
+{
+    // A loop's counter, the commonest subscript: a whole number inside the
+    // array, which rounds to itself.
+    if (subscript.kind == FLEvalKind::Number && subscript.amount >= 100.0 && subscript.amount <= 100.0 * count) {
+        const auto hundredths = static_cast<int32_t>(subscript.amount);
+        if (hundredths % 100 == 0 && hundredths == subscript.amount) {
+            index = hundredths / 100 - 1;
+            return Status::Ok;
+        }
+    }
+    return FindOtherArraySubscript(subscript, count, index);
+}
 // Items `first` to `last` (1 = first; none when first > last) that the
 // range `range` selects from `count` items: of a string (bounds 1 to
 // 65534, else 29320) or of an array (bounds 1 to count and a selection of

@@ -5,6 +5,8 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "tests/formula/operators/OperatorTestSupport.h"
 
+#include <cmath>
+
 using operatortest::OperatorTest;
 
 namespace {
@@ -32,6 +34,40 @@ TEST_F(FLSubscriptsTest, OneCharacterOfAString)
             EXPECT_EQ(text->text, c.expected);
         }
     }
+}
+
+// The whole numbers inside an array are found without rounding; every
+// subscript is found as the general path finds it.
+TEST_F(FLSubscriptsTest, ArraySubscriptsAreFoundAsTheGeneralPathFindsThem)
+{
+    constexpr int32_t Count = 12;
+    const struct {
+        double units;
+        uint32_t kind;
+        int32_t index;
+    } cases[] = {
+        {1, FLEvalKind::Number, 0}, {12, FLEvalKind::Number, 11}, {7, FLEvalKind::Number, 6},
+        {13, FLEvalKind::Number, -1}, {0, FLEvalKind::Number, -1}, {-1, FLEvalKind::Number, 11},
+        {-12, FLEvalKind::Number, 0}, {1.5, FLEvalKind::Number, 1}, {1.4999, FLEvalKind::Number, 0},
+        {12.49, FLEvalKind::Number, 11}, {12.5, FLEvalKind::Number, -1}, {0.5, FLEvalKind::Number, 0},
+        {1.000000001, FLEvalKind::Number, 0}, {0.999999999, FLEvalKind::Number, 0}, {1e298, FLEvalKind::Number, -1},
+        {std::nan(""), FLEvalKind::Number, -1}, {3, FLEvalKind::Currency, 2}, {3, FLEvalKind::Date, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.units << " of kind " << c.kind);
+        const FLEvalValue& subscript = *number(c.units, c.kind);
+        int32_t found = -1;
+        int32_t general = -1;
+        const uint32_t status = FindArraySubscript(subscript, Count, found);
+        EXPECT_EQ(status, FindOtherArraySubscript(subscript, Count, general));
+        EXPECT_EQ(status == 0 ? found : -1, status == 0 ? general : -1);
+        EXPECT_EQ(status == 0 ? found : -1, c.index);
+    }
+    FLEvalValue* integer = make(FLEvalKind::Integer);
+    integer->integer = 3;
+    int32_t found = -1;
+    EXPECT_EQ(FindArraySubscript(*integer, Count, found), 0u);
+    EXPECT_EQ(found, 2);
 }
 
 TEST_F(FLSubscriptsTest, PartsOfAStringByRange)
