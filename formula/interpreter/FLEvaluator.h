@@ -280,6 +280,10 @@ private:
     [[nodiscard]] uint32_t applyToVariable(uint8_t opcode, const void* ref);
     [[nodiscard]] uint32_t forStep(const void* ref);
     [[nodiscard]] uint32_t redimension(const void* ref, bool preserve);
+    // RedimAndPop: the array made as Redim makes it, its elements the one
+    // default record, written and never pushed; a size Redim refuses is
+    // left to the parts.
+    [[nodiscard]] uint32_t redimensionAndPop(const FLFusedInstruction& fused, int8_t& resume);
     [[nodiscard]] uint32_t bindParameters(const FLInstruction& instruction);
 
     // Fused instructions (FLEvaluatorFused.inl). Each does its parts' work
@@ -454,6 +458,9 @@ private:
     FLEvalValue m_missingArgument;
     // Where opForStep adds the step to a counter it reads in place.
     FLEvalValue m_stepSum;
+    // The elements of the array RedimAndPop writes, room for the largest:
+    // made on its first use.
+    std::unique_ptr<FLEvalValue*[]> m_filledElements;
     // A fused instruction's operands that its parts would have pushed.
     FLEvalValue m_fusedOperand;
     FLEvalValue m_fusedField;

@@ -455,6 +455,7 @@ LUMORA_PINNED_RUN_LOOP uint32_t FLEvaluator::runInstructions(std::span<const uin
         {FLFusedOpcode::FieldStoreArrayTestAndJump, &&fusedFieldStoreArrayTestAndJump},
         {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
         {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
+        {FLFusedOpcode::RedimAndPop, &&fusedRedimAndPop},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -794,6 +795,8 @@ fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
 fusedLiteralResult:
     LUMORA_RUN_FUSED_CALL(literalResult(fused, pc, resume), false, fused.parts, goto end);
+fusedRedimAndPop:
+    LUMORA_RUN_FUSED_CALL(redimensionAndPop(fused, resume), false, fused.parts, LUMORA_RUN_NEXT());
 
 #undef LUMORA_RUN_FUSED
 #undef LUMORA_RUN_FUSED_CALL

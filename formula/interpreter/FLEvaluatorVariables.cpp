@@ -8,6 +8,7 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -264,6 +265,43 @@ uint32_t FLEvaluator::redimension(const void* ref, bool preserve)
     }
     popValues(1);
     return pushValue(array);
+}
+
+uint32_t FLEvaluator::redimensionAndPop(const FLFusedInstruction& fused, int8_t& resume)
+{
+    const FLFormulaVariable* variable = variableOf(fused.variable);
+    int32_t size = 0;
+    if (!m_filledElements)
+        m_filledElements.reset(new (std::nothrow) FLEvalValue*[FLMaxArrayElements]());
+    if (!variable || !m_variables || !holdsValues(1) || !m_pool.readWholeNumber(*m_stack[m_top], size) ||
+        size < 1 || size > FLMaxArrayElements || !m_filledElements) {
+        resume = 0;
+        return Status::Ok;
+    }
+    FLEvalValue* array = nullptr;
+    FLEvalValue* element = nullptr;
+    uint32_t status = m_pool.makeDefaultValue(variable->getValueType(), array);
+    if (status == Status::Ok)
+        status = m_pool.makeDefaultValue(ArrayElementValueType(variable->getValueType()), element);
+    if (status == Status::Ok) {
+        // The store copies what it keeps: the one default serves as every
+        // element, lent to the array for the write alone.
+        std::fill_n(m_filledElements.get(), size, element);
+        array->elements.reset(m_filledElements.get());
+        array->count = static_cast<uint16_t>(size);
+        if (element->kind == FLEvalKind::Range)
+            array->elementRangeKind = element->elementKind;
+        status = writeVariable(fused.variable, *array);
+        (void)array->elements.release();
+        array->count = 0;
+    }
+    m_pool.freeValue(array);
+    m_pool.freeValue(element);
+    if (status != Status::Ok)
+        return status;
+    popValues(1);
+    setSpanOf(*fused.parts[1]);
+    return Status::Ok;
 }
 
 uint32_t FLEvaluator::bindParameters(const FLInstruction& instruction)

@@ -568,6 +568,14 @@ bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plain
     }
     case opForStep:
         return fuseForNext(first, plainAt, fused);
+    case opRedim: {
+        const FLInstruction* pop = plainAt(first.next);
+        if (!pop || pop->opcode != opPop)
+            return false;
+        fill(fused, FLFusedOpcode::RedimAndPop, {&first, pop});
+        fused.variable = ReferenceOperandOf(first);
+        return true;
+    }
     case opPushPreviousField:
     case opPushField:
     case opPushNextField:

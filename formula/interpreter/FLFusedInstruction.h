@@ -91,8 +91,11 @@ constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
 // A literal push (as ChooseLiteral's); opEnd, or opJump or opJumpAlso
 // forward to an opEnd: a case's or branch's literal, the last value.
 constexpr uint8_t LiteralResult = ChooseLiteral + 1;
+// opRedim a; opPop: the statement Redim a (n), whose array is written
+// without a record of its own on the stack.
+constexpr uint8_t RedimAndPop = LiteralResult + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = LiteralResult;
+constexpr uint8_t Last = RedimAndPop;
 // The run loop's handler table is indexed by plain and fused opcodes alike.
 static_assert(First >= FLOpcodeCount, "a fused opcode would take a plain opcode's handler");
 static_assert(UpdateByVariable == UpdateByConstant + 3 && UpdateByElement == UpdateByVariable + 3,

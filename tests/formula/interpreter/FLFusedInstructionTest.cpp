@@ -493,7 +493,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+         {RedimAndPop, StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
         {"a one-statement loop writing past the array's end",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -502,7 +502,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, e).at(opEnd);
          },
-         {StoreElementAndPop, ForNext}},
+         {RedimAndPop, StoreElementAndPop, ForNext}},
         {"a one-statement loop writing a string, left to its parts",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -513,7 +513,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, e).at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop, ForNext}},
+         {RedimAndPop, StoreAndPop, StoreElementAndPop, ForNext}},
         {"a one-statement loop writing elements past its loop limit",
          [&](SpannedCode& c) {
              c.at(opSetLoopLimit).u32(4).at(opPop);
@@ -523,7 +523,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, e).at(opEnd);
          },
-         {StoreElementAndPop, ForNext}},
+         {RedimAndPop, StoreElementAndPop, ForNext}},
         {"a one-statement loop writing elements to an integer end",
          [&](SpannedCode& c) {
              redim(c, 4);
@@ -532,7 +532,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, e).at(opEnd);
          },
-         {StoreElementAndPop, ForNext}},
+         {RedimAndPop, StoreElementAndPop, ForNext}},
         {"a for step whose jump goes forward, left plain",
          [&](SpannedCode& c) {
              c.num(1).var(opStoreVariable, b).num(3).num(1);
@@ -771,7 +771,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+         {RedimAndPop, StoreAndPop, StoreElementAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
         {"elements read from the end and past it",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -781,14 +781,14 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(4).var(opStoreVariable, b).at(opPop);
              c.var(opPushVariable, b).var(opVariableElement, e).at(opEnd);
          },
-         {StoreAndPop, ElementOperand}},
+         {RedimAndPop, StoreAndPop, ElementOperand}},
         {"an element written past the array's end",
          [&](SpannedCode& c) {
              redim(c, 3);
              c.num(4).var(opStoreVariable, b).at(opPop);
              c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop).at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop}},
+         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
         {"a string written into a number array",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -798,7 +798,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).var(opPushVariable, t).var(opStoreArrayElement, e).at(opPop);
              c.var(opPushVariable, e).at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop}},
+         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
         {"an array written with an element of its own",
          [&](SpannedCode& c) {
              redim(c, 2);
@@ -806,7 +806,30 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).var(opPushVariable, e).var(opStoreArrayElement, e).at(opPop);
              c.at(opEnd);
          },
-         {StoreAndPop, StoreElementAndPop}},
+         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+        {"an array made smaller, then larger, then read",
+         [&](SpannedCode& c) {
+             redim(c, 4);
+             c.num(7).var(opStoreVariable, b).at(opPop);
+             c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop);
+             redim(c, 2);
+             redim(c, 3.4);
+             c.var(opPushVariable, e).at(opEnd);
+         },
+         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+        {"a Redim to no elements", [&](SpannedCode& c) { redim(c, 0); c.at(opEnd); }, {RedimAndPop}},
+        {"a Redim past the largest array", [&](SpannedCode& c) { redim(c, 1001); c.at(opEnd); }, {RedimAndPop}},
+        {"a Redim to the largest array", [&](SpannedCode& c) { redim(c, 1000); c.var(opPushVariable, e).at(opEnd); },
+         {RedimAndPop}},
+        {"a Redim by a text", [&](SpannedCode& c) { c.str(u"2").var(opRedim, e).at(opPop).at(opEnd); },
+         {RedimAndPop}},
+        {"a Redim with nothing to size it", [&](SpannedCode& c) { c.var(opRedim, e).at(opPop).at(opEnd); },
+         {RedimAndPop}},
+        {"a Redim of a single value",
+         [&](SpannedCode& c) { c.num(2).var(opRedim, a).at(opPop).var(opPushVariable, a).at(opEnd); },
+         {RedimAndPop}},
+        {"a Redim kept on the stack, not fused",
+         [&](SpannedCode& c) { c.num(2).var(opRedim, e).at(opEnd); }, {}},
         {"a select on its first case", select(1), {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
         {"a select on its second case", select(3),
          {ConstantArrayTestAndJump, VariableArrayTestAndJump, LiteralResult}},
