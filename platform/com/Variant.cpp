@@ -66,6 +66,12 @@ HRESULT VariantClear(VARIANT* variant)
 {
     if (!variant)
         return E_INVALIDARG;
+    // The types before VT_BSTR (empty, null, numbers, currency and dates)
+    // hold nothing to free: the common case of a value read, done first.
+    if (variant->vt < VT_BSTR) {
+        VariantInit(variant);
+        return S_OK;
+    }
     if (!IsValidVariantType(variant->vt))
         return DISP_E_BADVARTYPE;
     if (!(variant->vt & VT_BYREF)) {

@@ -33,6 +33,12 @@ void appendUnsigned(std::string& out, unsigned long long number)
 void appendNumber(std::string& out, double number)
 {
     if (number >= -WholeNumberLimit && number <= WholeNumberLimit && number == std::trunc(number)) {
+        // Below 2^63 the number is a 64-bit integer exactly, whose digits
+        // come many times faster than the fixed form's; -0 keeps its sign.
+        if (number < WholeNumberLimit && (number != 0 || !std::signbit(number))) {
+            appendWhole(out, static_cast<long long>(number));
+            return;
+        }
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 0);
         out.append(text, written.ptr);

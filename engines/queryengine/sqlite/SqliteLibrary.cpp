@@ -28,6 +28,7 @@ const SqliteLibrary* openSqliteLibrary()
     library.resolve(functions.sqlite3_column_name16, "sqlite3_column_name16");
     library.resolve(functions.sqlite3_column_text16, "sqlite3_column_text16");
     library.resolve(functions.sqlite3_column_type, "sqlite3_column_type");
+    library.resolve(functions.sqlite3_column_value, "sqlite3_column_value");
     library.resolve(functions.sqlite3_complete16, "sqlite3_complete16");
     library.resolve(functions.sqlite3_db_config, "sqlite3_db_config");
     library.resolve(functions.sqlite3_db_handle, "sqlite3_db_handle");
@@ -42,6 +43,9 @@ const SqliteLibrary* openSqliteLibrary()
     library.resolve(functions.sqlite3_step, "sqlite3_step");
     library.resolve(functions.sqlite3_stmt_readonly, "sqlite3_stmt_readonly");
     library.resolve(functions.sqlite3_stricmp, "sqlite3_stricmp");
+    library.resolve(functions.sqlite3_value_double, "sqlite3_value_double");
+    library.resolve(functions.sqlite3_value_int64, "sqlite3_value_int64");
+    library.resolve(functions.sqlite3_value_type, "sqlite3_value_type");
     return library.usable() ? &functions : nullptr;
 }
 

@@ -26,6 +26,7 @@ struct SqliteLibrary {
     decltype(&::sqlite3_column_name16) sqlite3_column_name16;
     decltype(&::sqlite3_column_text16) sqlite3_column_text16;
     decltype(&::sqlite3_column_type) sqlite3_column_type;
+    decltype(&::sqlite3_column_value) sqlite3_column_value;
     decltype(&::sqlite3_complete16) sqlite3_complete16;
     decltype(&::sqlite3_db_config) sqlite3_db_config;
     decltype(&::sqlite3_db_handle) sqlite3_db_handle;
@@ -40,6 +41,9 @@ struct SqliteLibrary {
     decltype(&::sqlite3_step) sqlite3_step;
     decltype(&::sqlite3_stmt_readonly) sqlite3_stmt_readonly;
     decltype(&::sqlite3_stricmp) sqlite3_stricmp;
+    decltype(&::sqlite3_value_double) sqlite3_value_double;
+    decltype(&::sqlite3_value_int64) sqlite3_value_int64;
+    decltype(&::sqlite3_value_type) sqlite3_value_type;
 };
 
 // The functions, resolved on the first call; null when libsqlite3.so.0 or

@@ -75,7 +75,14 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     if (!value)
         return E_POINTER;
     VariantInit(value);
-    const int stored = Sqlite().sqlite3_column_type(statement, column);
+    // A number is read through the column's sqlite3_value: one call of the
+    // column interface (which checks the statement and the connection each
+    // time) instead of two. The value is unprotected, which is safe on the
+    // thread that steps the statement: the engine's connections are opened
+    // without SQLite's mutex, for one thread at a time.
+    const SqliteLibrary& sqlite = Sqlite();
+    sqlite3_value* cell = sqlite.sqlite3_column_value(statement, column);
+    const int stored = sqlite.sqlite3_value_type(cell);
     if (stored == SQLITE_NULL) {
         value->vt = VT_NULL;
         return S_OK;
@@ -88,7 +95,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Int32s:
     case ValueType::Int32u:
         if (stored == SQLITE_INTEGER) {
-            const sqlite3_int64 whole = Sqlite().sqlite3_column_int64(statement, column);
+            const sqlite3_int64 whole = sqlite.sqlite3_value_int64(cell);
             if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
                 value->vt = VT_I4;
                 value->lVal = static_cast<int32_t>(whole);
@@ -102,13 +109,13 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Number:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
             value->vt = VT_R8;
-            value->dblVal = Sqlite().sqlite3_column_double(statement, column);
+            value->dblVal = sqlite.sqlite3_value_double(cell);
             return S_OK;
         }
         break;
     case ValueType::Currency:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
-            const double amount = Sqlite().sqlite3_column_double(statement, column) * 10000.0;
+            const double amount = sqlite.sqlite3_value_double(cell) * 10000.0;
             // An amount no currency holds fails as this one value: the row
             // and the rest of the query read on.
             if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18) {
@@ -124,7 +131,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Boolean:
         if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
             value->vt = VT_BOOL;
-            value->boolVal = Sqlite().sqlite3_column_double(statement, column) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+            value->boolVal = sqlite.sqlite3_value_double(cell) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
         break;
@@ -132,8 +139,8 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Time:
     case ValueType::DateTime:
         if (stored == SQLITE_TEXT) {
-            const auto* text = static_cast<const char16_t*>(Sqlite().sqlite3_column_text16(statement, column));
-            const auto units = static_cast<size_t>(Sqlite().sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
+            const auto* text = static_cast<const char16_t*>(sqlite.sqlite3_column_text16(statement, column));
+            const auto units = static_cast<size_t>(sqlite.sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
             double date = 0;
             if (text && ParseIsoDateTime(std::u16string_view(text, units), date)) {
                 value->vt = VT_DATE;
@@ -144,13 +151,13 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
         break;
     case ValueType::Blob:
         if (stored == SQLITE_BLOB) {
-            const auto bytes = static_cast<ULONG>(Sqlite().sqlite3_column_bytes(statement, column));
+            const auto bytes = static_cast<ULONG>(sqlite.sqlite3_column_bytes(statement, column));
             SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, bytes);
             if (!array)
                 return E_OUTOFMEMORY;
             void* data = nullptr;
             if (bytes && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-                std::memcpy(data, Sqlite().sqlite3_column_blob(statement, column), bytes);
+                std::memcpy(data, sqlite.sqlite3_column_blob(statement, column), bytes);
                 SafeArrayUnaccessData(array);
             }
             value->vt = VT_ARRAY | VT_UI1;
@@ -163,8 +170,8 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     }
     // Text, and any value whose storage does not match its column's type,
     // is handed on as the text SQLite makes of it.
-    const auto* text = static_cast<const OLECHAR*>(Sqlite().sqlite3_column_text16(statement, column));
-    const auto units = static_cast<UINT>(Sqlite().sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
+    const auto* text = static_cast<const OLECHAR*>(sqlite.sqlite3_column_text16(statement, column));
+    const auto units = static_cast<UINT>(sqlite.sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
     value->bstrVal = SysAllocStringLen(text ? text : u"", text ? units : 0);
     if (!value->bstrVal)
         return E_OUTOFMEMORY;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -79,6 +81,38 @@ TEST(QueryValueTextTest, WholeNumbersToTwoToTheSixtyThirdPrintEveryDigitWithoutE
         VARIANT value = typed(VT_R8);
         value.dblVal = c.number;
         EXPECT_EQ(QueryValueText(value), c.text) << c.text;
+    }
+}
+
+// The fixed form of a whole number, which its digits are written in below
+// 2^63 by a faster path.
+std::string fixedForm(double number)
+{
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 0);
+    return std::string(text, written.ptr);
+}
+
+TEST(QueryValueTextTest, WholeNumbersOfEveryMagnitudePrintAsTheirFixedForm)
+{
+    // Every power of two to 2^63, its neighbours with the lowest bits of the
+    // mantissa set and cleared, and both signs: the integer path must give
+    // the fixed form's digits at each width, at 2^53 where doubles stop
+    // being consecutive, and at either end of the 64-bit range.
+    for (int exponent = 0; exponent <= 63; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        const double spacing = exponent > 52 ? std::ldexp(1.0, exponent - 52) : 1.0;
+        for (const double number : {power, power - spacing, power + spacing, power * 1.5, power + power / 3}) {
+            for (const double signedNumber : {number, -number}) {
+                const double whole = std::trunc(signedNumber);
+                // Past 2^63 a whole number prints as a real (above).
+                if (std::fabs(whole) > std::ldexp(1.0, 63))
+                    continue;
+                VARIANT value = typed(VT_R8);
+                value.dblVal = whole;
+                EXPECT_EQ(QueryValueText(value), fixedForm(whole)) << exponent;
+            }
+        }
     }
 }
 
