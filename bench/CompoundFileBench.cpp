@@ -1,18 +1,25 @@
-// Writing and reading back 1000 streams totalling 200 MiB in one compound
-// file, against the same bytes written and read as one plain file, side by
-// side in one run. Both go through 64 KiB transfers, as the engine's file
-// buffers do, and both end their writes on the medium (the compound file's
-// final commit flushes, the plain file is synced), so the ratio shows what
-// the sector chains, the directory and the FAT cost.
+// Compound files against plain files, the sides in turn (SideBySide.h):
+// 1000 streams totalling 200 MiB written into one compound file and read
+// back, against the same bytes written and read back as one plain file; and
+// one stream of 300 MiB against a plain file of it. Both sides go through
+// 64 KiB transfers, as the engine's file buffers do, and both end their
+// writes on the medium (the compound file's final commit flushes, the plain
+// file is synced), so the ratio shows what the sector chains, the directory
+// and the FAT cost. Each side hashes what it reads back, and a round whose
+// two sides read back different bytes ends the run. The files are in
+// LUMORA_BENCH_DIR when it is set, else in the temporary folder.
+//
+// compound_file_bench [ROUNDS]: 5 rounds by default.
+#include "SideBySide.h"
+
 #include "platform/base/Utf.h"
 #include "platform/storage/StorageApi.h"
-
-#include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,15 +28,13 @@
 
 namespace {
 
-constexpr size_t StreamCount = 1000;
-constexpr size_t TotalBytes = size_t{200} << 20;
 constexpr size_t Transfer = 64 * 1024;
 
 // Random bytes that each stream takes a different window of.
 const std::vector<char>& source()
 {
     static const std::vector<char> bytes = [] {
-        std::vector<char> made(TotalBytes / StreamCount + Transfer);
+        std::vector<char> made(4 * Transfer);
         uint64_t state = 88172645463325252ull;
         for (char& byte : made) {
             state ^= state << 13;
@@ -42,16 +47,42 @@ const std::vector<char>& source()
     return bytes;
 }
 
-size_t streamSize(size_t index)
-{
-    size_t base = TotalBytes / StreamCount;
-    return index + 1 < StreamCount ? base : TotalBytes - base * (StreamCount - 1);
-}
+// The streams of a case: how many and how many bytes in all; the last one
+// takes what the division leaves.
+struct Layout {
+    size_t streams;
+    size_t totalBytes;
 
-const char* bytesOf(size_t index)
-{
-    return source().data() + (index * 4099) % Transfer;
-}
+    size_t size(size_t index) const
+    {
+        const size_t base = totalBytes / streams;
+        return index + 1 < streams ? base : totalBytes - base * (streams - 1);
+    }
+    // The bytes of stream `index` start at a window of the source of its
+    // own; transfer `part` of it is taken from `part`'s window, so the
+    // source needs to be no larger than a few transfers.
+    const char* transfer(size_t index, size_t part) const
+    {
+        return source().data() + ((index * 4099 + part * 257) % (3 * Transfer));
+    }
+};
+
+// What a side read back: its bytes and a hash of them in their order.
+struct ReadBack {
+    uint64_t bytes = 0;
+    uint64_t hash = 0;
+
+    void add(const char* data, size_t count)
+    {
+        bytes += count;
+        for (size_t at = 0; at < count; at += sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, data + at, std::min(sizeof word, count - at));
+            hash = (hash ^ word) * 0x100000001B3ull;
+        }
+    }
+    bool operator==(const ReadBack&) const = default;
+};
 
 std::filesystem::path scratchFolder()
 {
@@ -59,168 +90,113 @@ std::filesystem::path scratchFolder()
     return folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+std::u16string streamName(size_t index)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return u"Stream " + FromUtf8(std::to_string(index));
 }
 
-// Writes and reads back the plain file; returns the bytes read.
-uint64_t plainFile(const std::filesystem::path& path)
+// Writes every stream one after the other into one plain file, syncs it
+// and reads each stream back in its order, in the transfers a stream of the
+// compound file is read in.
+ReadBack plainFile(const Layout& layout, const std::filesystem::path& path, sidebyside::Stopwatch& watch)
 {
-    int out = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
-    for (size_t index = 0; index < StreamCount; ++index) {
-        const char* bytes = bytesOf(index);
-        for (size_t done = 0, size = streamSize(index); done < size;) {
-            size_t part = std::min(Transfer, size - done);
-            if (write(out, bytes + done, part) != static_cast<ssize_t>(part))
+    std::filesystem::remove(path);
+    watch.restart();
+    const int out = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    if (out < 0)
+        std::abort();
+    for (size_t index = 0; index < layout.streams; ++index) {
+        for (size_t done = 0, part = 0, size = layout.size(index); done < size; ++part) {
+            const size_t count = std::min(Transfer, size - done);
+            if (write(out, layout.transfer(index, part), count) != static_cast<ssize_t>(count))
                 std::abort();
-            done += part;
+            done += count;
         }
     }
     fsync(out);
     close(out);
-    uint64_t total = 0;
+    ReadBack back;
     std::vector<char> buffer(Transfer);
-    int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    for (ssize_t got; (got = read(in, buffer.data(), buffer.size())) > 0;)
-        total += static_cast<uint64_t>(got);
-    close(in);
-    benchmark::DoNotOptimize(buffer.data());
-    return total;
-}
-
-// Reads every stream back; with `check` compares it with what was written
-// (0 on a difference). Returns the bytes read.
-uint64_t readBack(const std::u16string& name, bool check)
-{
-    IStorage* root = nullptr;
-    if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)))
-        std::abort();
-    uint64_t total = 0;
-    std::vector<char> buffer(Transfer);
-    for (size_t index = 0; index < StreamCount; ++index) {
-        std::u16string streamName = u"Stream " + FromUtf8(std::to_string(index));
-        IStream* stream = nullptr;
-        if (FAILED(root->OpenStream(streamName.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
-            std::abort();
-        size_t offset = 0;
-        for (ULONG got = 0; SUCCEEDED(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &got)) && got;) {
-            if (check && (offset + got > streamSize(index) || std::memcmp(buffer.data(), bytesOf(index) + offset, got)))
-                total = 0;
-            offset += got;
-            total += got;
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (size_t index = 0; index < layout.streams; ++index) {
+        for (size_t done = 0, size = layout.size(index); done < size;) {
+            const ssize_t got = read(in, buffer.data(), std::min(Transfer, size - done));
+            if (got <= 0)
+                break;
+            back.add(buffer.data(), static_cast<size_t>(got));
+            done += static_cast<size_t>(got);
         }
-        if (check && offset != streamSize(index))
-            total = 0;
-        stream->Release();
     }
-    root->Release();
-    benchmark::DoNotOptimize(buffer.data());
-    return total;
+    close(in);
+    return back;
 }
 
-uint64_t compoundFile(const std::filesystem::path& path)
+// Writes every stream into a new compound file, commits it and reads each
+// stream back in its order.
+ReadBack compoundFile(const Layout& layout, const std::filesystem::path& path, sidebyside::Stopwatch& watch)
 {
+    std::filesystem::remove(path);
+    watch.restart();
     const std::u16string name = FromUtf8(path.string());
     const DWORD childMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
     IStorage* root = nullptr;
     if (FAILED(StgCreateDocfile(name.c_str(), childMode, 0, &root)))
         std::abort();
-    for (size_t index = 0; index < StreamCount; ++index) {
-        std::u16string streamName = u"Stream " + FromUtf8(std::to_string(index));
+    for (size_t index = 0; index < layout.streams; ++index) {
         IStream* stream = nullptr;
-        if (FAILED(root->CreateStream(streamName.c_str(), childMode, 0, 0, &stream)))
+        if (FAILED(root->CreateStream(streamName(index).c_str(), childMode, 0, 0, &stream)))
             std::abort();
-        const char* bytes = bytesOf(index);
-        for (size_t done = 0, size = streamSize(index); done < size;) {
-            auto part = static_cast<ULONG>(std::min(Transfer, size - done));
-            if (FAILED(stream->Write(bytes + done, part, nullptr)))
+        for (size_t done = 0, part = 0, size = layout.size(index); done < size; ++part) {
+            const auto count = static_cast<ULONG>(std::min(Transfer, size - done));
+            if (FAILED(stream->Write(layout.transfer(index, part), count, nullptr)))
                 std::abort();
-            done += part;
+            done += count;
         }
         stream->Release();
     }
     root->Release();
 
-    return readBack(name, false);
-}
-
-void CompoundFileAgainstPlainFile(benchmark::State& state)
-{
-    const std::filesystem::path plainPath = scratchFolder() / "lumora-bench-plain.bin";
-    const std::filesystem::path compoundPath = scratchFolder() / "lumora-bench-compound.cfb";
-    double plainSeconds = 0;
-    double compoundSeconds = 0;
-    for (auto _ : state) {
-        // Dropping last round's files is not part of either side's time.
-        std::filesystem::remove(plainPath);
-        std::filesystem::remove(compoundPath);
-        auto start = std::chrono::steady_clock::now();
-        uint64_t plainSum = plainFile(plainPath);
-        double plain = secondsSince(start);
-        start = std::chrono::steady_clock::now();
-        uint64_t compoundSum = compoundFile(compoundPath);
-        double compound = secondsSince(start);
-        if (compoundSum != TotalBytes || plainSum != TotalBytes ||
-            readBack(FromUtf8(compoundPath.string()), true) != TotalBytes) {
-            state.SkipWithError("the compound file read back other bytes");
-            break;
-        }
-        plainSeconds += plain;
-        compoundSeconds += compound;
-        state.SetIterationTime(compound);
-    }
-    std::filesystem::remove(plainPath);
-    std::filesystem::remove(compoundPath);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(TotalBytes) * 2);
-    state.counters["plain_s"] = plainSeconds / static_cast<double>(state.iterations());
-    state.counters["compound_s"] = compoundSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = plainSeconds > 0 ? compoundSeconds / plainSeconds : 0;
-}
-
-// One stream of 300 MiB, written and read back in 64 KiB transfers.
-void OneLargeStream(benchmark::State& state)
-{
-    const std::filesystem::path path = scratchFolder() / "lumora-bench-large.cfb";
-    const std::u16string name = FromUtf8(path.string());
-    const size_t size = size_t{300} << 20;
-    const DWORD create = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-    for (auto _ : state) {
-        IStorage* root = nullptr;
+    if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)))
+        std::abort();
+    ReadBack back;
+    std::vector<char> buffer(Transfer);
+    for (size_t index = 0; index < layout.streams; ++index) {
         IStream* stream = nullptr;
-        if (FAILED(StgCreateDocfile(name.c_str(), create, 0, &root)) ||
-            FAILED(root->CreateStream(u"Large", create, 0, 0, &stream)))
+        if (FAILED(root->OpenStream(streamName(index).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
             std::abort();
-        for (size_t done = 0; done < size; done += Transfer) {
-            if (FAILED(stream->Write(source().data() + (done / Transfer) % 7, static_cast<ULONG>(Transfer), nullptr)))
-                std::abort();
-        }
+        for (ULONG got = 0; SUCCEEDED(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &got)) && got;)
+            back.add(buffer.data(), got);
         stream->Release();
-        root->Release();
-        if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root)) ||
-            FAILED(root->OpenStream(u"Large", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)))
-            std::abort();
-        std::vector<char> buffer(Transfer);
-        size_t done = 0;
-        for (ULONG got = 0; SUCCEEDED(stream->Read(buffer.data(), static_cast<ULONG>(Transfer), &got)) && got;
-             done += got) {
-            if (got != Transfer || std::memcmp(buffer.data(), source().data() + (done / Transfer) % 7, got) != 0) {
-                state.SkipWithError("the large stream read back other bytes");
-                break;
-            }
-        }
-        stream->Release();
-        root->Release();
-        if (done != size) {
-            state.SkipWithError("the large stream read back short");
-            break;
-        }
     }
-    std::filesystem::remove(path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size) * 2);
+    root->Release();
+    return back;
 }
 
 } // namespace
 
-BENCHMARK(OneLargeStream)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(CompoundFileAgainstPlainFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::filesystem::path plainPath = scratchFolder() / ("lumora-bench-plain-" + std::to_string(getpid()));
+    const std::filesystem::path compoundPath = scratchFolder() / ("lumora-bench-compound-" + std::to_string(getpid()));
+    struct NamedLayout {
+        const char* name;
+        Layout layout;
+    };
+    const NamedLayout layouts[] = {
+        {"1000 streams, 200 MiB", {1000, size_t{200} << 20}},
+        {"one stream, 300 MiB", {1, size_t{300} << 20}},
+    };
+    sidebyside::Comparison comparison("compound file against plain file, written, synced and read back",
+        "compound file", "plain file");
+    for (const NamedLayout& named : layouts) {
+        const Layout& layout = named.layout;
+        comparison.run({named.name, rounds, static_cast<double>(layout.totalBytes >> 20)},
+            [&](sidebyside::Stopwatch& watch) { return compoundFile(layout, compoundPath, watch); },
+            [&](sidebyside::Stopwatch& watch) { return plainFile(layout, plainPath, watch); });
+    }
+    std::filesystem::remove(plainPath);
+    std::filesystem::remove(compoundPath);
+    comparison.print();
+    return 0;
+}

@@ -1,27 +1,30 @@
 // What `lumora register` costs as the machine hive grows: a hive padded
-// with one value of 1, 8 and 64 MiB is registered into once each (the
-// program run as a user runs it, module loading included), against the
-// floor of writing the same hive bytes once with a plain write, fsync and
-// rename. When the run ends the seconds of each side, the seconds per MiB
-// of hive and their ratio (register / floor) are printed; the difference
-// between the sizes, per MiB, is what a hive's size adds to a registration.
+// with one value of 1, 8 and 32 MiB registered into (the program run as a
+// user runs it, module loading included), against the floor of writing the
+// hive that registration makes with a plain write, fsync and rename. The
+// sides run in turn (SideBySide.h), each on a new copy of the padded hive in
+// a folder of its own, and a round whose two sides leave different hives
+// ends the run; the table gives the time per MiB of hive.
 //
-// The hives are in a private folder (under LUMORA_BENCH_DIR when set), so a
+// The hives are in private folders (under LUMORA_BENCH_DIR when set), so a
 // run never touches the machine's own registry.
-#include <benchmark/benchmark.h>
+//
+// registration_bench [ROUNDS]: 9 rounds by default; at most 3 for the 32 MiB
+// hive, whose registration takes a second. (The registry reads no hive of
+// more than 64 MiB.)
+#include "SideBySide.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,14 +33,7 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A private folder for the hives, removed with everything in it at exit.
+// A private folder for a hive, removed with everything in it.
 class HiveFolder {
 public:
     HiveFolder()
@@ -57,6 +53,7 @@ public:
     HiveFolder(const HiveFolder&) = delete;
     HiveFolder& operator=(const HiveFolder&) = delete;
     const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path hive() const { return m_path / "hklm.reg"; }
 
 private:
     std::filesystem::path m_path;
@@ -113,8 +110,8 @@ bool runRegister(const std::filesystem::path& folder)
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The floor: the same bytes written to a new file beside the hive, synced
-// and renamed over it, and the folder synced.
+// The floor: `bytes` written to a new file beside the hive, synced and
+// renamed over it, and the folder synced.
 bool writeBesideAndRename(const std::filesystem::path& hive, const std::string& bytes)
 {
     const std::filesystem::path beside = hive.parent_path() / ".floor.reg";
@@ -140,70 +137,51 @@ bool writeBesideAndRename(const std::filesystem::path& hive, const std::string& 
     return true;
 }
 
-struct Timing {
-    double hiveMiB = 0;
-    double registerSeconds = 0;
-    double floorSeconds = 0;
-};
-
-// The times of each padding, printed at exit.
-struct Timings {
-    std::map<int64_t, Timing> bySize;
-
-    ~Timings()
-    {
-        if (bySize.empty())
-            return;
-        std::printf("\nlumora register into a padded machine hive, once each:\n");
-        std::printf("  %8s %9s %12s %10s %12s %10s %s\n", "padding", "hive", "register", "s/MiB", "floor", "s/MiB",
-            "ratio register / floor");
-        for (const auto& [mib, t] : bySize) {
-            std::printf("  %5lld MiB %5.1f MiB %10.3f s %10.4f %10.4f s %10.4f %8.1fx\n", static_cast<long long>(mib),
-                t.hiveMiB, t.registerSeconds, t.registerSeconds / t.hiveMiB, t.floorSeconds,
-                t.floorSeconds / t.hiveMiB, t.floorSeconds > 0 ? t.registerSeconds / t.floorSeconds : 0.0);
-        }
-        if (bySize.size() > 1) {
-            const Timing& smallest = bySize.begin()->second;
-            const Timing& largest = bySize.rbegin()->second;
-            const double added = (largest.registerSeconds - smallest.registerSeconds) /
-                                 (largest.hiveMiB - smallest.hiveMiB);
-            const double floor = (largest.floorSeconds - smallest.floorSeconds) / (largest.hiveMiB - smallest.hiveMiB);
-            std::printf("  each MiB of hive adds %.4f s to a registration (floor %.4f s)\n", added, floor);
-        }
-    }
-};
-
-Timings timings;
-
-void BM_RegisterIntoPaddedHive(benchmark::State& state)
+// The hive a side left, read once it is timed; empty when the side failed.
+std::string leftHive(bool done, const HiveFolder& folder)
 {
-    const int64_t mib = state.range(0);
-    for (auto _ : state) {
-        HiveFolder folder;
-        const std::filesystem::path hive = folder.path() / "hklm.reg";
-        if (folder.path().empty() || !writeFile(hive, paddedHive(static_cast<size_t>(mib) << 20))) {
-            state.SkipWithError("cannot write the padded hive");
-            return;
-        }
-        auto start = Clock::now();
-        const bool registered = runRegister(folder.path());
-        const double registerSeconds = secondsSince(start);
-        if (!registered) {
-            state.SkipWithError("lumora register failed");
-            return;
-        }
-        const std::string bytes = readFile(hive);
-        start = Clock::now();
-        if (!writeBesideAndRename(hive, bytes)) {
-            state.SkipWithError("the floor's write failed");
-            return;
-        }
-        const double floorSeconds = secondsSince(start);
-        state.SetIterationTime(registerSeconds);
-        timings.bySize[mib] = Timing{static_cast<double>(bytes.size()) / (1 << 20), registerSeconds, floorSeconds};
-    }
+    return done ? readFile(folder.hive()) : std::string();
 }
 
-BENCHMARK(BM_RegisterIntoPaddedHive)->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    sidebyside::Comparison comparison("lumora register into a padded machine hive", "register",
+        "write, fsync, rename");
+    for (const size_t mib : {1, 8, 32}) {
+        const std::string padded = paddedHive(mib << 20);
+        // The hive registration makes, for the floor to write.
+        std::string registered;
+        {
+            HiveFolder folder;
+            if (folder.path().empty() || !writeFile(folder.hive(), padded) || !runRegister(folder.path())) {
+                std::fprintf(stderr, "registration_bench: lumora register failed into a %zu MiB hive\n", mib);
+                return 1;
+            }
+            registered = readFile(folder.hive());
+        }
+        const std::string name = std::to_string(mib) + " MiB of padding";
+        const double hiveMiB = static_cast<double>(registered.size()) / (1 << 20);
+        comparison.run({name, mib >= 32 ? std::min(rounds, 3) : rounds, hiveMiB},
+            [&](sidebyside::Stopwatch& watch) {
+                HiveFolder folder;
+                const bool ready = !folder.path().empty() && writeFile(folder.hive(), padded);
+                watch.restart();
+                const bool done = ready && runRegister(folder.path());
+                watch.stop();
+                return leftHive(done, folder);
+            },
+            [&](sidebyside::Stopwatch& watch) {
+                HiveFolder folder;
+                const bool ready = !folder.path().empty() && writeFile(folder.hive(), padded);
+                watch.restart();
+                const bool done = ready && writeBesideAndRename(folder.hive(), registered);
+                watch.stop();
+                return leftHive(done, folder);
+            });
+    }
+    comparison.print();
+    return 0;
+}

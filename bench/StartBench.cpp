@@ -5,7 +5,8 @@
 // side's median wall time per run, its spread (the 10th to the 90th
 // percentile), the ratio of its median to the bare process's and the time it
 // adds to it are printed, and the shared objects each run maps, from the
-// dynamic loader's trace of one more run (LD_DEBUG=files).
+// dynamic loader's trace of one more run (LD_DEBUG=files), then a SUMMARY
+// line of the ratios.
 //
 // start_bench [ROUNDS [PROGRAM]]: 200 rounds by default, and the program
 // the build made; another build's program may be given to compare with.
@@ -142,5 +143,14 @@ int main(int argc, char** argv)
                     percentile(side.seconds, 0.1) * 1e3, percentile(side.seconds, 0.9) * 1e3, median / floor,
                     (median - floor) * 1e3, sharedObjectsMapped(side.words));
     }
+    // The line scripts/bench collects, as SideBySide.h prints it.
+    std::string summary;
+    for (size_t index = 1; index < sides.size(); ++index) {
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%s %.3f", summary.empty() ? "" : "; ", sides[index].name,
+                      percentile(sides[index].seconds, 0.5) / floor);
+        summary += part;
+    }
+    std::printf("SUMMARY program start (ratio run / /bin/true): %s\n", summary.c_str());
     return 0;
 }
