@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -89,6 +90,23 @@ std::filesystem::path scratchFolder()
     const char* folder = std::getenv("LUMORA_BENCH_DIR");
     return folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
 }
+
+// A file of this run in the scratch folder, removed with this.
+struct ScratchFile {
+    std::filesystem::path path;
+
+    explicit ScratchFile(const char* kind)
+        : path(scratchFolder() / ("lumora-bench-" + std::string(kind) + "-" + std::to_string(getpid())))
+    {
+    }
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+};
 
 std::u16string streamName(size_t index)
 {
@@ -177,8 +195,9 @@ ReadBack compoundFile(const Layout& layout, const std::filesystem::path& path, s
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::filesystem::path plainPath = scratchFolder() / ("lumora-bench-plain-" + std::to_string(getpid()));
-    const std::filesystem::path compoundPath = scratchFolder() / ("lumora-bench-compound-" + std::to_string(getpid()));
+    // Static, so that the files go also when the harness ends the run.
+    static const ScratchFile plain("plain");
+    static const ScratchFile compound("compound");
     struct NamedLayout {
         const char* name;
         Layout layout;
@@ -192,11 +211,9 @@ int main(int argc, char** argv)
     for (const NamedLayout& named : layouts) {
         const Layout& layout = named.layout;
         comparison.run({named.name, rounds, static_cast<double>(layout.totalBytes >> 20)},
-            [&](sidebyside::Stopwatch& watch) { return compoundFile(layout, compoundPath, watch); },
-            [&](sidebyside::Stopwatch& watch) { return plainFile(layout, plainPath, watch); });
+            [&](sidebyside::Stopwatch& watch) { return compoundFile(layout, compound.path, watch); },
+            [&](sidebyside::Stopwatch& watch) { return plainFile(layout, plain.path, watch); });
     }
-    std::filesystem::remove(plainPath);
-    std::filesystem::remove(compoundPath);
     comparison.print();
     return 0;
 }

@@ -350,7 +350,8 @@ Digest directValues(const GrownDatabase& database)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const GrownDatabase database(argc > 2 ? std::max(1, std::atoi(argv[2])) : 112);
+    // Static, so that its folder goes also when the harness ends the run.
+    static const GrownDatabase database(argc > 2 ? std::max(1, std::atoi(argv[2])) : 112);
     if (database.rows == 0) {
         std::fprintf(stderr, "sqlite_scan_bench: lumora query read nothing from the grown database's report\n");
         return 1;
