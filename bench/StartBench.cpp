@@ -1,12 +1,12 @@
 // What starting the program costs: `/bin/true` (a bare process), `lumora
 // --version` (the program and its engine module loaded, nothing read) and
-// `lumora info` of a blank report, run in turn round after round so that a
-// change in the machine's load falls on every side alike. At the end each
-// side's median wall time per run, its spread (the 10th to the 90th
-// percentile), the ratio of its median to the bare process's and the time it
-// adds to it are printed, and the shared objects each run maps, from the
-// dynamic loader's trace of one more run (LD_DEBUG=files), then a SUMMARY
-// line of the ratios.
+// `lumora info` of a blank report, run in turn round after round, each round
+// starting with the next side, so that a change in the machine's load falls
+// on every side alike. At the end each side's median wall time per run, its
+// spread (the 10th to the 90th percentile), the ratio of its median to the
+// bare process's and the time it adds to it are printed, and the shared
+// objects each run maps, from the dynamic loader's trace of one more run
+// (LD_DEBUG=files), then a SUMMARY line of the ratios.
 //
 // start_bench [ROUNDS [PROGRAM]]: 200 rounds by default, and the program
 // the build made; another build's program may be given to compare with.
@@ -124,8 +124,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "start_bench: %s failed\n", side.name);
             return 1;
         }
+    // Each round starts with the next side, so that no side always runs
+    // straight after the same other one.
     for (int round = 0; round < rounds; ++round)
-        for (Side& side : sides) {
+        for (size_t turn = 0; turn < sides.size(); ++turn) {
+            Side& side = sides[(static_cast<size_t>(round) + turn) % sides.size()];
             const Clock::time_point start = Clock::now();
             if (!runOnce(side.words, {}, -1)) {
                 std::fprintf(stderr, "start_bench: %s failed\n", side.name);
