@@ -1,95 +1,106 @@
 // Appending object pointers to the in-house object array against
-// std::vector::push_back, from ten to a million elements. Every round first
-// fills a vector and then our array, so that both meet the same load of the
-// machine; when the run ends the best time of each side is printed with the
-// ratio of their times.
+// std::vector::push_back, from ten to a million elements, side by side
+// (SideBySide.h). Both sides time the same things: making the container,
+// the appends and destroying it. Small arrays are built and destroyed many
+// times in one run, so that every run appends about a million pointers;
+// the table gives the time per append. `object_array_bench [ROUNDS [ELEMENTS]]`:
+// 30 rounds by default, and every element count unless one is given.
 #include "foundation/containers/CSObArray.h"
 
-#include <benchmark/benchmark.h>
+#include "SideBySide.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 class BenchObject : public CSObject {};
 
-double nanoseconds(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::nano>(elapsed).count();
-}
+constexpr int32_t appendsPerRun = 1000000;
 
-// The best time of each side per element count, printed at exit.
-struct AppendTimes {
-    struct Best {
-        double ours = 0;
-        double vector = 0;
-    };
-    std::map<int64_t, Best> best;
+// What one side built, read back before each container went: the sizes
+// added up and the addresses of each one's first, middle and last elements
+// added up, so that an element missing or in the wrong slot shows.
+struct Built {
+    int64_t size = 0;
+    uintptr_t elements = 0;
 
-    void record(int64_t count, Clock::duration ours, Clock::duration vector)
+    void add(int64_t builtSize, const void* first, const void* middle, const void* last)
     {
-        auto [slot, fresh] = best.try_emplace(count, Best{nanoseconds(ours), nanoseconds(vector)});
-        if (!fresh) {
-            slot->second.ours = std::min(slot->second.ours, nanoseconds(ours));
-            slot->second.vector = std::min(slot->second.vector, nanoseconds(vector));
-        }
+        size += builtSize;
+        elements += reinterpret_cast<uintptr_t>(first) + reinterpret_cast<uintptr_t>(middle) +
+            reinterpret_cast<uintptr_t>(last);
     }
 
-    ~AppendTimes()
-    {
-        std::printf("\nAppending pointers, best time per append:\n");
-        std::printf("  %10s %16s %16s %s\n", "elements", "CSObArray::add", "vector push_back", "time ratio ours / vector");
-        for (const auto& [count, slot] : best) {
-            const double elements = static_cast<double>(count);
-            std::printf("  %10lld %13.2f ns %13.2f ns %.2fx\n", static_cast<long long>(count), slot.ours / elements,
-                slot.vector / elements, slot.vector > 0 ? slot.ours / slot.vector : 0.0);
-        }
-    }
+    bool operator==(const Built&) const = default;
 };
 
-AppendTimes appendTimes;
-
-Clock::duration vectorAppend(CSObject* object, int64_t count)
+// Keeps the compiler from dropping a container whose contents nothing reads.
+void keep(const void* data)
 {
-    const auto start = Clock::now();
-    std::vector<CSObject*> vector;
-    for (int64_t i = 0; i < count; ++i)
-        vector.push_back(object);
-    benchmark::DoNotOptimize(vector.back());
-    return Clock::now() - start;
+    asm volatile("" : : "g"(data) : "memory");
 }
 
-void BM_CSObArrayAdd(benchmark::State& state)
+// Each side's build is kept out of line, so that callgrind counts the two
+// apart.
+[[gnu::noinline]] void buildArray(CSObject* const* objects, int32_t count, Built& built)
 {
-    BenchObject object;
-    const int64_t count = state.range(0);
-    for (auto _ : state) {
-        const Clock::duration peer = vectorAppend(&object, count);
-        const auto start = Clock::now();
-        {
-            CSObArray array;
-            int64_t added = 0;
-            while (added < count && array.add(&object))
-                ++added;
-            if (added < count) {
-                state.SkipWithError("out of memory");
-                break;
-            }
-            benchmark::DoNotOptimize(array.getAt(static_cast<int32_t>(count - 1)));
+    CSObArray array;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!array.add(objects[i])) {
+            std::fprintf(stderr, "CSObArray::add: memory full after %d elements\n", i);
+            std::exit(1);
         }
-        const Clock::duration ours = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        appendTimes.record(count, ours, peer);
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    keep(&array.elementAt(0));
+    built.add(array.getSize(), array.getAt(0), array.getAt(count / 2), array.getAt(count - 1));
+}
+
+[[gnu::noinline]] void buildVector(CSObject* const* objects, int32_t count, Built& built)
+{
+    std::vector<CSObject*> vector;
+    for (int32_t i = 0; i < count; ++i)
+        vector.push_back(objects[i]);
+    keep(vector.data());
+    built.add(static_cast<int64_t>(vector.size()), vector[0], vector[static_cast<size_t>(count / 2)], vector.back());
+}
+
+// One side of a case: `builds` containers of `count` elements each, every
+// one starting at another place in the pointers, so that no two builds are
+// alike and none can be skipped.
+template <void (*build)(CSObject* const*, int32_t, Built&)>
+auto side(const std::vector<CSObject*>& pointers, int32_t count)
+{
+    return [&pointers, count](sidebyside::Stopwatch&) {
+        Built built;
+        for (int32_t start = 0; start + count <= appendsPerRun; start += count)
+            build(pointers.data() + start, count, built);
+        return built;
+    };
 }
 
 } // namespace
 
-BENCHMARK(BM_CSObArrayAdd)->UseManualTime()->RangeMultiplier(10)->Range(10, 1000000);
+int main(int argc, char** argv)
+{
+    // The rounds (fewer for a run under callgrind) and one element count
+    // alone may be given.
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int32_t only = argc > 2 ? std::atoi(argv[2]) : 0;
+    // Distinct pointers, so that an element put in the wrong slot shows.
+    std::vector<BenchObject> objects(static_cast<size_t>(appendsPerRun));
+    std::vector<CSObject*> pointers;
+    for (BenchObject& object : objects)
+        pointers.push_back(&object);
+
+    sidebyside::Comparison comparison("Appending pointers", "CSObArray::add", "vector push_back");
+    for (int32_t count = 10; count <= appendsPerRun; count *= 10)
+        if (only == 0 || count == only)
+            comparison.run({std::to_string(count) + " elements", rounds, static_cast<double>(appendsPerRun)},
+                side<buildArray>(pointers, count), side<buildVector>(pointers, count));
+    comparison.print();
+}
