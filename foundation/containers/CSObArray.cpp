@@ -25,12 +25,31 @@ CSObject** allocateSlots(int32_t count)
 
 CSObArray::CSObArray(int32_t initialSize, int32_t growBy)
 {
-    setSize(initialSize, growBy);
+    // An empty array has no block, so there is nothing to allocate.
+    if (initialSize == 0 && growBy != -1)
+        m_growBy = growBy;
+    else
+        setSize(initialSize, growBy);
 }
 
 CSObArray::~CSObArray()
 {
     AfxFreeBlock(m_elements);
+}
+
+bool CSObArray::growTo(int32_t newSize)
+{
+    // The first block holds exactly the size asked for; later ones grow by
+    // the step, so that appending moves the block rarely.
+    const int32_t capacity = m_elements ? AfxGrownArrayCapacity(m_size, m_capacity, newSize, m_growBy) : newSize;
+    CSObject** elements = allocateSlots(capacity);
+    if (!elements)
+        return false;
+    std::copy_n(m_elements, m_size, elements);
+    AfxFreeBlock(m_elements);
+    m_elements = elements;
+    m_capacity = capacity;
+    return true;
 }
 
 bool CSObArray::setSize(int32_t newSize, int32_t growBy)
@@ -47,33 +66,11 @@ bool CSObArray::setSize(int32_t newSize, int32_t growBy)
         m_capacity = 0;
         return true;
     }
-    if (!m_elements) {
-        CSObject** elements = allocateSlots(newSize);
-        if (!elements)
-            return false;
-        std::fill_n(elements, newSize, nullptr);
-        m_elements = elements;
-        m_size = newSize;
-        m_capacity = newSize;
-        return true;
-    }
-    if (newSize <= m_capacity) {
-        if (newSize > m_size)
-            std::fill(m_elements + m_size, m_elements + newSize, nullptr);
-        m_size = newSize;
-        return true;
-    }
-
-    const int32_t capacity = AfxGrownArrayCapacity(m_size, m_capacity, newSize, m_growBy);
-    CSObject** elements = allocateSlots(capacity);
-    if (!elements)
+    if (newSize > m_capacity && !growTo(newSize))
         return false;
-    std::copy_n(m_elements, m_size, elements);
-    std::fill(elements + m_size, elements + newSize, nullptr);
-    AfxFreeBlock(m_elements);
-    m_elements = elements;
+    if (newSize > m_size)
+        std::fill(m_elements + m_size, m_elements + newSize, nullptr);
     m_size = newSize;
-    m_capacity = capacity;
     return true;
 }
 
@@ -95,12 +92,9 @@ void CSObArray::freeExtra()
 
 bool CSObArray::addGrowing(CSObject* element)
 {
-    if (m_size == std::numeric_limits<int32_t>::max())
+    if (m_size == std::numeric_limits<int32_t>::max() || !growTo(m_size + 1))
         return false;
-    int32_t index = m_size;
-    if (!setSize(index + 1))
-        return false;
-    m_elements[index] = element;
+    m_elements[m_size++] = element;
     return true;
 }
 

@@ -57,7 +57,11 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
+    // Called when the block is full.
     bool addGrowing(CSObject* element);
+    // Moves the elements to a block that holds `newSize` (> the capacity)
+    // elements; the size stays. False (array unchanged) without memory.
+    bool growTo(int32_t newSize);
 
     CSObject** m_elements = nullptr;
     int32_t m_size = 0;

@@ -76,11 +76,10 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
         int32_t capacity;
     };
     const Case cases[] = {
-        {10, 0, 11, 14},           // 10 / 8 = 1, raised to 4
-        {40, 0, 41, 45},           // 40 / 8 = 5
-        {8191, 0, 8192, 9214},     // 1023, the last small step
-        {8192, 0, 8193, 12288},    // half the size from 8192 on
-        {100000, 0, 100001, 150000},
+        {3, 0, 4, 7},              // the size, raised to 4
+        {10, 0, 11, 20},           // the size
+        {8192, 0, 8193, 16384},
+        {100000, 0, 100001, 200000},
         {100000, 3, 100001, 100003}, // a grow-by is the step at any size
         {10, 3, 11, 13},
         {10, 0, 30, 30},           // the new size when larger than a step
@@ -98,13 +97,43 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
     }
 }
 
-TEST_F(CSObArrayTest, AddGrowsAnEighthAtATime)
+TEST_F(CSObArrayTest, AddDoublesTheBlockAfterTheFirstSteps)
 {
     CSObArray array;
     fill(array, 10);
-    EXPECT_EQ(array.getCapacity(), 13); // 1, 5, 9, 13: four at a time below 32
-    fill(array, 4);
-    EXPECT_EQ(array.getCapacity(), 17);
+    EXPECT_EQ(array.getCapacity(), 10); // 1, 1 + 4, then 5 + 5
+    fill(array, 1);
+    EXPECT_EQ(array.getCapacity(), 20);
+    EXPECT_EQ(elementsOf(array), (std::vector<CSObject*>{object(0), object(1), object(2), object(3), object(4),
+                                     object(5), object(6), object(7), object(8), object(9), object(10)}));
+}
+
+TEST_F(CSObArrayTest, AddFollowsTheGrowByWhenOneIsGiven)
+{
+    struct Case {
+        int32_t growBy;
+        std::vector<int32_t> capacities; // after each add
+    };
+    const Case cases[] = {
+        {0, {1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 20}},
+        {3, {1, 4, 4, 4, 7, 7, 7, 10, 10, 10, 13}},
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.growBy);
+        CSObArray array(0, each.growBy);
+        std::vector<int32_t> capacities;
+        for (size_t i = 0; i < each.capacities.size(); ++i) {
+            fill(array, 1);
+            capacities.push_back(array.getCapacity());
+        }
+        EXPECT_EQ(capacities, each.capacities);
+        EXPECT_EQ(array.getGrowBy(), each.growBy);
+        std::vector<CSObject*> added;
+        for (size_t i = m_objects.size() - each.capacities.size(); i < m_objects.size(); ++i)
+            added.push_back(m_objects[i].get());
+        EXPECT_EQ(elementsOf(array), added);
+    }
 }
 
 TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
@@ -116,8 +145,8 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     for (int32_t i = 0; i < 1000000; ++i) {
         ASSERT_TRUE(array.add(&element));
         if (array.getCapacity() != capacity) {
-            if (capacity >= 8192) {
-                EXPECT_GE(array.getCapacity(), capacity + capacity / 2) << capacity;
+            if (capacity >= 5) {
+                EXPECT_EQ(array.getCapacity(), 2 * capacity) << capacity;
             }
             capacity = array.getCapacity();
             ++moves;
@@ -125,7 +154,7 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     }
     EXPECT_EQ(array.getSize(), 1000000);
     EXPECT_EQ(array.getAt(999999), &element);
-    EXPECT_LE(moves, 80);
+    EXPECT_EQ(moves, 20); // 1, 5, then 10 doubled 17 times
 }
 
 TEST_F(CSObArrayTest, SetSizeOnAnEmptyArrayAllocatesExactly)
@@ -140,6 +169,32 @@ TEST_F(CSObArrayTest, SetSizeOnAnEmptyArrayAllocatesExactly)
     EXPECT_EQ(constructed.getSize(), 5);
     EXPECT_EQ(constructed.getCapacity(), 5);
     EXPECT_EQ(constructed.getGrowBy(), 7);
+}
+
+TEST_F(CSObArrayTest, ConstructionTakesTheSizeAndTheGrowBy)
+{
+    struct Case {
+        int32_t initialSize;
+        int32_t growBy;
+        int32_t size;
+        int32_t capacity;
+        int32_t keptGrowBy;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {0, 7, 0, 0, 7},  // no block for an empty array, but the grow-by is kept
+        {0, -1, 0, 0, 0}, // -1 keeps the grow-by, 0 for a new array
+        {4, 3, 4, 4, 3},
+        {-1, 5, 0, 0, 0}, // a negative size is refused whole, grow-by and all
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.initialSize << ", grow-by " << each.growBy);
+        CSObArray array(each.initialSize, each.growBy);
+        EXPECT_EQ(array.getSize(), each.size);
+        EXPECT_EQ(array.getCapacity(), each.capacity);
+        EXPECT_EQ(array.getGrowBy(), each.keptGrowBy);
+        EXPECT_EQ(elementsOf(array), std::vector<CSObject*>(static_cast<size_t>(each.size), nullptr));
+    }
 }
 
 TEST_F(CSObArrayTest, ShrinkingKeepsTheBlockAndRegrowthClearsSlots)
