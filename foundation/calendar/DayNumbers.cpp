@@ -12,6 +12,14 @@
 // can fall so close to a whole number that floating point would cut it on
 // the other side, so the results are those of the floating formulas, and
 // 64 bits keep them exact over the whole 32-bit range of day numbers.
+//
+// The Gregorian dates from 1583 to 32767, which nearly every report uses,
+// take a shorter way to the same results: days counted from 1 March of the
+// year 0 (so that the leap day ends a year), and every division one by a
+// constant in 32-bit unsigned arithmetic, which the compiler turns into a
+// multiplication and a shift (the forms of Neri and Schneider, "Euclidean
+// affine functions and their application to calendar algorithms"). The
+// tests check every day of those years against the standard civil days.
 
 namespace {
 
@@ -20,6 +28,9 @@ constexpr int64_t firstGregorianJulianDay = 2299161;
 // Y * 10000 + M * 100 + day of 15 October 1582, with March-based months.
 constexpr int32_t firstGregorianShiftedDate = 15821015;
 constexpr uint16_t monthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The day number of 1 March of the (Gregorian) year 0, less one.
+constexpr uint32_t dayNumberBeforeMarchOfYear0 = 1721118;
+constexpr int32_t firstGregorianDayNumber = firstGregorianJulianDay - 1;
 
 int64_t truncated365_25(int64_t years)
 {
@@ -38,6 +49,43 @@ bool isCalendarLeapYear(int16_t year)
     return IsLeapYear(year);
 }
 
+// A year from 1583 on, its month and day valid.
+constexpr int32_t gregorianDayNumber(int16_t year, uint16_t month, uint16_t day)
+{
+    const uint32_t january = month < 3;
+    const uint32_t y = static_cast<uint32_t>(year) - january;
+    const uint32_t m = january ? month + 12u : month;
+    const uint32_t centuries = y / 100;
+    const uint32_t daysBeforeYear = 1461 * y / 4 - centuries + centuries / 4;
+    // The days from 1 March to the first of month m (3 to 14).
+    const uint32_t daysBeforeMonth = (979 * m - 2919) / 32;
+    return static_cast<int32_t>(daysBeforeYear + daysBeforeMonth + day + dayNumberBeforeMarchOfYear0);
+}
+
+// 31 December 32767, the last day an int16_t year can name.
+constexpr int32_t lastDayNumber = gregorianDayNumber(32767, 12, 31);
+
+// A day number from 15 October 1582 to 31 December 32767.
+DateParts gregorianDate(int32_t dayNumber)
+{
+    // The days since 1 March of the year 0.
+    const uint32_t days = static_cast<uint32_t>(dayNumber) - dayNumberBeforeMarchOfYear0 - 1;
+    const uint32_t centuryPart = 4 * days + 3;
+    const uint32_t centuries = centuryPart / 146097;
+    const uint32_t dayOfCentury = centuryPart % 146097 / 4;
+    // 2939745 / 2^32 is 4 / 1461 closely enough over a century.
+    const uint64_t yearPart = uint64_t{2939745} * (4 * dayOfCentury + 3);
+    const auto yearOfCentury = static_cast<uint32_t>(yearPart >> 32);
+    const uint32_t dayOfYear = static_cast<uint32_t>(yearPart) / 2939745 / 4;
+    // 2141 / 2^16 is 5 / 153 (the months from March) closely enough.
+    const uint32_t monthPart = 2141 * dayOfYear + 197913;
+    const uint32_t month = monthPart >> 16;
+    const uint32_t dayOfMonth = (monthPart & 0xFFFF) / 2141 + 1;
+    const uint32_t pastDecember = dayOfYear >= 306;
+    return {static_cast<int16_t>(100 * centuries + yearOfCentury + pastDecember),
+        static_cast<uint16_t>(pastDecember ? month - 12 : month), static_cast<uint16_t>(dayOfMonth)};
+}
+
 } // namespace
 
 int32_t DateToDayNumber(int16_t year, uint16_t month, uint16_t day)
@@ -46,6 +94,8 @@ int32_t DateToDayNumber(int16_t year, uint16_t month, uint16_t day)
         return -1;
     if (day == 0 || day > CalendarMonthLength(year, month))
         return -1;
+    if (year > 1582)
+        return gregorianDayNumber(year, month, day);
     int32_t y = year < 0 ? year + 1 : year;
     int32_t m = month;
     if (m <= 2) {
@@ -62,6 +112,13 @@ int32_t DateToDayNumber(int16_t year, uint16_t month, uint16_t day)
 
 void DayNumberToDate(int32_t dayNumber, int16_t& year, uint16_t& month, uint16_t& day)
 {
+    if (dayNumber >= firstGregorianDayNumber && dayNumber <= lastDayNumber) {
+        const DateParts date = gregorianDate(dayNumber);
+        year = date.year;
+        month = date.month;
+        day = date.day;
+        return;
+    }
     int64_t j = static_cast<int64_t>(dayNumber) + 1;
     if (j >= firstGregorianJulianDay) {
         // trunc((j - 1867216.25) / 36524.25)

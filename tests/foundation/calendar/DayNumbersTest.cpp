@@ -150,22 +150,16 @@ TEST(DayNumbersTest, EveryDayFrom4713BCTo9999AgreesWithIndependentCalendars)
     EXPECT_EQ(previous, gregorianDayNumber(9999, 12, 31));
 }
 
-TEST(DayNumbersTest, MonthsOfTheYears10000To32767AgreeWithCivilDays)
+TEST(DayNumbersTest, EveryDayOfTheYears10000To32767AgreesWithCivilDays)
 {
+    int32_t previous = gregorianDayNumber(9999, 12, 31);
     for (int32_t year = 10000; year <= 32767; ++year) {
         for (uint32_t month = 1; month <= 12; ++month) {
-            uint32_t last = testMonthLength(year, month);
-            int32_t expected = gregorianDayNumber(year, month, last);
-            auto y = static_cast<int16_t>(year);
-            auto m = static_cast<uint16_t>(month);
-            if (DateToDayNumber(y, m, 1) != gregorianDayNumber(year, month, 1) ||
-                DateToDayNumber(y, m, static_cast<uint16_t>(last)) != expected ||
-                !convertsBackTo(expected, year, month, last)) {
-                ADD_FAILURE() << year << "-" << month;
+            if (!walkRun(year, month, segmentsOf(year, month).segments[0], previous))
                 return;
-            }
         }
     }
+    EXPECT_EQ(previous, gregorianDayNumber(32767, 12, 31));
 }
 
 struct KnownDate {
@@ -241,8 +235,11 @@ TEST(DayNumbersTest, NoDateConvertsToTheDayBeforeTheFirst)
 
 TEST(DayNumbersTest, DayNumbersOutsideTheCalendarFollowTheFloatingFormula)
 {
+    // With the limits, the days around 1 AD, around 15 October 1582 and
+    // around the end of the year 32767.
+    const int32_t last = gregorianDayNumber(32767, 12, 31);
     std::vector<int64_t> numbers = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0,
-                                    1721422, 1721423, 2299159, 2299160, 2299161};
+                                    1721422, 1721423, 2299159, 2299160, 2299161, last, last + 1};
     for (int64_t n = std::numeric_limits<int32_t>::min(); n <= std::numeric_limits<int32_t>::max(); n += 65521)
         numbers.push_back(n);
     for (int64_t n : numbers) {
