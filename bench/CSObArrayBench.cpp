@@ -9,6 +9,8 @@
 
 #include "SideBySide.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +93,14 @@ int main(int argc, char** argv)
     // alone may be given.
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const int32_t only = argc > 2 ? std::atoi(argv[2]) : 0;
+    // Both sides take their blocks from the one C heap. Its thresholds are
+    // fixed, so that one side's frees do not decide whether the other's next
+    // block is mapped afresh (glibc raises its threshold for mapping a block
+    // to the largest mapped block freed), and freed memory is kept for the
+    // next round, so that the page faults of fresh memory, the same for
+    // blocks of the same size, do not drown what the containers do.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // Distinct pointers, so that an element put in the wrong slot shows.
     std::vector<BenchObject> objects(static_cast<size_t>(appendsPerRun));
     std::vector<CSObject*> pointers;
