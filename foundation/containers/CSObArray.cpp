@@ -37,11 +37,8 @@ CSObArray::~CSObArray()
     AfxFreeBlock(m_elements);
 }
 
-bool CSObArray::growTo(int32_t newSize)
+bool CSObArray::moveTo(int32_t capacity)
 {
-    // The first block holds exactly the size asked for; later ones grow by
-    // the step, so that appending moves the block rarely.
-    const int32_t capacity = m_elements ? AfxGrownArrayCapacity(m_size, m_capacity, newSize, m_growBy) : newSize;
     CSObject** elements = allocateSlots(capacity);
     if (!elements)
         return false;
@@ -66,7 +63,9 @@ bool CSObArray::setSize(int32_t newSize, int32_t growBy)
         m_capacity = 0;
         return true;
     }
-    if (newSize > m_capacity && !growTo(newSize))
+    // The first block holds exactly the size asked for.
+    if (newSize > m_capacity &&
+        !moveTo(m_elements ? AfxGrownArrayCapacity(m_size, m_capacity, newSize, m_growBy) : newSize))
         return false;
     if (newSize > m_size)
         std::fill(m_elements + m_size, m_elements + newSize, nullptr);
@@ -92,7 +91,11 @@ void CSObArray::freeExtra()
 
 bool CSObArray::addGrowing(CSObject* element)
 {
-    if (m_size == std::numeric_limits<int32_t>::max() || !growTo(m_size + 1))
+    // Even the first block takes a whole step, so that an array built by
+    // appending has blocks of 4, 8, 16 ... elements, as a vector has from 4
+    // on, instead of taking one more block for its first element.
+    if (m_size == std::numeric_limits<int32_t>::max() ||
+        !moveTo(AfxGrownArrayCapacity(m_size, m_capacity, m_size + 1, m_growBy)))
         return false;
     m_elements[m_size++] = element;
     return true;

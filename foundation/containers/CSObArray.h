@@ -30,6 +30,8 @@ public:
     bool setSize(int32_t newSize, int32_t growBy = -1);
     void freeExtra();
     // Inline while the block has room: appending is the array's commonest use.
+    // A full block, and an empty array's first, grows by the step of
+    // setSize. False (array unchanged) when memory cannot be had.
     bool add(CSObject* element)
     {
         if (m_size < m_capacity) {
@@ -59,9 +61,9 @@ public:
 private:
     // Called when the block is full.
     bool addGrowing(CSObject* element);
-    // Moves the elements to a block that holds `newSize` (> the capacity)
-    // elements; the size stays. False (array unchanged) without memory.
-    bool growTo(int32_t newSize);
+    // Moves the elements to a block of `capacity` (>= the size) elements;
+    // the size stays. False (array unchanged) without memory.
+    bool moveTo(int32_t capacity);
 
     CSObject** m_elements = nullptr;
     int32_t m_size = 0;

@@ -97,15 +97,15 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
     }
 }
 
-TEST_F(CSObArrayTest, AddDoublesTheBlockAfterTheFirstSteps)
+TEST_F(CSObArrayTest, AddTakesBlocksOfFourThenDoubles)
 {
     CSObArray array;
-    fill(array, 10);
-    EXPECT_EQ(array.getCapacity(), 10); // 1, 1 + 4, then 5 + 5
+    fill(array, 8);
+    EXPECT_EQ(array.getCapacity(), 8); // 4, then 8
     fill(array, 1);
-    EXPECT_EQ(array.getCapacity(), 20);
+    EXPECT_EQ(array.getCapacity(), 16);
     EXPECT_EQ(elementsOf(array), (std::vector<CSObject*>{object(0), object(1), object(2), object(3), object(4),
-                                     object(5), object(6), object(7), object(8), object(9), object(10)}));
+                                     object(5), object(6), object(7), object(8)}));
 }
 
 TEST_F(CSObArrayTest, AddFollowsTheGrowByWhenOneIsGiven)
@@ -115,8 +115,8 @@ TEST_F(CSObArrayTest, AddFollowsTheGrowByWhenOneIsGiven)
         std::vector<int32_t> capacities; // after each add
     };
     const Case cases[] = {
-        {0, {1, 5, 5, 5, 5, 10, 10, 10, 10, 10, 20}},
-        {3, {1, 4, 4, 4, 7, 7, 7, 10, 10, 10, 13}},
+        {0, {4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16}},
+        {3, {3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12}},
         {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
     };
     for (const Case& each : cases) {
@@ -145,7 +145,7 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     for (int32_t i = 0; i < 1000000; ++i) {
         ASSERT_TRUE(array.add(&element));
         if (array.getCapacity() != capacity) {
-            if (capacity >= 5) {
+            if (capacity > 0) {
                 EXPECT_EQ(array.getCapacity(), 2 * capacity) << capacity;
             }
             capacity = array.getCapacity();
@@ -154,7 +154,7 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     }
     EXPECT_EQ(array.getSize(), 1000000);
     EXPECT_EQ(array.getAt(999999), &element);
-    EXPECT_EQ(moves, 20); // 1, 5, then 10 doubled 17 times
+    EXPECT_EQ(moves, 19); // 4, 8 ... 2^20
 }
 
 TEST_F(CSObArrayTest, SetSizeOnAnEmptyArrayAllocatesExactly)
@@ -409,29 +409,31 @@ TEST_F(CSObArrayTest, FindEqualAsksTheElements)
 TEST_F(CSObArrayTest, AllocationFailureLeavesTheArrayUnchanged)
 {
     CSObArray array;
-    fill(array, 5); // capacity 5: full
+    fill(array, 8); // capacity 8: full
     ASSERT_EQ(array.getCapacity(), array.getSize());
     const std::vector<CSObject*> before = elementsOf(array);
     TrackedObject extra(9, nullptr);
     CSObArray larger;
-    fill(larger, 8);
+    fill(larger, 12);
 
     AfxBlockAllocationLimit noMemory(0);
     EXPECT_FALSE(array.add(&extra));
     EXPECT_FALSE(array.insertAt(&extra, 0));
-    EXPECT_FALSE(array.setAtGrow(&extra, 5));
-    EXPECT_FALSE(array.setSize(6));
+    EXPECT_FALSE(array.setAtGrow(&extra, 8));
+    EXPECT_FALSE(array.setSize(9));
     EXPECT_FALSE(array.copy(larger));
     EXPECT_EQ(elementsOf(array), before);
-    EXPECT_EQ(array.getCapacity(), 5);
+    EXPECT_EQ(array.getCapacity(), 8);
 
     ASSERT_TRUE(array.setSize(4));
     array.freeExtra();
-    EXPECT_EQ(array.getCapacity(), 5);
+    EXPECT_EQ(array.getCapacity(), 8);
     EXPECT_EQ(elementsOf(array), std::vector<CSObject*>(before.begin(), before.begin() + 4));
 
     CSObArray empty;
     EXPECT_FALSE(empty.setSize(1));
+    EXPECT_FALSE(empty.add(&extra));
+    EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.getCapacity(), 0);
     CSObArray constructed(3);
     EXPECT_TRUE(constructed.isEmpty());

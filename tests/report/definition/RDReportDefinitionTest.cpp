@@ -263,15 +263,26 @@ TEST_F(DefinitionTest, InsertingIntoAFieldListThatRunsOutOfMemoryChangesNothing)
             EXPECT_EQ(entriesOf(list, definition), std::vector<CSObjectWithDependencies*>{kept});
         }
         // The watch has its block but the list cannot grow: the watch is
-        // given back.
-        std::unique_ptr<CSObjectWithDependencies> appended(list.make(m_field));
-        {
-            AfxBlockAllocationLimit oneBlock(1);
-            EXPECT_EQ(list.insert(definition, 1, appended.get()), 0);
+        // given back. Entries are appended with one block each, for their
+        // watches, until one needs the list's block to grow.
+        std::vector<CSObjectWithDependencies*> entries{kept};
+        for (;;) {
+            ASSERT_LT(entries.size(), 64u) << "the list never needed to grow";
+            std::unique_ptr<CSObjectWithDependencies> appended(list.make(m_field));
+            int32_t inserted = 0;
+            {
+                AfxBlockAllocationLimit oneBlock(1);
+                inserted = list.insert(definition, static_cast<int32_t>(entries.size()), appended.get());
+            }
+            if (inserted == 0) {
+                EXPECT_EQ(appended->getDependentCount(), 0);
+                EXPECT_EQ(entriesOf(list, definition), entries);
+                break;
+            }
+            entries.push_back(appended.release());
         }
-        EXPECT_EQ(appended->getDependentCount(), 0);
-        EXPECT_EQ(entriesOf(list, definition), std::vector<CSObjectWithDependencies*>{kept});
-        kept->notifyDependents(RDSortField::DestroyedHint, nullptr);
+        for (CSObjectWithDependencies* entry : entries)
+            entry->notifyDependents(RDSortField::DestroyedHint, nullptr);
         EXPECT_EQ(list.count(definition), 0);
     }
 }
