@@ -48,7 +48,6 @@ bool CSObArray::moveTo(int32_t capacity)
     m_capacity = capacity;
     return true;
 }
-
 bool CSObArray::setSize(int32_t newSize, int32_t growBy)
 {
     if (newSize < 0)
@@ -91,9 +90,8 @@ void CSObArray::freeExtra()
 
 bool CSObArray::addGrowing(CSObject* element)
 {
-    // Even the first block takes a whole step, so that an array built by
-    // appending has blocks of 4, 8, 16 ... elements, as a vector has from 4
-    // on, instead of taking one more block for its first element.
+    // Even the first block takes a whole step (capacity + step, 4 for an
+    // empty array), instead of one more block for the first element alone.
     if (m_size == std::numeric_limits<int32_t>::max() ||
         !moveTo(AfxGrownArrayCapacity(m_size, m_capacity, m_size + 1, m_growBy)))
         return false;

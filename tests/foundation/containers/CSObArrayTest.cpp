@@ -76,10 +76,12 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
         int32_t capacity;
     };
     const Case cases[] = {
-        {3, 0, 4, 7},              // the size, raised to 4
-        {10, 0, 11, 20},           // the size
-        {8192, 0, 8193, 16384},
-        {100000, 0, 100001, 200000},
+        {3, 0, 4, 7},              // 3 / 8 = 0, raised to 4
+        {10, 0, 11, 14},           // 10 / 8 = 1, raised to 4
+        {40, 0, 41, 45},           // 40 / 8 = 5
+        {8191, 0, 8192, 9214},     // 1023, the last small step
+        {8192, 0, 8193, 12288},    // half the size from 8192 on
+        {100000, 0, 100001, 150000},
         {100000, 3, 100001, 100003}, // a grow-by is the step at any size
         {10, 3, 11, 13},
         {10, 0, 30, 30},           // the new size when larger than a step
@@ -97,13 +99,13 @@ TEST_F(CSObArrayTest, GrowthFollowsTheStepRule)
     }
 }
 
-TEST_F(CSObArrayTest, AddTakesBlocksOfFourThenDoubles)
+TEST_F(CSObArrayTest, AddTakesBlocksOfFourAtATimeBelow32Elements)
 {
     CSObArray array;
     fill(array, 8);
     EXPECT_EQ(array.getCapacity(), 8); // 4, then 8
     fill(array, 1);
-    EXPECT_EQ(array.getCapacity(), 16);
+    EXPECT_EQ(array.getCapacity(), 12);
     EXPECT_EQ(elementsOf(array), (std::vector<CSObject*>{object(0), object(1), object(2), object(3), object(4),
                                      object(5), object(6), object(7), object(8)}));
 }
@@ -115,7 +117,7 @@ TEST_F(CSObArrayTest, AddFollowsTheGrowByWhenOneIsGiven)
         std::vector<int32_t> capacities; // after each add
     };
     const Case cases[] = {
-        {0, {4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16}},
+        {0, {4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12}},
         {3, {3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12}},
         {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
     };
@@ -145,8 +147,8 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     for (int32_t i = 0; i < 1000000; ++i) {
         ASSERT_TRUE(array.add(&element));
         if (array.getCapacity() != capacity) {
-            if (capacity > 0) {
-                EXPECT_EQ(array.getCapacity(), 2 * capacity) << capacity;
+            if (capacity >= 8192) {
+                EXPECT_GE(array.getCapacity(), capacity + capacity / 2) << capacity;
             }
             capacity = array.getCapacity();
             ++moves;
@@ -154,7 +156,9 @@ TEST_F(CSObArrayTest, AppendingAMillionMovesTheBlockFewTimes)
     }
     EXPECT_EQ(array.getSize(), 1000000);
     EXPECT_EQ(array.getAt(999999), &element);
-    EXPECT_EQ(moves, 19); // 4, 8 ... 2^20
+    // 8 steps of 4, 48 of an eighth, then 12 of half the size; steps that
+    // stopped at 1024 would take about a thousand.
+    EXPECT_LE(moves, 80);
 }
 
 TEST_F(CSObArrayTest, SetSizeOnAnEmptyArrayAllocatesExactly)

@@ -33,7 +33,7 @@ void fill(CDWordArray& array, int32_t count)
         array.Add(static_cast<DWORD>(i + 1));
 }
 
-TEST(CTypedArraysTest, AutomaticGrowthStepIsTheSizeAtLeastFour)
+TEST(CTypedArraysTest, AutomaticGrowthStepIsAnEighthOfTheSizeAtLeastFour)
 {
     CDWordArray array;
     array.SetSize(10);
@@ -43,13 +43,13 @@ TEST(CTypedArraysTest, AutomaticGrowthStepIsTheSizeAtLeastFour)
     }
     EXPECT_EQ(array.GetSize(), 10);
 
-    array.Add(11); // capacity 10 + max(10, 4)
+    array.Add(11); // capacity 10 + max(10 / 8, 4)
     AfxBlockAllocationLimit noMemory(0);
-    for (DWORD value = 12; value <= 20; ++value)
+    for (DWORD value = 12; value <= 14; ++value)
         array.Add(value);
-    EXPECT_THROW(array.Add(21), CMemoryException);
-    EXPECT_EQ(array.GetSize(), 20);
-    EXPECT_EQ(array.GetAt(19), 20u);
+    EXPECT_THROW(array.Add(15), CMemoryException);
+    EXPECT_EQ(array.GetSize(), 14);
+    EXPECT_EQ(array.GetAt(13), 14u);
 }
 
 // A value of each family's element type, for the tests run over every family.
@@ -89,12 +89,12 @@ class CTypedArraysGrowthTest : public testing::Test {};
 using ArrayFamilies = testing::Types<CByteArray, CWordArray, CDWordArray, CPtrArray, CStringArray>;
 TYPED_TEST_SUITE(CTypedArraysGrowthTest, ArrayFamilies);
 
-TYPED_TEST(CTypedArraysGrowthTest, EveryFamilyDoublesItsBlockAddingAtLeastFour)
+TYPED_TEST(CTypedArraysGrowthTest, EveryFamilyGrowsInSmallStepsThenByHalfTheSize)
 {
     const struct {
         int32_t size;
         int32_t capacity;
-    } cases[] = {{1, 5}, {3, 7}, {10, 20}, {100, 200}, {8192, 16384}, {100000, 200000}};
+    } cases[] = {{10, 14}, {100, 112}, {8191, 9214}, {8192, 12288}, {100000, 150000}};
     for (const auto& c : cases)
         EXPECT_EQ(capacityAfterOutgrowing<TypeParam>(c.size), c.capacity) << c.size;
 }
