@@ -113,7 +113,8 @@ void makeSteps(FLAmountExpression& expression)
     bool variableLater = false;
     for (auto step = expression.steps.rbegin(); step != expression.steps.rend(); ++step) {
         step->rechecks = variableLater;
-        if (step->action == FLAmountStep::PushVariable || step->action >= FLAmountStep::AddVariable)
+        if (step->action == FLAmountStep::PushVariable ||
+            (step->action >= FLAmountStep::AddVariable && step->action != FLAmountStep::Done))
             variableLater = true;
     }
 }

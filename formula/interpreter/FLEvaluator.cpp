@@ -135,7 +135,9 @@ uint32_t FLEvaluator::runCode(FLRunnableFormula& formula, std::span<const uint8_
         return SetFormulaError(Status::MemoryFull, formula.getDefinition(), 0, 0);
     beginEvaluation(formula, caseSensitive, expectedResults);
     m_evaluating = true;
+    FLFormulaResult* const outerResult = std::exchange(m_directResult, nullptr);
     const uint32_t status = runInstructions(code);
+    m_directResult = outerResult;
     m_evaluating = false;
     return status;
 }
@@ -183,11 +185,18 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     beginEvaluation(formula, caseSensitive, 1);
     m_evaluating = true;
     ++m_nesting;
-    uint32_t status = runFormulaCode(formula);
-    --m_nesting;
     FLFormulaResult& result = formula.getResult();
+    // A nested evaluation's slot is its own: evaluateNested gives the
+    // outer one back.
+    m_directResult = &result;
+    uint32_t status = runFormulaCode(formula);
+    m_directResult = nullptr;
+    --m_nesting;
     if (status != Status::Ok || m_stop || m_top < 0) {
-        result.clear();
+        // A literal that was the only value may have stored itself.
+        if (!m_resultStored)
+            result.clear();
+        m_resultStored = false;
     } else if (StoreAmountInPlace(*m_stack[m_top], result)) {
         // An amount needs no capacity, which takes a call to read.
     } else if (const uint32_t stored =
@@ -227,7 +236,9 @@ uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensit
     saved.errorId = m_errorId;
     saved.formatting = m_formatting;
     m_top = -1;
+    FLFormulaResult* const outerResult = m_directResult;
     const uint32_t status = runFormula(formula, caseSensitive);
+    m_directResult = outerResult;
     // The outer evaluation goes on.
     m_evaluating = true;
     for (size_t i = 0; i < saved.stack.size(); ++i)

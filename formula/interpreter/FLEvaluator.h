@@ -290,6 +290,7 @@ private:
     // and may set the program counter, or sets `resume` to the part the run
     // loop goes on with, every part before it done (-1: none).
     [[nodiscard]] uint32_t storeAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    [[nodiscard]] uint32_t storeConstantAndPop(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t constantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t variableOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t compareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
@@ -344,8 +345,12 @@ private:
     // chooseArgument would leave that literal's.
     [[nodiscard]] uint32_t chooseLiteral(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // The literal pushed as its push makes it, and the pool's span left at
-    // the end, which the run loop goes on with.
+    // the end, which the run loop goes on with; or, as the formula's only
+    // value, stored straight in its result slot (m_resultStored).
     [[nodiscard]] uint32_t literalResult(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The literal stored in m_directResult as runFormula would store its
+    // record, where that takes no allocation; false, nothing stored, else.
+    bool storeLiteralResult(const FLFusedLiteral& literal);
     // The values that stand on the stack before part `part` of
     // `expression` (their amounts and kinds by slot), as records the parts
     // would have pushed them in.
@@ -451,6 +456,12 @@ private:
     uint16_t m_expectedResults = 1;
     bool m_evaluating = false;
     uint16_t m_nesting = 0;
+    // The result slot of the formula runFormula runs, which a literal that
+    // is the formula's only value fills itself, and whether it has; none
+    // while runCode runs (its caller takes the values) or a custom
+    // function's code does.
+    FLFormulaResult* m_directResult = nullptr;
+    bool m_resultStored = false;
     // Set by an instruction that read a null field: the formula stops.
     uint16_t m_stop = 0;
     const FLFormattingContext* m_formatting = nullptr;

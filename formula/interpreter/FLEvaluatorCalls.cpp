@@ -129,7 +129,10 @@ uint32_t FLEvaluator::callCustomFunction(uint16_t count, const void* ref)
     m_pool.setCurrentFormula(definition);
     resetLocalVariables(*function);
     ++m_nesting;
+    // The function's value goes to its caller, never to the formula's slot.
+    FLFormulaResult* const directResult = std::exchange(m_directResult, nullptr);
     uint32_t status = runInstructions(function->getCode(), function->getCodeSerial());
+    m_directResult = directResult;
     --m_nesting;
     if (status == Status::Ok && (m_stop || m_top != m_frameBase))
         status = m_pool.raise(FormulaError::BadFormulaCode);

@@ -12,12 +12,15 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/interpreter/FLConstantArray.h"
 #include "formula/interpreter/FLDirectAmountOperators.h"
+#include "formula/interpreter/FLFormulaResult.h"
 #include "formula/interpreter/FLEvaluatorFieldRead.inl"
 #include "formula/operators/FLComparisonOperators.h"
 #include "formula/operators/FLSubscripts.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 [[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
@@ -128,6 +131,21 @@
     }
     setSpanOf(*fused.parts[1]);
     m_pool.freeValue(popValue());
+    return Status::Ok;
+}
+
+[[gnu::always_inline]] inline uint32_t FLEvaluator::storeConstantAndPop(const FLFusedInstruction& fused, uint32_t&,
+                                                                        int8_t& resume)
+{
+    // The push would fail on a full stack, though nothing goes there.
+    FLEvalValue* lent = hasRoomFor(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
+    const FLInstruction& push = *fused.parts[0];
+    if (!lent ||
+        !FLEvalValuePool::assignPlainAmount(*lent, fused.constantKind, fused.constant, push.start, push.end)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    setSpanOf(*fused.parts[2]);
     return Status::Ok;
 }
 
@@ -780,8 +798,13 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
         resume = 0;
         return Status::Ok;
     }
-    // The pool's span is the push's, as for the push.
     const FLFusedLiteral& literal = fused.literals[0];
+    if (m_top == -1 && m_directResult && storeLiteralResult(literal)) {
+        m_resultStored = true;
+        m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
+        return Status::Ok;
+    }
+    // The pool's span is the push's, as for the push.
     FLEvalValue* made = nullptr;
     if (const uint32_t status = m_pool.allocValue(literal.kind, 0, made))
         return status;
@@ -800,6 +823,31 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     m_stack[++m_top] = made;
     m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
     return Status::Ok;
+}
+
+// As StoreAmountInPlace and StoreFormulaResultInPlace store a record of
+// the literal.
+inline bool FLEvaluator::storeLiteralResult(const FLFusedLiteral& literal)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::vector<uint8_t>& block = m_directResult->block;
+        if (IsAmountKind(literal.kind) && block.size() == 8) {
+            std::memcpy(block.data(), &literal.amount, sizeof(literal.amount));
+            m_directResult->kind = literal.kind;
+            return true;
+        }
+        if (literal.text) {
+            const size_t length = static_cast<size_t>(literal.text->GetLength());
+            const size_t bytes = sizeof(char16_t) * (length + 1);
+            if (bytes <= block.capacity() && length < m_formula->getStringCapacity() / 2) {
+                block.resize(bytes);
+                std::memcpy(block.data(), literal.text->GetString(), bytes);
+                m_directResult->kind = FLEvalKind::String;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // An amount whose record holds nothing but its kind and amount (no rounded

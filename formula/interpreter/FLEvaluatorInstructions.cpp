@@ -456,6 +456,7 @@ LUMORA_PINNED_RUN_LOOP uint32_t FLEvaluator::runInstructions(std::span<const uin
         {FLFusedOpcode::ChooseLiteral, &&fusedChooseLiteral},
         {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
         {FLFusedOpcode::RedimAndPop, &&fusedRedimAndPop},
+        {FLFusedOpcode::StoreConstantAndPop, &&fusedStoreConstantAndPop},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -737,6 +738,8 @@ variableInstruction:
     LUMORA_RUN_NEXT();
 fusedStoreAndPop:
     LUMORA_RUN_FUSED(storeAndPop, false);
+fusedStoreConstantAndPop:
+    LUMORA_RUN_FUSED(storeConstantAndPop, false);
 fusedConstantOperand:
     LUMORA_RUN_FUSED(constantOperand, false);
 fusedVariableOperand:
@@ -794,7 +797,8 @@ fusedFieldStoreArrayTestAndJump:
 fusedChooseLiteral:
     LUMORA_RUN_FUSED(chooseLiteral, false);
 fusedLiteralResult:
-    LUMORA_RUN_FUSED_CALL(literalResult(fused, pc, resume), false, fused.parts, goto end);
+    LUMORA_RUN_FUSED_CALL(literalResult(fused, pc, resume), false, fused.parts,
+                          if (m_resultStored) return Status::Ok; goto end);
 fusedRedimAndPop:
     LUMORA_RUN_FUSED_CALL(redimensionAndPop(fused, resume), false, fused.parts, LUMORA_RUN_NEXT());
 

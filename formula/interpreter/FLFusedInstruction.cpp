@@ -328,9 +328,22 @@ bool fuseFromVariable(const FLInstruction& first, const FLPlainInstructionSource
             fuseArrayTest(&first, *operand, plainAt, fused));
 }
 
+// The constant push `first`, a store of it and the pop after the store.
+bool fuseConstantStore(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
+{
+    const FLInstruction* store = plainAt(first.next);
+    const FLInstruction* pop = store && store->opcode == opStoreVariable ? plainAt(store->next) : nullptr;
+    if (!pop || pop->opcode != opPop)
+        return false;
+    fill(fused, FLFusedOpcode::StoreConstantAndPop, {&first, store, pop});
+    fused.variable = ReferenceOperandOf(*store);
+    takeConstant(fused, first);
+    return true;
+}
+
 bool fuseFromConstant(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
-    return fuseConstantOperator(first, first, plainAt, fused, FLFusedOpcode::ConstantCompareAndJump,
+    return fuseConstantStore(first, plainAt, fused) || fuseConstantOperator(first, first, plainAt, fused, FLFusedOpcode::ConstantCompareAndJump,
                                 FLFusedOpcode::ConstantOperand) ||
            fuseArrayTest(nullptr, first, plainAt, fused);
 }

@@ -94,8 +94,11 @@ constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 // opRedim a; opPop: the statement Redim a (n), whose array is written
 // without a record of its own on the stack.
 constexpr uint8_t RedimAndPop = LiteralResult + 1;
+// opPushNumber or opPushCurrency k; opStoreVariable v; opPop: the
+// statement v := k, k written into v's record without a record of its own.
+constexpr uint8_t StoreConstantAndPop = RedimAndPop + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = RedimAndPop;
+constexpr uint8_t Last = StoreConstantAndPop;
 // The run loop's handler table is indexed by plain and fused opcodes alike.
 static_assert(First >= FLOpcodeCount, "a fused opcode would take a plain opcode's handler");
 static_assert(UpdateByVariable == UpdateByConstant + 3 && UpdateByElement == UpdateByVariable + 3,

@@ -109,6 +109,24 @@ public:
         copyPlainPayload(value, target);
         return true;
     }
+    // assignPlainValue of a fresh record of the amount kind `kind` holding
+    // `amount`, spanning `start` to `end`: a constant stored as it is
+    // pushed, without the record.
+    static bool assignPlainAmount(FLEvalValue& target, uint32_t kind, double amount, uint32_t start, uint32_t end)
+    {
+        if (!isPlainKind(target.kind))
+            return false;
+        target.kind = kind;
+        target.start = start;
+        target.end = end;
+        target.amount = amount;
+        target.rounded = 0;
+        target.integer = 0;
+        target.boolean = 0;
+        target.date = 0;
+        target.time = 0;
+        return true;
+    }
     // The default value of a formula value type: 0, false, an empty text,
     // a null date, time or date-time, a range of two defaults (flags 3) or
     // an array without elements. 29331 for a type without values.

@@ -68,6 +68,38 @@ TEST_F(FLEvaluatorCallTest, ACustomFunctionsResultTakesTheSpanOfTheCall)
     EXPECT_EQ(m_evaluator.valueAt(0)->end, 9u);
 }
 
+// A literal that is the only value of a formula's run is stored in the
+// formula's result slot straight, once the slot has its room; a custom
+// function's literal, alone on its frame, goes to its caller all the same.
+TEST_F(FLEvaluatorCallTest, ACustomFunctionThatEndsWithALiteralGivesItToItsCallerEveryTime)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(m_report.fields->createCustomFunctionField(u"Six", function), 0u);
+    TestFormula body(function);
+    Code bodyCode;
+    bodyCode.number(6).op(opEnd);
+    body.code = bodyCode.bytes();
+    m_catalog.formulas[function] = &body;
+    Code alone;
+    alone.call(CustomFunctionId, 0, function).op(opEnd);
+    Code added;
+    added.call(CustomFunctionId, 0, function).number(1).op(opAddNumber).op(opEnd);
+    Code text;
+    text.string(u"six").op(opEnd);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(evaluate(alone), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(m_formula), 6);
+        ASSERT_EQ(evaluate(added), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(m_formula), 7);
+        ASSERT_EQ(evaluate(text), 0u);
+        EXPECT_EQ(m_formula.result.readString(), CString(u"six"));
+        // The function's own formula, evaluated as a formula.
+        ASSERT_EQ(m_evaluator.evaluateFormula(body, false), 0u);
+        EXPECT_DOUBLE_EQ(resultNumber(body), 6);
+    }
+}
+
 TEST_F(FLEvaluatorCallTest, AFailingCustomFunctionIsNamedInFrontOfItsOwnError)
 {
     RDCustomFunctionFieldDefinition* function = nullptr;

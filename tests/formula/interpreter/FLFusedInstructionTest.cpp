@@ -121,8 +121,12 @@ protected:
         return CString(text);
     }
 
-    // `readStatus`: what every field read fails with (0: none fails).
-    Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false, uint32_t readStatus = 0)
+    // `readStatus`: what every field read fails with (0: none fails);
+    // `evaluations`: how often the formula is evaluated, the outcome the
+    // last one's (a result slot that has its room takes some values
+    // straight).
+    Outcome run(const std::vector<uint8_t>& bytes, bool fusing, bool nullsToDefaults = false, uint32_t readStatus = 0,
+                int evaluations = 1)
     {
         ClearCurrentError();
         FieldValues fields;
@@ -147,7 +151,8 @@ protected:
         formula.code = bytes;
         formula.nullsToDefaults = nullsToDefaults;
         Outcome outcome;
-        outcome.status = evaluator.evaluateFormula(formula, false);
+        for (int k = 0; k < evaluations; ++k)
+            outcome.status = evaluator.evaluateFormula(formula, false);
         outcome.resultKind = formula.result.kind;
         outcome.resultBlock = formula.result.block;
         outcome.loopPasses = evaluator.getLoopPasses();
@@ -324,7 +329,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
+         {ForNext, UpdateByVariable + UpdateOperation::Add, StoreConstantAndPop}},
         {"a loop counting down by a fraction, the variable doubled",
          [&](SpannedCode& c) {
              c.num(0.01).var(opStoreVariable, a).at(opPop);
@@ -333,7 +338,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
+         {ForNext, UpdateByVariable + UpdateOperation::Add, StoreConstantAndPop}},
         {"currency updated by a constant",
          [&](SpannedCode& c) {
              c.num(2.5).at(opNumberToCurrency).var(opStoreVariable, a).at(opPop);
@@ -349,7 +354,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).num(1e300).at(opMultiplyNumber).var(opStoreVariable, a).at(opPop);
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByConstant + UpdateOperation::Multiply}},
+         {UpdateByConstant + UpdateOperation::Multiply, StoreConstantAndPop}},
         {"an integer variable updated, and compared",
          [&](SpannedCode& c) {
              c.at(opPushInteger).u32(7).var(opStoreVariable, n).at(opPop);
@@ -363,7 +368,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, a).num(4).at(opMultiplyNumber).at(opPop);
              c.var(opPushVariable, a).num(1e300).at(opMultiplyNumber).at(opEnd);
          },
-         {StoreAndPop, VariableConstantOperand}},
+         {VariableConstantOperand, StoreConstantAndPop}},
         {"a string where an amount is fused",
          [&](SpannedCode& c) {
              c.string(u"x");
@@ -390,7 +395,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(over);
              c.var(opPushVariable, a).var(opPushVariable, b).at(opMultiplyNumber).at(opEnd);
          },
-         {AmountExpression, StoreAndPop, VariableCompareAndJump, VariableOperand}},
+         {StoreAndPop, VariableOperand, VariableCompareAndJump, AmountExpression, StoreConstantAndPop}},
         {"strings compared where amounts are fused",
          [&](SpannedCode& c) {
              c.string(u"x");
@@ -407,9 +412,9 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.at(opSetLoopLimit).u32(10).at(opPop);
              countWhileBelow(c, 1000);
          },
-         {StoreAndPop, VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add}},
+         {VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add, StoreConstantAndPop}},
         {"a while loop within its loop limit", [&](SpannedCode& c) { countWhileBelow(c, 20); },
-         {StoreAndPop, VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add}},
+         {VariableCompareAndJump, UpdateByConstant + UpdateOperation::Add, StoreConstantAndPop}},
         {"a for loop past the loop limit",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.num(200000); }, 1, [] {});
@@ -432,7 +437,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByVariable + UpdateOperation::Add, ForNext}},
+         {ForNext, UpdateByVariable + UpdateOperation::Add, StoreConstantAndPop}},
         {"a one-statement loop to an integer end",
          [&](SpannedCode& c) {
              c.num(0).var(opStoreVariable, a).at(opPop);
@@ -442,7 +447,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByVariable + UpdateOperation::Subtract, ForNext}},
+         {ForNext, UpdateByVariable + UpdateOperation::Subtract, StoreConstantAndPop}},
         {"a one-statement loop whose product overflows on its fourth pass",
          [&](SpannedCode& c) {
              c.num(1).var(opStoreVariable, a).at(opPop);
@@ -452,7 +457,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByConstant + UpdateOperation::Multiply, ForNext}},
+         {ForNext, UpdateByConstant + UpdateOperation::Multiply, StoreConstantAndPop}},
         {"a one-statement loop whose counter overflows",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.at(opPushNumber).f64(1e308); }, 1, [&] {
@@ -474,7 +479,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.at(opPopN).u8(3).var(opPushVariable, a).at(opEnd);
          },
-         {StoreAndPop, UpdateByConstant + UpdateOperation::Add, ForNext}},
+         {ForNext, UpdateByConstant + UpdateOperation::Add, StoreConstantAndPop}},
         {"a one-statement loop counting down its own counter",
          [&](SpannedCode& c) {
              forLoop(c, [&] { c.num(-20); }, -1, [&] {
@@ -493,7 +498,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+         {ForNext, UpdateByElement + UpdateOperation::Add, RedimAndPop, StoreConstantAndPop}},
         {"a one-statement loop writing past the array's end",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -583,7 +588,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).var(opPushVariable, a).num(0.5).at(opMultiplyNumber).at(opAddCurrency);
              c.at(opSubtractNumber).at(opEnd);
          },
-         {StoreAndPop, AmountExpression}},
+         {StoreAndPop, AmountExpression, StoreConstantAndPop}},
         {"an expression of previous and next fields",
          [&](SpannedCode& c) {
              c.var(opPushPreviousField, amount).var(opPushNextField, amount).var(opPushField, amount);
@@ -771,7 +776,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              });
              c.var(opPushVariable, a).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, StoreElementAndPop, UpdateByElement + UpdateOperation::Add, ForNext}},
+         {ForNext, StoreElementAndPop, UpdateByElement + UpdateOperation::Add, RedimAndPop, StoreConstantAndPop}},
         {"elements read from the end and past it",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -781,14 +786,14 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(4).var(opStoreVariable, b).at(opPop);
              c.var(opPushVariable, b).var(opVariableElement, e).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, ElementOperand}},
+         {ElementOperand, RedimAndPop, StoreConstantAndPop}},
         {"an element written past the array's end",
          [&](SpannedCode& c) {
              redim(c, 3);
              c.num(4).var(opStoreVariable, b).at(opPop);
              c.var(opPushVariable, b).var(opPushVariable, b).var(opStoreArrayElement, e).at(opPop).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+         {StoreElementAndPop, RedimAndPop, StoreConstantAndPop}},
         {"a string written into a number array",
          [&](SpannedCode& c) {
              redim(c, 3);
@@ -798,7 +803,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).var(opPushVariable, t).var(opStoreArrayElement, e).at(opPop);
              c.var(opPushVariable, e).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+         {StoreAndPop, StoreElementAndPop, RedimAndPop, StoreConstantAndPop}},
         {"an array written with an element of its own",
          [&](SpannedCode& c) {
              redim(c, 2);
@@ -806,7 +811,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.var(opPushVariable, b).var(opPushVariable, e).var(opStoreArrayElement, e).at(opPop);
              c.at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+         {StoreElementAndPop, RedimAndPop, StoreConstantAndPop}},
         {"an array made smaller, then larger, then read",
          [&](SpannedCode& c) {
              redim(c, 4);
@@ -816,7 +821,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              redim(c, 3.4);
              c.var(opPushVariable, e).at(opEnd);
          },
-         {RedimAndPop, StoreAndPop, StoreElementAndPop}},
+         {StoreElementAndPop, RedimAndPop, StoreConstantAndPop}},
         {"a Redim to no elements", [&](SpannedCode& c) { redim(c, 0); c.at(opEnd); }, {RedimAndPop}},
         {"a Redim past the largest array", [&](SpannedCode& c) { redim(c, 1001); c.at(opEnd); }, {RedimAndPop}},
         {"a Redim to the largest array", [&](SpannedCode& c) { redim(c, 1000); c.var(opPushVariable, e).at(opEnd); },
@@ -890,7 +895,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.target(exit);
              c.num(1).at(opEnd);
          },
-         {StoreAndPop, VariableArrayTestAndJump, LiteralResult}},
+         {VariableArrayTestAndJump, LiteralResult, StoreConstantAndPop}},
         {"a store with nothing to store",
          [&](SpannedCode& c) { c.var(opStoreVariable, a).at(opPop).num(1).at(opEnd); },
          {StoreAndPop, LiteralResult}},
@@ -903,6 +908,37 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).at(opAddNumber).at(opEnd);
          },
          {ConstantOperand}},
+        {"constants stored over a number, a currency amount and a text",
+         [&](SpannedCode& c) {
+             c.num(0.5).var(opStoreVariable, a).at(opPop);
+             c.at(opPushCurrency).f64(1234).var(opStoreVariable, a).at(opPop);
+             c.str(u"x").var(opStoreVariable, t).at(opPop);
+             c.num(2).var(opStoreVariable, t).at(opPop);
+             c.num(3).var(opStoreVariable, n).at(opPop);
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {StoreConstantAndPop, StoreAndPop}},
+        {"a constant stored over a rounded amount and kept",
+         [&](SpannedCode& c) {
+             c.var(opPushField, flagged).var(opStoreVariable, b).at(opPop);
+             c.num(4).var(opStoreVariable, b).at(opPop);
+             c.num(7).var(opStoreVariable, a).var(opPushVariable, b).at(opAddNumber).at(opEnd);
+         },
+         {StoreAndPop, StoreConstantAndPop, VariableOperand}},
+        {"a constant store with no room for the constant",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.num(5).var(opStoreVariable, a).at(opPop).at(opEnd);
+         },
+         {StoreConstantAndPop}},
+        {"a constant store with room for the constant",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.num(5).var(opStoreVariable, a).at(opPop).at(opEnd);
+         },
+         {StoreConstantAndPop}},
         {"an update with room for one of its two values",
          [&](SpannedCode& c) {
              c.num(0).var(opStoreVariable, a).at(opPop);
@@ -910,7 +946,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                  c.num(i);
              c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
          },
-         {StoreAndPop, UpdateByConstant + UpdateOperation::Add}},
+         {UpdateByConstant + UpdateOperation::Add, StoreConstantAndPop}},
         {"an update with room for its two values",
          [&](SpannedCode& c) {
              c.num(0).var(opStoreVariable, a).at(opPop);
@@ -918,7 +954,7 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
                  c.num(i);
              c.var(opPushVariable, a).num(1).at(opAddNumber).var(opStoreVariable, a).at(opPop).at(opEnd);
          },
-         {StoreAndPop, UpdateByConstant + UpdateOperation::Add}},
+         {UpdateByConstant + UpdateOperation::Add, StoreConstantAndPop}},
     };
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
@@ -1659,9 +1695,11 @@ TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo
                 ending.write(code, literals[k]);
                 const std::vector<uint8_t> bytes = code.bytes();
                 EXPECT_EQ(fusedAlongTheCode(bytes).count(FLFusedOpcode::LiteralResult), ending.fuses ? 1u : 0u);
-                const Outcome plain = run(bytes, false);
-                const Outcome fused = run(bytes, true);
-                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+                for (const int evaluations : {1, 2}) {
+                    const Outcome plain = run(bytes, false, false, 0, evaluations);
+                    const Outcome fused = run(bytes, true, false, 0, evaluations);
+                    EXPECT_EQ(fused, plain) << evaluations << " evaluations, fused:\n" << fused << "\nplain:\n" << plain;
+                }
             }
         }
     }
