@@ -184,6 +184,8 @@ bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionS
     if (length == 0)
         return false;
     expression.parts.resize(length);
+    const FLInstruction* after = plainAt(expression.parts.back()->next);
+    expression.end = after && after->opcode == opEnd ? after : nullptr;
     makeSteps(expression);
     return true;
 }

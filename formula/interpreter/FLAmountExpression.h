@@ -82,6 +82,9 @@ struct FLAmountExpression {
     std::vector<FLAmountStep> steps;
     // The plain instructions, in the order they run.
     std::vector<const FLInstruction*> parts;
+    // The opEnd right after the last part, when one is: the run's value is
+    // then the formula's, which may go to its result slot straight.
+    const FLInstruction* end = nullptr;
     // The most values the run has on the stack at once: the room it needs.
     uint8_t depth = 0;
     uint8_t operators = 0;

@@ -339,7 +339,9 @@ private:
     [[nodiscard]] uint32_t fieldStoreArrayTestAndJump(const FLFusedInstruction& fused, uint32_t& pc,
                                                       int8_t& resume);
     // Reads its fields as their pushes do: the run loop forgets the lent
-    // records after it and stops on a null field.
+    // records after it and stops on a null field. Its value, when the
+    // formula's only one at the end of its code, goes to the formula's
+    // result slot straight (m_resultStored) where the slot has its room.
     [[nodiscard]] uint32_t amountExpression(const FLFusedInstruction& fused, int8_t& resume);
     // The condition's record becomes the literal chosen, as the pushes and
     // chooseArgument would leave that literal's.

@@ -1080,6 +1080,16 @@ done:
     // One record for the result, as the parts would leave the first value's
     // record: the last operator's kind and span, no other payload (every
     // value read was a bare amount).
+    if (expression.end && m_top == -1 && m_directResult && m_directResult->block.size() == 8 &&
+        std::endian::native == std::endian::little) {
+        // The formula's only value, stored as StoreAmountInPlace stores its
+        // record; the span is the end's, as after it.
+        std::memcpy(m_directResult->block.data(), &top, sizeof(top));
+        m_directResult->kind = step->resultKind;
+        m_resultStored = true;
+        setSpanOf(*expression.end);
+        return Status::Ok;
+    }
     setSpanOf(*expression.parts.back());
     FLEvalValue* result = nullptr;
     if ((status = m_pool.allocValue(step->resultKind, 0, result)))

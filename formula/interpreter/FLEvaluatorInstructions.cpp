@@ -791,7 +791,8 @@ fusedUpdateByElementSubtract:
 fusedUpdateByElementMultiply:
     LUMORA_RUN_FUSED(updateVariable<FLFusedOpcode::UpdateByElement + FLFusedOpcode::UpdateOperation::Multiply>, false);
 fusedAmountExpression:
-    LUMORA_RUN_FUSED_CALL(amountExpression(fused, resume), true, fused.expression->parts, LUMORA_RUN_NEXT());
+    LUMORA_RUN_FUSED_CALL(amountExpression(fused, resume), true, fused.expression->parts,
+                          if (m_resultStored) return Status::Ok; LUMORA_RUN_NEXT());
 fusedFieldStoreArrayTestAndJump:
     LUMORA_RUN_FUSED(fieldStoreArrayTestAndJump, true);
 fusedChooseLiteral:

@@ -962,9 +962,11 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
         program.write(code);
         const std::vector<uint8_t> bytes = code.bytes();
         EXPECT_EQ(fusedAlongTheCode(bytes), program.fused);
-        const Outcome plain = run(bytes, false, program.nullsToDefaults, program.readStatus);
-        const Outcome fused = run(bytes, true, program.nullsToDefaults, program.readStatus);
-        EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        for (const int evaluations : {1, 2}) {
+            const Outcome plain = run(bytes, false, program.nullsToDefaults, program.readStatus, evaluations);
+            const Outcome fused = run(bytes, true, program.nullsToDefaults, program.readStatus, evaluations);
+            EXPECT_EQ(fused, plain) << evaluations << " evaluations, fused:\n" << fused << "\nplain:\n" << plain;
+        }
     }
 }
 
