@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-class IQEConnection;
+struct IQEConnection;
 
 // NAME=VALUE pairs, as a connection text holds them.
 using LogonPairs = std::vector<std::pair<std::u16string, std::u16string>>;
