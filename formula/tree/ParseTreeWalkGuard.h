@@ -13,6 +13,11 @@
 // costs several times more stack in an instrumented build than in a
 // release one; the limits are chosen so that the level count decides in
 // both and the stack measure only stops what the count did not foresee.
+// Whatever the limits a guard is given, it also refuses once less than
+// FormulaTreeLimits::stackReserveBytes of its thread's stack (its bounds
+// as the thread library gives them) is left below it: neither measure
+// above sees how deep the thread already was, nor a build whose frames
+// are larger than the limits foresaw.
 #include <cstdint>
 
 // The levels one walk has entered.
@@ -29,8 +34,8 @@ class ParseTreeWalkGuard {
 public:
     // Enters `levels` levels of `walk` while alive; `entered` is false when
     // that takes the walk past `maxDepth` levels or the thread's walks past
-    // `maxStackBytes` of stack. The levels are entered even then, and left
-    // when the guard goes.
+    // `maxStackBytes` of stack, or leaves less than the stack reserve in
+    // force. The levels are entered even then, and left when the guard goes.
     ParseTreeWalkGuard(ParseTreeWalk& walk, uint32_t maxDepth, uint32_t maxStackBytes, uint32_t levels = 1);
     // The tree limits in force (FormulaTreeLimits).
     explicit ParseTreeWalkGuard(ParseTreeWalk& walk, uint32_t levels = 1);

@@ -13,8 +13,7 @@
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/FormulaValue.h"
 #include "tests/report/ReportTestSupport.h"
-
-#include <pthread.h>
+#include "tests/support/SmallStackThread.h"
 
 #include <string>
 
@@ -56,16 +55,14 @@ struct SmallStackRun {
     FormulaValue value;
 };
 
-void* compileAndRun(void* argument)
+void compileAndRun(SmallStackRun& run)
 {
-    auto* run = static_cast<SmallStackRun*>(argument);
-    run->status = run->formula->compile();
-    if (run->status == 0)
-        run->evaluated = EvaluateCompiledFormula(*run->formula, nullptr, {}, run->value);
+    run.status = run.formula->compile();
+    if (run.status == 0)
+        run.evaluated = EvaluateCompiledFormula(*run.formula, nullptr, {}, run.value);
     ClearCurrentError();
     // The thread's error state goes with the thread.
     CSModule::getModule()->detachThread();
-    return nullptr;
 }
 
 class SmallStackCompileTest : public reporttest::ReportTest {
@@ -82,21 +79,15 @@ protected:
         ReportTest::TearDown();
     }
 
-    // Compiles `text` and runs it on a thread of one megabyte of stack.
-    SmallStackRun run(const std::u16string& text, uint32_t syntax = 0)
+    // Compiles `text` and runs it on a thread of `stackBytes` of stack.
+    SmallStackRun run(const std::u16string& text, uint32_t syntax = 0, size_t stackBytes = 1024 * 1024)
     {
         RDFormulaFieldDefinition* formula =
             m_report.addFormula(CString(u"Deep") + CString::FromUtf8(std::to_string(m_made++)));
         formula->setFormulaText(CString(text), syntax);
         formula->addUse();
         SmallStackRun result{formula};
-        pthread_attr_t attributes;
-        EXPECT_EQ(pthread_attr_init(&attributes), 0);
-        EXPECT_EQ(pthread_attr_setstacksize(&attributes, 1024 * 1024), 0);
-        pthread_t thread;
-        EXPECT_EQ(pthread_create(&thread, &attributes, compileAndRun, &result), 0);
-        EXPECT_EQ(pthread_join(thread, nullptr), 0);
-        pthread_attr_destroy(&attributes);
+        RunOnStackOf(stackBytes, [&] { compileAndRun(result); });
         formula->releaseUse();
         return result;
     }
@@ -191,6 +182,37 @@ TEST_F(SmallStackCompileTest, AHugeChainIsRefusedOnceItsTreeIsTooDeep)
         SCOPED_TRACE(syntax);
         const SmallStackRun outcome = run(syntax == Basic ? u"Formula = " + huge : huge, syntax);
         EXPECT_EQ(outcome.status, 29322u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Formulas the level limits accept need more stack than a thread of 192 KB
+// has above the reserve (64 KB) in every build: they are refused with the
+// level limits' status instead of overflowing it, while a short formula
+// still compiles there.
+TEST_F(SmallStackCompileTest, AFormulaWithinTheLimitsThatTheThreadCannotHoldIsRefused)
+{
+    ASSERT_EQ(GetFormulaTreeLimits().stackReserveBytes, 64u * 1024);
+    const uint32_t nesting = GetFormulaParserLimits().maxNesting;
+    const DeepRow rows[] = {
+        {"a short formula", u"1+Abs(-1)", Lumora, 0, 200, u""},
+        {"Basic statements", u"If True Then\nFormula = 1\nEnd If\n", Basic, 0, 100, u""},
+        {"calls", nested(u"Abs(", nesting - 1, u"-1", u")"), Lumora, 29322, 0, u""},
+        {"else ifs", nested(u"if false then 0 else ", nesting - 1, u"1"), Lumora, 29322, 0, u""},
+        {"Basic ifs", nested(u"If True Then\n", nesting - 2, u"Formula = 1\n", u"End If\n"), Basic, 29322, 0, u""},
+    };
+    for (const DeepRow& row : rows) {
+        SCOPED_TRACE(row.shape);
+        const SmallStackRun outcome = run(row.text, row.syntax, 192 * 1024);
+        EXPECT_EQ(outcome.status, row.status);
+        if (row.status == 0) {
+            EXPECT_EQ(outcome.evaluated, 0u);
+            EXPECT_EQ(outcome.value.kind, FormulaValue::Kind::Number);
+            EXPECT_DOUBLE_EQ(outcome.value.number, row.number);
+        }
     }
 }
 

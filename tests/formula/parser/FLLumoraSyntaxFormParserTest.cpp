@@ -7,8 +7,7 @@
 #include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/module/CSModule.h"
 #include "tests/formula/parser/ParserTestSupport.h"
-
-#include <pthread.h>
+#include "tests/support/SmallStackThread.h"
 
 #include <string>
 
@@ -285,38 +284,21 @@ TEST_F(FLLumoraSyntaxFormParserTest, TheStackLimitStopsAParseThatNeedsMore)
     SetFormulaParserLimits(previous);
 }
 
-struct SmallStackParse {
-    FLFormulaInterface* environment;
-    std::u16string text;
-    uint32_t status = 0;
-};
-
-void* parseOnThisThread(void* argument)
-{
-    auto* job = static_cast<SmallStackParse*>(argument);
-    FLLumoraSyntaxFormParser parser(job->environment);
-    FLNodePtr tree;
-    job->status = parser.parseFormula(CString(job->text), nullptr, tree);
-    ClearCurrentError();
-    // The thread's error state goes with the thread.
-    CSModule::getModule()->detachThread();
-    return nullptr;
-}
-
 TEST_F(FLLumoraSyntaxFormParserTest, TheDefaultLimitFitsAOneMegabyteThreadStack)
 {
     std::u16string deepest;
     for (int i = 0; i < 5000; ++i)
         deepest += u"(not [";
-    SmallStackParse job{m_environment.get(), deepest};
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1024 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, parseOnThisThread, &job), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attributes);
-    EXPECT_EQ(job.status, 29322u);
+    uint32_t status = 0;
+    RunOnStackOf(1024 * 1024, [&] {
+        FLLumoraSyntaxFormParser parser(m_environment.get());
+        FLNodePtr tree;
+        status = parser.parseFormula(CString(deepest), nullptr, tree);
+        ClearCurrentError();
+        // The thread's error state goes with the thread.
+        CSModule::getModule()->detachThread();
+    });
+    EXPECT_EQ(status, 29322u);
 }
 
 } // namespace

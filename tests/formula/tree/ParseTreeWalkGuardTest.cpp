@@ -1,5 +1,8 @@
 #include "formula/tree/ParseTreeWalkGuard.h"
 
+#include "formula/tree/FormulaTreeLimits.h"
+#include "tests/support/SmallStackThread.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -101,6 +104,45 @@ TEST(ParseTreeWalkGuardTest, AWalkStartedInsideAnotherSharesItsStackRoom)
     EXPECT_EQ(recurseUntilRefused(alone, Unbounded, 16 * 1024, 16, 4), 0u);
     EXPECT_EQ(walkInsideAnother(1, 16 * 1024), 0u);
     EXPECT_EQ(walkInsideAnother(10, 16 * 1024), 1u);
+}
+
+// The level refused of a walk whose guards have no limits of their own,
+// with levels of 4 KB, begun below `takenBefore` bytes of stack that no
+// guard counted.
+uint32_t recurseBelow(size_t takenBefore)
+{
+    auto* bytes = static_cast<volatile char*>(__builtin_alloca(takenBefore));
+    bytes[0] = 1;
+    bytes[takenBefore - 1] = 1;
+    ParseTreeWalk walk;
+    return recurseUntilRefused(walk, Unbounded, Unbounded, 4096, 10000);
+}
+
+TEST(ParseTreeWalkGuardTest, TheStackLeftOnTheThreadStopsAWalkThatItsOwnLimitsWouldLetOverflowIt)
+{
+    FormulaTreeLimits reserved = GetFormulaTreeLimits();
+    reserved.stackReserveBytes = 128 * 1024;
+    const FormulaTreeLimits previous = SetFormulaTreeLimits(reserved);
+    // Levels of more than 4 KB each on a thread of 512 KB: 10,000 of them
+    // would overflow it, and no more than 96 fit above the reserve, fewer
+    // below what the thread took before the walk began, which the walk's
+    // own measure does not see. Every level takes less than 8 KB.
+    const struct {
+        size_t takenBefore;
+        uint32_t fewest;
+        uint32_t most;
+    } rows[] = {
+        {16, 40, 96},
+        {256 * 1024, 8, 32},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.takenBefore);
+        uint32_t refusedAt = 0;
+        RunOnStackOf(512 * 1024, [&] { refusedAt = recurseBelow(row.takenBefore); });
+        EXPECT_GE(refusedAt, row.fewest);
+        EXPECT_LE(refusedAt, row.most);
+    }
+    SetFormulaTreeLimits(previous);
 }
 
 } // namespace
