@@ -82,16 +82,18 @@ TEST(ParseTreeWalkGuardTest, TheStackUsedStopsAWalkBeforeItsLevelsDo)
     EXPECT_EQ(walk.depth(), 0u);
 }
 
-// Enters `frames` levels of a walk of its own with 4 KB each, then starts
-// another walk there: the depth of its refused level, or 0.
-uint32_t walkInsideAnother(uint32_t frames, uint32_t innerStackBytes)
+// Enters `frames` levels of a walk of its own with `frameBytes` each, then
+// starts another walk there: the depth of its refused level, or 0. The size
+// is a parameter: clang moves an alloca of a constant size off the stack
+// with the frame's locals when it detects use after return.
+uint32_t walkInsideAnother(uint32_t frames, uint32_t innerStackBytes, size_t frameBytes = 4096)
 {
-    auto* bytes = static_cast<volatile char*>(__builtin_alloca(4096));
+    auto* bytes = static_cast<volatile char*>(__builtin_alloca(frameBytes));
     bytes[0] = 1;
     ParseTreeWalk outer;
     ParseTreeWalkGuard level(outer, Unbounded, Unbounded);
     if (frames > 1)
-        return walkInsideAnother(frames - 1, innerStackBytes);
+        return walkInsideAnother(frames - 1, innerStackBytes, frameBytes);
     ParseTreeWalk inner;
     return recurseUntilRefused(inner, Unbounded, innerStackBytes, 16, 4);
 }
