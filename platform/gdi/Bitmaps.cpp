@@ -154,7 +154,7 @@ void GdiBitmap::beginAccess()
     auto* data = reinterpret_cast<uint32_t*>(Cairo().cairo_image_surface_get_data(surface));
     int32_t stride = Cairo().cairo_image_surface_get_stride(surface) / 4;
     for (int32_t y = 0; y < height; ++y)
-        DecodeDibRow(sectionRow(*this, y), layout, colors, data + static_cast<size_t>(y) * stride);
+        DecodeDibRow(sectionRow(*this, y), layout, colors, data + static_cast<ptrdiff_t>(y) * stride);
     Cairo().cairo_surface_mark_dirty(surface);
 }
 
@@ -168,7 +168,7 @@ void GdiBitmap::endAccess(bool changed)
     if (bitsPixel == 1 && !section) {
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x) {
-                uint32_t& pixel = data[static_cast<size_t>(y) * stride + x];
+                uint32_t& pixel = data[static_cast<ptrdiff_t>(y) * stride + x];
                 pixel = IsLightColor(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)) ? 0x00FFFFFF : 0;
             }
         Cairo().cairo_surface_mark_dirty(surface);
@@ -179,7 +179,7 @@ void GdiBitmap::endAccess(bool changed)
     DibLayout layout = sectionLayout(*this);
     std::vector<uint32_t> colors = colorTable(*this);
     for (int32_t y = 0; y < height; ++y)
-        EncodeDibRow(data + static_cast<size_t>(y) * stride, width, layout, colors, sectionRow(*this, y));
+        EncodeDibRow(data + static_cast<ptrdiff_t>(y) * stride, width, layout, colors, sectionRow(*this, y));
     // The surface keeps what the memory can hold (palette colours).
     beginAccess();
 }
@@ -282,7 +282,7 @@ LONG GetBitmapBits(HBITMAP handle, LONG size, void* bits)
     for (int32_t y = 0; y < bitmap->height && written < limit; ++y) {
         std::fill(row.begin(), row.end(), 0);
         for (int32_t x = 0; x < bitmap->width; ++x) {
-            uint32_t pixel = data[static_cast<size_t>(y) * stride + x] & 0x00FFFFFF;
+            uint32_t pixel = data[static_cast<ptrdiff_t>(y) * stride + x] & 0x00FFFFFF;
             if (depth == 1) {
                 if (pixel)
                     row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
@@ -317,7 +317,7 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
                 pixel = (in[used + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) ? 0x00FFFFFF : 0;
             else
                 std::memcpy(&pixel, in + used + static_cast<size_t>(x) * 4, 4);
-            data[static_cast<size_t>(y) * stride + x] = pixel & 0x00FFFFFF;
+            data[static_cast<ptrdiff_t>(y) * stride + x] = pixel & 0x00FFFFFF;
         }
     Cairo().cairo_surface_mark_dirty(bitmap->surface);
     bitmap->endAccess(true);
@@ -389,7 +389,7 @@ int32_t GetDIBits(HDC, HBITMAP bitmapHandle, UINT start, UINT lines, void* bits,
         // Rows of a bottom-up DIB count from the bottom.
         UINT stored = start + i;
         int32_t y = layout.topDown ? static_cast<int32_t>(stored) : bitmap->height - 1 - static_cast<int32_t>(stored);
-        EncodeDibRow(data + static_cast<size_t>(y) * stride, bitmap->width, layout, colors,
+        EncodeDibRow(data + static_cast<ptrdiff_t>(y) * stride, bitmap->width, layout, colors,
                      out + static_cast<size_t>(i) * layout.rowBytes);
     }
     bitmap->endAccess(false);
@@ -422,7 +422,7 @@ int32_t SetDIBits(HDC handle, HBITMAP bitmapHandle, UINT start, UINT lines, cons
         int32_t y = layout.topDown ? dibRow : layout.height - 1 - dibRow;
         if (y < 0 || y >= bitmap->height)
             continue;
-        std::memcpy(data + static_cast<size_t>(y) * stride, image.pixels.data() + static_cast<size_t>(r) * image.width,
+        std::memcpy(data + static_cast<ptrdiff_t>(y) * stride, image.pixels.data() + static_cast<size_t>(r) * image.width,
                     static_cast<size_t>(width) * 4);
     }
     Cairo().cairo_surface_mark_dirty(bitmap->surface);
@@ -564,7 +564,7 @@ HBRUSH CreatePatternBrush(HBITMAP handle)
     int32_t stride = Cairo().cairo_image_surface_get_stride(bitmap->surface) / 4;
     for (int32_t y = 0; y < bitmap->height; ++y)
         for (int32_t x = 0; x < bitmap->width; ++x) {
-            uint32_t pixel = data[static_cast<size_t>(y) * stride + x] & 0x00FFFFFF;
+            uint32_t pixel = data[static_cast<ptrdiff_t>(y) * stride + x] & 0x00FFFFFF;
             brush->pattern.push_back(brush->monochromePattern ? (pixel ? 1u : 0u) : pixel);
         }
     bitmap->endAccess(false);

@@ -393,7 +393,7 @@ std::vector<uint8_t> PackDib24(const uint32_t* pixels, int32_t width, int32_t he
     header.biSizeImage = layout.rowBytes * static_cast<DWORD>(height);
     std::memcpy(dib.data(), &header, sizeof header);
     for (int32_t y = 0; y < height; ++y)
-        EncodeDibRow(pixels + static_cast<size_t>(y) * stride, width, layout, {},
+        EncodeDibRow(pixels + static_cast<ptrdiff_t>(y) * stride, width, layout, {},
                      dib.data() + sizeof header + static_cast<size_t>(height - 1 - y) * layout.rowBytes);
     return dib;
 }

@@ -153,7 +153,7 @@ bool copySource(DeviceContext& source, int32_t x, int32_t y, int32_t width, int3
         for (LONG column = 0; column < columns; ++column) {
             LONG sx = left + column;
             if (sx >= 0 && sx < surfaceWidth)
-                copy.pixels[static_cast<size_t>(row) * columns + column] = data[static_cast<size_t>(sy) * stride + sx] &
+                copy.pixels[static_cast<size_t>(row) * columns + column] = data[static_cast<ptrdiff_t>(sy) * stride + sx] &
                                                                            0x00FFFFFF;
         }
     }
