@@ -41,7 +41,13 @@ bool LumdesignLibrary::load()
             return false;
         }
     }
-    m_handle = dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays loaded until the process ends, whatever the handle
+    // does: its registries (of module images, classes, static error
+    // records, the registry store) are made as it loads and outlive every
+    // static destructor by design, so an unload lost them. A module that
+    // the standard library's inline variables make unique under g++ was
+    // never unloaded anyway; under clang `lumora --version` unloaded it.
+    m_handle = dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_handle) {
         const char* reason = dlerror();
         m_error = reason ? reason : "unknown error";
