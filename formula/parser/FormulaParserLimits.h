@@ -7,10 +7,12 @@
 // loop statement of the default syntax and each Basic statement, and each
 // chained "else if" entered counts one level; operators and their chains
 // are read by loops and bound by the tree's depth (FormulaTreeLimits).
-// A level costs about 1 KB of stack in the instrumented build (a Basic If
-// 2 KB) and far less in a release one; the walks of the tree it makes take
-// up to 2.3 KB more. The defaults let the level count decide in both builds
-// on a thread stack of one megabyte. A host or a test may change them.
+// A level costs up to 2.4 KB of stack (a Basic If, whose three tree
+// levels the type check walks) in the g++ sanitizer build, 1.3 KB in the
+// clang one (whose formula library is built with -O1) and 0.9 KB in a
+// release build (formula_stack_bench measures them). The defaults let the
+// level count decide in every build on a thread stack of one megabyte. A
+// host or a test may change them.
 #include <cstdint>
 
 struct FormulaParserLimits {
