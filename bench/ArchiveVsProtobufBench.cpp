@@ -1,25 +1,31 @@
 // Writing and reading back 1,000,000 small records with the same fields
 // (three integers, a short string, a double) through the record archive and
-// through Protocol Buffers, to memory and to a file, plain and compressed.
-// On the Protocol Buffers side the records are length-delimited messages in
-// one stream, the usual way of keeping many of them, compressed by its zlib
-// stream at the archive's deflate level; the archive's compressed body is
-// also enciphered, as it always is. Every round of a case runs both sides,
-// so that they meet the same load of the machine; when the run ends the
-// best records/s of each side are printed with their ratio (archive /
-// Protocol Buffers: above 1 the archive is faster).
+// through Protocol Buffers, to memory and to a file, plain and compressed,
+// the two sides in turn through SideBySide. On the Protocol Buffers side the
+// records are length-delimited messages in one stream, the usual way of
+// keeping many of them, compressed by its zlib stream at the archive's
+// deflate level; the archive's compressed body is also enciphered, as it
+// always is.
 //
-// Both sides check every field they read back, so a fast but wrong reader
-// cannot pass. The files, the archive's temporary body and its registry are
-// in a private folder (under LUMORA_BENCH_DIR when set).
+// A side's result is a digest of every field it read back: a reading side
+// digests what it reads (both sides the same work), and a writing side's
+// records are read back after the clock stops. The two digests must be
+// equal, and equal to that of the values written, so a side that wrote or
+// read less or wrongly cannot pass. Closing a file is timed on both sides;
+// freeing the memory a side wrote into on neither. The files, the
+// archive's document key registry and its scratch files are in a private
+// folder (under LUMORA_BENCH_DIR when set).
+//
+// lumora_protobuf_bench [FILTER [ROUNDS]]: only the cases whose name holds
+// FILTER ("memory compressed write", ...), each over ROUNDS rounds (7).
 #include "bench/RecordBenchSupport.h"
+#include "bench/SideBySide.h"
 #include "bench/SmallRecord.pb.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSFile.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "foundation/errors/StatusCodes.h"
 
-#include <benchmark/benchmark.h>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/gzip_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl.h>
@@ -28,10 +34,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,14 +47,22 @@ namespace {
 namespace io = google::protobuf::io;
 using lumora::bench::SmallRecord;
 using namespace recordbench;
+using sidebyside::Stopwatch;
 
 constexpr uint16_t ArchiveVersion = 0x300;
 // The archive's deflate level.
 constexpr int CompressionLevel = 3;
+constexpr int Rounds = 7;
 
 // The names in UTF-8, for the messages' string field.
 const char* const Utf8Names[] = {"North", "Quarterly sales", "Region 7", "Total", "Margin %", "Jan",
     "Accounts receivable", "Q4"};
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "lumora_protobuf_bench: %s\n", what.c_str());
+    std::exit(1);
+}
 
 int32_t countOf(uint32_t index)
 {
@@ -60,6 +73,33 @@ int32_t countOf(uint32_t index)
 double amountOf(uint32_t index)
 {
     return index * 0.25 + 0.1;
+}
+
+// A record's fields added to a digest.
+void addRecord(Digest& digest, uint32_t code, int32_t number, uint32_t count, double amount)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &amount, sizeof bits);
+    digest.add(code);
+    digest.add(static_cast<uint32_t>(number));
+    digest.add(count);
+    digest.add(bits);
+    digest.endRecord();
+}
+
+// The digest of the values written.
+const Digest& writtenDigest()
+{
+    static const Digest digest = [] {
+        Digest made;
+        for (uint32_t i = 0; i < RecordCount; ++i) {
+            const std::string_view name = Utf8Names[i % std::size(Utf8Names)];
+            made.addName(name.data(), name.size());
+            addRecord(made, packedWordOf(i), longOf(i), static_cast<uint32_t>(countOf(i)), amountOf(i));
+        }
+        return made;
+    }();
+    return digest;
 }
 
 enum class Medium { memory, file };
@@ -76,40 +116,6 @@ std::string caseName(const Case& c)
         + (c.write ? "write" : "read");
 }
 
-// The best records/s of each side per case, and the table printed at exit.
-struct Rates {
-    struct Pair {
-        double archive = 0;
-        double protobuf = 0;
-    };
-    std::map<std::string, Pair> best;
-
-    static void keep(double& slot, double seconds)
-    {
-        if (seconds > 0)
-            slot = std::max(slot, RecordCount / seconds);
-    }
-
-    ~Rates()
-    {
-        if (best.empty())
-            return;
-        std::printf("\nRecords per second over %u records, archive against Protocol Buffers:\n", RecordCount);
-        std::printf("  %-26s %14s %14s %s\n", "case", "archive", "protobuf", "ratio archive / protobuf");
-        std::string summary;
-        for (const auto& [name, pair] : best) {
-            const double ratio = pair.protobuf > 0 ? pair.archive / pair.protobuf : 0;
-            std::printf("  %-26s %14.0f %14.0f %.3f\n", name.c_str(), pair.archive, pair.protobuf, ratio);
-            char part[96];
-            std::snprintf(part, sizeof part, "%s%s %.3f", summary.empty() ? "" : "; ", name.c_str(), ratio);
-            summary += part;
-        }
-        std::printf("\nSUMMARY ratio archive/protobuf: %s\n", summary.c_str());
-    }
-};
-
-Rates rates;
-
 // The archive side.
 
 uint32_t writeArchiveFields(CSRecordArchive& archive, uint32_t i)
@@ -125,29 +131,34 @@ uint32_t writeArchiveFields(CSRecordArchive& archive, uint32_t i)
     return archive.writeDouble(amountOf(i));
 }
 
-uint32_t readArchiveFields(CSRecordArchive& archive, uint32_t i)
-{
-    uint16_t code = 0;
-    int32_t number = 0;
-    int32_t count = 0;
-    const char16_t* name = nullptr;
-    uint32_t nameLength = 0;
-    double amount = 0;
-    if (const uint32_t status = archive.readPackedWord(code))
-        return status;
-    if (const uint32_t status = archive.readLong(number))
-        return status;
-    if (const uint32_t status = archive.readPackedLong(count))
-        return status;
-    if (const uint32_t status = archive.readWideString(name, nameLength))
-        return status;
-    if (const uint32_t status = archive.readDouble(amount))
-        return status;
-    if (code != packedWordOf(i) || number != longOf(i) || count != countOf(i) || amount != amountOf(i) || !name
-        || std::u16string_view(name) != nameOf(i))
-        return Status::InvalidTlvRecord;
-    return Status::Ok;
-}
+struct ArchiveFieldDigest {
+    Digest& digest;
+
+    uint32_t operator()(CSRecordArchive& archive, uint32_t)
+    {
+        uint16_t code = 0;
+        int32_t number = 0;
+        int32_t count = 0;
+        const char16_t* name = nullptr;
+        uint32_t nameLength = 0;
+        double amount = 0;
+        if (const uint32_t status = archive.readPackedWord(code))
+            return status;
+        if (const uint32_t status = archive.readLong(number))
+            return status;
+        if (const uint32_t status = archive.readPackedLong(count))
+            return status;
+        if (const uint32_t status = archive.readWideString(name, nameLength))
+            return status;
+        if (const uint32_t status = archive.readDouble(amount))
+            return status;
+        if (!name)
+            return Status::InvalidTlvRecord;
+        digest.addName(name, std::char_traits<char16_t>::length(name));
+        addRecord(digest, code, number, static_cast<uint32_t>(count), amount);
+        return Status::Ok;
+    }
+};
 
 // A disk file for the archive, which then owns it; null when it cannot be
 // opened.
@@ -160,8 +171,30 @@ CSFile* openArchiveFile(const std::string& path, bool write)
     return file.release();
 }
 
-// Writes the records to memory (their bytes into `stored`) or to `path`.
-bool archiveWrite(const Case& c, const std::string& path, std::vector<uint8_t>* stored)
+// The records read from `stored` in memory or from `path`; the clock runs
+// from when the memory file is filled.
+Digest archiveRead(const Case& c, const std::string& path, const std::vector<uint8_t>& stored, Stopwatch& watch)
+{
+    CSFileBase* file = nullptr;
+    if (c.medium == Medium::memory) {
+        file = memoryFileHolding(stored);
+        watch.restart();
+    } else {
+        file = openArchiveFile(path, false);
+    }
+    if (!file)
+        fail("cannot open the archive to read");
+    Digest digest;
+    CSRecordArchive archive(file, ArchiveVersion, 0);
+    archive.setCloseFileOnDestroy(true);
+    if (readArchive(archive, c.compressed, ArchiveVersion, ArchiveFieldDigest{digest}) != Status::Ok)
+        fail("archive read failed");
+    return digest;
+}
+
+// Writes the records to memory (their bytes into `stored`) or to `path`;
+// the clock stops before the memory is freed.
+void archiveWrite(const Case& c, const std::string& path, std::vector<uint8_t>& stored, Stopwatch& watch)
 {
     CSFileBase* file = nullptr;
     CSMemFile* memory = nullptr;
@@ -170,32 +203,17 @@ bool archiveWrite(const Case& c, const std::string& path, std::vector<uint8_t>* 
     else
         file = openArchiveFile(path, true);
     if (!file)
-        return false;
-    CSRecordArchive archive(file, ArchiveVersion, 0);
-    archive.setCloseFileOnDestroy(true);
-    const uint32_t status = writeArchive(archive, c.compressed, ArchiveVersion, writeArchiveFields);
-    if (status == Status::Ok && memory && stored)
-        *stored = contentsOf(*memory);
-    return status == Status::Ok;
-}
-
-// Reads the records from `stored` in memory or from `path`; the memory file
-// is filled before the clock starts.
-bool archiveRead(const Case& c, const std::string& path, const std::vector<uint8_t>& stored, double& seconds)
-{
-    CSFileBase* file = nullptr;
-    if (c.medium == Medium::memory)
-        file = memoryFileHolding(stored);
-    const auto start = std::chrono::steady_clock::now();
-    if (c.medium == Medium::file)
-        file = openArchiveFile(path, false);
-    if (!file)
-        return false;
-    CSRecordArchive archive(file, ArchiveVersion, 0);
-    archive.setCloseFileOnDestroy(true);
-    const uint32_t status = readArchive(archive, c.compressed, ArchiveVersion, readArchiveFields);
-    seconds = secondsSince(start);
-    return status == Status::Ok;
+        fail("cannot open the archive to write");
+    {
+        CSRecordArchive archive(file, ArchiveVersion, 0);
+        archive.setCloseFileOnDestroy(true);
+        if (writeArchive(archive, c.compressed, ArchiveVersion, writeArchiveFields) != Status::Ok)
+            fail("archive write failed");
+        if (!memory)
+            return;
+        watch.stop();
+        stored = contentsOf(*memory);
+    }
 }
 
 // The Protocol Buffers side.
@@ -216,7 +234,7 @@ bool writeMessages(io::ZeroCopyOutputStream& raw)
     return !coded.HadError();
 }
 
-bool readMessages(io::ZeroCopyInputStream& raw)
+bool readMessages(io::ZeroCopyInputStream& raw, Digest& digest)
 {
     io::CodedInputStream coded(&raw);
     SmallRecord record;
@@ -228,10 +246,8 @@ bool readMessages(io::ZeroCopyInputStream& raw)
         if (!record.ParseFromCodedStream(&coded) || !coded.ConsumedEntireMessage())
             return false;
         coded.PopLimit(limit);
-        if (record.code() != packedWordOf(i) || record.number() != longOf(i)
-            || record.count() != static_cast<uint32_t>(countOf(i)) || record.amount() != amountOf(i)
-            || record.name() != Utf8Names[i % std::size(Utf8Names)])
-            return false;
+        digest.addName(record.name().data(), record.name().size());
+        addRecord(digest, record.code(), record.number(), record.count(), record.amount());
     }
     return true;
 }
@@ -244,9 +260,8 @@ io::GzipOutputStream::Options gzipOptions()
     return options;
 }
 
-bool protobufWrite(const Case& c, const std::string& path, std::vector<uint8_t>* stored)
+void protobufWrite(const Case& c, const std::string& path, std::string& memory)
 {
-    std::string memory;
     int fd = -1;
     std::unique_ptr<io::ZeroCopyOutputStream> raw;
     if (c.medium == Medium::memory) {
@@ -254,7 +269,7 @@ bool protobufWrite(const Case& c, const std::string& path, std::vector<uint8_t>*
     } else {
         fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
-            return false;
+            fail("cannot open the messages to write");
         raw = std::make_unique<io::FileOutputStream>(fd);
     }
     bool ok = true;
@@ -264,18 +279,14 @@ bool protobufWrite(const Case& c, const std::string& path, std::vector<uint8_t>*
     } else {
         ok = writeMessages(*raw);
     }
-    if (fd >= 0) {
+    if (fd >= 0)
         ok = static_cast<io::FileOutputStream&>(*raw).Close() && ok;
-    }
-    raw.reset();
-    if (ok && stored)
-        stored->assign(memory.begin(), memory.end());
-    return ok;
+    if (!ok)
+        fail("message write failed");
 }
 
-bool protobufRead(const Case& c, const std::string& path, const std::vector<uint8_t>& stored, double& seconds)
+Digest protobufRead(const Case& c, const std::string& path, const std::string& stored)
 {
-    const auto start = std::chrono::steady_clock::now();
     int fd = -1;
     std::unique_ptr<io::ZeroCopyInputStream> raw;
     if (c.medium == Medium::memory) {
@@ -283,96 +294,82 @@ bool protobufRead(const Case& c, const std::string& path, const std::vector<uint
     } else {
         fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return false;
+            fail("cannot open the messages to read");
         raw = std::make_unique<io::FileInputStream>(fd);
     }
+    Digest digest;
     bool ok = true;
     if (c.compressed) {
         io::GzipInputStream gzip(raw.get(), io::GzipInputStream::ZLIB);
-        ok = readMessages(gzip);
+        ok = readMessages(gzip, digest);
     } else {
-        ok = readMessages(*raw);
+        ok = readMessages(*raw, digest);
     }
     if (fd >= 0)
         ok = static_cast<io::FileInputStream&>(*raw).Close() && ok;
-    seconds = secondsSince(start);
-    return ok;
+    if (!ok)
+        fail("message read failed");
+    return digest;
 }
 
-// What each side stored, for the read cases.
-struct Stored {
-    std::vector<uint8_t> archive;
-    std::vector<uint8_t> protobuf;
-    bool ok = false;
-};
-
-Stored writeBoth(Case c, const std::string& archivePath, const std::string& protobufPath)
+// A digest that must be that of the values written.
+Digest checked(const Digest& digest, const char* side)
 {
-    Stored stored;
-    c.write = true;
-    stored.ok = archiveWrite(c, archivePath, &stored.archive) && protobufWrite(c, protobufPath, &stored.protobuf);
-    return stored;
+    if (!(digest == writtenDigest()))
+        fail(std::string(side) + " read back other values than were written");
+    return digest;
 }
 
-void compare(benchmark::State& state, Case c)
+void compare(sidebyside::Comparison& comparison, const Case& c, int rounds)
 {
-    if (!scratch().ready()) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
     const std::string archivePath = scratch().file("archive.bin");
     const std::string protobufPath = scratch().file("protobuf.bin");
-    Stored stored;
-    if (!c.write) {
-        stored = writeBoth(c, archivePath, protobufPath);
-        if (!stored.ok) {
-            state.SkipWithError("writing the records to read failed");
-            return;
-        }
+    std::vector<uint8_t> archiveStored;
+    std::string protobufStored;
+    const sidebyside::Case spec{caseName(c), rounds, 1};
+    if (c.write) {
+        comparison.run(spec,
+            [&](Stopwatch& watch) {
+                archiveWrite(c, archivePath, archiveStored, watch);
+                watch.stop();
+                Stopwatch untimed;
+                return checked(archiveRead(c, archivePath, archiveStored, untimed), "the archive");
+            },
+            [&](Stopwatch& watch) {
+                std::string memory;
+                protobufWrite(c, protobufPath, memory);
+                watch.stop();
+                return checked(protobufRead(c, protobufPath, memory), "Protocol Buffers");
+            });
+        return;
     }
-    Rates::Pair& best = rates.best[caseName(c)];
-    for (auto _ : state) {
-        double archiveSeconds = 0;
-        double protobufSeconds = 0;
-        bool ok = true;
-        if (c.write) {
-            auto start = std::chrono::steady_clock::now();
-            ok = protobufWrite(c, protobufPath, nullptr);
-            protobufSeconds = secondsSince(start);
-            start = std::chrono::steady_clock::now();
-            ok = ok && archiveWrite(c, archivePath, nullptr);
-            archiveSeconds = secondsSince(start);
-        } else {
-            ok = protobufRead(c, protobufPath, stored.protobuf, protobufSeconds)
-                && archiveRead(c, archivePath, stored.archive, archiveSeconds);
-        }
-        if (!ok) {
-            state.SkipWithError("a side failed");
-            return;
-        }
-        state.SetIterationTime(archiveSeconds);
-        Rates::keep(best.archive, archiveSeconds);
-        Rates::keep(best.protobuf, protobufSeconds);
-    }
-    state.counters["archive records/s"] = best.archive;
-    state.counters["protobuf records/s"] = best.protobuf;
+    Stopwatch untimed;
+    archiveWrite(c, archivePath, archiveStored, untimed);
+    protobufWrite(c, protobufPath, protobufStored);
+    comparison.run(spec,
+        [&](Stopwatch& watch) { return checked(archiveRead(c, archivePath, archiveStored, watch), "the archive"); },
+        [&](Stopwatch&) { return checked(protobufRead(c, protobufPath, protobufStored), "Protocol Buffers"); });
 }
 
-constexpr int Repeats = 5;
-
-#define COMPARE(name, ...)                                                                                       \
-    BENCHMARK_CAPTURE(compare, name, Case{__VA_ARGS__})                                                        \
-        ->UseManualTime()                                                                                      \
-        ->Unit(benchmark::kMillisecond)                                                                        \
-        ->Iterations(Repeats)
-
-COMPARE(memory_plain_write, Medium::memory, false, true);
-COMPARE(memory_plain_read, Medium::memory, false, false);
-COMPARE(file_plain_write, Medium::file, false, true);
-COMPARE(file_plain_read, Medium::file, false, false);
-COMPARE(memory_compressed_write, Medium::memory, true, true);
-COMPARE(memory_compressed_read, Medium::memory, true, false);
-COMPARE(file_compressed_write, Medium::file, true, true);
-COMPARE(file_compressed_read, Medium::file, true, false);
-
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string filter = argc > 1 ? argv[1] : "";
+    const int rounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : Rounds;
+    if (!scratch().ready())
+        fail("no scratch folder");
+    sidebyside::Comparison comparison(
+        "1,000,000 small records", "archive", "Protocol Buffers");
+    for (const bool compressed : {false, true}) {
+        for (const Medium medium : {Medium::memory, Medium::file}) {
+            for (const bool write : {true, false}) {
+                const Case c{medium, compressed, write};
+                if (caseName(c).find(filter) != std::string::npos)
+                    compare(comparison, c, rounds);
+            }
+        }
+    }
+    comparison.print();
+    return 0;
+}

@@ -1,43 +1,62 @@
 // Deflate and inflate of 64 MiB of report-like text through CSZCompressor
-// and CSZFileBufferCompressor. Every round of a case first runs zlib called
-// directly at level 3 (compress2, uncompress) on the same bytes, so that
-// both sides meet the same load of the machine; when the run ends the best
-// MiB/s of each side is printed with the ratio of their times. Inflating
-// runs more rounds, being short and so more easily disturbed.
-#include "foundation/files/CSMemFile.h"
+// and CSZFileBufferCompressor against zlib called directly (compress2 at
+// level 3, uncompress) on the same bytes, the two sides in turn through
+// SideBySide. Both sides write into memory set aside before the clock
+// starts, so that neither pays for growing its output.
+//
+// What each side made is checked by the other: after the clock stops, our
+// deflated bytes are inflated by zlib and zlib's by our decompress, and a
+// side's result is the text that came back, which must be the input; an
+// inflating side's result is the text it made. The enciphered cases time
+// the cipher on our side only, against zlib's plain work: the ratio shows
+// what enciphering adds.
+//
+// deflate_bench [FILTER [ROUNDS]]: only the cases whose name holds FILTER,
+// each over ROUNDS rounds (10 for deflating and 20 for inflating, which is
+// shorter and so more easily disturbed).
+#include "bench/SideBySide.h"
+#include "foundation/codecs/CFBCipherStream.h"
 #include "foundation/codecs/CSZCompressor.h"
 #include "foundation/codecs/CSZFileBufferCompressor.h"
+#include "foundation/codecs/Rijndael.h"
+#include "foundation/files/CSMemFile.h"
 
-#include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr size_t plainSize = size_t{64} << 20;
-constexpr uint32_t fileGrowth = 16u << 20;
+using Bytes = std::vector<uint8_t>;
+using sidebyside::Stopwatch;
 
-const uint8_t key[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f,
+constexpr size_t PlainSize = size_t{64} << 20;
+constexpr uint32_t FileGrowth = 16u << 20;
+
+const uint8_t Key[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f,
     0x3c};
-const uint8_t initialVector[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const uint8_t InitialVector[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "deflate_bench: %s\n", what);
+    std::exit(1);
+}
 
 // Lines of a printed report: repeated words and changing numbers.
-const std::vector<uint8_t>& plainText()
+const Bytes& plainText()
 {
-    static const std::vector<uint8_t> plain = [] {
+    static const Bytes plain = [] {
         static const char* const regions[] = {"North", "South", "East", "West", "Central"};
-        std::vector<uint8_t> bytes;
-        bytes.reserve(plainSize + 128);
+        Bytes bytes;
+        bytes.reserve(PlainSize + 128);
         uint32_t state = 12345;
-        for (uint32_t line = 0; bytes.size() < plainSize; ++line) {
+        for (uint32_t line = 0; bytes.size() < PlainSize; ++line) {
             state = state * 1103515245 + 12345;
             char text[128];
             const int length = std::snprintf(text, sizeof text,
@@ -45,238 +64,241 @@ const std::vector<uint8_t>& plainText()
                 regions[(state >> 20) % 5], line * 7 + 1000, ((state >> 4) % 100000) / 100.0);
             bytes.insert(bytes.end(), text, text + length);
         }
-        bytes.resize(plainSize);
+        bytes.resize(PlainSize);
         return bytes;
     }();
     return plain;
 }
 
-const std::vector<uint8_t>& zlibCompressed()
+std::unique_ptr<CSMemFile> fileWith(const Bytes& bytes)
 {
-    static const std::vector<uint8_t> compressed = [] {
-        const std::vector<uint8_t>& plain = plainText();
-        std::vector<uint8_t> out(compressBound(static_cast<uLong>(plain.size())));
-        uLongf length = static_cast<uLongf>(out.size());
-        compress2(out.data(), &length, plain.data(), static_cast<uLong>(plain.size()), 3);
-        out.resize(length);
-        return out;
+    auto file = std::make_unique<CSMemFile>(FileGrowth);
+    if (file->write(bytes.data(), static_cast<uint32_t>(bytes.size())) != 0 || file->seekToBegin() != 0)
+        fail("could not fill a memory file");
+    return file;
+}
+
+// An empty memory file over `room`, which it cannot grow past.
+void emptyOver(CSMemFile& file, Bytes& room)
+{
+    if (file.attach(room.data(), static_cast<UINT>(room.size()), 0) != 0 || file.setLength(0) != 0
+        || file.seekToBegin() != 0)
+        fail("could not prepare a destination");
+}
+
+Bytes contentsOf(CSMemFile& file)
+{
+    const BYTE* data = file.data();
+    return data ? Bytes(data, data + file.getLength()) : Bytes();
+}
+
+uLongf zlibDeflate(const Bytes& plain, Bytes& room)
+{
+    uLongf length = static_cast<uLongf>(room.size());
+    if (compress2(room.data(), &length, plain.data(), static_cast<uLong>(plain.size()), 3) != Z_OK)
+        fail("compress2 failed");
+    return length;
+}
+
+uLongf zlibInflate(const uint8_t* compressed, size_t size, Bytes& room)
+{
+    uLongf length = static_cast<uLongf>(room.size());
+    if (uncompress(room.data(), &length, compressed, static_cast<uLong>(size)) != Z_OK)
+        fail("uncompress failed");
+    return length;
+}
+
+Bytes deciphered(const uint8_t* bytes, size_t count)
+{
+    Bytes plain(bytes, bytes + count);
+    RijndaelEncryption cipher(Key, sizeof Key);
+    CFBCipherStream stream(cipher, InitialVector, 0);
+    stream.decryptInPlace(plain.data(), plain.size());
+    return plain;
+}
+
+// Our decompress of a body, into a new vector.
+Bytes oursInflated(const Bytes& body, bool decipher)
+{
+    auto source = fileWith(body);
+    CSMemFile destination(FileGrowth);
+    CSZCompressor compressor(nullptr, 0);
+    uint32_t size = 0;
+    if (compressor.decompress(source.get(), 0, static_cast<uint32_t>(body.size()), &destination, size, false, 0,
+            decipher, Key, InitialVector)
+        != 0)
+        fail("decompress of the other side's bytes failed");
+    return contentsOf(destination);
+}
+
+// What zlib inflates from our deflated bytes.
+Bytes zlibInflated(const uint8_t* body, size_t size, bool decipher)
+{
+    Bytes room(PlainSize);
+    const Bytes plainBody = decipher ? deciphered(body, size) : Bytes();
+    const uLongf length =
+        decipher ? zlibInflate(plainBody.data(), plainBody.size(), room) : zlibInflate(body, size, room);
+    room.resize(length);
+    return room;
+}
+
+const Bytes& zlibCompressed()
+{
+    static const Bytes compressed = [] {
+        Bytes room(compressBound(static_cast<uLong>(PlainSize)));
+        room.resize(zlibDeflate(plainText(), room));
+        return room;
     }();
     return compressed;
 }
 
-std::unique_ptr<CSMemFile> fileWith(const std::vector<uint8_t>& bytes)
+// Our enciphered body of the text.
+const Bytes& enciphered()
 {
-    auto file = std::make_unique<CSMemFile>(fileGrowth);
-    if (file->write(bytes.data(), static_cast<uint32_t>(bytes.size())) != 0 || file->seekToBegin() != 0)
-        std::fprintf(stderr, "could not fill a memory file\n");
-    return file;
-}
-
-// An empty destination over `room`, so that neither side of a comparison
-// pays for growing its output.
-void emptyOver(CSMemFile& file, std::vector<uint8_t>& room)
-{
-    if (file.attach(room.data(), static_cast<UINT>(room.size()), 0) != 0 || file.setLength(0) != 0
-        || file.seekToBegin() != 0)
-        std::fprintf(stderr, "could not prepare a destination\n");
-}
-
-// The compressed body enciphered as the engine stores it.
-const std::vector<uint8_t>& enciphered()
-{
-    static const std::vector<uint8_t> body = [] {
-        const std::vector<uint8_t>& plain = plainText();
-        auto source = fileWith(plain);
-        CSMemFile destination(fileGrowth);
+    static const Bytes body = [] {
+        auto source = fileWith(plainText());
+        CSMemFile destination(FileGrowth);
         CSZCompressor compressor(nullptr, 0);
         uint32_t size = 0;
-        if (compressor.compress(source.get(), 0, static_cast<uint32_t>(plain.size()), &destination, size, nullptr, key,
-                initialVector, true) != 0)
-            std::fprintf(stderr, "enciphered compression failed\n");
-        return std::vector<uint8_t>(destination.data(), destination.data() + destination.getLength());
+        if (compressor.compress(source.get(), 0, static_cast<uint32_t>(PlainSize), &destination, size, nullptr, Key,
+                InitialVector, true)
+            != 0)
+            fail("enciphered compression failed");
+        return contentsOf(destination);
     }();
     return body;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double mibPerSecond(Clock::duration elapsed)
+// The text that came back, which must be the input.
+Bytes checked(Bytes text)
 {
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    return seconds > 0 ? static_cast<double>(plainSize) / (1 << 20) / seconds : 0;
+    if (text != plainText())
+        fail("a side's bytes did not inflate back to the input");
+    return text;
 }
 
-// The best MiB/s (of uncompressed bytes) of each case and of zlib in the
-// same rounds, printed at exit in the order the cases first ran.
-struct Throughputs {
-    struct Best {
-        double ours = 0;
-        double zlib = 0;
-    };
-    std::vector<std::string> order;
-    std::map<std::string, Best> best;
+class Cases {
+public:
+    Cases(const char* filter, int rounds) : m_filter(filter ? filter : ""), m_rounds(rounds) {}
 
-    void record(const std::string& name, Clock::duration ours, Clock::duration zlib)
+    bool wanted(const std::string& name) const { return name.find(m_filter) != std::string::npos; }
+    sidebyside::Case make(const std::string& name, int rounds) const
     {
-        if (!best.count(name))
-            order.push_back(name);
-        Best& slot = best[name];
-        slot.ours = std::max(slot.ours, mibPerSecond(ours));
-        slot.zlib = std::max(slot.zlib, mibPerSecond(zlib));
+        return {name, m_rounds > 0 ? m_rounds : rounds, 1};
     }
 
-    ~Throughputs()
-    {
-        std::printf("\nDeflate throughput over %zu MiB of report-like text (compressed to %zu bytes):\n",
-            plainSize >> 20, zlibCompressed().size());
-        std::printf("  %-40s %12s %12s %s\n", "case", "ours", "zlib", "time ratio ours / zlib");
-        for (const std::string& name : order) {
-            const Best& slot = best[name];
-            std::printf("  %-40s %6.1f MiB/s %6.1f MiB/s %.2fx\n", name.c_str(), slot.ours, slot.zlib,
-                slot.ours > 0 ? slot.zlib / slot.ours : 0.0);
-        }
-    }
+private:
+    std::string m_filter;
+    int m_rounds;
 };
 
-Throughputs throughputs;
-
-// zlib deflating the plain text in one call, level 3.
-Clock::duration zlibDeflate(std::vector<uint8_t>& room)
+void compareDeflating(sidebyside::Comparison& deflating, const Cases& cases)
 {
-    const std::vector<uint8_t>& plain = plainText();
-    const auto start = Clock::now();
-    uLongf length = static_cast<uLongf>(room.size());
-    if (compress2(room.data(), &length, plain.data(), static_cast<uLong>(plain.size()), 3) != Z_OK)
-        std::fprintf(stderr, "compress2 failed\n");
-    benchmark::DoNotOptimize(room.data());
-    return Clock::now() - start;
-}
-
-// zlib inflating the compressed text in one call.
-Clock::duration zlibInflate(std::vector<uint8_t>& room)
-{
-    const std::vector<uint8_t>& compressed = zlibCompressed();
-    const auto start = Clock::now();
-    uLongf length = static_cast<uLongf>(room.size());
-    if (uncompress(room.data(), &length, compressed.data(), static_cast<uLong>(compressed.size())) != Z_OK)
-        std::fprintf(stderr, "uncompress failed\n");
-    benchmark::DoNotOptimize(room.data());
-    return Clock::now() - start;
-}
-
-void runCompress(benchmark::State& state, const char* name, bool encipher)
-{
-    const std::vector<uint8_t>& plain = plainText();
-    auto source = fileWith(plain);
-    std::vector<uint8_t> room(compressBound(static_cast<uLong>(plain.size())));
-    std::vector<uint8_t> peerRoom(room.size());
-    for (auto _ : state) {
-        const Clock::duration peer = zlibDeflate(peerRoom);
-        CSMemFile destination;
-        emptyOver(destination, room);
-        uint32_t position = 0;
-        if (source->seek(0, CSFileBase::begin, position) != 0)
-            state.SkipWithError("seek failed");
-        const auto start = Clock::now();
-        CSZCompressor compressor(nullptr, 0);
-        uint32_t size = 0;
-        if (compressor.compress(source.get(), 0, static_cast<uint32_t>(plain.size()), &destination, size, nullptr, key,
-                initialVector, encipher) != 0)
-            state.SkipWithError("compress failed");
-        const Clock::duration ours = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        throughputs.record(name, ours, peer);
+    const Bytes& plain = plainText();
+    Bytes room(compressBound(static_cast<uLong>(PlainSize)) + 1024);
+    Bytes peerRoom(room.size());
+    // zlib's deflate, checked by our inflate.
+    auto zlibSide = [&](Stopwatch& watch) {
+        const uLongf length = zlibDeflate(plain, peerRoom);
+        watch.stop();
+        return checked(oursInflated(Bytes(peerRoom.begin(), peerRoom.begin() + length), false));
+    };
+    for (const bool encipher : {false, true}) {
+        const std::string name = encipher ? "CSZCompressor compress + CFB" : "CSZCompressor compress";
+        if (!cases.wanted(name))
+            continue;
+        auto source = fileWith(plain);
+        deflating.run(cases.make(name, 10), [&](Stopwatch& watch) {
+            CSMemFile destination;
+            emptyOver(destination, room);
+            if (source->seekToBegin() != 0)
+                fail("seek failed");
+            watch.restart();
+            CSZCompressor compressor(nullptr, 0);
+            uint32_t size = 0;
+            if (compressor.compress(source.get(), 0, static_cast<uint32_t>(PlainSize), &destination, size, nullptr,
+                    Key, InitialVector, encipher)
+                != 0)
+                fail("compress failed");
+            watch.stop();
+            return checked(zlibInflated(room.data(), size, encipher));
+        }, zlibSide);
     }
-}
-
-void BM_Compress(benchmark::State& state)
-{
-    runCompress(state, "CSZCompressor compress", false);
-}
-
-void BM_CompressEnciphered(benchmark::State& state)
-{
-    runCompress(state, "CSZCompressor compress + CFB", true);
-}
-
-void BM_CompressInto(benchmark::State& state)
-{
-    auto temporary = fileWith(plainText());
-    std::vector<uint8_t> room(compressBound(static_cast<uLong>(plainSize)));
-    std::vector<uint8_t> peerRoom(room.size());
-    for (auto _ : state) {
-        const Clock::duration peer = zlibDeflate(peerRoom);
+    const std::string name = "CSZFileBufferCompressor compressInto";
+    if (!cases.wanted(name))
+        return;
+    auto temporary = fileWith(plain);
+    deflating.run(cases.make(name, 10), [&](Stopwatch& watch) {
         CSMemFile destination;
         emptyOver(destination, room);
-        const auto start = Clock::now();
+        watch.restart();
         CSZFileBufferCompressor compressor(temporary.get(), &destination);
         uint32_t size = 0;
         if (compressor.compressInto(size, false, nullptr, nullptr) != 0)
-            state.SkipWithError("compressInto failed");
-        const Clock::duration ours = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        throughputs.record("CSZFileBufferCompressor compressInto", ours, peer);
+            fail("compressInto failed");
+        watch.stop();
+        return checked(zlibInflated(room.data(), size, false));
+    }, zlibSide);
+}
+
+void compareInflating(sidebyside::Comparison& inflating, const Cases& cases)
+{
+    Bytes room(PlainSize);
+    Bytes peerRoom(PlainSize);
+    // zlib's inflate of its own deflated text.
+    auto zlibSide = [&](Stopwatch& watch) {
+        const Bytes& body = zlibCompressed();
+        const uLongf length = zlibInflate(body.data(), body.size(), peerRoom);
+        watch.stop();
+        return Bytes(peerRoom.begin(), peerRoom.begin() + length);
+    };
+    for (const bool decipher : {false, true}) {
+        const std::string name = decipher ? "CSZCompressor decompress + CFB" : "CSZCompressor decompress";
+        if (!cases.wanted(name))
+            continue;
+        // zlib's bytes through our inflate; our own enciphered ones for the
+        // cipher.
+        const Bytes& body = decipher ? enciphered() : zlibCompressed();
+        auto source = fileWith(body);
+        inflating.run(cases.make(name, 20), [&](Stopwatch& watch) {
+            CSMemFile destination;
+            emptyOver(destination, room);
+            watch.restart();
+            CSZCompressor compressor(nullptr, 0);
+            uint32_t size = 0;
+            if (compressor.decompress(source.get(), 0, static_cast<uint32_t>(body.size()), &destination, size, false,
+                    0, decipher, Key, InitialVector)
+                != 0)
+                fail("decompress failed");
+            watch.stop();
+            return checked(contentsOf(destination));
+        }, zlibSide);
     }
-}
-
-void runDecompress(benchmark::State& state, const char* name, bool decipher)
-{
-    const std::vector<uint8_t>& body = decipher ? enciphered() : zlibCompressed();
-    auto source = fileWith(body);
-    std::vector<uint8_t> room(plainSize);
-    std::vector<uint8_t> peerRoom(plainSize);
-    for (auto _ : state) {
-        const Clock::duration peer = zlibInflate(peerRoom);
-        CSMemFile destination;
-        emptyOver(destination, room);
-        const auto start = Clock::now();
-        CSZCompressor compressor(nullptr, 0);
-        uint32_t size = 0;
-        if (compressor.decompress(source.get(), 0, static_cast<uint32_t>(body.size()), &destination, size, false, 0,
-                decipher, key, initialVector) != 0
-            || size != plainSize)
-            state.SkipWithError("decompress failed");
-        const Clock::duration ours = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        throughputs.record(name, ours, peer);
-    }
-}
-
-void BM_Decompress(benchmark::State& state)
-{
-    runDecompress(state, "CSZCompressor decompress", false);
-}
-
-void BM_DecompressDeciphered(benchmark::State& state)
-{
-    runDecompress(state, "CSZCompressor decompress + CFB", true);
-}
-
-void BM_FileBufferRead(benchmark::State& state)
-{
+    const std::string name = "CSZFileBufferCompressor read";
+    if (!cases.wanted(name))
+        return;
     auto source = fileWith(zlibCompressed());
-    std::vector<uint8_t> room(plainSize);
-    std::vector<uint8_t> peerRoom(plainSize);
-    for (auto _ : state) {
-        const Clock::duration peer = zlibInflate(peerRoom);
-        const auto start = Clock::now();
+    inflating.run(cases.make(name, 20), [&](Stopwatch& watch) {
         CSZFileBufferCompressor reader(source.get(), uint32_t{0});
         uint32_t got = 0;
-        if (reader.openForReading() != 0 || reader.read(room.data(), static_cast<uint32_t>(room.size()), got) != 0
-            || got != plainSize)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(room.data());
-        const Clock::duration ours = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        throughputs.record("CSZFileBufferCompressor read", ours, peer);
-    }
+        if (reader.openForReading() != 0 || reader.read(room.data(), static_cast<uint32_t>(room.size()), got) != 0)
+            fail("read failed");
+        watch.stop();
+        return checked(Bytes(room.begin(), room.begin() + got));
+    }, zlibSide);
 }
 
-BENCHMARK(BM_Compress)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_CompressEnciphered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_CompressInto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Decompress)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK(BM_DecompressDeciphered)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-BENCHMARK(BM_FileBufferRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
-
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const Cases cases(argc > 1 ? argv[1] : nullptr, argc > 2 ? std::atoi(argv[2]) : 0);
+    std::printf("64 MiB of report-like text, deflated by zlib to %zu bytes\n", zlibCompressed().size());
+    sidebyside::Comparison deflating("Deflate", "ours", "zlib");
+    compareDeflating(deflating, cases);
+    deflating.print();
+    sidebyside::Comparison inflating("Inflate", "ours", "zlib");
+    compareInflating(inflating, cases);
+    inflating.print();
+    return 0;
+}

@@ -43,6 +43,24 @@ inline int32_t longOf(uint32_t index)
     return static_cast<int32_t>(index * 2654435761u);
 }
 
+// FNV-1a over the fields a side read back, in the order written: two sides
+// that read the same values have the same digest. A name counts unit by
+// unit, so that ASCII reads the same from UTF-16 and from UTF-8.
+struct Digest {
+    uint64_t hash = 0xcbf29ce484222325u;
+    uint32_t records = 0;
+
+    void add(uint64_t value) { hash = (hash ^ value) * 0x100000001b3u; }
+    template <typename Unit> void addName(const Unit* units, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            add(static_cast<uint64_t>(units[i]));
+        add(0xFFFFFFFFu);
+    }
+    void endRecord() { ++records; }
+    bool operator==(const Digest& other) const { return hash == other.hash && records == other.records; }
+};
+
 inline double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
