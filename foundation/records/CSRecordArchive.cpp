@@ -1,14 +1,12 @@
 #include "foundation/records/CSRecordArchive.h"
 
-#include "foundation/files/CSFile.h"
 #include "foundation/files/CSFileBuffer.h"
-#include "foundation/files/TemporaryFiles.h"
 #include "foundation/codecs/CSZFileBufferCompressor.h"
+#include "foundation/records/DeflatingBodyFile.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "platform/base/Utf.h"
-#include "platform/mfc/CFile.h"
 
 #include <sys/random.h>
 
@@ -52,7 +50,6 @@ constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 constexpr uint32_t kReadChunk = 65536;
 // The inflated bytes read ahead of the position in compressed reading.
 constexpr uint32_t kAheadSize = 4096;
-constexpr UINT kTemporaryFlags = CFile::modeReadWrite | CFile::shareExclusive;
 
 uint16_t lengthSizeOf(uint8_t flags)
 {
@@ -115,12 +112,11 @@ CSRecordArchive::~CSRecordArchive()
 
 void CSRecordArchive::releaseTemporary()
 {
+    // The window's last flush must not reach the file, which may be gone.
+    if (m_body)
+        m_body->abandon();
     m_temporaryBuffer.reset();
-    if (m_temporaryFile) {
-        (void)m_temporaryFile->close();
-        RemoveFileWithoutAllocating(m_temporaryFile->getPath());
-        m_temporaryFile.reset();
-    }
+    m_body.reset();
 }
 
 uint32_t CSRecordArchive::setFile(CSFileBase* file)
@@ -385,6 +381,16 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
 
 uint32_t CSRecordArchive::endRecord()
 {
+    if (const uint32_t status = closeRecord())
+        return status;
+    // With no record open, no length before the position is still to come.
+    if (m_writeDepth == 0 && m_body && m_sink == m_temporaryBuffer.get())
+        return m_body->settle(sinkPosition());
+    return Status::Ok;
+}
+
+uint32_t CSRecordArchive::closeRecord()
+{
     if (m_writeDepth == 0 || !m_sink)
         return ReportError(Status::NotSupported);
     const CSRecordInfo& entry = *m_writeStack.entry(--m_writeDepth);
@@ -568,14 +574,25 @@ uint32_t CSRecordArchive::writeHeader()
     if (const uint32_t status = endRecord())
         return status;
 
-    m_temporaryFile.reset(new (std::nothrow) CSFile);
-    if (!m_temporaryFile)
+    if (!m_main || !m_file)
+        return ReportError(Status::NotSupported);
+    // The header reaches the file before the first deflated bytes.
+    if (const uint32_t status = m_main->flush())
+        return status;
+    uint32_t end = 0;
+    if (const uint32_t status = m_file->seekToEnd(end))
+        return status;
+    m_body.reset(new (std::nothrow) DeflatingBodyFile);
+    if (!m_body)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = CSFile::createTempFile(*m_temporaryFile, nullptr, kTemporaryFlags, nullptr)) {
-        m_temporaryFile.reset();
+    const bool encipher = !m_document || m_document->encipherOnSave || m_document->encipheredWord;
+    const DocumentKeyBytes key = documentKey();
+    if (const uint32_t status =
+            m_body->start(m_file, encipher ? key.data() : nullptr, encipher ? m_initVector.data() : nullptr)) {
+        m_body.reset();
         return status;
     }
-    m_temporaryBuffer.reset(new (std::nothrow) CSFileBuffer(m_temporaryFile.get()));
+    m_temporaryBuffer.reset(new (std::nothrow) CSFileBuffer(m_body.get()));
     if (!m_temporaryBuffer || !m_temporaryBuffer->hasBuffer()) {
         releaseTemporary();
         return ReportError(Status::MemoryFull);
@@ -588,23 +605,10 @@ uint32_t CSRecordArchive::finishCompressedWrite()
 {
     if (!m_temporaryBuffer)
         return Status::Ok;
-    if (!m_main || !m_file)
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = m_temporaryBuffer->flush())
-        return status;
-    if (const uint32_t status = m_main->flush())
-        return status;
-    uint32_t status = Status::Ok;
-    {
-        CSZFileBufferCompressor compressor(m_temporaryFile.get(), m_file);
-        const bool encipher = !m_document || m_document->encipherOnSave || m_document->encipheredWord;
-        const DocumentKeyBytes key = documentKey();
-        uint32_t compressedSize = 0;
-        status = compressor.compressInto(compressedSize, encipher, key.data(), m_initVector.data());
-        const uint32_t ended = compressor.endCompression();
-        if (status == Status::Ok)
-            status = ended;
-    }
+    uint32_t status = m_temporaryBuffer->flush();
+    uint32_t compressedSize = 0;
+    if (status == Status::Ok)
+        status = m_body->finish(compressedSize);
     m_sink = m_main.get();
     releaseTemporary();
     if (status)

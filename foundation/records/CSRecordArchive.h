@@ -24,9 +24,9 @@
 #include <cstdint>
 #include <memory>
 
-class CSFile;
 class CSFileBase;
 class CSFileBuffer;
+class DeflatingBodyFile;
 class CSZFileBufferCompressor;
 
 class CSRecordArchive : public CSObject {
@@ -112,8 +112,13 @@ public:
     // pointer is an absent block.
     [[nodiscard]] uint32_t writeBytes(const void* data, uint32_t count);
     [[nodiscard]] uint32_t writeString(const char16_t* text);
-    // The header record, after which everything goes to the compressed body.
+    // The header record, after which everything goes to the compressed body,
+    // appended to the end of the file. Whether the body is enciphered, and
+    // under which key, is settled here from the document. The body is
+    // deflated into the file as its outermost records end, so bytes of a
+    // record that has ended cannot be written over (14596).
     [[nodiscard]] virtual uint32_t writeHeader();
+    // Deflates the rest of the body and ends it.
     [[nodiscard]] uint32_t finishCompressedWrite();
 
     // Reading.
@@ -244,6 +249,8 @@ private:
     // A form-0 string: the bytes up to and with its terminator.
     [[nodiscard]] uint32_t readTerminatedBytes(uint32_t& count, uint32_t& counter);
     template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
+    // endRecord without settling the compressed body.
+    [[nodiscard]] uint32_t closeRecord();
     void releaseTemporary();
 
     std::unique_ptr<CSFileBuffer> m_main;
@@ -286,5 +293,6 @@ private:
     uint16_t m_trailerWord = 0;
 
     CSFileBase* m_file = nullptr;
-    std::unique_ptr<CSFile> m_temporaryFile;
+    // The compressed body being written, under m_temporaryBuffer.
+    std::unique_ptr<DeflatingBodyFile> m_body;
 };

@@ -55,6 +55,33 @@ void writeManyRecords(CSRecordArchive& archive)
     ASSERT_EQ(archive.endRecord(), Status::Ok);
 }
 
+// Records of every nesting the body settles at: many that end one after
+// the other, all inside one outer record (nothing settles until it ends, and
+// its length is written back far behind the window), and outer records of
+// a few windows each between flat ones.
+enum class Nesting { flat, oneOuter, severalOuter };
+
+void writeNested(CSRecordArchive& archive, Nesting nesting)
+{
+    const uint32_t perOuter = nesting == Nesting::oneOuter ? 60000 : 12000;
+    for (uint32_t i = 0; i < 60000; ++i) {
+        const bool opensOuter = nesting != Nesting::flat && i % perOuter == 0 && (i / perOuter) % 2 == 0;
+        if (opensOuter) {
+            ASSERT_EQ(archive.beginRecord(0x150, 0x700, 4), Status::Ok);
+        }
+        ASSERT_EQ(archive.beginRecord(0x120, 0x700, 1), Status::Ok);
+        ASSERT_EQ(archive.writePackedWord(uint32_t{i % 32768}), Status::Ok);
+        ASSERT_EQ(archive.writeLong(static_cast<int32_t>(i * 2654435761u)), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+        const bool closesOuter = nesting != Nesting::flat && (i + 1) % perOuter == 0 && (i / perOuter) % 2 == 0;
+        if (closesOuter) {
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+        }
+    }
+    ASSERT_EQ(archive.beginRecord(CSRecordArchive::EndTag, 0x700, 0), Status::Ok);
+    ASSERT_EQ(archive.endRecord(), Status::Ok);
+}
+
 // The body of a report file holding the records, deciphered.
 Bytes decipheredBody(const WriteRecords& writeRecords)
 {
@@ -111,4 +138,33 @@ TEST_F(RecordArchiveTest, CompressedBodyIsZlibsLevelThreeStreamOfTheRecords)
     const Bytes body = decipheredBody(writeManyRecords);
     EXPECT_GT(body.size(), 3u * 64512);
     EXPECT_EQ(body, zlibCompressed(plain));
+}
+
+TEST_F(RecordArchiveTest, CompressedBodyOfNestedRecordsIsZlibsStreamOfThem)
+{
+    for (const Nesting nesting : {Nesting::flat, Nesting::oneOuter, Nesting::severalOuter}) {
+        const WriteRecords write = [nesting](CSRecordArchive& archive) { writeNested(archive, nesting); };
+        const Bytes plain = plainRecords(write);
+        ASSERT_GT(plain.size(), 5u * 64512) << static_cast<int>(nesting);
+        EXPECT_EQ(decipheredBody(write), zlibCompressed(plain)) << static_cast<int>(nesting);
+    }
+}
+
+TEST_F(RecordArchiveTest, BytesOfAnEndedRecordOfTheCompressedBodyStay)
+{
+    CSRecordArchiveDocument document;
+    Writer writer(Kind::reportFile);
+    writer.archive->setDocument(&document);
+    ASSERT_EQ(writer.archive->writeHeader(), Status::Ok);
+    const uint32_t start = writer.archive->getPosition();
+    for (uint32_t i = 0; i < 30000; ++i) {
+        ASSERT_EQ(writer.archive->beginRecord(0x120, 0x700, 1), Status::Ok);
+        ASSERT_EQ(writer.archive->writeLong(static_cast<int32_t>(i * 2654435761u)), Status::Ok);
+        ASSERT_EQ(writer.archive->endRecord(), Status::Ok);
+    }
+    // The first record has long left the window and been deflated.
+    ASSERT_EQ(writer.archive->seek(static_cast<int32_t>(start), CSFileBase::begin), Status::Ok);
+    EXPECT_EQ(writer.archive->writeLong(7), Status::Ok);
+    EXPECT_EQ(writer.archive->seek(0, CSFileBase::end), Status::NotSupported);
+    writer.archive->setDocument(nullptr);
 }
