@@ -4,9 +4,11 @@
 #include "foundation/codecs/ProgressTicks.h"
 #include "foundation/files/CSFastStreamOutput.h"
 #include "foundation/files/CSFileBase.h"
+#include "foundation/files/CSFileImpl.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/codecs/ZlibDeflateWriter.h"
 #include "foundation/codecs/ZlibStream.h"
 
 #include <algorithm>
@@ -27,9 +29,9 @@ constexpr uint16_t WriterGeometricGrowth = 1;
 constexpr uint32_t WriterMaximumStep = 0xA00000;
 
 
-std::unique_ptr<uint8_t[]> allocateBuffer()
+std::unique_ptr<uint8_t[]> allocateBuffer(uint32_t size = CSZCompressor::BufferSize)
 {
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[CSZCompressor::BufferSize]);
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]);
 }
 
 // The key schedule and the CFB stream of one call.
@@ -44,6 +46,64 @@ public:
 private:
     RijndaelEncryption m_schedule;
     CFBCipherStream m_stream;
+};
+
+// Where an inflation puts its bytes: straight into the room of a file held
+// in memory, which saves copying each of them once more, else into a
+// buffer that the stream writer writes to the file each time it fills.
+class InflateOutput {
+public:
+    InflateOutput(CSFileBase* destination, bool outputOption, uint32_t outputContext)
+        : m_memory(outputOption || outputContext != 0 ? nullptr : dynamic_cast<CSFileImpl*>(destination)),
+          m_writer(destination, WriterBufferSize, outputContext, outputOption ? WriterGrowthStep : 0,
+              WriterGeometricGrowth, WriterMaximumStep)
+    {
+    }
+
+    // Gives the stream room for its next bytes.
+    [[nodiscard]] uint32_t giveRoom(ZlibStream& stream)
+    {
+        if (m_memory) {
+            uint8_t* room = nullptr;
+            uint32_t count = CSZCompressor::InflateBufferSize;
+            if (const uint32_t status = m_memory->memoryRoom(room, count))
+                return status;
+            if (room && count != 0) {
+                m_room = count;
+                stream.setOutput(room, count);
+                return Status::Ok;
+            }
+            // Not in memory, or out of room there: the writer reports that.
+            m_memory = nullptr;
+        }
+        if (!m_buffer)
+            m_buffer = allocateBuffer(CSZCompressor::InflateBufferSize);
+        if (!m_buffer)
+            return ReportError(Status::MemoryFull);
+        m_room = CSZCompressor::InflateBufferSize;
+        stream.setOutput(m_buffer.get(), m_room);
+        return Status::Ok;
+    }
+
+    // Appends what the stream has put in its room.
+    [[nodiscard]] uint32_t keep(const ZlibStream& stream)
+    {
+        const uint32_t made = m_room - stream.availableOutput();
+        m_room = stream.availableOutput();
+        if (made == 0)
+            return Status::Ok;
+        if (m_memory) {
+            m_memory->keepWritten(made);
+            return Status::Ok;
+        }
+        return m_writer.write(m_buffer.get(), made);
+    }
+
+private:
+    CSFileImpl* m_memory;
+    CSFastStreamOutput m_writer;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    uint32_t m_room = 0;
 };
 
 // The status of an inflate step's failure: a damaged stream says so, an
@@ -88,52 +148,23 @@ uint32_t CSZCompressor::compress(CSFileBase* source, uint32_t sourceOffset, uint
     }
 
     std::unique_ptr<uint8_t[]> input = allocateBuffer();
-    std::unique_ptr<uint8_t[]> output = allocateBuffer();
-    ZlibStream stream;
-    if (!input || !output || stream.startDeflate(CompressionLevel) != ZlibAnswer::Ok)
+    if (!input)
         return ReportError(Status::MemoryFull);
-    std::optional<CallCipher> cipher;
-    if (encipher)
-        cipher.emplace(key, initialVector);
-
-    // Enciphers and appends the first `count` bytes of the output buffer.
-    auto writeOutput = [&](uint32_t count) -> uint32_t {
-        if (count == 0)
-            return Status::Ok;
-        if (cipher)
-            cipher->stream().encryptInPlace(output.get(), count);
-        return m_destination->write(output.get(), count);
-    };
-
-    uint32_t consumed = 0;
-    stream.setOutput(output.get(), BufferSize);
-    for (;;) {
-        if (stream.availableInput() == 0 && consumed < m_total) {
-            const uint16_t chunk = static_cast<uint16_t>(std::min(BufferSize, m_total - consumed));
-            const uint32_t count = readSource(input.get(), chunk, callerData);
-            if (count != chunk)
-                return ReportError(Status::MemoryFull);
-            consumed += count;
-            noteChunk(count);
-            stream.setInput(input.get(), count);
-        }
-        const int32_t answer = stream.deflateStep(consumed == m_total);
-        if (answer == ZlibAnswer::Error)
-            return ReportError(Status::MemoryFull);
-        if (stream.availableOutput() == 0) {
-            if (const uint32_t status = writeOutput(BufferSize))
-                return status;
-            stream.setOutput(output.get(), BufferSize);
-        }
-        if (answer == ZlibAnswer::StreamEnd)
-            break;
-    }
-    if (const uint32_t status = writeOutput(BufferSize - stream.availableOutput()))
+    ZlibDeflateWriter writer;
+    if (const uint32_t status =
+            writer.start(m_destination, encipher ? key : nullptr, encipher ? initialVector : nullptr))
         return status;
-    compressedSize = stream.totalOutput();
-    if (stream.endDeflate() != ZlibAnswer::Ok)
-        return ReportError(Status::MemoryFull);
-    return Status::Ok;
+    for (uint32_t consumed = 0; consumed < m_total;) {
+        const uint16_t chunk = static_cast<uint16_t>(std::min(BufferSize, m_total - consumed));
+        const uint32_t count = readSource(input.get(), chunk, callerData);
+        if (count != chunk)
+            return ReportError(Status::MemoryFull);
+        consumed += count;
+        noteChunk(count);
+        if (const uint32_t status = writer.write(input.get(), count))
+            return status;
+    }
+    return writer.finish(compressedSize);
 }
 
 uint32_t CSZCompressor::decompress(CSFileBase* source, uint32_t sourceOffset, uint32_t compressedLength,
@@ -154,18 +185,17 @@ uint32_t CSZCompressor::decompress(CSFileBase* source, uint32_t sourceOffset, ui
     m_total = compressedLength;
 
     std::unique_ptr<uint8_t[]> input = allocateBuffer();
-    std::unique_ptr<uint8_t[]> output = allocateBuffer();
     ZlibStream stream;
-    if (!input || !output || stream.startInflate() != ZlibAnswer::Ok)
+    if (!input || stream.startInflate() != ZlibAnswer::Ok)
         return ReportError(Status::MemoryFull);
     std::optional<CallCipher> cipher;
     if (decipher)
         cipher.emplace(key, initialVector);
-    CSFastStreamOutput writer(m_destination, WriterBufferSize, outputContext, outputOption ? WriterGrowthStep : 0,
-        WriterGeometricGrowth, WriterMaximumStep);
+    InflateOutput output(m_destination, outputOption, outputContext);
+    if (const uint32_t status = output.giveRoom(stream))
+        return status;
 
     uint32_t consumed = 0;
-    stream.setOutput(output.get(), BufferSize);
     for (;;) {
         if (isCancelled())
             return ReportError(Status::UserCancelled);
@@ -185,9 +215,10 @@ uint32_t CSZCompressor::decompress(CSFileBase* source, uint32_t sourceOffset, ui
         if (answer != ZlibAnswer::Ok && answer != ZlibAnswer::StreamEnd)
             return inflateFailure(answer);
         if (stream.availableOutput() == 0) {
-            if (const uint32_t status = writer.write(output.get(), BufferSize))
+            if (const uint32_t status = output.keep(stream))
                 return status;
-            stream.setOutput(output.get(), BufferSize);
+            if (const uint32_t status = output.giveRoom(stream))
+                return status;
         } else if (answer == ZlibAnswer::Ok && stream.availableInput() == 0 && consumed == m_total) {
             // A step stops short of filling the room only when it has used
             // all input, and all of the range has been given.
@@ -196,10 +227,8 @@ uint32_t CSZCompressor::decompress(CSFileBase* source, uint32_t sourceOffset, ui
         if (answer == ZlibAnswer::StreamEnd)
             break;
     }
-    if (const uint32_t partial = BufferSize - stream.availableOutput()) {
-        if (const uint32_t status = writer.write(output.get(), partial))
-            return status;
-    }
+    if (const uint32_t status = output.keep(stream))
+        return status;
     inflatedSize = stream.totalOutput();
     if (stream.endInflate() != ZlibAnswer::Ok)
         return ReportError(Status::MemoryFull);

@@ -20,9 +20,13 @@ class CSStatusSink;
 class CSZCompressor : public CSObject {
     DECLARE_DYNAMIC(CSZCompressor)
 public:
-    // Every buffer, and so every chunk read or written, stays under the
+    // Every chunk read, and every buffer of compressing, stays under the
     // 64 KB that 16-bit chunk counts allow.
     static constexpr uint32_t BufferSize = 64512;
+    // Inflating writes in larger pieces: each inflate step copies the last
+    // 32 KB it made into zlib's window, which costs half again over a piece
+    // of BufferSize and little over one of a megabyte.
+    static constexpr uint32_t InflateBufferSize = 16 * BufferSize;
     static constexpr int32_t CompressionLevel = 3;
     // The least time between two progress reports.
     static constexpr uint32_t ProgressInterval = 500;
@@ -50,7 +54,8 @@ public:
     // (deciphered first with `decipher`) and appends the result to the end
     // of `destination`, written through a stream writer that pre-extends
     // the file by 0x20000-byte steps when `outputOption` is set and reserves
-    // `outputContext` bytes from the start. `inflatedSize` receives the
+    // `outputContext` bytes from the start; without either, a destination
+    // held in memory takes the bytes in place, inflated straight into it. `inflatedSize` receives the
     // bytes appended. Statuses as compress, plus 14597 "User cancelled."
     // when isCancelled answers true before a step (the output of the steps
     // before stays appended) and 14570 "The compressed data is damaged."

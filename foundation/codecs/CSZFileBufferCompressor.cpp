@@ -2,6 +2,7 @@
 
 #include "foundation/codecs/CFBCipherStream.h"
 #include "foundation/codecs/CSZCompressor.h"
+#include "foundation/codecs/ZlibDeflateWriter.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/codecs/Rijndael.h"
 #include "foundation/errors/StatusCodes.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr uint32_t BufferSize = CSZCompressor::BufferSize;
 constexpr uint32_t LastPosition = 0xFFFFFFFF;
 
-std::unique_ptr<uint8_t[]> allocateFileBuffer()
+std::unique_ptr<uint8_t[]> allocateFileBuffer(uint32_t size = BufferSize)
 {
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[BufferSize]);
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]);
 }
 
 } // namespace
@@ -47,16 +48,12 @@ uint32_t CSZFileBufferCompressor::setKeys(const uint8_t* key, const uint8_t* ini
     if (!key || !initialVector)
         return ReportError(Status::NotSupported);
     m_decryptor.reset();
-    m_encryptor.reset();
     std::memcpy(m_key.data(), key, KeyLength);
     std::memcpy(m_initialVector.data(), initialVector, KeyLength);
     m_cipher.reset(new (std::nothrow) RijndaelEncryption(m_key.data(), KeyLength));
     if (m_cipher)
-        m_encryptor.reset(new (std::nothrow) CFBCipherStream(*m_cipher, m_initialVector.data(), 0));
-    if (m_encryptor)
         m_decryptor.reset(new (std::nothrow) CFBCipherStream(*m_cipher, m_initialVector.data(), 0));
     if (!m_decryptor) {
-        m_encryptor.reset();
         m_cipher.reset();
         return ReportError(Status::MemoryFull);
     }
@@ -99,63 +96,36 @@ uint32_t CSZFileBufferCompressor::compressInto(uint32_t& compressedSize, bool en
     const uint8_t* initialVector)
 {
     compressedSize = 0;
-    if (!getFile() || !m_destination)
+    if (!getFile() || !m_destination || (encipher && (!key || !initialVector)))
         return ReportError(Status::NotSupported);
     uint32_t position = 0;
     if (const uint32_t status = CSFileBuffer::seek(0, begin, position))
         return status;
     if (const uint32_t status = m_destination->seekToEnd(m_outputOffset))
         return status;
-    if (encipher) {
-        if (const uint32_t status = setKeys(key, initialVector))
-            return status;
-    }
     const uint32_t length = CSFileBuffer::getLength();
 
     m_stream.end();
     m_input = allocateFileBuffer();
-    m_output = allocateFileBuffer();
-    if (!m_input || !m_output || m_stream.startDeflate(CSZCompressor::CompressionLevel) != ZlibAnswer::Ok)
+    if (!m_input)
         return failCompression(ReportError(Status::MemoryFull));
-    m_outputSize = BufferSize;
-
-    auto writeOutput = [&](uint32_t count) -> uint32_t {
-        if (count == 0)
-            return Status::Ok;
-        if (encipher)
-            m_encryptor->encryptInPlace(m_output.get(), count);
-        return m_destination->write(m_output.get(), count);
-    };
-
-    uint64_t consumed = 0;
-    bool finished = length == 0;
-    m_stream.setOutput(m_output.get(), m_outputSize);
-    for (;;) {
-        if (m_stream.availableInput() == 0 && !finished) {
-            uint32_t count = 0;
-            if (const uint32_t status = CSFileBuffer::read(m_input.get(), BufferSize, count))
-                return failCompression(status);
-            consumed += count;
-            // The file must give exactly its length: no less, no more.
-            if (count == 0 || consumed > length)
-                return failCompression(ReportError(Status::MemoryFull));
-            finished = consumed == length;
-            m_stream.setInput(m_input.get(), count);
-        }
-        const int32_t answer = m_stream.deflateStep(finished);
-        if (answer == ZlibAnswer::Error)
-            return failCompression(ReportError(Status::MemoryFull));
-        if (m_stream.availableOutput() == 0) {
-            if (const uint32_t status = writeOutput(m_outputSize))
-                return failCompression(status);
-            m_stream.setOutput(m_output.get(), m_outputSize);
-        }
-        if (answer == ZlibAnswer::StreamEnd)
-            break;
-    }
-    if (const uint32_t status = writeOutput(m_outputSize - m_stream.availableOutput()))
+    ZlibDeflateWriter writer;
+    if (const uint32_t status =
+            writer.start(m_destination, encipher ? key : nullptr, encipher ? initialVector : nullptr))
         return failCompression(status);
-    compressedSize = m_stream.totalOutput();
+    for (uint64_t consumed = 0; consumed < length;) {
+        uint32_t count = 0;
+        if (const uint32_t status = CSFileBuffer::read(m_input.get(), BufferSize, count))
+            return failCompression(status);
+        consumed += count;
+        // The file must give exactly its length: no less, no more.
+        if (count == 0 || consumed > length)
+            return failCompression(ReportError(Status::MemoryFull));
+        if (const uint32_t status = writer.write(m_input.get(), count))
+            return failCompression(status);
+    }
+    if (const uint32_t status = writer.finish(compressedSize))
+        return failCompression(status);
     return endCompression();
 }
 
@@ -172,11 +142,11 @@ uint32_t CSZFileBufferCompressor::openForReading()
         return ReportError(Status::NotSupported);
     m_stream.end();
     m_reading = false;
-    m_output = allocateFileBuffer();
+    m_output = allocateFileBuffer(CSZCompressor::InflateBufferSize);
     m_input = allocateFileBuffer();
     if (!m_output || !m_input)
         return failReading(ReportError(Status::MemoryFull));
-    m_outputSize = BufferSize;
+    m_outputSize = CSZCompressor::InflateBufferSize;
     if (const uint32_t status = restartReading())
         return failReading(status);
     m_reading = true;

@@ -49,7 +49,7 @@ public:
     // 14594 when the buffers or the stream cannot be had.
     [[nodiscard]] uint32_t openForReading();
     // Takes the 16-byte key and initialisation vector and builds the key
-    // schedule and the CFB encryptor and decryptor; deciphering starts at
+    // schedule and the CFB decryptor; deciphering starts at
     // the first compressed byte not yet read. 14594 when they cannot be
     // built, 14596 for a null key or vector.
     [[nodiscard]] uint32_t setKeys(const uint8_t* key, const uint8_t* initialVector);
@@ -109,7 +109,6 @@ private:
     std::array<uint8_t, KeyLength> m_key{};
     std::array<uint8_t, KeyLength> m_initialVector{};
     std::unique_ptr<RijndaelEncryption> m_cipher;
-    std::unique_ptr<CFBCipherStream> m_encryptor;
     std::unique_ptr<CFBCipherStream> m_decryptor;
     // The bytes taken from the buffer part for one deflate or inflate
     // step; compressed bytes are deciphered here, so the buffer part keeps

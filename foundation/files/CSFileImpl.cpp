@@ -75,6 +75,26 @@ uint32_t CSFileImpl::write(const void* buffer, uint32_t count)
     });
 }
 
+uint32_t CSFileImpl::memoryRoom(uint8_t*& room, uint32_t& count)
+{
+    room = nullptr;
+    auto* memory = isOpen() ? dynamic_cast<CMemFile*>(getCFile()) : nullptr;
+    if (!memory)
+        return Status::Ok;
+    return runGuarded(memory, [&](CFile&) {
+        UINT size = count;
+        room = memory->RoomAt(size);
+        count = size;
+        return Status::Ok;
+    });
+}
+
+void CSFileImpl::keepWritten(uint32_t count)
+{
+    if (auto* memory = isOpen() ? dynamic_cast<CMemFile*>(getCFile()) : nullptr)
+        memory->KeepWritten(count);
+}
+
 uint32_t CSFileImpl::close()
 {
     return runGuarded(getCFile(), [](CFile& file) {

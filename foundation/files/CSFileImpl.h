@@ -34,6 +34,15 @@ public:
     CFile* getCFile() override;
     bool isOpen() override;
 
+    // For a file held in memory, `room` receives room at the position for up
+    // to `count` bytes, which a writer fills in place and then keeps with
+    // keepWritten, and `count` the room's size (see CMemFile::RoomAt); the
+    // status is that of a write that cannot be made there. For any other
+    // file `room` is null, and nothing is reported.
+    [[nodiscard]] uint32_t memoryRoom(uint8_t*& room, uint32_t& count);
+    // The first `count` bytes put in the room become the file's.
+    void keepWritten(uint32_t count);
+
 protected:
     CSFileImpl();
 

@@ -3,6 +3,7 @@
 #include "platform/storage/ShareLocks.h"
 #include "platform/storage/StorageErrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +351,25 @@ void CMemFile::Write(const void* buffer, UINT count)
     m_position = end;
     if (end > m_size)
         m_size = end;
+}
+
+BYTE* CMemFile::RoomAt(UINT& count)
+{
+    if (m_growBytes == 0)
+        count = static_cast<UINT>(std::min<size_t>(count, m_capacity > m_position ? m_capacity - m_position : 0));
+    growTo(m_position + count);
+    if (m_position > m_size) {
+        std::memset(m_buffer + m_size, 0, m_position - m_size);
+        m_size = m_position;
+    }
+    return m_buffer + m_position;
+}
+
+void CMemFile::KeepWritten(UINT count)
+{
+    m_position += count;
+    if (m_position > m_size)
+        m_size = m_position;
 }
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)

@@ -107,6 +107,16 @@ public:
 
     // The bytes of the file, valid until it next grows.
     const BYTE* data() const { return m_buffer; }
+    // Room at the position for up to `count` bytes, for a writer that puts
+    // its bytes there in place: the file grows as a write of them would (and
+    // throws where it would), but a buffer that cannot grow gives what it
+    // has left, possibly nothing; `count` receives the room's size. The room is valid
+    // until the file next grows, and its bytes are the file's only once
+    // KeepWritten keeps them.
+    BYTE* RoomAt(UINT& count);
+    // The first `count` bytes put in the room become the file's, and the
+    // position moves past them.
+    void KeepWritten(UINT count);
 
 private:
     void growTo(size_t capacity);

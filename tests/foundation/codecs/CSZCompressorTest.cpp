@@ -1,5 +1,6 @@
 #include "foundation/codecs/CSZCompressor.h"
 
+#include "foundation/files/CSSharedMemFile.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/codecs/DeflateTestSupport.h"
@@ -235,7 +236,8 @@ TEST_F(CSZCompressorTest, GarbageIsReportedAsDamage)
 
 TEST_F(CSZCompressorTest, ZlibRunningOutOfMemoryIsMemoryFull)
 {
-    const Bytes plain = reportLikeBytes(100000);
+    // More than one output buffer, so that inflate needs its window.
+    const Bytes plain = reportLikeBytes(2 * CSZCompressor::InflateBufferSize);
     const Bytes body = compressed(plain, false);
     // Deflate allocates its state and tables when it starts: none, or only
     // some of them.
@@ -285,9 +287,104 @@ TEST_F(CSZCompressorTest, MissingFilesOrKeysAreNotSupported)
     EXPECT_EQ(other->getLength(), 0u);
 }
 
+// The destinations an inflation appends to: files in memory, which take the
+// bytes in place, and others, which take them through the stream writer.
+enum class Destination { growing, exactBuffer, shortBuffer, shared, wrapped, preExtended, wrappedShortBuffer };
+
+struct DestinationCase {
+    Destination kind;
+    bool fits;
+};
+
+std::ostream& operator<<(std::ostream& out, const DestinationCase& c)
+{
+    return out << static_cast<int>(c.kind);
+}
+
+class CSZCompressorDestinations : public CSZCompressorTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+Bytes allOf(CSFileBase& file)
+{
+    Bytes bytes(file.getLength());
+    uint32_t got = 0;
+    EXPECT_EQ(file.seekToBegin(), Status::Ok);
+    if (!bytes.empty()) {
+        EXPECT_EQ(file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), got), Status::Ok);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+TEST_P(CSZCompressorDestinations, InflateAppendsTheSameBytesToEveryDestination)
+{
+    const Bytes prefix = {1, 2, 3, 4, 5};
+    // Three output buffers and a part, so that a room runs out at the end.
+    const Bytes plain = reportLikeBytes(3 * CSZCompressor::InflateBufferSize + 12345);
+    const Bytes body = compressed(plain, true);
+    const size_t whole = prefix.size() + plain.size();
+    Bytes buffer(GetParam().fits ? whole : whole - 1000);
+    std::unique_ptr<CSFileBase> owned;
+    CSFileBase* destination = nullptr;
+    std::unique_ptr<CSMemFile> inner;
+    switch (GetParam().kind) {
+    case Destination::growing:
+    case Destination::preExtended:
+        owned = memoryFile(prefix);
+        break;
+    case Destination::exactBuffer:
+    case Destination::shortBuffer: {
+        auto file = std::make_unique<CSMemFile>();
+        ASSERT_EQ(file->attach(buffer.data(), static_cast<UINT>(buffer.size()), 0), Status::Ok);
+        ASSERT_EQ(file->setLength(0), Status::Ok);
+        ASSERT_EQ(file->write(prefix.data(), static_cast<uint32_t>(prefix.size())), Status::Ok);
+        owned = std::move(file);
+        break;
+    }
+    case Destination::shared: {
+        auto file = std::make_unique<CSSharedMemFile>();
+        ASSERT_EQ(file->write(prefix.data(), static_cast<uint32_t>(prefix.size())), Status::Ok);
+        owned = std::move(file);
+        break;
+    }
+    case Destination::wrapped:
+        inner = memoryFile(prefix);
+        owned = std::make_unique<ProbeFile>(*inner);
+        break;
+    case Destination::wrappedShortBuffer:
+        inner = std::make_unique<CSMemFile>();
+        ASSERT_EQ(inner->attach(buffer.data(), static_cast<UINT>(buffer.size()), 0), Status::Ok);
+        ASSERT_EQ(inner->setLength(0), Status::Ok);
+        ASSERT_EQ(inner->write(prefix.data(), static_cast<uint32_t>(prefix.size())), Status::Ok);
+        owned = std::make_unique<ProbeFile>(*inner);
+        break;
+    }
+    destination = owned.get();
+    auto source = memoryFile(body);
+    CSZCompressor compressor(nullptr, 0);
+    uint32_t size = 0;
+    const uint32_t status = compressor.decompress(source.get(), 0, static_cast<uint32_t>(body.size()), destination,
+        size, GetParam().kind == Destination::preExtended, 0, true, Key, InitialVector);
+    if (!GetParam().fits) {
+        // As a write past the end of the buffer fails.
+        EXPECT_EQ(status, Status::MemoryFull);
+        return;
+    }
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(size, plain.size());
+    EXPECT_EQ(allOf(*destination), concat(prefix, plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CSZCompressorDestinations,
+    ::testing::Values(DestinationCase{Destination::growing, true}, DestinationCase{Destination::exactBuffer, true},
+        DestinationCase{Destination::shortBuffer, false}, DestinationCase{Destination::shared, true},
+        DestinationCase{Destination::wrapped, true}, DestinationCase{Destination::preExtended, true},
+        DestinationCase{Destination::wrappedShortBuffer, false}));
+
 TEST_F(CSZCompressorTest, WriteFailuresPassThrough)
 {
-    const Bytes plain = randomBytes(200000);
+    // More than two output buffers of inflating, so that its second write
+    // comes before the end.
+    const Bytes plain = randomBytes(2 * CSZCompressor::InflateBufferSize + 200000);
     const uint32_t diskFull = Status::FileExceptionBase + CFileException::diskFull;
     for (const uint32_t allowed : {0u, 1u}) {
         auto source = memoryFile(plain);
@@ -454,7 +551,7 @@ TEST_F(CSZCompressorTest, CancelledInflationKeepsThePartAppended)
         const Bytes part = contentOf(*destination);
         EXPECT_GT(part.size(), 0u);
         EXPECT_LT(part.size(), plain.size());
-        EXPECT_EQ(part.size() % CSZCompressor::BufferSize, 0u);
+        EXPECT_EQ(part.size() % CSZCompressor::InflateBufferSize, 0u);
         EXPECT_TRUE(std::equal(part.begin(), part.end(), plain.begin()));
     }
     CancellingCompressor atOnce(0);

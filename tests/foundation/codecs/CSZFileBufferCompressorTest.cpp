@@ -156,17 +156,17 @@ TEST_F(CSZFileBufferCompressorTest, ASeekBackOf100BytesAfterARefillIsServedFromM
 {
     // Random bytes keep the compressed range longer than one window, so
     // every refill of the output reads the compressed file.
-    const Bytes content = randomBytes(300000);
+    const Bytes content = randomBytes(CSZCompressor::InflateBufferSize + 300000);
     for (const bool encipher : {false, true}) {
         auto inner = memoryFile(storedBody(content, encipher));
         ProbeFile file(*inner);
         auto compressor = reader(file, encipher);
-        Bytes buffer(CSZCompressor::BufferSize + 1);
+        Bytes buffer(CSZCompressor::InflateBufferSize + 1);
         uint32_t got = 0;
         // The whole first output buffer, then one byte that refills it.
-        ASSERT_EQ(compressor->read(buffer.data(), CSZCompressor::BufferSize, got), Status::Ok);
+        ASSERT_EQ(compressor->read(buffer.data(), CSZCompressor::InflateBufferSize, got), Status::Ok);
         ASSERT_EQ(compressor->read(buffer.data(), 1, got), Status::Ok);
-        const uint32_t here = CSZCompressor::BufferSize + 1;
+        const uint32_t here = CSZCompressor::InflateBufferSize + 1;
         ASSERT_EQ(compressor->getPosition(), here);
 
         const uint32_t readsBefore = file.reads;
@@ -354,7 +354,8 @@ TEST_F(CSZFileBufferCompressorDamage, AWrongKeyOrNoKeyGivesADamagedStatus)
 
 TEST_F(CSZFileBufferCompressorTest, ZlibRunningOutOfMemoryIsMemoryFull)
 {
-    const Bytes content = reportLikeBytes(100000);
+    // More than one output buffer, so that inflate needs its window.
+    const Bytes content = reportLikeBytes(2 * CSZCompressor::InflateBufferSize);
     const Bytes stored = storedBody(content, false);
     {
         ZlibMemoryLimit limit(0);

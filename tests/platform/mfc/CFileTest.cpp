@@ -194,4 +194,39 @@ TEST(CMemFileTest, GrowableCallerBufferMovesToItsOwnStorage)
     std::free(detached);
 }
 
+// Room written in place reads back as written bytes do: in a growing file,
+// after a gap left by seeking, and in a fixed buffer, which gives what it
+// has left and then nothing.
+TEST(CMemFileTest, RoomFilledInPlaceBecomesTheFilesOnceKept)
+{
+    CMemFile growing(4);
+    growing.Write("ab", 2);
+    growing.Seek(4, CFile::begin);
+    UINT count = 10;
+    BYTE* room = growing.RoomAt(count);
+    ASSERT_EQ(count, 10u);
+    EXPECT_EQ(growing.GetLength(), 4u);
+    std::memcpy(room, "xyz", 3);
+    growing.KeepWritten(3);
+    EXPECT_EQ(growing.GetLength(), 7u);
+    EXPECT_EQ(growing.GetPosition(), 7u);
+    EXPECT_EQ(std::memcmp(growing.data(), "ab\0\0xyz", 7), 0);
+
+    BYTE buffer[5] = {};
+    CMemFile fixed(buffer, sizeof buffer);
+    fixed.SetLength(0);
+    fixed.Write("a", 1);
+    count = 10;
+    room = fixed.RoomAt(count);
+    ASSERT_EQ(count, 4u);
+    EXPECT_EQ(room, buffer + 1);
+    std::memcpy(room, "bcde", 4);
+    fixed.KeepWritten(4);
+    EXPECT_EQ(fixed.GetLength(), 5u);
+    count = 10;
+    fixed.RoomAt(count);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(std::memcmp(buffer, "abcde", 5), 0);
+}
+
 } // namespace
