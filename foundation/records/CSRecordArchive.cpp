@@ -358,19 +358,25 @@ uint32_t CSRecordArchive::beginRecord(uint16_t tag, uint16_t version, uint16_t l
         header[size++] = static_cast<uint8_t>(version >> 8);
         header[size++] = static_cast<uint8_t>(version);
     }
-    for (uint32_t i = 0; i < size; ++i)
-        header[i] ^= m_scrambleState;
+    if (m_scrambleState != 0) {
+        for (uint32_t i = 0; i < size; ++i)
+            header[i] ^= m_scrambleState;
+    }
     // The length, back-patched by endRecord, is left zero.
-    for (uint16_t i = 0; i < lengthSize; ++i)
-        header[size++] = 0;
+    std::memset(header + size, 0, lengthSize);
+    size += lengthSize;
     if (const uint32_t status = writeUnscrambled(header, size))
         return status;
     const uint8_t scrambleByte = m_scramble ? static_cast<uint8_t>(tag) : 0;
     m_scrambleState ^= scrambleByte;
 
+    // An entry of an earlier record at this depth is taken again.
     CSRecordInfo* entry = nullptr;
-    if (const uint32_t status = pushEntry(m_writeStack, m_writeDepth, entry))
+    if (m_writeDepth < m_writeStack.getSize()) {
+        entry = m_writeStack.entry(m_writeDepth++);
+    } else if (const uint32_t status = pushEntry(m_writeStack, m_writeDepth, entry)) {
         return status;
+    }
     entry->position = sinkPosition();
     entry->lengthSize = lengthSize;
     entry->scrambleByte = scrambleByte;

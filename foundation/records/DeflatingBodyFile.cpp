@@ -19,12 +19,6 @@ uint32_t DeflatingBodyFile::start(CSFileBase* destination, const uint8_t* key, c
     return m_writer.start(destination, key, initialVector);
 }
 
-uint32_t DeflatingBodyFile::settle(uint32_t position)
-{
-    m_settled = std::max(m_settled, position);
-    return deflateSettled();
-}
-
 uint32_t DeflatingBodyFile::finish(uint32_t& compressedSize)
 {
     compressedSize = 0;

@@ -29,7 +29,12 @@ public:
     [[nodiscard]] uint32_t start(CSFileBase* destination, const uint8_t* key, const uint8_t* initialVector);
     // The bytes before `position` are settled: those held are deflated now,
     // those written later as they come. Statuses as ZlibDeflateWriter::write.
-    [[nodiscard]] uint32_t settle(uint32_t position);
+    [[nodiscard]] uint32_t settle(uint32_t position)
+    {
+        m_settled = position > m_settled ? position : m_settled;
+        // Called as every outermost record ends: most often nothing is held.
+        return m_held.empty() ? 0 : deflateSettled();
+    }
     // Deflates what is held and ends the stream; `compressedSize` receives
     // the bytes appended to the destination.
     [[nodiscard]] uint32_t finish(uint32_t& compressedSize);
