@@ -190,7 +190,17 @@ uint32_t CSZFileBufferCompressor::refillOutput()
     if (m_streamEnded)
         return Status::Ok;
 
-    m_stream.setOutput(m_output.get() + kept, m_outputSize - kept);
+    uint32_t made = 0;
+    if (const uint32_t status = inflateInto(m_output.get() + kept, m_outputSize - kept, made))
+        return status;
+    m_outputCount = kept + made;
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::inflateInto(uint8_t* room, uint32_t size, uint32_t& made)
+{
+    made = 0;
+    m_stream.setOutput(room, size);
     for (;;) {
         if (m_stream.availableInput() == 0) {
             uint32_t count = 0;
@@ -214,7 +224,20 @@ uint32_t CSZFileBufferCompressor::refillOutput()
         if (m_stream.availableOutput() == 0)
             break;
     }
-    m_outputCount = m_outputSize - m_stream.availableOutput();
+    made = size - m_stream.availableOutput();
+    return Status::Ok;
+}
+
+uint32_t CSZFileBufferCompressor::inflateStraightInto(uint8_t* out, uint32_t count, uint32_t& made)
+{
+    const uint32_t position = m_outputOffset + m_outputCount;
+    if (const uint32_t status = inflateInto(out, count, made))
+        return status;
+    const uint32_t kept = std::min(KeptBytes, made);
+    std::memcpy(m_output.get(), out + made - kept, kept);
+    m_outputOffset = position + made - kept;
+    m_outputCursor = kept;
+    m_outputCount = kept;
     return Status::Ok;
 }
 
@@ -230,6 +253,13 @@ uint32_t CSZFileBufferCompressor::read(void* buffer, uint32_t count, uint32_t& c
         if (m_outputCursor == m_outputCount) {
             if (m_streamEnded)
                 break;
+            if (count - countRead >= m_outputSize) {
+                uint32_t made = 0;
+                if (const uint32_t status = inflateStraightInto(out + countRead, count - countRead, made))
+                    return status;
+                countRead += made;
+                continue;
+            }
             if (const uint32_t status = refillOutput())
                 return status;
             if (m_outputCursor == m_outputCount)

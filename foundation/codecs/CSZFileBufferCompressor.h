@@ -86,6 +86,14 @@ private:
     // Keeps the last KeptBytes of the output buffer at its start and
     // inflates into the rest.
     [[nodiscard]] uint32_t refillOutput();
+    // Inflates into `room` until it is full or the stream ends; `made`
+    // receives the bytes inflated. Any failure ends the session.
+    [[nodiscard]] uint32_t inflateInto(uint8_t* room, uint32_t size, uint32_t& made);
+    // A read of a buffer's worth or more while the buffer is used up:
+    // inflates straight into the caller's `out`, which saves copying every
+    // byte once more, and keeps its last KeptBytes in the buffer as a refill
+    // would.
+    [[nodiscard]] uint32_t inflateStraightInto(uint8_t* out, uint32_t count, uint32_t& made);
     // Starts inflation afresh at the start offset, deciphering from the
     // initialisation vector again.
     [[nodiscard]] uint32_t restartReading();

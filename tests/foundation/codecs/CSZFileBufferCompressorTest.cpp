@@ -109,12 +109,13 @@ TEST_P(CSZFileBufferCompressorBodies, CompressesToTheSameFormAsTheFileCompressor
     EXPECT_EQ(contentOf(*destination), body);
 }
 
-TEST_P(CSZFileBufferCompressorBodies, ReadsTheSameBytesInPiecesOfOneAnd100000)
+TEST_P(CSZFileBufferCompressorBodies, ReadsTheSameBytesInPiecesOfEverySize)
 {
     const Bytes content = plain();
     const bool encipher = GetParam().encipher;
     const Bytes stored = storedBody(content, encipher);
-    for (const uint32_t piece : {1u, 100000u}) {
+    // Pieces of a buffer or more inflate straight into the caller's bytes.
+    for (const uint32_t piece : {1u, 100000u, CSZCompressor::InflateBufferSize, 3 * CSZCompressor::InflateBufferSize}) {
         auto file = memoryFile(stored);
         auto compressor = reader(*file, encipher);
         uint32_t status = 0;
@@ -127,6 +128,38 @@ TEST_P(CSZFileBufferCompressorBodies, ReadsTheSameBytesInPiecesOfOneAnd100000)
         EXPECT_EQ(compressor->read(&byte, 1, got), Status::Ok);
         EXPECT_EQ(got, 0u);
         EXPECT_EQ(compressor->endReading(), Status::Ok);
+    }
+}
+
+TEST_F(CSZFileBufferCompressorTest, LongReadsKeepTheirLastBytesForASeekBack)
+{
+    const Bytes content = randomBytes(3 * CSZCompressor::InflateBufferSize + 5000);
+    for (const uint32_t piece :
+        {CSZCompressor::InflateBufferSize, CSZCompressor::InflateBufferSize + 7, 2 * CSZCompressor::InflateBufferSize}) {
+        auto inner = memoryFile(storedBody(content, true));
+        ProbeFile file(*inner);
+        auto compressor = reader(file, true);
+        Bytes buffer(piece);
+        uint32_t got = 0;
+        ASSERT_EQ(compressor->read(buffer.data(), piece, got), Status::Ok) << piece;
+        ASSERT_EQ(got, piece);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), content.begin())) << piece;
+
+        const uint32_t readsBefore = file.reads;
+        uint32_t position = 0;
+        ASSERT_EQ(compressor->seek(-100, CSFileBase::current, position), Status::Ok);
+        ASSERT_EQ(compressor->read(buffer.data(), 100, got), Status::Ok);
+        ASSERT_EQ(got, 100u);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 100, content.begin() + (piece - 100))) << piece;
+        EXPECT_EQ(file.reads, readsBefore) << piece;
+
+        // Further back than the bytes kept: inflation starts again.
+        ASSERT_EQ(compressor->seek(static_cast<int32_t>(piece - 500), CSFileBase::begin, position), Status::Ok);
+        EXPECT_GT(file.reads, readsBefore) << piece;
+        uint32_t status = 0;
+        const Bytes rest = readAll(*compressor, 3 * CSZCompressor::InflateBufferSize, status);
+        EXPECT_EQ(status, Status::Ok);
+        EXPECT_EQ(rest, Bytes(content.begin() + (piece - 500), content.end())) << piece;
     }
 }
 
