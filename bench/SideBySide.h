@@ -8,11 +8,18 @@
 // spread (the 10th to the 90th percentile) over the rounds are printed with
 // the ratio of the medians and the spread of the rounds' own ratios.
 //
+// With SIDEBYSIDE_CLOCK=cpu in the environment the stopwatches count the
+// thread's processor time (user and system) instead of wall time, which a
+// loaded machine disturbs less: time the thread spends waiting for the
+// processor is not counted, and the sides' system calls still are.
+//
 // A side is called with a Stopwatch that is running; one that must set
 // something up first calls restart() after it, and one that must not be
 // timed tearing down calls stop() before it. Both sides of a case are timed
 // by the same rule: what one side's destruction costs is timed on the other
 // side too.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +33,27 @@ namespace sidebyside {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the stopwatches count processor time (SIDEBYSIDE_CLOCK=cpu).
+inline bool countsProcessorTime()
+{
+    static const bool cpu = [] {
+        const char* clock = std::getenv("SIDEBYSIDE_CLOCK");
+        return clock && std::string(clock) == "cpu";
+    }();
+    return cpu;
+}
+
+// Now on the stopwatches' clock.
+inline Clock::duration clockNow()
+{
+    if (countsProcessorTime()) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+    return Clock::now().time_since_epoch();
+}
+
 class Stopwatch {
 public:
     Stopwatch() { restart(); }
@@ -34,21 +62,21 @@ public:
     void restart()
     {
         elapsed_ = Clock::duration::zero();
-        start_ = Clock::now();
+        start_ = clockNow();
         running_ = true;
     }
 
     void stop()
     {
         if (running_)
-            elapsed_ += Clock::now() - start_;
+            elapsed_ += clockNow() - start_;
         running_ = false;
     }
 
     double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
 
 private:
-    Clock::time_point start_;
+    Clock::duration start_{};
     Clock::duration elapsed_{};
     bool running_ = false;
 };
@@ -109,8 +137,8 @@ public:
     // ("SUMMARY title: case ratio; ...") that scripts can collect.
     void print() const
     {
-        std::printf("\n%s: median time%s over the rounds (10th-90th percentile), the sides in turn\n", title_.c_str(),
-            anyPerItem() ? " (per item where a case has items)" : "");
+        std::printf("\n%s: median %s%s over the rounds (10th-90th percentile), the sides in turn\n", title_.c_str(),
+            countsProcessorTime() ? "processor time" : "time", anyPerItem() ? " (per item where a case has items)" : "");
         std::printf("  %-34s %26s %26s %8s %15s\n", "case", ours_.c_str(), peer_.c_str(), "ratio", "rounds' ratios");
         std::string summary;
         for (const Samples& samples : cases_) {
