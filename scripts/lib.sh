@@ -10,10 +10,10 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # are the private server of the ODBC tests (scripts/private-postgres), clang
 # and its runtime libraries (libFuzzer among them) the clang and fuzz builds.
 LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil dynamite gnumeric postgresql odbc-postgresql unixodbc)
-# Packages the benchmarks need in addition: the framework and the peers they
+# Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, valgrind for the
 # instruction counts).
-LUMORA_BENCH_PACKAGES=(libbenchmark-dev libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev valgrind)
+LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev valgrind)
 
 # Installs the named Debian packages that are not installed yet, and only
 # those: a package that is installed stays at its version, and nothing is
