@@ -326,9 +326,9 @@ void compare(sidebyside::Comparison& comparison, const Case& c, int rounds)
     const std::string protobufPath = scratch().file("protobuf.bin");
     std::vector<uint8_t> archiveStored;
     std::string protobufStored;
-    const sidebyside::Case spec{caseName(c), rounds, 1};
+    const sidebyside::Case which{caseName(c), rounds, 1};
     if (c.write) {
-        comparison.run(spec,
+        comparison.run(which,
             [&](Stopwatch& watch) {
                 archiveWrite(c, archivePath, archiveStored, watch);
                 watch.stop();
@@ -346,7 +346,7 @@ void compare(sidebyside::Comparison& comparison, const Case& c, int rounds)
     Stopwatch untimed;
     archiveWrite(c, archivePath, archiveStored, untimed);
     protobufWrite(c, protobufPath, protobufStored);
-    comparison.run(spec,
+    comparison.run(which,
         [&](Stopwatch& watch) { return checked(archiveRead(c, archivePath, archiveStored, watch), "the archive"); },
         [&](Stopwatch&) { return checked(protobufRead(c, protobufPath, protobufStored), "Protocol Buffers"); });
 }

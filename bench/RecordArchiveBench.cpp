@@ -287,10 +287,10 @@ int main(int argc, char** argv)
                     Stopwatch untimed;
                     stored = writeStream(layout, enciphered, untimed).bytes;
                 }
-                const sidebyside::Case spec{name, rounds, 1};
+                const sidebyside::Case which{name, rounds, 1};
                 for (const Floor floor : {Floor::memcpy, Floor::file}) {
                     (floor == Floor::memcpy ? againstMemory : againstFile)
-                        .run(spec,
+                        .run(which,
                             [&](Stopwatch& watch) { return archiveSide(layout, enciphered, write, stored, watch); },
                             [&](Stopwatch& watch) { return rawSide(layout, floor, write, watch); });
                 }
