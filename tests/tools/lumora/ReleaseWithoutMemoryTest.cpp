@@ -19,14 +19,6 @@
 
 namespace {
 
-std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.push_back(entry.path());
-    return files;
-}
-
 class ReleaseWithoutMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,14 +37,18 @@ protected:
     ScopedEnvironment m_cups{"LUMORA_CUPS", "off"};
 };
 
-TEST_F(ReleaseWithoutMemoryTest, AnArchiveDestroyedMidWriteRemovesItsTemporaryFile)
+// The compressed body goes to the archive's own file as its outermost
+// records end, so a record still open is held in memory, never in a
+// temporary file: destroyed without memory, the archive lets go of it and
+// leaves no file behind.
+TEST_F(ReleaseWithoutMemoryTest, AnArchiveDestroyedMidWriteLeavesNoFileBehind)
 {
     auto archive = std::make_unique<RDReportFileArchive>(new CSMemFile(1 << 16));
     archive->setCloseFileOnDestroy(true);
     ASSERT_EQ(archive->writeHeader(), Status::Ok);
     ASSERT_EQ(archive->beginRecord(100, 0x700, 4), Status::Ok);
     ASSERT_EQ(archive->writeString(u"Quarterly sales"), Status::Ok);
-    ASSERT_EQ(filesIn(scratchTempFolderIn(temporaryFolder())).size(), 1u);
+    EXPECT_TRUE(entriesLeftIn(temporaryFolder()).empty());
     {
         const FailingAllocations none(0);
         archive.reset();
