@@ -9,6 +9,7 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "platform/mfc/CString.h"
+#include "tests/formatting/EveryCalendarOffered.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ uint32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
 uint32_t seconds(uint32_t hours, uint32_t minutes, uint32_t secondsOfMinute)
 {
     return hours * 3600 + minutes * 60 + secondsOfMinute;
-}
-
-bool offersEveryCalendar(DWORD)
-{
-    return true;
 }
 
 bool offersGregorianOnly(DWORD calendar)

@@ -9,16 +9,12 @@
 #include "objects/formats/RDDateTimeFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDTimeFieldFormat.h"
+#include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool offersEveryCalendar(DWORD)
-{
-    return true;
-}
 
 class PFFormattedFieldValueTest : public ::testing::Test {
 protected:

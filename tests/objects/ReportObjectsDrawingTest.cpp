@@ -21,6 +21,7 @@
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/objects/AreaKinds.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
@@ -44,10 +45,6 @@ constexpr COLORREF BoxLine = RGB(0, 0, 0);
 constexpr COLORREF BoxFill = RGB(255, 240, 120);
 constexpr COLORREF CaptionColour = RGB(0, 0, 160);
 
-constexpr int32_t ReportHeader = 0;
-constexpr int32_t PageHeader = 1;
-constexpr int32_t Detail = 2;
-constexpr int32_t ReportFooter = 3;
 
 class ReportObjectsDrawingTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@ IMPLEMENT_SERIAL(BoxDouble, RDReportObject, 0)
 
 namespace {
 
-class InstalledObjectFormats : public ::testing::Environment {
+class InstalledObjectFormatDoubles : public ::testing::Environment {
 public:
     void SetUp() override { m_installed = std::make_unique<reporttest::ObjectFormatsInstalled>(); }
     void TearDown() override { m_installed.reset(); }
@@ -21,6 +21,6 @@ private:
     std::unique_ptr<reporttest::ObjectFormatsInstalled> m_installed;
 };
 
-const auto* const formatsInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormats);
+const auto* const formatDoublesInstalled = ::testing::AddGlobalTestEnvironment(new InstalledObjectFormatDoubles);
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 
 using Fields = std::vector<std::pair<int32_t, int32_t>>;
 
-VARIANT textOf(const std::u16string& text)
+VARIANT textVariant(const std::u16string& text)
 {
     VARIANT value;
     VariantInit(&value);
@@ -57,7 +57,7 @@ TEST_F(BrowserRecordBuffer, AMemoOrBlobSlotHoldsAReferenceWhateverItsLength)
     EXPECT_EQ(m_buffer.getItem(1).offset, 1u + 5u);
     EXPECT_EQ(m_buffer.getItem(2).offset, 1u + 5u + 9u);
     const std::u16string memo(300, u'm');
-    VARIANT long_text = textOf(memo);
+    VARIANT long_text = textVariant(memo);
     ASSERT_EQ(m_buffer.store(1, long_text), 0u);
     VariantClear(&long_text);
 
@@ -96,7 +96,7 @@ TEST_F(BrowserRecordBuffer, ValuesReadBackAndNullsStayNull)
     day.vt = VT_DATE;
     day.date = 45000.0;
     ASSERT_EQ(m_buffer.store(3, day), 0u);
-    VARIANT word = textOf(u"abcdef");
+    VARIANT word = textVariant(u"abcdef");
     ASSERT_EQ(m_buffer.store(4, word), 0u);
     VariantClear(&word);
     VARIANT none;
@@ -150,7 +150,7 @@ TEST_F(BrowserRecordBuffer, WhatDoesNotFitIsRefused)
     EXPECT_EQ(m_buffer.getSize(), 0u) << "nothing is kept";
     ClearCurrentError();
     ASSERT_EQ(m_buffer.layOut({{4, 4}}, 100), 0u);
-    VARIANT word = textOf(u"no number");
+    VARIANT word = textVariant(u"no number");
     EXPECT_EQ(m_buffer.store(0, word), Status::InvalidArgument);
     EXPECT_FALSE(m_buffer.hasValue(0));
     VariantClear(&word);

@@ -17,7 +17,7 @@
 namespace {
 
 // Answers every parameter with `answer`.
-class HostAnswering : public IDBParameterPromptHost {
+class BrowserPromptAnswering : public IDBParameterPromptHost {
 public:
     DBParameterPromptAnswer askParameterValues(DBParameterPromptQuestion& question) override
     {
@@ -52,7 +52,7 @@ protected:
     // its parameter names, completed with `answer` as that value.
     void addCustomerOrders(const char16_t* answer)
     {
-        HostAnswering host;
+        BrowserPromptAnswering host;
         host.answer = answer;
         SetParameterPromptHost(&host);
         DBTableProperties command;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Column {
+struct SourceColumn {
     const char16_t* name;
     // The report field whose value type and length the column takes.
     const char16_t* like;
@@ -23,10 +23,10 @@ protected:
         ScriptedSqliteReport::TearDown();
     }
     // A record set whose columns take the types of customers' fields.
-    QERef<DBRecordSet> recordsLikeCustomers(std::initializer_list<Column> columns)
+    QERef<DBRecordSet> recordsLikeCustomers(std::initializer_list<SourceColumn> columns)
     {
         auto records = QERef<DBRecordSet>::adopt(DBRecordSet::create());
-        for (const Column& column : columns) {
+        for (const SourceColumn& column : columns) {
             DBDatabaseField like;
             EXPECT_EQ(m_data->findField(u"customers", column.like, like), 0u);
             EXPECT_EQ(records->addColumn(column.name, like.getValueType(), like.getLength()), 0u);

@@ -23,7 +23,7 @@ namespace {
 
 // Answers every parameter with `answer`, or with the range from `answer`
 // to `upper` where the parameter takes ranges.
-class HostAnswering : public IDBParameterPromptHost {
+class RangePromptAnswering : public IDBParameterPromptHost {
 public:
     DBParameterPromptAnswer askParameterValues(DBParameterPromptQuestion& question) override
     {
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(SqliteCommandParameters, TheHostsValuesReachTheQueryAndAreRememberedForTheNextTime)
 {
-    HostAnswering host;
+    RangePromptAnswering host;
     host.answer = u"5";
     SetParameterPromptHost(&host);
     DBTableProperties command;
@@ -154,7 +154,7 @@ TEST_F(SqliteCommandParameters, AParameterLeftWithoutAValueIsNullAndSelectsNothi
 
 TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
 {
-    HostAnswering host;
+    RangePromptAnswering host;
     host.answer = u"7";
     SetParameterPromptHost(&host);
     DBTableProperties command;
@@ -169,7 +169,7 @@ TEST_F(SqliteCommandParameters, ACommandJoiningTheReportIsAskedForOnce)
 
 TEST_F(SqliteCommandParameters, ARangeTheHostGivesSelectsTheRowsBetweenItsEnds)
 {
-    HostAnswering host;
+    RangePromptAnswering host;
     host.answer = u"10";
     host.upper = u"14";
     SetParameterPromptHost(&host);

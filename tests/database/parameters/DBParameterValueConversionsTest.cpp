@@ -17,20 +17,20 @@
 
 namespace {
 
-using Value = DBPromptingVarValueItem::Value;
+using ItemValue = DBPromptingVarValueItem::Value;
 
-Value integerValue(int32_t integer, int32_t timePart = 0)
+ItemValue integerValue(int32_t integer, int32_t timePart = 0)
 {
-    Value value;
+    ItemValue value;
     value.isNull = false;
     value.integer = integer;
     value.timePart = timePart;
     return value;
 }
 
-Value hundredths(double number)
+ItemValue hundredths(double number)
 {
-    Value value;
+    ItemValue value;
     value.isNull = false;
     value.number = number;
     return value;
@@ -45,12 +45,12 @@ protected:
 
 TEST_F(ParameterValueConversions, EachTypeGoesToItsVariantAndBack)
 {
-    Value text;
+    ItemValue text;
     text.isNull = false;
     text.text = u"West";
     struct Case {
         int32_t type;
-        Value value;
+        ItemValue value;
         VARTYPE variant;
         double asNumber;
     };
@@ -75,7 +75,7 @@ TEST_F(ParameterValueConversions, EachTypeGoesToItsVariantAndBack)
             ASSERT_EQ(VariantChangeType(&number, &out, 0, VT_R8), S_OK);
             EXPECT_DOUBLE_EQ(number.dblVal, test.asNumber) << test.type;
         }
-        Value back;
+        ItemValue back;
         ASSERT_EQ(VariantToValue(out, test.type, u"P", back), Status::Ok) << test.type;
         EXPECT_EQ(back, test.value) << test.type;
         VariantClear(&out);
@@ -83,7 +83,7 @@ TEST_F(ParameterValueConversions, EachTypeGoesToItsVariantAndBack)
     VARIANT null;
     VariantInit(&null);
     null.vt = VT_NULL;
-    Value none = integerValue(3);
+    ItemValue none = integerValue(3);
     ASSERT_EQ(VariantToValue(null, 6, u"P", none), Status::Ok);
     EXPECT_TRUE(none.isNull);
 }
@@ -94,7 +94,7 @@ TEST_F(ParameterValueConversions, AValueThatDoesNotConvertNamesItsParameter)
     VariantInit(&text);
     text.vt = VT_BSTR;
     text.bstrVal = SysAllocString(u"nineteen");
-    Value value;
+    ItemValue value;
     EXPECT_EQ(VariantToValue(text, RDFieldDefinition::NumberType, u"Year", value), Status::ParameterValueWrongType);
     VariantClear(&text);
     VARIANT out;
@@ -115,7 +115,7 @@ TEST_F(ParameterValueConversions, ASetOfValuesIsOneVariantOrAnArrayAndIsConverte
     ASSERT_EQ(ParameterValueToVariant(values, RDFieldDefinition::NumberType, out), Status::Ok);
     EXPECT_EQ(out.vt, VT_EMPTY) << "no value";
     for (const char16_t* code : {u"3", u"5", u"8"}) {
-        Value value;
+        ItemValue value;
         value.isNull = false;
         value.text = code;
         ASSERT_EQ(values.addValue(&value), Status::Ok);
@@ -136,7 +136,7 @@ TEST_F(ParameterValueConversions, ASetOfValuesIsOneVariantOrAnArrayAndIsConverte
     VariantClear(&element);
     VariantClear(&out);
 
-    Value letters;
+    ItemValue letters;
     letters.isNull = false;
     letters.text = u"abc";
     ASSERT_EQ(values.setValue(&letters), Status::Ok);
@@ -159,8 +159,8 @@ TEST_F(ParameterValueConversions, ARangeBecomesTheEnginesRangeObject)
         {DBPromptingVarValueItem::NoLowerBound | DBPromptingVarValueItem::IncludeUpperBound, true, false, false, true},
         {DBPromptingVarValueItem::IncludeLowerBound | DBPromptingVarValueItem::NoUpperBound, false, true, true, false},
     };
-    const Value low = hundredths(1000);
-    const Value high = hundredths(2000);
+    const ItemValue low = hundredths(1000);
+    const ItemValue high = hundredths(2000);
     for (const Case& test : cases) {
         VARIANT out;
         VariantInit(&out);

@@ -20,7 +20,7 @@
 
 namespace {
 
-CString textOf(const std::filesystem::path& path)
+CString pathText(const std::filesystem::path& path)
 {
     return CString(FromUtf8(path.string()));
 }
@@ -42,7 +42,7 @@ protected:
     }
     uint32_t resolve(const CString& named, CString& resolved)
     {
-        return QueryFileLocations::resolveReportFilePath(textOf(m_report.path()) + u"/", named, resolved);
+        return QueryFileLocations::resolveReportFilePath(pathText(m_report.path()) + u"/", named, resolved);
     }
 
     TestModule m_module;
@@ -54,16 +54,16 @@ TEST_F(QueryFileLocationsTest, ARelativePathIsTakenFromTheReportFolder)
 {
     CString resolved;
     ASSERT_EQ(resolve(u"queries/./orders.qry", resolved), Status::Ok);
-    EXPECT_EQ(resolved, textOf(m_report.path() / "queries" / "orders.qry"));
+    EXPECT_EQ(resolved, pathText(m_report.path() / "queries" / "orders.qry"));
     ASSERT_EQ(resolve(u"queries/../top.qry", resolved), Status::Ok);
-    EXPECT_EQ(resolved, textOf(m_report.path() / "top.qry"));
+    EXPECT_EQ(resolved, pathText(m_report.path() / "top.qry"));
 }
 
 TEST_F(QueryFileLocationsTest, PathsOutsideEveryDataFolderAreRefusedWithThePath)
 {
-    const CString outside[] = {u"../escape.qry", textOf(m_elsewhere.path() / "a.qry"),
+    const CString outside[] = {u"../escape.qry", pathText(m_elsewhere.path() / "a.qry"),
         // A folder whose name only begins like the report's is not inside it.
-        textOf(m_report.path().string() + "-neighbour/a.qry"), u"/etc/passwd"};
+        pathText(m_report.path().string() + "-neighbour/a.qry"), u"/etc/passwd"};
     for (const CString& named : outside) {
         CString resolved;
         EXPECT_EQ(resolve(named, resolved), Status::FileOutsideDataFolders) << ToUtf8(named.view());
@@ -85,11 +85,11 @@ TEST_F(QueryFileLocationsTest, TheUserDataFolderAndTheHostsFoldersAreDataFolders
     const char* data = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(data, nullptr);
     CString resolved;
-    EXPECT_EQ(resolve(textOf(std::filesystem::path(data) / "lumora" / "shared.qry"), resolved), Status::Ok);
+    EXPECT_EQ(resolve(pathText(std::filesystem::path(data) / "lumora" / "shared.qry"), resolved), Status::Ok);
 
-    const CString elsewhere = textOf(m_elsewhere.path() / "a.qry");
+    const CString elsewhere = pathText(m_elsewhere.path() / "a.qry");
     EXPECT_EQ(resolve(elsewhere, resolved), Status::FileOutsideDataFolders);
-    QueryFileLocations::setExtraDataFolders({textOf(m_elsewhere.path())});
+    QueryFileLocations::setExtraDataFolders({pathText(m_elsewhere.path())});
     EXPECT_EQ(resolve(elsewhere, resolved), Status::Ok);
 }
 
@@ -100,7 +100,7 @@ TEST_F(QueryFileLocationsTest, TheRegistryNamesFurtherDataFolders)
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Orvanta\\10.5\\Lumora Reports\\Database", 0, nullptr, 0,
                   KEY_ALL_ACCESS, nullptr, &key, nullptr),
         ERROR_SUCCESS);
-    const std::u16string folders = u" ; /nowhere ;" + textOf(m_elsewhere.path()).str() + u" ";
+    const std::u16string folders = u" ; /nowhere ;" + pathText(m_elsewhere.path()).str() + u" ";
     const std::vector<BYTE> data = TextToRegistryData(folders.c_str());
     ASSERT_EQ(RegSetValueExW(key, u"Data Folders", 0, REG_SZ, data.data(), static_cast<DWORD>(data.size())),
         ERROR_SUCCESS);
@@ -110,9 +110,9 @@ TEST_F(QueryFileLocationsTest, TheRegistryNamesFurtherDataFolders)
     ASSERT_GE(dataFolders.size(), 4u);
     EXPECT_EQ(dataFolders.front(), CString(u"/reports/"));
     EXPECT_EQ(dataFolders[dataFolders.size() - 2], CString(u"/nowhere"));
-    EXPECT_EQ(dataFolders.back(), textOf(m_elsewhere.path()));
+    EXPECT_EQ(dataFolders.back(), pathText(m_elsewhere.path()));
     CString resolved;
-    EXPECT_EQ(resolve(textOf(m_elsewhere.path() / "a.qry"), resolved), Status::Ok);
+    EXPECT_EQ(resolve(pathText(m_elsewhere.path() / "a.qry"), resolved), Status::Ok);
 }
 
 TEST_F(QueryFileLocationsTest, TheHostMayAllowPathsOutside)
@@ -120,7 +120,7 @@ TEST_F(QueryFileLocationsTest, TheHostMayAllowPathsOutside)
     QueryFileLocations::setAllowOutsidePaths(true);
     CString resolved;
     EXPECT_EQ(resolve(u"../escape.qry", resolved), Status::Ok);
-    EXPECT_EQ(resolved, textOf(m_report.path().parent_path() / "escape.qry"));
+    EXPECT_EQ(resolved, pathText(m_report.path().parent_path() / "escape.qry"));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Column {
+struct TableColumn {
     const char16_t* name;
     LONG valueType;
     LONG length;
@@ -22,8 +22,8 @@ struct Column {
 
 struct TableChange {
     const char* name;
-    std::vector<Column> before;
-    std::vector<Column> now;
+    std::vector<TableColumn> before;
+    std::vector<TableColumn> now;
     LONG words;
 };
 
@@ -42,18 +42,18 @@ protected:
         m_report.reset();
         MemoryEngineFixture::TearDown();
     }
-    MemoryTable* fieldsTable(const std::vector<Column>& columns)
+    MemoryTable* fieldsTable(const std::vector<TableColumn>& columns)
     {
         MemoryTable* table = m_connection->addTableNamed(u"Orders");
-        for (const Column& column : columns)
+        for (const TableColumn& column : columns)
             table->addField(column.name, column.valueType, column.length);
         return table;
     }
-    MemoryTable* parametersTable(const std::vector<Column>& columns)
+    MemoryTable* parametersTable(const std::vector<TableColumn>& columns)
     {
         MemoryTable* table = m_connection->addTableNamed(u"Sales");
         table->setKind(5);
-        for (const Column& column : columns)
+        for (const TableColumn& column : columns)
             table->addParameter(column.name, column.valueType, QEParameterInput);
         return table;
     }

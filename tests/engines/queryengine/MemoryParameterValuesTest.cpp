@@ -6,19 +6,11 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "platform/com/SafeArray.h"
+#include "tests/engines/queryengine/VariantValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-VARIANT number(LONG value)
-{
-    VARIANT made;
-    VariantInit(&made);
-    made.vt = VT_I4;
-    made.lVal = value;
-    return made;
-}
 
 // A VT_ARRAY | VT_VARIANT holding copies of `values`; the caller clears it.
 VARIANT arrayOf(const std::vector<VARIANT>& values)

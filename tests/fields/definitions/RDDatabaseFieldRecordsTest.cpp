@@ -45,7 +45,7 @@ RDDatabaseColumn column(const char16_t* table, const char16_t* name, int32_t typ
     return made;
 }
 
-class DatabaseDouble : public RDFieldDatabase {
+class FieldDatabaseDouble : public RDFieldDatabase {
 public:
     using RDFieldDatabase::RDFieldDatabase;
 
@@ -109,12 +109,12 @@ public:
     }
 };
 
-std::unique_ptr<RDFieldDatabase> makeDouble(RDReportDefinition* definition)
+std::unique_ptr<RDFieldDatabase> makeFieldDatabaseDouble(RDReportDefinition* definition)
 {
-    return std::make_unique<DatabaseDouble>(definition);
+    return std::make_unique<FieldDatabaseDouble>(definition);
 }
 
-class HintRecorder : public CSObject {
+class TypeHintRecorder : public CSObject {
 public:
     void update(CSObject*, int32_t hint, void* data) override
     {
@@ -146,7 +146,7 @@ protected:
         m_catalog.columns = {column(u"orders", u"amount", 6, 8), column(u"orders", u"note", 11, 80, 0, u"Remark"),
             column(u"orders", u"placed", 9, 4, 1), column(u"orders", u"stamp", 15, 8),
             column(u"customers", u"vip", 8, 2), column(u"sales", u"total", 7, 8)};
-        m_previous = RDFieldDatabase::setMaker(makeDouble);
+        m_previous = RDFieldDatabase::setMaker(makeFieldDatabaseDouble);
     }
     void TearDown() override
     {
@@ -481,7 +481,7 @@ TEST_F(DatabaseFieldsTest, ARelinkedFieldMovesItsFormulasAndTellsWhatChanged)
         RDDatabaseFieldDefinition* field = nullptr;
         ASSERT_EQ(report.fields->findOrCreateDatabaseField(column(u"orders", u"amount", 6, 8), field), 0u);
         RDFormulaFieldDefinition* formula = report.addFormula(u"Doubled", u"{orders.amount} * 2 + {orders.amountDue}");
-        HintRecorder recorder;
+        TypeHintRecorder recorder;
         field->addDependent(&recorder);
         EXPECT_TRUE(report.fields->relinkDatabaseField(column(u"orders", u"amount", 6, 8), c.target, false));
         EXPECT_EQ(recorder.hints, c.hints);
@@ -532,7 +532,7 @@ TEST_F(DatabaseFieldsTest, ParametersFollowWhatTheDatabaseDeclares)
     RDPromptingVarFieldDefinition* region = addParameter(u"Region", RDFieldDatabase::TableParameters, 11);
     RDPromptingVarFieldDefinition* gone = addParameter(u"Gone", RDFieldDatabase::TableParameters, 11);
     RDPromptingVarFieldDefinition* own = addParameter(u"Year", RDPromptingVarFieldDefinition::ReportParameter, 6);
-    HintRecorder goneRecorder;
+    TypeHintRecorder goneRecorder;
     gone->addDependent(&goneRecorder);
     gone->addUse();
     RDDatabaseParameter regionNow = parameter(u"REGION", 6);

@@ -5,9 +5,9 @@
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "platform/mfc/CView.h"
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/definitions/RDInsertFieldData.h"
 #include "fields/definitions/RDPromptingVarFieldDefinition.h"
+#include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -60,15 +60,6 @@ public:
     CSObject* watched = nullptr;
     std::vector<int32_t> hints;
     std::vector<int32_t> oldTypes;
-};
-
-class CollectingVisitor : public RDFieldReferenceVisitor {
-public:
-    void visitField(RDFieldDefinitionInterface* field) override
-    {
-        visited.push_back(static_cast<RDFieldDefinition*>(field));
-    }
-    std::vector<RDFieldDefinition*> visited;
 };
 
 // The field change records a document's view hears, read on arrival.
@@ -243,14 +234,14 @@ TEST_F(FieldDefinitionBaseTest, VisitFieldsHonoursPrintTimeFormulasOnly)
             TestField field;
             field.formula = c.formula;
             field.whilePrinting = c.whilePrinting;
-            CollectingVisitor visitor;
+            FieldReferenceCollector visitor;
             VisitFieldDefinition(&field, visitor, c.printTimeOnly, passOn, true);
             const std::vector<RDFieldDefinition*> expected =
                 c.visited ? std::vector<RDFieldDefinition*>{&field} : std::vector<RDFieldDefinition*>{};
             EXPECT_EQ(visitor.visited, expected);
         }
     }
-    CollectingVisitor visitor;
+    FieldReferenceCollector visitor;
     VisitFieldDefinition(nullptr, visitor, false, true, true);
     EXPECT_TRUE(visitor.visited.empty());
 }

@@ -1,8 +1,8 @@
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
-#include "report/fields/RDFieldReferenceVisitor.h"
 #include "report/alerts/RDReportAlertSet.h"
 #include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSQLExpressionFieldDefinition.h"
+#include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <initializer_list>
@@ -11,15 +11,6 @@
 using namespace reporttest;
 
 namespace {
-
-class CollectingVisitor : public RDFieldReferenceVisitor {
-public:
-    void visitField(RDFieldDefinitionInterface* field) override
-    {
-        visited.push_back(static_cast<RDFieldDefinition*>(field));
-    }
-    std::vector<RDFieldDefinition*> visited;
-};
 
 class FormulaKindOverridesTest : public ReportTest {
 protected:
@@ -43,7 +34,7 @@ TEST_F(FormulaKindOverridesTest, AFormulaIsWalkedBeforeWhatItRefersToDepthFirst)
     RDFormulaFieldDefinition* outer = m_report.addFormula(u"Outer");
     refer(inner, {amount});
     refer(outer, {inner, region});
-    CollectingVisitor visitor;
+    FieldReferenceCollector visitor;
     outer->visitFields(visitor, false, false, false);
     const std::vector<RDFieldDefinition*> expected = {outer, inner, amount, region};
     EXPECT_EQ(visitor.visited, expected);
@@ -54,10 +45,10 @@ TEST_F(FormulaKindOverridesTest, FormatFormulasAreWalkedOnlyWhenAskedFor)
     RDFormulaFieldDefinition* format = nullptr;
     ASSERT_EQ(m_report.fields->createFormulaField(u"Colour", format, RDFormulaFieldDefinition::FormatFormula),
         Status::Ok);
-    CollectingVisitor skipped;
+    FieldReferenceCollector skipped;
     format->visitFields(skipped, false, false, false);
     EXPECT_TRUE(skipped.visited.empty());
-    CollectingVisitor included;
+    FieldReferenceCollector included;
     format->visitFields(included, false, false, true);
     EXPECT_EQ(included.visited, std::vector<RDFieldDefinition*>{format});
 }
@@ -68,7 +59,7 @@ TEST_F(FormulaKindOverridesTest, FormulasReferringToEachOtherAreWalkedOnce)
     RDFormulaFieldDefinition* second = m_report.addFormula(u"Second");
     refer(first, {second});
     refer(second, {first});
-    CollectingVisitor visitor;
+    FieldReferenceCollector visitor;
     first->visitFields(visitor, false, false, false);
     const std::vector<RDFieldDefinition*> expected = {first, second};
     EXPECT_EQ(visitor.visited, expected);

@@ -41,7 +41,7 @@ struct DatabaseScript {
 
 DatabaseScript* g_script = nullptr;
 
-class DatabaseDouble : public SQLExpressionDatabase {
+class SQLExpressionDatabaseDouble : public SQLExpressionDatabase {
 public:
     using SQLExpressionDatabase::SQLExpressionDatabase;
 
@@ -68,14 +68,14 @@ public:
     }
 };
 
-std::unique_ptr<SQLExpressionDatabase> makeDouble(RDReportDefinition* definition)
+std::unique_ptr<SQLExpressionDatabase> makeSQLExpressionDatabaseDouble(RDReportDefinition* definition)
 {
-    return std::make_unique<DatabaseDouble>(definition);
+    return std::make_unique<SQLExpressionDatabaseDouble>(definition);
 }
 
 // Records the hints a field tells its dependants, with the data of those
 // that carry one, and the sender's use count at each.
-class HintRecorder : public CSObject {
+class ExpressionHintRecorder : public CSObject {
 public:
     struct Heard {
         int32_t hint;
@@ -258,7 +258,7 @@ protected:
     {
         ReportTest::SetUp();
         g_script = &m_script;
-        m_previousMaker = SQLExpressionDatabase::setMaker(makeDouble);
+        m_previousMaker = SQLExpressionDatabase::setMaker(makeSQLExpressionDatabaseDouble);
         m_report.definition->setChangingStructure(false);
     }
     void TearDown() override
@@ -303,7 +303,7 @@ TEST_F(SQLExpressionFieldTest, NamesKindAndEvaluationTime)
     field->setDisplayText(u"Shown");
     EXPECT_EQ(field->getDisplayText(), CString(u"Shown"));
 
-    HintRecorder recorder;
+    ExpressionHintRecorder recorder;
     field->addDependent(&recorder);
     field->setName(u"Margin");
     EXPECT_TRUE(recorder.hints().empty());
@@ -319,7 +319,7 @@ TEST_F(SQLExpressionFieldTest, CompilingSetsTypeAndLengthAndUsesTheFieldsOnlyWhi
         m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::CurrencyType);
     RDSQLExpressionFieldDefinition* field =
         addExpression(u"Margin", u"{Orders.Amount} * [Order Details].Quantity - Orders.Amount");
-    HintRecorder recorder;
+    ExpressionHintRecorder recorder;
     field->addDependent(&recorder);
 
     ASSERT_EQ(field->compileWithDatabase(), Status::Ok);
@@ -496,7 +496,7 @@ TEST_F(SQLExpressionFieldTest, ANewTextDropsTheCompiledStateAndTellsTheOldText)
     RDSQLExpressionFieldDefinition* field = addExpression(u"Margin", u"{Orders.Amount}");
     field->addUse();
     ASSERT_TRUE(field->isCompiled());
-    HintRecorder recorder;
+    ExpressionHintRecorder recorder;
     field->addDependent(&recorder);
 
     EXPECT_TRUE(field->setText(u"{Orders.Amount}"));
@@ -523,7 +523,7 @@ TEST_F(SQLExpressionFieldTest, ADestroyedFieldGivesBackOneUsePerEntry)
     ASSERT_NE(quantity, nullptr);
     // Registered before the expression re-registers below, so it hears the
     // end of the field after the expression did.
-    HintRecorder watcher;
+    ExpressionHintRecorder watcher;
     amount->addDependent(&watcher);
     CSObjectArray twice;
     ASSERT_TRUE(twice.add(amount));
@@ -549,7 +549,7 @@ TEST_F(SQLExpressionFieldTest, OtherChangesOfAReferencedFieldCompileAgain)
     ASSERT_EQ(m_script.compiles, 1);
     RDFieldDefinition* amount = databaseField(u"Orders", u"Amount");
     ASSERT_NE(amount, nullptr);
-    HintRecorder recorder;
+    ExpressionHintRecorder recorder;
     field->addDependent(&recorder);
 
     amount->notifyDependents(RDFieldDefinition::DescriptionChangedHint, nullptr);

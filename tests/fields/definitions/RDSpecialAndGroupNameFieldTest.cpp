@@ -1,8 +1,8 @@
 #include "report/sections/RDAreaPair.h"
-#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "report/sections/RDGroupOptions.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -56,19 +56,10 @@ protected:
 };
 
 // Remembers the hints a field sends.
-class HintListener : public CSObject {
+class SentHintRecorder : public CSObject {
 public:
     void update(CSObject*, int32_t hint, void*) override { hints.push_back(hint); }
     std::vector<int32_t> hints;
-};
-
-class Collector : public RDFieldReferenceVisitor {
-public:
-    void visitField(RDFieldDefinitionInterface* field) override
-    {
-        visited.push_back(static_cast<RDFieldDefinition*>(field));
-    }
-    std::vector<RDFieldDefinition*> visited;
 };
 
 struct SpecialCase {
@@ -334,7 +325,7 @@ TEST_F(SpecialAndGroupNameFieldTest, VisitingHandsOnTheConditionFormulaAsAsked)
 {
     RDFormulaFieldDefinition* formula = m_report.addFormula(u"Custom Name", u"\"x\"");
     RDGroupNameFieldDefinition field(m_report.fields, 0, 0, formula);
-    Collector all;
+    FieldReferenceCollector all;
     field.visitFields(all, false, false, false);
     ASSERT_EQ(all.visited.size(), 2u);
     EXPECT_EQ(all.visited[0], &field);
@@ -343,7 +334,7 @@ TEST_F(SpecialAndGroupNameFieldTest, VisitingHandsOnTheConditionFormulaAsAsked)
     for (uint16_t printTime : {0, 1}) {
         SCOPED_TRACE(printTime);
         formula->setUsesPrintTimeData(printTime);
-        Collector onlyPrintTime;
+        FieldReferenceCollector onlyPrintTime;
         field.visitFields(onlyPrintTime, true, false, false);
         const std::vector<RDFieldDefinition*> expected =
             printTime ? std::vector<RDFieldDefinition*>{formula} : std::vector<RDFieldDefinition*>{};
@@ -390,7 +381,7 @@ TEST_F(SpecialAndGroupNameFieldTest, NewGroupOptionsAndTypeChangesReachTheNameFi
     RDGroupAreaPair* pair = addGroup(m_region);
     auto* name = static_cast<RDGroupNameFieldDefinition*>(pair->getGroupOptions().getGroupNameField());
     ASSERT_NE(name, nullptr);
-    HintListener listener;
+    SentHintRecorder listener;
     name->addDependent(&listener);
 
     RDGroupOptions replaced(m_region, 0, RDGroupOptions::Descending);

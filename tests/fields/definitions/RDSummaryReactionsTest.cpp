@@ -1,8 +1,8 @@
 #include "report/sections/RDAreaPair.h"
-#include "report/fields/RDFieldReferenceVisitor.h"
 #include "fields/definitions/RDRTotalConditionRef.h"
 #include "fields/definitions/RDRunningTotalFieldDefinition.h"
 #include "fields/definitions/RDSummaryFieldDefinition.h"
+#include "tests/fields/definitions/FieldReferenceCollector.h"
 #include "tests/report/HintListener.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -11,15 +11,6 @@
 using namespace reporttest;
 
 namespace {
-
-class CollectingVisitor : public RDFieldReferenceVisitor {
-public:
-    void visitField(RDFieldDefinitionInterface* field) override
-    {
-        visited.push_back(static_cast<RDFieldDefinition*>(field));
-    }
-    std::vector<RDFieldDefinition*> visited;
-};
 
 class SummaryReactionsTest : public ReportTest {
 protected:
@@ -65,17 +56,17 @@ TEST_F(SummaryReactionsTest, SummariesPassTheWalkOnToTheirFieldsOnlyWhenAsked)
     RDFieldDefinition* weight = m_report.addDatabaseField(u"Orders", u"Weight", RDFieldDefinition::NumberType);
     RDSummaryFieldDefinition weighted(m_report.fields, u"w", amount, nullptr);
     weighted.setKey(12, weight, 0, 0, 0);
-    CollectingVisitor alone;
+    FieldReferenceCollector alone;
     weighted.visitFields(alone, false, false, false);
     EXPECT_EQ(alone.visited, std::vector<RDFieldDefinition*>{&weighted});
-    CollectingVisitor passed;
+    FieldReferenceCollector passed;
     weighted.visitFields(passed, false, true, false);
     const std::vector<RDFieldDefinition*> all = {&weighted, amount, weight};
     EXPECT_EQ(passed.visited, all);
 
     RDSummaryFieldDefinition same(m_report.fields, u"c", amount, nullptr);
     same.setKey(10, amount, 0, 0, 0);
-    CollectingVisitor once;
+    FieldReferenceCollector once;
     same.visitFields(once, false, true, false);
     const std::vector<RDFieldDefinition*> each = {&same, amount};
     EXPECT_EQ(once.visited, each);
@@ -91,7 +82,7 @@ TEST_F(SummaryReactionsTest, ARunningTotalWalksItsConditionsAfterItsFields)
     evaluate->activate();
     reset->activate();
     RDRunningTotalFieldDefinition total(m_report.fields, amount, 0, nullptr, 0, u"Balance", evaluate, reset, 0);
-    CollectingVisitor visitor;
+    FieldReferenceCollector visitor;
     total.visitFields(visitor, false, false, false);
     const std::vector<RDFieldDefinition*> expected = {&total, amount, region, big};
     EXPECT_EQ(visitor.visited, expected);

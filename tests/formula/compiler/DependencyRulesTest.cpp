@@ -8,7 +8,7 @@
 namespace compilertest {
 namespace {
 
-constexpr uint32_t Formula = RDFieldDefinitionInterface::ReportFormula;
+constexpr uint32_t ReportFormulaField = RDFieldDefinitionInterface::ReportFormula;
 constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
 constexpr uint32_t GroupSelection = RDFieldDefinitionInterface::GroupSelection;
 constexpr uint32_t AlertCondition = RDFieldDefinitionInterface::AlertCondition;
@@ -115,19 +115,19 @@ TEST_F(DependencyRulesTest, EvaluationTimeConflicts)
         uint32_t status;
     };
     const ConflictRow rows[] = {
-        {u"WhileReadingRecords; WhilePrintingRecords; 1", Formula, 29233},
+        {u"WhileReadingRecords; WhilePrintingRecords; 1", ReportFormulaField, 29233},
         {u"BeforeReadingRecords; true", RecordSelection, 29233},
-        {u"WhileReadingRecords; WhileReadingRecords; 1", Formula, 0},
-        {u"BeforeReadingRecords; {Orders.Amount}", Formula, 29234},
-        {u"WhileReadingRecords; " + braced(running) + u" > 0", Formula, 29234},
+        {u"WhileReadingRecords; WhileReadingRecords; 1", ReportFormulaField, 0},
+        {u"BeforeReadingRecords; {Orders.Amount}", ReportFormulaField, 29234},
+        {u"WhileReadingRecords; " + braced(running) + u" > 0", ReportFormulaField, 29234},
         {braced(running) + u" > 0", GroupSelection, 29234},
         {u"{@Printed} > 0", GroupSelection, 29235},
         {u"{@Summed}", RecordSelection, 29235},
         {braced(summary) + u" > 0", RecordSelection, 29236},
         {braced(pageNumber) + u" > 0", RecordSelection, 29236},
-        {u"BeforeReadingRecords; " + braced(pageCount), Formula, 29236},
+        {u"BeforeReadingRecords; " + braced(pageCount), ReportFormulaField, 29236},
         {u"shared booleanvar b := true; b", RecordSelection, 29261},
-        {u"shared numbervar x := 1; x", Formula, 0},
+        {u"shared numbervar x := 1; x", ReportFormulaField, 0},
         {u"global booleanvar b := true; b", AlertCondition, 29276},
         {u"local booleanvar b := true; b", AlertCondition, 0},
         {braced(summary) + u" > 0", GroupSelection, 0},
@@ -152,13 +152,13 @@ TEST_F(DependencyRulesTest, FlagsFollowWhatTheFormulaUses)
     EXPECT_EQ(record.flags.readsRecords, 1);
     EXPECT_EQ(record.compilation.usesRecordData, 1);
     EXPECT_EQ(record.compilation.fields.size(), 1u);
-    const Outcome printed = compileKind(braced(pageNumber) + u" + " + braced(summary), Formula);
+    const Outcome printed = compileKind(braced(pageNumber) + u" + " + braced(summary), ReportFormulaField);
     EXPECT_EQ(printed.status, 0u);
     EXPECT_EQ(printed.compilation.usesPrintTimeData, 1);
     EXPECT_EQ(printed.compilation.refersToPrintTimeField, 1);
     EXPECT_EQ(printed.compilation.usesSummaries, 1);
     EXPECT_EQ(printed.compilation.fields.size(), 2u);
-    const Outcome total = compileKind(braced(pageCount) + u" + " + braced(running), Formula);
+    const Outcome total = compileKind(braced(pageCount) + u" + " + braced(running), ReportFormulaField);
     EXPECT_EQ(total.compilation.usesTotalPageCount, 1);
     EXPECT_EQ(total.compilation.usesRunningTotals, 1);
     const Outcome assigned = compile(u"shared numbervar x := 1; global numbervar y := 2; x + y");

@@ -1,11 +1,11 @@
 #include "formula/tree/FormulaTreeLimits.h"
+#include "tests/formula/FormulaSyntaxes.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
 namespace {
 
 constexpr uint32_t Default = 0;
-constexpr uint32_t Basic = 1;
 
 struct TypedRow {
     const char16_t* text;

@@ -12,6 +12,7 @@
 #include "foundation/module/CSModule.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/formulas/FormulaValue.h"
+#include "tests/formula/FormulaSyntaxes.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/SmallStackThread.h"
 
@@ -99,7 +100,6 @@ protected:
 };
 
 constexpr uint32_t Lumora = 0;
-constexpr uint32_t Basic = 1;
 
 struct DeepRow {
     const char* shape;

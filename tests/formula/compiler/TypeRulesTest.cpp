@@ -1,11 +1,11 @@
 // The statement, conversion, operator, range and comparison rules, read
 // off the checked tree.
+#include "tests/formula/FormulaSyntaxes.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
 namespace compilertest {
 namespace {
 
-constexpr uint32_t Basic = 1;
 
 struct TreeRow {
     const char16_t* text;

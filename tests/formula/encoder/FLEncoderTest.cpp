@@ -65,14 +65,14 @@ protected:
     FLEncoder m_encoder{nullptr};
 };
 
-struct CodeCase {
+struct EncodedCodeCase {
     const char16_t* text;
     Lines code;
 };
 
 TEST_F(FLEncoderTest, OperatorsChooseTheirInstructionByOperandTypes)
 {
-    const CodeCase cases[] = {
+    const EncodedCodeCase cases[] = {
         {u"1 + 2", {"opPushNumber 100", "opPushNumber 200", "opAddNumber", "opEnd"}},
         {u"$1 + $2",
          {"opPushNumber 100", "opNumberToCurrency", "opPushNumber 200", "opNumberToCurrency", "opAddCurrency", "opEnd"}},
@@ -112,13 +112,13 @@ TEST_F(FLEncoderTest, OperatorsChooseTheirInstructionByOperandTypes)
          {"opPushNumber 100", "opPushNumber 200", "opMakeArray 15 2", "opPushNumber 100", "opPushNumber 200",
           "opMakeRange 3", "opArraySubrange", "opEnd"}},
     };
-    for (const CodeCase& row : cases)
+    for (const EncodedCodeCase& row : cases)
         EXPECT_EQ(encodedText(row.text), row.code) << CString(row.text).ToUtf8();
 }
 
 TEST_F(FLEncoderTest, RangeOperatorsWriteTheirBoundFlags)
 {
-    const CodeCase cases[] = {
+    const EncodedCodeCase cases[] = {
         {u"1 to 5", {"opPushNumber 100", "opPushNumber 500", "opMakeRange 3", "opEnd"}},
         {u"1 _to 5", {"opPushNumber 100", "opPushNumber 500", "opMakeRange 1", "opEnd"}},
         {u"1 to_ 5", {"opPushNumber 100", "opPushNumber 500", "opMakeRange 2", "opEnd"}},
@@ -128,13 +128,13 @@ TEST_F(FLEncoderTest, RangeOperatorsWriteTheirBoundFlags)
         {u"upFrom 5", {"opPushNumber 500", "opMakeRange 7", "opEnd"}},
         {u"upFrom_ 5", {"opPushNumber 500", "opMakeRange 5", "opEnd"}},
     };
-    for (const CodeCase& row : cases)
+    for (const EncodedCodeCase& row : cases)
         EXPECT_EQ(encodedText(row.text), row.code) << CString(row.text).ToUtf8();
 }
 
 TEST_F(FLEncoderTest, TheRightOperandOfAndOrImpIsJumpedOverWhenTheLeftDecides)
 {
-    const CodeCase cases[] = {
+    const EncodedCodeCase cases[] = {
         // And: a false left jumps past the right to push false.
         {u"true and false",
          {"opPushBoolean 1", "opJumpIfFalse @4", "opPushBoolean 0", "opJump @5", "opPushBoolean 0", "opEnd"}},
@@ -147,13 +147,13 @@ TEST_F(FLEncoderTest, TheRightOperandOfAndOrImpIsJumpedOverWhenTheLeftDecides)
         {u"true xor false", {"opPushBoolean 1", "opPushBoolean 0", "opJumpIfFalse @4", "opNot", "opEnd"}},
         {u"true eqv false", {"opPushBoolean 1", "opPushBoolean 0", "opEqualBoolean", "opEnd"}},
     };
-    for (const CodeCase& row : cases)
+    for (const EncodedCodeCase& row : cases)
         EXPECT_EQ(encodedText(row.text), row.code) << CString(row.text).ToUtf8();
 }
 
 TEST_F(FLEncoderTest, StatementsAndLoopsJumpToPatchedTargets)
 {
-    const CodeCase cases[] = {
+    const EncodedCodeCase cases[] = {
         {u"if 1 < 2 then 'a' else 'b'",
          {"opPushNumber 100", "opPushNumber 200", "opLessNumber", "opJumpIfFalse @6", "opPushString \"a\"",
           "opJump @7", "opPushString \"b\"", "opEnd"}},
@@ -173,7 +173,7 @@ TEST_F(FLEncoderTest, StatementsAndLoopsJumpToPatchedTargets)
           "opEnd"}},
         {u"option loop 10; 1", {"opSetLoopLimit 10", "opPop", "opPushNumber 100", "opEnd"}},
     };
-    for (const CodeCase& row : cases)
+    for (const EncodedCodeCase& row : cases)
         EXPECT_EQ(encodedText(row.text), row.code) << CString(row.text).ToUtf8();
 }
 

@@ -148,7 +148,7 @@ public:
     FLEvalValue region;
 };
 
-CString describe(const FormulaValue& value)
+CString describeFormulaValue(const FormulaValue& value)
 {
     switch (value.kind) {
     case FormulaValue::Kind::Number:
@@ -192,7 +192,7 @@ TEST_F(EvaluateCompiledFormulaTest, NullFieldValuesStopTheFormulaUnlessItConvert
         m_formula->convertNullsToDefaults = row.convert;
         FormulaValue value;
         ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, {}, value), 0u);
-        EXPECT_EQ(describe(value), CString(row.expected));
+        EXPECT_EQ(describeFormulaValue(value), CString(row.expected));
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(EvaluateCompiledFormulaTest, DefaultAttributeReadsTheDesignValueInTheForm
         settings.defaultValue = &design;
         FormulaValue value;
         EXPECT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, settings, value), row.status);
-        EXPECT_EQ(describe(value), CString(row.expected));
+        EXPECT_EQ(describeFormulaValue(value), CString(row.expected));
         ClearCurrentError();
     }
     FormulaValue value;
@@ -279,7 +279,7 @@ TEST_F(EvaluateCompiledFormulaTest, TheGridCellPassesThroughToTheFunctionsThatRe
         settings.gridSelector = row.withGrid ? &grid : nullptr;
         FormulaValue value;
         ASSERT_EQ(EvaluateCompiledFormula(*m_formula, &m_source, settings, value), 0u);
-        EXPECT_EQ(describe(value), CString(row.expected));
+        EXPECT_EQ(describeFormulaValue(value), CString(row.expected));
     }
 }
 

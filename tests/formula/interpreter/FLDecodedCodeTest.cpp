@@ -13,7 +13,7 @@
 namespace {
 
 // opPushInteger n, opEnd: a block whose bytes differ with n.
-std::vector<uint8_t> blockOf(uint32_t n)
+std::vector<uint8_t> pushIntegerBlock(uint32_t n)
 {
     std::vector<uint8_t> bytes(64);
     FLCodeWriter writer(bytes.data(), bytes.size());
@@ -26,7 +26,7 @@ std::vector<uint8_t> blockOf(uint32_t n)
 
 TEST(FLDecodedCodeTest, DecodesEachOffsetOnce)
 {
-    const std::vector<uint8_t> bytes = blockOf(7);
+    const std::vector<uint8_t> bytes = pushIntegerBlock(7);
     FLDecodedCode code(bytes);
     const FLInstruction* first = nullptr;
     ASSERT_EQ(code.instructionAt(0, first), 0u);
@@ -52,7 +52,7 @@ TEST(FLDecodedCodeTest, DecodesEachOffsetOnce)
 TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)
 {
     FLDecodedCodeCache cache;
-    std::vector<uint8_t> bytes = blockOf(1);
+    std::vector<uint8_t> bytes = pushIntegerBlock(1);
     FLDecodedCode* first = nullptr;
     {
         FLDecodedCodeCache::Hold hold;
@@ -65,7 +65,7 @@ TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)
     ASSERT_TRUE(cache.find(bytes, 0, same));
     EXPECT_EQ(same.get(), first);
     // A block rewritten in place is not mistaken for its old form.
-    const std::vector<uint8_t> other = blockOf(2);
+    const std::vector<uint8_t> other = pushIntegerBlock(2);
     std::copy(other.begin(), other.end(), bytes.begin());
     FLDecodedCodeCache::Hold rewritten;
     ASSERT_TRUE(cache.find(bytes, 0, rewritten));
@@ -76,7 +76,7 @@ TEST(FLDecodedCodeTest, FindsTheSameBytesAgainAndNewBytesAtTheSameAddressAnew)
 TEST(FLDecodedCodeTest, ASerialFindsItsFormWithoutTheBytesCompared)
 {
     FLDecodedCodeCache cache;
-    std::vector<uint8_t> bytes = blockOf(1);
+    std::vector<uint8_t> bytes = pushIntegerBlock(1);
     const uint64_t serial = NextCodeSerial();
     FLDecodedCode* first = nullptr;
     {
@@ -86,7 +86,7 @@ TEST(FLDecodedCodeTest, ASerialFindsItsFormWithoutTheBytesCompared)
     }
     // Code with a serial keeps its bytes; were they rewritten all the same,
     // the serial alone would find the old form: the bytes are not read.
-    const std::vector<uint8_t> other = blockOf(2);
+    const std::vector<uint8_t> other = pushIntegerBlock(2);
     std::copy(other.begin(), other.end(), bytes.begin());
     FLDecodedCodeCache::Hold same;
     ASSERT_TRUE(cache.find(bytes, serial, same));
@@ -103,7 +103,7 @@ TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
     FLDecodedCodeCache cache;
     std::vector<std::vector<uint8_t>> blocks;
     for (uint32_t n = 0; n < FLDecodedCodeCache::Capacity + 2; ++n)
-        blocks.push_back(blockOf(n));
+        blocks.push_back(pushIntegerBlock(n));
     // As many runs nested as there are blocks, each holding its form.
     std::list<FLDecodedCodeCache::Hold> holds;
     for (const std::vector<uint8_t>& block : blocks) {
@@ -116,7 +116,7 @@ TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
     }
     // Once the runs end, new blocks take the places of forms no run holds.
     holds.clear();
-    const std::vector<uint8_t> next = blockOf(1000);
+    const std::vector<uint8_t> next = pushIntegerBlock(1000);
     FLDecodedCodeCache::Hold hold;
     ASSERT_TRUE(cache.find(next, 0, hold));
     EXPECT_TRUE(hold.get()->holds(next));

@@ -17,7 +17,7 @@ using namespace evaltest;
 
 namespace {
 
-constexpr uint16_t CustomFunctionId = 345;
+constexpr uint16_t VariableFunctionId = 345;
 
 class FLEvaluatorVariableTest : public reporttest::ReportTest {
 protected:
@@ -517,13 +517,13 @@ protected:
 TEST_F(FLEvaluatorParameterTest, MissingLastArgumentsTakeTheirDefaults)
 {
     Code one;
-    one.number(5).call(CustomFunctionId, 1, m_function).op(opEnd);
+    one.number(5).call(VariableFunctionId, 1, m_function).op(opEnd);
     EXPECT_DOUBLE_EQ(evaluateNumber(one), -5);
     Code two;
-    two.number(5).number(2).call(CustomFunctionId, 2, m_function).op(opEnd);
+    two.number(5).number(2).call(VariableFunctionId, 2, m_function).op(opEnd);
     EXPECT_DOUBLE_EQ(evaluateNumber(two), 3);
     Code none;
-    none.call(CustomFunctionId, 0, m_function).op(opEnd);
+    none.call(VariableFunctionId, 0, m_function).op(opEnd);
     EXPECT_EQ(evaluate(none), FormulaError::CustomFunctionCallFailed) << "a has no default";
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<uint8_t> blockOf(size_t size, size_t capacity, uint8_t filler)
+std::vector<uint8_t> filledBlock(size_t size, size_t capacity, uint8_t filler)
 {
     std::vector<uint8_t> block;
     block.reserve(capacity);
@@ -28,7 +28,7 @@ TEST(FLFormulaResultTest, AStringStoredInPlaceFillsTheBlockAsTheFullStoreDoes)
     // The block the slot held: none, a short one, one with room to spare
     // and stale bytes, one of exactly a text's size.
     const std::vector<uint8_t> earlier[] = {
-        {}, blockOf(2, 2, 0x55), blockOf(8, 8, 0x11), blockOf(40, 200, 0xAA), blockOf(24, 24, 0x77),
+        {}, filledBlock(2, 2, 0x55), filledBlock(8, 8, 0x11), filledBlock(40, 200, 0xAA), filledBlock(24, 24, 0x77),
     };
     for (const std::u16string& text : texts) {
         FLEvalValue value;

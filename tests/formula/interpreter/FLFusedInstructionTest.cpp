@@ -46,13 +46,13 @@ std::set<uint8_t> fusedAlongTheCode(const std::vector<uint8_t>& bytes)
     return found;
 }
 
-std::string describe(const FLEvalValue* value)
+std::string describeEvalValue(const FLEvalValue* value)
 {
     if (!value)
         return "none";
     std::ostringstream text;
     for (uint16_t i = 0; value->kind == FLEvalKind::Array && i < value->count; ++i)
-        text << "[" << i << "] " << describe(value->elements[i]) << "; ";
+        text << "[" << i << "] " << describeEvalValue(value->elements[i]) << "; ";
     uint64_t bits = 0;
     std::memcpy(&bits, &value->amount, sizeof(bits));
     text << "kind " << value->kind << " amount " << std::hex << bits << std::dec << " rounded " << value->rounded
@@ -160,7 +160,7 @@ protected:
         if (outcome.status)
             readCurrentFormulaError(outcome.errorStart, outcome.errorEnd, outcome.valuesInPlay);
         for (const FLFormulaVariable* variable : {&m_a, &m_b, &m_text, &m_integer, &m_array})
-            outcome.variables.push_back(describe(values.lendValue(*variable)));
+            outcome.variables.push_back(describeEvalValue(values.lendValue(*variable)));
         return outcome;
     }
 

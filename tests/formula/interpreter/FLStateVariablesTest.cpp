@@ -4,11 +4,11 @@
 #include "formula/interpreter/FLVariableStore.h"
 
 #include "formula/errors/FormulaErrorIds.h"
-#include "formula/state/FLFormulaStateOwner.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "tests/formula/interpreter/EvaluatorTestSupport.h"
+#include "tests/formula/state/ParentStateOwner.h"
 
 #include <functional>
 #include <initializer_list>
@@ -24,13 +24,13 @@ namespace {
 struct ReleaseState {
     void operator()(FLFormulaVariableState* state) const { state->release(); }
 };
-using HeldState = std::unique_ptr<FLFormulaVariableState, ReleaseState>;
+using StateHandle = std::unique_ptr<FLFormulaVariableState, ReleaseState>;
 
-HeldState hold(FLFormulaVariableState* state)
+StateHandle hold(FLFormulaVariableState* state)
 {
     EXPECT_NE(state, nullptr);
     state->addRef();
-    return HeldState(state);
+    return StateHandle(state);
 }
 
 class FLStateVariablesTest : public reporttest::ReportTest {
@@ -124,7 +124,7 @@ protected:
     FLEvalValuePool m_pool;
     TestCatalog m_catalog;
     TestFormula m_formula;
-    HeldState m_state = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    StateHandle m_state = hold(new FLFormulaVariableState(FLStateKind::DataSource));
     FLStateVariables m_values{*m_state};
 };
 
@@ -146,7 +146,7 @@ TEST_F(FLStateVariablesTest, TheLentRecordIsWhereTheStateKeepsTheValue)
     ASSERT_TRUE(FLEvalValuePool::assignPlainValue(*lent, *seven));
     m_pool.freeValue(seven);
     EXPECT_EQ(amountIn(m_values, *total), 700);
-    HeldState written = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    StateHandle written = hold(new FLFormulaVariableState(FLStateKind::DataSource));
     FLStateVariables writtenValues(*written);
     write(writtenValues, *total, number(700));
     EXPECT_EQ(stored(*m_state), stored(*written)) << "saved as if written through writeVariable";
@@ -183,7 +183,7 @@ TEST_F(FLStateVariablesTest, TenThousandVariablesKeepTheirOwnSlots)
         variables.push_back(variable(name.c_str(), FLType::Number));
         write(m_values, *variables.back(), number(i));
     }
-    HeldState copy = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    StateHandle copy = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
     FLStateVariables copyValues(*copy);
     for (int i = 0; i < count; i += 2)
         write(copyValues, *variables[i], number(-i));
@@ -204,7 +204,7 @@ TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
 {
     FLFormulaVariable* total = variable(u"total", FLType::Number);
     write(m_values, *total, number(500));
-    HeldState second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    StateHandle second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
     FLStateVariables secondValues(*second);
     ASSERT_EQ(second->findVarValue(total), m_state->findVarValue(total));
 
@@ -220,7 +220,7 @@ TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
     EXPECT_NE(m_values.lendValue(*total), lent);
 
     // A slot that keeps a record is copied with it.
-    HeldState third = hold(FLFormulaVariableState::create(*second, FLStateKind::DataSource, nullptr));
+    StateHandle third = hold(FLFormulaVariableState::create(*second, FLStateKind::DataSource, nullptr));
     FLStateVariables thirdValues(*third);
     FLEvalValue* copied = thirdValues.lendValue(*total);
     ASSERT_NE(copied, nullptr);
@@ -231,19 +231,13 @@ TEST_F(FLStateVariablesTest, ASharedSlotBecomesTheLendersOwnBeforeItIsLent)
     EXPECT_EQ(amountIn(thirdValues, *total), 800);
 }
 
-class ParentOwner : public FLFormulaStateOwner {
-public:
-    FLFormulaState* getParentFormulaState() override { return parent; }
-    FLFormulaState* parent = nullptr;
-};
-
 TEST_F(FLStateVariablesTest, ASharedVariableIsLentFromTheOutermostState)
 {
     FLFormulaVariable* shared = m_manager.createVariable(u"shared", FLType::Number, FLVariableScope::Shared, nullptr);
     ASSERT_NE(shared, nullptr);
     shared->addUse();
-    HeldState sub = hold(new FLFormulaVariableState(FLStateKind::FormulaInterface));
-    ParentOwner owner;
+    StateHandle sub = hold(new FLFormulaVariableState(FLStateKind::FormulaInterface));
+    ParentStateOwner owner;
     owner.parent = m_state.get();
     sub->setOwner(&owner);
     FLStateVariables subValues(*sub);
@@ -319,7 +313,7 @@ TEST_F(FLStateVariablesTest, ElementWritesLeaveEveryLentRecordWhereItIs)
     FLFormulaVariable* total = variable(u"total", FLType::Number);
     write(m_values, *numbers, array(FLEvalKind::Number, {number(100), number(200)}));
     write(m_values, *total, number(500));
-    HeldState second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
+    StateHandle second = hold(FLFormulaVariableState::create(*m_state, FLStateKind::DataSource, nullptr));
     FLStateVariables secondValues(*second);
     FLVariableValueTable table;
     write(table, *numbers, array(FLEvalKind::Number, {number(100), number(200)}));
@@ -372,7 +366,7 @@ TEST_F(FLStateVariablesTest, ArrayLoopsOverAStateRunFusedAsPlain)
         code.op(opAddNumber).op(opStoreVariable).ref(sum).op(opPop);
     });
     code.op(opPushVariable).ref(sum).op(opEnd);
-    HeldState plainState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+    StateHandle plainState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
     FLStateVariables plainValues(*plainState);
     double results[2] = {0, 0};
     for (const bool fusing : {true, false}) {
@@ -466,8 +460,8 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
         const bool shared = (form & 2) != 0;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(lent ? "lent, " : "block, ") + (shared ? "shared: " : "own: ") + c.name);
-            HeldState inPlace = hold(new FLFormulaVariableState(FLStateKind::DataSource));
-            HeldState whole = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+            StateHandle inPlace = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+            StateHandle whole = hold(new FLFormulaVariableState(FLStateKind::DataSource));
             FLStateVariables inPlaceValues(*inPlace);
             FLStateVariables wholeValues(*whole);
             if (c.before) {
@@ -479,7 +473,7 @@ TEST_F(FLStateVariablesTest, ElementWritesDoWhatWritingTheWholeArrayDid)
             if (lent)
                 (void)inPlaceValues.lendValue(*c.target);
             const Bytes original = stored(*inPlace);
-            HeldState witness =
+            StateHandle witness =
                 shared ? hold(FLFormulaVariableState::create(*inPlace, FLStateKind::DataSource, nullptr)) : nullptr;
             const FLFormulaVarValue* sharedSlot = inPlace->findVarValue(c.target);
 
@@ -555,8 +549,8 @@ TEST_F(FLStateVariablesTest, AWholeValueWrittenToALentSlotIsWhatItsBlockWouldBe)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeldState lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
-        HeldState blockState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        StateHandle lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        StateHandle blockState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
         FLStateVariables lentValues(*lentState);
         FLStateVariables blockValues(*blockState);
         write(lentValues, *c.target, c.before());

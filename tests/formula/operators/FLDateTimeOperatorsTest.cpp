@@ -4,35 +4,30 @@
 
 #include "formula/code/FLOpcode.h"
 #include "formula/errors/FormulaErrorIds.h"
-#include "foundation/calendar/DayNumbers.h"
 #include "tests/formula/operators/OperatorTestSupport.h"
+#include "tests/support/DateDayNumbers.h"
 
 using operatortest::OperatorTest;
 
 namespace {
 
-uint32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return static_cast<uint32_t>(DateToDayNumber(year, month, dayOfMonth));
-}
-
 class FLDateTimeOperatorsTest : public OperatorTest {};
 
 TEST_F(FLDateTimeOperatorsTest, DatesMoveByWholeDaysWithinTheYearRange)
 {
-    FLEvalValue* moved = date(day(2000, 1, 31));
+    FLEvalValue* moved = date(dateWordOf(2000, 1, 31));
     ASSERT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *moved, *number(1)), 0u);
-    EXPECT_EQ(moved->date, day(2000, 2, 1));
+    EXPECT_EQ(moved->date, dateWordOf(2000, 2, 1));
     ASSERT_EQ(ApplyDateTimeArithmetic(m_pool, opSubtractDateDays, *moved, *number(366)), 0u);
-    EXPECT_EQ(moved->date, day(1999, 1, 31));
+    EXPECT_EQ(moved->date, dateWordOf(1999, 1, 31));
 
-    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(day(2000, 1, 31)), *number(1.5)),
+    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(dateWordOf(2000, 1, 31)), *number(1.5)),
               FormulaError::DayCountOutOfRange);
-    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(day(2000, 1, 31)), *number(3659635)),
+    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(dateWordOf(2000, 1, 31)), *number(3659635)),
               FormulaError::DayCountOutOfRange);
-    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(day(9999, 12, 31)), *number(1)),
+    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateDays, *date(dateWordOf(9999, 12, 31)), *number(1)),
               FormulaError::YearOutOfRange);
-    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opSubtractDateDays, *date(day(1, 1, 1)), *number(1)),
+    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opSubtractDateDays, *date(dateWordOf(1, 1, 1)), *number(1)),
               FormulaError::YearOutOfRange);
 
     FLEvalValue* null = date(FLNullDateTimeWord);
@@ -42,15 +37,15 @@ TEST_F(FLDateTimeOperatorsTest, DatesMoveByWholeDaysWithinTheYearRange)
 
 TEST_F(FLDateTimeOperatorsTest, DateTimesMoveByDaysWithFractionsCarryingIntoTheDate)
 {
-    FLEvalValue* noon = dateTime(day(2000, 1, 31), 12 * 3600);
+    FLEvalValue* noon = dateTime(dateWordOf(2000, 1, 31), 12 * 3600);
     ASSERT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateTimeDays, *noon, *number(1.5)), 0u);
     EXPECT_EQ(noon->kind, FLEvalKind::DateTime);
-    EXPECT_EQ(noon->date, day(2000, 2, 2));
+    EXPECT_EQ(noon->date, dateWordOf(2000, 2, 2));
     EXPECT_EQ(noon->time, 0u);
 
-    FLEvalValue* early = dateTime(day(2000, 3, 1), 3600);
+    FLEvalValue* early = dateTime(dateWordOf(2000, 3, 1), 3600);
     ASSERT_EQ(ApplyDateTimeArithmetic(m_pool, opSubtractDateTimeDays, *early, *number(0.25)), 0u);
-    EXPECT_EQ(early->date, day(2000, 2, 29));
+    EXPECT_EQ(early->date, dateWordOf(2000, 2, 29));
     EXPECT_EQ(early->time, 3600u + 18 * 3600);
 
     FLEvalValue* nullDate = dateTime(FLNullDateTimeWord, 23 * 3600);
@@ -58,7 +53,7 @@ TEST_F(FLDateTimeOperatorsTest, DateTimesMoveByDaysWithFractionsCarryingIntoTheD
     EXPECT_EQ(nullDate->date, FLNullDateTimeWord);
     EXPECT_EQ(nullDate->time, 7200u) << "only the time wraps";
 
-    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateTimeDays, *dateTime(day(9999, 12, 31), 0), *number(1)),
+    EXPECT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateTimeDays, *dateTime(dateWordOf(9999, 12, 31), 0), *number(1)),
               FormulaError::YearOutOfRange);
 }
 
@@ -90,12 +85,12 @@ TEST_F(FLDateTimeOperatorsTest, DifferencesAreZeroWhenAPartIsNull)
         double expected;
     };
     const Case cases[] = {
-        {"dates", opSubtractDates, date(day(2000, 3, 1)), date(day(2000, 2, 1)), 29},
-        {"null date", opSubtractDates, date(FLNullDateTimeWord), date(day(2000, 2, 1)), 0},
+        {"dates", opSubtractDates, date(dateWordOf(2000, 3, 1)), date(dateWordOf(2000, 2, 1)), 29},
+        {"null date", opSubtractDates, date(FLNullDateTimeWord), date(dateWordOf(2000, 2, 1)), 0},
         {"null time", opSubtractTimes, time(FLNullDateTimeWord), time(10), 0},
-        {"date-times", opSubtractDateTimes, dateTime(day(2000, 1, 2), 0), dateTime(day(2000, 1, 1), 43200), 0.5},
-        {"date-times null apart", opSubtractDateTimes, dateTime(day(2000, 1, 2), FLNullDateTimeWord),
-         dateTime(day(2000, 1, 1), 0), 0},
+        {"date-times", opSubtractDateTimes, dateTime(dateWordOf(2000, 1, 2), 0), dateTime(dateWordOf(2000, 1, 1), 43200), 0.5},
+        {"date-times null apart", opSubtractDateTimes, dateTime(dateWordOf(2000, 1, 2), FLNullDateTimeWord),
+         dateTime(dateWordOf(2000, 1, 1), 0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +98,7 @@ TEST_F(FLDateTimeOperatorsTest, DifferencesAreZeroWhenAPartIsNull)
         EXPECT_EQ(c.left->kind, FLEvalKind::Number);
         EXPECT_DOUBLE_EQ(c.left->amount / 100.0, c.expected);
     }
-    FLEvalValue* joined = date(day(2000, 1, 1));
+    FLEvalValue* joined = date(dateWordOf(2000, 1, 1));
     ASSERT_EQ(ApplyDateTimeArithmetic(m_pool, opAddDateTime, *joined, *time(99)), 0u);
     EXPECT_EQ(joined->kind, FLEvalKind::DateTime);
     EXPECT_EQ(joined->time, 99u);

@@ -109,7 +109,7 @@ TEST_F(FLBasicSyntaxFormParserTest, ACustomFunctionIsHeadedByItsOwnName)
     }
 }
 
-struct ErrorCase {
+struct BasicErrorCase {
     const char16_t* text;
     uint32_t id;
     uint32_t start;
@@ -119,7 +119,7 @@ struct ErrorCase {
 
 TEST_F(FLBasicSyntaxFormParserTest, EveryErrorIsRaisedAtItsOffsets)
 {
-    const ErrorCase cases[] = {
+    const BasicErrorCase cases[] = {
         {u"1 + 2", 29143, 0, 1, false},
         {u"formula = 1 +", 29133, 13, 13, false},
         {u"formula = 4 // 2", 29133, 13, 14, false},
@@ -168,7 +168,7 @@ TEST_F(FLBasicSyntaxFormParserTest, EveryErrorIsRaisedAtItsOffsets)
         {u"option loop 1 formula = 1", 29138, 14, 25, false},
         {u"option loop 1.5", 29156, 12, 15, false},
     };
-    for (const ErrorCase& row : cases) {
+    for (const BasicErrorCase& row : cases) {
         const ParseOutcome outcome = parse(row.text, row.inCustomFunction ? m_function : nullptr);
         const std::string text = CString(row.text).ToUtf8();
         EXPECT_EQ(outcome.status, row.id) << text << ": " << outcome.message;

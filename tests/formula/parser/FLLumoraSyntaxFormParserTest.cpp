@@ -153,7 +153,7 @@ TEST_F(FLLumoraSyntaxFormParserTest, CustomFunctionsHaveAHeaderAndLocalParameter
     }
 }
 
-struct ErrorCase {
+struct LumoraErrorCase {
     const char16_t* text;
     uint32_t id;
     uint32_t start;
@@ -163,7 +163,7 @@ struct ErrorCase {
 
 TEST_F(FLLumoraSyntaxFormParserTest, EveryErrorIsRaisedAtItsOffsets)
 {
-    const ErrorCase cases[] = {
+    const LumoraErrorCase cases[] = {
         {u"do 1", 29128, 4, 4, false},
         {u"while True 1", 29128, 11, 12, false},
         {u"numberVar i; for i := 1 do 2", 29128, 24, 26, false},
@@ -205,7 +205,7 @@ TEST_F(FLLumoraSyntaxFormParserTest, EveryErrorIsRaisedAtItsOffsets)
         {u"option loop 1.5", 29156, 12, 15, false},
         {u"1 + x", 29133, 4, 5, false},
     };
-    for (const ErrorCase& row : cases) {
+    for (const LumoraErrorCase& row : cases) {
         const ParseOutcome outcome = parse(row.text, row.inCustomFunction ? m_function : nullptr);
         const std::string text = CString(row.text).ToUtf8();
         EXPECT_EQ(outcome.status, row.id) << text << ": " << outcome.message;

@@ -47,7 +47,7 @@ TEST_F(FLTovrinParserTest, WithoutInitAParseIsMemoryFull)
     ClearCurrentError();
 }
 
-struct FieldCase {
+struct ParsedFieldCase {
     const char16_t* text;
     uint32_t status;
     const char* tree;
@@ -55,7 +55,7 @@ struct FieldCase {
 
 TEST_F(FLTovrinParserTest, FieldTextsAreOneFieldOrOneCall)
 {
-    const FieldCase cases[] = {
+    const ParsedFieldCase cases[] = {
         {u"{Orders.Amount}", 0, "{Orders.Amount}"},
         {u"Sum({Orders.Amount}, {Orders.Region})", 0, "(call Sum (list {Orders.Amount} {Orders.Region}))"},
         {u"PthPercentile(90, {Orders.Amount})", 0, "(call PthPercentile (list 90 {Orders.Amount}))"},
@@ -70,7 +70,7 @@ TEST_F(FLTovrinParserTest, FieldTextsAreOneFieldOrOneCall)
         {u"Sum({Orders.Amount}", 29131, ""},
         {u"{Orders.Nothing}", 29134, ""},
     };
-    for (const FieldCase& row : cases) {
+    for (const ParsedFieldCase& row : cases) {
         const ParseOutcome outcome = parseField(row.text);
         EXPECT_EQ(outcome.status, row.status) << CString(row.text).ToUtf8() << ": " << outcome.message;
         EXPECT_EQ(outcome.tree, row.tree) << CString(row.text).ToUtf8();

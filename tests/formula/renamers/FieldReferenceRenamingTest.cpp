@@ -20,21 +20,21 @@ struct RenameCase {
 };
 
 constexpr int32_t Alias = RDFieldDefinitionInterface::DatabaseKind;
-constexpr int32_t Formula = RDFieldDefinitionInterface::FormulaKind;
+constexpr int32_t FormulaFieldKind = RDFieldDefinitionInterface::FormulaKind;
 constexpr int32_t Parameter = RDFieldDefinitionInterface::ParameterKind;
 constexpr int32_t RunningTotal = RDFieldDefinitionInterface::RunningTotalKind;
 constexpr int32_t SQLExpression = RDFieldDefinitionInterface::SQLExpressionKind;
 
 const RenameCase kCases[] = {
-    {"every reference in any case, a longer name stays", Formula, u"Price", u"Cost", 0,
+    {"every reference in any case, a longer name stays", FormulaFieldKind, u"Price", u"Cost", 0,
         u"{@price} * 2 + {@Price} + {@Priced}", u"{@Cost} * 2 + {@Cost} + {@Priced}"},
-    {"literals of both quotes and a comment stay", Formula, u"Price", u"Cost", 0,
+    {"literals of both quotes and a comment stay", FormulaFieldKind, u"Price", u"Cost", 0,
         u"ToText({@Price}) & \"{@Price}\" & '{@Price}' // {@Price}",
         u"ToText({@Cost}) & \"{@Price}\" & '{@Price}' // {@Price}"},
-    {"Basic syntax: the literal and the comment stay", Formula, u"Price", u"Cost", 1,
+    {"Basic syntax: the literal and the comment stay", FormulaFieldKind, u"Price", u"Cost", 1,
         u"Formula = ToText({@Price}) & \"{@Price}\" ' {@Price}",
         u"Formula = ToText({@Cost}) & \"{@Price}\" ' {@Price}"},
-    {"Basic syntax: layout and a continued line stay", Formula, u"Price", u"Cost", 1,
+    {"Basic syntax: layout and a continued line stay", FormulaFieldKind, u"Price", u"Cost", 1,
         u"Formula  =  {@Price} _\r\n     + 1", u"Formula  =  {@Cost} _\r\n     + 1"},
     {"a renamed parameter, not the formula of its name", Parameter, u"Price", u"Cost", 0,
         u"{?Price} + {@Price}", u"{?Cost} + {@Price}"},
@@ -44,9 +44,9 @@ const RenameCase kCases[] = {
     {"a table alias renames the table part of its fields", Alias, u"Orders", u"Sales", 0,
         u"{Orders.Amount} + Length({orders.Region}) // {Orders.Amount}",
         u"{Sales.Amount} + Length({Sales.Region}) // {Orders.Amount}"},
-    {"only inside a literal: nothing to rewrite", Formula, u"Price", u"Cost", 0, u"\"{@Price}\"", nullptr},
-    {"a text that does not parse stays", Formula, u"Price", u"Cost", 0, u"{@Price} +", nullptr},
-    {"equal names change nothing", Formula, u"Price", u"Price", 0, u"{@price}", nullptr},
+    {"only inside a literal: nothing to rewrite", FormulaFieldKind, u"Price", u"Cost", 0, u"\"{@Price}\"", nullptr},
+    {"a text that does not parse stays", FormulaFieldKind, u"Price", u"Cost", 0, u"{@Price} +", nullptr},
+    {"equal names change nothing", FormulaFieldKind, u"Price", u"Price", 0, u"{@price}", nullptr},
     {"a kind without a braced form changes nothing", RDFieldDefinitionInterface::CustomFunctionKind, u"Tax",
         u"Duty", 0, u"Tax(1)", nullptr},
 };
@@ -76,7 +76,7 @@ TEST_F(FieldReferenceRenamingTest, AReferenceInAStatementOfACustomFunctionIsRewr
     m_function->setFormulaText(u"Function (numberVar x) x * {@Price}", 0);
     CString rewritten;
     ASSERT_TRUE(RenameFieldReferences(m_environment.get(), m_function, m_function->getFormulaText(), 0, u"Price",
-        u"Cost", Formula, rewritten));
+        u"Cost", FormulaFieldKind, rewritten));
     EXPECT_EQ(utf8(rewritten), "Function (numberVar x) x * {@Cost}");
 }
 

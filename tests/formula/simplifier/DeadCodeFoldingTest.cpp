@@ -1,12 +1,12 @@
 // The rewrites after folding: logical operators with a constant operand,
 // branches and loops that constant conditions make dead, selects on a
 // constant, and a formula that only assigns its local result.
+#include "tests/formula/FormulaSyntaxes.h"
 #include "tests/formula/simplifier/SimplifierTestSupport.h"
 
 namespace simplifiertest {
 namespace {
 
-constexpr uint32_t Basic = 1;
 
 struct RewriteRow {
     const char16_t* text;

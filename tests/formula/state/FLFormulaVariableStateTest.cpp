@@ -1,11 +1,11 @@
 #include "formula/errors/FormulaErrorIds.h"
-#include "formula/state/FLFormulaStateOwner.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "formula/values/FLEvalValuePool.h"
 #include "formula/variables/FLFormulaEngines.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "formula/variables/FLFormulaVariableSet.h"
+#include "tests/formula/state/ParentStateOwner.h"
 #include "tests/formula/variables/VariableTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -16,12 +16,6 @@ using namespace reporttest;
 using namespace variabletest;
 
 namespace {
-
-class ParentOwner : public FLFormulaStateOwner {
-public:
-    FLFormulaState* getParentFormulaState() override { return parent; }
-    FLFormulaState* parent = nullptr;
-};
 
 // A state taken with one reference and released at the end of the test.
 class HeldState {
@@ -143,7 +137,7 @@ TEST_F(VariableStateTest, ASharedVariableSetFromASubreportIsVisibleInTheMainRepo
     FLFormulaVariable* global = variable(u"global", FLType::Number);
     HeldState main(FLStateKind::FormulaInterface);
     HeldState sub(FLStateKind::FormulaInterface);
-    ParentOwner owner;
+    ParentStateOwner owner;
     owner.parent = main.get();
     sub->setOwner(&owner);
     set(*sub, shared, number(4200));
@@ -209,7 +203,7 @@ TEST_F(VariableStateTest, APrintingStateTakesTheParentsSharedSlotsToo)
     HeldState main(FLStateKind::DataSource);
     set(*main, shared, number(9));
     HeldState sub(FLStateKind::DataSource);
-    ParentOwner owner;
+    ParentStateOwner owner;
     owner.parent = main.get();
     sub->setOwner(&owner);
     HeldState printing(FLFormulaVariableState::create(*sub, FLStateKind::Printing, nullptr));
@@ -502,7 +496,7 @@ struct SlotRecord {
     std::function<uint32_t(CSRecordArchive&)> entries;
 };
 
-Bytes handWritten(int32_t kind, bool withFlag, const std::vector<SlotRecord>& slots, const char16_t* library = nullptr)
+Bytes handWrittenStateRecords(int32_t kind, bool withFlag, const std::vector<SlotRecord>& slots, const char16_t* library = nullptr)
 {
     return writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
         uint32_t status = archive.beginRecord(FLFormulaVariableState::HeadTag, 0x701, 1);
@@ -547,7 +541,7 @@ TEST_F(VariableStateTest, ASlotRecordWithoutFlagsBytesReadsItsRangesClosed)
         {0, 17, 0, twoAmounts},
         {1, 17, 1, twoAmounts},
     };
-    auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(FLStateKind::DataSource, true, slots));
+    auto reader = readerOf(ArchiveKind::plain, nullptr, handWrittenStateRecords(FLStateKind::DataSource, true, slots));
     FLFormulaVariableState* read = nullptr;
     bool dropped = false;
     ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);
@@ -587,7 +581,7 @@ TEST_F(VariableStateTest, ReadingRefusesIndexesCountsSizesAndNamesThatDoNotFit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(c.kind, true, c.slots, c.library));
+        auto reader = readerOf(ArchiveKind::plain, nullptr, handWrittenStateRecords(c.kind, true, c.slots, c.library));
         FLFormulaVariableState* read = nullptr;
         bool dropped = false;
         EXPECT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), c.status);
@@ -769,7 +763,7 @@ TEST_F(VariableStateTest, AnOlderStateOfAReportWithLocalsIsReadWithoutValues)
         SCOPED_TRACE(c.printingAndReading);
         both->adjustUseCountWhilePrinting(c.printingAndReading);
         both->adjustUseCountWhileReading(c.printingAndReading);
-        auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(FLStateKind::DataSource, false, slots, u"xpl"));
+        auto reader = readerOf(ArchiveKind::plain, nullptr, handWrittenStateRecords(FLStateKind::DataSource, false, slots, u"xpl"));
         FLFormulaVariableState* read = nullptr;
         bool dropped = !c.dropped;
         ASSERT_EQ(FLFormulaVariableState::load(*reader, m_manager, read, dropped), Status::Ok);

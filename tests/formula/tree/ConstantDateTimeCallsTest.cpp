@@ -4,6 +4,7 @@
 
 #include "foundation/calendar/DayNumbers.h"
 #include "tests/formula/tree/ParseTreeBuilding.h"
+#include "tests/support/DateDayNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,6 @@ FLNodePtr dateTimeNode(uint32_t date, uint32_t time)
     return node;
 }
 
-uint32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return static_cast<uint32_t>(DateToDayNumber(year, month, dayOfMonth));
-}
-
 constexpr uint32_t NoDate = 0xFFFFFFFF;
 // The kind a call keeps when it is left alone.
 constexpr uint32_t LeftAlone = NK_Call;
@@ -72,7 +68,7 @@ struct FoldCase {
 };
 
 const FoldCase foldCases[] = {
-    {"Date(2024, 2, 29)", Function::Date, [] { return nodes(numberNode(2024), numberNode(2), numberNode(29)); }, NK_DateConst, day(2024, 2, 29), 0},
+    {"Date(2024, 2, 29)", Function::Date, [] { return nodes(numberNode(2024), numberNode(2), numberNode(29)); }, NK_DateConst, dateWordOf(2024, 2, 29), 0},
     {"Date(2023, 2, 29)", Function::Date, [] { return nodes(numberNode(2023), numberNode(2), numberNode(29)); }, LeftAlone, 0, 0},
     {"Date(0, 0, 0)", Function::Date, [] { return nodes(numberNode(0), numberNode(0), numberNode(0)); }, NK_DateConst, NoDate, 0},
     {"Date(0, 0, 1)", Function::Date, [] { return nodes(numberNode(0), numberNode(0), numberNode(1)); }, LeftAlone, 0, 0},
@@ -81,13 +77,13 @@ const FoldCase foldCases[] = {
     {"Date(2024.5, 1, 1)", Function::Date, [] { return nodes(numberNode(2024.5), numberNode(1), numberNode(1)); }, LeftAlone, 0, 0},
     {"Date(2024, 1)", Function::Date, [] { return nodes(numberNode(2024), numberNode(1)); }, LeftAlone, 0, 0},
     {"Date(45000)", Function::Date, [] { return nodes(numberNode(45000)); }, NK_DateConst, 2415018 + 45000, 0},
-    {"Date(1.75)", Function::Date, [] { return nodes(numberNode(1.75)); }, NK_DateConst, day(1899, 12, 31), 0},
-    {"Date(-0.5)", Function::Date, [] { return nodes(numberNode(-0.5)); }, NK_DateConst, day(1899, 12, 29), 0},
+    {"Date(1.75)", Function::Date, [] { return nodes(numberNode(1.75)); }, NK_DateConst, dateWordOf(1899, 12, 31), 0},
+    {"Date(-0.5)", Function::Date, [] { return nodes(numberNode(-0.5)); }, NK_DateConst, dateWordOf(1899, 12, 29), 0},
     {"Date(1e9)", Function::Date, [] { return nodes(numberNode(1e9)); }, LeftAlone, 0, 0},
-    {"Date(date-time)", Function::Date, [] { return nodes(dateTimeNode(day(2001, 9, 9), 100)); }, NK_DateConst, day(2001, 9, 9), 0},
-    {"Date(\"2024-03-05\")", Function::Date, [] { return nodes(stringNode(u"2024-03-05")); }, NK_DateConst, day(2024, 3, 5), 0},
+    {"Date(date-time)", Function::Date, [] { return nodes(dateTimeNode(dateWordOf(2001, 9, 9), 100)); }, NK_DateConst, dateWordOf(2001, 9, 9), 0},
+    {"Date(\"2024-03-05\")", Function::Date, [] { return nodes(stringNode(u"2024-03-05")); }, NK_DateConst, dateWordOf(2024, 3, 5), 0},
     {"Date(\"10:30\")", Function::Date, [] { return nodes(stringNode(u"10:30")); }, NK_DateConst, NoDate, 0},
-    {"Date(\"12/30/1899\")", Function::Date, [] { return nodes(stringNode(u"12/30/1899")); }, NK_DateConst, day(1899, 12, 30), 0},
+    {"Date(\"12/30/1899\")", Function::Date, [] { return nodes(stringNode(u"12/30/1899")); }, NK_DateConst, dateWordOf(1899, 12, 30), 0},
     {"Date(\"someday\")", Function::Date, [] { return nodes(stringNode(u"someday")); }, LeftAlone, 0, 0},
     {"Date(true)", Function::Date, [] { FLNodePtr n; EXPECT_EQ(FLParseTreeNode::makeBoolean(1, 0, 1, n), 0u); return nodes(std::move(n)); }, LeftAlone, 0, 0},
     {"Date()", Function::Date, [] { return std::vector<FLNodePtr>(); }, LeftAlone, 0, 0},
@@ -96,19 +92,19 @@ const FoldCase foldCases[] = {
     {"Time(0, 60, 0)", Function::Time, [] { return nodes(numberNode(0), numberNode(60), numberNode(0)); }, LeftAlone, 0, 0},
     {"Time(0, -1, 0)", Function::Time, [] { return nodes(numberNode(0), numberNode(-1), numberNode(0)); }, LeftAlone, 0, 0},
     {"Time(2.25)", Function::Time, [] { return nodes(numberNode(2.25)); }, NK_TimeConst, 6 * 3600, 0},
-    {"Time(date-time)", Function::Time, [] { return nodes(dateTimeNode(day(2001, 9, 9), 100)); }, NK_TimeConst, 100, 0},
+    {"Time(date-time)", Function::Time, [] { return nodes(dateTimeNode(dateWordOf(2001, 9, 9), 100)); }, NK_TimeConst, 100, 0},
     {"Time(\"2:30 PM\")", Function::Time, [] { return nodes(stringNode(u"2:30 PM")); }, NK_TimeConst, 14 * 3600 + 30 * 60, 0},
     {"DateTime(45000.5)", Function::DateTime, [] { return nodes(numberNode(45000.5)); }, NK_DateTimeConst, 2415018 + 45000, 43200},
-    {"DateTime(\"2024-03-05 10:30:15\")", Function::DateTime, [] { return nodes(stringNode(u"2024-03-05 10:30:15")); }, NK_DateTimeConst, day(2024, 3, 5), 10 * 3600 + 30 * 60 + 15},
-    {"DateTime(date)", Function::DateTime, [] { return nodes(dateNode(2020, 1, 2)); }, NK_DateTimeConst, day(2020, 1, 2), 0},
-    {"DateTime(date, time)", Function::DateTime, [] { return nodes(dateNode(2020, 1, 2), timeNode(61)); }, NK_DateTimeConst, day(2020, 1, 2), 61},
+    {"DateTime(\"2024-03-05 10:30:15\")", Function::DateTime, [] { return nodes(stringNode(u"2024-03-05 10:30:15")); }, NK_DateTimeConst, dateWordOf(2024, 3, 5), 10 * 3600 + 30 * 60 + 15},
+    {"DateTime(date)", Function::DateTime, [] { return nodes(dateNode(2020, 1, 2)); }, NK_DateTimeConst, dateWordOf(2020, 1, 2), 0},
+    {"DateTime(date, time)", Function::DateTime, [] { return nodes(dateNode(2020, 1, 2), timeNode(61)); }, NK_DateTimeConst, dateWordOf(2020, 1, 2), 61},
     {"DateTime(time, date)", Function::DateTime, [] { return nodes(timeNode(61), dateNode(2020, 1, 2)); }, LeftAlone, 0, 0},
-    {"DateTime(2020, 1, 2)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2)); }, NK_DateTimeConst, day(2020, 1, 2), 0},
-    {"DateTime(2020, 1, 2, 3, 4, 5)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2), numberNode(3), numberNode(4), numberNode(5)); }, NK_DateTimeConst, day(2020, 1, 2), 3 * 3600 + 4 * 60 + 5},
+    {"DateTime(2020, 1, 2)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2)); }, NK_DateTimeConst, dateWordOf(2020, 1, 2), 0},
+    {"DateTime(2020, 1, 2, 3, 4, 5)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2), numberNode(3), numberNode(4), numberNode(5)); }, NK_DateTimeConst, dateWordOf(2020, 1, 2), 3 * 3600 + 4 * 60 + 5},
     {"DateTime(2020, 1, 2, 3, 4, 60)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2), numberNode(3), numberNode(4), numberNode(60)); }, LeftAlone, 0, 0},
     {"DateTime(2020, 1, 2, 3)", Function::DateTime, [] { return nodes(numberNode(2020), numberNode(1), numberNode(2), numberNode(3)); }, LeftAlone, 0, 0},
     {"Date parts alone refuse one argument", Function::DateOfParts, [] { return nodes(numberNode(45000)); }, LeftAlone, 0, 0},
-    {"Date parts alone", Function::DateOfParts, [] { return nodes(numberNode(1582), numberNode(10), numberNode(15)); }, NK_DateConst, day(1582, 10, 15), 0},
+    {"Date parts alone", Function::DateOfParts, [] { return nodes(numberNode(1582), numberNode(10), numberNode(15)); }, NK_DateConst, dateWordOf(1582, 10, 15), 0},
     {"Time parts alone refuse a text", Function::TimeOfParts, [] { return nodes(stringNode(u"10:00")); }, LeftAlone, 0, 0},
     {"Time parts alone", Function::TimeOfParts, [] { return nodes(numberNode(23), numberNode(59), numberNode(59)); }, NK_TimeConst, 86399, 0},
 };

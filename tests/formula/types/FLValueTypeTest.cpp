@@ -174,14 +174,14 @@ TEST(FLValueTypeTest, ScalarsMapToFieldValueTypesAndNothingElseTouchesTheOutput)
     }
 }
 
-struct FieldCase {
+struct FieldTypeCase {
     int32_t fieldType;
     bool range;
     bool several;
     FLValueType formulaType;
 };
 
-const FieldCase fieldCases[] = {
+const FieldTypeCase fieldCases[] = {
     {0, false, false, 1},  {5, false, false, 1},  {6, false, false, 1},   {7, false, false, 2},
     {8, false, false, 3},  {9, false, false, 4},  {10, false, false, 5},  {11, false, false, 7},
     {12, false, false, 7}, {13, false, false, 7}, {14, false, false, 0},  {15, false, false, 6},
@@ -191,7 +191,7 @@ const FieldCase fieldCases[] = {
 
 TEST(FLValueTypeTest, FieldValueTypesMapToFormulaTypes)
 {
-    for (const FieldCase& c : fieldCases) {
+    for (const FieldTypeCase& c : fieldCases) {
         SCOPED_TRACE(testing::Message() << c.fieldType << (c.range ? " range" : "") << (c.several ? " several" : ""));
         EXPECT_EQ(FieldValueTypeToFormulaValueType(c.fieldType, c.range, c.several), c.formulaType);
     }

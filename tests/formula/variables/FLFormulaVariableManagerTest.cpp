@@ -232,7 +232,7 @@ TEST_F(VariableManagerTest, StoredVariablesReadBackInOrderWithTheirScopes)
 
 // Records 278 to 280 as a writer might have laid them out, with or without
 // the scope, and with the given count and value type.
-Bytes handWritten(uint16_t count, uint16_t valueType, bool withScope, uint16_t scope)
+Bytes handWrittenVariableRecords(uint16_t count, uint16_t valueType, bool withScope, uint16_t scope)
 {
     return writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
         uint32_t status = archive.beginRecord(FLFormulaVariableManager::HeadTag, 0x700, 1);
@@ -274,7 +274,7 @@ TEST_F(VariableManagerTest, ReadingChecksCountsTypesAndScopes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FLFormulaVariableManager read(nullptr);
-        auto reader = readerOf(ArchiveKind::plain, nullptr, handWritten(c.count, c.valueType, c.withScope, c.scope));
+        auto reader = readerOf(ArchiveKind::plain, nullptr, handWrittenVariableRecords(c.count, c.valueType, c.withScope, c.scope));
         EXPECT_EQ(read.load(*reader), c.status);
         ASSERT_EQ(read.countVariables(false), c.variables);
         if (c.status == Status::Ok) {

@@ -79,16 +79,16 @@ VARIANT reference(VARTYPE type, void* target)
 }
 
 // A variant that frees what it holds.
-struct Owned {
+struct OwnedVariant {
     VARIANT value = empty();
-    Owned() = default;
-    explicit Owned(const VARIANT& held) : value(held) {}
-    ~Owned() { VariantClear(&value); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
+    OwnedVariant() = default;
+    explicit OwnedVariant(const VARIANT& held) : value(held) {}
+    ~OwnedVariant() { VariantClear(&value); }
+    OwnedVariant(const OwnedVariant&) = delete;
+    OwnedVariant& operator=(const OwnedVariant&) = delete;
 };
 
-VARIANT text(const char16_t* content)
+VARIANT textVariant(const char16_t* content)
 {
     VARIANT value = empty();
     value.vt = VT_BSTR;
@@ -118,7 +118,7 @@ VARIANT mixedVariants()
 {
     VARIANT one = i4(1);
     VARIANT two = i2(2);
-    Owned x(text(u"x"));
+    OwnedVariant x(textVariant(u"x"));
     return arrayOf<VARIANT>(VT_VARIANT, 0, {one, two, x.value});
 }
 
@@ -249,7 +249,7 @@ TEST(VariantReaders, ReadTheirTypesAndNothingElse)
     EXPECT_DOUBLE_EQ(VariantToDouble(date(4.5)), 0.0);
     EXPECT_EQ(VariantToShort(boolean(VARIANT_TRUE)), -1);
     EXPECT_EQ(VariantToShort(i2(5)), 0);
-    Owned name(text(u"Region"));
+    OwnedVariant name(textVariant(u"Region"));
     EXPECT_EQ(VariantToCString(name.value), u"Region");
     BSTR held = name.value.bstrVal;
     EXPECT_EQ(VariantToCString(reference(VT_BSTR, &held)), u"Region");
@@ -426,7 +426,7 @@ TEST(VariantDates, TimesAreFractionsOfTheZeroDate)
 
 TEST(VariantLists, AVariantArrayStopsAtTheFirstNonInteger)
 {
-    Owned value(mixedVariants());
+    OwnedVariant value(mixedVariants());
     CSDWordArray list;
     ASSERT_TRUE(list.add(99));
     EXPECT_EQ(VariantToLongList(value.value, list), DISP_E_TYPEMISMATCH);
@@ -448,7 +448,7 @@ TEST(VariantLists, ReadIntegerArraysFromTheirLowerBound)
         {"empty I4", [] { return arrayOf<LONG>(VT_I4, 0, {}); }, {}, {}},
     };
     for (const Case& c : cases) {
-        Owned value(c.make());
+        OwnedVariant value(c.make());
         CSDWordArray longs;
         EXPECT_EQ(VariantToLongList(value.value, longs), S_OK) << c.name;
         EXPECT_EQ(elements(longs), c.longs) << c.name;
@@ -476,7 +476,7 @@ TEST(VariantLists, AMissingArrayByReferenceIsAnEmptyList)
 
 TEST(VariantLists, ArraysReachedByReferenceAreRead)
 {
-    Owned held(arrayOf<LONG>(VT_I4, 0, {8, 9}));
+    OwnedVariant held(arrayOf<LONG>(VT_I4, 0, {8, 9}));
     SAFEARRAY* array = held.value.parray;
     CSDWordArray list;
     EXPECT_EQ(VariantToLongList(reference(VT_ARRAY | VT_I4, &array), list), S_OK);
@@ -488,12 +488,12 @@ TEST(VariantLists, ArraysReachedByReferenceAreRead)
 TEST(VariantLists, WhatIsNoIntegerArrayIsATypeMismatch)
 {
     SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
-    Owned twoDimensions;
+    OwnedVariant twoDimensions;
     twoDimensions.value.vt = VT_ARRAY | VT_I4;
     twoDimensions.value.parray = SafeArrayCreate(VT_I4, 2, bounds);
-    Owned reals(arrayOf<double>(VT_R8, 0, {1.0}));
+    OwnedVariant reals(arrayOf<double>(VT_R8, 0, {1.0}));
     // A variant that says I2 over an array of variants must not be read as I2.
-    Owned mislabelled(arrayOf<VARIANT>(VT_VARIANT, 0, {i4(1), i4(2)}));
+    OwnedVariant mislabelled(arrayOf<VARIANT>(VT_VARIANT, 0, {i4(1), i4(2)}));
     mislabelled.value.vt = VT_ARRAY | VT_I2;
     const VARIANT* cases[] = {&twoDimensions.value, &reals.value, &mislabelled.value};
     for (const VARIANT* value : cases) {
@@ -516,7 +516,7 @@ TEST(VariantLists, LongListsBecomeI4ArraysAndBack)
     CSDWordArray list;
     for (DWORD value : {1u, 0xFFFFFFFEu, 300000u})
         ASSERT_TRUE(list.add(value));
-    Owned array;
+    OwnedVariant array;
     ASSERT_EQ(LongListToVariant(list, array.value), S_OK);
     ASSERT_EQ(array.value.vt, VT_ARRAY | VT_I4);
     LONG lower = -1;

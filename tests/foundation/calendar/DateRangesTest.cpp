@@ -29,7 +29,7 @@ struct Range {
     int32_t last;
 };
 
-std::string utf8(const char16_t* text)
+std::string lowBytes(const char16_t* text)
 {
     std::string result;
     for (; *text != 0; ++text)
@@ -41,7 +41,7 @@ void expectRanges(int32_t today, const Range (&expected)[DateRangeCount])
 {
     for (int32_t i = 0; i < DateRangeCount; ++i) {
         const DateRangeEntry& entry = DateRangeTable[i];
-        SCOPED_TRACE(utf8(rangeNames[i]));
+        SCOPED_TRACE(lowBytes(rangeNames[i]));
         EXPECT_EQ(std::u16string_view(entry.name), std::u16string_view(rangeNames[i]));
         int32_t first = -7;
         int32_t last = -7;

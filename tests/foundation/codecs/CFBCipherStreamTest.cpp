@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(KeysAndSegments, CFBPiecesTest,
     });
 
 // Pseudo-random bytes, so that no two blocks are alike.
-std::vector<uint8_t> textOf(size_t size)
+std::vector<uint8_t> textBytes(size_t size)
 {
     std::vector<uint8_t> bytes(size);
     uint32_t state = 0x2545F491;
@@ -294,7 +294,7 @@ protected:
 
 TEST_P(CFBSplitsTest, EverySplitGivesTheBytesOfTheByteByByteStream)
 {
-    const std::vector<uint8_t> plain = textOf(2053);
+    const std::vector<uint8_t> plain = textBytes(2053);
     const std::vector<uint8_t> expected = byteByByteOnTables(plain);
     RijndaelEncryption cipher(m_key.data(), m_key.size());
     ASSERT_TRUE(onPath(cipher));
@@ -315,7 +315,7 @@ TEST_P(CFBSplitsTest, DecipheringManyBlocksAtOnceEqualsOneBlockAtATime)
     ASSERT_TRUE(onPath(cipher));
     for (size_t blocks : {size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{23}, size_t{64}, size_t{65}}) {
         SCOPED_TRACE(testing::Message() << blocks << " blocks");
-        const std::vector<uint8_t> plain = textOf(blocks * 16);
+        const std::vector<uint8_t> plain = textBytes(blocks * 16);
         const std::vector<uint8_t> encrypted = byteByByteOnTables(plain);
         CFBCipherStream atOnce(cipher, m_vector.data(), segmentSize());
         const std::vector<uint8_t> allAtOnce = runInPieces(atOnce, Direction::Decrypt, encrypted, {plain.size()}, false);

@@ -20,7 +20,7 @@ std::string narrowOf(const CString& text)
     return std::string(text.view().begin(), text.view().end());
 }
 
-std::vector<uint8_t> bytesOf(std::string_view text)
+std::vector<uint8_t> bytesOfText(std::string_view text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -182,7 +182,7 @@ TEST_F(PasswordScramblerTest, WriterUsesTheCurrentPartOfTheTableWithPeriod64)
 TEST_F(PasswordScramblerTest, UnmarkedTextIsReadAsTheOlderFormWithTheOlderPartOfTheTable)
 {
     const PasswordScrambleSettings settings = PasswordScrambleSettings::defaults();
-    const std::vector<uint8_t> plain = bytesOf("older connection secret!");
+    const std::vector<uint8_t> plain = bytesOfText("older connection secret!");
     const std::string older = encoded(combined(plain, settings, 64), settings);
     ASSERT_NE(older[0], 'z');
     std::vector<uint8_t> out(plain.size() + 3);
@@ -247,7 +247,7 @@ TEST_F(PasswordScramblerTest, DamagedStoredTextFailsWithAStatus)
 
 TEST_F(PasswordScramblerTest, AnOddByteCountIsNoUtf16Password)
 {
-    const CString stored = CString::FromUtf8(scrambledBytes(bytesOf("abc"), PasswordScrambleSettings::defaults()));
+    const CString stored = CString::FromUtf8(scrambledBytes(bytesOfText("abc"), PasswordScrambleSettings::defaults()));
     CString password(u"x");
     EXPECT_EQ(UnscramblePasswordText(stored, password), Status::InvalidScrambledText);
     EXPECT_TRUE(password.IsEmpty());
@@ -261,7 +261,7 @@ TEST_F(PasswordScramblerTest, NarrowTextIsReadThroughTheAnsiCodePage)
 {
     const PasswordScrambleSettings settings = PasswordScrambleSettings::defaults();
     CString text;
-    EXPECT_EQ(UnscrambleNarrowText(CString::FromUtf8(scrambledBytes(bytesOf("caf\xE9"), settings)), text), Status::Ok);
+    EXPECT_EQ(UnscrambleNarrowText(CString::FromUtf8(scrambledBytes(bytesOfText("caf\xE9"), settings)), text), Status::Ok);
     EXPECT_EQ(text, u"caf\u00E9");
     EXPECT_EQ(UnscrambleNarrowText(CString::FromUtf8(scrambledBytes({}, settings)), text), Status::Ok);
     EXPECT_TRUE(text.IsEmpty());
@@ -270,7 +270,7 @@ TEST_F(PasswordScramblerTest, NarrowTextIsReadThroughTheAnsiCodePage)
 TEST_F(PasswordScramblerTest, BuffersThatAreTooSmallGiveTheNeededSize)
 {
     const PasswordScrambleSettings settings = PasswordScrambleSettings::defaults();
-    const std::vector<uint8_t> bytes = bytesOf("seven b");
+    const std::vector<uint8_t> bytes = bytesOfText("seven b");
     char text[64] = {};
     uint32_t size = 19;
     EXPECT_FALSE(ScrambleBytes(bytes.data(), 7, text, size, settings));

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<BYTE> bytesOf(CSBitArray& bits)
+std::vector<BYTE> bitArrayBytes(CSBitArray& bits)
 {
     uint32_t count = 0;
     BYTE* data = nullptr;
@@ -20,7 +20,7 @@ std::vector<BYTE> bytesOf(CSBitArray& bits)
     return count ? std::vector<BYTE>(data, data + count) : std::vector<BYTE>();
 }
 
-std::vector<BYTE> stored(CSBitArray& bits)
+std::vector<BYTE> storedBitArray(CSBitArray& bits)
 {
     CMemFile file;
     {
@@ -31,7 +31,7 @@ std::vector<BYTE> stored(CSBitArray& bits)
     return std::vector<BYTE>(file.data(), file.data() + file.GetLength());
 }
 
-uint32_t load(CSBitArray& bits, std::vector<BYTE> bytes)
+uint32_t loadBitArray(CSBitArray& bits, std::vector<BYTE> bytes)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive archive(&file, CArchive::load);
@@ -43,13 +43,13 @@ TEST(CSBitArrayTest, BitIIsBitIMod8OfByteIDiv8)
     CSBitArray bits;
     ASSERT_TRUE(bits.setSize(10));
     EXPECT_EQ(bits.getBitCount(), 10u);
-    EXPECT_EQ(bytesOf(bits), (std::vector<BYTE>{0, 0}));
+    EXPECT_EQ(bitArrayBytes(bits), (std::vector<BYTE>{0, 0}));
     for (uint32_t bit : {0u, 7u, 8u, 9u})
         bits.setBit(bit, true);
-    EXPECT_EQ(bytesOf(bits), (std::vector<BYTE>{0x81, 0x03}));
+    EXPECT_EQ(bitArrayBytes(bits), (std::vector<BYTE>{0x81, 0x03}));
     bits.setBit(7, false);
     bits.setBit(0, true); // already set
-    EXPECT_EQ(bytesOf(bits), (std::vector<BYTE>{0x01, 0x03}));
+    EXPECT_EQ(bitArrayBytes(bits), (std::vector<BYTE>{0x01, 0x03}));
     for (uint32_t bit = 0; bit < 16; ++bit)
         EXPECT_EQ(bits.getBit(bit), bit == 0 || bit == 8 || bit == 9) << bit;
 }
@@ -78,10 +78,10 @@ TEST(CSBitArrayTest, SizingKeepsBitsAndRefusesWhatCannotBeHad)
         EXPECT_FALSE(bits.setSize(25));
     }
     EXPECT_EQ(bits.getBitCount(), 24u);
-    EXPECT_EQ(bytesOf(bits), (std::vector<BYTE>{0x08, 0, 0}));
+    EXPECT_EQ(bitArrayBytes(bits), (std::vector<BYTE>{0x08, 0, 0}));
     ASSERT_TRUE(bits.setSize(0));
     EXPECT_EQ(bits.getBitCount(), 0u);
-    EXPECT_TRUE(bytesOf(bits).empty());
+    EXPECT_TRUE(bitArrayBytes(bits).empty());
 }
 
 TEST(CSBitArrayTest, ArchiveFormIsBitCountByteCountThenBytes)
@@ -91,17 +91,17 @@ TEST(CSBitArrayTest, ArchiveFormIsBitCountByteCountThenBytes)
     bits.setBit(1, true);
     bits.setBit(11, true);
     std::vector<BYTE> expected = {12, 0, 0, 0, 2, 0, 0, 0, 0x02, 0x08};
-    EXPECT_EQ(stored(bits), expected);
+    EXPECT_EQ(storedBitArray(bits), expected);
 
     CSBitArray loaded;
     ASSERT_TRUE(loaded.setSize(40));
-    EXPECT_EQ(load(loaded, expected), Status::Ok);
+    EXPECT_EQ(loadBitArray(loaded, expected), Status::Ok);
     EXPECT_EQ(loaded.getBitCount(), 12u);
-    EXPECT_EQ(bytesOf(loaded), (std::vector<BYTE>{0x02, 0x08}));
+    EXPECT_EQ(bitArrayBytes(loaded), (std::vector<BYTE>{0x02, 0x08}));
 
     CSBitArray empty;
-    EXPECT_EQ(stored(empty), (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(load(loaded, stored(empty)), Status::Ok);
+    EXPECT_EQ(storedBitArray(empty), (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(loadBitArray(loaded, storedBitArray(empty)), Status::Ok);
     EXPECT_EQ(loaded.getBitCount(), 0u);
 }
 
@@ -123,9 +123,9 @@ TEST(CSBitArrayTest, DamagedArchiveLoadsAsAnEmptyArray)
     for (const auto& each : cases) {
         CSBitArray bits;
         ASSERT_TRUE(bits.setSize(16));
-        EXPECT_EQ(load(bits, each.bytes), each.status) << each.name;
+        EXPECT_EQ(loadBitArray(bits, each.bytes), each.status) << each.name;
         EXPECT_EQ(bits.getBitCount(), 0u) << each.name;
-        EXPECT_TRUE(bytesOf(bits).empty()) << each.name;
+        EXPECT_TRUE(bitArrayBytes(bits).empty()) << each.name;
     }
 }
 

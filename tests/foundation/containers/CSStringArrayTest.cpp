@@ -77,7 +77,7 @@ TEST(CSStringArrayTest, CopyConstructionCopiesTheStrings)
     EXPECT_EQ(copied.getAt(2), u"abc");
 }
 
-std::vector<BYTE> stored(CSStringArray& array)
+std::vector<BYTE> storedStringArray(CSStringArray& array)
 {
     CMemFile file;
     {
@@ -88,7 +88,7 @@ std::vector<BYTE> stored(CSStringArray& array)
     return std::vector<BYTE>(file.data(), file.data() + file.GetLength());
 }
 
-uint32_t load(std::vector<BYTE> bytes, CSStringArray& array)
+uint32_t loadStringArray(std::vector<BYTE> bytes, CSStringArray& array)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CSArchive archive(&file, CArchive::load);
@@ -99,13 +99,13 @@ TEST(CSStringArrayTest, LegacyArchiveRoundTrip)
 {
     CSStringArray array = threeStrings();
     ASSERT_TRUE(array.add(u""));
-    std::vector<BYTE> bytes = stored(array);
+    std::vector<BYTE> bytes = storedStringArray(array);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes[0], 4);
 
     CSStringArray loaded;
     ASSERT_TRUE(loaded.add(u"replaced"));
-    ASSERT_EQ(load(bytes, loaded), Status::Ok);
+    ASSERT_EQ(loadStringArray(bytes, loaded), Status::Ok);
     ASSERT_EQ(loaded.getSize(), 4);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(loaded.getAt(i), array.getAt(i));
@@ -114,14 +114,14 @@ TEST(CSStringArrayTest, LegacyArchiveRoundTrip)
 TEST(CSStringArrayTest, FailedLoadKeepsTheStringsRead)
 {
     CSStringArray array = threeStrings();
-    std::vector<BYTE> bytes = stored(array);
+    std::vector<BYTE> bytes = storedStringArray(array);
     CSStringArray two;
     ASSERT_TRUE(two.add(u"ABC"));
     ASSERT_TRUE(two.add(u"Straße"));
-    bytes.resize(stored(two).size() + 1);
+    bytes.resize(storedStringArray(two).size() + 1);
 
     CSStringArray loaded;
-    EXPECT_EQ(load(bytes, loaded), Status::ArchiveExceptionBase + CArchiveException::endOfFile);
+    EXPECT_EQ(loadStringArray(bytes, loaded), Status::ArchiveExceptionBase + CArchiveException::endOfFile);
     ASSERT_EQ(loaded.getSize(), 2);
     EXPECT_EQ(loaded.getAt(1), u"Straße");
 }
@@ -129,11 +129,11 @@ TEST(CSStringArrayTest, FailedLoadKeepsTheStringsRead)
 TEST(CSStringArrayTest, LoadRefusesACountBeyondTheData)
 {
     CSStringArray array = threeStrings();
-    std::vector<BYTE> bytes = stored(array);
+    std::vector<BYTE> bytes = storedStringArray(array);
     bytes[2] = 0x10;
     CSStringArray loaded;
     AfxBlockAllocationLimit noMemory(0);
-    EXPECT_EQ(load(bytes, loaded), Status::ArchiveExceptionBase + CArchiveException::endOfFile);
+    EXPECT_EQ(loadStringArray(bytes, loaded), Status::ArchiveExceptionBase + CArchiveException::endOfFile);
     EXPECT_EQ(loaded.getSize(), 0);
 }
 

@@ -11,8 +11,8 @@ namespace {
 using porttest::Canvas;
 using porttest::White;
 
-constexpr COLORREF Red = RGB(220, 30, 30);
-constexpr COLORREF Blue = RGB(20, 40, 200);
+constexpr COLORREF DrawnRed = RGB(220, 30, 30);
+constexpr COLORREF DrawnBlue = RGB(20, 40, 200);
 constexpr COLORREF Black = RGB(0, 0, 0);
 
 // A page drawn through a screen port at 96 dpi whose text is measured on a
@@ -62,11 +62,11 @@ protected:
 TEST_F(PortDrawingTest, BoxesLinesAndTextLandWhereTheirTwipsSay)
 {
     // A filled box: twips (1290, 0)-(2730, 1290) plus the origin of 150.
-    CBrush redBrush(Red);
+    CBrush redBrush(DrawnRed);
     screen.fillRect({1290, 0, 2730, 1290}, &redBrush);
 
     // A framed box with a blue pen and no fill.
-    CPen bluePen(PS_SOLID, 1, Blue);
+    CPen bluePen(PS_SOLID, 1, DrawnBlue);
     CGdiObject* oldPen = screen.selectObject(&bluePen);
     CGdiObject* oldBrush = screen.selectObject(CGdiObject::FromHandle(GetStockObject(NULL_BRUSH)));
     EXPECT_TRUE(screen.drawRectangle(3450, 0, 4890, 1290));
@@ -111,12 +111,12 @@ TEST_F(PortDrawingTest, BoxesLinesAndTextLandWhereTheirTwipsSay)
     // The filled box: pixels (96, 10)-(192, 96) exactly.
     EXPECT_EQ(canvas.inkBounds({80, 0, 200, 120}), (RECT{96, 10, 192, 96}));
     for (POINT p : {POINT{96, 10}, POINT{191, 95}, POINT{140, 50}})
-        EXPECT_EQ(canvas.pixel(p.x, p.y), Red) << p.x << "," << p.y;
+        EXPECT_EQ(canvas.pixel(p.x, p.y), DrawnRed) << p.x << "," << p.y;
 
     // The frame: blue edges, white inside.
-    EXPECT_EQ(canvas.pixel(240, 50), Blue);
-    EXPECT_EQ(canvas.pixel(335, 50), Blue);
-    EXPECT_EQ(canvas.pixel(280, 10), Blue);
+    EXPECT_EQ(canvas.pixel(240, 50), DrawnBlue);
+    EXPECT_EQ(canvas.pixel(335, 50), DrawnBlue);
+    EXPECT_EQ(canvas.pixel(280, 10), DrawnBlue);
     EXPECT_EQ(canvas.pixel(280, 50), White);
 
     // The line: y = 150, from x = 20 up to, not including, 460.
@@ -155,12 +155,12 @@ TEST_F(PortDrawingTest, PixelsAreTurnedWithTheObject)
 {
     CSPortRotation rotation = CSPortRotation::forObject({1440, 1440, 2880, 2880}, 270);
     // (0, 0) of the object is its top-right corner at 270 degrees.
-    screen.setPixel(0, 0, Red, &rotation);
+    screen.setPixel(0, 0, DrawnRed, &rotation);
     POINT corner = screen.toDevicePoint({2880, 1440}, false);
-    EXPECT_EQ(canvas.pixel(corner.x, corner.y), Red);
-    screen.setPixel(0, 0, Blue, nullptr);
+    EXPECT_EQ(canvas.pixel(corner.x, corner.y), DrawnRed);
+    screen.setPixel(0, 0, DrawnBlue, nullptr);
     POINT origin = screen.toDevicePoint({0, 0}, false);
-    EXPECT_EQ(canvas.pixel(origin.x, origin.y), Blue);
+    EXPECT_EQ(canvas.pixel(origin.x, origin.y), DrawnBlue);
     EXPECT_EQ(origin, (POINT{10, 10}));
 }
 

@@ -17,7 +17,7 @@ using namespace filetest;
 
 enum class Form { memory, stream, file };
 
-constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kStreamCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 // Item bytes as a writer lays them out: little-endian tag and length.
 std::vector<uint8_t> item(uint16_t tag, uint16_t length, const std::vector<uint8_t>& value)
@@ -36,7 +36,7 @@ protected:
     {
         FileTest::SetUp();
         ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &m_lockBytes), S_OK);
-        ASSERT_EQ(StgCreateDocfileOnILockBytes(m_lockBytes, kCreateMode, 0, &m_storage), S_OK);
+        ASSERT_EQ(StgCreateDocfileOnILockBytes(m_lockBytes, kStreamCreateMode, 0, &m_storage), S_OK);
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ protected:
     void writeStream(const CString& name, const std::vector<uint8_t>& bytes)
     {
         IStream* stream = nullptr;
-        ASSERT_EQ(m_storage->CreateStream(name.GetString(), kCreateMode, 0, 0, &stream), S_OK);
+        ASSERT_EQ(m_storage->CreateStream(name.GetString(), kStreamCreateMode, 0, 0, &stream), S_OK);
         ULONG written = 0;
         ASSERT_EQ(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written), S_OK);
         stream->Release();
@@ -231,14 +231,14 @@ TEST_P(TLVFormTest, AnEmptyMediumHasNoItem)
 // Damaged items: the status each form gives to a read (readItem and
 // readItemAlloc) and to a peek. A read that is refused leaves the position at
 // the item's start in every form.
-struct Damage {
+struct TLVDamage {
     const char* name;
     std::vector<uint8_t> bytes;
     uint32_t read[3]; // memory, stream, file
     uint32_t peek[3];
 };
 
-const Damage kDamages[] = {
+const TLVDamage kDamages[] = {
     {"length 0xFFF1", item(4, 2, {1, 2}) + item(5, 0xFFF1, patternBytes(20)), {14563, 14563, 14563},
         {14563, 14563, 14563}},
     {"tag 0", item(4, 2, {1, 2}) + item(0, 2, {1, 2}), {14563, 14563, 14563}, {14563, 14563, 14563}},
@@ -252,7 +252,7 @@ const Damage kDamages[] = {
 
 TEST_P(TLVFormTest, ADamagedItemIsItsStatusAndTheReadLeavesThePositionAtItsStart)
 {
-    for (const Damage& damage : kDamages) {
+    for (const TLVDamage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         TLVDescriptor* d = open(GetParam(), damage.bytes);
         uint8_t* buffer = nullptr;
@@ -302,7 +302,7 @@ TEST_F(TLVTest, WritersLayOutLittleEndianItems)
                          item(7, 6, {1, 2, 3, 4, 5, 6}));
 
     IStream* stream = nullptr;
-    ASSERT_EQ(m_storage->CreateStream(u"Written", kCreateMode, 0, 0, &stream), S_OK);
+    ASSERT_EQ(m_storage->CreateStream(u"Written", kStreamCreateMode, 0, 0, &stream), S_OK);
     {
         TLVStream writer(stream);
         ASSERT_EQ(writer.writeItem(0x0201, 3, "abc"), Status::Ok);

@@ -18,7 +18,7 @@ namespace {
 
 using dibtest::Header;
 
-const std::filesystem::path fixtures = LUMORA_IMAGE_FIXTURES;
+const std::filesystem::path dibFixtures = LUMORA_IMAGE_FIXTURES;
 
 BITMAPINFOHEADER HeaderOf(const CSDIB& dib)
 {
@@ -300,13 +300,13 @@ TEST(CSDIBTest, APictureFileLoadsOrSaysWhyNot)
         uint32_t status;
     };
     const Case cases[] = {
-        {fixtures / "rgb.png", Status::Ok},
-        {fixtures / "palette8.bmp", Status::Ok},
-        {fixtures / "missing.png", Status::FileNotFound},
-        {fixtures / "no-folder" / "missing.png", Status::InvalidDirectory},
-        {fixtures / "damaged-overflow.bmp", Status::MemoryFull},
-        {fixtures / "damaged-truncated.png", Status::UnrecognizedBitmapFormat},
-        {fixtures / "make-fixtures", Status::UnrecognizedBitmapFormat},
+        {dibFixtures / "rgb.png", Status::Ok},
+        {dibFixtures / "palette8.bmp", Status::Ok},
+        {dibFixtures / "missing.png", Status::FileNotFound},
+        {dibFixtures / "no-folder" / "missing.png", Status::InvalidDirectory},
+        {dibFixtures / "damaged-overflow.bmp", Status::MemoryFull},
+        {dibFixtures / "damaged-truncated.png", Status::UnrecognizedBitmapFormat},
+        {dibFixtures / "make-fixtures", Status::UnrecognizedBitmapFormat},
     };
     for (const Case& c : cases) {
         CSDIB dib;
@@ -315,7 +315,7 @@ TEST(CSDIBTest, APictureFileLoadsOrSaysWhyNot)
         ClearCurrentError();
     }
     CSDIB dib;
-    ASSERT_EQ(dib.loadFromFile(CString::FromUtf8((fixtures / "rgb.png").string())), Status::Ok);
+    ASSERT_EQ(dib.loadFromFile(CString::FromUtf8((dibFixtures / "rgb.png").string())), Status::Ok);
     EXPECT_EQ(HeaderOf(dib).biWidth, 7);
     EXPECT_EQ(dib.getBitCount(), 24);
 }
@@ -323,7 +323,7 @@ TEST(CSDIBTest, APictureFileLoadsOrSaysWhyNot)
 TEST(CSDIBTest, ASavedBmpHoldsTheSameBitmap)
 {
     CSDIB dib;
-    ASSERT_EQ(dib.loadFromFile(CString::FromUtf8((fixtures / "palette8.bmp").string())), Status::Ok);
+    ASSERT_EQ(dib.loadFromFile(CString::FromUtf8((dibFixtures / "palette8.bmp").string())), Status::Ok);
     TemporaryFolder folder;
     const std::filesystem::path file = folder.path() / "saved.bmp";
     dib.saveAsBmp(CString::FromUtf8(file.string()));

@@ -14,11 +14,11 @@
 
 namespace {
 
-const std::filesystem::path fixtures = LUMORA_IMAGE_FIXTURES;
+const std::filesystem::path imageFixtures = LUMORA_IMAGE_FIXTURES;
 
 std::vector<uint8_t> FixtureBytes(const char* name)
 {
-    std::ifstream in(fixtures / name, std::ios::binary);
+    std::ifstream in(imageFixtures / name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -85,7 +85,7 @@ bool isResidentModule(const fs::path& library)
     return handle != nullptr;
 }
 
-std::u16string textOf(UINT id)
+std::u16string resourceString(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -236,7 +236,7 @@ TEST_P(XxLibraryTest, IsUsedWhateverTheLanguageAndKeepsTheGivenLanguage)
     EXPECT_EQ(search(GetParam().language), Status::Ok);
     EXPECT_EQ(loadedTitle(), u"lumdesign_res_xx");
     EXPECT_EQ(module().getResourceLanguage(), GetParam().language);
-    EXPECT_EQ(textOf(14594), u"xx: Memory full.");
+    EXPECT_EQ(resourceString(14594), u"xx: Memory full.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, XxLibraryTest,
@@ -255,7 +255,7 @@ TEST_F(ModuleFolderTest, AtomLanguageIsTriedWithThreeLettersFirst)
     EXPECT_EQ(refused(), candidates({"lumdesign_res_xx"}));
     EXPECT_EQ(loadedTitle(), u"lumdesign_res_deu");
     EXPECT_EQ(module().getResourceLanguage(), 7);
-    EXPECT_EQ(textOf(14594), u"Speicher voll.");
+    EXPECT_EQ(resourceString(14594), u"Speicher voll.");
 }
 
 TEST_F(ModuleFolderTest, AtomLanguageFallsBackToTwoLetters)
@@ -320,7 +320,7 @@ TEST_F(ModuleFolderTest, EnglishSettingEndsTheSearchWithoutAnEnglishLibrary)
     EXPECT_TRUE(module().getDLLs().isEmpty());
     EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_fr.so"));
     EXPECT_EQ(module().getResourceLanguage(), 0x1009);
-    EXPECT_EQ(textOf(14594), u"Memory full.");
+    EXPECT_EQ(resourceString(14594), u"Memory full.");
 }
 
 TEST_F(ModuleFolderTest, EnglishSettingUsesAnEnglishLibrary)
@@ -378,9 +378,9 @@ TEST_F(ModuleFolderTest, UserLanguageIsTheLastStepAndItsLibraryTakesOver)
     EXPECT_EQ(refused(), candidates({"lumdesign_res_xx", "lumdesign_res_fra"}));
     EXPECT_EQ(loadedTitle(), u"lumdesign_res_fr");
     EXPECT_EQ(module().getResourceLanguage(), 0x040C);
-    EXPECT_EQ(textOf(14594), u"Memoire pleine.");
+    EXPECT_EQ(resourceString(14594), u"Memoire pleine.");
     // Ids the library lacks still come from the module's own table.
-    EXPECT_EQ(textOf(14720), u"Lumora Reports: CS DLL Error");
+    EXPECT_EQ(resourceString(14720), u"Lumora Reports: CS DLL Error");
 }
 
 TEST_F(ModuleFolderTest, ThreeLetterUserLibraryComesBeforeTheTwoLetterOne)
@@ -419,7 +419,7 @@ TEST_F(ModuleFolderTest, OnlyLibraryOfAnotherVersionLeavesTheModuleResources)
     EXPECT_TRUE(module().getDLLs().isEmpty());
     EXPECT_FALSE(isResidentModule(moduleFolder() / "lumdesign_res_it.so"));
     EXPECT_EQ(module().getResourceLanguage(), 0x1009);
-    EXPECT_EQ(textOf(14594), u"Memory full.");
+    EXPECT_EQ(resourceString(14594), u"Memory full.");
 }
 
 TEST_F(ModuleFolderTest, ResourceLibraryStaysListedUntilExit)

@@ -142,8 +142,8 @@ public:
 };
 
 // Deletes every distinct object read from an archive.
-struct Owned {
-    ~Owned()
+struct OwnedObjects {
+    ~OwnedObjects()
     {
         for (CObject* each : objects)
             delete each;
@@ -458,7 +458,7 @@ struct SampleArchive {
         ASSERT_EQ(archive.writeLongSafe(1234), 0u);
     }
 
-    static uint32_t read(CSArchive& archive, Owned& owned)
+    static uint32_t read(CSArchive& archive, OwnedObjects& owned)
     {
         CString header;
         if (uint32_t status = archive.readStringSafe(header))
@@ -487,14 +487,14 @@ TEST_F(CSArchiveTest, EveryTruncationOfAValidArchiveFails)
 {
     const std::vector<BYTE> bytes = stored(SampleArchive::write);
     loaded(bytes, [](CSArchive& archive) {
-        Owned owned;
+        OwnedObjects owned;
         EXPECT_EQ(SampleArchive::read(archive, owned), 0u);
     });
     const int liveBefore = LegacyLeaf::live;
     for (size_t length = 0; length < bytes.size(); ++length) {
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
         loaded(cut, [&](CSArchive& archive) {
-            Owned owned;
+            OwnedObjects owned;
             const uint32_t status = SampleArchive::read(archive, owned);
             EXPECT_TRUE(status == kEndOfFile || status == kBadClass) << length << ": " << status;
         });
@@ -534,7 +534,7 @@ TEST_F(CSArchiveTest, DamagedArchivesGiveAStatus)
     };
     for (const Case& each : cases) {
         loaded(each.bytes, [&](CSArchive& archive) {
-            Owned owned;
+            OwnedObjects owned;
             uint32_t status = Status::Ok;
             for (int reads = 0; reads < 4 && status == Status::Ok; ++reads) {
                 CObject* object = nullptr;

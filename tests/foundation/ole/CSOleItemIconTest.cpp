@@ -10,6 +10,7 @@
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/ColourValues.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t Red = 0x000000FF;
-constexpr uint32_t Blue = 0x00FF0000;
-constexpr uint32_t Green = 0x0000FF00;
-constexpr uint32_t Yellow = 0x0000FFFF;
 
 class CSOleItemIconTest : public ::testing::Test {
 protected:

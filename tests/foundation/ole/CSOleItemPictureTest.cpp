@@ -10,6 +10,7 @@
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/ColourValues.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t Red = 0x000000FF;
-constexpr uint32_t Blue = 0x00FF0000;
 
 class CSOleItemPictureTest : public ::testing::Test {
 protected:

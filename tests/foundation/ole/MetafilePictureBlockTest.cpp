@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/ColourValues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t Green = 0x0000FF00;
 
 class MetafilePictureBlockTest : public ::testing::Test {
 protected:

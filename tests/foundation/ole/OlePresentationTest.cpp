@@ -47,7 +47,7 @@ TEST(OlePresentationTest, TheStreamsLayoutReadsBackToTheSamePicture)
     EXPECT_EQ(read.bytes, written.bytes);
 }
 
-struct Damage {
+struct PresentationDamage {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> apply;
     uint32_t status;
@@ -56,7 +56,7 @@ struct Damage {
 TEST(OlePresentationTest, DamagedStreamsGiveAStatus)
 {
     TestModule module;
-    const std::vector<Damage> damages = {
+    const std::vector<PresentationDamage> damages = {
         {"cut inside the header", [](auto& b) { b.resize(20); }, Status::UnrecognizedBitmapFormat},
         {"empty", [](auto& b) { b.clear(); }, Status::UnrecognizedBitmapFormat},
         {"a count past the bytes", [](auto& b) { setWord(b, 36, static_cast<uint32_t>(b.size())); },
@@ -69,7 +69,7 @@ TEST(OlePresentationTest, DamagedStreamsGiveAStatus)
         {"a format named by text", [](auto& b) { setWord(b, 0, 6); }, Status::NotSupported},
         {"a format of no picture", [](auto& b) { setWord(b, 4, 1); }, Status::NotSupported},
     };
-    for (const Damage& damage : damages) {
+    for (const PresentationDamage& damage : damages) {
         std::vector<uint8_t> bytes = OlePresentation::encode(dibPicture());
         damage.apply(bytes);
         OlePresentation::Picture read;

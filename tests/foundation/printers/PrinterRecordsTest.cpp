@@ -70,13 +70,13 @@ void writeDevModeRecord(CSRecordArchive& archive, const DEVMODEW& devmode)
     ASSERT_EQ(archive.endRecord(), 0u);
 }
 
-struct Layout {
+struct PrinterLayout {
     uint16_t tag;
     uint16_t lengthSize;
     uint16_t endTag;
 };
 
-Bytes expectedRecords(const Layout& layout, const DEVMODEW* devmode, const std::u16string* names)
+Bytes expectedRecords(const PrinterLayout& layout, const DEVMODEW* devmode, const std::u16string* names)
 {
     Writer writer(Kind::plain);
     CSRecordArchive& archive = *writer.archive;
@@ -95,7 +95,7 @@ Bytes expectedRecords(const Layout& layout, const DEVMODEW* devmode, const std::
     return writer.bytes();
 }
 
-Bytes stored(Printer& printer)
+Bytes storedPrinter(Printer& printer)
 {
     Writer writer(Kind::plain);
     EXPECT_EQ(printer.store(*writer.archive), 0u);
@@ -129,7 +129,7 @@ TEST_F(PrinterRecordsTest, EachClassWritesItsLayout)
     struct Case {
         const char* name;
         std::function<std::unique_ptr<Printer>(const DEVMODEW*)> make;
-        Layout layout;
+        PrinterLayout layout;
         bool withNames;
     };
     const Case cases[] = {
@@ -147,7 +147,7 @@ TEST_F(PrinterRecordsTest, EachClassWritesItsLayout)
             SCOPED_TRACE(std::string(c.name) + (settings ? " with settings" : " without settings"));
             std::unique_ptr<Printer> printer = c.make(settings);
             const DEVMODEW* kept = printer->getDevModeBlock();
-            EXPECT_EQ(stored(*printer), expectedRecords(c.layout, kept, c.withNames ? names : nullptr));
+            EXPECT_EQ(storedPrinter(*printer), expectedRecords(c.layout, kept, c.withNames ? names : nullptr));
         }
     }
 }
@@ -155,7 +155,7 @@ TEST_F(PrinterRecordsTest, EachClassWritesItsLayout)
 TEST_F(PrinterRecordsTest, APlainPrinterStoresNothing)
 {
     Printer printer(everyField().get());
-    EXPECT_TRUE(stored(printer).empty());
+    EXPECT_TRUE(storedPrinter(printer).empty());
 }
 
 TEST_F(PrinterRecordsTest, RoundTripsKeepClassAndSettings)
@@ -176,7 +176,7 @@ TEST_F(PrinterRecordsTest, RoundTripsKeepClassAndSettings)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Printer> read;
-        ASSERT_EQ(readBack(stored(*c.printer), read), 0u);
+        ASSERT_EQ(readBack(storedPrinter(*c.printer), read), 0u);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->GetRuntimeClass(), c.expected);
         ASSERT_NE(read->getDevModeBlock(), nullptr);
@@ -206,7 +206,7 @@ TEST_F(PrinterRecordsTest, SpecificPrinterNamesAreCheckedAgainstTheProfile)
         SCOPED_TRACE(c.name);
         SpecificPrinter printer(c.driver, c.device, c.port, nullptr);
         std::unique_ptr<Printer> read;
-        ASSERT_EQ(readBack(stored(printer), read), 0u);
+        ASSERT_EQ(readBack(storedPrinter(printer), read), 0u);
         auto* specific = dynamic_cast<SpecificPrinter*>(read.get());
         ASSERT_NE(specific, nullptr);
         EXPECT_EQ(specific->getStoredDriverName(), CString(c.expectedDriver));
@@ -220,7 +220,7 @@ TEST_F(PrinterRecordsTest, DefaultPrinterTakesTheSystemNamesOnlyWithSettings)
 {
     std::unique_ptr<Printer> read;
     DefaultPrinter withSettings(nullptr, nullptr, nullptr, everyField().get());
-    ASSERT_EQ(readBack(stored(withSettings), read), 0u);
+    ASSERT_EQ(readBack(storedPrinter(withSettings), read), 0u);
     auto* printer = dynamic_cast<DefaultPrinter*>(read.get());
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(printer->getStoredDeviceName(), CString(BuiltInDevice));
@@ -228,7 +228,7 @@ TEST_F(PrinterRecordsTest, DefaultPrinterTakesTheSystemNamesOnlyWithSettings)
     EXPECT_EQ(printer->getStoredPortName(), CString(BuiltInPort));
 
     DefaultPrinter withoutSettings;
-    ASSERT_EQ(readBack(stored(withoutSettings), read), 0u);
+    ASSERT_EQ(readBack(storedPrinter(withoutSettings), read), 0u);
     printer = dynamic_cast<DefaultPrinter*>(read.get());
     ASSERT_NE(printer, nullptr);
     EXPECT_TRUE(printer->getStoredDeviceName().IsEmpty());
@@ -335,7 +335,7 @@ TEST_F(PrinterRecordsTest, ALaterVersionIsRefused)
 TEST_F(PrinterRecordsTest, DamagedStreamsFailWithoutAPrinter)
 {
     SpecificPrinter printer(BuiltInDriver, BuiltInDevice, BuiltInPort, everyField().get());
-    const Bytes whole = stored(printer);
+    const Bytes whole = storedPrinter(printer);
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         std::unique_ptr<Printer> read = std::make_unique<UnPrinter>();

@@ -127,7 +127,7 @@ IStorage* createMemoryDocfile()
     return SUCCEEDED(created) ? storage : nullptr;
 }
 
-CString text(const CSSummaryInfo& info, uint32_t identifier)
+CString summaryText(const CSSummaryInfo& info, uint32_t identifier)
 {
     CString value;
     EXPECT_TRUE(info.getText(identifier, value)) << identifier;
@@ -165,13 +165,13 @@ TEST(SummaryInfoTest, ConstructionSetsTheDefaults)
     ASSERT_EQ(size, 2u);
     EXPECT_EQ(codePage[0] | (codePage[1] << 8), 1252);
     for (uint32_t id = SummaryProperty::Title; id <= SummaryProperty::LastAuthor; ++id)
-        EXPECT_EQ(text(info, id), CString()) << id;
-    EXPECT_EQ(text(info, SummaryProperty::RevisionNumber), CString(u"0"));
+        EXPECT_EQ(summaryText(info, id), CString()) << id;
+    EXPECT_EQ(summaryText(info, SummaryProperty::RevisionNumber), CString(u"0"));
     for (uint32_t id = SummaryProperty::EditTime; id <= SummaryProperty::LastSaveTime; ++id)
         EXPECT_EQ(fileTime(info, id), 0u) << id;
     for (uint32_t id = SummaryProperty::PageCount; id <= SummaryProperty::CharCount; ++id)
         EXPECT_EQ(count(info, id), 0) << id;
-    EXPECT_EQ(text(info, SummaryProperty::AppName), CString());
+    EXPECT_EQ(summaryText(info, SummaryProperty::AppName), CString());
     EXPECT_EQ(info.getSection(CSSummaryInfo::FormatId)->findProperty(17), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST(SummaryInfoTest, StartNewDocumentStampsCreationAndApplication)
     ASSERT_TRUE(info.startNewDocument());
     EXPECT_EQ(fileTime(info, SummaryProperty::CreateTime), MomentFileTime);
     EXPECT_EQ(count(info, SummaryProperty::PageCount), 1);
-    EXPECT_EQ(text(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
 }
 
 TEST(SummaryInfoTest, StampForSaveUpdatesRevisionAuthorTimesAndApplication)
@@ -215,18 +215,18 @@ TEST(SummaryInfoTest, StampForSaveUpdatesRevisionAuthorTimesAndApplication)
     clock.set({2024, 3, 5, 10, 22, 0});
     info.stampForSave();
     EXPECT_EQ(fileTime(info, SummaryProperty::LastSaveTime), MomentFileTime + 90 * TicksPerSecond);
-    EXPECT_EQ(text(info, SummaryProperty::RevisionNumber), CString(u"42"));
-    EXPECT_EQ(text(info, SummaryProperty::LastAuthor), CString(u"Ann"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::RevisionNumber), CString(u"42"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::LastAuthor), CString(u"Ann"));
     EXPECT_EQ(fileTime(info, SummaryProperty::EditTime), 95 * TicksPerSecond);
-    EXPECT_EQ(text(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
 
     // The session restarts at each save: only the new interval is added.
     ASSERT_TRUE(info.setText(SummaryProperty::AppName, u"Other Tool"));
     clock.set({2024, 3, 5, 10, 22, 10});
     info.stampForSave();
-    EXPECT_EQ(text(info, SummaryProperty::RevisionNumber), CString(u"43"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::RevisionNumber), CString(u"43"));
     EXPECT_EQ(fileTime(info, SummaryProperty::EditTime), 105 * TicksPerSecond);
-    EXPECT_EQ(text(info, SummaryProperty::AppName), CString(u"Other Tool"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::AppName), CString(u"Other Tool"));
 }
 
 TEST(SummaryInfoTest, StampForSaveTreatsAnUnreadableRevisionAsZero)
@@ -234,7 +234,7 @@ TEST(SummaryInfoTest, StampForSaveTreatsAnUnreadableRevisionAsZero)
     CSSummaryInfo info;
     ASSERT_TRUE(info.setText(SummaryProperty::RevisionNumber, u"draft"));
     info.stampForSave();
-    EXPECT_EQ(text(info, SummaryProperty::RevisionNumber), CString(u"1"));
+    EXPECT_EQ(summaryText(info, SummaryProperty::RevisionNumber), CString(u"1"));
 }
 
 TEST(SummaryInfoTest, StorageRoundTripKeepsTitleAndComments)

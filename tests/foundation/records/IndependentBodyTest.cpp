@@ -14,7 +14,7 @@ using namespace recordtest;
 
 namespace {
 
-void writeFile(const std::filesystem::path& path, const Bytes& bytes)
+void writeBytesFile(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -29,7 +29,7 @@ Bytes readFile(const std::filesystem::path& path)
 // Nested records with fields of every width, and a block of bytes that does
 // not deflate, so the enciphered stream runs over several output chunks and
 // the cipher must carry its state from one chunk to the next.
-void writeRecords(CSRecordArchive& archive)
+void writeIndependentRecords(CSRecordArchive& archive)
 {
     ASSERT_EQ(archive.beginRecord(100, 0x700, 4), Status::Ok);
     ASSERT_EQ(archive.writeString(u"Regional totals \u00e9\u4e2d"), Status::Ok);
@@ -60,14 +60,14 @@ TEST_F(RecordArchiveTest, IndependentImplementationInflatesTheEncipheredBody)
         SKIP_OR_FAIL_FOR_MISSING_TOOL("python3-cryptography");
 
     Writer plain(Kind::reportFile);
-    writeRecords(*plain.archive);
+    writeIndependentRecords(*plain.archive);
     const Bytes expected = plain.bytes();
 
     CSRecordArchiveDocument document;
     Writer enciphered(Kind::reportFile);
     enciphered.archive->setDocument(&document);
     ASSERT_EQ(enciphered.archive->writeHeader(), Status::Ok);
-    writeRecords(*enciphered.archive);
+    writeIndependentRecords(*enciphered.archive);
     ASSERT_EQ(enciphered.archive->finishCompressedWrite(), Status::Ok);
     const Bytes stored = enciphered.bytes();
     // The script relies on the header record's fixed layout: a 1-byte length
@@ -78,7 +78,7 @@ TEST_F(RecordArchiveTest, IndependentImplementationInflatesTheEncipheredBody)
 
     const std::filesystem::path input = m_folder.path() / "b";
     const std::filesystem::path output = m_folder.path() / "o";
-    writeFile(input, stored);
+    writeBytesFile(input, stored);
     ASSERT_EQ(independentbody::inflate(input, GetDocumentKey(), output), 0);
     const Bytes inflated = readFile(output);
     ASSERT_EQ(inflated.size(), expected.size());

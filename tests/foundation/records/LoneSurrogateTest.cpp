@@ -2,6 +2,7 @@
 // was written, with the fields after it, in every string form and in the
 // compressed body.
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
+#include "tests/support/GrinningFace.h"
 
 #include <string>
 
@@ -9,45 +10,43 @@ using namespace recordtest;
 
 namespace {
 
-constexpr char16_t high = 0xD83D;
-constexpr char16_t low = 0xDE00;
 
 const std::u16string kTexts[] = {
-    {high, u'a', u'b'},
-    {low, u'a', u'b'},
-    {u'a', high, u'b'},
-    {u'a', low, u'b'},
-    {u'a', u'b', high},
-    {u'a', u'b', low},
-    {u'a', high, low, u'b'},      // a pair
-    {low, high, u'x'},            // the halves the wrong way round
-    {high, high, low, low},       // a pair between two lone halves
+    {GrinHigh, u'a', u'b'},
+    {GrinLow, u'a', u'b'},
+    {u'a', GrinHigh, u'b'},
+    {u'a', GrinLow, u'b'},
+    {u'a', u'b', GrinHigh},
+    {u'a', u'b', GrinLow},
+    {u'a', GrinHigh, GrinLow, u'b'},      // a pair
+    {GrinLow, GrinHigh, u'x'},            // the halves the wrong way round
+    {GrinHigh, GrinHigh, GrinLow, GrinLow},       // a pair between two lone halves
     {u'\u00E9', 0xDBFF, u'\u20AC', 0xDC00},
     // Longer than a file buffer's window can take in one piece.
     [] {
         std::u16string text;
         for (int i = 0; i < 30000; ++i)
-            text.push_back(i % 5 == 0 ? high : i % 7 == 0 ? low : static_cast<char16_t>(u'a' + i % 26));
+            text.push_back(i % 5 == 0 ? GrinHigh : i % 7 == 0 ? GrinLow : static_cast<char16_t>(u'a' + i % 26));
         return text;
     }(),
 };
 
 enum class Body { plain, scrambled, counted, compressed };
 
-struct Layout {
+struct StringLayout {
     const char* name;
     Kind kind;
     Body body;
 };
 
-const Layout kLayouts[] = {
+const StringLayout kLayouts[] = {
     {"terminated strings", Kind::plain, Body::plain},
     {"scrambled terminated strings", Kind::plain, Body::scrambled},
     {"counted strings", Kind::plain, Body::counted},
     {"report file, compressed", Kind::reportFile, Body::compressed},
 };
 
-constexpr uint16_t kTag = 7;
+constexpr uint16_t kStringTag = 7;
 
 uint16_t versionOf(Kind kind)
 {
@@ -56,7 +55,7 @@ uint16_t versionOf(Kind kind)
 
 TEST_F(RecordArchiveTest, LoneSurrogatesReadBackAsWritten)
 {
-    for (const Layout& layout : kLayouts) {
+    for (const StringLayout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         CSRecordArchiveDocument document;
         Writer writer(layout.kind);
@@ -68,7 +67,7 @@ TEST_F(RecordArchiveTest, LoneSurrogatesReadBackAsWritten)
             ASSERT_EQ(writer.archive->writeHeader(), Status::Ok);
         }
         const uint16_t version = versionOf(layout.kind);
-        ASSERT_EQ(writer.archive->beginRecord(kTag, version, 4), Status::Ok);
+        ASSERT_EQ(writer.archive->beginRecord(kStringTag, version, 4), Status::Ok);
         uint32_t marker = 0;
         for (const std::u16string& text : kTexts) {
             ASSERT_EQ(writer.archive->writeString(text.c_str()), Status::Ok);
@@ -84,7 +83,7 @@ TEST_F(RecordArchiveTest, LoneSurrogatesReadBackAsWritten)
         }
         uint16_t readVersion = version;
         uint32_t length = 0;
-        ASSERT_EQ(archive->findRecord(kTag, readVersion, CSRecordArchive::EndTag, length), Status::Ok);
+        ASSERT_EQ(archive->findRecord(kStringTag, readVersion, CSRecordArchive::EndTag, length), Status::Ok);
         marker = 0;
         for (const std::u16string& text : kTexts) {
             SCOPED_TRACE(testing::Message() << "text " << marker);
@@ -106,8 +105,8 @@ TEST_F(RecordArchiveTest, LoneSurrogatesReadBackAsWritten)
 TEST_F(RecordArchiveTest, EachLoneSurrogateIsStoredAsItsOwnThreeBytes)
 {
     Writer writer(Kind::plain);
-    ASSERT_EQ(writer.archive->beginRecord(kTag, PlainVersion, 1), Status::Ok);
-    const std::u16string text = {u'a', 0xD800, high, low, 0xDFFF};
+    ASSERT_EQ(writer.archive->beginRecord(kStringTag, PlainVersion, 1), Status::Ok);
+    const std::u16string text = {u'a', 0xD800, GrinHigh, GrinLow, 0xDFFF};
     ASSERT_EQ(writer.archive->writeString(text.c_str()), Status::Ok);
     ASSERT_EQ(writer.archive->endRecord(), Status::Ok);
     const Bytes bytes = writer.bytes();

@@ -12,7 +12,7 @@ using testbytes::operator+;
 
 namespace {
 
-constexpr uint16_t kTag = 5;
+constexpr uint16_t kLimitedTag = 5;
 
 // Puts limits in force for one case and restores the previous ones.
 class ScopedLimits {
@@ -40,7 +40,7 @@ Bytes header(uint32_t length, bool countedStrings = false)
     Bytes bytes;
     bytes.reserve(6);
     bytes.push_back(static_cast<uint8_t>(countedStrings ? 0xD0 : 0xC0));
-    bytes.push_back(static_cast<uint8_t>(kTag));
+    bytes.push_back(static_cast<uint8_t>(kLimitedTag));
     appendBigEndian(bytes, length);
     return bytes;
 }
@@ -191,7 +191,7 @@ TEST_F(RecordArchiveTest, OnlyReadingIsBoundInDepth)
     ScopedLimits limits(RecordArchiveLimits{64, 4096, 3});
     Writer writer(Kind::plain);
     for (int level = 0; level < 5; ++level)
-        ASSERT_EQ(writer.archive->beginRecord(kTag, PlainVersion, 4), Status::Ok);
+        ASSERT_EQ(writer.archive->beginRecord(kLimitedTag, PlainVersion, 4), Status::Ok);
     for (int level = 0; level < 5; ++level)
         ASSERT_EQ(writer.archive->endRecord(), Status::Ok);
     auto archive = reader(Kind::plain, writer.bytes());

@@ -40,7 +40,7 @@ std::vector<Stored> makeRecords(std::mt19937& random)
     return records;
 }
 
-void writeRecords(CSRecordArchive& archive, std::vector<Stored>& records)
+void writeStoredRecords(CSRecordArchive& archive, std::vector<Stored>& records)
 {
     for (Stored& record : records) {
         record.position = archive.getPosition();
@@ -113,7 +113,7 @@ TEST_F(RecordArchiveTest, RecordsReadInAnyOrderBySeeking)
         if (compressed) {
             ASSERT_EQ(writer.archive->writeHeader(), Status::Ok);
         }
-        writeRecords(*writer.archive, records);
+        writeStoredRecords(*writer.archive, records);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(writer.archive->finishCompressedWrite(), Status::Ok);
 

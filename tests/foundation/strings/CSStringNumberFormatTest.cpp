@@ -11,7 +11,7 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-std::string utf8(const CString& text)
+std::string formatUtf8(const CString& text)
 {
     return text.ToUtf8();
 }
@@ -78,7 +78,7 @@ void checkFormats(const NumberCase* cases, size_t count,
         bool ok = (text.*format)(c.value, negative, c.decimals, c.inUnits);
         std::string label = std::string(name) + " " + std::to_string(c.value) + " / " + std::to_string(c.decimals);
         EXPECT_EQ(ok, c.expected != nullptr) << label;
-        EXPECT_EQ(text, c.expected ? c.expected : u"unchanged") << label << " gave " << utf8(text);
+        EXPECT_EQ(text, c.expected ? c.expected : u"unchanged") << label << " gave " << formatUtf8(text);
         if (ok && std::isfinite(c.value)) { // see ScientificLeavesNegativeAloneForNonFinite
             EXPECT_EQ(negative, c.negative) << label;
         }
@@ -197,8 +197,8 @@ TEST(CSStringNumberFormatTest, RoundDigitsTo15)
         CSString text(c.digits);
         int32_t point = 3;
         EXPECT_TRUE(text.roundDigitsTo15(point));
-        EXPECT_EQ(text, c.expected) << utf8(c.digits);
-        EXPECT_EQ(point, 3 + c.pointChange) << utf8(c.digits);
+        EXPECT_EQ(text, c.expected) << formatUtf8(c.digits);
+        EXPECT_EQ(point, 3 + c.pointChange) << formatUtf8(c.digits);
     }
 }
 

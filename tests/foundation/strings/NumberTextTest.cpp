@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string utf8(const char16_t* text)
+std::string utf8OrNull(const char16_t* text)
 {
     return text ? CString(text).ToUtf8() : "(null)";
 }
@@ -57,8 +57,8 @@ TEST(NumberTextTest, StringToDouble)
     for (const Case& c : cases) {
         int16_t valid = -1;
         double value = StringToDouble(c.text, c.decimalChar, &valid);
-        EXPECT_EQ(value, c.expected) << utf8(c.text);
-        EXPECT_EQ(valid, c.valid) << utf8(c.text);
+        EXPECT_EQ(value, c.expected) << utf8OrNull(c.text);
+        EXPECT_EQ(valid, c.valid) << utf8OrNull(c.text);
     }
     EXPECT_EQ(StringToDouble(u"-0", u'.', nullptr), 0.0);
     EXPECT_TRUE(std::signbit(StringToDouble(u"-0", u'.')));
@@ -125,7 +125,7 @@ TEST(NumberTextTest, StringToInt)
         {u"\u0663", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StringToInt(c.text), c.expected) << utf8(c.text);
+        EXPECT_EQ(StringToInt(c.text), c.expected) << utf8OrNull(c.text);
     EXPECT_EQ(StringToInt(nullptr), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/text/CodePoints.h"
+#include "tests/support/GrinningFace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,14 @@
 namespace {
 
 // U+1F600 as a pair, a second pair U+1F601, and two lone halves.
-constexpr char16_t high = 0xD83D;
-constexpr char16_t low = 0xDE00;
 constexpr char16_t low2 = 0xDE01;
-const std::u16string grin{high, low};
-const std::u16string beam{high, low2};
+const std::u16string grin{GrinHigh, GrinLow};
+const std::u16string beam{GrinHigh, low2};
 
 // "a", U+1F600, "b", U+1F601, "c": five code points in seven units.
 const std::u16string mixed = u"a" + grin + u"b" + beam + u"c";
 
-std::string describe(const std::u16string& text)
+std::string codeUnitsOf(const std::u16string& text)
 {
     std::string out;
     for (char16_t unit : text) {
@@ -39,15 +38,15 @@ TEST(CodePointsTest, CountCodePoints)
         {grin, 1},
         {u"a" + grin, 2},
         {mixed, 5},
-        {{high}, 1},
-        {{high, u'a'}, 1},  // a lone high surrogate swallows the next unit
-        {{u'a', high}, 2},
-        {{low}, 1},
-        {{low, low}, 2},
-        {{low, u'a'}, 2},
+        {{GrinHigh}, 1},
+        {{GrinHigh, u'a'}, 1},  // a lone high surrogate swallows the next unit
+        {{u'a', GrinHigh}, 2},
+        {{GrinLow}, 1},
+        {{GrinLow, GrinLow}, 2},
+        {{GrinLow, u'a'}, 2},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(describe(each.text));
+        SCOPED_TRACE(codeUnitsOf(each.text));
         EXPECT_EQ(CountCodePoints(each.text.c_str()), each.expected);
     }
     EXPECT_EQ(CountCodePoints(nullptr), -1);
@@ -55,7 +54,7 @@ TEST(CodePointsTest, CountCodePoints)
 
 TEST(CodePointsTest, NextCodePointNeverPassesTheTerminator)
 {
-    const std::u16string text = u"a" + grin + std::u16string{high};
+    const std::u16string text = u"a" + grin + std::u16string{GrinHigh};
     const char16_t* start = text.c_str();
     EXPECT_EQ(NextCodePoint(start), start + 1);
     EXPECT_EQ(NextCodePoint(start + 1), start + 3);
@@ -144,15 +143,15 @@ TEST(CodePointsTest, CodePointAt)
         {mixed, 5, -1},
         {mixed, -1, -1},
         {u"", 0, -1},
-        {{low, u'a'}, 0, 0xFFFD},  // lone low surrogate
-        {{low, u'a'}, 1, u'a'},
-        {{low}, 0, 0xFFFD},
-        {{u'a', high}, 1, 0xFFFD}, // lone high surrogate at the end
-        {{high, u'a'}, 0, 0xFFFD}, // lone high surrogate: one code point with its next unit
-        {{high, u'a'}, 1, -1},
+        {{GrinLow, u'a'}, 0, 0xFFFD},  // lone low surrogate
+        {{GrinLow, u'a'}, 1, u'a'},
+        {{GrinLow}, 0, 0xFFFD},
+        {{u'a', GrinHigh}, 1, 0xFFFD}, // lone high surrogate at the end
+        {{GrinHigh, u'a'}, 0, 0xFFFD}, // lone high surrogate: one code point with its next unit
+        {{GrinHigh, u'a'}, 1, -1},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(testing::Message() << describe(each.text) << "at " << each.index);
+        SCOPED_TRACE(testing::Message() << codeUnitsOf(each.text) << "at " << each.index);
         EXPECT_EQ(CodePointAt(each.text.c_str(), each.index), each.expected);
     }
     EXPECT_EQ(CodePointAt(nullptr, 0), -1);
@@ -202,7 +201,7 @@ TEST(CodePointsTest, MidLeftRightAndToEnd)
         case Piece::toEnd: MidCodePointsToEnd(out, text, each.first); break;
         case Piece::right: RightCodePoints(out, text, each.first); break;
         }
-        EXPECT_EQ(describe(out.str()), describe(each.expected));
+        EXPECT_EQ(codeUnitsOf(out.str()), codeUnitsOf(each.expected));
         EXPECT_EQ(text.str(), mixed);
     }
 }
@@ -237,14 +236,14 @@ TEST(CodePointsTest, LeftUnitsNoSplitNeverSplitsAPair)
         {mixed, 2, u"a"}, // would end on the high half
         {mixed, 3, u"a" + grin},
         {mixed, 99, mixed},
-        {{u'a', high}, 2, u"a"},
-        {{u'a', low}, 2, {u'a', low}},
+        {{u'a', GrinHigh}, 2, u"a"},
+        {{u'a', GrinLow}, 2, {u'a', GrinLow}},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(testing::Message() << describe(each.text) << each.units);
+        SCOPED_TRACE(testing::Message() << codeUnitsOf(each.text) << each.units);
         CSString out(u"stale");
         LeftUnitsNoSplit(out, CSString(each.text), each.units);
-        EXPECT_EQ(describe(out.str()), describe(each.expected));
+        EXPECT_EQ(codeUnitsOf(out.str()), codeUnitsOf(each.expected));
     }
 }
 
@@ -259,15 +258,15 @@ TEST(CodePointsTest, ReverseKeepsEachPairInOrder)
         {u"abc", u"cba"},
         {u"a" + grin, grin + u"a"},
         {mixed, u"c" + beam + u"b" + grin + u"a"},
-        {{low, u'a'}, {u'a', low}},
-        {{u'a', high}, {high, u'a'}},
-        {{high, u'a', u'b'}, {u'b', high, u'a'}}, // a lone high half stays with its next unit
+        {{GrinLow, u'a'}, {u'a', GrinLow}},
+        {{u'a', GrinHigh}, {GrinHigh, u'a'}},
+        {{GrinHigh, u'a', u'b'}, {u'b', GrinHigh, u'a'}}, // a lone high half stays with its next unit
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(describe(each.text));
+        SCOPED_TRACE(codeUnitsOf(each.text));
         CSString out(u"stale");
         ReverseCodePoints(out, CSString(each.text));
-        EXPECT_EQ(describe(out.str()), describe(each.expected));
+        EXPECT_EQ(codeUnitsOf(out.str()), codeUnitsOf(each.expected));
     }
 }
 
@@ -288,7 +287,7 @@ TEST(CodePointsTest, CodePointToString)
         SCOPED_TRACE(testing::Message() << std::hex << each.codePoint);
         CSString out(u"stale");
         CodePointToString(out, each.codePoint);
-        EXPECT_EQ(describe(out.str()), describe(each.expected));
+        EXPECT_EQ(codeUnitsOf(out.str()), codeUnitsOf(each.expected));
     }
 }
 
@@ -313,7 +312,7 @@ TEST(CodePointsTest, ReplaceCodePointAt)
         SCOPED_TRACE(testing::Message() << each.index << " " << std::hex << each.codePoint);
         CSString changed(text);
         ReplaceCodePointAt(changed, each.index, each.codePoint);
-        EXPECT_EQ(describe(changed.str()), describe(each.expected));
+        EXPECT_EQ(codeUnitsOf(changed.str()), codeUnitsOf(each.expected));
     }
 }
 

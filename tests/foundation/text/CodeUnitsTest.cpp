@@ -9,7 +9,7 @@ namespace {
 constexpr char16_t leadUnit = 0xD83D;
 constexpr char16_t trailUnit = 0xDE00;
 
-struct Case {
+struct CodeUnitCase {
     std::u16string text;
     int32_t argument;
     int32_t expected;
@@ -17,7 +17,7 @@ struct Case {
 
 TEST(CodeUnitsTest, CodeUnitIndexWalksPairsAsOne)
 {
-    const Case cases[] = {
+    const CodeUnitCase cases[] = {
         {u"abc", 0, 0},
         {u"abc", -3, 0},
         {u"abc", 2, 2},
@@ -33,7 +33,7 @@ TEST(CodeUnitsTest, CodeUnitIndexWalksPairsAsOne)
         {{leadUnit, leadUnit, trailUnit}, 1, 2},
         {{leadUnit, leadUnit, trailUnit}, 2, 3},
     };
-    for (const Case& each : cases) {
+    for (const CodeUnitCase& each : cases) {
         SCOPED_TRACE(testing::Message() << "units " << each.text.size() << " n " << each.argument);
         EXPECT_EQ(CodeUnitIndex(each.text.c_str(), each.argument), each.expected);
     }
@@ -43,7 +43,7 @@ TEST(CodeUnitsTest, CodeUnitIndexWalksPairsAsOne)
 
 TEST(CodeUnitsTest, CountCodePointsInUnitsSkipsHighSurrogates)
 {
-    const Case cases[] = {
+    const CodeUnitCase cases[] = {
         {u"abc", 0, 0},
         {u"abc", -1, 0},
         {u"abc", 2, 2},
@@ -54,7 +54,7 @@ TEST(CodeUnitsTest, CountCodePointsInUnitsSkipsHighSurrogates)
         {{trailUnit, trailUnit}, 2, 2},
         {{leadUnit, leadUnit, trailUnit}, 2, 0},
     };
-    for (const Case& each : cases) {
+    for (const CodeUnitCase& each : cases) {
         SCOPED_TRACE(testing::Message() << "units " << each.text.size() << " n " << each.argument);
         EXPECT_EQ(CountCodePointsInUnits(each.text.c_str(), each.argument), each.expected);
     }

@@ -15,7 +15,7 @@ std::u16string wide(const std::string& text)
     return CString::FromUtf8(text).str();
 }
 
-std::string narrow(const std::u16string& text)
+std::string pathUtf8(const std::u16string& text)
 {
     return CString(text).ToUtf8();
 }
@@ -48,7 +48,7 @@ TEST(PathNamesTest, SplitPathParts)
         {u":", 4, u"", u"", u":", u""},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(narrow(each.path));
+        SCOPED_TRACE(pathUtf8(each.path));
         char16_t drive[3] = u"xx";
         char16_t directory[256] = u"stale";
         char16_t name[256] = u"stale";
@@ -140,7 +140,7 @@ TEST(PathNamesTest, MakePathComposesTheParts)
         {nullptr, nullptr, nullptr, nullptr, u""},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(narrow(each.expected));
+        SCOPED_TRACE(pathUtf8(each.expected));
         char16_t buffer[64] = u"stale";
         EXPECT_TRUE(MakePath(buffer, 64, each.drive, each.directory, each.name, each.extension));
         EXPECT_EQ(std::u16string(buffer), each.expected);
@@ -162,7 +162,7 @@ TEST(PathNamesTest, MakePathFailsWhenThePathDoesNotFit)
 TEST(PathNamesTest, SplitAndMakeAgree)
 {
     for (const char16_t* path : {u"D:\\dir\\sub\\file.ext", u"/home/user/report.rpt", u"name.txt", u"/a/b/"}) {
-        SCOPED_TRACE(narrow(path));
+        SCOPED_TRACE(pathUtf8(path));
         CSString drive, directory, name, extension;
         (void)SplitPathStrings(path, drive, directory, name, extension);
         char16_t buffer[300];
@@ -219,7 +219,7 @@ TEST_F(WorkingFolderTest, NormalizePathMakesAnAbsolutePathAndKeepsCase)
         {u"/a\\b.rpt", u"/a\\b.rpt"}, // a backslash is part of a name here
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(narrow(each.path));
+        SCOPED_TRACE(pathUtf8(each.path));
         std::unique_ptr<char16_t[]> normalized = NormalizePath(each.path.c_str());
         ASSERT_NE(normalized, nullptr);
         EXPECT_EQ(std::u16string(normalized.get()), each.expected);
@@ -264,7 +264,7 @@ TEST_F(WorkingFolderTest, SamePathOnSpellingsOfOneFile)
         {u"Data/A.rpt", u"Other", false},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(narrow(each.path1) + " | " + narrow(each.path2));
+        SCOPED_TRACE(pathUtf8(each.path1) + " | " + pathUtf8(each.path2));
         EXPECT_EQ(SamePath(each.path1.c_str(), each.path2.c_str()), each.expected);
         EXPECT_EQ(SamePath(each.path2.c_str(), each.path1.c_str()), each.expected);
     }

@@ -1,6 +1,7 @@
 #include "foundation/text/WildcardMatch.h"
 
 #include "foundation/text/CodePoints.h"
+#include "tests/support/GrinningFace.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr char16_t high = 0xD83D;
-constexpr char16_t low = 0xDE00;
-const std::u16string grin{high, low};
+const std::u16string grinningFace{GrinHigh, GrinLow};
 
 // The matching rules written down step by step, recursing at every star as
 // they read, without any bound on the work. The matcher must answer as this
@@ -63,7 +62,7 @@ bool literalMatch(const char16_t* t, const char16_t* p)
     }
 }
 
-std::string describe(const std::u16string& text)
+std::string printableText(const std::u16string& text)
 {
     std::string out;
     for (char16_t unit : text) {
@@ -78,16 +77,16 @@ std::string describe(const std::u16string& text)
     return out;
 }
 
-struct Case {
+struct WildcardCase {
     std::u16string text;
     std::u16string pattern;
     bool expected;
 };
 
-void expectCases(const std::vector<Case>& cases)
+void expectCases(const std::vector<WildcardCase>& cases)
 {
-    for (const Case& each : cases) {
-        SCOPED_TRACE("text \"" + describe(each.text) + "\" pattern \"" + describe(each.pattern) + "\"");
+    for (const WildcardCase& each : cases) {
+        SCOPED_TRACE("text \"" + printableText(each.text) + "\" pattern \"" + printableText(each.pattern) + "\"");
         EXPECT_EQ(WildcardMatch(each.text.c_str(), each.pattern.c_str()), each.expected);
         EXPECT_EQ(literalMatch(each.text.c_str(), each.pattern.c_str()), each.expected);
     }
@@ -155,20 +154,20 @@ TEST(WildcardMatchTest, EscapeRules)
 
 TEST(WildcardMatchTest, SurrogatePairsAreOneCharacter)
 {
-    const std::u16string beam{high, 0xDE01};
+    const std::u16string beam{GrinHigh, 0xDE01};
     expectCases({
-        {grin, u"?", true},
-        {grin, u"??", false},
-        {u"a" + grin + u"b", u"a?b", true},
-        {u"x" + grin, u"x" + grin, true},
-        {u"x" + grin, u"x" + beam, false},
-        {u"ab" + grin, u"*" + grin, true},
-        {grin + grin, u"*?", true},
-        {grin + grin, u"?" + grin, true},
-        {grin, u"\\" + grin, true},
-        {{high}, {high}, true},
-        {{high}, u"?", true},
-        {{high, u'a'}, u"?", true}, // a lone high half goes with its next unit
+        {grinningFace, u"?", true},
+        {grinningFace, u"??", false},
+        {u"a" + grinningFace + u"b", u"a?b", true},
+        {u"x" + grinningFace, u"x" + grinningFace, true},
+        {u"x" + grinningFace, u"x" + beam, false},
+        {u"ab" + grinningFace, u"*" + grinningFace, true},
+        {grinningFace + grinningFace, u"*?", true},
+        {grinningFace + grinningFace, u"?" + grinningFace, true},
+        {grinningFace, u"\\" + grinningFace, true},
+        {{GrinHigh}, {GrinHigh}, true},
+        {{GrinHigh}, u"?", true},
+        {{GrinHigh, u'a'}, u"?", true}, // a lone high half goes with its next unit
         {{u'\xDE00', u'a'}, u"??", true},
     });
 }
@@ -200,7 +199,7 @@ TEST(WildcardMatchTest, CaseInsensitiveMatchingUpperCasesBoth)
         {u"xyz", u"a*", false, false},
     };
     for (const CaseRow& each : cases) {
-        SCOPED_TRACE(describe(each.text) + " " + describe(each.pattern));
+        SCOPED_TRACE(printableText(each.text) + " " + printableText(each.pattern));
         EXPECT_EQ(WildcardMatchCase(each.text, each.pattern, each.caseSensitive), each.expected);
     }
 }
@@ -209,7 +208,7 @@ TEST(WildcardMatchTest, CaseInsensitiveMatchingUpperCasesBoth)
 // alphabet with every unit the rules treat specially.
 TEST(WildcardMatchTest, AnswersAsTheStepByStepRules)
 {
-    const char16_t alphabet[] = {u'a', u'b', u'*', u'?', u'\\', high, low};
+    const char16_t alphabet[] = {u'a', u'b', u'*', u'?', u'\\', GrinHigh, GrinLow};
     auto all = [&](size_t maxLength) {
         std::vector<std::u16string> texts{u""};
         for (size_t from = 0; texts.back().size() < maxLength;) {
@@ -225,7 +224,7 @@ TEST(WildcardMatchTest, AnswersAsTheStepByStepRules)
     for (const std::u16string& text : shortTexts)
         for (const std::u16string& pattern : shortTexts)
             ASSERT_EQ(WildcardMatch(text.c_str(), pattern.c_str()), literalMatch(text.c_str(), pattern.c_str()))
-                << "text \"" << describe(text) << "\" pattern \"" << describe(pattern) << "\"";
+                << "text \"" << printableText(text) << "\" pattern \"" << printableText(pattern) << "\"";
 
     std::mt19937 random(20240611);
     // Texts lean on a few letters so that patterns match often enough.
@@ -236,8 +235,8 @@ TEST(WildcardMatchTest, AnswersAsTheStepByStepRules)
             out += units[random() % units.size()];
         return out;
     };
-    const std::vector<char16_t> textUnits{u'a', u'a', u'b', u'\\', u'\\', u'*', u'?', high, low};
-    const std::vector<char16_t> patternUnits{u'a', u'b', u'*', u'*', u'?', u'\\', u'\\', high, low};
+    const std::vector<char16_t> textUnits{u'a', u'a', u'b', u'\\', u'\\', u'*', u'?', GrinHigh, GrinLow};
+    const std::vector<char16_t> patternUnits{u'a', u'b', u'*', u'*', u'?', u'\\', u'\\', GrinHigh, GrinLow};
     int matched = 0;
     for (int round = 0; round < 40000; ++round) {
         std::u16string text = make(10, textUnits);
@@ -245,7 +244,7 @@ TEST(WildcardMatchTest, AnswersAsTheStepByStepRules)
         bool expected = literalMatch(text.c_str(), pattern.c_str());
         matched += expected ? 1 : 0;
         ASSERT_EQ(WildcardMatch(text.c_str(), pattern.c_str()), expected)
-            << "text \"" << describe(text) << "\" pattern \"" << describe(pattern) << "\"";
+            << "text \"" << printableText(text) << "\" pattern \"" << printableText(pattern) << "\"";
     }
     EXPECT_GT(matched, 1000); // the random cases must exercise matches too
 }

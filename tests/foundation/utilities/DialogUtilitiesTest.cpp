@@ -26,7 +26,7 @@ HGLOBAL blockOf(const std::vector<uint8_t>& bytes)
     return block;
 }
 
-std::string narrow(const char16_t* text)
+std::string asciiOrNone(const char16_t* text)
 {
     std::string ascii;
     for (; text && *text; ++text)
@@ -34,7 +34,7 @@ std::string narrow(const char16_t* text)
     return text ? ascii : "none";
 }
 
-std::vector<uint8_t> bytesOf(HGLOBAL block)
+std::vector<uint8_t> globalBlockBytes(HGLOBAL block)
 {
     const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
     std::vector<uint8_t> copy(bytes, bytes + GlobalSize(block));
@@ -83,7 +83,7 @@ TEST_F(AdjustDialogFontTest, RewritesByDoubleByteSupportFaceAndSize)
     for (bool extended : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "extended " << extended << ", double-byte " << c.doubleByte
-                                              << ", size " << c.size << ", face " << narrow(c.face));
+                                              << ", size " << c.size << ", face " << asciiOrNone(c.face));
             ScopedEnvironment locale("LC_ALL", c.doubleByte ? "ja_JP.UTF-8" : "en_US.UTF-8");
             dialogbytes::Dialog dialog = dialogbytes::sample(extended, c.face != nullptr);
             if (c.face) {
@@ -94,7 +94,7 @@ TEST_F(AdjustDialogFontTest, RewritesByDoubleByteSupportFaceAndSize)
             HGLOBAL given = blockOf(original);
 
             HGLOBAL adjusted = AdjustDialogFont(given);
-            EXPECT_EQ(bytesOf(given), original); // the caller's template is left alone
+            EXPECT_EQ(globalBlockBytes(given), original); // the caller's template is left alone
             if (!c.rewrittenSize) {
                 EXPECT_EQ(adjusted, nullptr);
             } else {
@@ -109,7 +109,7 @@ TEST_F(AdjustDialogFontTest, RewritesByDoubleByteSupportFaceAndSize)
                     expected.italic = 0;
                     expected.charSet = 1;
                 }
-                EXPECT_EQ(bytesOf(adjusted), dialogbytes::encode(expected));
+                EXPECT_EQ(globalBlockBytes(adjusted), dialogbytes::encode(expected));
                 GlobalFree(adjusted);
             }
             GlobalFree(given);
@@ -168,7 +168,7 @@ TEST_F(LoadDialogTemplateTest, RegisteredDialogsLoadAndOthersGiveNone)
                                        static_cast<DWORD>(dialog.size())));
     HGLOBAL loaded = LoadDialogTemplate(16496);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(bytesOf(loaded), dialog);
+    EXPECT_EQ(globalBlockBytes(loaded), dialog);
     GlobalFree(loaded);
 
     for (UINT missing : {16495u, 16497u, 16496u + 0x10000u}) {

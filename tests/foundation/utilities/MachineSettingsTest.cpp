@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char16_t* SectionPath = u"SOFTWARE\\Orvanta\\Lumora Test\\Export";
+constexpr const char16_t* MachineSectionPath = u"SOFTWARE\\Orvanta\\Lumora Test\\Export";
 
 class MachineSettingsTest : public RegistryFixture {
 protected:
@@ -20,7 +20,7 @@ TEST_F(MachineSettingsTest, TheKeyPathNamesRegistryKeyProfileAndSection)
 {
     CString path;
     EXPECT_TRUE(GetMachineKeyPath(u"Export", path));
-    EXPECT_EQ(path, SectionPath);
+    EXPECT_EQ(path, MachineSectionPath);
 }
 
 TEST_F(MachineSettingsTest, WithoutRegistryKeyOrProfileNameThereIsNoPath)
@@ -36,7 +36,7 @@ TEST_F(MachineSettingsTest, WithoutRegistryKeyOrProfileNameThereIsNoPath)
         CString path(u"kept");
         EXPECT_FALSE(GetMachineKeyPath(u"Export", path));
         EXPECT_EQ(path, u"kept");
-        setText(HKEY_LOCAL_MACHINE, SectionPath, u"Name", u"stored");
+        setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Name", u"stored");
         CString text;
         GetMachineText(text, u"Export", u"Name", u"default");
         EXPECT_EQ(text, u"default");
@@ -46,12 +46,12 @@ TEST_F(MachineSettingsTest, WithoutRegistryKeyOrProfileNameThereIsNoPath)
 
 TEST_F(MachineSettingsTest, TextsAndNumbersWithTheirDefaults)
 {
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"Folder", u"/srv/exports");
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"Expandable", u"$HOME/exports", REG_EXPAND_SZ);
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"Long", std::u16string(1000, u'x').c_str());
-    setNumber(HKEY_LOCAL_MACHINE, SectionPath, u"Count", 0xFFFFFFFE);
-    setValue(HKEY_LOCAL_MACHINE, SectionPath, u"Short", REG_DWORD, {1, 2});
-    setValue(HKEY_LOCAL_MACHINE, SectionPath, u"Binary", REG_BINARY, {1, 2, 3, 4});
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Folder", u"/srv/exports");
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Expandable", u"$HOME/exports", REG_EXPAND_SZ);
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Long", std::u16string(1000, u'x').c_str());
+    setNumber(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Count", 0xFFFFFFFE);
+    setValue(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Short", REG_DWORD, {1, 2});
+    setValue(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Binary", REG_BINARY, {1, 2, 3, 4});
 
     struct TextCase {
         const char16_t* section;
@@ -95,14 +95,14 @@ TEST_F(MachineSettingsTest, TextsAndNumbersWithTheirDefaults)
 TEST_F(MachineSettingsTest, ShortTextsAndNumbersOfAnOpenKey)
 {
     // 126 characters and the terminator fill 254 of the 255 bytes.
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"Fits", std::u16string(126, u'a').c_str());
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"TooLong", std::u16string(127, u'a').c_str());
-    setText(HKEY_LOCAL_MACHINE, SectionPath, u"Expandable", u"x", REG_EXPAND_SZ);
-    setNumber(HKEY_LOCAL_MACHINE, SectionPath, u"Number", 1234);
-    setValue(HKEY_LOCAL_MACHINE, SectionPath, u"Wide", REG_DWORD, {1, 2, 3, 4, 5});
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Fits", std::u16string(126, u'a').c_str());
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"TooLong", std::u16string(127, u'a').c_str());
+    setText(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Expandable", u"x", REG_EXPAND_SZ);
+    setNumber(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Number", 1234);
+    setValue(HKEY_LOCAL_MACHINE, MachineSectionPath, u"Wide", REG_DWORD, {1, 2, 3, 4, 5});
 
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, SectionPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, MachineSectionPath, 0, KEY_READ, &key), ERROR_SUCCESS);
     CString text(u"kept");
     EXPECT_TRUE(RegQueryText(key, u"Fits", text));
     EXPECT_EQ(text.str(), std::u16string(126, u'a'));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char16_t* SectionPath = u"Software\\Orvanta\\Lumora Test\\Options";
+constexpr const char16_t* ProfileSectionPath = u"Software\\Orvanta\\Lumora Test\\Options";
 
 class ProfileSettingsTest : public RegistryFixture {
 protected:
@@ -38,8 +38,8 @@ TEST_F(ProfileSettingsTest, WrittenValuesLandUnderTheApplicationsKeyAndReadBack)
 {
     EXPECT_TRUE(WriteProfileText(u"Options", u"Folder", u"/home/user/reports"));
     EXPECT_TRUE(WriteProfileNumber(u"Options", u"Zoom", 150));
-    EXPECT_TRUE(valueExists(SectionPath, u"Folder"));
-    EXPECT_TRUE(valueExists(SectionPath, u"Zoom"));
+    EXPECT_TRUE(valueExists(ProfileSectionPath, u"Folder"));
+    EXPECT_TRUE(valueExists(ProfileSectionPath, u"Zoom"));
 
     CString text;
     GetProfileText(u"Options", u"Folder", u"default", text);
@@ -55,9 +55,9 @@ TEST_F(ProfileSettingsTest, WrittenValuesLandUnderTheApplicationsKeyAndReadBack)
 
 TEST_F(ProfileSettingsTest, MissingValuesAndOtherKindsGiveTheDefault)
 {
-    setNumber(HKEY_CURRENT_USER, SectionPath, u"Number", 5);
-    setText(HKEY_CURRENT_USER, SectionPath, u"Text", u"12");
-    setText(HKEY_CURRENT_USER, SectionPath, u"Expandable", u"x", REG_EXPAND_SZ);
+    setNumber(HKEY_CURRENT_USER, ProfileSectionPath, u"Number", 5);
+    setText(HKEY_CURRENT_USER, ProfileSectionPath, u"Text", u"12");
+    setText(HKEY_CURRENT_USER, ProfileSectionPath, u"Expandable", u"x", REG_EXPAND_SZ);
 
     struct Case {
         const char16_t* section;
@@ -87,12 +87,12 @@ TEST_F(ProfileSettingsTest, ANullValueDeletesTheEntryAndANullEntryTheSection)
     ASSERT_TRUE(WriteProfileText(u"Options", u"A", u"1"));
     ASSERT_TRUE(WriteProfileText(u"Options", u"B", u"2"));
     EXPECT_TRUE(WriteProfileText(u"Options", u"A", nullptr));
-    EXPECT_FALSE(valueExists(SectionPath, u"A"));
-    EXPECT_TRUE(valueExists(SectionPath, u"B"));
+    EXPECT_FALSE(valueExists(ProfileSectionPath, u"A"));
+    EXPECT_TRUE(valueExists(ProfileSectionPath, u"B"));
     EXPECT_FALSE(WriteProfileText(u"Options", u"A", nullptr)) << "there is nothing left to delete";
 
     EXPECT_TRUE(WriteProfileText(u"Options", nullptr, nullptr));
-    EXPECT_FALSE(keyExists(SectionPath));
+    EXPECT_FALSE(keyExists(ProfileSectionPath));
     EXPECT_TRUE(keyExists(u"Software\\Orvanta\\Lumora Test"));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // The tree as text: element names, "#text" for text nodes with their bytes,
 // attributes in order, children in brackets.
-std::string describe(TidyDoc document, TidyNode node)
+std::string describeNode(TidyDoc document, TidyNode node)
 {
     std::string out;
     for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child)) {
@@ -31,7 +31,7 @@ std::string describe(TidyDoc document, TidyNode node)
             const char* value = tidyAttrValue(attribute);
             out += std::string(" @") + tidyAttrName(attribute) + "=" + (value ? value : "");
         }
-        std::string inner = describe(document, child);
+        std::string inner = describeNode(document, child);
         if (!inner.empty())
             out += "[" + inner + "]";
     }
@@ -46,7 +46,7 @@ std::string libraryTree(const char* text)
     tidyBufInit(&errors);
     tidySetErrorBuffer(document, &errors);
     tidyParseString(document, text);
-    std::string tree = describe(document, tidyGetRoot(document));
+    std::string tree = describeNode(document, tidyGetRoot(document));
     tidyBufFree(&errors);
     tidyRelease(document);
     return tree;
@@ -64,7 +64,7 @@ TEST_F(TidyHtmlTest, ASmallTextBecomesATreeWithTextAndAttributes)
     ASSERT_TRUE(ParseHtmlText("<p align=\"center\" dir=rtl>Hello <b>bold</b> world</p><p>two", result, -1));
     ASSERT_NE(result.lexer, nullptr);
     ASSERT_NE(result.root, nullptr);
-    EXPECT_EQ(describe(result.lexer, result.root),
+    EXPECT_EQ(describeNode(result.lexer, result.root),
               "html[head[title] body[p @align=center @dir=rtl[#text\"Hello \" b[#text\"bold\"] #text\" world\"] "
               "p[#text\"two\"]]]");
     FreeParsedHtml(result);
@@ -87,7 +87,7 @@ TEST_F(TidyHtmlTest, TheResultIsTheLibrarysOwn)
         SCOPED_TRACE(text);
         HtmlParseResult result;
         ASSERT_TRUE(ParseHtmlText(text, result, -1));
-        EXPECT_EQ(describe(result.lexer, result.root), libraryTree(text));
+        EXPECT_EQ(describeNode(result.lexer, result.root), libraryTree(text));
         FreeParsedHtml(result);
     }
 }
@@ -96,7 +96,7 @@ TEST_F(TidyHtmlTest, ANullTextIsAnEmptyDocument)
 {
     HtmlParseResult result;
     ASSERT_TRUE(ParseHtmlText(nullptr, result, -1));
-    EXPECT_EQ(describe(result.lexer, result.root), libraryTree(""));
+    EXPECT_EQ(describeNode(result.lexer, result.root), libraryTree(""));
     FreeParsedHtml(result);
 }
 

@@ -16,6 +16,8 @@
 #include "report/sections/RDSection.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/AreaKinds.h"
+#include "tests/objects/DrawingColours.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/support/IndependentReportBody.h"
 #include "tests/support/MissingTool.h"
@@ -36,16 +38,9 @@ using Bytes = std::vector<uint8_t>;
 using porttest::Canvas;
 using porttest::White;
 
-constexpr COLORREF Red = RGB(200, 0, 0);
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF Yellow = RGB(255, 240, 120);
 
 // Sections in the definition's order: report header 0, page header 1,
 // detail 2; each drawn below the ones before it.
-constexpr int32_t ReportHeader = 0;
-constexpr int32_t PageHeader = 1;
-constexpr int32_t Detail = 2;
-constexpr int32_t ReportFooter = 3;
 
 class DrawingObjectsReportFileTest : public ::testing::Test {
 protected:
@@ -77,17 +72,17 @@ protected:
         RDSection* detail = section(document, Detail);
         ASSERT_EQ(reportHeader->getHeight(), 600);
         ASSERT_EQ(pageHeader->getHeight(), 600);
-        auto* line = new RDLineObject(reportHeader, 300, 150, pageHeader, 300, 300, 1, 30, Red, false);
+        auto* line = new RDLineObject(reportHeader, 300, 150, pageHeader, 300, 300, 1, 30, DrawingRed, false);
         line->updateExtent(reportHeader, 300, 150);
         reportHeader->addObject(line);
-        auto* box = new RDBoxObject(detail, 600, 30, detail, 1500, 180, 1, 30, Black, false, Yellow, true, false);
+        auto* box = new RDBoxObject(detail, 600, 30, detail, 1500, 180, 1, 30, DrawingBlack, false, DrawingYellow, true, false);
         box->updateExtent(detail, 600, 30);
         detail->addObject(box);
         auto* child = new RDReportDocument(&document, 0);
         ASSERT_TRUE(child->OnNewDocument());
         child->setSubreportName(u"Orders");
         RDSection* reportFooter = section(document, ReportFooter);
-        auto* subreport = new RDSubreportObject(reportFooter, child->getNumber(), nullptr, Red);
+        auto* subreport = new RDSubreportObject(reportFooter, child->getNumber(), nullptr, DrawingRed);
         subreport->setBounds(RECT{150, 30, 3000, 300});
         reportFooter->addObject(subreport);
     }
@@ -128,7 +123,7 @@ TEST_F(DrawingObjectsReportFileTest, ALineAcrossTwoSectionsABoxAndASubreportSave
     ASSERT_NE(subreport, nullptr);
     EXPECT_EQ(subreport->getSubreportName(), CString(u"Orders"));
     ASSERT_NE(subreport->getCaptionFontColour(), nullptr);
-    EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), static_cast<uint32_t>(Red));
+    EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), static_cast<uint32_t>(DrawingRed));
     ASSERT_TRUE(reopened->OnSaveDocument(text(second)));
 
     const Bytes saved = inflatedContents(first);
@@ -170,9 +165,9 @@ TEST_F(DrawingObjectsReportFileTest, AReopenedLineAndBoxDrawThroughTheirBorders)
     // the box has its line.
     auto expected = [](int32_t x, int32_t y) -> COLORREF {
         if (x >= 20 && x < 22 && y >= 10 && y < 60)
-            return Red;
+            return DrawingRed;
         if (x >= 40 && x < 100 && y >= 82 && y < 92)
-            return x < 42 || x >= 98 || y < 84 || y >= 90 ? Black : Yellow;
+            return x < 42 || x >= 98 || y < 84 || y >= 90 ? DrawingBlack : DrawingYellow;
         return White;
     };
     int32_t differing = 0;

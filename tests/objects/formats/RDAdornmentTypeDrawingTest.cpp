@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Drawing.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
+#include "tests/objects/DrawingColours.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -20,10 +21,6 @@ namespace {
 using porttest::Canvas;
 using porttest::White;
 
-constexpr COLORREF Black = RGB(0, 0, 0);
-constexpr COLORREF Red = RGB(200, 0, 0);
-constexpr COLORREF Blue = RGB(0, 0, 200);
-constexpr COLORREF Yellow = RGB(255, 240, 120);
 
 // The object rectangle: pixels 20 to 80 across and 20 to 60 down.
 constexpr RECT Object{300, 300, 1200, 900};
@@ -94,8 +91,8 @@ TEST_F(AdornmentTypeDrawingTest, ASingleBoxIsFourBandsOutsideTheGap)
     EXPECT_EQ(ink.top, 16);
     EXPECT_EQ(ink.right, 84);
     EXPECT_EQ(ink.bottom, 64);
-    EXPECT_TRUE(allInk({16, 16, 84, 18}, Black));
-    EXPECT_TRUE(allInk({82, 16, 84, 64}, Black));
+    EXPECT_TRUE(allInk({16, 16, 84, 18}, DrawingBlack));
+    EXPECT_TRUE(allInk({82, 16, 84, 64}, DrawingBlack));
     EXPECT_TRUE(allInk({18, 18, 82, 62}, White));
     EXPECT_EQ(canvas.inkCount({0, 0, 100, 80}), 68 * 48 - 64 * 44);
     compareWithReference("single");
@@ -106,14 +103,14 @@ TEST_F(AdornmentTypeDrawingTest, ADoubleBoxHasTwoBandsWithTheGapBetween)
     RDAdornmentTypeInstance border;
     setAllSides(border, RDAdornmentTypeInstance::DoubleLine);
     border.setLineWidth(30);
-    border.setBorderColor(Blue);
+    border.setBorderColor(DrawingBlue);
     border.drawBorder(Object, port);
     // Outer band from 12 (6 pixels out of the gap), inner band from 16.
-    EXPECT_TRUE(allInk({12, 12, 88, 14}, Blue));
+    EXPECT_TRUE(allInk({12, 12, 88, 14}, DrawingBlue));
     EXPECT_EQ(canvas.inkCount({14, 14, 86, 15}), 0) << "the gap between the bands";
-    EXPECT_TRUE(allInk({16, 16, 84, 18}, Blue));
+    EXPECT_TRUE(allInk({16, 16, 84, 18}, DrawingBlue));
     EXPECT_TRUE(allInk({18, 18, 82, 62}, White));
-    EXPECT_TRUE(allInk({86, 12, 88, 68}, Blue));
+    EXPECT_TRUE(allInk({86, 12, 88, 68}, DrawingBlue));
     compareWithReference("double");
 }
 
@@ -125,7 +122,7 @@ TEST_F(AdornmentTypeDrawingTest, ThinDashesAndDotsAreOnePixelLinesAndWideOnesAre
     border.setLeftLineStyle(RDAdornmentTypeInstance::DotLine);
     border.setRightLineStyle(RDAdornmentTypeInstance::DotLine);
     border.setLineWidth(15);
-    border.setBorderColor(Red);
+    border.setBorderColor(DrawingRed);
     border.drawBorder(Object, port);
     // The gap and the line are one pixel each: the lines lie on row 18
     // and column 18, broken.
@@ -143,7 +140,7 @@ TEST_F(AdornmentTypeDrawingTest, ThinDashesAndDotsAreOnePixelLinesAndWideOnesAre
     canvas.clear();
     border.setLineWidth(21);
     border.drawBorder(Object, port);
-    EXPECT_TRUE(allInk({18, 18, 82, 19}, Red)) << "wider than 20 twips: a solid band";
+    EXPECT_TRUE(allInk({18, 18, 82, 19}, DrawingRed)) << "wider than 20 twips: a solid band";
 }
 
 TEST_F(AdornmentTypeDrawingTest, ARoundedBoxIsOneRoundRectWithItsFillAndNoShadow)
@@ -152,12 +149,12 @@ TEST_F(AdornmentTypeDrawingTest, ARoundedBoxIsOneRoundRectWithItsFillAndNoShadow
     setAllSides(border, RDAdornmentTypeInstance::SingleLine);
     border.setLineWidth(30);
     border.setCorners(450, 450);
-    border.setBackColor(Yellow);
+    border.setBackColor(DrawingYellow);
     border.setHasDropShadow(1);
     border.drawBorder(Object, port);
-    EXPECT_EQ(canvas.pixel(50, 40), Yellow) << "filled inside";
+    EXPECT_EQ(canvas.pixel(50, 40), DrawingYellow) << "filled inside";
     EXPECT_EQ(canvas.pixel(16, 16), White) << "the corner is rounded off";
-    EXPECT_EQ(canvas.pixel(50, 17), Black) << "the top line";
+    EXPECT_EQ(canvas.pixel(50, 17), DrawingBlack) << "the top line";
     EXPECT_EQ(canvas.inkCount({84, 0, 100, 80}), 0) << "no drop shadow on a rounded box";
     compareWithReference("rounded");
 }
@@ -169,7 +166,7 @@ TEST_F(AdornmentTypeDrawingTest, EachHatchStyleFillsTheBackground)
     CSPort widePort{&wide.dc()};
     for (int32_t fill = 2; fill <= 7; ++fill) {
         RDAdornmentTypeInstance border;
-        border.setBackColor(Blue);
+        border.setBackColor(DrawingBlue);
         border.setFillStyle(fill);
         const int32_t left = (fill - 2) * 40 * 15;
         border.drawBorder({left + 75, 75, left + 525, 525}, widePort);
@@ -199,8 +196,8 @@ TEST_F(AdornmentTypeDrawingTest, TheDropShadowRunsAlongTheRightAndBottomAndThrou
     border.setHasDropShadow(1);
     border.drawBorder(Object, port);
     // The border ends at 84 and 64; the shadow is 4 pixels, offset by 4.
-    EXPECT_TRUE(allInk({84, 20, 88, 68}, Black));
-    EXPECT_TRUE(allInk({20, 64, 88, 68}, Black));
+    EXPECT_TRUE(allInk({84, 20, 88, 68}, DrawingBlack));
+    EXPECT_TRUE(allInk({20, 64, 88, 68}, DrawingBlack));
     EXPECT_EQ(canvas.inkCount({84, 16, 88, 20}), 0);
     EXPECT_EQ(canvas.inkCount({16, 64, 20, 68}), 0);
     compareWithReference("shadow");
@@ -211,7 +208,7 @@ TEST_F(AdornmentTypeDrawingTest, TheDropShadowRunsAlongTheRightAndBottomAndThrou
     border.setTopLineStyle(RDAdornmentTypeInstance::OpenSide);
     border.drawBorder(Object, port);
     EXPECT_EQ(canvas.inkCount({0, 0, 100, 20}), 0) << "no top line";
-    EXPECT_TRUE(allInk({84, 20, 88, 68}, Black));
+    EXPECT_TRUE(allInk({84, 20, 88, 68}, DrawingBlack));
     compareWithReference("shadow-open-top");
 }
 
@@ -228,7 +225,7 @@ TEST_F(AdornmentTypeDrawingTest, InsideTheObjectTheLinesLieWithinTheGap)
     EXPECT_EQ(ink.top, 22);
     EXPECT_EQ(ink.right, 78);
     EXPECT_EQ(ink.bottom, 58);
-    EXPECT_TRUE(allInk({22, 22, 78, 24}, Black));
+    EXPECT_TRUE(allInk({22, 22, 78, 24}, DrawingBlack));
     EXPECT_TRUE(allInk({24, 24, 76, 56}, White));
 
     // An object smaller than the line is filled with the line colour.
@@ -237,7 +234,7 @@ TEST_F(AdornmentTypeDrawingTest, InsideTheObjectTheLinesLieWithinTheGap)
     border.setGapEnabled(0);
     border.drawBorder({300, 300, 345, 345}, port);
     EXPECT_EQ(canvas.inkBounds({0, 0, 100, 80}).right, 23);
-    EXPECT_TRUE(allInk({20, 20, 23, 23}, Black));
+    EXPECT_TRUE(allInk({20, 20, 23, 23}, DrawingBlack));
     EXPECT_EQ(canvas.inkCount({0, 0, 100, 80}), 9);
 }
 

@@ -502,7 +502,7 @@ TEST_F(ReportObjectFormatTest, OptionValuesCarryEveryFieldAndFormula)
 }
 
 // A model object that keeps what is put and answers it back.
-class ModelObjectDouble : public ExternalModelObject {
+class FormattedModelObjectDouble : public ExternalModelObject {
 public:
     void addRef() override {}
     void release() override {}
@@ -534,7 +534,7 @@ TEST_F(ReportObjectFormatTest, TheFormatModelExchangeCarriesTheOptions)
 {
     Format format;
     fillAllFields(format);
-    ModelObjectDouble model;
+    FormattedModelObjectDouble model;
     ASSERT_EQ(format.exportToFormatModel(&model), S_OK);
     EXPECT_EQ(model.order, (std::vector<uint32_t>{6, 8, 3, 4, 5, 7, 9, 11, 10, 12}));
     EXPECT_EQ(model.values[3].boolean, -1) << "suppressed";
@@ -553,7 +553,7 @@ TEST_F(ReportObjectFormatTest, TheFormatModelExchangeCarriesTheOptions)
     EXPECT_EQ(imported.getRotation(), 270);
 
     // A failing alignment put is tried once more with 0.
-    ModelObjectDouble refusing;
+    FormattedModelObjectDouble refusing;
     refusing.failingProperty = 6;
     EXPECT_LT(format.exportToFormatModel(&refusing), 0);
     EXPECT_EQ(refusing.order, (std::vector<uint32_t>{6, 6}));

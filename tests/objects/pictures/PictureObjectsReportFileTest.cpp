@@ -23,6 +23,7 @@
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/ColourValues.h"
 #include "tests/support/DynamiteProgram.h"
 #include "tests/support/IndependentReportBody.h"
 #include "tests/support/MissingTool.h"
@@ -41,10 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t Red = 0x000000FF;
-constexpr uint32_t Blue = 0x00FF0000;
-constexpr uint32_t Green = 0x0000FF00;
-constexpr uint32_t Yellow = 0x0000FFFF;
 
 // Lists the streams of the compound file, one a line.
 constexpr const char* ListScript =

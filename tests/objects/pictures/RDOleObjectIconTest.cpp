@@ -16,6 +16,7 @@
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/ColourValues.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t Red = 0x000000FF;
-constexpr uint32_t Blue = 0x00FF0000;
-constexpr uint32_t Green = 0x0000FF00;
 const COLORREF RedPixel = RGB(255, 0, 0);
 const COLORREF BluePixel = RGB(0, 0, 255);
 const COLORREF GreenPixel = RGB(0, 255, 0);

@@ -7,7 +7,7 @@ namespace {
 constexpr IID IID_IBaseFace = {0x0C0B0A01, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 1}};
 constexpr IID IID_IFrontFace = {0x0C0B0A01, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 2}};
 constexpr IID IID_ISideFace = {0x0C0B0A01, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 3}};
-constexpr IID IID_IUnanswered = {0x0C0B0A01, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 4}};
+constexpr IID IID_IUnansweredByObject = {0x0C0B0A01, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 4}};
 
 struct IBaseFace : IUnknown {
     virtual int base() = 0;
@@ -52,7 +52,7 @@ TEST(ComObjectTest, AnswersEachListedIdWithItsInterface)
         {"a base of the first interface", &IID_IBaseFace, static_cast<IFrontFace*>(object)},
         {"the first interface", &IID_IFrontFace, static_cast<IFrontFace*>(object)},
         {"the second interface", &IID_ISideFace, static_cast<ISideFace*>(object)},
-        {"an id of no interface", &IID_IUnanswered, nullptr},
+        {"an id of no interface", &IID_IUnansweredByObject, nullptr},
     };
     // The two interfaces sit at different addresses, so a wrong cast shows.
     ASSERT_NE(static_cast<void*>(static_cast<IFrontFace*>(object)), static_cast<void*>(static_cast<ISideFace*>(object)));
@@ -97,7 +97,7 @@ TEST(ComObjectTest, NullOutputIsRefusedWithoutAReference)
     bool deleted = false;
     auto* object = new TwoFaced(deleted);
     EXPECT_EQ(object->QueryInterface(IID_IFrontFace, nullptr), E_POINTER);
-    EXPECT_EQ(object->QueryInterface(IID_IUnanswered, nullptr), E_POINTER);
+    EXPECT_EQ(object->QueryInterface(IID_IUnansweredByObject, nullptr), E_POINTER);
     EXPECT_EQ(object->Release(), 0u);
     EXPECT_TRUE(deleted);
 }

@@ -26,7 +26,7 @@ public:
     ULONG refs = 1;
 };
 
-std::u16string take(BSTR text)
+std::u16string takenOrNull(BSTR text)
 {
     std::u16string result = text ? std::u16string(text, SysStringLen(text)) : u"(null)";
     SysFreeString(text);
@@ -56,11 +56,11 @@ TEST(ErrorInfoTest, CreatedObjectsKeepWhatWasSet)
     EXPECT_EQ(info->GetGUID(&guid), S_OK);
     EXPECT_EQ(guid, iid);
     EXPECT_EQ(info->GetSource(&text), S_OK);
-    EXPECT_EQ(take(text), u"Lumora");
+    EXPECT_EQ(takenOrNull(text), u"Lumora");
     EXPECT_EQ(info->GetDescription(&text), S_OK);
-    EXPECT_EQ(take(text), u"Not supported.");
+    EXPECT_EQ(takenOrNull(text), u"Not supported.");
     EXPECT_EQ(info->GetHelpFile(&text), S_OK);
-    EXPECT_EQ(take(text), u"lumora.chm");
+    EXPECT_EQ(takenOrNull(text), u"lumora.chm");
     DWORD context = 0;
     EXPECT_EQ(info->GetHelpContext(&context), S_OK);
     EXPECT_EQ(context, 42u);

@@ -14,9 +14,6 @@
 
 namespace {
 
-using registrytest::exists;
-using registrytest::text;
-
 const std::u16string Library = u"{6F1D2A30-1B2C-4D3E-8F40-5A6B7C8D9E01}";
 const std::u16string Version = u"TypeLib\\" + Library + u"\\2.3";
 
@@ -66,11 +63,11 @@ protected:
 TEST_F(TypeLibRegistrationTest, WritesTheLibraryAndItsInterfaces)
 {
     ASSERT_EQ(RegisterTypeLib(m_typeLib, u"/opt/fixture/libfixture.so", u"/opt/fixture/help"), S_OK);
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, Version), u"LumoraTypeInfoFixture");
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, Version), u"LumoraTypeInfoFixture");
     const std::u16string system = m_system == SYS_WIN64 ? u"win64" : u"win32";
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, Version + u"\\0\\" + system), u"/opt/fixture/libfixture.so");
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, Version + u"\\FLAGS"), u"0");
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, Version + u"\\HELPDIR"), u"/opt/fixture/help");
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, Version + u"\\0\\" + system), u"/opt/fixture/libfixture.so");
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, Version + u"\\FLAGS"), u"0");
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, Version + u"\\HELPDIR"), u"/opt/fixture/help");
     struct Interface {
         const char16_t* iid;
         const char16_t* name;
@@ -84,13 +81,13 @@ TEST_F(TypeLibRegistrationTest, WritesTheLibraryAndItsInterfaces)
     for (const Interface& entry : interfaces) {
         const std::u16string key = u"Interface\\" + std::u16string(entry.iid);
         SCOPED_TRACE(std::string(key.begin(), key.end()));
-        EXPECT_EQ(text(HKEY_CLASSES_ROOT, key), entry.name);
-        EXPECT_EQ(text(HKEY_CLASSES_ROOT, key + u"\\ProxyStubClsid32"), u"{00020424-0000-0000-C000-000000000046}");
-        EXPECT_EQ(text(HKEY_CLASSES_ROOT, key + u"\\TypeLib"), Library);
-        EXPECT_EQ(text(HKEY_CLASSES_ROOT, key + u"\\TypeLib", u"Version"), u"2.3");
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, key), entry.name);
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, key + u"\\ProxyStubClsid32"), u"{00020424-0000-0000-C000-000000000046}");
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, key + u"\\TypeLib"), Library);
+        EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, key + u"\\TypeLib", u"Version"), u"2.3");
     }
     // Neither the coclass nor the enumeration is an interface.
-    EXPECT_FALSE(exists(HKEY_CLASSES_ROOT, u"Interface\\{6F1D2A30-1B2C-4D3E-8F40-5A6B7C8D9E06}"));
+    EXPECT_FALSE(registrytest::exists(HKEY_CLASSES_ROOT, u"Interface\\{6F1D2A30-1B2C-4D3E-8F40-5A6B7C8D9E06}"));
     EXPECT_EQ(registrytest::subKeys(HKEY_CLASSES_ROOT, u"Interface").size(), 5u);
 }
 
@@ -98,7 +95,7 @@ TEST_F(TypeLibRegistrationTest, UnregisteringLeavesTheRegistryAsItWas)
 {
     const std::string before = machineHive();
     ASSERT_EQ(RegisterTypeLib(m_typeLib, u"/opt/fixture/libfixture.so", nullptr), S_OK);
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, Version + u"\\HELPDIR"), u"");
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, Version + u"\\HELPDIR"), u"");
     ASSERT_EQ(UnRegisterTypeLib(libraryId(), 2, 3, 0, m_system), S_OK);
     EXPECT_EQ(machineHive(), before);
     EXPECT_EQ(UnRegisterTypeLib(libraryId(), 2, 3, 0, m_system), TYPE_E_REGISTRYACCESS);
@@ -109,9 +106,9 @@ TEST_F(TypeLibRegistrationTest, AnotherVersionKeepsTheLibraryKey)
     ASSERT_TRUE(registrytest::setText(HKEY_CLASSES_ROOT, u"TypeLib\\" + Library + u"\\1.0", nullptr, u"older"));
     ASSERT_EQ(RegisterTypeLib(m_typeLib, u"/opt/fixture/libfixture.so", nullptr), S_OK);
     ASSERT_EQ(UnRegisterTypeLib(libraryId(), 2, 3, 0, m_system), S_OK);
-    EXPECT_FALSE(exists(HKEY_CLASSES_ROOT, Version));
-    EXPECT_EQ(text(HKEY_CLASSES_ROOT, u"TypeLib\\" + Library + u"\\1.0"), u"older");
-    EXPECT_FALSE(exists(HKEY_CLASSES_ROOT, u"Interface\\{6F1D2A30-1B2C-4D3E-8F40-5A6B7C8D9E02}"));
+    EXPECT_FALSE(registrytest::exists(HKEY_CLASSES_ROOT, Version));
+    EXPECT_EQ(registrytest::text(HKEY_CLASSES_ROOT, u"TypeLib\\" + Library + u"\\1.0"), u"older");
+    EXPECT_FALSE(registrytest::exists(HKEY_CLASSES_ROOT, u"Interface\\{6F1D2A30-1B2C-4D3E-8F40-5A6B7C8D9E02}"));
 }
 
 TEST(TypeLibLoading, NeedsAModuleThatHandsOutATable)

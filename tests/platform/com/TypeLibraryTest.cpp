@@ -14,7 +14,7 @@ namespace {
 using namespace typelibtest;
 using varianttest::textOf;
 
-std::u16string take(BSTR text)
+std::u16string takenText(BSTR text)
 {
     std::u16string result = textOf(text);
     SysFreeString(text);
@@ -86,7 +86,7 @@ TEST(LoadRegTypeLibTest, TheModuleLibraryHasTheReportEvents)
     ASSERT_EQ(LoadRegTypeLib(LIBID_LumoraDesignRunTime, 10, 0, 0, &loaded), S_OK);
     BSTR name = nullptr;
     ASSERT_EQ(loaded->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(take(name), u"LumoraDesignRunTime");
+    EXPECT_EQ(takenText(name), u"LumoraDesignRunTime");
     ITypeInfo* events = typeInfoOf(loaded, DIID_IReportEvent);
     ASSERT_NE(events, nullptr);
     TYPEATTR* attributes = nullptr;
@@ -113,7 +113,7 @@ TEST(LoadRegTypeLibTest, TheModuleLibraryHasTheReportEvents)
     ASSERT_EQ(count, 4u);
     const char16_t* expected[] = {u"FieldMapping", u"reportFields", u"databaseFields", u"useDefault"};
     for (UINT i = 0; i < count; ++i)
-        EXPECT_EQ(take(names[i]), expected[i]);
+        EXPECT_EQ(takenText(names[i]), expected[i]);
     events->Release();
     EXPECT_EQ(loaded->Release(), 0u);
 }
@@ -140,7 +140,7 @@ TEST_F(TypeLibraryTest, TypesAreFoundByIndexAndGuid)
         EXPECT_EQ(kind, types[i].kind) << i;
         BSTR name = nullptr;
         EXPECT_EQ(library->GetDocumentation(static_cast<INT>(i), &name, nullptr, nullptr, nullptr), S_OK);
-        EXPECT_EQ(take(name), types[i].name);
+        EXPECT_EQ(takenText(name), types[i].name);
         if (types[i].guid == GUID_NULL)
             continue;
         ITypeInfo* byGuid = type(types[i].guid);
@@ -173,9 +173,9 @@ TEST_F(TypeLibraryTest, TheLibraryDescribesItself)
     BSTR file = nullptr;
     DWORD context = 0;
     ASSERT_EQ(library->GetDocumentation(-1, &name, &doc, &context, &file), S_OK);
-    EXPECT_EQ(take(name), u"LumoraTypeInfoFixture");
-    EXPECT_EQ(take(doc), u"Type information test library");
-    EXPECT_EQ(take(file), u"fixture.hlp");
+    EXPECT_EQ(takenText(name), u"LumoraTypeInfoFixture");
+    EXPECT_EQ(takenText(doc), u"Type information test library");
+    EXPECT_EQ(takenText(file), u"fixture.hlp");
     EXPECT_EQ(context, 7u);
     TLIBATTR* attributes = nullptr;
     ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
@@ -237,8 +237,8 @@ TEST_F(TypeLibraryTest, DualInterfacesShowTheirDispatchView)
     BSTR name = nullptr;
     BSTR doc = nullptr;
     ASSERT_EQ(shape->GetDocumentation(MEMBERID_NIL, &name, &doc, nullptr, nullptr), S_OK);
-    EXPECT_EQ(take(name), u"IShape");
-    EXPECT_EQ(take(doc), u"A shape");
+    EXPECT_EQ(takenText(name), u"IShape");
+    EXPECT_EQ(takenText(doc), u"A shape");
     EXPECT_EQ(circle->GetRefTypeOfImplType(1, &base), TYPE_E_ELEMENTNOTFOUND);
 
     // Move(dx, [optional] dy, [defaultvalue(-1)] steps, [retval] distance).
@@ -275,11 +275,11 @@ TEST_F(TypeLibraryTest, DualInterfacesShowTheirDispatchView)
     ASSERT_EQ(count, 4u);
     const char16_t* expected[] = {u"Move", u"dx", u"dy", u"steps"};
     for (UINT i = 0; i < count; ++i)
-        EXPECT_EQ(take(names[i]), expected[i]);
+        EXPECT_EQ(takenText(names[i]), expected[i]);
     ASSERT_EQ(circle->GetNames(4, names, 2, &count), S_OK);
     EXPECT_EQ(count, 2u) << "as many as fit";
-    take(names[0]);
-    take(names[1]);
+    takenText(names[0]);
+    takenText(names[1]);
     EXPECT_EQ(circle->GetNames(99, names, 5, &count), TYPE_E_ELEMENTNOTFOUND);
     shape->Release();
     circle->Release();
@@ -324,7 +324,7 @@ TEST_F(TypeLibraryTest, EnumerationsAndCoclassesListTheirParts)
         BSTR name = nullptr;
         UINT count = 0;
         ASSERT_EQ(shades->GetNames(constant->memid, &name, 1, &count), S_OK);
-        EXPECT_EQ(take(name), names[i]);
+        EXPECT_EQ(takenText(name), names[i]);
         shades->ReleaseVarDesc(constant);
     }
     VARDESC* beyond = nullptr;
@@ -334,7 +334,7 @@ TEST_F(TypeLibraryTest, EnumerationsAndCoclassesListTheirParts)
     ASSERT_EQ(shades->GetIDsOfNames(middle, 1, &id), S_OK);
     BSTR doc = nullptr;
     ASSERT_EQ(shades->GetDocumentation(id, nullptr, &doc, nullptr, nullptr), S_OK);
-    EXPECT_EQ(take(doc), u"The middle shade");
+    EXPECT_EQ(takenText(doc), u"The middle shade");
     shades->Release();
 
     ITypeInfo* circle = type(CLSID_Circle);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string contentOf(HMODULE module, HRSRC resource)
+std::string resourceContent(HMODULE module, HRSRC resource)
 {
     const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
     return bytes ? std::string(bytes, SizeofResource(module, resource)) : std::string();
@@ -49,7 +49,7 @@ TEST_F(BinaryResourcesTest, ResourcesAreFoundByTypeAndNameOrId)
         HRSRC found = FindResourceW(c.module, c.name, c.type);
         if (c.content) {
             ASSERT_NE(found, nullptr) << c.content;
-            EXPECT_EQ(contentOf(c.module, found), c.content);
+            EXPECT_EQ(resourceContent(c.module, found), c.content);
         } else {
             EXPECT_EQ(found, nullptr);
             EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -62,7 +62,7 @@ TEST_F(BinaryResourcesTest, RegisteringAgainReplacesTheBytesAndUnregisteringForg
     ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"Item", "first", 5));
     HRSRC before = FindResourceW(module, u"Item", RT_RCDATA);
     ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"ITEM", "second!", 7));
-    EXPECT_EQ(contentOf(module, FindResourceW(module, u"item", RT_RCDATA)), "second!");
+    EXPECT_EQ(resourceContent(module, FindResourceW(module, u"item", RT_RCDATA)), "second!");
     EXPECT_EQ(FindResourceW(module, u"Item", RT_RCDATA), before);
 
     ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"Empty", nullptr, 0));

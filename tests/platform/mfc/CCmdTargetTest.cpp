@@ -9,7 +9,7 @@ namespace {
 // Two interfaces of a test object, each answered by a nested part.
 constexpr IID IID_IFirst = {0x6A1D0C01, 0x1111, 0x4A4A, {0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}};
 constexpr IID IID_ISecond = {0x6A1D0C02, 0x2222, 0x4B4B, {0x80, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}};
-constexpr IID IID_IUnanswered = {0x6A1D0C03, 0x3333, 0x4C4C, {0x80, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}};
+constexpr IID IID_IUnansweredByTarget = {0x6A1D0C03, 0x3333, 0x4C4C, {0x80, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27}};
 
 struct IFirst : IUnknown {
     virtual int first() = 0;
@@ -118,7 +118,7 @@ TEST(CCmdTargetTest, InterfaceMapAnswersEachPartAndChainsToTheBase)
         {"IUnknown", &IID_IUnknown, target.firstPart()},
         {"IFirst", &IID_IFirst, target.firstPart()},
         {"ISecond", &IID_ISecond, target.secondPart()},
-        {"unanswered", &IID_IUnanswered, nullptr},
+        {"unanswered", &IID_IUnansweredByTarget, nullptr},
         {"IDispatch", &IID_IDispatch, nullptr}, // automation is not enabled
     };
     for (const Case& c : cases) {

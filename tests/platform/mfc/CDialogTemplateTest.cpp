@@ -22,15 +22,15 @@ std::vector<uint8_t> takeBytes(HGLOBAL block)
     return copy;
 }
 
-struct Layout {
+struct TemplateLayout {
     bool extended;
     bool hasFont;
 };
-constexpr Layout layouts[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+constexpr TemplateLayout templateLayouts[] = {{false, false}, {false, true}, {true, false}, {true, true}};
 
 TEST(CDialogTemplateTest, SetFontAddsOrReplacesTheBlockAndKeepsTheItemsAligned)
 {
-    for (const Layout& layout : layouts) {
+    for (const TemplateLayout& layout : templateLayouts) {
         for (const char16_t* face : {u"DejaVu Sans", u"Tahoma", u"Liberation Sans Narrow"}) {
             SCOPED_TRACE(::testing::Message() << layout.extended << layout.hasFont);
             dialogbytes::Dialog dialog = dialogbytes::sample(layout.extended, layout.hasFont);

@@ -19,7 +19,7 @@ struct Step {
 };
 
 template <typename Key>
-struct OrderCase {
+struct HashOrderCase {
     const char* name;
     UINT hashSize; // 0: the default table
     std::vector<Step<Key>> steps;
@@ -73,7 +73,7 @@ TEST(CHashMapTest, HashValues)
 TEST(CHashMapTest, WordKeysIterateByBucketThenNewestFirst)
 {
     // Bucket = (key >> 4) % size.
-    const std::vector<OrderCase<WORD>> cases = {
+    const std::vector<HashOrderCase<WORD>> cases = {
         {"one bucket holds the newest first",
          0,
          {{0x0010}, {0x0005}, {0x0110}, {0x0020}, {0x0003}, {0x0120}},
@@ -113,7 +113,7 @@ TEST(CHashMapTest, WordKeysIterateByBucketThenNewestFirst)
 TEST(CHashMapTest, PointerKeysIterateByBucketThenNewestFirst)
 {
     // Bucket = (address >> 4) % size.
-    const std::vector<OrderCase<uintptr_t>> cases = {
+    const std::vector<HashOrderCase<uintptr_t>> cases = {
         {"default table", 0, {{0x100}, {0x110}, {0x10}, {0x220}}, {0x220, 0x110, 0x10, 0x100}},
         {"removal of a bucket's newest", 0, {{0x100}, {0x110}, {0x10}, {0x220}, {0x220, true}}, {0x110, 0x10, 0x100}},
         {"a table of 3 buckets", 3, {{0x100}, {0x110}, {0x10}, {0x220}}, {0x220, 0x10, 0x100, 0x110}},
@@ -139,7 +139,7 @@ TEST(CHashMapTest, StringKeysIterateByBucketThenNewestFirst)
 {
     // With 17 buckets: "" 0, "ab" 1, "a" and "r" 12, "A" 14, "ba" 16.
     // With 5: "" and "A" 0, "ba" 1, "a" 2, "ab" and "r" 4.
-    const std::vector<OrderCase<std::u16string>> cases = {
+    const std::vector<HashOrderCase<std::u16string>> cases = {
         {"default table",
          0,
          {{u"ba"}, {u"a"}, {u""}, {u"ab"}, {u"r"}, {u"A"}},

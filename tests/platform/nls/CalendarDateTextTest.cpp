@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/nls/NlsErrors.h"
+#include "tests/platform/nls/Locales.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr LCID English = 1033;
-constexpr LCID Japanese = 17;
+constexpr LCID JapaneseLanguage = 17;
 constexpr LCID Taiwanese = 1028;
 constexpr LCID Korean = 1042;
 constexpr LCID Thai = 30;
@@ -39,9 +39,9 @@ TEST(CalendarDateTextTest, PicturesInTheLocalesCalendars)
         {English, 0, 1999, 3, 1, u"dddd, MMMM d, yyyy", "Monday, March 1, 1999"},
         {English, 0, 2005, 3, 9, u"y yy M MM d dd ddd MMM", "5 05 3 03 9 09 Wed Mar"},
         {English, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"'year' yyyy 'it''s' d", "year 1999 it's 1"},
-        {Japanese, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"gg y", "平成 11"},
-        {Japanese, DATE_USE_ALT_CALENDAR, 2019, 5, 1, u"gggg yy/MM/dd", "令和 01/05/01"},
-        {Japanese, 0, 1999, 3, 1, u"yyyy", "1999"},
+        {JapaneseLanguage, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"gg y", "平成 11"},
+        {JapaneseLanguage, DATE_USE_ALT_CALENDAR, 2019, 5, 1, u"gggg yy/MM/dd", "令和 01/05/01"},
+        {JapaneseLanguage, 0, 1999, 3, 1, u"yyyy", "1999"},
         {Taiwanese, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"gg yy", "民國 88"},
         {Taiwanese, DATE_USE_ALT_CALENDAR, 2026, 1, 5, u"y", "115"},
         {Korean, DATE_USE_ALT_CALENDAR, 1999, 3, 1, u"yyyy-MM-dd", "4332-03-01"},
@@ -61,8 +61,8 @@ TEST(CalendarDateTextTest, PicturesInTheLocalesCalendars)
 
 TEST(CalendarDateTextTest, TheAlternateCalendarIsTheLocalesFirstThatIsNoGregorianKind)
 {
-    EXPECT_EQ(DatePictureCalendar(Japanese, DATE_USE_ALT_CALENDAR), CAL_JAPAN);
-    EXPECT_EQ(DatePictureCalendar(Japanese, 0), CAL_GREGORIAN);
+    EXPECT_EQ(DatePictureCalendar(JapaneseLanguage, DATE_USE_ALT_CALENDAR), CAL_JAPAN);
+    EXPECT_EQ(DatePictureCalendar(JapaneseLanguage, 0), CAL_GREGORIAN);
     EXPECT_EQ(DatePictureCalendar(Taiwanese, DATE_USE_ALT_CALENDAR), CAL_TAIWAN);
     EXPECT_EQ(DatePictureCalendar(Thai, 0), CAL_THAI);
     EXPECT_EQ(DatePictureCalendar(Arabic, DATE_USE_ALT_CALENDAR), CAL_HIJRI);

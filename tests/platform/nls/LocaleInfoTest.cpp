@@ -2,6 +2,7 @@
 
 #include "platform/nls/Locale.h"
 #include "platform/nls/NlsErrors.h"
+#include "tests/platform/nls/Locales.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr LCID English = 0x0409;
 constexpr LCID German = 0x0407;
 constexpr LCID French = 0x040C;
 constexpr LCID Japanese = 0x0411;
@@ -28,21 +28,21 @@ std::u16string info(LCID locale, LCTYPE type)
     return text;
 }
 
-struct Case {
+struct LocaleInfoCase {
     LCID locale;
     LCTYPE type;
     const char16_t* expected;
 };
 
-void expectTable(std::initializer_list<Case> cases)
+void expectLocaleInfo(std::initializer_list<LocaleInfoCase> cases)
 {
-    for (const Case& c : cases)
+    for (const LocaleInfoCase& c : cases)
         EXPECT_EQ(info(c.locale, c.type), c.expected) << std::hex << "locale 0x" << c.locale << " type 0x" << c.type;
 }
 
 TEST(LocaleInfoTest, NumberSeparatorsAndCurrency)
 {
-    expectTable({
+    expectLocaleInfo({
         {English, LOCALE_SDECIMAL, u"."},
         {German, LOCALE_SDECIMAL, u","},
         {French, LOCALE_SDECIMAL, u","},
@@ -85,7 +85,7 @@ TEST(LocaleInfoTest, NumberSeparatorsAndCurrency)
 
 TEST(LocaleInfoTest, DatesAndTimes)
 {
-    expectTable({
+    expectLocaleInfo({
         {English, LOCALE_SSHORTDATE, u"M/d/yyyy"},
         {German, LOCALE_SSHORTDATE, u"dd.MM.yyyy"},
         {French, LOCALE_SSHORTDATE, u"dd/MM/yyyy"},
@@ -112,7 +112,7 @@ TEST(LocaleInfoTest, DatesAndTimes)
 
 TEST(LocaleInfoTest, DayAndMonthNames)
 {
-    expectTable({
+    expectLocaleInfo({
         {English, LOCALE_SDAYNAME1, u"Monday"},
         {English, LOCALE_SDAYNAME7, u"Sunday"},
         {English, LOCALE_SABBREVDAYNAME1 + 2, u"Wed"},
@@ -136,7 +136,7 @@ TEST(LocaleInfoTest, DayAndMonthNames)
 
 TEST(LocaleInfoTest, NamesCodePagesAndCalendars)
 {
-    expectTable({
+    expectLocaleInfo({
         {English, LOCALE_SNAME, u"en-US"},
         {German, LOCALE_SNAME, u"de-DE"},
         {0x040A, LOCALE_SNAME, u"es-ES"},
@@ -167,7 +167,7 @@ TEST(LocaleInfoTest, NamesCodePagesAndCalendars)
 
 TEST(LocaleInfoTest, WeekRules)
 {
-    expectTable({
+    expectLocaleInfo({
         {English, LOCALE_IFIRSTDAYOFWEEK, u"6"},
         {English, LOCALE_IFIRSTWEEKOFYEAR, u"0"},
         {German, LOCALE_IFIRSTDAYOFWEEK, u"0"},

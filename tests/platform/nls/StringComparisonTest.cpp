@@ -1,6 +1,7 @@
 #include "platform/nls/StringComparison.h"
 
 #include "platform/nls/NlsErrors.h"
+#include "tests/platform/nls/Locales.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,11 @@
 
 namespace {
 
-constexpr LCID English = 0x0409;
 constexpr int Less = CSTR_LESS_THAN;
 constexpr int Equal = CSTR_EQUAL;
 constexpr int Greater = CSTR_GREATER_THAN;
 
-struct Case {
+struct ComparisonCase {
     LCID locale;
     DWORD flags;
     const char16_t* first;
@@ -25,9 +25,9 @@ struct Case {
     int expected;
 };
 
-void expectTable(const std::vector<Case>& cases)
+void expectComparisons(const std::vector<ComparisonCase>& cases)
 {
-    for (const Case& c : cases) {
+    for (const ComparisonCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "locale 0x" << c.locale << " flags 0x" << c.flags);
         std::u16string first(c.first), second(c.second);
         EXPECT_EQ(CompareStringW(c.locale, c.flags, c.first, -1, c.second, -1), c.expected);
@@ -38,7 +38,7 @@ void expectTable(const std::vector<Case>& cases)
 
 TEST(StringComparisonTest, CaseAndAccents)
 {
-    expectTable({
+    expectComparisons({
         {English, 0, u"abc", u"abc", Equal},
         {English, 0, u"abc", u"abd", Less},
         {English, 0, u"abc", u"ABC", Less}, // lower before upper
@@ -61,7 +61,7 @@ TEST(StringComparisonTest, CaseAndAccents)
 
 TEST(StringComparisonTest, WordSortIgnoresHyphensAndApostrophes)
 {
-    expectTable({
+    expectComparisons({
         {English, 0, u"coop", u"co-op", Less},
         {English, 0, u"co-op", u"cooperate", Less}, // word sort keeps co-op beside coop
         {English, 0, u"co-op", u"coo-p", Less}, // the earlier mark first
@@ -76,7 +76,7 @@ TEST(StringComparisonTest, WordSortIgnoresHyphensAndApostrophes)
 
 TEST(StringComparisonTest, StringSortTreatsTheMarksAsPunctuation)
 {
-    expectTable({
+    expectComparisons({
         {English, SORT_STRINGSORT, u"co-op", u"coop", Less}, // '-' before 'o'
         {English, SORT_STRINGSORT, u"co-op", u"co-ed", Greater}, // '-' against '-': then 'o' after 'e'
         {English, SORT_STRINGSORT, u"-z", u"a", Less},
@@ -87,7 +87,7 @@ TEST(StringComparisonTest, StringSortTreatsTheMarksAsPunctuation)
 
 TEST(StringComparisonTest, IgnoringSymbolsWidthAndKana)
 {
-    expectTable({
+    expectComparisons({
         {English, NORM_IGNORESYMBOLS, u"a.b,c!", u"abc", Equal},
         {English, NORM_IGNORESYMBOLS, u"$ 5", u"5", Equal},
         {English, NORM_IGNORESYMBOLS, u"a.b", u"A b", Less}, // the case is kept
@@ -102,7 +102,7 @@ TEST(StringComparisonTest, IgnoringSymbolsWidthAndKana)
 
 TEST(StringComparisonTest, LocalesTailorTheOrder)
 {
-    expectTable({
+    expectComparisons({
         {0x041D, 0, u"z", u"\u00E4", Less}, // Swedish: ä after z
         {0x0407, 0, u"\u00E4", u"z", Less}, // German: ä with a
         {English, 0, u"\u00F6", u"z", Less},

@@ -239,7 +239,7 @@ TEST(RegistryFileTest, SectionsDeeperThanTheLimitAreSkipped)
     EXPECT_NE(root.subkeys()[0].findValue(u"kept"), nullptr);
 }
 
-RegistryKey sampleTree()
+RegistryKey sampleRegistryTree()
 {
     RegistryKey root;
     bool created = false;
@@ -260,7 +260,7 @@ RegistryKey sampleTree()
 
 TEST(RegistryFileTest, WrittenTextReadsBackAsTheSameTree)
 {
-    RegistryKey tree = sampleTree();
+    RegistryKey tree = sampleRegistryTree();
     std::string text = WriteRegistryText(tree, RegistryCurrentUserName);
     RegistryKey back = ReadRegistryText(text, RegistryCurrentUserName);
     expectContains(back, tree, "read back");
@@ -270,7 +270,7 @@ TEST(RegistryFileTest, WrittenTextReadsBackAsTheSameTree)
 
 TEST(RegistryFileTest, ATruncatedFileKeepsEverythingBeforeTheCut)
 {
-    const std::string text = WriteRegistryText(sampleTree(), RegistryCurrentUserName);
+    const std::string text = WriteRegistryText(sampleRegistryTree(), RegistryCurrentUserName);
     for (size_t cut = 0; cut <= text.size(); ++cut) {
         std::string_view partial = std::string_view(text).substr(0, cut);
         size_t lastLine = partial.rfind('\n');
@@ -279,7 +279,7 @@ TEST(RegistryFileTest, ATruncatedFileKeepsEverythingBeforeTheCut)
         RegistryKey fromPartial = ReadRegistryText(partial, RegistryCurrentUserName);
         std::string where = "cut at " + std::to_string(cut);
         expectContains(fromPartial, fromComplete, where);
-        expectContains(sampleTree(), fromComplete, where); // nothing made up
+        expectContains(sampleRegistryTree(), fromComplete, where); // nothing made up
         if (HasFatalFailure())
             return;
     }
@@ -287,7 +287,7 @@ TEST(RegistryFileTest, ATruncatedFileKeepsEverythingBeforeTheCut)
 
 TEST(RegistryFileTest, ADamagedByteLosesAtMostItsOwnSection)
 {
-    const RegistryKey tree = sampleTree();
+    const RegistryKey tree = sampleRegistryTree();
     const std::string text = WriteRegistryText(tree, RegistryCurrentUserName);
     const char replacements[] = {'\0', '\n', '"', '\\', '[', ']', '=', ',', 'x', '\xFF'};
     constexpr size_t replacementsEach = 2; // a different two at each byte, to stay quick

@@ -16,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path)
+std::string fileContent(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const fs::path& path, const std::string& content)
+void writeContent(const fs::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
 }
@@ -41,7 +41,7 @@ protected:
     {
         fs::create_directories(m_work.path() / "out");
         m_pdf = m_work.path() / "job.pdf";
-        writeFile(m_pdf, "%PDF-1.5\nfirst job\n%%EOF\n");
+        writeContent(m_pdf, "%PDF-1.5\nfirst job\n%%EOF\n");
     }
 
     bool submit(const char16_t* title, const fs::path* output = nullptr, const char16_t* device = nullptr)
@@ -58,21 +58,21 @@ protected:
 TEST_F(PrintJobs, AnOutputFileIsReplacedWhole)
 {
     fs::path target = m_work.path() / "out" / "report.pdf";
-    writeFile(target, "old content");
+    writeContent(target, "old content");
     ASSERT_TRUE(submit(u"Report", &target));
-    EXPECT_EQ(contentOf(target), contentOf(m_pdf));
+    EXPECT_EQ(fileContent(target), fileContent(m_pdf));
     EXPECT_EQ(namesIn(m_work.path() / "out"), std::set<std::string>{"report.pdf"});
 }
 
 TEST_F(PrintJobs, AFailedCopyLeavesTheOldFile)
 {
     fs::path target = m_work.path() / "out" / "report.pdf";
-    writeFile(target, "old content");
+    writeContent(target, "old content");
     fs::remove(m_pdf);
     SetLastError(0);
     EXPECT_FALSE(submit(u"Report", &target));
     EXPECT_EQ(GetLastError(), 2u);
-    EXPECT_EQ(contentOf(target), "old content");
+    EXPECT_EQ(fileContent(target), "old content");
     EXPECT_EQ(namesIn(m_work.path() / "out"), std::set<std::string>{"report.pdf"});
 }
 
@@ -107,7 +107,7 @@ TEST_F(PrintJobs, TheBuiltInPrinterWritesIntoThePrintFolder)
     ASSERT_TRUE(submit(u"Sales Report"));
     ASSERT_TRUE(submit(u"../Q1/Q2"));
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"Sales Report.pdf", "Sales Report (2).pdf", "_Q1_Q2.pdf"}));
-    EXPECT_EQ(contentOf(folder / "Sales Report (2).pdf"), contentOf(m_pdf));
+    EXPECT_EQ(fileContent(folder / "Sales Report (2).pdf"), fileContent(m_pdf));
     struct stat status {};
     ASSERT_EQ(stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -154,12 +154,12 @@ TEST_F(PrintJobs, JobsThatCannotBeDelivered)
     EXPECT_FALSE(fs::exists(folder)) << "nothing is made for a job without its file";
 
     // The print folder's place is taken by a file.
-    writeFile(m_pdf, "%PDF");
-    writeFile(folder, "not a folder");
+    writeContent(m_pdf, "%PDF");
+    writeContent(folder, "not a folder");
     SetLastError(0);
     EXPECT_FALSE(submit(u"Report"));
     EXPECT_EQ(GetLastError(), 3u);
-    EXPECT_EQ(contentOf(folder), "not a folder");
+    EXPECT_EQ(fileContent(folder), "not a folder");
 
     SetLastError(0);
     EXPECT_FALSE(SubmitPrintJob(nullptr, nullptr, u"Report", nullptr));

@@ -50,7 +50,7 @@ HGLOBAL BlockHolding(const std::string& text)
     return global;
 }
 
-const Tree sampleTree = {
+const Tree sampleStorageTree = {
     {"Contents", Pattern(5000, 1)},
     {"Pictures/", ""},
     {"Pictures/Small", Pattern(100, 2)},
@@ -66,7 +66,7 @@ TEST(GlobalLockBytesTest, ACompoundFileOnAGivenBlockIsReadFromTheBlocksBytes)
         ASSERT_EQ(CreateILockBytesOnHGlobal(global, FALSE, bytes.out()), S_OK);
         Ref<IStorage> root;
         ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.get(), CreateReadWrite, 0, root.out()), S_OK);
-        BuildTree(root.get(), sampleTree);
+        BuildTree(root.get(), sampleStorageTree);
         ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
         HGLOBAL held = nullptr;
         ASSERT_EQ(GetHGlobalFromILockBytes(bytes.get(), &held), S_OK);
@@ -81,7 +81,7 @@ TEST(GlobalLockBytesTest, ACompoundFileOnAGivenBlockIsReadFromTheBlocksBytes)
         Ref<IStorage> root;
         ASSERT_EQ(StgOpenStorageOnILockBytes(copy.get(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.out()),
             S_OK);
-        EXPECT_SAME_TREE(sampleTree, TreeOf(root.get()));
+        EXPECT_SAME_TREE(sampleStorageTree, TreeOf(root.get()));
     }
     // A second array over the same block reads it in place, then frees it.
     Ref<ILockBytes> again;
@@ -90,7 +90,7 @@ TEST(GlobalLockBytesTest, ACompoundFileOnAGivenBlockIsReadFromTheBlocksBytes)
     Ref<IStorage> root;
     ASSERT_EQ(StgOpenStorageOnILockBytes(again.get(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, root.out()),
         S_OK);
-    EXPECT_SAME_TREE(sampleTree, TreeOf(root.get()));
+    EXPECT_SAME_TREE(sampleStorageTree, TreeOf(root.get()));
 }
 
 TEST(GlobalLockBytesTest, AGivenBlocksBytesAreTheFirstContentsAndGrowInPlace)

@@ -39,7 +39,7 @@ std::string readFile(const std::filesystem::path& path)
     return bytes.str();
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes)
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -62,7 +62,7 @@ protected:
         std::filesystem::path script = folder.path() / "list.py";
         std::filesystem::path out = folder.path() / "streams";
         std::filesystem::create_directories(out);
-        writeFile(script, olefileLister);
+        writeBytes(script, olefileLister);
         auto listing = RunCommand(python + " " + Quoted(script.string()) + " " + Quoted(file.string()) + " " +
                                   Quoted(out.string()));
         if (!listing)
@@ -228,7 +228,7 @@ TEST_F(InteropTest, FilesGsfWritesReadBackExactly)
         if (path.back() == '/')
             std::filesystem::create_directories(source / path);
         else
-            writeFile(source / path, bytes);
+            writeBytes(source / path, bytes);
     }
     std::filesystem::path file = folder.path() / "gsf.ole";
     std::string command = "cd " + Quoted(source.string()) + " && gsf createole " + Quoted(file.string());

@@ -103,7 +103,7 @@ void secondChange(IStorage* root)
     (void)WriteStream(root, u"Small", "");
 }
 
-struct Outcome {
+struct InterruptedWriteOutcome {
     bool failed;
     std::vector<uint8_t> contents;
     // The states a reader may find: the file's first one and the writer's
@@ -111,11 +111,11 @@ struct Outcome {
     std::vector<Tree> allowed;
 };
 
-Outcome run(DWORD mode, int failAt, bool stop)
+InterruptedWriteOutcome run(DWORD mode, int failAt, bool stop)
 {
     const std::vector<uint8_t> base = FileHolding(baseTree());
     FailingLockBytes bytes(base, failAt, stop);
-    Outcome outcome;
+    InterruptedWriteOutcome outcome;
     outcome.allowed.push_back(baseTree());
     {
         Ref<IStorage> root;
@@ -145,7 +145,7 @@ TEST_P(InterruptedWriteTest, EveryFailurePointLeavesACommittedState)
     const InterruptCase& interrupt = GetParam();
     int points = 0;
     for (int failAt = 0;; ++failAt) {
-        Outcome outcome = run(interrupt.mode, failAt, interrupt.stop);
+        InterruptedWriteOutcome outcome = run(interrupt.mode, failAt, interrupt.stop);
         if (!outcome.failed)
             break;
         ++points;

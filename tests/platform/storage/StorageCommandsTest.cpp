@@ -20,7 +20,7 @@ using namespace storagetest;
 
 namespace {
 
-struct Outcome {
+struct CommandOutcome {
     int status;
     std::string output;
 };
@@ -35,11 +35,11 @@ protected:
             GTEST_SKIP() << "the lumora program is not built";
     }
 
-    Outcome run(const std::string& arguments)
+    CommandOutcome run(const std::string& arguments)
     {
         std::string command = Quoted(program.string()) + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
-        Outcome result{-1, {}};
+        CommandOutcome result{-1, {}};
         if (!pipe)
             return result;
         char buffer[65536];
@@ -87,11 +87,11 @@ TEST_F(StorageCommandsTest, PackListAndCat)
     std::filesystem::create_directories(source / "Nothing");
     const std::string file = (folder.path() / "packed.cfb").string();
 
-    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file));
+    CommandOutcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file));
     ASSERT_EQ(packed.status, 0) << packed.output;
     EXPECT_EQ(packed.output, "");
 
-    Outcome listed = run("ls " + Quoted(file));
+    CommandOutcome listed = run("ls " + Quoted(file));
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_EQ(listed.output, file + "\n"
                                     "  empty (0 bytes)\n"
@@ -130,7 +130,7 @@ TEST_F(StorageCommandsTest, EscapedNamesListAndCatTheSameWay)
             ASSERT_EQ(StgCreateDocfile(name.c_str(), CreateReadWrite, 0, root.out()), S_OK);
             ASSERT_EQ(WriteStream(root.get(), entry.name, "summary"), S_OK);
         }
-        Outcome listed = run("ls " + Quoted(file));
+        CommandOutcome listed = run("ls " + Quoted(file));
         EXPECT_EQ(listed.output, file + "\n  " + entry.listed + " (7 bytes)\n");
         EXPECT_EQ(run("cat " + Quoted(file) + " " + Quoted(entry.listed)).output, "summary");
     }
@@ -141,7 +141,7 @@ TEST_F(StorageCommandsTest, FailuresAreReported)
     std::filesystem::path source = folder.path() / "bad";
     writeFile(source / "a file name that is far too long for a compound file", "x");
     const std::string file = (folder.path() / "bad.cfb").string();
-    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file));
+    CommandOutcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file));
     EXPECT_EQ(packed.status, 1);
     EXPECT_NE(packed.output.find("a file name that is far too long for a compound file: the name is too long for a "
                                  "compound file (52 characters; at most 31)"),
@@ -149,12 +149,12 @@ TEST_F(StorageCommandsTest, FailuresAreReported)
         << packed.output;
     std::filesystem::path colon = folder.path() / "colon";
     writeFile(colon / "a:b", "x");
-    Outcome refused = run("pack " + Quoted(colon.string()) + " " + Quoted(file));
+    CommandOutcome refused = run("pack " + Quoted(colon.string()) + " " + Quoted(file));
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.output.find("a:b: not a valid element name"), std::string::npos) << refused.output;
 
     writeFile(folder.path() / "plain.txt", "plain");
-    Outcome listed = run("ls " + Quoted((folder.path() / "plain.txt").string()));
+    CommandOutcome listed = run("ls " + Quoted((folder.path() / "plain.txt").string()));
     EXPECT_EQ(listed.status, 1);
     EXPECT_NE(listed.output.find("not a compound file"), std::string::npos) << listed.output;
 
@@ -162,7 +162,7 @@ TEST_F(StorageCommandsTest, FailuresAreReported)
     writeFile(good / "folder" / "inner", "i");
     const std::string goodFile = (folder.path() / "good.cfb").string();
     ASSERT_EQ(run("pack " + Quoted(good.string()) + " " + Quoted(goodFile)).status, 0);
-    Outcome storage = run("cat " + Quoted(goodFile) + " folder");
+    CommandOutcome storage = run("cat " + Quoted(goodFile) + " folder");
     EXPECT_EQ(storage.status, 1);
     EXPECT_NE(storage.output.find("is a storage"), std::string::npos) << storage.output;
     EXPECT_EQ(run("cat " + Quoted(goodFile) + " folder/missing").status, 1);
@@ -188,7 +188,7 @@ TEST_F(StorageCommandsTest, AFailedPackLeavesTheOldFileAndNothingBesideIt)
     const std::string before = contentsOf(file);
     ASSERT_FALSE(before.empty());
 
-    Outcome failed = run("pack " + Quoted(bad.string()) + " " + Quoted(file.string()));
+    CommandOutcome failed = run("pack " + Quoted(bad.string()) + " " + Quoted(file.string()));
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.output.find("the name is too long"), std::string::npos) << failed.output;
     EXPECT_EQ(contentsOf(file), before);
@@ -239,7 +239,7 @@ TEST_P(PackClashTest, NamesThatWouldMergeAreRefused)
     writeFile(source / "inner" / clash.second, "second");
     const std::filesystem::path file = folder.path() / "clash.cfb";
 
-    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
+    CommandOutcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
     EXPECT_EQ(packed.status, 1);
     EXPECT_NE(packed.output.find(std::string("'") + clash.shownFirst + "'"), std::string::npos) << packed.output;
     EXPECT_NE(packed.output.find(std::string("'") + clash.shownSecond + "'"), std::string::npos) << packed.output;
@@ -267,7 +267,7 @@ TEST_F(StorageCommandsTest, PackLeavesOutLinksToFoldersAndEnds)
     std::filesystem::create_symlink("data", source / "linked file");
     const std::filesystem::path file = folder.path() / "links.cfb";
 
-    Outcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
+    CommandOutcome packed = run("pack " + Quoted(source.string()) + " " + Quoted(file.string()));
     ASSERT_EQ(packed.status, 0) << packed.output;
     EXPECT_NE(packed.output.find((source / "self").string() + ": a link to a folder, left out"), std::string::npos)
         << packed.output;
@@ -291,7 +291,7 @@ TEST_F(StorageCommandsTest, CatToAFullOutputReportsTheWriteFailure)
     ASSERT_EQ(run("pack " + Quoted(source.string()) + " " + Quoted(file)).status, 0);
     for (const char* stream : {"small", "large"}) {
         SCOPED_TRACE(stream);
-        Outcome outcome = run("help >/dev/null; " + Quoted(program.string()) + " cat " + Quoted(file) + " " +
+        CommandOutcome outcome = run("help >/dev/null; " + Quoted(program.string()) + " cat " + Quoted(file) + " " +
                               stream + " 2>&1 >/dev/full; exit $?");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.output, "lumora: cat: cannot write the standard output: No space left on device\n");
@@ -308,7 +308,7 @@ TEST_F(StorageCommandsTest, PackOntoAFullDiskNamesTheTarget)
     std::filesystem::create_directories(output);
     const std::string file = (output / "packed.cfb").string();
     // Writes past 4 KiB fail as on a full disk.
-    Outcome outcome = run("help >/dev/null; trap '' XFSZ; ulimit -f 8; " + Quoted(program.string()) + " pack " +
+    CommandOutcome outcome = run("help >/dev/null; trap '' XFSZ; ulimit -f 8; " + Quoted(program.string()) + " pack " +
                           Quoted(source.string()) + " " + Quoted(file) + " 2>&1; exit $?");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, "lumora: pack: " + file + ": cannot write it: the disk is full (0x80030070) while packing " +
@@ -338,7 +338,7 @@ TEST_F(StorageCommandsTest, NoRegularFileEndsAtOnceWithWhatItIs)
         for (const std::string& command : {"ls " + Quoted(item.path.string()),
                  "cat " + Quoted(item.path.string()) + " data",
                  "pack " + Quoted(source.string()) + " " + Quoted(item.path.string())}) {
-            Outcome outcome = run(command);
+            CommandOutcome outcome = run(command);
             EXPECT_EQ(outcome.status, 1) << command;
             EXPECT_NE(outcome.output.find(expected), std::string::npos) << command << ": " << outcome.output;
         }
@@ -366,7 +366,7 @@ TEST_F(StorageCommandsTest, PacksRacingIntoOneNameLeaveOneWholeFile)
         SCOPED_TRACE(round);
         made.push_back("raced" + std::to_string(round) + ".cfb");
         const std::filesystem::path file = output / made.back();
-        Outcome raced = run("help >/dev/null; exec 2>&1; " + lumora + " pack " + Quoted(first.string()) + " " +
+        CommandOutcome raced = run("help >/dev/null; exec 2>&1; " + lumora + " pack " + Quoted(first.string()) + " " +
                             Quoted(file.string()) + " & a=$!; " + lumora + " pack " + Quoted(second.string()) + " " +
                             Quoted(file.string()) + " & b=$!; wait $a || echo first failed; wait $b || echo second failed");
         EXPECT_EQ(raced.output, "");

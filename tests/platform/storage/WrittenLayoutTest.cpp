@@ -33,9 +33,9 @@ struct RawEntry {
     uint64_t modified;
 };
 
-class Layout {
+class WrittenLayout {
 public:
-    explicit Layout(std::vector<uint8_t> file) : m_file(std::move(file))
+    explicit WrittenLayout(std::vector<uint8_t> file) : m_file(std::move(file))
     {
         uint32_t fatSectors = getU32(m_file, 0x2C);
         for (uint32_t i = 0; i < fatSectors && i < 109; ++i) {
@@ -115,7 +115,7 @@ private:
 };
 
 // Checks every storage's tree and that it holds `children[storage name]`.
-void checkAllTrees(const Layout& layout, const std::map<std::string, size_t>& children)
+void checkAllTrees(const WrittenLayout& layout, const std::map<std::string, size_t>& children)
 {
     const std::vector<RawEntry>& entries = layout.entries();
     for (const RawEntry& entry : entries) {
@@ -150,7 +150,7 @@ TEST(WrittenLayoutTest, HeaderAndWholeSectors)
     Tree tree;
     tree["a"] = Pattern(100, 1);
     tree["b"] = Pattern(10000, 2);
-    Layout layout(FileHolding(tree));
+    WrittenLayout layout(FileHolding(tree));
     const std::vector<uint8_t>& file = layout.file();
     ASSERT_GE(file.size(), 512u);
     EXPECT_EQ(file.size() % 512, 0u);
@@ -184,7 +184,7 @@ TEST(WrittenLayoutTest, HeaderAndWholeSectors)
 TEST(WrittenLayoutTest, ChildrenFormRedBlackTreesOfEverySize)
 {
     const std::vector<size_t> sizes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 100, 1000};
-    Layout layout(FileHolding(treeOfSizes(sizes, "n")));
+    WrittenLayout layout(FileHolding(treeOfSizes(sizes, "n")));
     std::map<std::string, size_t> expected;
     for (size_t size : sizes)
         expected["F" + std::to_string(size)] = size;
@@ -206,7 +206,7 @@ TEST(WrittenLayoutTest, TreesStayValidAfterChanges)
         for (int i = 0; i < 25; ++i)
             ASSERT_EQ(WriteStream(folder.get(), U16("Y" + std::to_string(i)), "y"), S_OK);
     }
-    Layout layout(ContentsOf(bytes.get()));
+    WrittenLayout layout(ContentsOf(bytes.get()));
     checkAllTrees(layout, {{"F40", 40 - 14 + 25}});
 }
 

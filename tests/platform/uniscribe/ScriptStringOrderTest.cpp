@@ -119,7 +119,7 @@ struct Word {
     int32_t count;
 };
 
-struct OrderCase {
+struct ScriptOrderCase {
     const char* name;
     const char16_t* face;
     std::u16string text;
@@ -129,7 +129,7 @@ struct OrderCase {
     std::vector<size_t> leftToRight; // indices into words
 };
 
-const OrderCase orderCases[] = {
+const ScriptOrderCase orderCases[] = {
     {"arabic", u"DejaVu Sans", hello + u" " + world, portFlags, false, {{0, 5}, {6, 7}}, {1, 0}},
     {"arabic, right-to-left paragraph", u"DejaVu Sans", hello + u" " + world, portFlags | SSA_RTL, false,
      {{0, 5}, {6, 7}}, {1, 0}},
@@ -160,7 +160,7 @@ TEST(ScriptStringOrderTest, WordsAreDrawnAndMeasuredInVisualOrder)
 {
     TextCanvas canvas(canvasWidth, canvasHeight);
     ASSERT_TRUE(canvas.ready());
-    for (const OrderCase& c : orderCases) {
+    for (const ScriptOrderCase& c : orderCases) {
         SCOPED_TRACE(c.name);
         canvas.selectFont(c.face, fontHeight);
         std::vector<int32_t> widths = c.givenWidths ? givenWidths(c.text.size()) : std::vector<int32_t>{};

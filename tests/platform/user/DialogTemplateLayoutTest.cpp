@@ -6,20 +6,20 @@
 
 namespace {
 
-struct Layout {
+struct DialogLayout {
     bool extended;
     bool hasFont;
 };
-constexpr Layout layouts[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+constexpr DialogLayout dialogLayouts[] = {{false, false}, {false, true}, {true, false}, {true, true}};
 
-std::string nameOf(const Layout& layout)
+std::string nameOf(const DialogLayout& layout)
 {
     return std::string(layout.extended ? "extended" : "classic") + (layout.hasFont ? " with font" : " without font");
 }
 
 TEST(DialogTemplateLayoutTest, ReadsEveryFieldOfBothLayouts)
 {
-    for (const Layout& layout : layouts) {
+    for (const DialogLayout& layout : dialogLayouts) {
         SCOPED_TRACE(nameOf(layout));
         dialogbytes::Dialog dialog = dialogbytes::sample(layout.extended, layout.hasFont);
         dialog.helpId = layout.extended ? 77 : 0;
@@ -65,7 +65,7 @@ TEST(DialogTemplateLayoutTest, ReadsEveryFieldOfBothLayouts)
 
 TEST(DialogTemplateLayoutTest, WritingWhatWasReadGivesTheSameBytes)
 {
-    for (const Layout& layout : layouts) {
+    for (const DialogLayout& layout : dialogLayouts) {
         SCOPED_TRACE(nameOf(layout));
         std::vector<uint8_t> bytes = dialogbytes::encode(dialogbytes::sample(layout.extended, layout.hasFont));
         DialogTemplateDescription read;
@@ -80,7 +80,7 @@ TEST(DialogTemplateLayoutTest, ItemsStayAlignedWhenTheHeaderChangesLength)
 {
     // Faces of every length modulo 4 move the first item by 2 bytes at a
     // time; the writer must pad it back onto a 4-byte boundary each time.
-    for (const Layout& layout : layouts) {
+    for (const DialogLayout& layout : dialogLayouts) {
         if (!layout.hasFont)
             continue;
         for (const char16_t* face : {u"A", u"AB", u"ABC", u"ABCD", u"ABCDE"}) {
@@ -122,7 +122,7 @@ TEST(DialogTemplateLayoutTest, NamesAreOrdinalsTextsOrNone)
 
 TEST(DialogTemplateLayoutTest, EveryTruncationIsRefused)
 {
-    for (const Layout& layout : layouts) {
+    for (const DialogLayout& layout : dialogLayouts) {
         SCOPED_TRACE(nameOf(layout));
         std::vector<uint8_t> bytes = dialogbytes::encode(dialogbytes::sample(layout.extended, layout.hasFont));
         for (size_t size = 0; size < bytes.size(); ++size) {

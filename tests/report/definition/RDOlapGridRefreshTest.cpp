@@ -17,9 +17,9 @@ namespace {
 
 std::string g_calls;
 
-class GridDouble : public RDOlapGridRefreshTarget {
+class RefreshTargetDouble : public RDOlapGridRefreshTarget {
 public:
-    GridDouble(char name, uint32_t losses, uint32_t failure = 0) : m_name(name), m_losses(losses), m_failure(failure) {}
+    RefreshTargetDouble(char name, uint32_t losses, uint32_t failure = 0) : m_name(name), m_losses(losses), m_failure(failure) {}
     uint32_t refreshFromServer(uint32_t& losses) override
     {
         g_calls += m_name;
@@ -74,9 +74,9 @@ protected:
 
 TEST_F(OlapGridRefresh, EveryGridOfEveryCubeIsRefreshedAfterItsCube)
 {
-    GridDouble a('a', 0);
-    GridDouble b('b', 0);
-    GridDouble c('c', 0);
+    RefreshTargetDouble a('a', 0);
+    RefreshTargetDouble b('b', 0);
+    RefreshTargetDouble c('c', 0);
     CubeDouble first('1', {&a, &b});
     CubeDouble second('2', {&c});
     EXPECT_EQ(RefreshOlapGrids({&first, &second}), 0u);
@@ -104,8 +104,8 @@ TEST_F(OlapGridRefresh, LossesAreToldAfterTheLastGridMissingDimensionsFirst)
         SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
         g_calls.clear();
         ClearCurrentError();
-        GridDouble a('a', c.first);
-        GridDouble b('b', c.second);
+        RefreshTargetDouble a('a', c.first);
+        RefreshTargetDouble b('b', c.second);
         CubeDouble cube('1', {&a, &b});
         EXPECT_EQ(RefreshOlapGrids({&cube}), c.status);
         EXPECT_EQ(g_calls, "1ab");
@@ -115,9 +115,9 @@ TEST_F(OlapGridRefresh, LossesAreToldAfterTheLastGridMissingDimensionsFirst)
 
 TEST_F(OlapGridRefresh, AFailureEndsTheWalkAtOnce)
 {
-    GridDouble lost('a', RDOlapGridRefreshTarget::DimensionsMissing);
-    GridDouble failing('b', 0, 14594);
-    GridDouble after('c', 0);
+    RefreshTargetDouble lost('a', RDOlapGridRefreshTarget::DimensionsMissing);
+    RefreshTargetDouble failing('b', 0, 14594);
+    RefreshTargetDouble after('c', 0);
     CubeDouble cube('1', {&lost, &failing, &after});
     EXPECT_EQ(RefreshOlapGrids({&cube}), 14594u);
     EXPECT_EQ(g_calls, "1ab");
@@ -125,7 +125,7 @@ TEST_F(OlapGridRefresh, AFailureEndsTheWalkAtOnce)
 
     g_calls.clear();
     ClearCurrentError();
-    GridDouble untouched('x', 0);
+    RefreshTargetDouble untouched('x', 0);
     CubeDouble unavailable('1', {&untouched}, 14596);
     CubeDouble next('2', {&after});
     EXPECT_EQ(RefreshOlapGrids({&unavailable, &next}), 14596u);

@@ -81,7 +81,7 @@ std::ostream& operator<<(std::ostream& out, const SeenRecord& record)
 
 using StreamWriter = std::function<uint32_t(CSRecordArchive&)>;
 
-uint32_t writeEmpty(CSRecordArchive& archive, uint16_t tag, uint16_t version = RDReportInfo::RecordVersion)
+uint32_t writeEmptyInfoRecord(CSRecordArchive& archive, uint16_t tag, uint16_t version = RDReportInfo::RecordVersion)
 {
     if (uint32_t status = archive.beginRecord(tag, version, 0))
         return status;
@@ -277,11 +277,11 @@ TEST_F(ReportInfoTest, ShortAndDamagedStreamsKeepWhatCouldBeRead)
     const StreamCase cases[] = {
         {"names only, nothing after them",
             [](CSRecordArchive& a) {
-                if (uint32_t s = writeEmpty(a, 0))
+                if (uint32_t s = writeEmptyInfoRecord(a, 0))
                     return s;
                 if (uint32_t s = writeUsedFunctions(a, 2, {u"xpla", u"xplb"}, {}))
                     return s;
-                return writeEmpty(a, 1);
+                return writeEmptyInfoRecord(a, 1);
             },
             {}},
         {"count 0",
@@ -312,16 +312,16 @@ TEST_F(ReportInfoTest, ShortAndDamagedStreamsKeepWhatCouldBeRead)
             {}},
         {"used functions behind a flag record are not searched for",
             [](CSRecordArchive& a) {
-                if (uint32_t s = writeEmpty(a, 5))
+                if (uint32_t s = writeEmptyInfoRecord(a, 5))
                     return s;
                 return writeUsedFunctions(a, 1, {u"xpla"}, {{1, {u"F"}}});
             },
             {}},
         {"unknown records before it are skipped",
             [](CSRecordArchive& a) {
-                if (uint32_t s = writeEmpty(a, 0))
+                if (uint32_t s = writeEmptyInfoRecord(a, 0))
                     return s;
-                if (uint32_t s = writeEmpty(a, 3))
+                if (uint32_t s = writeEmptyInfoRecord(a, 3))
                     return s;
                 return writeUsedFunctions(a, 1, {u"xpla"}, {{1, {u"F"}}});
             },

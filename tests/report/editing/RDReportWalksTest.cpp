@@ -12,9 +12,9 @@ namespace {
 
 // A grid as far as the walks ask it: its identifier and the status its
 // validation answers.
-class GridDouble : public TestObject {
+class GridObjectDouble : public TestObject {
 public:
-    GridDouble(RDSection* section, bool olapGrid) : TestObject(section, RECT{0, 0, 1000, 500}), m_olapGrid(olapGrid) {}
+    GridObjectDouble(RDSection* section, bool olapGrid) : TestObject(section, RECT{0, 0, 1000, 500}), m_olapGrid(olapGrid) {}
     bool isCrossTabObject() const override { return !m_olapGrid; }
     bool isOlapGridObject() const override { return m_olapGrid; }
     bool isGridObject() const override { return true; }
@@ -58,9 +58,9 @@ private:
 
 class ReportWalksTest : public ReportTest {
 protected:
-    GridDouble* addGrid(EditedReport& report, bool olapGrid)
+    GridObjectDouble* addGrid(EditedReport& report, bool olapGrid)
     {
-        auto* grid = new GridDouble(report.detail(), olapGrid);
+        auto* grid = new GridObjectDouble(report.detail(), olapGrid);
         report.detail()->addObject(grid);
         if (olapGrid)
             report.definition().addOlapGridObject(grid);
@@ -73,9 +73,9 @@ protected:
 TEST_F(ReportWalksTest, CrossTabsAreRevalidatedUntilTheFirstFailure)
 {
     EditedReport report;
-    GridDouble* first = addGrid(report, false);
-    GridDouble* second = addGrid(report, false);
-    GridDouble* olap = addGrid(report, true);
+    GridObjectDouble* first = addGrid(report, false);
+    GridObjectDouble* second = addGrid(report, false);
+    GridObjectDouble* olap = addGrid(report, true);
     EXPECT_EQ(report.definition().revalidateCrossTabs(), Status::Ok);
     EXPECT_FALSE(report.definition().anyCrossTabFailsValidation());
     first->validation = Status::NotSupported;
@@ -85,7 +85,7 @@ TEST_F(ReportWalksTest, CrossTabsAreRevalidatedUntilTheFirstFailure)
     EXPECT_TRUE(report.definition().anyCrossTabFailsValidation());
     // OLAP grids are no cross-tabs.
     EXPECT_EQ(olap->validations, 0);
-    for (GridDouble* grid : {first, second})
+    for (GridObjectDouble* grid : {first, second})
         report.definition().removeCrossTabObject(grid);
     report.definition().removeOlapGridObject(olap);
 }
@@ -93,10 +93,10 @@ TEST_F(ReportWalksTest, CrossTabsAreRevalidatedUntilTheFirstFailure)
 TEST_F(ReportWalksTest, AGridTakesTheFirstFreeIdentifierOfItsKindWrappingAt255)
 {
     EditedReport report;
-    GridDouble* a = addGrid(report, false);
-    GridDouble* b = addGrid(report, false);
-    GridDouble* c = addGrid(report, false);
-    GridDouble* olap = addGrid(report, true);
+    GridObjectDouble* a = addGrid(report, false);
+    GridObjectDouble* b = addGrid(report, false);
+    GridObjectDouble* c = addGrid(report, false);
+    GridObjectDouble* olap = addGrid(report, true);
     RDReportDefinition& definition = report.definition();
     ASSERT_TRUE(definition.assignGridIdentifier(a, 254));
     ASSERT_TRUE(definition.assignGridIdentifier(b, 254));
@@ -115,7 +115,7 @@ TEST_F(ReportWalksTest, AGridTakesTheFirstFreeIdentifierOfItsKindWrappingAt255)
     TestObject* plain = place(report.detail(), RECT{0, 0, 10, 10});
     EXPECT_FALSE(definition.assignGridIdentifier(plain, 0));
     ASSERT_TRUE(definition.assignGridIdentifier(olap));
-    for (GridDouble* grid : {a, b, c})
+    for (GridObjectDouble* grid : {a, b, c})
         definition.removeCrossTabObject(grid);
     definition.removeOlapGridObject(olap);
 }
@@ -166,7 +166,7 @@ TEST_F(ReportWalksTest, SectionsAreAskedInOrderAndGroupConditionsChangeEverywher
     EXPECT_EQ(asked, definition.getSectionIndex(detail) + 1);
     EXPECT_FALSE(definition.anySection([](const RDSection&) { return false; }));
 
-    GridDouble* crossTab = addGrid(report, false);
+    GridObjectDouble* crossTab = addGrid(report, false);
     definition.applyGroupConditionChange([](RDGroupOptions& options) { options.setSortDirection(1); });
     for (int32_t n = 0; n < definition.getNGroups(); ++n)
         EXPECT_EQ(definition.getGroupAreaPair(n)->getGroupOptions().getSortDirection(), 1);
@@ -268,7 +268,7 @@ TEST_F(ReportWalksTest, TheReportInformationNotesTheKindsOfObjectTheReportHolds)
 TEST_F(ReportWalksTest, AfterALoadTheFieldsFinishAndTheCrossTabsAreRevalidated)
 {
     EditedReport report;
-    GridDouble* grid = addGrid(report, false);
+    GridObjectDouble* grid = addGrid(report, false);
     EXPECT_EQ(report.definition().finishAfterLoad(), Status::Ok);
     EXPECT_EQ(grid->validations, 1);
     grid->validation = Status::NotSupported;

@@ -81,7 +81,7 @@ public:
     RDFieldDefinition* asked = nullptr;
 };
 
-class GridDouble : public FormulaObjectQueries {
+class GridQueriesDouble : public FormulaObjectQueries {
 public:
     bool hasGridDefinition() const override { return withDefinition; }
     bool getGridGroupValueType(const CString& group, int32_t& valueType) override
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<RDReportFormulaInterface> m_interface;
 };
 
-uint32_t writeEmpty(CSRecordArchive& archive, uint16_t tag)
+uint32_t writeEmptyFormulaRecord(CSRecordArchive& archive, uint16_t tag)
 {
     if (uint32_t status = archive.beginRecord(tag, 0x700, 0))
         return status;
@@ -199,7 +199,7 @@ TEST_F(FormulaInterfaceTest, ReadingSkipsRecordsItDoesNotKnowAndNeedsBothOfItsOw
         SCOPED_TRACE(entry.what);
         Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
             for (uint16_t tag : entry.tags) {
-                if (uint32_t status = writeEmpty(archive, tag))
+                if (uint32_t status = writeEmptyFormulaRecord(archive, tag))
                     return status;
             }
             return writeSentinel(archive);
@@ -506,7 +506,7 @@ TEST_F(FormulaInterfaceTest, GridAndGroupObjectsAnswerForThemselves)
     int32_t valueType = 0;
     EXPECT_TRUE(m_interface->getGridGroupValueType(nullptr, u"known", valueType));
     EXPECT_EQ(valueType, 11);
-    GridDouble grid;
+    GridQueriesDouble grid;
     EXPECT_TRUE(m_interface->getGridGroupValueType(&grid, u"known", valueType));
     EXPECT_EQ(valueType, 9);
     EXPECT_FALSE(m_interface->getGridGroupValueType(&grid, u"unknown", valueType));

@@ -9,7 +9,7 @@ using namespace reporttest;
 namespace {
 
 // Records the renumbering notices a pair sends.
-class Listener : public CSObject {
+class AreaPairListener : public CSObject {
 public:
     void update(CSObject* sender, int32_t hint, void* data) override
     {
@@ -89,7 +89,7 @@ TEST_F(GroupPairTest, InsertingAndRemovingGroupsRenumbersTheFollowingOnesWithThe
     RDGroupAreaPair* first = addGroup(m_region);
     RDGroupAreaPair* second = addGroup(m_date);
     RDGroupAreaPair* third = addGroup(m_flag);
-    Listener listener;
+    AreaPairListener listener;
     second->addDependent(&listener);
     third->addDependent(&listener);
     auto* inserted = new RDGroupAreaPair(1, m_report.definition);

@@ -22,19 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-struct SplitRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
 class CommandLineConventionTest : public ::testing::Test {
 protected:
     // Runs lumora in the empty working folder, so that any file a run makes
     // shows there.
-    SplitRun lumora(const std::string& arguments)
+    SplitProgramRun lumora(const std::string& arguments)
     {
-        SplitRun run;
+        SplitProgramRun run;
         const fs::path errors = m_scratch.path() / ("errors" + std::to_string(m_runs++));
         run.status = RunForOutput("cd " + Quoted(m_work.string()) + " && " +
                                       Quoted((testpaths::programFolder() / "lumora").string()) + " " + arguments +
@@ -45,13 +39,13 @@ protected:
     }
 
     // The runs of `arguments`, made at the same time, in their order.
-    std::vector<SplitRun> lumoraEach(const std::vector<std::string>& arguments)
+    std::vector<SplitProgramRun> lumoraEach(const std::vector<std::string>& arguments)
     {
-        std::vector<std::future<SplitRun>> started;
+        std::vector<std::future<SplitProgramRun>> started;
         for (const std::string& words : arguments)
             started.push_back(std::async(std::launch::async, [this, words] { return lumora(words); }));
-        std::vector<SplitRun> runs;
-        for (std::future<SplitRun>& run : started)
+        std::vector<SplitProgramRun> runs;
+        for (std::future<SplitProgramRun>& run : started)
             runs.push_back(run.get());
         return runs;
     }
@@ -85,7 +79,7 @@ std::vector<std::string> requiredOperands(const HostCommand& command)
     return operands;
 }
 
-std::string joined(const std::vector<std::string>& words)
+std::string joinedWords(const std::vector<std::string>& words)
 {
     std::string text;
     for (const std::string& word : words)
@@ -95,14 +89,14 @@ std::string joined(const std::vector<std::string>& words)
 
 TEST_F(CommandLineConventionTest, HelpOfEveryCommandIsItsUsageOnTheStandardOutput)
 {
-    const SplitRun list = lumora("help");
+    const SplitProgramRun list = lumora("help");
     EXPECT_EQ(list.status, 0);
     for (const HostCommand* command : HostCommands()) {
         SCOPED_TRACE(command->name);
         EXPECT_NE(list.output.find(CommandListEntry(*command)), std::string::npos);
         const std::vector<std::string> asked = {std::string(command->name) + " --help",
             std::string(command->name) + " -h", "help " + std::string(command->name)};
-        const std::vector<SplitRun> runs = lumoraEach(asked);
+        const std::vector<SplitProgramRun> runs = lumoraEach(asked);
         for (size_t i = 0; i < asked.size(); ++i) {
             EXPECT_EQ(runs[i].status, 0) << asked[i];
             EXPECT_EQ(runs[i].output, CommandHelp(*command)) << asked[i];
@@ -123,9 +117,9 @@ TEST_F(CommandLineConventionTest, WrongArgumentsPrintTheUsageLineAndTouchNothing
             std::string problem;
         };
         std::vector<Wrong> cases = {
-            {joined(operands) + " --no-such-option", "unknown option '--no-such-option'"},
-            {" -x.lum" + joined(operands), "unknown option '-x.lum'"},
-            {" -" + joined(operands), "unknown option '-'"},
+            {joinedWords(operands) + " --no-such-option", "unknown option '--no-such-option'"},
+            {" -x.lum" + joinedWords(operands), "unknown option '-x.lum'"},
+            {" -" + joinedWords(operands), "unknown option '-'"},
         };
         if (!operands.empty())
             cases.push_back({"", "missing " + operands.front()});
@@ -134,10 +128,10 @@ TEST_F(CommandLineConventionTest, WrongArgumentsPrintTheUsageLineAndTouchNothing
         std::vector<std::string> arguments;
         for (const Wrong& wrong : cases)
             arguments.push_back(std::string(command->name) + wrong.arguments);
-        const std::vector<SplitRun> runs = lumoraEach(arguments);
+        const std::vector<SplitProgramRun> runs = lumoraEach(arguments);
         for (size_t i = 0; i < cases.size(); ++i) {
             const Wrong& wrong = cases[i];
-            const SplitRun& run = runs[i];
+            const SplitProgramRun& run = runs[i];
             EXPECT_EQ(run.status, 2) << wrong.arguments;
             EXPECT_EQ(run.output, "") << wrong.arguments;
             EXPECT_EQ(run.errors, "lumora: " + std::string(command->name) + ": " + wrong.problem + "\n" + usage)
@@ -155,7 +149,7 @@ TEST_F(CommandLineConventionTest, AfterTheEndOfOptionsANameStartingWithADashIsAn
             continue;
         SCOPED_TRACE(command->name);
         operands.front() = "-" + operands.front();
-        const SplitRun run = lumora(std::string(command->name) + " --" + joined(operands));
+        const SplitProgramRun run = lumora(std::string(command->name) + " --" + joinedWords(operands));
         EXPECT_NE(run.status, 2) << run.errors;
         EXPECT_EQ(run.errors.find("usage:"), std::string::npos) << run.errors;
     }
@@ -180,12 +174,12 @@ TEST_F(CommandLineConventionTest, UnknownCommandsAndGroupsSayWhatThereIs)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments);
-        const SplitRun run = lumora(row.arguments);
+        const SplitProgramRun run = lumora(row.arguments);
         EXPECT_EQ(run.status, row.status);
         EXPECT_EQ(run.output.substr(0, std::string(row.output).size()), row.output);
         EXPECT_EQ(run.errors.substr(0, std::string(row.errors).size()), row.errors);
     }
-    const SplitRun group = lumora("help formula");
+    const SplitProgramRun group = lumora("help formula");
     for (const HostCommand* command : HostCommands()) {
         if (std::string(command->name).rfind("formula ", 0) == 0) {
             EXPECT_NE(group.output.find(CommandListEntry(*command)), std::string::npos) << command->name;
@@ -210,7 +204,7 @@ TEST_F(CommandLineConventionTest, OptionValuesAreCheckedAsTheyAreRead)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments);
-        const SplitRun run = lumora(std::string(row.command) + " " + row.arguments);
+        const SplitProgramRun run = lumora(std::string(row.command) + " " + row.arguments);
         EXPECT_EQ(run.status, 2);
         const std::string expected = "lumora: " + std::string(row.command) + ": " + row.problem + "\nusage: lumora ";
         EXPECT_EQ(run.errors.rfind(expected, 0), 0u) << run.errors;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string joined(const LogonPairs& pairs)
+std::string joinedPairs(const LogonPairs& pairs)
 {
     std::string text;
     for (const auto& [name, value] : pairs)
@@ -36,7 +36,7 @@ TEST(CommandLogonTest, CredentialsAreReadAsConnectionTextPairs)
         LogonPairs read;
         std::string problem;
         EXPECT_TRUE(ParseLogonText(text, read, problem)) << text << ": " << problem;
-        EXPECT_EQ(joined(read), pairs) << text;
+        EXPECT_EQ(joinedPairs(read), pairs) << text;
     }
 }
 

@@ -26,15 +26,6 @@ using storagetest::PythonWithOlefile;
 using storagetest::Quoted;
 using storagetest::RunCommand;
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // An amount as the query prints currency: four decimals, the last two
 // only when they are not zero.
 std::string currencyText(double amount)

@@ -1,40 +1,17 @@
 // `lumora formula disasm`, as the built program runs it: a block listed one
 // instruction a line, and bad code refused with its status.
-#include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string output;
-};
-
-CommandRun lumora(const std::string& arguments)
-{
-    const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(FormulaCommandsTest, ABlockIsListedOneInstructionALine)
 {
     // opPushInteger 7 over 0-1, opMakeRange 3 over 0-9, opEnd.
-    const CommandRun run = lumora("formula disasm '20000000' '04 00000000 01000000 07000000' '82 00000000 09000000 03' "
+    const ProgramRun run = RunLumora("formula disasm '20000000' '04 00000000 01000000 07000000' '82 00000000 09000000 03' "
                            "'00 00000000 09000000'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "     0    4 opPushInteger                            0-1 7\n"
@@ -46,7 +23,7 @@ TEST(FormulaCommandsTest, Opcode59AndThoseAbove152AreRefusedWithTheirStatus)
 {
     for (const char* opcode : {"3b", "99", "ff"}) {
         SCOPED_TRACE(opcode);
-        const CommandRun run = lumora(std::string("formula disasm 12000000 14000000000a000000 ") + opcode + "0000000000000000");
+        const ProgramRun run = RunLumora(std::string("formula disasm 12000000 14000000000a000000 ") + opcode + "0000000000000000");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("opPop"), std::string::npos) << "the instruction before is listed";
         EXPECT_NE(run.output.find("Error in formula code.  Please contact Pellaris. (29331) at offset 9"),
@@ -59,13 +36,13 @@ TEST(FormulaCommandsTest, DamagedInputIsRefusedAndMisuseExplained)
 {
     for (const char* input : {"zz", "0", "05000000 14", "01000000 1400"}) {
         SCOPED_TRACE(input);
-        const CommandRun run = lumora(std::string("formula disasm '") + input + "'");
+        const ProgramRun run = RunLumora(std::string("formula disasm '") + input + "'");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("(29331)"), std::string::npos) << run.output;
     }
-    EXPECT_EQ(lumora("formula").status, 2);
-    EXPECT_EQ(lumora("formula list 00").status, 2);
-    EXPECT_NE(lumora("help").output.find("formula disasm HEX"), std::string::npos);
+    EXPECT_EQ(RunLumora("formula").status, 2);
+    EXPECT_EQ(RunLumora("formula list 00").status, 2);
+    EXPECT_NE(RunLumora("help").output.find("formula disasm HEX"), std::string::npos);
 }
 
 TEST(FormulaCommandsTest, ParseWritesTheTreeOrTheFirstErrorWithItsSpan)
@@ -86,12 +63,12 @@ TEST(FormulaCommandsTest, ParseWritesTheTreeOrTheFirstErrorWithItsSpan)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.arguments);
-        const CommandRun run = lumora(row.arguments);
+        const ProgramRun run = RunLumora(row.arguments);
         EXPECT_EQ(run.status, row.status) << run.output;
         EXPECT_EQ(run.output, row.output);
     }
-    EXPECT_EQ(lumora("formula parse 1 --fast").status, 2);
-    EXPECT_NE(lumora("help").output.find("formula parse TEXT [--basic]"), std::string::npos);
+    EXPECT_EQ(RunLumora("formula parse 1 --fast").status, 2);
+    EXPECT_NE(RunLumora("help").output.find("formula parse TEXT [--basic]"), std::string::npos);
 }
 
 } // namespace

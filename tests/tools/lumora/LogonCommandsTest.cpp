@@ -13,6 +13,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/PseudoTerminal.h"
+#include "tests/tools/lumora/TextInBytes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using storagetest::Quoted;
-
-// Whether `bytes` hold `text` in UTF-8 or in UTF-16LE.
-bool holds(const std::string& bytes, const std::string& text)
-{
-    std::string units;
-    for (char16_t unit : FromUtf8(text)) {
-        units += static_cast<char>(unit & 0xFF);
-        units += static_cast<char>(unit >> 8);
-    }
-    return bytes.find(text) != std::string::npos || bytes.find(units) != std::string::npos;
-}
 
 class LogonCommandsTest : public ::testing::Test {
 protected:
@@ -114,7 +104,7 @@ protected:
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (holds(bytes, m_password))
+            if (holdsText(bytes, m_password))
                 found.push_back(entry.path().string());
         }
         return found;
@@ -178,7 +168,7 @@ TEST_F(LogonCommandsTest, EachRouteOfThePasswordReadsTheRecordsAndLeavesItNowher
         const ProgramRun queried = run();
         EXPECT_EQ(queried.status, 0) << route << ": " << queried.output;
         EXPECT_NE(queried.output.find(m_records), std::string::npos) << route << ": " << queried.output;
-        EXPECT_FALSE(holds(queried.output, m_password)) << route << ": " << queried.output;
+        EXPECT_FALSE(holdsText(queried.output, m_password)) << route << ": " << queried.output;
     }
     EXPECT_TRUE(fs::is_directory(m_folder.path() / "state" / "lumora" / "logs")) << "the runs wrote no log";
     EXPECT_EQ(filesHoldingThePassword(), std::vector<std::string>{});
@@ -204,8 +194,8 @@ TEST_F(LogonCommandsTest, WithoutThePasswordTheLogonFailsAndSaysHowToGiveIt)
         const ProgramRun failed = RunLumora(arguments);
         EXPECT_EQ(failed.status, 1) << what << ": " << failed.output;
         EXPECT_NE(failed.output.find(said), std::string::npos) << what << ": " << failed.output;
-        EXPECT_FALSE(holds(failed.output, wrong)) << what << ": " << failed.output;
-        EXPECT_FALSE(holds(failed.output, m_password)) << what << ": " << failed.output;
+        EXPECT_FALSE(holdsText(failed.output, wrong)) << what << ": " << failed.output;
+        EXPECT_FALSE(holdsText(failed.output, m_password)) << what << ": " << failed.output;
     }
     EXPECT_EQ(filesHoldingThePassword(), std::vector<std::string>{});
 }
@@ -218,8 +208,8 @@ TEST_F(LogonCommandsTest, ATerminalUserIsAskedAgainAfterAWrongPasswordAFewTimesA
     EXPECT_EQ(corrected.status, 0) << corrected.output;
     EXPECT_NE(corrected.output.find("password authentication failed"), std::string::npos) << corrected.output;
     EXPECT_NE(corrected.output.find(m_records), std::string::npos) << corrected.output;
-    EXPECT_FALSE(holds(corrected.output, m_password)) << corrected.output;
-    EXPECT_FALSE(holds(corrected.output, "wrong-one")) << "echoed: " << corrected.output;
+    EXPECT_FALSE(holdsText(corrected.output, m_password)) << corrected.output;
+    EXPECT_FALSE(holdsText(corrected.output, "wrong-one")) << "echoed: " << corrected.output;
 
     std::vector<TerminalAnswer> wrongAnswers;
     for (int ask = 0; ask < 4; ++ask)
@@ -266,7 +256,7 @@ TEST_F(LogonCommandsTest, TheOtherCommandsThatConnectTakeTheCredentials)
     EXPECT_EQ(opened.status, 0) << opened.output;
     EXPECT_NE(opened.output.find(m_records), std::string::npos) << opened.output;
     for (const ProgramRun* run : {&verified, &tables, &refused, &moved, &locked, &opened})
-        EXPECT_FALSE(holds(run->output, m_password)) << run->output;
+        EXPECT_FALSE(holdsText(run->output, m_password)) << run->output;
     EXPECT_EQ(filesHoldingThePassword(), std::vector<std::string>{});
 }
 
@@ -283,7 +273,7 @@ TEST_F(LogonCommandsTest, CredentialsThatAreNoPairsAreRefusedWithoutShowingThem)
     EXPECT_NE(inherited.output.find("LUMORA_LOGON: the credentials are no NAME=VALUE;... pairs"), std::string::npos)
         << inherited.output;
     for (const ProgramRun* run : {&typed, &inherited})
-        EXPECT_FALSE(holds(run->output, m_password)) << run->output;
+        EXPECT_FALSE(holdsText(run->output, m_password)) << run->output;
 }
 
 } // namespace

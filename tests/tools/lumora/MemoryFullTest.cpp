@@ -26,7 +26,7 @@
 
 namespace {
 
-struct CommandRun {
+struct LimitedRun {
     int exitCode = -1;
     std::string output;
     std::string errors;
@@ -36,7 +36,7 @@ struct CommandRun {
 // Runs `words` as the command line; `limit` is made around the command
 // alone, so that the capture of its output is not limited.
 template <typename Limit>
-CommandRun runLimited(const std::vector<std::string>& words, int64_t allowed)
+LimitedRun runLimited(const std::vector<std::string>& words, int64_t allowed)
 {
     std::vector<std::string> arguments = {"lumora"};
     arguments.insert(arguments.end(), words.begin(), words.end());
@@ -44,7 +44,7 @@ CommandRun runLimited(const std::vector<std::string>& words, int64_t allowed)
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    CommandRun run;
+    LimitedRun run;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {
@@ -63,7 +63,7 @@ CommandRun runLimited(const std::vector<std::string>& words, int64_t allowed)
 }
 
 // Every allocation of the command limited.
-CommandRun runCommand(const std::vector<std::string>& words, int64_t allowed)
+LimitedRun runCommand(const std::vector<std::string>& words, int64_t allowed)
 {
     return runLimited<FailingAllocations>(words, allowed);
 }
@@ -106,7 +106,7 @@ protected:
         std::filesystem::create_directories(folder() / "Sub");
         std::ofstream(folder() / "Sub" / "Inner") << "inner bytes";
         std::ofstream(folder() / "Plain") << std::string(5000, 'p');
-        const CommandRun made = runCommand({"new", report()}, -1);
+        const LimitedRun made = runCommand({"new", report()}, -1);
         ASSERT_EQ(made.exitCode, 0) << made.errors;
     }
 
@@ -120,9 +120,9 @@ protected:
     // turn, with `everyAllocation`); `afterRun` checks and tidies up after
     // each run.
     void expectMemoryFullOrDone(const std::vector<std::string>& words,
-        const std::function<void(const CommandRun&)>& afterRun = {}, bool everyAllocation = false)
+        const std::function<void(const LimitedRun&)>& afterRun = {}, bool everyAllocation = false)
     {
-        const CommandRun done = runCommand(words, -1);
+        const LimitedRun done = runCommand(words, -1);
         ASSERT_EQ(done.exitCode, 0) << done.errors;
         if (afterRun)
             afterRun(done);
@@ -132,7 +132,7 @@ protected:
         for (int64_t allowed : points) {
             SCOPED_TRACE("allocations allowed: " + std::to_string(allowed) + " of " +
                          std::to_string(done.allocations));
-            const CommandRun run = runCommand(words, allowed);
+            const LimitedRun run = runCommand(words, allowed);
             if (afterRun)
                 afterRun(run);
             expectDoneOrMemoryFull(run, done);
@@ -142,17 +142,17 @@ protected:
     // `words` with the engine's array blocks failing from the n-th on, for
     // n = 0, 1, 2 … until the command no longer runs out.
     void expectEngineMemoryFullOrDone(const std::vector<std::string>& words,
-        const std::function<void(const CommandRun&)>& afterRun = {})
+        const std::function<void(const LimitedRun&)>& afterRun = {})
     {
         constexpr int64_t mostBlocks = 4000;
-        const CommandRun done = runCommand(words, -1);
+        const LimitedRun done = runCommand(words, -1);
         ASSERT_EQ(done.exitCode, 0) << done.errors;
         if (afterRun)
             afterRun(done);
         int64_t allowed = 0;
         for (; allowed < mostBlocks; ++allowed) {
             SCOPED_TRACE("array blocks allowed: " + std::to_string(allowed));
-            const CommandRun run = runLimited<ArrayBlockLimit>(words, allowed);
+            const LimitedRun run = runLimited<ArrayBlockLimit>(words, allowed);
             if (afterRun)
                 afterRun(run);
             expectDoneOrMemoryFull(run, done);
@@ -163,7 +163,7 @@ protected:
         EXPECT_LT(allowed, mostBlocks);
     }
 
-    static void expectDoneOrMemoryFull(const CommandRun& run, const CommandRun& done)
+    static void expectDoneOrMemoryFull(const LimitedRun& run, const LimitedRun& done)
     {
         if (run.exitCode == 0) {
             EXPECT_EQ(run.output, done.output);
@@ -175,7 +175,7 @@ protected:
 
     // A report that could not be made leaves no file behind, nor any
     // file it was being written to.
-    void expectNoFileUnlessMade(const CommandRun& run) const
+    void expectNoFileUnlessMade(const LimitedRun& run) const
     {
         EXPECT_EQ(std::filesystem::exists(output()), run.exitCode == 0);
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
@@ -201,7 +201,7 @@ TEST_F(MemoryFullTest, Cat)
 
 TEST_F(MemoryFullTest, Pack)
 {
-    expectMemoryFullOrDone({"pack", folder().string(), output()}, [this](const CommandRun&) {
+    expectMemoryFullOrDone({"pack", folder().string(), output()}, [this](const LimitedRun&) {
         std::error_code ignored;
         std::filesystem::remove(output(), ignored);
     });
@@ -218,13 +218,13 @@ TEST_F(MemoryFullTest, Records)
 // each step that runs out must report its status.
 TEST_F(MemoryFullTest, NewReportThatCannotBeMadeSaysMemoryFull)
 {
-    const CommandRun done = runCommand({"new", output()}, -1);
+    const LimitedRun done = runCommand({"new", output()}, -1);
     ASSERT_EQ(done.exitCode, 0) << done.errors;
     expectNoFileUnlessMade(done);
     int64_t allowed = 0;
     for (; allowed < done.allocations; ++allowed) {
         SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
-        const CommandRun run = runCommand({"new", output()}, allowed);
+        const LimitedRun run = runCommand({"new", output()}, allowed);
         expectNoFileUnlessMade(run);
         if (run.exitCode == 0 || testing::Test::HasFailure())
             break;
@@ -247,12 +247,12 @@ TEST_F(MemoryFullTest, Info)
 
 TEST_F(MemoryFullTest, New)
 {
-    expectMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) { expectNoFileUnlessMade(run); });
+    expectMemoryFullOrDone({"new", output()}, [this](const LimitedRun& run) { expectNoFileUnlessMade(run); });
 }
 
 TEST_F(MemoryFullTest, NewReport)
 {
-    expectEngineMemoryFullOrDone({"new", output()}, [this](const CommandRun& run) { expectNoFileUnlessMade(run); });
+    expectEngineMemoryFullOrDone({"new", output()}, [this](const LimitedRun& run) { expectNoFileUnlessMade(run); });
 }
 
 TEST_F(MemoryFullTest, InfoWithArrayBlocksFailing)
@@ -275,7 +275,7 @@ TEST_F(MemoryFullTest, ARecordBodyPastTheInflatedLengthLimitIsMemoryFull)
     RecordArchiveLimits limits;
     limits.maxInflatedLength = 100;
     const RecordArchiveLimits previous = SetRecordArchiveLimits(limits);
-    const CommandRun run = runCommand({"records", report(), "Contents"}, -1);
+    const LimitedRun run = runCommand({"records", report(), "Contents"}, -1);
     SetRecordArchiveLimits(previous);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "");

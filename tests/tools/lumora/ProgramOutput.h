@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // The command's exit code, -1 when it could not run or did not exit. Its
 // standard input is empty unless the command line gives one: run from a
@@ -33,6 +35,13 @@ struct ProgramRun {
     std::string output;
 };
 
+// A run whose standard output and standard error were read apart.
+struct SplitProgramRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
 // Runs the built `lumora` with `arguments`, words already quoted for the
 // shell, its standard error redirected by `errors` ("2>&1", "2>/dev/null").
 inline ProgramRun RunLumoraSendingErrors(const std::string& arguments, const char* errors)
@@ -54,4 +63,14 @@ inline ProgramRun RunLumora(const std::string& arguments)
 inline ProgramRun RunLumoraOutputOnly(const std::string& arguments)
 {
     return RunLumoraSendingErrors(arguments, "2>/dev/null");
+}
+
+// The lines of a program's output, without their line feeds.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }

@@ -16,15 +16,6 @@ namespace {
 
 using storagetest::Quoted;
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class QueryHeaderTest : public ::testing::Test {
 protected:
     TemporaryFolder m_folder;

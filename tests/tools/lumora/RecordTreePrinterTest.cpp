@@ -10,6 +10,7 @@
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/tools/lumora/ArchiveStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t PlainVersion = 0x300;
-
 // Sets the record archive limits for one scope.
 class LimitsInForce {
 public:
@@ -35,38 +34,6 @@ public:
 private:
     RecordArchiveLimits m_previous;
 };
-
-Bytes bytesOf(CSRecordArchive& archive, CSMemFile* file)
-{
-    EXPECT_EQ(archive.flush(), Status::Ok);
-    const BYTE* data = file->data();
-    return data ? Bytes(data, data + file->getLength()) : Bytes();
-}
-
-// The stream of a plain archive filled by `write`.
-template <typename Write>
-Bytes plainArchive(Write write, bool scramble = false)
-{
-    auto* file = new CSMemFile(1 << 16);
-    CSRecordArchive archive(file, PlainVersion, 0);
-    archive.setScramble(scramble);
-    write(archive);
-    return bytesOf(archive, file);
-}
-
-// The stream of a report file archive, its body filled by `write`.
-template <typename Write>
-Bytes compressedArchive(Write write)
-{
-    auto* file = new CSMemFile(1 << 16);
-    RDReportFileArchive archive(file);
-    CSRecordArchiveDocument document;
-    archive.setDocument(&document);
-    EXPECT_EQ(archive.writeHeader(), Status::Ok);
-    write(archive);
-    EXPECT_EQ(archive.finishCompressedWrite(), Status::Ok);
-    return bytesOf(archive, file);
-}
 
 struct Printed {
     uint32_t status = Status::Ok;

@@ -9,6 +9,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ArchiveStreams.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -37,8 +38,6 @@ void releaseFreedMemory()
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t PlainVersion = 0x300;
-
 // Two nested records and a record of plain data, then the closing record;
 // none of the data contents parses as records.
 void writeRecords(CSRecordArchive& archive)
@@ -57,33 +56,6 @@ void writeRecords(CSRecordArchive& archive)
     ASSERT_EQ(archive.endRecord(), Status::Ok);
     ASSERT_EQ(archive.beginRecord(CSRecordArchive::EndTag, PlainVersion, 0), Status::Ok);
     ASSERT_EQ(archive.endRecord(), Status::Ok);
-}
-
-Bytes bytesOf(CSRecordArchive& archive, CSMemFile* file)
-{
-    EXPECT_EQ(archive.flush(), Status::Ok);
-    const BYTE* data = file->data();
-    return data ? Bytes(data, data + file->getLength()) : Bytes();
-}
-
-Bytes plainArchive()
-{
-    auto* file = new CSMemFile(1 << 16);
-    CSRecordArchive archive(file, PlainVersion, 0);
-    writeRecords(archive);
-    return bytesOf(archive, file);
-}
-
-Bytes compressedArchive()
-{
-    auto* file = new CSMemFile(1 << 16);
-    RDReportFileArchive archive(file);
-    CSRecordArchiveDocument document;
-    archive.setDocument(&document);
-    EXPECT_EQ(archive.writeHeader(), Status::Ok);
-    writeRecords(archive);
-    EXPECT_EQ(archive.finishCompressedWrite(), Status::Ok);
-    return bytesOf(archive, file);
 }
 
 const char* const plainTree =
@@ -110,7 +82,7 @@ const char* const compressedTree =
     "    0010  6C 65 73 00\n"
     "  tag 101 version 0x300 length 0 flags 0x38\n";
 
-struct CommandRun {
+struct RecordsRun {
     int status;
     std::string output;
 };
@@ -145,11 +117,11 @@ protected:
         ASSERT_EQ(hr, S_OK);
     }
 
-    CommandRun records(const std::string& stream = "Reports/Contents") const
+    RecordsRun records(const std::string& stream = "Reports/Contents") const
     {
         const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' records '" +
                                     fileName() + "' '" + stream + "' 2>&1";
-        CommandRun run{-1, {}};
+        RecordsRun run{-1, {}};
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
             return run;
@@ -166,10 +138,10 @@ protected:
     // the peak memory waited for is the command's own. The child's peak
     // starts from this process's size when forked, so the memory the
     // sanitizer keeps back from earlier tests is given back first.
-    CommandRun recordsMeasured(long& peakKilobytes) const
+    RecordsRun recordsMeasured(long& peakKilobytes) const
     {
         releaseFreedMemory();
-        CommandRun run{-1, {}};
+        RecordsRun run{-1, {}};
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
             return run;
@@ -207,16 +179,16 @@ protected:
 
 TEST_F(RecordsCommandTest, PrintsTheTreeOfAPlainArchive)
 {
-    writeCompoundFile(plainArchive());
-    const CommandRun run = records();
+    writeCompoundFile(plainArchive(writeRecords));
+    const RecordsRun run = records();
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, heading() + plainTree);
 }
 
 TEST_F(RecordsCommandTest, DeciphersAndInflatesTheBodyAfterTheHeaderRecord)
 {
-    writeCompoundFile(compressedArchive());
-    const CommandRun run = records("/Reports//Contents");
+    writeCompoundFile(compressedArchive(writeRecords));
+    const RecordsRun run = records("/Reports//Contents");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, fileName() + ": /Reports//Contents\n" + compressedTree);
 }
@@ -224,7 +196,7 @@ TEST_F(RecordsCommandTest, DeciphersAndInflatesTheBodyAfterTheHeaderRecord)
 TEST_F(RecordsCommandTest, AnEmptyStreamHasNoRecords)
 {
     writeCompoundFile({});
-    const CommandRun run = records();
+    const RecordsRun run = records();
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, heading());
 }
@@ -240,8 +212,8 @@ TEST_F(RecordsCommandTest, ContentNestedTooDeepIsShownAsData)
     ASSERT_EQ(archive.writeByte(1), Status::Ok);
     for (int i = 0; i < levels; ++i)
         ASSERT_EQ(archive.endRecord(), Status::Ok);
-    writeCompoundFile(bytesOf(archive, file));
-    const CommandRun run = records();
+    writeCompoundFile(archiveBytes(archive, file));
+    const RecordsRun run = records();
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
     std::vector<std::string> lines;
     for (size_t start = 0, end = 0; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1)
@@ -276,9 +248,9 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
     ASSERT_EQ(archive.writeBytes(content.data(), static_cast<uint32_t>(content.size())), Status::Ok);
     for (int i = 0; i < levels; ++i)
         ASSERT_EQ(archive.endRecord(), Status::Ok);
-    writeCompoundFile(bytesOf(archive, file));
+    writeCompoundFile(archiveBytes(archive, file));
     long peakKilobytes = 0;
-    const CommandRun run = recordsMeasured(peakKilobytes);
+    const RecordsRun run = recordsMeasured(peakKilobytes);
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
     std::string expected = heading();
     for (int level = 1; level <= levels; ++level) {
@@ -320,10 +292,10 @@ TEST_F(RecordsCommandTest, DamagedStreamsFailWithAMessage)
 {
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        Bytes bytes = damage.compressed ? compressedArchive() : plainArchive();
+        Bytes bytes = damage.compressed ? compressedArchive(writeRecords) : plainArchive(writeRecords);
         damage.apply(bytes);
         writeCompoundFile(bytes);
-        const CommandRun run = records();
+        const RecordsRun run = records();
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(damage.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("tag "), std::string::npos) << run.output;
@@ -332,16 +304,16 @@ TEST_F(RecordsCommandTest, DamagedStreamsFailWithAMessage)
 
 TEST_F(RecordsCommandTest, AMissingStreamOrFileFails)
 {
-    const CommandRun noFile = records();
+    const RecordsRun noFile = records();
     EXPECT_EQ(noFile.status, 1) << noFile.output;
     EXPECT_NE(noFile.output.find("cannot read the stream"), std::string::npos) << noFile.output;
-    writeCompoundFile(plainArchive());
-    const CommandRun missing = records("Reports/Other");
+    writeCompoundFile(plainArchive(writeRecords));
+    const RecordsRun missing = records("Reports/Other");
     EXPECT_EQ(missing.status, 1) << missing.output;
     EXPECT_NE(missing.output.find("cannot read the stream Reports/Other"), std::string::npos) << missing.output;
-    const CommandRun storage = records("Reports");
+    const RecordsRun storage = records("Reports");
     EXPECT_EQ(storage.status, 1) << storage.output;
-    const CommandRun noPath = records("/");
+    const RecordsRun noPath = records("/");
     EXPECT_EQ(noPath.status, 2) << noPath.output;
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -24,27 +25,6 @@
 #include <vector>
 
 namespace {
-
-struct RegistrationRun {
-    int status;
-    std::string output;
-};
-
-RegistrationRun lumora(const std::string& arguments)
-{
-    const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' " + arguments + " 2>&1";
-    RegistrationRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // The ProgID column of `lumora classes`.
 std::vector<std::string> progIds(const std::string& output)
@@ -72,25 +52,25 @@ const std::vector<std::string> AllProgIds = {
 TEST(RegistrationCommands, RegisterListAndUnregister)
 {
     ScratchRegistry registry;
-    RegistrationRun run = lumora("classes");
+    ProgramRun run = RunLumora("classes");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "no creatable objects of the engine module are registered\n");
 
-    run = lumora("register");
+    run = RunLumora("register");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "registered the engine module's objects and type library\n");
 
-    run = lumora("classes");
+    run = RunLumora("classes");
     EXPECT_EQ(run.status, 0);
     // In class id order.
     EXPECT_EQ(progIds(run.output), AllProgIds) << run.output;
     EXPECT_NE(run.output.find("{345C2FC6-3064-4299-9795-9C4ACA4A97C1}  LumoraDesignRunTime.Application.10  "),
         std::string::npos);
 
-    run = lumora("unregister");
+    run = RunLumora("unregister");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "removed the engine module's registration\n");
-    EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+    EXPECT_EQ(RunLumora("classes").output, "no creatable objects of the engine module are registered\n");
 }
 
 TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
@@ -107,7 +87,7 @@ TEST(RegistrationCommands, ConcurrentRegistrationsLeaveEveryClassRegistered)
         const int status = pclose(pipe);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const RegistrationRun classes = lumora("classes");
+    const ProgramRun classes = RunLumora("classes");
     EXPECT_EQ(progIds(classes.output), AllProgIds) << classes.output;
 }
 
@@ -173,7 +153,7 @@ int failuresOf(const std::string& command, int times)
 TEST(RegistrationCommands, RegistrationsBesideUnregistrationsLeaveOneOfTheTwoWholeStates)
 {
     ScratchRegistry registry;
-    ASSERT_EQ(lumora("register").status, 0);
+    ASSERT_EQ(RunLumora("register").status, 0);
     ASSERT_EQ(registrationState(), "registered");
     constexpr int Rounds = 6;
     for (int round = 0; round < Rounds; ++round) {
@@ -212,7 +192,7 @@ TEST(RegistrationCommands, ARegistrationIsReportedDoneOnlyWithItsEventSourceWrit
         ScratchRegistry registry;
         const std::string line = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=rename -e inject=rename:error=EACCES:" +
             std::string(c.failing) + " '" + (testpaths::programFolder() / "lumora").string() + "' register 2>&1";
-        RegistrationRun run{-1, {}};
+        ProgramRun run{-1, {}};
         if (FILE* pipe = popen(line.c_str(), "r")) {
             char buffer[4096];
             for (size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
@@ -252,7 +232,7 @@ TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWh
         // The lock file an earlier case's registration made goes first.
         std::filesystem::remove(c.at);
         ASSERT_TRUE(c.fifo ? ::mkfifo(c.at.c_str(), 0600) == 0 : std::filesystem::create_directory(c.at));
-        const RegistrationRun run = lumora("register");
+        const ProgramRun run = RunLumora("register");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("lumora: register: DllRegisterServer failed: cannot register the class Report: the registry hive " +
                                   hive.string() + c.problem +
@@ -260,7 +240,7 @@ TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWh
             std::string::npos)
             << run.output;
         std::filesystem::remove(c.at);
-        EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+        EXPECT_EQ(RunLumora("classes").output, "no creatable objects of the engine module are registered\n");
     }
 }
 
@@ -270,7 +250,7 @@ TEST(RegistrationCommands, AHiveThatCannotBeWrittenFailsTheRegistrationAndSaysWh
 TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
 {
     ScratchRegistry registry;
-    ASSERT_EQ(lumora("register").status, 0);
+    ASSERT_EQ(RunLumora("register").status, 0);
     const std::filesystem::path hive = registry.path() / "hklm.reg";
     const std::filesystem::path saved = registry.path() / "hklm.saved";
     std::filesystem::rename(hive, saved);
@@ -294,7 +274,7 @@ TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
         ASSERT_TRUE(c.make(hive));
         for (const char* command : {"unregister", "register", "classes"}) {
             SCOPED_TRACE(command);
-            const RegistrationRun run = lumora(command);
+            const ProgramRun run = RunLumora(command);
             EXPECT_EQ(run.status, 1) << run.output;
             EXPECT_NE(run.output.find(hive.string()), std::string::npos) << run.output;
             if (std::string(command) == "classes") {
@@ -309,7 +289,7 @@ TEST(RegistrationCommands, AHiveThatCannotBeReadFailsEveryCommandAndNamesIt)
         std::filesystem::remove(hive);
     }
     std::filesystem::rename(saved, hive);
-    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds) << "the registration is whole";
+    EXPECT_EQ(progIds(RunLumora("classes").output), AllProgIds) << "the registration is whole";
 }
 
 // How often each hive file in `folder` was rewritten while `command` ran:
@@ -324,7 +304,7 @@ std::map<std::string, int> hiveRewritesDuring(const std::filesystem::path& folde
         ADD_FAILURE() << "cannot watch " << folder;
         return rewrites;
     }
-    const RegistrationRun run = lumora(command);
+    const ProgramRun run = RunLumora(command);
     EXPECT_EQ(run.status, 0) << run.output;
     alignas(inotify_event) char buffer[16384];
     ssize_t got = 0;
@@ -350,23 +330,23 @@ std::map<std::string, int> hiveRewritesDuring(const std::filesystem::path& folde
 TEST(RegistrationCommands, ARegistrationRewritesTheMachineHiveOnce)
 {
     ScratchRegistry registry;
-    ASSERT_EQ(lumora("register").status, 0);
+    ASSERT_EQ(RunLumora("register").status, 0);
     for (const char* command : {"register", "unregister", "register"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(hiveRewritesDuring(registry.path(), command), (std::map<std::string, int>{{"hklm.reg", 1}}));
     }
-    EXPECT_EQ(progIds(lumora("classes").output), AllProgIds);
+    EXPECT_EQ(progIds(RunLumora("classes").output), AllProgIds);
 }
 
 TEST(RegistrationCommands, TakeNoArguments)
 {
     ScratchRegistry registry;
     for (const char* command : {"register now", "unregister all", "classes x"}) {
-        const RegistrationRun run = lumora(command);
+        const ProgramRun run = RunLumora(command);
         EXPECT_EQ(run.status, 2) << command;
         EXPECT_NE(run.output.find("usage: lumora"), std::string::npos) << run.output;
     }
-    EXPECT_EQ(lumora("classes").output, "no creatable objects of the engine module are registered\n");
+    EXPECT_EQ(RunLumora("classes").output, "no creatable objects of the engine module are registered\n");
 }
 
 } // namespace

@@ -82,13 +82,13 @@ Bytes readFile(const fs::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const fs::path& path, const Bytes& bytes)
+void writeBytesFile(const fs::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes bytesOf(const std::string& text)
+Bytes bytesOfText(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
@@ -454,12 +454,12 @@ TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
     };
     const Case cases[] = {
         {"empty file", {}},
-        {"text", bytesOf("quarterly figures\n")},
+        {"text", bytesOfText("quarterly figures\n")},
         {"report", readFile(earlier)},
     };
     for (const Case& c : cases) {
         const fs::path target = file("existing.lum");
-        writeFile(target, c.bytes);
+        writeBytesFile(target, c.bytes);
         const ReportCommandRun made = run("new", target);
         EXPECT_EQ(made.status, 1) << c.name;
         EXPECT_EQ(made.output, "") << c.name;
@@ -537,12 +537,12 @@ TEST_F(ReportCommandsTest, SaveWritesTheReportAgainInPlaceOrOverTheTarget)
     };
     const Case cases[] = {
         {"in place", source, {}},
-        {"over a text file", file("notes.lum"), bytesOf("quarterly figures\n")},
+        {"over a text file", file("notes.lum"), bytesOfText("quarterly figures\n")},
         {"onto a new name", file("copy.lum"), {}},
     };
     for (const Case& c : cases) {
         if (c.target != source && !c.before.empty())
-            writeFile(c.target, c.before);
+            writeBytesFile(c.target, c.before);
         const Bytes sourceBefore = readFile(source);
         const std::string command = c.target == source ? std::string("save") : "save '" + source.string() + "'";
         const ReportCommandRun saved = run(command, c.target);
@@ -589,7 +589,7 @@ TEST_F(ReportCommandsTest, SaveThatFailsNamesTheFileAndLeavesBothFilesAsTheyWere
     const fs::path source = file("source.lum");
     saveReport(source, [](RDReportDocument&) {});
     const fs::path text = file("text.lum");
-    writeFile(text, bytesOf("Region,Sales\n"));
+    writeBytesFile(text, bytesOfText("Region,Sales\n"));
     struct Case {
         const char* name;
         fs::path from;
@@ -610,7 +610,7 @@ TEST_F(ReportCommandsTest, SaveThatFailsNamesTheFileAndLeavesBothFilesAsTheyWere
         EXPECT_EQ(saved.output, "") << c.name;
         EXPECT_NE(saved.errors.find(c.named.string()), std::string::npos) << c.name << "\n" << saved.errors;
         EXPECT_EQ(readFile(source), sourceBefore) << c.name;
-        EXPECT_EQ(readFile(text), bytesOf("Region,Sales\n")) << c.name;
+        EXPECT_EQ(readFile(text), bytesOfText("Region,Sales\n")) << c.name;
         EXPECT_FALSE(fs::exists(file("copy.lum"))) << c.name;
     }
     EXPECT_EQ(folderEntries(m_folder.path()), (std::vector<std::string>{"folder.lum", "source.lum", "text.lum"}));
@@ -623,10 +623,10 @@ TEST_F(ReportCommandsTest, InfoOfAFileThatIsNoReportFailsWithItsStatusAndLeavesI
         std::function<void(const fs::path&)> write;
     };
     const Case cases[] = {
-        {"plain text", [](const fs::path& p) { writeFile(p, bytesOf("Region,Sales\nNorth,12\n")); }},
-        {"empty file", [](const fs::path& p) { writeFile(p, {}); }},
+        {"plain text", [](const fs::path& p) { writeBytesFile(p, bytesOfText("Region,Sales\nNorth,12\n")); }},
+        {"empty file", [](const fs::path& p) { writeBytesFile(p, {}); }},
         {"compound file without a report",
-            [](const fs::path& p) { writeCompoundFile(p, {{u"Notes", bytesOf("not a report")}}); }},
+            [](const fs::path& p) { writeCompoundFile(p, {{u"Notes", bytesOfText("not a report")}}); }},
         {"empty Contents", [](const fs::path& p) { writeCompoundFile(p, {{u"Contents", {}}}); }},
     };
     for (const Case& c : cases) {
@@ -654,7 +654,7 @@ TEST_F(ReportCommandsTest, InfoOfATruncatedReportFailsWithItsStatus)
     };
     std::vector<Case> cases = {
         {"file cut in half",
-            [&whole](const fs::path& p) { writeFile(p, Bytes(whole.begin(), whole.begin() + whole.size() / 2)); }},
+            [&whole](const fs::path& p) { writeBytesFile(p, Bytes(whole.begin(), whole.begin() + whole.size() / 2)); }},
     };
     for (const size_t length : {size_t{16}, contents.size() / 2, contents.size() - 1}) {
         cases.push_back({"Contents cut to " + std::to_string(length) + " bytes",

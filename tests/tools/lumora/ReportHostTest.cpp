@@ -27,12 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-struct SplitRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
 // A run: the words after "lumora" and the line it must write to the
 // standard error. In both, the placeholders stand for the files the
 // fixture makes (see ReportHostTest::expand).
@@ -80,9 +74,9 @@ protected:
 
     // Runs `lumora ARGUMENTS` after the shell words `before` (a tracer, a
     // limit), the standard error kept apart.
-    SplitRun runLumora(const std::string& arguments, const std::string& before = "")
+    SplitProgramRun runLumora(const std::string& arguments, const std::string& before = "")
     {
-        SplitRun run;
+        SplitProgramRun run;
         const fs::path errors = m_folder.path() / ("errors" + std::to_string(m_runs++) + ".txt");
         run.status = RunForOutput(before + Quoted((testpaths::programFolder() / "lumora").string()) + " " +
                                       arguments + " 2>" + Quoted(errors.string()),
@@ -99,7 +93,7 @@ protected:
     {
         for (const FailureCase& failure : cases) {
             SCOPED_TRACE(failure.arguments);
-            const SplitRun run = runLumora(expand(failure.arguments), before);
+            const SplitProgramRun run = runLumora(expand(failure.arguments), before);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.output, "");
             EXPECT_EQ(run.errors, expand(failure.errors) + "\n");
@@ -263,7 +257,7 @@ TEST_F(ReportHostTest, AddTableWithOneMissingTableAddsNoneAndSavesNothing)
             "lumora: add-table: {REPORT}: no table no_such_table in {DB} (31840); nothing was saved"});
     expectFailures(cases);
     EXPECT_EQ(contentsOf(m_report).value_or(""), before);
-    const SplitRun tables = runLumora(expand("tables {REPORT}"));
+    const SplitProgramRun tables = runLumora(expand("tables {REPORT}"));
     ASSERT_EQ(tables.status, 0) << tables.errors;
     EXPECT_EQ(tables.output, "connections:\ntables:\nlinks:\n");
 }

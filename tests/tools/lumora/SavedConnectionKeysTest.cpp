@@ -18,6 +18,7 @@
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/RootStreams.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tests/tools/lumora/TextInBytes.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -34,24 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 using Bytes = std::vector<uint8_t>;
-
-// Whether `bytes` hold `text` in UTF-8 or in UTF-16LE.
-bool holds(const Bytes& bytes, const std::string& text)
-{
-    const std::u16string wide = FromUtf8(text);
-    Bytes units;
-    for (char16_t unit : wide) {
-        units.push_back(static_cast<uint8_t>(unit));
-        units.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end()
-        || std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
-}
-
-bool holds(const std::string& output, const std::string& text)
-{
-    return holds(Bytes(output.begin(), output.end()), text);
-}
 
 struct ForgedKey {
     const char* what;
@@ -197,7 +180,7 @@ TEST_F(SavedConnectionKeysTest, TypedSecretsAreNeverPrintedWhenTheConnectionFail
     EXPECT_EQ(refused.status, 1) << refused.output;
     EXPECT_NE(refused.output.find("Driver=Lumora No Such;: "), std::string::npos) << refused.output;
     for (const auto& [name, value] : TypedSecrets)
-        EXPECT_FALSE(holds(refused.output, secretOf(value))) << name << ": " << refused.output;
+        EXPECT_FALSE(holdsText(refused.output, secretOf(value))) << name << ": " << refused.output;
     EXPECT_EQ(ReadRootStream(m_report, u"QESession"), before);
 }
 
@@ -235,9 +218,9 @@ TEST_F(SavedConnectionKeysTest, TypedSecretsServeTheRunButNoStreamOrOutputHoldsT
     for (const auto& [name, value] : TypedSecrets) {
         const std::string secret = secretOf(value);
         for (const auto& [path, bytes] : streams)
-            EXPECT_FALSE(holds(bytes, secret)) << name << " in the stream " << path;
+            EXPECT_FALSE(holdsText(bytes, secret)) << name << " in the stream " << path;
         for (const auto& [command, output] : outputs)
-            EXPECT_FALSE(holds(output, secret)) << name << " in the output of " << command;
+            EXPECT_FALSE(holdsText(output, secret)) << name << " in the output of " << command;
         for (const auto& [key, kept] : session.connections[0].properties) {
             EXPECT_NE(ToUtf8(key), name);
             EXPECT_EQ(ToUtf8(kept).find(secret), std::string::npos) << name << " in " << ToUtf8(key);

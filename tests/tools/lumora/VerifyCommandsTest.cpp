@@ -23,7 +23,7 @@ constexpr const char* ShopSql =
     "CREATE TABLE orders (order_id INTEGER PRIMARY KEY,"
     " customer_id INTEGER REFERENCES customers (customer_id), freight CURRENCY);";
 
-std::string bytesOf(const std::string& file)
+std::string fileBytes(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -178,11 +178,11 @@ TEST_F(VerifyCommandsTest, ADryRunPrintsWhatTheRunWouldChangeAndLeavesTheReportT
             ChangeSqliteDatabase(shop, change);
         const std::string arguments =
             Quoted(report) + (command == "set-location" ? " " + Quoted(other) : std::string());
-        const std::string before = bytesOf(report);
+        const std::string before = fileBytes(report);
         const ProgramRun dry = RunLumora(command + " --dry-run " + arguments);
         EXPECT_EQ(dry.status, 0) << what << ": " << dry.output;
         EXPECT_NE(dry.output.find(listed), std::string::npos) << what << ": " << dry.output;
-        EXPECT_EQ(bytesOf(report), before) << what << ": the dry run changed the report";
+        EXPECT_EQ(fileBytes(report), before) << what << ": the dry run changed the report";
         const bool changes = std::string(listed) != "The database is up to date.\n";
         EXPECT_TRUE(dry.output.ends_with(changes ? "\nchanged, not saved (dry run)\n" : "\nunchanged, not saved\n"))
             << what << ": " << dry.output;
@@ -191,7 +191,7 @@ TEST_F(VerifyCommandsTest, ADryRunPrintsWhatTheRunWouldChangeAndLeavesTheReportT
         const ProgramRun done = RunLumora(command + " " + arguments);
         EXPECT_EQ(done.status, 0) << what << ": " << done.output;
         EXPECT_EQ(withoutLastLine(done.output), withoutLastLine(dry.output)) << what;
-        EXPECT_EQ(bytesOf(report) != before, changes) << what;
+        EXPECT_EQ(fileBytes(report) != before, changes) << what;
     }
 }
 
@@ -259,12 +259,12 @@ TEST_F(VerifyCommandsTest, OnATerminalTheUserChoosesTheColumnAFieldMapsTo)
 TEST_F(VerifyCommandsTest, ADryRunOnATerminalAsksNothing)
 {
     ChangeSqliteDatabase(m_shop, "DROP TABLE customers; ALTER TABLE orders RENAME COLUMN customer_id TO client_id;");
-    const std::string before = bytesOf(m_report);
+    const std::string before = fileBytes(m_report);
     const ProgramRun dry = RunLumoraOnTerminal({"verify", "--dry-run", m_report}, {});
     EXPECT_EQ(dry.status, 0) << dry.output;
     EXPECT_NE(dry.output.find("report? yes\n"), std::string::npos) << dry.output;
     EXPECT_NE(dry.output.find("orders.customer_id: dropped\n"), std::string::npos) << dry.output;
-    EXPECT_EQ(bytesOf(m_report), before);
+    EXPECT_EQ(fileBytes(m_report), before);
 }
 
 } // namespace

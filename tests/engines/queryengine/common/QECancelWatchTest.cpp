@@ -18,13 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 // A generous bound for the watching thread to notice, far above its poll.
-constexpr auto WithinSeconds = std::chrono::seconds(10);
+constexpr auto CancelledWithin = std::chrono::seconds(10);
 constexpr auto SeveralPolls = std::chrono::milliseconds(5 * QECancelWatch::PollMilliseconds);
 
 // Waits until `stops` reaches `wanted` or the bound passes.
 bool waitForStops(const std::atomic<int>& stops, int wanted)
 {
-    const auto until = Clock::now() + WithinSeconds;
+    const auto until = Clock::now() + CancelledWithin;
     while (stops.load() < wanted && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return stops.load() >= wanted;

@@ -19,7 +19,7 @@ constexpr QESqlDialect Sqlite = QESqlDialect::Sqlite;
 constexpr QESqlDialect PostgreSql = QESqlDialect::PostgreSql;
 constexpr QESqlDialect Standard = QESqlDialect::Standard;
 
-struct Case {
+struct SqlTextCase {
     QESqlDialect dialect;
     std::u16string text;
     // No fault: the text passes.
@@ -28,9 +28,9 @@ struct Case {
 
 using Check = bool (*)(std::u16string_view, QESqlDialect, QESqlFault&);
 
-void expectFaults(Check check, const std::vector<Case>& cases)
+void expectFaults(Check check, const std::vector<SqlTextCase>& cases)
 {
-    for (const Case& c : cases) {
+    for (const SqlTextCase& c : cases) {
         SCOPED_TRACE(ToUtf8(QESqlDialectName(c.dialect)) + ": " + ToUtf8(c.text));
         QESqlFault fault{QESqlFaultKind::Comment, 999};
         EXPECT_EQ(check(c.text, c.dialect, fault), !c.fault.has_value());

@@ -7,6 +7,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ErrorInfo.h"
+#include "tests/engines/queryengine/VariantValues.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
@@ -18,13 +19,6 @@
 #include <fstream>
 
 namespace {
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
 
 // The description of the thread's error information, empty without one.
 std::u16string errorText()

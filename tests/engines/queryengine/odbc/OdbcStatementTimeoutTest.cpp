@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char16_t* LongSleep = u"SELECT pg_sleep(60)";
 // A statement stopped takes this long at most, far less than its sleep.
-constexpr auto WithinSeconds = std::chrono::seconds(15);
+constexpr auto OdbcTimedOutWithin = std::chrono::seconds(15);
 
 class OdbcStatementTimeoutTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ TEST_F(OdbcStatementTimeoutTest, ASleepLongerThanTheTimeoutIsStopped)
     bool row = true;
     EXPECT_EQ(statement->step(row), E_ABORT) << ToUtf8(statement->lastError());
     EXPECT_FALSE(row);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OdbcTimedOutWithin);
     // The connection serves the next statement.
     std::unique_ptr<QEDriverStatement> next = prepared(u"SELECT 1");
     ASSERT_TRUE(next);
@@ -78,7 +78,7 @@ TEST_F(OdbcStatementTimeoutTest, ACancelFromAnotherThreadStopsARunningStatement)
     canceller.join();
     EXPECT_EQ(result, E_ABORT) << ToUtf8(statement->lastError());
     EXPECT_FALSE(row);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OdbcTimedOutWithin);
     EXPECT_EQ(statement->step(row), E_ABORT);
 }
 
@@ -98,7 +98,7 @@ TEST_F(OdbcStatementTimeoutTest, TheHostsCancelCheckStopsARunningStatement)
     canceller.join();
     EXPECT_EQ(result, E_ABORT) << ToUtf8(statement->lastError());
     EXPECT_FALSE(row);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OdbcTimedOutWithin);
     // It stays cancelled, and the connection serves the next statement.
     check.requested = false;
     EXPECT_EQ(statement->step(row), E_ABORT);

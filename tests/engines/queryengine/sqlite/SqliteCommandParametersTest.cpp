@@ -10,6 +10,7 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 #include "platform/com/OleDates.h"
 #include "platform/com/SafeArray.h"
+#include "tests/engines/queryengine/VariantValues.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,15 +62,6 @@ struct ValueArray {
     ~ValueArray() { VariantClear(&array); }
     VARIANT array;
 };
-
-VARIANT number(LONG value)
-{
-    VARIANT made;
-    VariantInit(&made);
-    made.vt = VT_I4;
-    made.lVal = value;
-    return made;
-}
 
 // A range object from `lower` to `upper` (VT_EMPTY: open), its lower end
 // included as asked.

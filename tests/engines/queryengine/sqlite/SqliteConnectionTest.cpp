@@ -5,6 +5,7 @@
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/com/ErrorInfo.h"
+#include "tests/engines/queryengine/VariantValues.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -15,13 +16,6 @@
 using namespace sqlitetest;
 
 namespace {
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
 
 class SqliteConnectionTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
+#include "tests/engines/queryengine/VariantValues.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -16,13 +17,6 @@
 using namespace sqlitetest;
 
 namespace {
-
-std::u16string taken(BSTR text)
-{
-    std::u16string result = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-    SysFreeString(text);
-    return result;
-}
 
 class SqliteQueryTest : public ::testing::Test {
 protected:

@@ -66,7 +66,7 @@ private:
     std::vector<std::vector<VARIANT>> m_rows;
 };
 
-VARIANT number(double value)
+VARIANT realNumber(double value)
 {
     VARIANT made;
     VariantInit(&made);
@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         m_records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
-        m_records->addRow({text(u"A-1"), number(12.5), day(43466.0)});
+        m_records->addRow({text(u"A-1"), realNumber(12.5), day(43466.0)});
         m_records->addRow({text(u"B-2"), null(), null()});
         ASSERT_EQ(m_engine->newConnection(m_connection.out()), S_OK);
     }
@@ -204,7 +204,7 @@ TEST_F(SqliteRecordSourceTest, ADateOutsideTheRepresentableDaysDoesNotFitItsColu
         {OleDateLowerLimit + 1, "0100-01-01"}, {OleDateUpperLimit - 0.5, "9999-12-31"}};
     for (const auto& [date, shown] : inside) {
         auto records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
-        records->addRow({text(u"A-1"), number(1), day(date)});
+        records->addRow({text(u"A-1"), realNumber(1), day(date)});
         QERef<IQETable> table;
         ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(records.get()), u"feed", table), S_OK) << shown;
         const Rows expected{{"A-1", "1", shown}};

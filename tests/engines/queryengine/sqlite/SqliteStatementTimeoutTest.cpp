@@ -26,7 +26,7 @@ constexpr const char16_t* EndlessCount =
     u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT count(*) FROM n";
 // Far below any test's wait, far above a step's ordinary time.
 constexpr uint32_t LowTimeoutMs = 300;
-constexpr auto WithinSeconds = std::chrono::seconds(20);
+constexpr auto SqliteTimedOutWithin = std::chrono::seconds(20);
 
 // Sets a time-out for the test and restores the default after it.
 class StatementTimeout {
@@ -84,7 +84,7 @@ TEST_F(SqliteStatementTimeoutTest, ARecursiveQueryWithoutEndStopsAtTheTimeout)
         const auto started = std::chrono::steady_clock::now();
         size_t rows = 0;
         EXPECT_EQ(stepUntilStopped(*statement, rows), E_ABORT);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, SqliteTimedOutWithin);
         EXPECT_EQ(rows > 0, test.givesRows);
         EXPECT_EQ(statement->lastError(), u"The statement ran longer than the statement time-out of 0.3 seconds.");
 
@@ -122,7 +122,7 @@ TEST_F(SqliteStatementTimeoutTest, ACommandWhoseFirstRowDoesNotComeIsStoppedWhen
     std::u16string failure;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(m_database->commandColumns(EndlessCount, columns, failure), E_ABORT);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, SqliteTimedOutWithin);
     EXPECT_EQ(failure, u"The statement ran longer than the statement time-out of 0.3 seconds.");
     // One whose first row comes at once is read as before.
     EXPECT_EQ(m_database->commandColumns(EndlessRows, columns, failure), S_OK) << ToUtf8(failure);
@@ -144,7 +144,7 @@ TEST_F(SqliteStatementTimeoutTest, ACancelFromAnotherThreadStopsARunningStep)
     canceller.join();
     EXPECT_EQ(result, E_ABORT);
     EXPECT_FALSE(row);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, SqliteTimedOutWithin);
     EXPECT_EQ(statement->lastError(), u"The statement was cancelled.");
     // And it stays cancelled.
     EXPECT_EQ(statement->reset(), S_OK);
@@ -176,7 +176,7 @@ TEST_F(SqliteStatementTimeoutTest, TheHostsCancelCheckStopsAStatementWithoutEnd)
         const HRESULT result = stepUntilStopped(*statement, rows);
         canceller.join();
         EXPECT_EQ(result, E_ABORT);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, SqliteTimedOutWithin);
         EXPECT_EQ(rows > 0, test.givesRows);
         EXPECT_EQ(statement->lastError(), u"The statement was cancelled.");
         // The statement stays cancelled, whatever the check says later.

@@ -5,6 +5,7 @@
 #include "formula/functions/conversion/NumericText.h"
 
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
+#include "tests/support/AsciiText.h"
 
 #include <cmath>
 #include <string>
@@ -13,14 +14,6 @@ namespace {
 
 using namespace datetimetest;
 using namespace ConversionBuiltIns;
-
-std::string narrow(const char16_t* text)
-{
-    std::string out;
-    for (; *text; ++text)
-        out += *text < 0x80 ? static_cast<char>(*text) : '?';
-    return out;
-}
 
 TEST(NumericTextTest, TheGrammarWithUsSymbols)
 {
@@ -43,9 +36,9 @@ TEST(NumericTextTest, TheGrammarWithUsSymbols)
     const NumericTextSymbols symbols;
     for (const Case& c : cases) {
         double value = -99;
-        EXPECT_EQ(ReadNumericText(c.text, symbols, value), c.numeric) << narrow(c.text);
+        EXPECT_EQ(ReadNumericText(c.text, symbols, value), c.numeric) << asciiOf(c.text);
         if (c.numeric) {
-            EXPECT_EQ(value, c.value) << narrow(c.text);
+            EXPECT_EQ(value, c.value) << asciiOf(c.text);
         }
     }
 }
@@ -83,7 +76,7 @@ TEST(NumericTextTest, ValScansWhatItCan)
         {u"1--2", -1},        {u".25", 0.25},    {u"  -  7", -7}, {u".", 0},    {u"3e5", 3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReadValText(c.text), c.value) << narrow(c.text);
+        EXPECT_EQ(ReadValText(c.text), c.value) << asciiOf(c.text);
 }
 
 class ConversionFunctionsTest : public DateTimeCallTest {};
@@ -104,7 +97,7 @@ TEST_F(ConversionFunctionsTest, ToNumberAndCCurReadEveryKindTheyTake)
     EXPECT_EQ(succeed(ToNumber, FLEvalKind::Number).amount, 700);
     text(u"1e3");
     fail(ToNumber, 29325);
-    date(day(2000, 1, 1));
+    date(dateWordOf(2000, 1, 1));
     fail(ToNumber, 29331);
 }
 

@@ -206,13 +206,13 @@ TEST_F(ToTextFunctionTest, ArgumentErrors)
     fail(ToText, 29331);
     text(u"a").text(u"b");
     fail(ToText, 29331);
-    date(day(2004, 1, 2)).text(u"");
+    date(dateWordOf(2004, 1, 2)).text(u"");
     fail(ToText, 29338);
-    date(day(2004, 1, 2)).text(u"yyy");
+    date(dateWordOf(2004, 1, 2)).text(u"yyy");
     fail(ToText, 29338);
     time(0).text(u"hhh");
     fail(ToText, 29339);
-    dateTime(day(2004, 1, 2), 0).text(u"");
+    dateTime(dateWordOf(2004, 1, 2), 0).text(u"");
     fail(ToText, 29340);
     time(0).text(u"h").text(u"a").text(u"p").text(u"x");
     fail(ToText, 29331);
@@ -221,7 +221,7 @@ TEST_F(ToTextFunctionTest, ArgumentErrors)
 TEST_F(ToTextFunctionTest, DateAndTimePicturesNeedNoFormatter)
 {
     SetFLValueFormatter(nullptr);
-    date(day(2004, 1, 2)).text(u"dd-MMM-yyyy");
+    date(dateWordOf(2004, 1, 2)).text(u"dd-MMM-yyyy");
     EXPECT_EQ(textResult(), CString(u"02-Jan-2004"));
     time(5 * 60).text(u"h:mm tt").text(u"am").text(u"pm");
     EXPECT_EQ(textResult(), CString(u"12:05 am"));
@@ -231,11 +231,11 @@ TEST_F(ToTextFunctionTest, DateAndTimePicturesNeedNoFormatter)
     EXPECT_EQ(textResult(), CString(u"1:00 PM"));
     time(13 * 3600).text(u"h:mm t");
     EXPECT_EQ(textResult(), CString(u"1:00 P"));
-    dateTime(day(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd h:mm tt");
+    dateTime(dateWordOf(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd h:mm tt");
     EXPECT_EQ(textResult(), CString(u"2004-01-02 1:00 PM"));
     time(13 * 3600).text(u"h:mm tt").text(u" am").text(u" pm");
     EXPECT_EQ(textResult(), CString(u"1:00  pm"));
-    dateTime(day(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd HH:mm");
+    dateTime(dateWordOf(2004, 1, 2), 13 * 3600).text(u"yyyy-MM-dd HH:mm");
     EXPECT_EQ(textResult(), CString(u"2004-01-02 13:00"));
     text(u"same");
     EXPECT_EQ(textResult(), CString(u"same"));
@@ -250,7 +250,7 @@ TEST_F(ToTextFunctionTest, WithoutAFormatterTheCallFailsWithAStatus)
     fail(ToText, 14593);
     boolean(true);
     fail(ToText, 14593);
-    date(day(2004, 1, 2));
+    date(dateWordOf(2004, 1, 2));
     fail(ToText, 14593);
     time(0);
     fail(ToText, 14593);

@@ -15,18 +15,18 @@ class DateConversionFunctionsTest : public DateTimeCallTest {};
 TEST_F(DateConversionFunctionsTest, NumbersAreDaysFromTheLastDaysOf1899)
 {
     number(36526);
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(2000, 1, 1));
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(2000, 1, 1));
     number(-700000);
     fail(CDate, 29315);
     number(0.75);
     EXPECT_EQ(succeed(CTime, FLEvalKind::Time).time, 18u * 3600);
     number(-0.25);
     const FLEvalValue& borrowed = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(borrowed.date, day(1899, 12, 29));
+    EXPECT_EQ(borrowed.date, dateWordOf(1899, 12, 29));
     EXPECT_EQ(borrowed.time, 18u * 3600);
     number(1.5);
     const FLEvalValue& noon = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(noon.date, day(1899, 12, 31));
+    EXPECT_EQ(noon.date, dateWordOf(1899, 12, 31));
     EXPECT_EQ(noon.time, 12u * 3600);
     number(3000000);
     fail(CDateTime, 29315);
@@ -37,21 +37,21 @@ TEST_F(DateConversionFunctionsTest, NumbersAreDaysFromTheLastDaysOf1899)
 
 TEST_F(DateConversionFunctionsTest, DateTimesAndDatesGiveTheirParts)
 {
-    dateTime(day(2004, 2, 29), 3600);
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(2004, 2, 29));
-    dateTime(day(2004, 2, 29), 3600);
+    dateTime(dateWordOf(2004, 2, 29), 3600);
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(2004, 2, 29));
+    dateTime(dateWordOf(2004, 2, 29), 3600);
     EXPECT_EQ(succeed(CTime, FLEvalKind::Time).time, 3600u);
-    date(day(2004, 2, 29));
+    date(dateWordOf(2004, 2, 29));
     const FLEvalValue& midnight = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(midnight.date, day(2004, 2, 29));
+    EXPECT_EQ(midnight.date, dateWordOf(2004, 2, 29));
     EXPECT_EQ(midnight.time, 0u);
     date(NoValue);
     const FLEvalValue& none = succeed(CDateTime, FLEvalKind::DateTime);
     EXPECT_EQ(none.date, NoValue);
     EXPECT_EQ(none.time, NoValue);
-    dateTime(day(2004, 2, 29), 3600).time(7200);
+    dateTime(dateWordOf(2004, 2, 29), 3600).time(7200);
     const FLEvalValue& joined = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(joined.date, day(2004, 2, 29));
+    EXPECT_EQ(joined.date, dateWordOf(2004, 2, 29));
     EXPECT_EQ(joined.time, 7200u);
     boolean(true);
     fail(CDate, 29331);
@@ -60,17 +60,17 @@ TEST_F(DateConversionFunctionsTest, DateTimesAndDatesGiveTheirParts)
 TEST_F(DateConversionFunctionsTest, TextsAreReadInTheUsersLocale)
 {
     text(u"2/1/2004");
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(2004, 2, 1));
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(2004, 2, 1));
     // A text without a date part is no date, unless it names 1899.
     text(u"10:30");
     EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, NoValue);
     text(u"12/30/1899");
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(1899, 12, 30));
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(1899, 12, 30));
     text(u"10:30 PM");
     EXPECT_EQ(succeed(CTime, FLEvalKind::Time).time, 22u * 3600 + 30 * 60);
     text(u"March 5, 2004 6:07:08 am");
     const FLEvalValue& both = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(both.date, day(2004, 3, 5));
+    EXPECT_EQ(both.date, dateWordOf(2004, 3, 5));
     EXPECT_EQ(both.time, 6u * 3600 + 7 * 60 + 8);
     text(u"10:30");
     const FLEvalValue& timeOnly = succeed(CDateTime, FLEvalKind::DateTime);
@@ -88,9 +88,9 @@ TEST_F(DateConversionFunctionsTest, ADayFirstLocaleReadsDayFirst)
 {
     ScopedEnvironment british("LC_ALL", "en_GB.UTF-8");
     text(u"30/12/1899");
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(1899, 12, 30));
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(1899, 12, 30));
     text(u"2/1/2004");
-    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, day(2004, 1, 2));
+    EXPECT_EQ(succeed(CDate, FLEvalKind::Date).date, dateWordOf(2004, 1, 2));
 }
 
 TEST_F(DateConversionFunctionsTest, FieldsAreCheckedOneByOne)
@@ -130,7 +130,7 @@ TEST_F(DateConversionFunctionsTest, ZeroFieldsAreNoDate)
     EXPECT_EQ(succeed(CDateTime, FLEvalKind::DateTime).time, NoValue);
     number(2000).number(2).number(29).number(23).number(59).number(58);
     const FLEvalValue& full = succeed(CDateTime, FLEvalKind::DateTime);
-    EXPECT_EQ(full.date, day(2000, 2, 29));
+    EXPECT_EQ(full.date, dateWordOf(2000, 2, 29));
     EXPECT_EQ(full.time, 86398u);
     number(23).number(59).number(59);
     EXPECT_EQ(succeed(CTime, FLEvalKind::Time).time, 86399u);
@@ -177,8 +177,8 @@ TEST_F(DateConversionFunctionsTest, SerialsRollMonthsDaysAndTimesOver)
         uint32_t expected;
     };
     const DateCase dates[] = {
-        {2000, 14, 1, day(2001, 2, 1)},  {2000, 3, 0, day(2000, 2, 29)},  {2000, 1, 1, day(2000, 1, 1)},
-        {2000, -1, 1, day(1999, 11, 1)}, {2000.9, 1.9, 1.9, day(2000, 1, 1)}, {2001, 1, -364, day(2000, 1, 2)},
+        {2000, 14, 1, dateWordOf(2001, 2, 1)},  {2000, 3, 0, dateWordOf(2000, 2, 29)},  {2000, 1, 1, dateWordOf(2000, 1, 1)},
+        {2000, -1, 1, dateWordOf(1999, 11, 1)}, {2000.9, 1.9, 1.9, dateWordOf(2000, 1, 1)}, {2001, 1, -364, dateWordOf(2000, 1, 2)},
     };
     for (const DateCase& c : dates) {
         number(c.year).number(c.month).number(c.dayOfMonth);

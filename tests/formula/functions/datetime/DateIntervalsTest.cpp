@@ -3,6 +3,7 @@
 #include "formula/functions/datetime/DateIntervals.h"
 
 #include "foundation/calendar/DayNumbers.h"
+#include "tests/support/DateDayNumbers.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 #include <string>
 
 namespace {
-
-int32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return DateToDayNumber(year, month, dayOfMonth);
-}
 
 std::string shown(const DateTimePair& value)
 {
@@ -71,22 +67,22 @@ TEST_F(DateIntervalsTest, AddingKeepsTheDayWithinTheMonthAndCarriesTimes)
         DateTimePair expected;
     };
     const Case cases[] = {
-        {DateInterval::Month, 1, {day(2001, 1, 31), 0}, {day(2001, 2, 28), 0}},
-        {DateInterval::Month, 1, {day(2004, 1, 31), 0}, {day(2004, 2, 29), 0}},
-        {DateInterval::Month, -2, {day(2001, 1, 30), 7}, {day(2000, 11, 30), 7}},
-        {DateInterval::Month, -13, {day(2001, 3, 31), 0}, {day(2000, 2, 29), 0}},
-        {DateInterval::Quarter, 1, {day(2001, 11, 30), 0}, {day(2002, 2, 28), 0}},
-        {DateInterval::Year, 1, {day(2000, 2, 29), 0}, {day(2001, 2, 28), 0}},
-        {DateInterval::Year, 4, {day(2000, 2, 29), 0}, {day(2004, 2, 29), 0}},
-        {DateInterval::Day, 1, {day(2000, 12, 31), 5}, {day(2001, 1, 1), 5}},
-        {DateInterval::Weekday, -1, {day(2001, 1, 1), -1}, {day(2000, 12, 31), -1}},
-        {DateInterval::DayOfYear, 365, {day(2001, 1, 1), -1}, {day(2002, 1, 1), -1}},
-        {DateInterval::Week, 2, {day(2001, 1, 1), -1}, {day(2001, 1, 15), -1}},
-        {DateInterval::Hour, 25, {day(2001, 5, 1), 10 * 3600}, {day(2001, 5, 2), 11 * 3600}},
-        {DateInterval::Second, -1, {day(2001, 5, 1), 0}, {day(2001, 4, 30), 86399}},
+        {DateInterval::Month, 1, {dayNumberOf(2001, 1, 31), 0}, {dayNumberOf(2001, 2, 28), 0}},
+        {DateInterval::Month, 1, {dayNumberOf(2004, 1, 31), 0}, {dayNumberOf(2004, 2, 29), 0}},
+        {DateInterval::Month, -2, {dayNumberOf(2001, 1, 30), 7}, {dayNumberOf(2000, 11, 30), 7}},
+        {DateInterval::Month, -13, {dayNumberOf(2001, 3, 31), 0}, {dayNumberOf(2000, 2, 29), 0}},
+        {DateInterval::Quarter, 1, {dayNumberOf(2001, 11, 30), 0}, {dayNumberOf(2002, 2, 28), 0}},
+        {DateInterval::Year, 1, {dayNumberOf(2000, 2, 29), 0}, {dayNumberOf(2001, 2, 28), 0}},
+        {DateInterval::Year, 4, {dayNumberOf(2000, 2, 29), 0}, {dayNumberOf(2004, 2, 29), 0}},
+        {DateInterval::Day, 1, {dayNumberOf(2000, 12, 31), 5}, {dayNumberOf(2001, 1, 1), 5}},
+        {DateInterval::Weekday, -1, {dayNumberOf(2001, 1, 1), -1}, {dayNumberOf(2000, 12, 31), -1}},
+        {DateInterval::DayOfYear, 365, {dayNumberOf(2001, 1, 1), -1}, {dayNumberOf(2002, 1, 1), -1}},
+        {DateInterval::Week, 2, {dayNumberOf(2001, 1, 1), -1}, {dayNumberOf(2001, 1, 15), -1}},
+        {DateInterval::Hour, 25, {dayNumberOf(2001, 5, 1), 10 * 3600}, {dayNumberOf(2001, 5, 2), 11 * 3600}},
+        {DateInterval::Second, -1, {dayNumberOf(2001, 5, 1), 0}, {dayNumberOf(2001, 4, 30), 86399}},
         // With no time, a time interval moves the date by whole days, toward zero.
-        {DateInterval::Hour, 47, {day(2001, 5, 1), -1}, {day(2001, 5, 2), -1}},
-        {DateInterval::Hour, -47, {day(2001, 5, 1), -1}, {day(2001, 4, 30), -1}},
+        {DateInterval::Hour, 47, {dayNumberOf(2001, 5, 1), -1}, {dayNumberOf(2001, 5, 2), -1}},
+        {DateInterval::Hour, -47, {dayNumberOf(2001, 5, 1), -1}, {dayNumberOf(2001, 4, 30), -1}},
         // With no date, only the time moves, round midnight.
         {DateInterval::Minute, -30, {-1, 10 * 60}, {-1, 23 * 3600 + 40 * 60}},
         {DateInterval::Day, 3, {-1, 60}, {-1, 60}},
@@ -107,22 +103,22 @@ TEST_F(DateIntervalsTest, AddingFailsOutsideTheYearsOneTo9999)
         DateTimePair from;
     };
     const Case cases[] = {
-        {DateInterval::Day, 1, {day(9999, 12, 31), -1}},
-        {DateInterval::Second, 1, {day(9999, 12, 31), 86399}},
-        {DateInterval::Month, -1, {day(1, 1, 31), 0}},
-        {DateInterval::Year, 10000, {day(2000, 1, 1), 0}},
-        {DateInterval::Year, INT64_MAX, {day(2000, 1, 1), 0}},
-        {DateInterval::Second, INT64_MIN, {day(2000, 1, 1), 0}},
+        {DateInterval::Day, 1, {dayNumberOf(9999, 12, 31), -1}},
+        {DateInterval::Second, 1, {dayNumberOf(9999, 12, 31), 86399}},
+        {DateInterval::Month, -1, {dayNumberOf(1, 1, 31), 0}},
+        {DateInterval::Year, 10000, {dayNumberOf(2000, 1, 1), 0}},
+        {DateInterval::Year, INT64_MAX, {dayNumberOf(2000, 1, 1), 0}},
+        {DateInterval::Second, INT64_MIN, {dayNumberOf(2000, 1, 1), 0}},
     };
     for (const Case& c : cases) {
         DateTimePair value = c.from;
         EXPECT_FALSE(AddDateInterval(c.interval, c.count, value)) << shown(c.from) << " by " << c.count;
         EXPECT_EQ(shown(value), shown(c.from));
     }
-    int32_t dayNumber = day(1, 1, 1);
+    int32_t dayNumber = dayNumberOf(1, 1, 1);
     EXPECT_FALSE(AddDateIntervalToDay(DateInterval::Day, -1, dayNumber));
     EXPECT_TRUE(AddDateIntervalToDay(DateInterval::Month, 1, dayNumber));
-    EXPECT_EQ(dayNumber, day(1, 2, 1));
+    EXPECT_EQ(dayNumber, dayNumberOf(1, 2, 1));
 }
 
 TEST_F(DateIntervalsTest, DifferencesCountIntervalBoundaries)
@@ -134,25 +130,25 @@ TEST_F(DateIntervalsTest, DifferencesCountIntervalBoundaries)
         int32_t firstDay;
         int64_t expected;
     };
-    const DateTimePair saturday{day(2005, 1, 1), -1};
-    const DateTimePair nextSunday{day(2005, 1, 2), -1};
-    const DateTimePair monday{day(2005, 1, 3), -1};
-    const DateTimePair sundayAfter{day(2005, 1, 9), -1};
+    const DateTimePair saturday{dayNumberOf(2005, 1, 1), -1};
+    const DateTimePair nextSunday{dayNumberOf(2005, 1, 2), -1};
+    const DateTimePair monday{dayNumberOf(2005, 1, 3), -1};
+    const DateTimePair sundayAfter{dayNumberOf(2005, 1, 9), -1};
     const Case cases[] = {
-        {DateInterval::Year, {day(2000, 12, 31), 0}, {day(2001, 1, 1), 0}, Sunday, 1},
-        {DateInterval::Quarter, {day(2000, 12, 31), 0}, {day(2001, 4, 1), 0}, Sunday, 2},
-        {DateInterval::Month, {day(2001, 3, 31), 0}, {day(2000, 1, 1), 0}, Sunday, -14},
-        {DateInterval::Day, {day(2001, 3, 2), 0}, {day(2001, 3, 1), 0}, Sunday, -1},
+        {DateInterval::Year, {dayNumberOf(2000, 12, 31), 0}, {dayNumberOf(2001, 1, 1), 0}, Sunday, 1},
+        {DateInterval::Quarter, {dayNumberOf(2000, 12, 31), 0}, {dayNumberOf(2001, 4, 1), 0}, Sunday, 2},
+        {DateInterval::Month, {dayNumberOf(2001, 3, 31), 0}, {dayNumberOf(2000, 1, 1), 0}, Sunday, -14},
+        {DateInterval::Day, {dayNumberOf(2001, 3, 2), 0}, {dayNumberOf(2001, 3, 1), 0}, Sunday, -1},
         {DateInterval::Weekday, monday, sundayAfter, Sunday, 0},
         {DateInterval::Week, saturday, nextSunday, Sunday, 1},
         {DateInterval::Week, saturday, nextSunday, Monday, 0},
         {DateInterval::Week, monday, sundayAfter, Monday, 0},
-        {DateInterval::Hour, {day(2001, 1, 1), 3599}, {day(2001, 1, 1), 3600}, Sunday, 1},
-        {DateInterval::Minute, {day(2001, 1, 1), 0}, {day(2001, 1, 2), 59}, Sunday, 1440},
-        {DateInterval::Hour, {day(2001, 1, 1), -1}, {day(2001, 1, 3), -1}, Sunday, 48},
-        {DateInterval::Hour, {day(2001, 1, 1), 7200}, {day(2001, 1, 3), -1}, Sunday, 0},
+        {DateInterval::Hour, {dayNumberOf(2001, 1, 1), 3599}, {dayNumberOf(2001, 1, 1), 3600}, Sunday, 1},
+        {DateInterval::Minute, {dayNumberOf(2001, 1, 1), 0}, {dayNumberOf(2001, 1, 2), 59}, Sunday, 1440},
+        {DateInterval::Hour, {dayNumberOf(2001, 1, 1), -1}, {dayNumberOf(2001, 1, 3), -1}, Sunday, 48},
+        {DateInterval::Hour, {dayNumberOf(2001, 1, 1), 7200}, {dayNumberOf(2001, 1, 3), -1}, Sunday, 0},
         {DateInterval::Second, {-1, 10}, {-1, 70}, Sunday, 60},
-        {DateInterval::Second, {-1, 10}, {day(2001, 1, 3), 70}, Sunday, 0},
+        {DateInterval::Second, {-1, 10}, {dayNumberOf(2001, 1, 3), 70}, Sunday, 0},
         {DateInterval::Day, {-1, 10}, {-1, 70}, Sunday, 0},
     };
     for (const Case& c : cases)
@@ -162,14 +158,14 @@ TEST_F(DateIntervalsTest, DifferencesCountIntervalBoundaries)
 
 TEST_F(DateIntervalsTest, SecondsOverLongSpansDoNotWrap)
 {
-    const DateTimePair first{day(1, 1, 1), 0};
-    const DateTimePair last{day(9999, 12, 31), 86399};
+    const DateTimePair first{dayNumberOf(1, 1, 1), 0};
+    const DateTimePair last{dayNumberOf(9999, 12, 31), 86399};
     const int64_t seconds = (static_cast<int64_t>(last.date) - first.date) * 86400 + 86399;
     ASSERT_GT(seconds, INT32_MAX);
     EXPECT_EQ(DateIntervalDifference(DateInterval::Second, first, last, Sunday), seconds);
     EXPECT_EQ(DateIntervalDifference(DateInterval::Second, last, first, Sunday), -seconds);
-    const DateTimePair laterDay{day(2000, 1, 1) + 24856, 0};
-    EXPECT_EQ(DateIntervalDifference(DateInterval::Second, {day(2000, 1, 1), 0}, laterDay, Sunday),
+    const DateTimePair laterDay{dayNumberOf(2000, 1, 1) + 24856, 0};
+    EXPECT_EQ(DateIntervalDifference(DateInterval::Second, {dayNumberOf(2000, 1, 1), 0}, laterDay, Sunday),
               int64_t{24856} * 86400);
 }
 
@@ -183,17 +179,17 @@ TEST_F(DateIntervalsTest, PartsOfADateTime)
         int32_t expected;
     };
     const Case cases[] = {
-        {DateInterval::DayOfYear, {day(2004, 12, 31), -1}, Sunday, FirstJan1, 366},
-        {DateInterval::Quarter, {day(2004, 8, 15), -1}, Sunday, FirstJan1, 3},
-        {DateInterval::Week, {day(2005, 1, 1), -1}, Sunday, FirstJan1, 1},
-        {DateInterval::Week, {day(2005, 1, 1), -1}, Sunday, FirstFourDays, 52},
-        {DateInterval::Week, {day(2005, 1, 1), -1}, Sunday, FirstFullWeek, 52},
-        {DateInterval::Week, {day(2005, 1, 2), -1}, Sunday, FirstFullWeek, 1},
-        {DateInterval::Week, {day(2004, 12, 31), -1}, Sunday, FirstJan1, 53},
-        {DateInterval::Weekday, {day(2005, 1, 2), -1}, Sunday, FirstJan1, 1},
-        {DateInterval::Weekday, {day(2005, 1, 2), -1}, Monday, FirstJan1, 7},
-        {DateInterval::Hour, {day(2005, 1, 2), -1}, Sunday, FirstJan1, 0},
-        {DateInterval::Year, {day(2005, 1, 2), -1}, Sunday, FirstJan1, 2005},
+        {DateInterval::DayOfYear, {dayNumberOf(2004, 12, 31), -1}, Sunday, FirstJan1, 366},
+        {DateInterval::Quarter, {dayNumberOf(2004, 8, 15), -1}, Sunday, FirstJan1, 3},
+        {DateInterval::Week, {dayNumberOf(2005, 1, 1), -1}, Sunday, FirstJan1, 1},
+        {DateInterval::Week, {dayNumberOf(2005, 1, 1), -1}, Sunday, FirstFourDays, 52},
+        {DateInterval::Week, {dayNumberOf(2005, 1, 1), -1}, Sunday, FirstFullWeek, 52},
+        {DateInterval::Week, {dayNumberOf(2005, 1, 2), -1}, Sunday, FirstFullWeek, 1},
+        {DateInterval::Week, {dayNumberOf(2004, 12, 31), -1}, Sunday, FirstJan1, 53},
+        {DateInterval::Weekday, {dayNumberOf(2005, 1, 2), -1}, Sunday, FirstJan1, 1},
+        {DateInterval::Weekday, {dayNumberOf(2005, 1, 2), -1}, Monday, FirstJan1, 7},
+        {DateInterval::Hour, {dayNumberOf(2005, 1, 2), -1}, Sunday, FirstJan1, 0},
+        {DateInterval::Year, {dayNumberOf(2005, 1, 2), -1}, Sunday, FirstJan1, 2005},
         {DateInterval::Hour, {-1, 86399}, Sunday, FirstJan1, 23},
         {DateInterval::Minute, {-1, 86399}, Sunday, FirstJan1, 59},
         {DateInterval::Second, {-1, 86398}, Sunday, FirstJan1, 58},
@@ -234,7 +230,7 @@ TEST_F(DateIntervalsTest, MondayFourDayWeeksAreIsoWeeksSaveLateDecember)
         "2025-12-29", "2025-12-30", "2025-12-31", "2029-12-31", "2030-12-30", "2030-12-31",
     };
     std::set<std::string> differences;
-    for (int32_t d = day(1990, 1, 1); d <= day(2030, 12, 31); ++d) {
+    for (int32_t d = dayNumberOf(1990, 1, 1); d <= dayNumberOf(2030, 12, 31); ++d) {
         const DateParts parts = DatePartsOf(d);
         const int32_t iso = isoWeek(calendar, parts);
         const int32_t ours = WeekOfYear(d, Monday, FirstFourDays);

@@ -13,15 +13,15 @@ class DatePartFunctionsTest : public DateTimeCallTest {};
 
 TEST_F(DatePartFunctionsTest, PartsOfDatesAndTimes)
 {
-    dateTime(day(2004, 2, 29), 86399);
+    dateTime(dateWordOf(2004, 2, 29), 86399);
     EXPECT_EQ(wholeResult(Year), 2004);
-    dateTime(day(2004, 2, 29), 86399);
+    dateTime(dateWordOf(2004, 2, 29), 86399);
     EXPECT_EQ(wholeResult(Month), 2);
-    date(day(2004, 2, 29));
+    date(dateWordOf(2004, 2, 29));
     EXPECT_EQ(wholeResult(Day), 29);
     time(86399);
     EXPECT_EQ(wholeResult(Hour), 23);
-    dateTime(day(2004, 2, 29), 86399);
+    dateTime(dateWordOf(2004, 2, 29), 86399);
     EXPECT_EQ(wholeResult(Minute), 59);
     time(3601);
     EXPECT_EQ(wholeResult(Second), 1);
@@ -35,7 +35,7 @@ TEST_F(DatePartFunctionsTest, PartsOfDatesAndTimes)
 
 TEST_F(DatePartFunctionsTest, WeekdaysCountFromTheFirstDayOfTheWeek)
 {
-    const uint32_t sunday = day(2005, 1, 2);
+    const uint32_t sunday = dateWordOf(2005, 1, 2);
     date(sunday);
     EXPECT_EQ(wholeResult(Weekday), 1);
     date(sunday).number(2);

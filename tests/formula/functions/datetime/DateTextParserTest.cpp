@@ -3,9 +3,10 @@
 // locales.
 #include "formula/functions/datetime/DateTextParser.h"
 
-#include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
 #include "platform/nls/Locale.h"
+#include "tests/support/AsciiText.h"
+#include "tests/support/DateDayNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,9 @@ constexpr LCID English = 0x0409;
 constexpr LCID British = 0x0809;
 constexpr LCID German = 0x0407;
 
-int32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return DateToDayNumber(year, month, dayOfMonth);
-}
-
 int32_t seconds(int32_t hours, int32_t minutes, int32_t secondsOfMinute = 0)
 {
     return hours * 3600 + minutes * 60 + secondsOfMinute;
-}
-
-std::string narrow(const char16_t* text)
-{
-    std::string out;
-    for (; *text; ++text)
-        out += *text < 0x80 ? static_cast<char>(*text) : '?';
-    return out;
 }
 
 class DateTextParserTest : public ::testing::Test {
@@ -53,26 +41,26 @@ TEST_F(DateTextParserTest, AcceptedTexts)
         int32_t time;
     };
     const Case cases[] = {
-        {English, u"2/1/2004", day(2004, 2, 1), 0},
-        {British, u"2/1/2004", day(2004, 1, 2), 0},
-        {German, u"2.1.2004", day(2004, 1, 2), 0},
-        {English, u"2004-02-01", day(2004, 2, 1), 0},
-        {British, u"1999/12/31", day(1999, 12, 31), 0},
-        {English, u"  2 - 1 - 04 ", day(2004, 2, 1), 0},
-        {English, u"1/2/30", day(1930, 1, 2), 0},
-        {English, u"1/2/29", day(2029, 1, 2), 0},
-        {English, u"1/1/0", day(2000, 1, 1), 0},
-        {English, u"1/2/0029", day(29, 1, 2), 0},
-        {English, u"March 5, 2004", day(2004, 3, 5), 0},
-        {English, u"5 mar 2004", day(2004, 3, 5), 0},
-        {British, u"2004 5 March", day(2004, 3, 5), 0},
-        {English, u"Friday, March 5, 2004", day(2004, 3, 5), 0},
-        {German, u"5. M\u00E4rz 2004", day(2004, 3, 5), 0},
-        {English, u"March 2004", day(2004, 3, 1), 0},
-        {English, u"March 5", day(2010, 3, 5), 0},
-        {English, u"3/5", day(2010, 3, 5), 0},
-        {British, u"3/5", day(2010, 5, 3), 0},
-        {English, u"2004/3", day(2004, 3, 1), 0},
+        {English, u"2/1/2004", dayNumberOf(2004, 2, 1), 0},
+        {British, u"2/1/2004", dayNumberOf(2004, 1, 2), 0},
+        {German, u"2.1.2004", dayNumberOf(2004, 1, 2), 0},
+        {English, u"2004-02-01", dayNumberOf(2004, 2, 1), 0},
+        {British, u"1999/12/31", dayNumberOf(1999, 12, 31), 0},
+        {English, u"  2 - 1 - 04 ", dayNumberOf(2004, 2, 1), 0},
+        {English, u"1/2/30", dayNumberOf(1930, 1, 2), 0},
+        {English, u"1/2/29", dayNumberOf(2029, 1, 2), 0},
+        {English, u"1/1/0", dayNumberOf(2000, 1, 1), 0},
+        {English, u"1/2/0029", dayNumberOf(29, 1, 2), 0},
+        {English, u"March 5, 2004", dayNumberOf(2004, 3, 5), 0},
+        {English, u"5 mar 2004", dayNumberOf(2004, 3, 5), 0},
+        {British, u"2004 5 March", dayNumberOf(2004, 3, 5), 0},
+        {English, u"Friday, March 5, 2004", dayNumberOf(2004, 3, 5), 0},
+        {German, u"5. M\u00E4rz 2004", dayNumberOf(2004, 3, 5), 0},
+        {English, u"March 2004", dayNumberOf(2004, 3, 1), 0},
+        {English, u"March 5", dayNumberOf(2010, 3, 5), 0},
+        {English, u"3/5", dayNumberOf(2010, 3, 5), 0},
+        {British, u"3/5", dayNumberOf(2010, 5, 3), 0},
+        {English, u"2004/3", dayNumberOf(2004, 3, 1), 0},
         {English, u"10:30", NoDatePart, seconds(10, 30)},
         {English, u"10:30:15", NoDatePart, seconds(10, 30, 15)},
         {English, u"10:30 pm", NoDatePart, seconds(22, 30)},
@@ -81,19 +69,19 @@ TEST_F(DateTextParserTest, AcceptedTexts)
         {English, u"5 p", NoDatePart, seconds(17, 0)},
         {English, u"PM 5:30", NoDatePart, seconds(17, 30)},
         {English, u"23:59:59", NoDatePart, seconds(23, 59, 59)},
-        {English, u"2/1/2004 13:45", day(2004, 2, 1), seconds(13, 45)},
-        {English, u"13:45 2/1/2004", day(2004, 2, 1), seconds(13, 45)},
-        {English, u"12/30/1899", day(1899, 12, 30), 0},
-        {English, u"1/1/1500", day(1500, 1, 1), 0},
-        {English, u"2/29/2000", day(2000, 2, 29), 0},
+        {English, u"2/1/2004 13:45", dayNumberOf(2004, 2, 1), seconds(13, 45)},
+        {English, u"13:45 2/1/2004", dayNumberOf(2004, 2, 1), seconds(13, 45)},
+        {English, u"12/30/1899", dayNumberOf(1899, 12, 30), 0},
+        {English, u"1/1/1500", dayNumberOf(1500, 1, 1), 0},
+        {English, u"2/29/2000", dayNumberOf(2000, 2, 29), 0},
     };
     for (const Case& c : cases) {
         ParsedDateText parsed;
-        ASSERT_TRUE(ParseDateText(c.text, c.locale, parsed)) << narrow(c.text);
-        EXPECT_EQ(parsed.date, c.date) << narrow(c.text);
-        EXPECT_EQ(parsed.time, c.time) << narrow(c.text);
+        ASSERT_TRUE(ParseDateText(c.text, c.locale, parsed)) << asciiOf(c.text);
+        EXPECT_EQ(parsed.date, c.date) << asciiOf(c.text);
+        EXPECT_EQ(parsed.time, c.time) << asciiOf(c.text);
         EXPECT_EQ(parsed.hasDate, c.date != NoDatePart || std::u16string_view(c.text).find(u"1899") != std::u16string_view::npos)
-            << narrow(c.text);
+            << asciiOf(c.text);
     }
 }
 
@@ -133,7 +121,7 @@ TEST_F(DateTextParserTest, RefusedTexts)
     };
     for (const Case& c : cases) {
         ParsedDateText parsed;
-        EXPECT_FALSE(ParseDateText(c.text, c.locale, parsed)) << narrow(c.text);
+        EXPECT_FALSE(ParseDateText(c.text, c.locale, parsed)) << asciiOf(c.text);
     }
     const std::u16string tooLong(DateTextMaximumLength, u' ');
     ParsedDateText parsed;

@@ -4,11 +4,11 @@
 // print moment and business calendar the test sets.
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/functions/FLFunctionCall.h"
-#include "foundation/calendar/DayNumbers.h"
 #include "foundation/containers/CSDWordArray.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/formulas/FLFormulaInterface.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/DateDayNumbers.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,6 @@
 #include <vector>
 
 namespace datetimetest {
-
-inline uint32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return static_cast<uint32_t>(DateToDayNumber(year, month, dayOfMonth));
-}
 
 constexpr uint32_t NoValue = 0xFFFFFFFF;
 

@@ -13,17 +13,17 @@ class IntervalFunctionsTest : public DateTimeCallTest {};
 
 TEST_F(IntervalFunctionsTest, DateAddClampsToTheMonthEnd)
 {
-    text(u"m").number(1).dateTime(day(2001, 1, 31), 600);
+    text(u"m").number(1).dateTime(dateWordOf(2001, 1, 31), 600);
     const FLEvalValue& february = succeed(DateAdd, FLEvalKind::DateTime);
-    EXPECT_EQ(february.date, day(2001, 2, 28));
+    EXPECT_EQ(february.date, dateWordOf(2001, 2, 28));
     EXPECT_EQ(february.time, 600u);
-    text(u"yyyy").number(1).date(day(2000, 2, 29));
-    EXPECT_EQ(succeed(DateAdd, FLEvalKind::DateTime).date, day(2001, 2, 28));
-    text(u"M").number(1.9).date(day(2000, 1, 31));
-    EXPECT_EQ(succeed(DateAdd, FLEvalKind::DateTime).date, day(2000, 2, 29));
-    text(u"h").number(25).dateTime(day(2001, 5, 1), 10 * 3600);
+    text(u"yyyy").number(1).date(dateWordOf(2000, 2, 29));
+    EXPECT_EQ(succeed(DateAdd, FLEvalKind::DateTime).date, dateWordOf(2001, 2, 28));
+    text(u"M").number(1.9).date(dateWordOf(2000, 1, 31));
+    EXPECT_EQ(succeed(DateAdd, FLEvalKind::DateTime).date, dateWordOf(2000, 2, 29));
+    text(u"h").number(25).dateTime(dateWordOf(2001, 5, 1), 10 * 3600);
     const FLEvalValue& later = succeed(DateAdd, FLEvalKind::DateTime);
-    EXPECT_EQ(later.date, day(2001, 5, 2));
+    EXPECT_EQ(later.date, dateWordOf(2001, 5, 2));
     EXPECT_EQ(later.time, 11u * 3600);
     text(u"n").number(-30).time(10 * 60);
     const FLEvalValue& evening = succeed(DateAdd, FLEvalKind::DateTime);
@@ -33,39 +33,39 @@ TEST_F(IntervalFunctionsTest, DateAddClampsToTheMonthEnd)
 
 TEST_F(IntervalFunctionsTest, DateAddNamesTheArgumentAtFault)
 {
-    text(u"d").number(1).date(day(9999, 12, 31));
+    text(u"d").number(1).date(dateWordOf(9999, 12, 31));
     failArgument(DateAdd, 2, u"Argument #2 of 'DateAdd' is out of range.");
-    text(u"x").number(1).date(day(2000, 1, 1));
+    text(u"x").number(1).date(dateWordOf(2000, 1, 1));
     failArgument(DateAdd, 1, u"Argument #1 of 'DateAdd' is out of range.");
-    number(1).number(1).date(day(2000, 1, 1));
+    number(1).number(1).date(dateWordOf(2000, 1, 1));
     fail(DateAdd, 29331);
 }
 
 TEST_F(IntervalFunctionsTest, DateDiffCounts)
 {
-    text(u"yyyy").date(day(2000, 12, 31)).date(day(2001, 1, 1));
+    text(u"yyyy").date(dateWordOf(2000, 12, 31)).date(dateWordOf(2001, 1, 1));
     EXPECT_EQ(wholeResult(DateDiff), 1);
-    text(u"d").date(day(2001, 1, 10)).date(day(2001, 1, 1));
+    text(u"d").date(dateWordOf(2001, 1, 10)).date(dateWordOf(2001, 1, 1));
     EXPECT_EQ(wholeResult(DateDiff), -9);
-    text(u"ww").date(day(2005, 1, 1)).date(day(2005, 1, 2)).number(1);
+    text(u"ww").date(dateWordOf(2005, 1, 1)).date(dateWordOf(2005, 1, 2)).number(1);
     EXPECT_EQ(wholeResult(DateDiff), 1);
-    text(u"ww").date(day(2005, 1, 1)).date(day(2005, 1, 2)).number(2);
+    text(u"ww").date(dateWordOf(2005, 1, 1)).date(dateWordOf(2005, 1, 2)).number(2);
     EXPECT_EQ(wholeResult(DateDiff), 0);
-    text(u"h").dateTime(day(2005, 1, 1), 3600).dateTime(day(2005, 1, 2), NoValue);
+    text(u"h").dateTime(dateWordOf(2005, 1, 1), 3600).dateTime(dateWordOf(2005, 1, 2), NoValue);
     EXPECT_EQ(wholeResult(DateDiff), 0);
     // Seconds between the first and the last formula day pass 32 bits.
-    text(u"s").dateTime(day(1, 1, 1), 0).dateTime(day(9999, 12, 31), 86399);
-    const double seconds = (static_cast<double>(day(9999, 12, 31)) - day(1, 1, 1)) * 86400 + 86399;
+    text(u"s").dateTime(dateWordOf(1, 1, 1), 0).dateTime(dateWordOf(9999, 12, 31), 86399);
+    const double seconds = (static_cast<double>(dateWordOf(9999, 12, 31)) - dateWordOf(1, 1, 1)) * 86400 + 86399;
     EXPECT_EQ(wholeResult(DateDiff), seconds);
-    text(u"d").date(day(2005, 1, 1)).date(day(2005, 1, 2)).number(8);
+    text(u"d").date(dateWordOf(2005, 1, 1)).date(dateWordOf(2005, 1, 2)).number(8);
     failArgument(DateDiff, 4, u"Argument #4 of 'DateDiff' is out of range.");
-    text(u"dd").date(day(2005, 1, 1)).date(day(2005, 1, 2));
+    text(u"dd").date(dateWordOf(2005, 1, 1)).date(dateWordOf(2005, 1, 2));
     failArgument(DateDiff, 1, u"Argument #1 of 'DateDiff' is out of range.");
 }
 
 TEST_F(IntervalFunctionsTest, DatePartTakesWeekRules)
 {
-    const uint32_t saturday = day(2005, 1, 1);
+    const uint32_t saturday = dateWordOf(2005, 1, 1);
     text(u"ww").date(saturday).number(1).number(1);
     EXPECT_EQ(wholeResult(DatePart), 1);
     text(u"ww").date(saturday).number(1).number(2);
@@ -77,16 +77,16 @@ TEST_F(IntervalFunctionsTest, DatePartTakesWeekRules)
         ScopedEnvironment german("LC_ALL", "de_DE.UTF-8");
         text(u"ww").date(saturday).number(0).number(0);
         EXPECT_EQ(wholeResult(DatePart), 53);
-        text(u"ww").date(day(2005, 1, 3)).number(0).number(0);
+        text(u"ww").date(dateWordOf(2005, 1, 3)).number(0).number(0);
         EXPECT_EQ(wholeResult(DatePart), 1);
     }
-    text(u"y").date(day(2004, 12, 31));
+    text(u"y").date(dateWordOf(2004, 12, 31));
     EXPECT_EQ(wholeResult(DatePart), 366);
-    text(u"q").date(day(2004, 8, 15));
+    text(u"q").date(dateWordOf(2004, 8, 15));
     EXPECT_EQ(wholeResult(DatePart), 3);
-    text(u"h").dateTime(day(2004, 8, 15), NoValue);
+    text(u"h").dateTime(dateWordOf(2004, 8, 15), NoValue);
     EXPECT_EQ(wholeResult(DatePart), 0);
-    text(u"yyyy").dateTime(day(2004, 8, 15), NoValue);
+    text(u"yyyy").dateTime(dateWordOf(2004, 8, 15), NoValue);
     EXPECT_EQ(wholeResult(DatePart), 2004);
     text(u"w").date(saturday).number(9);
     failArgument(DatePart, 3, u"Argument #3 of 'DatePart' is out of range.");

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         DateTimeCallTest::SetUp();
-        m_report.setPrintDateTime(static_cast<int32_t>(day(2006, 3, 15)), 13 * 3600 + 5);
+        m_report.setPrintDateTime(static_cast<int32_t>(dateWordOf(2006, 3, 15)), 13 * 3600 + 5);
     }
 
     // The id the function table gives a name.
@@ -36,10 +36,10 @@ protected:
 
 TEST_F(ReportDateFunctionsTest, ThePrintMomentComesFromTheReport)
 {
-    EXPECT_EQ(succeed(CurrentDate, FLEvalKind::Date, &m_report).date, day(2006, 3, 15));
+    EXPECT_EQ(succeed(CurrentDate, FLEvalKind::Date, &m_report).date, dateWordOf(2006, 3, 15));
     EXPECT_EQ(succeed(CurrentTime, FLEvalKind::Time, &m_report).time, 13u * 3600 + 5);
     const FLEvalValue& now = succeed(CurrentDateTime, FLEvalKind::DateTime, &m_report);
-    EXPECT_EQ(now.date, day(2006, 3, 15));
+    EXPECT_EQ(now.date, dateWordOf(2006, 3, 15));
     EXPECT_EQ(now.time, 13u * 3600 + 5);
     EXPECT_EQ(wholeResult(Timer, &m_report), 13 * 3600 + 5);
     for (FLBuiltInFunction function : {CurrentDate, CurrentTime, CurrentDateTime, Timer, NamedDateRange})
@@ -54,36 +54,36 @@ TEST_F(ReportDateFunctionsTest, NamedRangesAroundAFixedPrintDate)
         uint32_t last;
     };
     // 15 March 2006 is a Wednesday; its week began on Sunday 12 March.
-    const uint32_t today = day(2006, 3, 15);
-    const uint32_t lastDay = day(9999, 12, 31);
+    const uint32_t today = dateWordOf(2006, 3, 15);
+    const uint32_t lastDay = dateWordOf(9999, 12, 31);
     const Case cases[] = {
-        {u"WeekToDateFromSun", day(2006, 3, 12), today},
-        {u"MonthToDate", day(2006, 3, 1), today},
-        {u"YearToDate", day(2006, 1, 1), today},
-        {u"Last7Days", day(2006, 3, 9), today},
-        {u"Last4WeeksToSun", day(2006, 2, 13), day(2006, 3, 12)},
-        {u"LastFullWeek", day(2006, 3, 5), day(2006, 3, 11)},
-        {u"LastFullMonth", day(2006, 2, 1), day(2006, 2, 28)},
+        {u"WeekToDateFromSun", dateWordOf(2006, 3, 12), today},
+        {u"MonthToDate", dateWordOf(2006, 3, 1), today},
+        {u"YearToDate", dateWordOf(2006, 1, 1), today},
+        {u"Last7Days", dateWordOf(2006, 3, 9), today},
+        {u"Last4WeeksToSun", dateWordOf(2006, 2, 13), dateWordOf(2006, 3, 12)},
+        {u"LastFullWeek", dateWordOf(2006, 3, 5), dateWordOf(2006, 3, 11)},
+        {u"LastFullMonth", dateWordOf(2006, 2, 1), dateWordOf(2006, 2, 28)},
         {u"AllDatesToToday", 0, today},
-        {u"AllDatesToYesterday", 0, day(2006, 3, 14)},
+        {u"AllDatesToYesterday", 0, dateWordOf(2006, 3, 14)},
         {u"AllDatesFromToday", today, lastDay},
-        {u"AllDatesFromTomorrow", day(2006, 3, 16), lastDay},
-        {u"Aged0To30Days", day(2006, 2, 13), today},
-        {u"Aged31To60Days", day(2006, 1, 14), day(2006, 2, 12)},
-        {u"Aged61To90Days", day(2005, 12, 15), day(2006, 1, 13)},
-        {u"Over90Days", 0, day(2005, 12, 14)},
-        {u"Next30Days", today, day(2006, 4, 14)},
-        {u"Next31To60Days", day(2006, 4, 15), day(2006, 5, 14)},
-        {u"Next61To90Days", day(2006, 5, 15), day(2006, 6, 13)},
-        {u"Next91To365Days", day(2006, 6, 14), day(2007, 3, 15)},
-        {u"Calendar1stQtr", day(2006, 1, 1), day(2006, 3, 31)},
-        {u"Calendar2ndQtr", day(2006, 4, 1), day(2006, 6, 30)},
-        {u"Calendar3rdQtr", day(2006, 7, 1), day(2006, 9, 30)},
-        {u"Calendar4thQtr", day(2006, 10, 1), day(2006, 12, 31)},
-        {u"Calendar1stHalf", day(2006, 1, 1), day(2006, 6, 30)},
-        {u"Calendar2ndHalf", day(2006, 7, 1), day(2006, 12, 31)},
-        {u"LastYearMTD", day(2005, 3, 1), day(2005, 3, 15)},
-        {u"LastYearYTD", day(2005, 1, 1), day(2005, 3, 15)},
+        {u"AllDatesFromTomorrow", dateWordOf(2006, 3, 16), lastDay},
+        {u"Aged0To30Days", dateWordOf(2006, 2, 13), today},
+        {u"Aged31To60Days", dateWordOf(2006, 1, 14), dateWordOf(2006, 2, 12)},
+        {u"Aged61To90Days", dateWordOf(2005, 12, 15), dateWordOf(2006, 1, 13)},
+        {u"Over90Days", 0, dateWordOf(2005, 12, 14)},
+        {u"Next30Days", today, dateWordOf(2006, 4, 14)},
+        {u"Next31To60Days", dateWordOf(2006, 4, 15), dateWordOf(2006, 5, 14)},
+        {u"Next61To90Days", dateWordOf(2006, 5, 15), dateWordOf(2006, 6, 13)},
+        {u"Next91To365Days", dateWordOf(2006, 6, 14), dateWordOf(2007, 3, 15)},
+        {u"Calendar1stQtr", dateWordOf(2006, 1, 1), dateWordOf(2006, 3, 31)},
+        {u"Calendar2ndQtr", dateWordOf(2006, 4, 1), dateWordOf(2006, 6, 30)},
+        {u"Calendar3rdQtr", dateWordOf(2006, 7, 1), dateWordOf(2006, 9, 30)},
+        {u"Calendar4thQtr", dateWordOf(2006, 10, 1), dateWordOf(2006, 12, 31)},
+        {u"Calendar1stHalf", dateWordOf(2006, 1, 1), dateWordOf(2006, 6, 30)},
+        {u"Calendar2ndHalf", dateWordOf(2006, 7, 1), dateWordOf(2006, 12, 31)},
+        {u"LastYearMTD", dateWordOf(2005, 3, 1), dateWordOf(2005, 3, 15)},
+        {u"LastYearYTD", dateWordOf(2005, 1, 1), dateWordOf(2005, 3, 15)},
     };
     ASSERT_EQ(std::size(cases), 27u);
     for (const Case& c : cases) {
@@ -102,29 +102,29 @@ TEST_F(ReportDateFunctionsTest, NamedRangesAroundAFixedPrintDate)
 
 TEST_F(ReportDateFunctionsTest, LastYearToDateOnTheLeapDayEndsOnThe28th)
 {
-    m_report.setPrintDateTime(static_cast<int32_t>(day(2004, 2, 29)), 0);
+    m_report.setPrintDateTime(static_cast<int32_t>(dateWordOf(2004, 2, 29)), 0);
     const FLEvalValue& ytd = succeed(NamedDateRange, FLEvalKind::Range, &m_report, idOf(u"LastYearYTD"));
-    EXPECT_EQ(ytd.lower->date, day(2003, 1, 1));
-    EXPECT_EQ(ytd.upper->date, day(2003, 2, 28));
+    EXPECT_EQ(ytd.lower->date, dateWordOf(2003, 1, 1));
+    EXPECT_EQ(ytd.upper->date, dateWordOf(2003, 2, 28));
     const FLEvalValue& mtd = succeed(NamedDateRange, FLEvalKind::Range, &m_report, idOf(u"LastYearMTD"));
-    EXPECT_EQ(mtd.lower->date, day(2003, 2, 1));
-    EXPECT_EQ(mtd.upper->date, day(2003, 2, 28));
+    EXPECT_EQ(mtd.lower->date, dateWordOf(2003, 2, 1));
+    EXPECT_EQ(mtd.upper->date, dateWordOf(2003, 2, 28));
 }
 
 TEST_F(ReportDateFunctionsTest, BusinessDaysComeFromTheReportsCalendar)
 {
     number(2);
     fail(NextNBusinessDays, 29346, &m_report);
-    date(day(2006, 3, 15));
+    date(dateWordOf(2006, 3, 15));
     fail(IsBusinessDay, 29346, &m_report);
     number(2);
     fail(NextNBusinessDays, 29346);
 
     m_report.hasCalendar = true;
-    m_report.calendarDays = {day(2006, 3, 16), day(2006, 3, 17), day(2006, 3, 20)};
+    m_report.calendarDays = {dateWordOf(2006, 3, 16), dateWordOf(2006, 3, 17), dateWordOf(2006, 3, 20)};
     number(3);
     const FLEvalValue& days = succeed(NextNBusinessDays, FLEvalKind::Array, &m_report);
-    EXPECT_EQ(m_report.askedStart, static_cast<int32_t>(day(2006, 3, 15)));
+    EXPECT_EQ(m_report.askedStart, static_cast<int32_t>(dateWordOf(2006, 3, 15)));
     EXPECT_EQ(m_report.askedCount, 3);
     EXPECT_EQ(days.elementKind, FLEvalKind::Date);
     ASSERT_EQ(days.count, 3);
@@ -139,9 +139,9 @@ TEST_F(ReportDateFunctionsTest, BusinessDaysComeFromTheReportsCalendar)
         fail(NextNBusinessDays, 29318, &m_report);
     }
 
-    date(day(2006, 3, 17));
+    date(dateWordOf(2006, 3, 17));
     EXPECT_EQ(succeed(IsBusinessDay, FLEvalKind::Boolean, &m_report).boolean, 1);
-    dateTime(day(2006, 3, 18), 0);
+    dateTime(dateWordOf(2006, 3, 18), 0);
     EXPECT_EQ(succeed(IsBusinessDay, FLEvalKind::Boolean, &m_report).boolean, 0);
     date(NoValue);
     EXPECT_EQ(succeed(IsBusinessDay, FLEvalKind::Boolean, &m_report).boolean, 0);
@@ -156,7 +156,7 @@ TEST_F(ReportDateFunctionsTest, BusinessDaysComeFromTheReportsCalendar)
         m_report.calendarStatus = f.status;
         number(1);
         fail(NextNBusinessDays, f.daysError, &m_report);
-        date(day(2006, 3, 17));
+        date(dateWordOf(2006, 3, 17));
         fail(IsBusinessDay, f.dayError, &m_report);
     }
 }

@@ -1,13 +1,11 @@
 // DDB, FV, IPmt, IRR, MIRR, NPer, NPV, Pmt, PPmt, PV, Rate, SLN and SYD:
 // their edge cases and argument checks, in the order the checks are made.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t DDB = 27, FV = 28, IPmt = 29, IRR = 30, MIRR = 31, NPer = 32, NPV = 33, Pmt = 34, PPmt = 35,
-                   PV = 36, Rate = 37, SLN = 38, SYD = 81;
 
 class BasicFinancialFunctionsTest : public FinancialTableTest {};
 

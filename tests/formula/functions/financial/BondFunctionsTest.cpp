@@ -2,13 +2,11 @@
 // formulas where the Parts give them, the yield solved back to the price,
 // and the argument checks in the order they are made.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t Duration = 65, MDuration = 66, Price = 67, Yield = 70, OddFPrice = 77, OddFYield = 78,
-                   OddLPrice = 79, OddLYield = 80;
 
 class BondFunctionsTest : public FinancialTableTest {};
 

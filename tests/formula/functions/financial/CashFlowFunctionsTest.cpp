@@ -1,13 +1,11 @@
 // Effect, Nominal, CumIPMT, CumPRINC, FVSchedule, ISPMT, DollarDE,
 // DollarFR, XNPV and XIRR: edge cases and argument checks.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t Pmt = 34, Effect = 40, Nominal = 41, CumIPMT = 42, CumPRINC = 43, FVSchedule = 44, DollarFR = 52,
-                   DollarDE = 53, ISPMT = 54, XIRR = 55, XNPV = 56;
 
 class CashFlowFunctionsTest : public FinancialTableTest {};
 

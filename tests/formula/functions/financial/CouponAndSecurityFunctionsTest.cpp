@@ -2,15 +2,11 @@
 // interest-at-maturity securities, accrued interest and treasury bills:
 // their edge cases and their argument checks in the order they are made.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t IntRate = 45, CoupDayBS = 46, CoupDaysNC = 47, CoupDays = 48, CoupNCD = 49, CoupPCD = 50,
-                   CoupNum = 51, DISC = 57, TBillEq = 58, TBillPrice = 59, TBillYield = 60, ACCRINT = 61,
-                   ACCRINTM = 62, DAYS360 = 63, Received = 64, PriceDisc = 68, PriceMat = 69, YieldDisc = 71,
-                   YieldMat = 72, YearFrac = 73;
 
 class CouponAndSecurityFunctionsTest : public FinancialTableTest {};
 

@@ -1,11 +1,10 @@
 // DB, VDB, AmorLINC and AmorDEGRC: edge cases and argument checks.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t DB = 39, AmorLINC = 74, AmorDEGRC = 75, VDB = 76;
 
 class DepreciationFunctionsTest : public FinancialTableTest {};
 

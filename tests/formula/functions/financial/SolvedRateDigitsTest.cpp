@@ -4,6 +4,7 @@
 // right: a rate found only to the solver's step of 1e-7 shows wrong digits
 // from about the seventh.
 #include "tests/formula/functions/financial/FinancialCallFixture.h"
+#include "tests/formula/functions/financial/FinancialFunctionNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -13,9 +14,6 @@
 namespace {
 
 using namespace financialtest;
-
-constexpr uint16_t IRR = 30, Rate = 37, XIRR = 55, Yield = 70, YieldDisc = 71, YieldMat = 72, OddFYield = 78,
-                   OddLYield = 80;
 
 constexpr double RelativeAgreement = 1e-10;
 
@@ -33,7 +31,7 @@ std::string AllDigits(double value)
     return text;
 }
 
-Argument On(std::initializer_list<std::array<int16_t, 3>> days)
+Argument datesArgument(std::initializer_list<std::array<int16_t, 3>> days)
 {
     std::vector<int32_t> numbers;
     for (const auto& [year, month, day] : days)
@@ -103,22 +101,22 @@ TEST_F(SolvedRateDigitsTest, RatesOfAnnuities)
 TEST_F(SolvedRateDigitsTest, InternalRatesOfDatedFlows)
 {
     const Argument flows = Numbers({-10000, 2750, 4250, 3250, 2750});
-    const Argument days = On({{2008, 1, 1}, {2008, 3, 1}, {2008, 10, 30}, {2009, 2, 15}, {2009, 4, 1}});
+    const Argument days = datesArgument({{2008, 1, 1}, {2008, 3, 1}, {2008, 10, 30}, {2009, 2, 15}, {2009, 4, 1}});
     checkAgainstReferences({
         {"XIRR({-10000,2750,4250,3250,2750},{2008-01-01,2008-03-01,2008-10-30,2009-02-15,2009-04-01})", XIRR,
          {flows, days}, 0.3733625335188315103},
         {"XIRR(the same flows,0.5)", XIRR, {flows, days, Num(0.5)}, 0.3733625335188315103},
         {"XIRR({-1000,100,100,1100},{2010-01-01,2011-01-01,2012-01-01,2013-01-01})", XIRR,
-         {Numbers({-1000, 100, 100, 1100}), On({{2010, 1, 1}, {2011, 1, 1}, {2012, 1, 1}, {2013, 1, 1}})},
+         {Numbers({-1000, 100, 100, 1100}), datesArgument({{2010, 1, 1}, {2011, 1, 1}, {2012, 1, 1}, {2013, 1, 1}})},
          0.099913297514852879854},
         {"XIRR({-5000,1200,1800,2500},{2015-03-10,2015-09-01,2016-07-20,2017-12-31})", XIRR,
-         {Numbers({-5000, 1200, 1800, 2500}), On({{2015, 3, 10}, {2015, 9, 1}, {2016, 7, 20}, {2017, 12, 31}})},
+         {Numbers({-5000, 1200, 1800, 2500}), datesArgument({{2015, 3, 10}, {2015, 9, 1}, {2016, 7, 20}, {2017, 12, 31}})},
          0.054189954005077787546},
-        {"XIRR({-100,200},{2019-01-01,2020-01-01})", XIRR, {Numbers({-100, 200}), On({{2019, 1, 1}, {2020, 1, 1}})},
+        {"XIRR({-100,200},{2019-01-01,2020-01-01})", XIRR, {Numbers({-100, 200}), datesArgument({{2019, 1, 1}, {2020, 1, 1}})},
          1},
         {"XIRR({-2000,-500,900,900,1200},{2020-02-29,2020-08-31,2021-06-30,2022-01-15,2023-05-05})", XIRR,
          {Numbers({-2000, -500, 900, 900, 1200}),
-          On({{2020, 2, 29}, {2020, 8, 31}, {2021, 6, 30}, {2022, 1, 15}, {2023, 5, 5}})},
+          datesArgument({{2020, 2, 29}, {2020, 8, 31}, {2021, 6, 30}, {2022, 1, 15}, {2023, 5, 5}})},
          0.09025637284750210183},
     });
 }

@@ -16,14 +16,14 @@ struct ExpectedDifference {
 // day 30 (and an end on the 31st then 30 too), an end on the 28th or 29th
 // stays; the engine's 30/360 differs there and in some February spans.
 constexpr const char* Thirty360 = "30/360 by this system's US and European rules";
-constexpr const char* CoupDaysNC = "CoupDaysNC on 30/360 is 360 / frequency less CoupDayBS";
+constexpr const char* CoupDaysNCRule = "CoupDaysNC on 30/360 is 360 / frequency less CoupDayBS";
 constexpr const char* DurationFromSettlement =
     "coupon times counted from settlement (1 - A/E periods to the first coupon); the engine counts whole periods";
 constexpr const char* AccruedPeriods = "ACCRINT adds the coupon-period shares of issue and settlement";
-constexpr const char* AmorDEGRC =
+constexpr const char* AmorDEGRCRule =
     "AmorDEGRC accumulates in closed form, splits the last two periods in halves, coefficient 2 for lives over 4 "
     "and under 6";
-constexpr const char* TBillEq = "TBillEq solves the quadratic beyond 182 days";
+constexpr const char* TBillEqRule = "TBillEq solves the quadratic beyond 182 days";
 constexpr const char* VdbStart = "VDB starts the span at the exact declining balance (1 - k^start) x cost";
 constexpr const char* FirstPeriodInterest = "no interest is due on a payment at the start of the first period";
 constexpr const char* IspmtChecks = "ISPMT checks only nper";
@@ -55,19 +55,19 @@ inline const std::map<std::string, ExpectedDifference>& ExpectedDifferences()
         {"YEARFRAC(DATE(2008,5,31),DATE(2007,2,28),0)",
          {1.25, Thirty360}},
         {"COUPDAYSNC(DATE(2011,1,1),DATE(2012,6,30),4,0)",
-         {89, CoupDaysNC}},
+         {89, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2011,4,15),DATE(2015,2,28),1,0)",
-         {315, CoupDaysNC}},
+         {315, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2011,4,15),DATE(2015,2,28),2,0)",
-         {135, CoupDaysNC}},
+         {135, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2011,4,15),DATE(2015,2,28),4,0)",
-         {45, CoupDaysNC}},
+         {45, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2012,2,29),DATE(2016,8,31),2,0)",
-         {180, CoupDaysNC}},
+         {180, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2012,2,29),DATE(2016,8,31),4,0)",
-         {90, CoupDaysNC}},
+         {90, CoupDaysNCRule}},
         {"COUPDAYSNC(DATE(2010,8,30),DATE(2012,2,29),1,0)",
-         {180, CoupDaysNC}},
+         {180, CoupDaysNCRule}},
         {"DISC(DATE(2008,2,29),DATE(2010,2,28),88.5,100,0)",
          {0.057660167130919218, Thirty360}},
         {"INTRATE(DATE(2008,2,15),DATE(2008,5,15),1000000,1014420,0)",
@@ -127,9 +127,9 @@ inline const std::map<std::string, ExpectedDifference>& ExpectedDifferences()
         {"ACCRINT(DATE(2007,11,30),DATE(2008,5,31),DATE(2008,3,15),0.059999999999999998,100,4,4)",
          {1.7666666666666671, AccruedPeriods}},
         {"TBILLEQ(DATE(2008,1,1),DATE(2008,7,2),0.091399999999999995)",
-         {0.097171913395637036, TBillEq}},
+         {0.097171913395637036, TBillEqRule}},
         {"TBILLEQ(DATE(2008,3,31),DATE(2009,3,31),0.091399999999999995)",
-         {0.099651552369727447, TBillEq}},
+         {0.099651552369727447, TBillEqRule}},
         {"DURATION(DATE(2008,2,15),DATE(2017,11,15),0.057500000000000002,0.065000000000000002,1,0)",
          {7.5583903832257215, DurationFromSettlement}},
         {"MDURATION(DATE(2008,2,15),DATE(2017,11,15),0.057500000000000002,0.065000000000000002,1,0)",
@@ -439,37 +439,37 @@ inline const std::map<std::string, ExpectedDifference>& ExpectedDifferences()
         {"VDB(10000,5000,10,1.5,5.5)",
          {2155.4175279993283, VdbStart}},
         {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,5,0.14999999999999999,0)",
-         {16, AmorDEGRC}},
+         {16, AmorDEGRCRule}},
         {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,5,0.14999999999999999,1)",
-         {16, AmorDEGRC}},
+         {16, AmorDEGRCRule}},
         {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,5,0.14999999999999999,3)",
-         {16, AmorDEGRC}},
+         {16, AmorDEGRCRule}},
         {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,3,0.14999999999999999,4)",
-         {304, AmorDEGRC}},
+         {304, AmorDEGRCRule}},
         {"AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,5,0.14999999999999999,4)",
-         {16, AmorDEGRC}},
+         {16, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,3,0.25,1)",
-         {1341, AmorDEGRC}},
+         {1341, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,4,0.25,1)",
-         {0, AmorDEGRC}},
+         {0, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,0,0.20000000000000001,1)",
-         {3342, AmorDEGRC}},
+         {3342, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,1,0.20000000000000001,1)",
-         {2663, AmorDEGRC}},
+         {2663, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,2,0.20000000000000001,1)",
-         {1598, AmorDEGRC}},
+         {1598, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,3,0.20000000000000001,1)",
-         {959, AmorDEGRC}},
+         {959, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,4,0.20000000000000001,1)",
-         {719, AmorDEGRC}},
+         {719, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,5,0.20000000000000001,1)",
-         {0, AmorDEGRC}},
+         {0, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,2,0.125,1)",
-         {1587, AmorDEGRC}},
+         {1587, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,7,0.125,1)",
-         {280, AmorDEGRC}},
+         {280, AmorDEGRCRule}},
         {"AMORDEGRC(10000,DATE(2011,3,1),DATE(2011,12,31),500,8,0.125,1)",
-         {0, AmorDEGRC}},
+         {0, AmorDEGRCRule}},
         {"ISPMT(0.080000000000000002,0,5,-1000)",
          {80, IspmtChecks}},
     };

@@ -5,8 +5,8 @@
 #include "formula/functions/pictures/FLNumberPicture.h"
 #include "formula/functions/pictures/FLPictureTokenizer.h"
 
-#include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/StatusCodes.h"
+#include "tests/support/DateDayNumbers.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,9 @@ namespace {
 
 constexpr uint32_t NullWord = 0xFFFFFFFF;
 
-std::string narrow(const std::u16string& text)
+std::string lowBytesOf(const std::u16string& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-uint32_t day(int16_t year, uint16_t month, uint16_t dayOfMonth)
-{
-    return static_cast<uint32_t>(DateToDayNumber(year, month, dayOfMonth));
 }
 
 class FLPictureTest : public ::testing::Test {
@@ -63,7 +58,7 @@ TEST_F(FLPictureTest, LongLiteralsAreSplitAndFormatTheSame)
     }
     EXPECT_EQ(joined, text);
     std::u16string out;
-    ASSERT_EQ(FormatDateByPicture(day(2004, 1, 2), u"'" + text + u"'", out), Status::Ok);
+    ASSERT_EQ(FormatDateByPicture(dateWordOf(2004, 1, 2), u"'" + text + u"'", out), Status::Ok);
     EXPECT_EQ(out, text);
 }
 
@@ -72,13 +67,13 @@ TEST_F(FLPictureTest, BadPicturesFailWithTheCallersError)
     const char16_t* bad[] = {u"yyy", u"y", u"MMMMM", u"dd 'open", u"ddddddddddddddddddd"};
     std::vector<FLPictureToken> tokens;
     for (const char16_t* picture : bad) {
-        EXPECT_EQ(TokenizePicture(picture, true, true, tokens, 29338), 29338u) << narrow(picture);
+        EXPECT_EQ(TokenizePicture(picture, true, true, tokens, 29338), 29338u) << lowBytesOf(picture);
         EXPECT_TRUE(tokens.empty());
     }
     std::u16string out = u"untouched";
-    EXPECT_EQ(FormatDateByPicture(day(2004, 1, 2), u"yyy", out), 29338u);
+    EXPECT_EQ(FormatDateByPicture(dateWordOf(2004, 1, 2), u"yyy", out), 29338u);
     EXPECT_EQ(FormatTimeByPicture(0, u"hhh", u"AM", u"PM", out), 29339u);
-    EXPECT_EQ(FormatDateTimeByPicture(day(2004, 1, 2), 0, u"mmm", u"AM", u"PM", out), 29340u);
+    EXPECT_EQ(FormatDateTimeByPicture(dateWordOf(2004, 1, 2), 0, u"mmm", u"AM", u"PM", out), 29340u);
     EXPECT_EQ(out, u"untouched");
 }
 
@@ -90,18 +85,18 @@ TEST_F(FLPictureTest, DatesFormatFieldByField)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {day(2004, 1, 2), u"dd-MMM-yyyy", u"02-Jan-2004"},
-        {day(2004, 1, 2), u"d/M/yy", u"2/1/04"},
-        {day(2004, 1, 2), u"dddd, MMMM d", u"Friday, January 2"},
-        {day(2004, 1, 4), u"ddd dd MM", u"Sun 04 01"},
-        {day(2010, 11, 25), u"yyyy-MM-dd hh:mm", u"2010-11-25 hh:mm"},
-        {day(905, 3, 7), u"yy|yyyy", u"05|905"},
+        {dateWordOf(2004, 1, 2), u"dd-MMM-yyyy", u"02-Jan-2004"},
+        {dateWordOf(2004, 1, 2), u"d/M/yy", u"2/1/04"},
+        {dateWordOf(2004, 1, 2), u"dddd, MMMM d", u"Friday, January 2"},
+        {dateWordOf(2004, 1, 4), u"ddd dd MM", u"Sun 04 01"},
+        {dateWordOf(2010, 11, 25), u"yyyy-MM-dd hh:mm", u"2010-11-25 hh:mm"},
+        {dateWordOf(905, 3, 7), u"yy|yyyy", u"05|905"},
         {NullWord, u"dd 'of' MMMM", u" of "},
     };
     for (const Case& c : cases) {
         std::u16string out;
-        ASSERT_EQ(FormatDateByPicture(c.date, c.picture, out), Status::Ok) << narrow(c.picture);
-        EXPECT_EQ(out, c.expected) << narrow(c.picture);
+        ASSERT_EQ(FormatDateByPicture(c.date, c.picture, out), Status::Ok) << lowBytesOf(c.picture);
+        EXPECT_EQ(out, c.expected) << lowBytesOf(c.picture);
     }
 }
 
@@ -122,8 +117,8 @@ TEST_F(FLPictureTest, TimesCountTwelveHoursWithTheCallersMarkers)
     };
     for (const Case& c : cases) {
         std::u16string out;
-        ASSERT_EQ(FormatTimeByPicture(c.time, c.picture, u"am.", u"pm.", out), Status::Ok) << narrow(c.picture);
-        EXPECT_EQ(out, c.expected) << narrow(c.picture);
+        ASSERT_EQ(FormatTimeByPicture(c.time, c.picture, u"am.", u"pm.", out), Status::Ok) << lowBytesOf(c.picture);
+        EXPECT_EQ(out, c.expected) << lowBytesOf(c.picture);
     }
 }
 
@@ -152,14 +147,14 @@ TEST_F(FLPictureTest, DefaultMarkersWriteOneSpaceWhereThePictureHasOne)
     for (const Case& c : cases) {
         std::u16string out;
         ASSERT_EQ(FormatTimeByPicture(c.time, c.picture, c.am, c.pm, out, FLAmPmTexts::FromDefaults), Status::Ok)
-            << narrow(c.picture);
-        EXPECT_EQ(out, c.expected) << narrow(c.picture) << " with " << narrow(c.pm);
+            << lowBytesOf(c.picture);
+        EXPECT_EQ(out, c.expected) << lowBytesOf(c.picture) << " with " << lowBytesOf(c.pm);
     }
     // Texts a formula writes stand as written.
     std::u16string out;
     ASSERT_EQ(FormatTimeByPicture(afternoon, u"h:mm tt", u" am", u" pm", out), Status::Ok);
     EXPECT_EQ(out, u"2:07  pm");
-    ASSERT_EQ(FormatDateTimeByPicture(day(2004, 1, 2), afternoon, u"yyyy-MM-dd h:mm tt", u" AM", u" PM", out,
+    ASSERT_EQ(FormatDateTimeByPicture(dateWordOf(2004, 1, 2), afternoon, u"yyyy-MM-dd h:mm tt", u" AM", u" PM", out,
                                       FLAmPmTexts::FromDefaults),
               Status::Ok);
     EXPECT_EQ(out, u"2004-01-02 2:07 PM");
@@ -168,7 +163,7 @@ TEST_F(FLPictureTest, DefaultMarkersWriteOneSpaceWhereThePictureHasOne)
 TEST_F(FLPictureTest, DateTimesTakeEachFieldFromItsPart)
 {
     std::u16string out;
-    ASSERT_EQ(FormatDateTimeByPicture(day(1999, 12, 31), 23 * 3600 + 59 * 60, u"yyyy-MM-dd HH:mm tt", u"AM",
+    ASSERT_EQ(FormatDateTimeByPicture(dateWordOf(1999, 12, 31), 23 * 3600 + 59 * 60, u"yyyy-MM-dd HH:mm tt", u"AM",
                                       u"PM", out),
               Status::Ok);
     EXPECT_EQ(out, u"1999-12-31 23:59 PM");
@@ -191,7 +186,7 @@ TEST_F(FLPictureTest, TheWidestTextOfAPicture)
         {u"'open", 65534},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MeasureDateTimePicture(c.picture), c.expected) << narrow(c.picture);
+        EXPECT_EQ(MeasureDateTimePicture(c.picture), c.expected) << lowBytesOf(c.picture);
 }
 
 TEST_F(FLPictureTest, NumbersMergeWithPictures)
@@ -245,8 +240,8 @@ TEST_F(FLPictureTest, NumbersMergeWithPictures)
     for (const Case& c : cases) {
         std::u16string out;
         ASSERT_EQ(MergeNumberWithPicture(c.number, c.picture, c.thousands, c.decimal, out), Status::Ok)
-            << narrow(c.picture);
-        EXPECT_EQ(out, c.expected) << narrow(c.number) << " by " << narrow(c.picture);
+            << lowBytesOf(c.picture);
+        EXPECT_EQ(out, c.expected) << lowBytesOf(c.number) << " by " << lowBytesOf(c.picture);
     }
 }
 
@@ -263,7 +258,7 @@ TEST_F(FLPictureTest, PicturesAndNumbersOutsideTheRulesFail)
     for (const Case& c : cases) {
         std::u16string out = u"untouched";
         EXPECT_EQ(MergeNumberWithPicture(c.number, c.picture, u",", u".", out), 29337u)
-            << narrow(c.number) << " by " << narrow(c.picture);
+            << lowBytesOf(c.number) << " by " << lowBytesOf(c.picture);
         EXPECT_EQ(out, u"untouched");
     }
 }

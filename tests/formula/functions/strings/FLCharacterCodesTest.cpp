@@ -27,7 +27,7 @@ protected:
     double asc(const CString& text) { return trueValue(run(Asc, {string(text)})); }
 };
 
-struct CodeCase {
+struct CharacterCodeCase {
     uint32_t code;
     const char16_t* text;
 };
@@ -35,8 +35,8 @@ struct CodeCase {
 TEST_F(FLCharacterCodesTest, Windows1252IsTheDefault)
 {
     EXPECT_EQ(GetFormulaCodePage(), 1252u);
-    const CodeCase cases[] = {{65, u"A"}, {128, u"€"}, {150, u"–"}, {233, u"é"}, {255, u"ÿ"}, {32, u" "}};
-    for (const CodeCase& item : cases) {
+    const CharacterCodeCase cases[] = {{65, u"A"}, {128, u"€"}, {150, u"–"}, {233, u"é"}, {255, u"ÿ"}, {32, u" "}};
+    for (const CharacterCodeCase& item : cases) {
         EXPECT_EQ(chr(item.code), CString(item.text)) << item.code;
         EXPECT_DOUBLE_EQ(asc(item.text), item.code) << item.code;
     }
@@ -51,8 +51,8 @@ TEST_F(FLCharacterCodesTest, DoubleByteCodePageUsesLeadAndTrailBytes)
 {
     ASSERT_EQ(SetFormulaCodePage(932), Status::Ok);
     // あ is 0x82A0, 日 0x93FA; the half-width katakana ｱ is the single byte 0xB1.
-    const CodeCase cases[] = {{0x82A0, u"あ"}, {0x93FA, u"日"}, {0xB1, u"ｱ"}, {65, u"A"}};
-    for (const CodeCase& item : cases) {
+    const CharacterCodeCase cases[] = {{0x82A0, u"あ"}, {0x93FA, u"日"}, {0xB1, u"ｱ"}, {65, u"A"}};
+    for (const CharacterCodeCase& item : cases) {
         EXPECT_EQ(chr(item.code), CString(item.text)) << item.code;
         EXPECT_DOUBLE_EQ(asc(item.text), item.code) << item.code;
     }
