@@ -19,23 +19,25 @@ function(lumora_warnings target)
 endfunction()
 
 # A clean build spends most of its time compiling the same headers and the
-# same inline code once per source; batches of a library's sources compiled
-# as one halve that. Batches stay small so that an edit recompiles few
-# sources. Names at file scope (anonymous namespaces, using-directives) are
-# shared within a batch, so two sources of a library never define one such
-# name. Test programs compile each source alone: their file-local tables and
-# fixtures share names by habit (batched, the formula, tools, fields,
-# formatting and query engine tests do not compile, and one formula test
-# called another's day()), and a batch that shifts when a test file is added
-# must not break an unrelated test.
-function(lumora_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${LUMORA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+# same inline code once per source; batches of a target's sources compiled
+# as one halve that. Names at file scope (anonymous namespaces, static
+# functions, using-directives) are shared within a batch, so two sources of
+# one target never define one such name (for the test programs,
+# scripts/check-test-file-locals checks it): a batch that shifts when a
+# source is added must not break, or change, an unrelated one.
+function(lumora_compile_in_batches target batched batch_size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${batched} UNITY_BUILD_BATCH_SIZE ${batch_size})
   # g++ takes a batched source for a header and warns that a test's fixture
   # in an anonymous namespace could differ between the sources including it;
   # a batched source is included once.
-  if(LUMORA_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(batched AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# A library's batches stay small so that an edit recompiles few sources.
+function(lumora_unity_build target)
+  lumora_compile_in_batches(${target} ${LUMORA_UNITY_BUILD} 8)
 endfunction()
 
 function(lumora_add_library target)
@@ -105,6 +107,7 @@ function(lumora_add_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
   target_precompile_headers(${target} PRIVATE ${LUMORA_TEST_PRECOMPILED_HEADERS})
+  lumora_compile_in_batches(${target} ${LUMORA_UNITY_TESTS} ${LUMORA_TEST_BATCH_SIZE})
   # clang refuses a precompiled header whose headers' times differ from the
   # ones it recorded, as they do in a fresh clone that ccache hands one
   # built elsewhere; it records none with this.
