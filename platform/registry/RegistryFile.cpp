@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryFile.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/HexDigits.h"
 #include "platform/base/Utf.h"
 #include "platform/registry/Registry.h"
@@ -49,20 +50,6 @@ std::optional<DWORD> parseHexNumber(std::string_view text)
         number = (number << 4) | static_cast<DWORD>(digit);
     }
     return number;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 // A line that can only be the continuation of a hex list.
@@ -396,14 +383,14 @@ private:
                 return false;
             type = REG_SZ;
             data = utf16Bytes(FromUtf8(raw));
-        } else if (startsWithNoCase(line, "dword:")) {
+        } else if (StartsWithAsciiNoCase(line, "dword:")) {
             std::optional<DWORD> number = parseHexNumber(trim(line.substr(6)));
             if (!number)
                 return false;
             type = REG_DWORD;
             for (int shift = 0; shift < 32; shift += 8)
                 data.push_back(static_cast<BYTE>(*number >> shift));
-        } else if (startsWithNoCase(line, "hex")) {
+        } else if (StartsWithAsciiNoCase(line, "hex")) {
             line.remove_prefix(3);
             if (!line.empty() && line.front() == '(') {
                 size_t close = line.find(')');

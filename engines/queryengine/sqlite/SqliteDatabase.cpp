@@ -6,6 +6,7 @@
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "engines/queryengine/sqlite/SqliteStatement.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
 
@@ -30,20 +31,6 @@ namespace {
 
 constexpr const char16_t* MissingSqliteLibrary = u"The SQLite library (libsqlite3.so.0) cannot be opened.";
 
-// As sqlite3_strnicmp over the prefix's length, without loading SQLite for
-// a name that is only being checked.
-bool StartsWithAsciiNoCase(const std::string& text, std::string_view prefix)
-{
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string PlainSqliteFileName(const std::u16string& path)
@@ -51,7 +38,7 @@ std::string PlainSqliteFileName(const std::u16string& path)
     std::string name = ToUtf8(path);
     // This SQLite reads a name starting "file:" as a URI whose query sets
     // the open's mode, cache and file system: a report's path may not.
-    if (name.size() >= 5 && StartsWithAsciiNoCase(name, "file:"))
+    if (StartsWithAsciiNoCase(name, "file:"))
         name.insert(0, "./");
     return name;
 }
