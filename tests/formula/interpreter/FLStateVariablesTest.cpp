@@ -648,8 +648,8 @@ TEST_F(FLStateVariablesTest, AnArrayWrittenOverALentOneHoldsWhatANewRecordWould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeldState lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
-        HeldState freshState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        StateHandle lentState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
+        StateHandle freshState = hold(new FLFormulaVariableState(FLStateKind::DataSource));
         FLStateVariables lentValues(*lentState);
         FLStateVariables freshValues(*freshState);
         write(lentValues, *c.target, c.before());
@@ -742,7 +742,7 @@ TEST_F(FLStateVariablesTest, ElementStoresOverAStateRunFusedAsPlain)
         code.target(exit);
         code.op(opPopN, span(), at + 1).u8(3).op(opPushVariable, span(), at + 1).ref(c.array).op(opEnd);
 
-        HeldState states[2] = {hold(new FLFormulaVariableState(FLStateKind::DataSource)),
+        StateHandle states[2] = {hold(new FLFormulaVariableState(FLStateKind::DataSource)),
                                hold(new FLFormulaVariableState(FLStateKind::DataSource))};
         std::vector<std::string> outcomes[2];
         for (const bool fusing : {true, false}) {
