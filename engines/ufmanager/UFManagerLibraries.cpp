@@ -1,5 +1,7 @@
 #include "engines/ufmanager/UFManagerLibraries.h"
 
+#include "platform/base/Utf.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -174,75 +176,12 @@ void UnloadLibraries(Catalog& catalog)
 
 std::u16string Utf8ToUtf16(const char* text)
 {
-    std::u16string out;
-    if (!text)
-        return out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    while (*bytes) {
-        uint32_t code = *bytes++;
-        int more = 0;
-        if (code >= 0xF0 && code < 0xF8) {
-            code &= 0x07;
-            more = 3;
-        } else if (code >= 0xE0) {
-            code &= 0x0F;
-            more = 2;
-        } else if (code >= 0xC0) {
-            code &= 0x1F;
-            more = 1;
-        } else if (code >= 0x80) {
-            code = 0xFFFD;
-        }
-        for (; more > 0; --more) {
-            if ((*bytes & 0xC0) != 0x80) {
-                code = 0xFFFD;
-                break;
-            }
-            code = (code << 6) | (*bytes++ & 0x3F);
-        }
-        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-            code = 0xFFFD;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 | (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
+    return text ? FromUtf8(text) : std::u16string();
 }
 
 std::string Utf16ToUtf8(const char16_t* text)
 {
-    std::string out;
-    if (!text)
-        return out;
-    for (const char16_t* unit = text; *unit; ++unit) {
-        uint32_t code = *unit;
-        if (code >= 0xD800 && code < 0xDC00 && unit[1] >= 0xDC00 && unit[1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit[1] - 0xDC00);
-            ++unit;
-        } else if (code >= 0xD800 && code < 0xE000) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
+    return text ? ToUtf8(text) : std::string();
 }
 
 bool SameNameIgnoringCase(const std::u16string& left, const char16_t* right)

@@ -85,6 +85,13 @@ TEST(UFManagerLibrariesTest, NamesConvertAndCompareWithoutCase)
     EXPECT_EQ(Utf8ToUtf16("Grüße \xF0\x9F\x98\x80"), u"Grüße \U0001F600");
     EXPECT_EQ(Utf16ToUtf8(u"Grüße \U0001F600"), "Grüße \xF0\x9F\x98\x80");
     EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\uFFFD");
+    // Overlong forms, an encoded surrogate and a code point past U+10FFFF
+    // are ill-formed: a library cannot slip a "/" past a name check as C0 AF.
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xE0\x80\xAF"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf16ToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
     EXPECT_TRUE(SameNameIgnoringCase(u"NumberInWords", u"numberinwords"));
     EXPECT_FALSE(SameNameIgnoringCase(u"NumberInWords", u"NumberInWord"));
     EXPECT_FALSE(SameNameIgnoringCase(u"Number", u"NumberInWords"));
