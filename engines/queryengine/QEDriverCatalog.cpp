@@ -1,5 +1,7 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 
+#include "engines/queryengine/common/QEDriverNames.h"
+
 namespace {
 
 char16_t lowerAscii(char16_t c)
@@ -27,7 +29,7 @@ bool endsWithIgnoringAsciiCase(const std::u16string& text, const std::u16string&
 
 std::vector<std::u16string> QEDriverCatalog::defaultDrivers()
 {
-    return {u"lmdb_sqlite", u"lmdb_odbc"};
+    return {SqliteDriverBaseName, OdbcDriverBaseName};
 }
 
 QEDriverCatalog::QEDriverCatalog(std::vector<std::u16string> allowed) : m_allowed(std::move(allowed)) {}

@@ -16,6 +16,7 @@
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/sqlite/SqliteLink.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "foundation/document/CSDoc.h"
@@ -167,7 +168,7 @@ std::string MissingDatabaseFile(const DBDataInterface& data)
             (void)ClearCurrentError();
             continue;
         }
-        if (utf8(connection.getDLLName()).rfind("lmdb_sqlite", 0) != 0)
+        if (utf8(connection.getDLLName()).rfind(ToUtf8(SqliteDriverBaseName), 0) != 0)
             continue;
         const std::string path = utf8(table.getConnectionText());
         struct stat info = {};

@@ -5,6 +5,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/strings/TextComparison.h"
 #include "platform/base/Utf.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char16_t* OdbcDriverPrefix = u"lmdb_odbc";
+constexpr const char16_t* OdbcDriverPrefix = OdbcDriverBaseName;
 // The keys ODBC drivers read a password under; a typed password goes under
 // the one the connection holds already, else the ODBC standard's.
 constexpr const char16_t* PasswordKeys[] = {u"PWD", u"Password"};

@@ -9,6 +9,7 @@
 // first checked to be one statement in that dialect
 // (OdbcStatement::prepare).
 #include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ public:
     OdbcDatabase(const OdbcDatabase&) = delete;
     OdbcDatabase& operator=(const OdbcDatabase&) = delete;
 
-    const char16_t* source() const override { return u"lmdb_odbc"; }
+    const char16_t* source() const override { return OdbcDriverBaseName; }
     std::u16string lastError() const override { return m_lastError; }
     // In the source's identifier quote (double quotes when it has none),
     // inner ones doubled.

@@ -5,6 +5,7 @@
 #include "engines/queryengine/QEConnectionText.h"
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/odbc/OdbcConnectionText.h"
 #include "engines/queryengine/odbc/OdbcDatabase.h"
 #include "engines/queryengine/odbc/OdbcDrivers.h"
@@ -71,7 +72,7 @@ SqliteConnection* AsSqliteConnection(IUnknown* connection)
 
 HRESULT SqliteConnection::fail(HRESULT result, const std::u16string& text) const
 {
-    return FailWithSourceText(result, m_odbc ? u"lmdb_odbc" : u"lmdb_sqlite", text);
+    return FailWithSourceText(result, m_odbc ? OdbcDriverBaseName : SqliteDriverBaseName, text);
 }
 
 HRESULT SqliteConnection::setLogonText(const std::u16string& name, const std::u16string& text)
@@ -124,7 +125,7 @@ SqliteSourceKind SqliteConnection::sourceKind() const
 
 std::u16string SqliteConnection::driverBaseName() const
 {
-    return m_odbc ? u"lmdb_odbc" : u"lmdb_sqlite";
+    return m_odbc ? OdbcDriverBaseName : SqliteDriverBaseName;
 }
 
 std::u16string SqliteConnection::identity() const
@@ -199,7 +200,7 @@ HRESULT SqliteConnection::setDriverName(LPCOLESTR name)
     const bool fileSource = SqliteSourceKindOfDriver(text, kind);
     if (!fileSource && !QEDriverCatalog().isAllowed(text))
         return E_INVALIDARG;
-    const bool odbc = !fileSource && SameNameIgnoringCase(QEDriverCatalog::baseName(text), u"lmdb_odbc");
+    const bool odbc = !fileSource && SameNameIgnoringCase(QEDriverCatalog::baseName(text), OdbcDriverBaseName);
     if (odbc != m_odbc)
         m_database.reset();
     m_odbc = odbc;

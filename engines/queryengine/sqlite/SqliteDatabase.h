@@ -4,6 +4,7 @@
 // foreign keys. Schema text comes from the file, so every read is bounded
 // by SqliteSchemaLimits.
 #include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "platform/base/HResult.h"
 
 #include <memory>
@@ -55,7 +56,7 @@ public:
 
     sqlite3* handle() const { return m_handle; }
     const std::u16string& path() const { return m_path; }
-    const char16_t* source() const override { return u"lmdb_sqlite"; }
+    const char16_t* source() const override { return SqliteDriverBaseName; }
     // SQLite's text of the last failure on this database.
     std::u16string lastError() const override;
     // In double quotes, inner ones doubled.

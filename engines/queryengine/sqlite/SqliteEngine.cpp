@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEDriver.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
@@ -208,7 +209,7 @@ HRESULT SqliteEngine::describeExpression(LPCOLESTR text, LONG tableCount, IDispa
         auto asked = QERef<IQETable>::query(tables[index], IID_IQETable);
         auto* table = dynamic_cast<SqliteTable*>(asked.get());
         if (!table)
-            return FailWithSourceText(E_INVALIDARG, u"lmdb_sqlite",
+            return FailWithSourceText(E_INVALIDARG, SqliteDriverBaseName,
                 u"A table of the expression is not a table of this engine.");
         sources.push_back(table);
     }

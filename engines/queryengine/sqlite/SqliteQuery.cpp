@@ -1,5 +1,6 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteRowset.h"
@@ -181,7 +182,7 @@ HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
     SqliteQueryText built;
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
-        return FailWithSourceText(result, u"lmdb_sqlite", failure);
+        return FailWithSourceText(result, SqliteDriverBaseName, failure);
     return HandOutText(built.sql, text);
 }
 
@@ -196,10 +197,10 @@ HRESULT SqliteQuery::openBound(const std::vector<QERef<SqliteBoundValue>>& bound
     SqliteQueryText built;
     std::u16string failure;
     if (const HRESULT result = BuildSqliteQuery(parts, built, failure); FAILED(result))
-        return FailWithSourceText(result, u"lmdb_sqlite", failure);
+        return FailWithSourceText(result, SqliteDriverBaseName, failure);
     SqliteRowset* opened = nullptr;
     if (const HRESULT result = SqliteRowset::open(built, opened, failure); FAILED(result))
-        return FailWithSourceText(result, u"lmdb_sqlite", failure);
+        return FailWithSourceText(result, SqliteDriverBaseName, failure);
     *rowset = opened;
     return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEDriverNames.h"
 #include "engines/queryengine/sqlite/SqliteCollection.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -88,10 +89,10 @@ HRESULT checkSavedKeys(const SqliteSessionImage& image)
         if (connection.driver == SqliteSessionImage::OdbcDriver)
             if (const HRESULT result = CheckSavedConnectionKey(SqliteLogonNames::Database, connection.path, failure);
                 FAILED(result))
-                return FailWithSourceText(result, u"lmdb_sqlite", failure);
+                return FailWithSourceText(result, SqliteDriverBaseName, failure);
         for (const auto& [name, value] : connection.properties)
             if (const HRESULT result = CheckSavedConnectionKey(name, value, failure); FAILED(result))
-                return FailWithSourceText(result, u"lmdb_sqlite", failure);
+                return FailWithSourceText(result, SqliteDriverBaseName, failure);
     }
     return S_OK;
 }
@@ -216,7 +217,7 @@ HRESULT SqliteSessionWriter::writeXml() const
     file.write("<session>\n");
     for (const SqliteSessionImage::Connection& connection : written.connections) {
         file.write("  <connection"
-            + attribute("driver", connection.driver == SqliteSessionImage::OdbcDriver ? u"lmdb_odbc" : u"lmdb_sqlite")
+            + attribute("driver", connection.driver == SqliteSessionImage::OdbcDriver ? OdbcDriverBaseName : SqliteDriverBaseName)
             + attribute("database", connection.path)
             + attribute("readOnly", connection.readOnly ? 1 : 0) + ">\n");
         for (const auto& [name, value] : connection.properties)
