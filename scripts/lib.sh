@@ -18,9 +18,10 @@ LUMORA_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev clang libclang-rt-dev
 LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev valgrind)
 
 # Installs the named Debian packages that are not installed yet, and only
-# those: a package that is installed stays at its version, and nothing is
-# installed when that would upgrade or remove one (apt is asked first, which
-# needs no root). The packages are named before anything is installed.
+# those: a package that is installed is upgraded only where a new one needs
+# its newer version (as a fresh machine behind on its updates does), and
+# nothing is installed when that would remove one (apt is asked first, which
+# needs no root). What is installed and upgraded is named first.
 ensure_packages() {
   local missing=()
   local package
@@ -52,14 +53,18 @@ ensure_packages() {
     echo "error: apt cannot install ${missing[*]}" >&2
     exit 1
   }
-  local changed
-  changed=$(awk '($1 == "Inst" && $3 ~ /^\[/) || $1 == "Remv" { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")
-  if [ -n "$changed" ]; then
-    echo "error: installing ${missing[*]} would upgrade or remove the installed packages $changed;" \
-      "install them yourself" >&2
+  local removed
+  removed=$(awk '$1 == "Remv" { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")
+  if [ -n "$removed" ]; then
+    echo "error: installing ${missing[*]} would remove the installed packages $removed; install them yourself" >&2
     exit 1
   fi
-  echo "Installing: $(awk '$1 == "Inst" { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")"
+  local upgraded
+  upgraded=$(awk '$1 == "Inst" && $3 ~ /^\[/ { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")
+  if [ -n "$upgraded" ]; then
+    echo "Upgrading, as the new packages need: $upgraded"
+  fi
+  echo "Installing: $(awk '$1 == "Inst" && $3 !~ /^\[/ { printf "%s%s", sep, $2; sep = " " }' <<<"$plan")"
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" "${missing[@]}"
 }
 
