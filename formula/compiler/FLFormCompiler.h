@@ -16,6 +16,7 @@
 // Own virtual operations after FLCompiler's init: compileToType, compile,
 // compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall,
 // simplifyTree.
+#include "formula/compiler/FLCompileFlags.h"
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLCompiler.h"
 #include "formula/compiler/FLVariableUse.h"
@@ -37,25 +38,6 @@ class FLFormulaParser;
 class FLFormulaVariable;
 class RDReportAlert;
 struct FormulaCompilation;
-
-// The evaluation and dependency flags of one compile, all 0 at its start.
-struct FLCompileFlags {
-    uint16_t readsRecords = 0;
-    uint16_t usesSummaries = 0;
-    uint16_t usesRunningTotals = 0;
-    uint16_t printsRecords = 0;
-    uint16_t usesParameters = 0;
-    uint16_t usesPreviousOrNext = 0;
-    uint16_t usesCurrentDateTime = 0;
-    uint16_t comparesStrings = 0;
-    uint16_t usesDefaultAttribute = 0;
-    uint16_t usesCurrentFieldValue = 0;
-    uint16_t usesToWords = 0;
-    uint16_t usesAlerts = 0;
-    uint16_t usesTotalPageCount = 0;
-    uint16_t usesMemoFields = 0;
-    uint16_t usesPrintTimeSpecialFields = 0;
-};
 
 // A formula variable the formula uses: its name, scope and type, and,
 // while the compile runs, the variable of the environment's variable
