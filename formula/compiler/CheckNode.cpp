@@ -1,7 +1,7 @@
 // checkNode: the dispatch by node kind, the types of leaves and the rules
 // of the plain statements.
 #include "formula/compiler/CompilerErrors.h"
-#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/tree/ParseTreeWalkGuard.h"
 
@@ -66,7 +66,7 @@ bool isChainedKind(uint32_t kind)
 
 } // namespace
 
-bool FLFormCompiler::checkNode(NodeSlot slot)
+bool FLTypeChecker::checkNode(NodeSlot slot)
 {
     FLParseTreeNode* node = slot.get();
     if (!node)
@@ -85,7 +85,7 @@ bool FLFormCompiler::checkNode(NodeSlot slot)
     return checkNodeOfKind(slot);
 }
 
-bool FLFormCompiler::checkChain(NodeSlot slot)
+bool FLTypeChecker::checkChain(NodeSlot slot)
 {
     // Operators chained down their first operands (1 + 1 + ... + 1, a and
     // b and ..., - - x) are checked by a loop: the innermost first operand
@@ -107,7 +107,7 @@ bool FLFormCompiler::checkChain(NodeSlot slot)
     return true;
 }
 
-bool FLFormCompiler::checkSequence(FLParseTreeNode& sequence)
+bool FLTypeChecker::checkSequence(FLParseTreeNode& sequence)
 {
     // Statements nest down the first child, one level each: they are
     // walked along that spine, not by recursion, the first statement
@@ -126,7 +126,7 @@ bool FLFormCompiler::checkSequence(FLParseTreeNode& sequence)
     return true;
 }
 
-bool FLFormCompiler::checkList(FLParseTreeNode& list)
+bool FLTypeChecker::checkList(FLParseTreeNode& list)
 {
     // The cells nest down the second child: walked along it by a loop,
     // every item one level below the list.
@@ -140,7 +140,7 @@ bool FLFormCompiler::checkList(FLParseTreeNode& list)
     }
 }
 
-bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
+bool FLTypeChecker::checkNodeOfKind(NodeSlot slot)
 {
     FLParseTreeNode* node = slot.get();
     const uint32_t kind = node->getKind();
@@ -165,7 +165,7 @@ bool FLFormCompiler::checkNodeOfKind(NodeSlot slot)
     return checkRule(slot);
 }
 
-bool FLFormCompiler::checkRule(NodeSlot slot)
+bool FLTypeChecker::checkRule(NodeSlot slot)
 {
     FLParseTreeNode* node = slot.get();
     const uint32_t kind = node->getKind();

@@ -1,6 +1,6 @@
 // The rules of the range constructors and the comparisons.
 #include "formula/compiler/CompilerErrors.h"
-#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void turnRound(FLParseTreeNode& node)
 
 } // namespace
 
-bool FLFormCompiler::checkRange(FLParseTreeNode& node)
+bool FLTypeChecker::checkRange(FLParseTreeNode& node)
 {
     if (!promoteNumberOrCurrency(node))
         return false;
@@ -70,7 +70,7 @@ bool FLFormCompiler::checkRange(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkOpenRange(FLParseTreeNode& node)
+bool FLTypeChecker::checkOpenRange(FLParseTreeNode& node)
 {
     if (!node.getFirst())
         return raise(CompilerError::BadParseTree, &node);
@@ -87,7 +87,7 @@ bool FLFormCompiler::checkOpenRange(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkEqual(FLParseTreeNode& node)
+bool FLTypeChecker::checkEqual(FLParseTreeNode& node)
 {
     auto rangeOrArray = [](FLValueType type) { return IsRangeValueType(type) || IsArrayValueType(type); };
     if (rangeOrArray(node.getFirst()->getValueType()))
@@ -119,7 +119,7 @@ bool FLFormCompiler::checkEqual(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkIn(FLParseTreeNode& node)
+bool FLTypeChecker::checkIn(FLParseTreeNode& node)
 {
     {
         const FLValueType right = node.getSecond()->getValueType();
@@ -149,7 +149,7 @@ bool FLFormCompiler::checkIn(FLParseTreeNode& node)
     return raise(CompilerError::OrderedScalarRequired, node.getFirst());
 }
 
-bool FLFormCompiler::checkOrdering(FLParseTreeNode& node)
+bool FLTypeChecker::checkOrdering(FLParseTreeNode& node)
 {
     if (IsArrayValueType(node.getFirst()->getValueType()))
         return raise(CompilerError::ArrayNotSubscripted, node.getFirst());
@@ -177,7 +177,7 @@ bool FLFormCompiler::checkOrdering(FLParseTreeNode& node)
     return raise(CompilerError::OrderedScalarRequired, node.getFirst());
 }
 
-bool FLFormCompiler::checkLike(FLParseTreeNode& node)
+bool FLTypeChecker::checkLike(FLParseTreeNode& node)
 {
     if (!node.getFirst() || !node.getSecond())
         return raise(CompilerError::BadParseTree, &node);

@@ -3,6 +3,7 @@
 #include "fields/definitions/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDFormulaFieldDefinitionBase.h"
 #include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/compiler/FLVariableUse.h"
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/encoder/FLEncoder.h"
@@ -31,14 +32,6 @@ namespace {
 constexpr uint32_t BasicSyntax = 1;
 
 thread_local FLFormCompiler* t_activeCompiler = nullptr;
-
-// The last statement of a sequence: down the second children.
-FLParseTreeNode* lastStatement(FLParseTreeNode* node)
-{
-    while (node && node->getKind() == NK_Sequence && node->getSecond())
-        node = node->getSecond();
-    return node;
-}
 
 uint32_t lengthOfFieldType(int32_t fieldType)
 {
@@ -224,21 +217,11 @@ bool FLFormCompiler::checkTree()
 {
     if (!m_root)
         return true;
-    if (!checkNode(NodeSlot::root(m_root)) || !valueOf(NodeSlot::root(m_root)))
+    FLTypeChecker checker(*this, m_root);
+    if (!checker.checkTree())
         return false;
-    return takeResultType();
-}
-
-bool FLFormCompiler::takeResultType()
-{
-    FLParseTreeNode* last = lastStatement(m_root.get());
-    const FormulaResultType result = ResultTypeOfFormula(last->getValueType(), m_request.customFunction);
-    if (result.error) {
-        const CString argument = result.error == CompilerError::CustomFunctionNotAssigned ? m_request.name : CString();
-        return raise(result.error, result.atRoot ? m_root.get() : last, argument);
-    }
-    m_resultFieldType = result.fieldType;
-    m_resultLength = result.length;
+    m_resultFieldType = checker.getResultType().fieldType;
+    m_resultLength = checker.getResultType().length;
     return true;
 }
 

@@ -1,29 +1,19 @@
 #pragma once
 // The working compiler: made for one compile request, it parses the
-// formula, types every node of the tree (rewriting it where the rules ask),
-// collects the fields, alerts and variables the formula refers to, decides
-// when the formula can be evaluated, and hands the report what it found.
-// Only the first error is kept; a rule that raises one returns false and
-// every caller returns at once.
-//
-// The type rules live in files by theme: the dispatch, conversions and
-// statements (CheckNode.cpp, TypeConversions.cpp, StatementRules.cpp), the
-// operators, ranges and comparisons (OperatorRules.cpp,
-// ComparisonRules.cpp), and the fields, dependencies and evaluation time
-// (FieldRules.cpp, DependencyRules.cpp); function calls by the call checker
-// (calls/FLCallChecker.h), which works through these rules as a friend.
+// formula, has every node of the tree typed (FLTypeChecker.h), collects the
+// fields, alerts and variables the formula refers to (DependencyRules.cpp),
+// decides when the formula can be evaluated, and hands the report what it
+// found. Only the first error is kept; a rule that raises one returns false
+// and every caller returns at once.
 //
 // Own virtual operations after FLCompiler's init: compileToType, compile,
-// compileCondition, translate, checkNode, checkFieldNode, checkFunctionCall,
-// simplifyTree.
+// compileCondition, translate, simplifyTree.
 #include "formula/compiler/FLCompileFlags.h"
 #include "formula/compiler/FLCompileRequest.h"
 #include "formula/compiler/FLCompiler.h"
 #include "formula/compiler/FLVariableUse.h"
-#include "formula/compiler/NodeSlot.h"
 #include "formula/code/FLCodeBlock.h"
 #include "formula/tree/FLParseTreeNode.h"
-#include "formula/tree/ParseTreeWalkGuard.h"
 #include "formula/types/FLValueType.h"
 
 #include <memory>
@@ -61,6 +51,7 @@ constexpr uint32_t WhilePrintingRecords = 3;
 class FLFormCompiler : public FLCompiler {
     DECLARE_DYNAMIC(FLFormCompiler)
     friend class FLCallChecker;
+    friend class FLTypeChecker;
 
 public:
     // `enclosing` is the compiler compiling a formula that refers to this
@@ -88,14 +79,6 @@ public:
         int32_t fieldType, FormulaCompilation& compilation);
     // The pipeline proper: parse, check, dependencies, then the results.
     virtual bool translate();
-    // Types the node in `slot`, possibly replacing it; an empty slot is
-    // accepted.
-    virtual bool checkNode(NodeSlot slot);
-    // Gives a field node the type of its field.
-    virtual bool checkFieldNode(FLParseTreeNode& node);
-    // Types a call of a built-in function or named constant by the rules of
-    // its family (calls/CallArguments.cpp).
-    virtual bool checkFunctionCall(NodeSlot slot);
 
     // The compiler whose compile runs on this thread now, innermost first;
     // none outside a compile. A referenced formula compiled on demand
@@ -141,74 +124,7 @@ protected:
     // test of the type rules skips it to read the tree as checked.
     virtual bool simplifyTree();
 
-    // checkNode for every kind but sequences, and for those (CheckNode.cpp).
-    bool checkNodeOfKind(NodeSlot slot);
-    bool checkSequence(FLParseTreeNode& sequence);
-    bool checkList(FLParseTreeNode& list);
-    // A chain of operators down their first operands, by a loop.
-    bool checkChain(NodeSlot slot);
-    // The rule of a node whose children are checked.
-    bool checkRule(NodeSlot slot);
-
-    // Conversions and checks shared by every rule (TypeConversions.cpp).
-    enum class Operand { Number, NumberOrCurrency, Boolean, String, DateOrDateTime, TimeOrDateTime, AnyScalar };
-    // The node must be of the kind the check names, else its error.
-    bool require(Operand check, const FLParseTreeNode* node);
-    // The last statement of a sequence, a variable, becomes its value.
-    bool valueOf(NodeSlot slot);
-    bool convertTo(FLValueType type, NodeSlot slot);
-    bool commonType(FLValueType& common, const FLParseTreeNode* node);
-    bool toCurrency(NodeSlot slot);
-    bool toDateTime(NodeSlot slot, bool atEnd);
-    bool toRange(NodeSlot slot);
-    bool toArray(NodeSlot slot);
-    // NodeSlot::wrap, raising 14594 when it fails.
-    bool wrap(NodeSlot slot, uint32_t kind, FLValueType type);
-    // The error for a node of type `given` where `required` must stand.
-    static uint32_t requiredTypeError(FLValueType required, FLValueType given);
-
-    // Statements, arrays and subscripts (StatementRules.cpp).
-    bool checkAssignment(FLParseTreeNode& node);
-    bool checkElementAssignment(FLParseTreeNode& node);
-    bool checkThenElse(FLParseTreeNode& node);
-    bool checkFor(FLParseTreeNode& node);
-    bool checkForInit(FLParseTreeNode& node);
-    bool checkSubscript(FLParseTreeNode& node, bool subscriptedIsVariable);
-    bool checkArrayLiteral(FLParseTreeNode& node);
-    bool checkRedim(FLParseTreeNode& node);
-    // The flags an assignment to a variable of `scope` sets.
-    void noteAssignmentScope(uint32_t scope);
-    // Gives `type` to every variable of `name` in the whole tree.
-    void spreadVariableType(const CString& name, FLValueType type);
-
-    // Operators, ranges and comparisons (OperatorRules.cpp,
-    // ComparisonRules.cpp).
-    bool checkOperator(NodeSlot slot);
-    bool checkMultiply(FLParseTreeNode& node);
-    bool checkDivide(FLParseTreeNode& node);
-    bool checkMod(FLParseTreeNode& node);
-    bool checkPercent(FLParseTreeNode& node);
-    bool checkAdd(FLParseTreeNode& node);
-    bool checkSubtract(FLParseTreeNode& node);
-    bool checkSign(NodeSlot slot);
-    bool checkToCurrency(NodeSlot slot);
-    bool checkNot(NodeSlot slot);
-    bool checkRange(FLParseTreeNode& node);
-    bool checkOpenRange(FLParseTreeNode& node);
-    bool checkEqual(FLParseTreeNode& node);
-    bool checkIn(FLParseTreeNode& node);
-    bool checkOrdering(FLParseTreeNode& node);
-    bool checkLike(FLParseTreeNode& node);
-    // Currency on both when either operand is currency-based.
-    bool promoteNumberOrCurrency(FLParseTreeNode& node);
-    // The start of the day on both when both are date-based and either is
-    // a date-time.
-    bool promoteDateOrDateTime(FLParseTreeNode& node);
-
-    // Fields, dependencies and evaluation time (FieldRules.cpp,
-    // DependencyRules.cpp).
-    bool checkField(FLParseTreeNode& node);
-    bool checkReferencedFormula(FLParseTreeNode& node, RDFieldDefinitionInterface& formula);
+    // Dependencies and evaluation time (DependencyRules.cpp).
     bool collectDependencies(FLParseTreeNode* root);
     bool collectNode(FLParseTreeNode& node);
     bool collectField(FLParseTreeNode& node, RDFieldDefinitionInterface& field);
@@ -246,13 +162,10 @@ protected:
     std::set<uint16_t> m_userFunctionsInUse;
     // What a custom function tells its callers: made at the end of its compile.
     std::shared_ptr<FLCustomFunctionInfo> m_customFunctionInfo;
-    // How deep checkNode has recursed.
-    ParseTreeWalk m_walk;
 
 private:
     // Steps of translate.
     bool checkTree();
-    bool takeResultType();
     // The formula expert's model of a formula field that is one
     // custom-function call, for the compilation (FormulaExpertStage.cpp).
     bool buildExpertInfo();

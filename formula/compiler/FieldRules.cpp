@@ -4,6 +4,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/compiler/FormulaResultType.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -50,7 +51,7 @@ bool refersThroughCompiledFormulas(const RDFieldDefinitionInterface& from, const
 
 } // namespace
 
-bool FLFormCompiler::checkField(FLParseTreeNode& node)
+bool FLTypeChecker::checkField(FLParseTreeNode& node)
 {
     if (m_request.customFunction)
         return raise(CompilerError::FieldInCustomFunction, &node);
@@ -62,7 +63,7 @@ bool FLFormCompiler::checkField(FLParseTreeNode& node)
     return checkFieldNode(node);
 }
 
-bool FLFormCompiler::checkFieldNode(FLParseTreeNode& node)
+bool FLTypeChecker::checkFieldNode(FLParseTreeNode& node)
 {
     const RDFieldDefinitionInterface* field = node.getField();
     if (!field)
@@ -105,9 +106,9 @@ bool FLFormCompiler::checkFieldNode(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkReferencedFormula(FLParseTreeNode& node, RDFieldDefinitionInterface& formula)
+bool FLTypeChecker::checkReferencedFormula(FLParseTreeNode& node, RDFieldDefinitionInterface& formula)
 {
-    if (isInCompileChain(&formula))
+    if (m_compiler.isInCompileChain(&formula))
         return raise(CompilerError::SelfReference, &node);
     if (formula.isCompiled()) {
         if (m_formula && refersThroughCompiledFormulas(formula, m_formula))
@@ -115,7 +116,7 @@ bool FLFormCompiler::checkReferencedFormula(FLParseTreeNode& node, RDFieldDefini
         return true;
     }
     uint32_t nesting = 0;
-    for (const FLFormCompiler* compiler = this; compiler; compiler = compiler->getEnclosing())
+    for (const FLFormCompiler* compiler = &m_compiler; compiler; compiler = compiler->getEnclosing())
         ++nesting;
     if (nesting >= MaxNestedCompiles)
         return raise(FormulaError::TooComplex, &node);

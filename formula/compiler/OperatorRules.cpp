@@ -1,6 +1,6 @@
 // The rules of the arithmetic, string and sign operators.
 #include "formula/compiler/CompilerErrors.h"
-#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/tree/ParseTreeConstants.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool negateConstant(FLParseTreeNode& node)
 
 } // namespace
 
-bool FLFormCompiler::promoteNumberOrCurrency(FLParseTreeNode& node)
+bool FLTypeChecker::promoteNumberOrCurrency(FLParseTreeNode& node)
 {
     const FLValueType a = node.getFirst()->getValueType();
     const FLValueType b = node.getSecond()->getValueType();
@@ -56,7 +56,7 @@ bool FLFormCompiler::promoteNumberOrCurrency(FLParseTreeNode& node)
     return toCurrency(NodeSlot::first(node)) && toCurrency(NodeSlot::second(node));
 }
 
-bool FLFormCompiler::promoteDateOrDateTime(FLParseTreeNode& node)
+bool FLTypeChecker::promoteDateOrDateTime(FLParseTreeNode& node)
 {
     const FLValueType a = node.getFirst()->getValueType();
     const FLValueType b = node.getSecond()->getValueType();
@@ -67,7 +67,7 @@ bool FLFormCompiler::promoteDateOrDateTime(FLParseTreeNode& node)
     return toDateTime(NodeSlot::first(node), false) && toDateTime(NodeSlot::second(node), false);
 }
 
-bool FLFormCompiler::checkOperator(NodeSlot slot)
+bool FLTypeChecker::checkOperator(NodeSlot slot)
 {
     FLParseTreeNode& node = *slot.get();
     const uint32_t kind = node.getKind();
@@ -132,7 +132,7 @@ bool FLFormCompiler::checkOperator(NodeSlot slot)
     }
 }
 
-bool FLFormCompiler::checkMultiply(FLParseTreeNode& node)
+bool FLTypeChecker::checkMultiply(FLParseTreeNode& node)
 {
     const FLValueType left = node.getFirst()->getValueType();
     const FLValueType right = node.getSecond()->getValueType();
@@ -164,7 +164,7 @@ bool FLFormCompiler::checkMultiply(FLParseTreeNode& node)
         node.getFirst());
 }
 
-bool FLFormCompiler::checkDivide(FLParseTreeNode& node)
+bool FLTypeChecker::checkDivide(FLParseTreeNode& node)
 {
     const FLValueType left = node.getFirst()->getValueType();
     const FLValueType right = node.getSecond()->getValueType();
@@ -191,7 +191,7 @@ bool FLFormCompiler::checkDivide(FLParseTreeNode& node)
         node.getFirst());
 }
 
-bool FLFormCompiler::checkMod(FLParseTreeNode& node)
+bool FLTypeChecker::checkMod(FLParseTreeNode& node)
 {
     const FLValueType left = node.getFirst()->getValueType();
     if (left == FLType::Number) {
@@ -210,7 +210,7 @@ bool FLFormCompiler::checkMod(FLParseTreeNode& node)
         node.getFirst());
 }
 
-bool FLFormCompiler::checkPercent(FLParseTreeNode& node)
+bool FLTypeChecker::checkPercent(FLParseTreeNode& node)
 {
     if (!promoteNumberOrCurrency(node))
         return false;
@@ -231,7 +231,7 @@ bool FLFormCompiler::checkPercent(FLParseTreeNode& node)
         node.getFirst());
 }
 
-bool FLFormCompiler::checkAdd(FLParseTreeNode& node)
+bool FLTypeChecker::checkAdd(FLParseTreeNode& node)
 {
     NodeSlot first = NodeSlot::first(node);
     NodeSlot second = NodeSlot::second(node);
@@ -323,7 +323,7 @@ bool FLFormCompiler::checkAdd(FLParseTreeNode& node)
     }
 }
 
-bool FLFormCompiler::checkSubtract(FLParseTreeNode& node)
+bool FLTypeChecker::checkSubtract(FLParseTreeNode& node)
 {
     if (!promoteNumberOrCurrency(node) || !promoteDateOrDateTime(node))
         return false;
@@ -364,7 +364,7 @@ bool FLFormCompiler::checkSubtract(FLParseTreeNode& node)
     }
 }
 
-bool FLFormCompiler::checkToCurrency(NodeSlot slot)
+bool FLTypeChecker::checkToCurrency(NodeSlot slot)
 {
     FLParseTreeNode& node = *slot.get();
     if (!node.getFirst())
@@ -387,7 +387,7 @@ bool FLFormCompiler::checkToCurrency(NodeSlot slot)
     return true;
 }
 
-bool FLFormCompiler::checkSign(NodeSlot slot)
+bool FLTypeChecker::checkSign(NodeSlot slot)
 {
     FLParseTreeNode& node = *slot.get();
     if (!node.getFirst())
@@ -415,7 +415,7 @@ bool FLFormCompiler::checkSign(NodeSlot slot)
     return true;
 }
 
-bool FLFormCompiler::checkNot(NodeSlot slot)
+bool FLTypeChecker::checkNot(NodeSlot slot)
 {
     FLParseTreeNode& node = *slot.get();
     if (!node.getFirst())

@@ -1,6 +1,6 @@
 // The rules of assignments, branches, loops, subscripts and array literals.
 #include "formula/compiler/CompilerErrors.h"
-#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/tree/ParseTreeConstants.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -75,7 +75,7 @@ std::vector<NodeSlot> listItemSlots(FLParseTreeNode& owner)
 
 } // namespace
 
-void FLFormCompiler::noteAssignmentScope(uint32_t scope)
+void FLTypeChecker::noteAssignmentScope(uint32_t scope)
 {
     if (scope != FLScope::Local)
         m_assignsNonLocal = 1;
@@ -83,7 +83,7 @@ void FLFormCompiler::noteAssignmentScope(uint32_t scope)
         m_assignsShared = 1;
 }
 
-void FLFormCompiler::spreadVariableType(const CString& name, FLValueType type)
+void FLTypeChecker::spreadVariableType(const CString& name, FLValueType type)
 {
     std::vector<FLParseTreeNode*> pending{m_root.get()};
     while (!pending.empty()) {
@@ -116,7 +116,7 @@ void FLFormCompiler::spreadVariableType(const CString& name, FLValueType type)
     }
 }
 
-bool FLFormCompiler::checkAssignment(FLParseTreeNode& node)
+bool FLTypeChecker::checkAssignment(FLParseTreeNode& node)
 {
     FLParseTreeNode* target = assignmentTarget(node.getFirst());
     if (!target || target->getKind() != NK_Variable)
@@ -146,7 +146,7 @@ bool FLFormCompiler::checkAssignment(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkElementAssignment(FLParseTreeNode& node)
+bool FLTypeChecker::checkElementAssignment(FLParseTreeNode& node)
 {
     FLParseTreeNode* cell = node.getFirst();
     if (!cell || cell->getKind() != NK_List || !cell->getFirst() || !cell->getSecond() || !node.getSecond())
@@ -168,7 +168,7 @@ bool FLFormCompiler::checkElementAssignment(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkThenElse(FLParseTreeNode& node)
+bool FLTypeChecker::checkThenElse(FLParseTreeNode& node)
 {
     if (!node.getFirst())
         return raise(CompilerError::BadParseTree, &node);
@@ -214,7 +214,7 @@ bool FLFormCompiler::checkThenElse(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkFor(FLParseTreeNode& node)
+bool FLTypeChecker::checkFor(FLParseTreeNode& node)
 {
     FLParseTreeNode* header = node.getFirst();
     if (!header || header->getKind() != NK_List || !header->getSecond())
@@ -244,7 +244,7 @@ bool FLFormCompiler::checkFor(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkForInit(FLParseTreeNode& node)
+bool FLTypeChecker::checkForInit(FLParseTreeNode& node)
 {
     FLParseTreeNode* variable = node.getFirst();
     if (!variable || variable->getKind() != NK_Variable || !node.getSecond())
@@ -260,7 +260,7 @@ bool FLFormCompiler::checkForInit(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkSubscript(FLParseTreeNode& node, bool subscriptedIsVariable)
+bool FLTypeChecker::checkSubscript(FLParseTreeNode& node, bool subscriptedIsVariable)
 {
     if (!node.getFirst() || !node.getSecond())
         return raise(CompilerError::BadParseTree, &node);
@@ -294,7 +294,7 @@ bool FLFormCompiler::checkSubscript(FLParseTreeNode& node, bool subscriptedIsVar
     return true;
 }
 
-bool FLFormCompiler::checkArrayLiteral(FLParseTreeNode& node)
+bool FLTypeChecker::checkArrayLiteral(FLParseTreeNode& node)
 {
     std::vector<NodeSlot> items = listItemSlots(node);
     if (items.empty())
@@ -319,7 +319,7 @@ bool FLFormCompiler::checkArrayLiteral(FLParseTreeNode& node)
     return true;
 }
 
-bool FLFormCompiler::checkRedim(FLParseTreeNode& node)
+bool FLTypeChecker::checkRedim(FLParseTreeNode& node)
 {
     const FLParseTreeNode* target = node.getFirst();
     if (!target || !node.getSecond())

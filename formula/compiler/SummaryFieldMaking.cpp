@@ -6,7 +6,7 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 #include "formula/compiler/FLTovrinCompiler.h"
-#include "formula/compiler/calls/FLCallChecker.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/tree/ParseTreeCopy.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -57,7 +57,7 @@ uint32_t FLFormCompiler::makeSummaryField(const FLCompileRequest& formula, FLNod
         return m_error;
     }
     try {
-        if (FLCallChecker(*this, NodeSlot::root(checked)).checkFieldProducing())
+        if (FLTypeChecker(*this, m_root).checkFieldProducingCall(NodeSlot::root(checked)))
             call = std::move(checked);
     } catch (const std::bad_alloc&) {
         raise(Status::MemoryFull, nullptr);

@@ -1,7 +1,7 @@
 // The required-operand checks and the implicit conversions every type rule
 // shares.
 #include "formula/compiler/CompilerErrors.h"
-#include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "foundation/errors/StatusCodes.h"
 
 namespace {
@@ -12,7 +12,7 @@ struct OperandCheck {
     uint32_t error;
 };
 
-// Indexed by FLFormCompiler::Operand; the scalar check is a range test.
+// Indexed by FLTypeChecker::Operand; the scalar check is a range test.
 constexpr OperandCheck OperandChecks[] = {
     {{FLType::Number, FLType::Number}, {FLType::NumberArray, FLType::NumberArray}, CompilerError::NumberRequired},
     {{FLType::Number, FLType::Currency}, {FLType::NumberArray, FLType::CurrencyArray},
@@ -59,12 +59,12 @@ constexpr uint32_t RequiredErrors[] = {
 
 } // namespace
 
-bool FLFormCompiler::wrap(NodeSlot slot, uint32_t kind, FLValueType type)
+bool FLTypeChecker::wrap(NodeSlot slot, uint32_t kind, FLValueType type)
 {
     return slot.wrap(kind, type) || raise(Status::MemoryFull, nullptr);
 }
 
-uint32_t FLFormCompiler::requiredTypeError(FLValueType required, FLValueType given)
+uint32_t FLTypeChecker::requiredTypeError(FLValueType required, FLValueType given)
 {
     if (IsSimpleValueType(required) && given == ToArrayValueType(required))
         return CompilerError::ArrayNotSubscripted;
@@ -75,7 +75,7 @@ uint32_t FLFormCompiler::requiredTypeError(FLValueType required, FLValueType giv
     return CompilerError::BadParseTree;
 }
 
-bool FLFormCompiler::require(Operand check, const FLParseTreeNode* node)
+bool FLTypeChecker::require(Operand check, const FLParseTreeNode* node)
 {
     const FLValueType type = node ? node->getValueType() : FLType::None;
     if (check == Operand::AnyScalar) {
@@ -92,7 +92,7 @@ bool FLFormCompiler::require(Operand check, const FLParseTreeNode* node)
     return raise(rule.error, node);
 }
 
-bool FLFormCompiler::valueOf(NodeSlot slot)
+bool FLTypeChecker::valueOf(NodeSlot slot)
 {
     FLParseTreeNode* node = slot.get();
     while (node && node->getKind() == NK_Sequence && node->getSecond()) {
@@ -105,7 +105,7 @@ bool FLFormCompiler::valueOf(NodeSlot slot)
     return wrap(slot, NK_VariableValue, type);
 }
 
-bool FLFormCompiler::toCurrency(NodeSlot slot)
+bool FLTypeChecker::toCurrency(NodeSlot slot)
 {
     const FLParseTreeNode* node = slot.get();
     switch (node->getValueType()) {
@@ -127,7 +127,7 @@ bool FLFormCompiler::toCurrency(NodeSlot slot)
     }
 }
 
-bool FLFormCompiler::toDateTime(NodeSlot slot, bool atEnd)
+bool FLTypeChecker::toDateTime(NodeSlot slot, bool atEnd)
 {
     const FLParseTreeNode* node = slot.get();
     switch (node->getValueType()) {
@@ -149,7 +149,7 @@ bool FLFormCompiler::toDateTime(NodeSlot slot, bool atEnd)
     }
 }
 
-bool FLFormCompiler::toRange(NodeSlot slot)
+bool FLTypeChecker::toRange(NodeSlot slot)
 {
     const FLParseTreeNode* node = slot.get();
     const FLValueType type = node->getValueType();
@@ -164,7 +164,7 @@ bool FLFormCompiler::toRange(NodeSlot slot)
     return raise(CompilerError::RangeableScalarRequired, node);
 }
 
-bool FLFormCompiler::toArray(NodeSlot slot)
+bool FLTypeChecker::toArray(NodeSlot slot)
 {
     const FLParseTreeNode* node = slot.get();
     const FLValueType type = node->getValueType();
@@ -175,7 +175,7 @@ bool FLFormCompiler::toArray(NodeSlot slot)
     return raise(CompilerError::ScalarRequired, node);
 }
 
-bool FLFormCompiler::convertTo(FLValueType type, NodeSlot slot)
+bool FLTypeChecker::convertTo(FLValueType type, NodeSlot slot)
 {
     const FLParseTreeNode* node = slot.get();
     if (!node)
@@ -201,7 +201,7 @@ bool FLFormCompiler::convertTo(FLValueType type, NodeSlot slot)
     return raise(requiredTypeError(type, node->getValueType()), node);
 }
 
-bool FLFormCompiler::commonType(FLValueType& common, const FLParseTreeNode* node)
+bool FLTypeChecker::commonType(FLValueType& common, const FLParseTreeNode* node)
 {
     const FLValueType type = node->getValueType();
     if (common == FLType::None) {

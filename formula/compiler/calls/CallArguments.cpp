@@ -50,15 +50,15 @@ bool isBlobFieldNode(const FLParseTreeNode* node)
 
 } // namespace
 
-FLCallChecker::FLCallChecker(FLFormCompiler& compiler, NodeSlot call)
-    : m_compiler(compiler), m_slot(call), m_call(call.get())
+FLCallChecker::FLCallChecker(FLTypeChecker& checker, NodeSlot call)
+    : m_checker(checker), m_compiler(checker.m_compiler), m_slot(call), m_call(call.get())
 {
 }
 
 bool FLCallChecker::checkName(uint32_t& id)
 {
     FLParseTreeNode* name = m_call->getFirst();
-    if (!name || !m_compiler.checkNode(NodeSlot::first(*m_call)))
+    if (!name || !m_checker.checkNode(NodeSlot::first(*m_call)))
         return name ? false : m_compiler.raise(CompilerError::BadParseTree, m_call);
     name = m_call->getFirst();
     if (name->getKind() != NK_FunctionName || name->getValueType() != FLType::Unassigned)
@@ -102,9 +102,9 @@ bool FLCallChecker::checkArguments(uint32_t id)
     for (size_t i = 0; i < found.slots.size() && !skipBlob; ++i) {
         // Arguments are checked one by one, not as a nested list, so a
         // long argument list costs no stack.
-        if (!m_compiler.checkNode(found.slots[i]))
+        if (!m_checker.checkNode(found.slots[i]))
             return false;
-        if (takeValues && !m_compiler.valueOf(found.slots[i]))
+        if (takeValues && !m_checker.valueOf(found.slots[i]))
             return false;
     }
     for (size_t i = 0; i < found.slots.size(); ++i)
@@ -139,27 +139,27 @@ bool FLCallChecker::result(FLValueType type)
 
 bool FLCallChecker::checkLetter(Letter letter, const Argument& argument)
 {
-    using Operand = FLFormCompiler::Operand;
+    using Operand = FLTypeChecker::Operand;
     const FLParseTreeNode* node = argument.node();
     const FLValueType type = node->getValueType();
     switch (letter) {
     case Letter::Number:
-        return m_compiler.require(Operand::Number, node);
+        return m_checker.require(Operand::Number, node);
     case Letter::Currency:
         return type == FLType::Currency
-            || m_compiler.raise(FLFormCompiler::requiredTypeError(FLType::Currency, type), node);
+            || m_compiler.raise(FLTypeChecker::requiredTypeError(FLType::Currency, type), node);
     case Letter::NumberOrCurrency:
-        return m_compiler.require(Operand::NumberOrCurrency, node);
+        return m_checker.require(Operand::NumberOrCurrency, node);
     case Letter::Boolean:
-        return m_compiler.require(Operand::Boolean, node);
+        return m_checker.require(Operand::Boolean, node);
     case Letter::DateOrDateTime:
-        return m_compiler.require(Operand::DateOrDateTime, node);
+        return m_checker.require(Operand::DateOrDateTime, node);
     case Letter::TimeOrDateTime:
-        return m_compiler.require(Operand::TimeOrDateTime, node);
+        return m_checker.require(Operand::TimeOrDateTime, node);
     case Letter::String:
-        return m_compiler.require(Operand::String, node);
+        return m_checker.require(Operand::String, node);
     case Letter::AnyScalar:
-        return m_compiler.require(Operand::AnyScalar, node);
+        return m_checker.require(Operand::AnyScalar, node);
     case Letter::NumberOrCurrencyArray:
         return type == FLType::NumberArray || type == FLType::CurrencyArray
             || m_compiler.raise(CallError::NumberOrCurrencyArrayRequired, node);
@@ -227,7 +227,12 @@ bool FLCallChecker::dispatch(uint32_t id)
     return m_compiler.raise(CompilerError::BadParseTree, m_call);
 }
 
-bool FLFormCompiler::checkFunctionCall(NodeSlot slot)
+bool FLTypeChecker::checkFunctionCall(NodeSlot slot)
 {
     return FLCallChecker(*this, slot).check();
+}
+
+bool FLTypeChecker::checkFieldProducingCall(NodeSlot slot)
+{
+    return FLCallChecker(*this, slot).checkFieldProducing();
 }

@@ -74,7 +74,7 @@ bool FLCallChecker::checkCustomFunctionCall()
     auto* definition = dynamic_cast<RDCustomFunctionFieldDefinition*>(function);
     if (!definition)
         return m_compiler.raise(CompilerError::BadParseTree, name);
-    if (!m_compiler.checkReferencedFormula(*name, *function))
+    if (!m_checker.checkReferencedFormula(*name, *function))
         return false;
     if (definition->compilerFlagC)
         m_compiler.m_flags.usesCurrentDateTime = 1;
@@ -88,7 +88,7 @@ bool FLCallChecker::checkCustomFunctionCall()
         return false;
     for (size_t i = 0; i < m_arguments.size(); ++i) {
         const auto type = static_cast<FLValueType>(info->getArgumentType(static_cast<int32_t>(i)));
-        if (!m_compiler.convertTo(type, m_arguments[i].slot))
+        if (!m_checker.convertTo(type, m_arguments[i].slot))
             return false;
     }
     return result(static_cast<FLValueType>(info->getReturnType()));

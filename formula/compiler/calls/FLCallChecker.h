@@ -11,8 +11,10 @@
 // GroupName and the alerts (GroupNameAndAlertCalls.cpp), custom and
 // user-library functions (ExternalFunctionCalls.cpp) and the format-formula
 // functions (FormatFormulaCalls.cpp). Every rule raises exactly one
-// error through the compiler and returns false, or succeeds.
+// error through the compiler and returns false, or succeeds; the arguments
+// are typed by the type checker's rules.
 #include "formula/compiler/FLFormCompiler.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/compiler/NodeSlot.h"
 
 #include <cstdint>
@@ -39,7 +41,8 @@ bool FindNamedConstantValue(uint32_t id, double& value);
 
 class FLCallChecker {
 public:
-    FLCallChecker(FLFormCompiler& compiler, NodeSlot call);
+    // Checks the call in `call` by the rules of `checker`, for its compiler.
+    FLCallChecker(FLTypeChecker& checker, NodeSlot call);
     bool check();
     // The calls that name report fields only (summaries, GroupName, special
     // values, and CurrentDate and CurrentTime as the print date and time);
@@ -163,6 +166,7 @@ private:
     // blob.
     bool typeByFieldValue(int32_t valueType);
 
+    FLTypeChecker& m_checker;
     FLFormCompiler& m_compiler;
     NodeSlot m_slot;
     FLParseTreeNode* m_call;

@@ -204,7 +204,7 @@ bool FLCallChecker::checkBySignature(uint32_t id, bool& found)
     for (size_t i = 0; i < m_arguments.size(); ++i) {
         if (!checkLetter(parameters[i].letter, m_arguments[i]))
             return false;
-        if (parameters[i].toDateTime && !m_compiler.toDateTime(m_arguments[i].slot, false))
+        if (parameters[i].toDateTime && !m_checker.toDateTime(m_arguments[i].slot, false))
             return false;
         if (parameters[i].toInteger)
             ConvertToIntegerConstant(*m_arguments[i].node());
@@ -335,7 +335,7 @@ bool FLCallChecker::checkDateTimeConversion()
         if (!countArguments(1, 2))
             return false;
         if (m_arguments.size() == 2 && m_arguments[1].type() != FLType::Time)
-            return m_compiler.raise(FLFormCompiler::requiredTypeError(FLType::Time, m_arguments[1].type()),
+            return m_compiler.raise(FLTypeChecker::requiredTypeError(FLType::Time, m_arguments[1].type()),
                 m_arguments[1].node());
         return result(FLType::DateTime);
     }
@@ -387,7 +387,7 @@ bool FLCallChecker::checkIsBusinessDay()
         return false;
     const FLValueType type = m_arguments[0].type();
     if (type != FLType::Date)
-        return m_compiler.raise(FLFormCompiler::requiredTypeError(FLType::Date, type), m_arguments[0].node());
+        return m_compiler.raise(FLTypeChecker::requiredTypeError(FLType::Date, type), m_arguments[0].node());
     return result(FLType::Boolean);
 }
 
@@ -406,11 +406,11 @@ bool FLCallChecker::unify(const std::vector<size_t>& values, FLValueType& common
 {
     common = FLType::None;
     for (size_t index : values) {
-        if (!m_compiler.commonType(common, m_arguments[index].node()))
+        if (!m_checker.commonType(common, m_arguments[index].node()))
             return false;
     }
     for (size_t index : values) {
-        if (!m_compiler.convertTo(common, m_arguments[index].slot))
+        if (!m_checker.convertTo(common, m_arguments[index].slot))
             return false;
     }
     return true;
@@ -463,5 +463,5 @@ bool FLCallChecker::checkMakeArray()
     FLParseTreeNode& literal = *array;
     m_arguments.clear();
     m_slot.put(std::move(array));
-    return m_compiler.checkArrayLiteral(literal);
+    return m_checker.checkArrayLiteral(literal);
 }

@@ -34,7 +34,7 @@ bool FLCallChecker::becomeFieldReference(RDFieldDefinition* field)
     FLParseTreeNode& node = *reference;
     m_slot.put(std::move(reference));
     m_call = nullptr;
-    return m_compiler.checkField(node);
+    return m_checker.checkField(node);
 }
 
 bool FLCallChecker::checkSpecialField(uint32_t id)

@@ -2,8 +2,8 @@
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formula/compiler/CompilerErrors.h"
+#include "formula/compiler/FLTypeChecker.h"
 #include "formula/compiler/calls/CallErrors.h"
-#include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -20,6 +20,21 @@ namespace {
 // The size of a memo or blob value: the longest string.
 constexpr uint32_t LongestStringSize = 131070;
 
+// The finder's rules: constants, fields, lists and the field-producing
+// calls.
+class FieldNameChecker : public FLTypeChecker {
+public:
+    using FLTypeChecker::FLTypeChecker;
+    bool checkNode(NodeSlot slot) override;
+
+protected:
+    // Like the working compiler's, except that strings take the field's
+    // length and memo and blob fields are strings of the longest size.
+    bool checkFieldNode(FLParseTreeNode& node) override;
+    // Only the summary, GroupName and special-value calls.
+    bool checkFunctionCall(NodeSlot slot) override;
+};
+
 } // namespace
 
 FLFieldFinder::FLFieldFinder(FLFormulaInterface* environment) : FLFormCompiler(environment, nullptr) {}
@@ -32,7 +47,7 @@ bool FLFieldFinder::init()
     return m_fieldParser && m_fieldParser->init();
 }
 
-bool FLFieldFinder::checkNode(NodeSlot slot)
+bool FieldNameChecker::checkNode(NodeSlot slot)
 {
     FLParseTreeNode* node = slot.get();
     if (!node)
@@ -64,7 +79,7 @@ bool FLFieldFinder::checkNode(NodeSlot slot)
     }
 }
 
-bool FLFieldFinder::checkFieldNode(FLParseTreeNode& node)
+bool FieldNameChecker::checkFieldNode(FLParseTreeNode& node)
 {
     const RDFieldDefinitionInterface* field = node.getField();
     if (!field)
@@ -79,16 +94,16 @@ bool FLFieldFinder::checkFieldNode(FLParseTreeNode& node)
     default:
         break;
     }
-    if (!FLFormCompiler::checkFieldNode(node))
+    if (!FLTypeChecker::checkFieldNode(node))
         return false;
     if (BaseValueType(node.getValueType()) == FLType::String)
         node.setValueSize(field->getValueLength());
     return true;
 }
 
-bool FLFieldFinder::checkFunctionCall(NodeSlot slot)
+bool FieldNameChecker::checkFunctionCall(NodeSlot slot)
 {
-    return FLCallChecker(*this, slot).checkFieldProducing();
+    return checkFieldProducingCall(slot);
 }
 
 uint32_t FLFieldFinder::findFields(const CString& text, RDFieldDefinition*& field)
@@ -110,7 +125,7 @@ uint32_t FLFieldFinder::findFields(const CString& text, RDFieldDefinition*& fiel
         return status;
     }
     NodeSlot root = NodeSlot::root(m_root);
-    if (checkNode(root)) {
+    if (FieldNameChecker(*this, m_root).checkNode(root)) {
         const FLParseTreeNode* node = m_root.get();
         RDFieldDefinitionInterface* found = node && node->getKind() == NK_Field ? node->getField() : nullptr;
         if (found && found->asFieldDefinition()) {

@@ -6,8 +6,8 @@
 // would.
 //
 // FLFieldFinder is a cut-down working compiler: the field-expression
-// parser in place of the formula parser, and rules that know only
-// constants, fields, lists and the field-producing calls.
+// parser in place of the formula parser, and a type checker whose rules
+// know only constants, fields, lists and the field-producing calls.
 // FLFormulaFieldFinder is the facade an environment keeps; it makes one
 // FLFieldFinder on first use and reuses it.
 #include "formula/compiler/FLFormCompiler.h"
@@ -26,12 +26,6 @@ public:
 
     // Makes and initialises the field-expression parser.
     bool init() override;
-    bool checkNode(NodeSlot slot) override;
-    // Like the working compiler's, except that strings take the field's
-    // length and memo and blob fields are strings of the longest size.
-    bool checkFieldNode(FLParseTreeNode& node) override;
-    // Only the summary, GroupName and special-value calls.
-    bool checkFunctionCall(NodeSlot slot) override;
     // `field` becomes none, then the field `text` names with one hold taken
     // for the caller; the parse error, the first error of the rules, or
     // 29208 when the text is not one field.
