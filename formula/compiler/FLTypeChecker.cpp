@@ -3,23 +3,18 @@
 #include "formula/compiler/CompilerErrors.h"
 #include "formula/compiler/FLFormCompiler.h"
 
-namespace {
-
-// The last statement of a sequence: down the second children.
-FLParseTreeNode* lastStatement(FLParseTreeNode* node)
-{
-    while (node && node->getKind() == NK_Sequence && node->getSecond())
-        node = node->getSecond();
-    return node;
-}
-
-} // namespace
-
 FLTypeChecker::FLTypeChecker(FLFormCompiler& compiler, FLNodePtr& root)
     : m_compiler(compiler), m_root(root), m_request(compiler.m_request), m_formulaName(compiler.m_formulaName),
       m_flags(compiler.m_flags), m_assignsNonLocal(compiler.m_assignsNonLocal),
       m_assignsShared(compiler.m_assignsShared), m_formula(compiler.getFormula())
 {
+}
+
+FLParseTreeNode* FLTypeChecker::lastStatement(FLParseTreeNode* node)
+{
+    while (node && node->getKind() == NK_Sequence && node->getSecond())
+        node = node->getSecond();
+    return node;
 }
 
 bool FLTypeChecker::raise(uint32_t id, const FLParseTreeNode* node, const CString& argument)

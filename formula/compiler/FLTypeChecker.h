@@ -68,6 +68,8 @@ protected:
 private:
     // The last statement's type as the formula's result (FormulaResultType.h).
     bool takeResultType();
+    // The last statement of a sequence: down the second children.
+    static FLParseTreeNode* lastStatement(FLParseTreeNode* node);
 
     // checkNode for every kind but sequences, and for those (CheckNode.cpp).
     bool checkNodeOfKind(NodeSlot slot);

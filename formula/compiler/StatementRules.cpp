@@ -11,13 +11,6 @@ namespace {
 constexpr uint32_t MaxArrayItems = 1000;
 constexpr uint32_t NullDateOrTime = 0xFFFFFFFF;
 
-FLParseTreeNode* assignmentTarget(FLParseTreeNode* node)
-{
-    while (node && node->getKind() == NK_Sequence && node->getSecond())
-        node = node->getSecond();
-    return node;
-}
-
 bool bothNumbersOrBothDates(FLValueType a, FLValueType b)
 {
     return BaseValueType(a) == BaseValueType(b)
@@ -118,7 +111,7 @@ void FLTypeChecker::spreadVariableType(const CString& name, FLValueType type)
 
 bool FLTypeChecker::checkAssignment(FLParseTreeNode& node)
 {
-    FLParseTreeNode* target = assignmentTarget(node.getFirst());
+    FLParseTreeNode* target = lastStatement(node.getFirst());
     if (!target || target->getKind() != NK_Variable)
         return raise(CompilerError::VariableRequired, target ? target : &node);
     noteAssignmentScope(target->getScope());
