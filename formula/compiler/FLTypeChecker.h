@@ -143,6 +143,7 @@ private:
 
     FLFormCompiler& m_compiler;
     FLNodePtr& m_root;
+    // The compiler's, read and set by the rules.
     const FLCompileRequest& m_request;
     // "Formula" for a Basic formula, a custom function's own name; an
     // assignment to it is the result.
@@ -150,6 +151,7 @@ private:
     FLCompileFlags& m_flags;
     uint16_t& m_assignsNonLocal;
     uint16_t& m_assignsShared;
+    // The formula being compiled; none for a bare text.
     const RDFieldDefinitionInterface* m_formula;
     FormulaResultType m_resultType;
 };
