@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/fields/ArchiveFieldIo.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"
@@ -29,164 +30,153 @@ bool isValueTag(uint16_t tag)
     return tag >= RDHighlightingValue::StringTag && tag <= RDHighlightingValue::BooleanTag;
 }
 
-uint32_t storeValue(CSRecordArchive& archive, const RDHighlightingValue& value)
+// A value's content after its kind, by kind; a kind outside the table is
+// refused both ways, so that a value never comes back as another kind.
+template <typename Io, typename Value> uint32_t walkValueContent(Io& io, Value& value)
 {
-    if (uint32_t status = archive.beginRecord(value.kind, RecordFormat::Version, ItemRecordLength))
-        return status;
-    if (uint32_t status = archive.beginRecord(RDHighlightingItem::ValueOpeningRecordTag, RecordFormat::Version, 0))
-        return status;
-    if (uint32_t status = archive.endRecord())
-        return status;
-    uint32_t status = 0;
     switch (value.kind) {
     case RDHighlightingValue::StringTag:
-        status = archive.writeString(value.text);
-        break;
+        return io.field(value.text);
     case RDHighlightingValue::CurrencyTag:
-        status = archive.writeDouble(value.number);
-        break;
+        return io.field(value.number);
     case RDHighlightingValue::NumberTag:
-        status = archive.writeWord(value.integerFlag);
-        if (status == 0)
-            status = archive.writeDouble(value.number);
-        break;
+        if (uint32_t status = io.field(value.integerFlag))
+            return status;
+        return io.field(value.number);
     case RDHighlightingValue::DateTag:
-        status = archive.writeDword(value.date);
-        break;
+        return io.field(value.date);
     case RDHighlightingValue::DateTimeTag:
-        status = archive.writeDword(value.date);
-        if (status == 0)
-            status = archive.writeDword(value.time);
-        break;
+        if (uint32_t status = io.field(value.date))
+            return status;
+        return io.field(value.time);
     case RDHighlightingValue::TimeTag:
-        status = archive.writeDword(value.time);
-        break;
+        return io.field(value.time);
     case RDHighlightingValue::BooleanTag:
-        status = archive.writeWord(value.truth);
-        break;
+        return io.field(value.truth);
     default:
         return ReportError(Status::NotSupported);
     }
-    if (status)
-        return status;
-    return archive.endRecord();
 }
 
-// Finds the next value record, skipping records of other tags.
-uint32_t readValue(CSRecordArchive& archive, RDHighlightingValue& value)
+// Reads the header of the next record, a value record whose tag is its
+// kind. A record of another tag stands where a value of a kind outside the
+// table would: it is refused, as the writer refuses such a kind, so that
+// neither it nor the values after it are passed over or read as another.
+uint32_t openValueRecord(CSRecordArchive& archive, RDHighlightingValue& value)
 {
     uint16_t tag = 0;
     uint16_t version = 0;
     uint32_t length = 0;
-    for (;;) {
-        if (uint32_t status = archive.readRecordHeader(tag, version, length))
-            return status;
-        if (tag == RecordFormat::StopTag)
-            return ReportError(Status::TslvRecordNotFound);
-        if (isValueTag(tag))
-            break;
-        if (uint32_t status = archive.skipRestOfRecord())
-            return status;
-    }
+    if (uint32_t status = archive.readRecordHeader(tag, version, length))
+        return status;
+    if (tag == RecordFormat::StopTag)
+        return ReportError(Status::TslvRecordNotFound);
+    if (!isValueTag(tag))
+        return ReportError(Status::NotSupported);
     if (version > RecordFormat::Version)
         return ReportError(Status::BadVersion);
-    uint16_t openingVersion = RecordFormat::Version;
-    uint32_t openingLength = 0;
-    if (uint32_t status = archive.findRecord(RDHighlightingItem::ValueOpeningRecordTag, openingVersion,
-            RecordFormat::StopTag, openingLength))
-        return status;
-    if (uint32_t status = archive.endRecordRead())
-        return status;
     value = RDHighlightingValue{};
     value.kind = tag;
-    uint32_t status = 0;
-    switch (tag) {
-    case RDHighlightingValue::StringTag:
-        status = archive.readString(value.text);
-        break;
-    case RDHighlightingValue::CurrencyTag:
-        status = archive.readDouble(value.number);
-        break;
-    case RDHighlightingValue::NumberTag:
-        status = archive.readWord(value.integerFlag);
-        if (status == 0)
-            status = archive.readDouble(value.number);
-        break;
-    case RDHighlightingValue::DateTag:
-        status = archive.readDword(value.date);
-        break;
-    case RDHighlightingValue::DateTimeTag:
-        status = archive.readDword(value.date);
-        if (status == 0)
-            status = archive.readDword(value.time);
-        break;
-    case RDHighlightingValue::TimeTag:
-        status = archive.readDword(value.time);
-        break;
-    default:
-        status = archive.readWord(value.truth);
-        break;
-    }
-    if (status)
-        return status;
-    return archive.endRecordRead();
+    return 0;
 }
 
-uint32_t storeValueLegacy(CSArchive& archive, const RDHighlightingValue& value)
+// A value record: its kind as the tag, an empty opening record 343, the
+// content.
+template <typename Io, typename Value> uint32_t walkValueRecord(Io& io, Value& value)
 {
-    if (uint32_t status = archive.writeWordSafe(value.kind))
-        return status;
-    switch (value.kind) {
-    case RDHighlightingValue::StringTag:
-        return archive.writeStringSafe(value.text);
-    case RDHighlightingValue::CurrencyTag:
-        return archive.writeDoubleSafe(value.number);
-    case RDHighlightingValue::NumberTag:
-        if (uint32_t status = archive.writeWordSafe(value.integerFlag))
+    if constexpr (Io::reads) {
+        if (uint32_t status = openValueRecord(io.archive, value))
             return status;
-        return archive.writeDoubleSafe(value.number);
-    case RDHighlightingValue::DateTag:
-        return archive.writeDwordSafe(value.date);
-    case RDHighlightingValue::DateTimeTag:
-        if (uint32_t status = archive.writeDwordSafe(value.date))
+        uint16_t openingVersion = RecordFormat::Version;
+        uint32_t openingLength = 0;
+        if (uint32_t status = io.archive.findRecord(RDHighlightingItem::ValueOpeningRecordTag, openingVersion,
+                RecordFormat::StopTag, openingLength))
             return status;
-        return archive.writeDwordSafe(value.time);
-    case RDHighlightingValue::TimeTag:
-        return archive.writeDwordSafe(value.time);
-    case RDHighlightingValue::BooleanTag:
-        return archive.writeWordSafe(value.truth);
-    default:
-        return ReportError(Status::NotSupported);
+        if (uint32_t status = io.archive.endRecordRead())
+            return status;
+    } else {
+        if (uint32_t status = io.archive.beginRecord(value.kind, RecordFormat::Version, ItemRecordLength))
+            return status;
+        if (uint32_t status = io.archive.beginRecord(RDHighlightingItem::ValueOpeningRecordTag, RecordFormat::Version, 0))
+            return status;
+        if (uint32_t status = io.archive.endRecord())
+            return status;
     }
+    if (uint32_t status = walkValueContent(io, value))
+        return status;
+    if constexpr (Io::reads)
+        return io.archive.endRecordRead();
+    else
+        return io.archive.endRecord();
 }
 
-uint32_t loadValueLegacy(CSArchive& archive, RDHighlightingValue& value)
+// A legacy value: its kind as a word, then the content.
+template <typename Io, typename Value> uint32_t walkLegacyValue(Io& io, Value& value)
 {
-    value = RDHighlightingValue{};
-    if (uint32_t status = archive.readWordSafe(value.kind))
+    if constexpr (Io::reads)
+        value = RDHighlightingValue{};
+    if (uint32_t status = io.field(value.kind))
         return status;
-    switch (value.kind) {
-    case RDHighlightingValue::StringTag:
-        return archive.readStringSafe(value.text);
-    case RDHighlightingValue::CurrencyTag:
-        return archive.readDoubleSafe(value.number);
-    case RDHighlightingValue::NumberTag:
-        if (uint32_t status = archive.readWordSafe(value.integerFlag))
+    return walkValueContent(io, value);
+}
+
+// A number of an item: a packed word in the records, a word in the legacy
+// form.
+template <typename Io, typename Number> uint32_t walkItemNumber(Io& io, Number& value)
+{
+    if constexpr (Io::record) {
+        uint32_t word = static_cast<uint32_t>(value);
+        if (uint32_t status = io.packedWord(word))
             return status;
-        return archive.readDoubleSafe(value.number);
-    case RDHighlightingValue::DateTag:
-        return archive.readDwordSafe(value.date);
-    case RDHighlightingValue::DateTimeTag:
-        if (uint32_t status = archive.readDwordSafe(value.date))
+        if constexpr (Io::reads)
+            value = static_cast<int32_t>(word);
+    } else {
+        uint16_t word = static_cast<uint16_t>(value);
+        if (uint32_t status = io.field(word))
             return status;
-        return archive.readDwordSafe(value.time);
-    case RDHighlightingValue::TimeTag:
-        return archive.readDwordSafe(value.time);
-    case RDHighlightingValue::BooleanTag:
-        return archive.readWordSafe(value.truth);
-    default:
-        return ReportError(Status::NotSupported);
+        if constexpr (Io::reads)
+            value = word;
     }
+    return 0;
+}
+
+// A value in the form of the archive kind.
+template <typename Io, typename Value> uint32_t walkValue(Io& io, Value& value)
+{
+    if constexpr (Io::record)
+        return walkValueRecord(io, value);
+    else
+        return walkLegacyValue(io, value);
+}
+
+// An item's content: the operator, border, colours and font style, with
+// the two values last in the records (record 191) and after the operator
+// in the legacy form.
+template <typename Io, typename Item> uint32_t walkItemContent(Io& io, Item& item)
+{
+    if (uint32_t status = walkItemNumber(io, item.operatorCode))
+        return status;
+    if constexpr (!Io::record) {
+        if (uint32_t status = walkValue(io, item.firstValue))
+            return status;
+        if (uint32_t status = walkValue(io, item.secondValue))
+            return status;
+    }
+    if (uint32_t status = walkItemNumber(io, item.borderKind))
+        return status;
+    if (uint32_t status = io.field(item.fontColour))
+        return status;
+    if (uint32_t status = io.field(item.backgroundColour))
+        return status;
+    if (uint32_t status = walkItemNumber(io, item.fontStyle))
+        return status;
+    if constexpr (Io::record) {
+        if (uint32_t status = walkValue(io, item.firstValue))
+            return status;
+        if (uint32_t status = walkValue(io, item.secondValue))
+            return status;
+    }
+    return 0;
 }
 
 // A stored number (times 100) as the decimal text of the older layout, in
@@ -363,19 +353,8 @@ uint32_t RDHighlightingItem::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = archive.beginRecord(BodyRecordTag, RecordFormat::Version, ItemRecordLength))
         return status;
-    if (uint32_t status = archive.writePackedWord(operatorCode))
-        return status;
-    if (uint32_t status = archive.writePackedWord(borderKind))
-        return status;
-    if (uint32_t status = archive.writeDword(fontColour))
-        return status;
-    if (uint32_t status = archive.writeDword(backgroundColour))
-        return status;
-    if (uint32_t status = archive.writePackedWord(fontStyle))
-        return status;
-    if (uint32_t status = storeValue(archive, firstValue))
-        return status;
-    if (uint32_t status = storeValue(archive, secondValue))
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkItemContent(io, *this))
         return status;
     if (uint32_t status = archive.endRecord())
         return status;
@@ -392,23 +371,8 @@ uint32_t RDHighlightingItem::readBody(CSRecordArchive& archive)
     uint32_t length = 0;
     if (uint32_t status = archive.findRecord(BodyRecordTag, version, RecordFormat::StopTag, length))
         return status;
-    uint16_t word = 0;
-    if (uint32_t status = archive.readPackedWord(word))
-        return status;
-    operatorCode = word;
-    if (uint32_t status = archive.readPackedWord(word))
-        return status;
-    borderKind = word;
-    if (uint32_t status = archive.readDword(fontColour))
-        return status;
-    if (uint32_t status = archive.readDword(backgroundColour))
-        return status;
-    if (uint32_t status = archive.readPackedWord(word))
-        return status;
-    fontStyle = word;
-    if (uint32_t status = readValue(archive, firstValue))
-        return status;
-    if (uint32_t status = readValue(archive, secondValue))
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkItemContent(io, *this))
         return status;
     return archive.endRecordRead();
 }
@@ -457,19 +421,8 @@ uint32_t RDHighlightingItem::storeLegacy(CSArchive& archive) const
 {
     if (uint32_t status = archive.writeWordSafe(m_subject ? FieldRecordTag : CurrentFieldRecordTag))
         return status;
-    if (uint32_t status = archive.writeWordSafe(operatorCode))
-        return status;
-    if (uint32_t status = storeValueLegacy(archive, firstValue))
-        return status;
-    if (uint32_t status = storeValueLegacy(archive, secondValue))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(borderKind))
-        return status;
-    if (uint32_t status = archive.writeDwordSafe(fontColour))
-        return status;
-    if (uint32_t status = archive.writeDwordSafe(backgroundColour))
-        return status;
-    if (uint32_t status = archive.writeWordSafe(fontStyle))
+    LegacyFieldWriter io{archive};
+    if (uint32_t status = walkItemContent(io, *this))
         return status;
     if (!m_subject)
         return 0;
@@ -489,24 +442,9 @@ uint32_t RDHighlightingItem::loadLegacy(CSArchive& archive, const RDFieldManager
     std::unique_ptr<RDHighlightingItem> made(new (std::nothrow) RDHighlightingItem);
     if (!made)
         return ReportError(Status::MemoryFull);
-    uint16_t word = 0;
-    if (uint32_t status = archive.readWordSafe(word))
+    LegacyFieldReader io{archive};
+    if (uint32_t status = walkItemContent(io, *made))
         return status;
-    made->operatorCode = word;
-    if (uint32_t status = loadValueLegacy(archive, made->firstValue))
-        return status;
-    if (uint32_t status = loadValueLegacy(archive, made->secondValue))
-        return status;
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    made->borderKind = word;
-    if (uint32_t status = archive.readDwordSafe(made->fontColour))
-        return status;
-    if (uint32_t status = archive.readDwordSafe(made->backgroundColour))
-        return status;
-    if (uint32_t status = archive.readWordSafe(word))
-        return status;
-    made->fontStyle = word;
     if (kind == FieldRecordTag) {
         RDFieldDefinitionInterface* subject = nullptr;
         if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(fields, subject, archive))
