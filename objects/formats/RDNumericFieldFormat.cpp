@@ -23,29 +23,28 @@ namespace {
 enum class NumericFormulaKind : uint8_t { Flag, Enumeration, Rounding, Text };
 
 struct NumericFormulaRow {
-    int32_t internalId;
     NumericFormulaKind kind;
     // For enumerations: the accepted whole numbers.
     int16_t low;
     uint16_t count;
 };
 
-// In formula-list order (slot k at bit 0x10000 << k).
-constexpr NumericFormulaRow NumericFormulaRows[RDNumericFieldFormat::FormulaCount] = {
-    {2, NumericFormulaKind::Flag, 0, 0},
-    {3, NumericFormulaKind::Enumeration, 0, 4},
-    {79, NumericFormulaKind::Flag, 0, 0},
-    {4, NumericFormulaKind::Flag, 0, 0},
-    {5, NumericFormulaKind::Flag, 0, 0},
-    {6, NumericFormulaKind::Enumeration, 0, 11},
-    {7, NumericFormulaKind::Rounding, -6, 17},
-    {8, NumericFormulaKind::Enumeration, 0, 3},
-    {9, NumericFormulaKind::Flag, 0, 0},
-    {10, NumericFormulaKind::Enumeration, 0, 4},
-    {11, NumericFormulaKind::Text, 0, 0},
-    {12, NumericFormulaKind::Text, 0, 0},
-    {13, NumericFormulaKind::Text, 0, 0},
-    {14, NumericFormulaKind::Flag, 0, 0},
+// By slot of RDNumericFormulaList.
+constexpr NumericFormulaRow NumericFormulaRows[RDNumericFormulaList::Count] = {
+    {NumericFormulaKind::Flag, 0, 0},
+    {NumericFormulaKind::Enumeration, 0, 4},
+    {NumericFormulaKind::Flag, 0, 0},
+    {NumericFormulaKind::Flag, 0, 0},
+    {NumericFormulaKind::Flag, 0, 0},
+    {NumericFormulaKind::Enumeration, 0, 11},
+    {NumericFormulaKind::Rounding, -6, 17},
+    {NumericFormulaKind::Enumeration, 0, 3},
+    {NumericFormulaKind::Flag, 0, 0},
+    {NumericFormulaKind::Enumeration, 0, 4},
+    {NumericFormulaKind::Text, 0, 0},
+    {NumericFormulaKind::Text, 0, 0},
+    {NumericFormulaKind::Text, 0, 0},
+    {NumericFormulaKind::Flag, 0, 0},
 };
 
 enum NumericSlot : int32_t {
@@ -66,33 +65,10 @@ enum NumericSlot : int32_t {
 };
 
 // The records keep the formulas by internal id: 2 to 14, then 79.
-constexpr int32_t NumericStoredSlots[RDNumericFieldFormat::FormulaCount] = {SuppressIfZeroSlot, NegativeTypeSlot,
+constexpr int32_t NumericStoredSlots[RDNumericFormulaList::Count] = {SuppressIfZeroSlot, NegativeTypeSlot,
     ThousandsSeparatorsSlot, LeadingZeroSlot, DecimalPlacesSlot, RoundingSlot, CurrencySymbolTypeSlot,
     OneSymbolPerPageSlot, CurrencyPositionSlot, ThousandSymbolSlot, DecimalSymbolSlot, CurrencySymbolSlot,
     FieldClippingSlot, ReverseSignSlot};
-
-constexpr uint32_t formulaBitOf(int32_t slot)
-{
-    return 0x10000u << slot;
-}
-
-int32_t slotOfId(int32_t id)
-{
-    return FormulaSlotOfId(NumericFormulaRows, RDNumericFieldFormat::FormulaCount, id);
-}
-
-int32_t slotOfBit(uint32_t mask)
-{
-    for (int32_t slot = 0; slot < RDNumericFieldFormat::FormulaCount; ++slot) {
-        if (formulaBitOf(slot) == mask)
-            return slot;
-    }
-    return -1;
-}
-
-constexpr uint32_t NumericFormulaMasks[RDNumericFieldFormat::FormulaCount] = {formulaBitOf(0), formulaBitOf(1),
-    formulaBitOf(2), formulaBitOf(3), formulaBitOf(4), formulaBitOf(5), formulaBitOf(6), formulaBitOf(7),
-    formulaBitOf(8), formulaBitOf(9), formulaBitOf(10), formulaBitOf(11), formulaBitOf(12), formulaBitOf(13)};
 
 // A number of the value walk: packed in the record, a 16-bit word in the
 // legacy forms.
@@ -471,36 +447,10 @@ uint32_t RDNumericFieldFormatInstance::readOptionValues(CSArchive& archive, RDFi
     return walkValues(io, ValuesForm::OptionCopy);
 }
 
-RDNumericFieldFormat::RDNumericFieldFormat()
-{
-    m_setMask |= FormulaBits;
-    setDeleteWhenUnused(false);
-}
-
 RDNumericFieldFormat::RDNumericFieldFormat(const RDNumericFieldFormat& other)
-    : RDUseCountedFormat(), RDNumericFieldFormatInstance(other)
+    : RDUseCountedFormat(), RDFormulaListFormat(other)
 {
-    setDeleteWhenUnused(false);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-}
-
-RDNumericFieldFormat& RDNumericFieldFormat::operator=(const RDNumericFieldFormat& other)
-{
-    if (this == &other)
-        return *this;
-    RDNumericFieldFormatInstance::operator=(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot)
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    m_setMask = other.getSetMask();
-    return *this;
-}
-
-RDNumericFieldFormat::~RDNumericFieldFormat()
-{
-    for (RDConditionFormula& formula : m_formulas)
-        HoldConditionFormula(formula, nullptr, this);
+    attachDuplicatesOf(other);
 }
 
 void RDNumericFieldFormat::refreshNumberDefaults()
@@ -612,102 +562,15 @@ bool RDNumericFieldFormat::bindDefault(int32_t slot)
     }
 }
 
-void RDNumericFieldFormat::attachFormula(int32_t slot, RDFormulaFieldDefinition* formula)
-{
-    HoldConditionFormula(m_formulas[slot], formula, this);
-    (void)bindDefault(slot);
-}
-
-int32_t RDNumericFieldFormat::getConditionCategory() const
-{
-    return ConditionFormulaCategory::NumericField;
-}
-
-void RDNumericFieldFormat::setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::NumericField)
-        return;
-    if (const int32_t slot = slotOfId(id); slot >= 0)
-        attachFormula(slot, formula);
-}
-
-RDFormulaFieldDefinition* RDNumericFieldFormat::getConditionFormula(int32_t id) const
-{
-    if (GetFormatFormulaCategory(id) != ConditionFormulaCategory::NumericField)
-        return nullptr;
-    const int32_t slot = slotOfId(id);
-    return slot >= 0 ? m_formulas[slot].formula : nullptr;
-}
-
-bool RDNumericFieldFormat::dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other)
-{
-    if (!RDNumericFieldFormatInstance::dropOptionIfDifferent(mask, other))
-        return false;
-    if (const int32_t slot = slotOfBit(mask); slot >= 0)
-        attachFormula(slot, nullptr);
-    return true;
-}
-
-bool RDNumericFieldFormat::isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const
-{
-    const int32_t slot = slotOfBit(mask);
-    if (slot < 0)
-        return RDNumericFieldFormatInstance::isOptionDifferent(mask, other);
-    const auto* that = dynamic_cast<const RDNumericFieldFormat*>(&other);
-    return !that || !IsSameConditionFormula(m_formulas[slot].formula, that->m_formulas[slot].formula);
-}
-
-void RDNumericFieldFormat::intersectWith(const RDNumericFieldFormat& other)
-{
-    RDNumericFieldFormatInstance::intersectWith(other);
-    dropDifferentOptions(NumericFormulaMasks, FormulaCount, other);
-}
-
-bool RDNumericFieldFormat::wouldChange(const RDNumericFieldFormat& other) const
-{
-    return RDNumericFieldFormatInstance::wouldChange(other)
-        || wouldChangeAnyOption(NumericFormulaMasks, FormulaCount, other);
-}
-
-void RDNumericFieldFormat::mergeFrom(const RDNumericFieldFormat& other)
-{
-    RDNumericFieldFormatInstance::mergeFrom(other);
-    for (int32_t slot = 0; slot < FormulaCount; ++slot) {
-        if (!other.carries(formulaBitOf(slot)))
-            continue;
-        m_setMask |= formulaBitOf(slot);
-        attachFormula(slot, DuplicateConditionFormula(other.m_formulas[slot].formula));
-    }
-}
-
-uint32_t RDNumericFieldFormat::setConditionFormulaCurrentField(RDFieldDefinition* field)
-{
-    return SetFormulasCurrentField(m_formulas, FormulaCount, field);
-}
-
-uint32_t RDNumericFieldFormat::bindConditionFormulasToOwner(RDReportObject* owner)
-{
-    return BindFormulasToOwner(m_formulas, FormulaCount, owner);
-}
-
-void RDNumericFieldFormat::visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly,
-    bool passOn, bool includeFormatFormulas)
-{
-    VisitFormulas(m_formulas, FormulaCount, visitor, printTimeFormulasOnly, passOn, includeFormatFormulas);
-}
-
 uint32_t RDNumericFieldFormat::computeEffective(FormulaDataSource* context, RDNumericFieldFormatInstance*& out,
     uint32_t a, uint32_t b)
 {
     out = this;
-    if (!context || !AnyConditionFormulaPresent(m_formulas, FormulaCount))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDNumericFieldFormatInstance(*this);
-    bool bound = instance != nullptr;
-    for (int32_t slot = 0; bound && slot < FormulaCount; ++slot)
-        bound = !m_formulas[slot].formula || bindDefault(slot);
-    if (!bound) {
+    if (!instance || !bindPresentDefaults()) {
         delete instance;
         return ReportError(Status::MemoryFull);
     }
@@ -781,10 +644,8 @@ uint32_t RDNumericFieldFormat::store(CSRecordArchive& archive)
         return status;
     if (uint32_t status = storeInstanceRecord(archive))
         return status;
-    for (int32_t slot : NumericStoredSlots) {
-        if (uint32_t status = StoreFormulaReference(archive, m_formulas[slot].formula))
-            return status;
-    }
+    if (uint32_t status = storeFormulaReferences(archive, NumericStoredSlots, FormulaCount))
+        return status;
     return archive.endRecord();
 }
 
@@ -800,11 +661,8 @@ uint32_t RDNumericFieldFormat::readRecord(CSRecordArchive& archive)
         // An older record ends before the reverse-sign formula.
         if (slot == ReverseSignSlot && archive.bytesLeftInRecord() == 0)
             break;
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = LoadFormulaReference(archive, formula))
+        if (uint32_t status = readFormulaReference(archive, slot))
             return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, NumericFormulaRows[slot].internalId);
     }
     return archive.endRecordRead();
 }
@@ -813,42 +671,20 @@ uint32_t RDNumericFieldFormat::serialize(CSArchive& archive)
 {
     if (uint32_t status = RDNumericFieldFormatInstance::serialize(archive))
         return status;
-    if (uint32_t status = RecordFormat::readLegacyVersion(archive))
-        return status;
-    for (int32_t slot : NumericStoredSlots) {
-        if (slot == ReverseSignSlot)
-            break;
-        RDFormulaFieldDefinition* formula = nullptr;
-        if (uint32_t status = ReadArchivedFormula(archive, formula))
-            return status;
-        attachFormula(slot, formula);
-        NameConditionFormula(formula, NumericFormulaRows[slot].internalId);
-    }
-    return 0;
+    // The legacy form ends before the reverse-sign formula.
+    return readArchivedFormulas(archive, NumericStoredSlots, FormulaCount - 1);
 }
 
 uint32_t RDNumericFieldFormat::writeOptionValues(CSArchive& archive)
 {
     if (uint32_t status = RDNumericFieldFormatInstance::writeOptionValues(archive))
         return status;
-    for (int32_t slot : NumericStoredSlots) {
-        if (uint32_t status = WriteFormulaValues(archive, &m_formulas[slot], 1))
-            return status;
-    }
-    return 0;
+    return writeFormulaValues(archive, NumericStoredSlots, FormulaCount);
 }
 
 uint32_t RDNumericFieldFormat::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     if (uint32_t status = RDNumericFieldFormatInstance::readOptionValues(archive, fields))
         return status;
-    return ReadFormulaValues(archive, fields, FormulaCount,
-        [&](int32_t index, RDFormulaFieldDefinition* formula) { attachFormula(NumericStoredSlots[index], formula); });
-}
-
-void RDNumericFieldFormat::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == RDFormulaFieldDefinition::DestroyedHint)
-        ForgetDestroyedFormula(m_formulas, FormulaCount, sender);
-    RDNumericFieldFormatInstance::update(sender, hint, data);
+    return readFormulaValues(archive, fields, NumericStoredSlots, FormulaCount);
 }

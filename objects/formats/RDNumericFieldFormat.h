@@ -14,15 +14,14 @@
 //
 // Records: 248 the values (1-byte length), 249 record 248 and the formulas
 // by name (2-byte length); page record 19.
+#include "fields/definitions/ConditionFormulas.h"
 #include "objects/formats/RDConditionFormula.h"
 #include "objects/formats/RDFormatOptionsBase.h"
+#include "objects/formats/RDFormulaListFormat.h"
 #include "platform/mfc/CString.h"
 
 class CSRecordArchive;
 class FormulaDataSource;
-class RDFieldDefinition;
-class RDFieldReferenceVisitor;
-class RDReportObject;
 
 class RDNumericFieldFormatInstance : public RDFormatOptionsBase {
     DECLARE_DYNCREATE(RDNumericFieldFormatInstance)
@@ -155,23 +154,32 @@ protected:
     uint16_t m_extraFlag = 0;
 };
 
-class RDNumericFieldFormat : public RDNumericFieldFormatInstance {
+// The numeric format's formulas, slot k at formula bit 0x10000 << k:
+// suppress if zero, negative type, reverse sign, thousands separators,
+// leading zero, decimals, rounding, currency symbol type, one symbol per
+// page, currency position, the three symbols, field clipping; copied,
+// destroyed, bound and traversed in slot order.
+struct RDNumericFormulaList {
+    static constexpr int32_t Count = 14;
+    static constexpr RDConditionFormulaRow Rows[Count] = {{0x10000, 2}, {0x20000, 3}, {0x40000, 79}, {0x80000, 4},
+        {0x100000, 5}, {0x200000, 6}, {0x400000, 7}, {0x800000, 8}, {0x1000000, 9}, {0x2000000, 10},
+        {0x4000000, 11}, {0x8000000, 12}, {0x10000000, 13}, {0x20000000, 14}};
+    static constexpr int32_t Category = ConditionFormulaCategory::NumericField;
+    static constexpr int32_t StorageOrder[Count] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    static constexpr const int32_t (&BindOrder)[Count] = StorageOrder;
+};
+
+class RDNumericFieldFormat : public RDFormulaListFormat<RDNumericFieldFormatInstance, RDNumericFormulaList> {
     DECLARE_DYNCREATE(RDNumericFieldFormat)
 public:
     static constexpr uint16_t RecordTag = 249;
-    static constexpr int32_t FormulaCount = 14;
-    // Formula list order: suppress if zero, negative type, reverse sign,
-    // thousands separators, leading zero, decimals, rounding, currency
-    // symbol type, one symbol per page, currency position, the three
-    // symbols, field clipping; bit 0x10000 << slot.
     static constexpr uint32_t FormulaBits = 0x3FFF0000;
 
     // Set mask 0xFFFFFFFF; owned by its holder.
-    RDNumericFieldFormat();
+    RDNumericFieldFormat() = default;
     // The values, duplicates of other's formulas, other's set mask.
     RDNumericFieldFormat(const RDNumericFieldFormat& other);
-    RDNumericFieldFormat& operator=(const RDNumericFieldFormat& other);
-    ~RDNumericFieldFormat() override;
+    RDNumericFieldFormat& operator=(const RDNumericFieldFormat& other) = default;
 
     // The setters keep the default values bound by number or text current.
     void setNegativeType(int32_t value) override;
@@ -193,21 +201,6 @@ public:
     // The decimals the rounding keeps (0 for unit and coarser).
     int32_t getRoundingDecimals() const;
 
-    int32_t getConditionCategory() const override;
-    // Internal ids 2 to 14 and 79; others are ignored.
-    void setConditionFormula(RDFormulaFieldDefinition* formula, int32_t id) override;
-    RDFormulaFieldDefinition* getConditionFormula(int32_t id) const override;
-    bool dropOptionIfDifferent(uint32_t mask, const RDFormatOptionsBase& other) override;
-    bool isOptionDifferent(uint32_t mask, const RDFormatOptionsBase& other) const override;
-    void intersectWith(const RDNumericFieldFormat& other);
-    bool wouldChange(const RDNumericFieldFormat& other) const;
-    void mergeFrom(const RDNumericFieldFormat& other);
-
-    [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner);
-    void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas);
-
     // This format without a context or formulas; otherwise a new instance
     // with every present formula's result (evaluated in list order, the
     // first failure ending it), set so that the decimals have the last
@@ -225,13 +218,7 @@ public:
     [[nodiscard]] uint32_t writeOptionValues(CSArchive& archive) override;
     [[nodiscard]] uint32_t readOptionValues(CSArchive& archive, RDFieldManager* fields) override;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-
 private:
-    // Holds the formula of a slot and binds its default value.
-    void attachFormula(int32_t slot, RDFormulaFieldDefinition* formula);
-    [[nodiscard]] bool bindDefault(int32_t slot);
+    [[nodiscard]] bool bindDefault(int32_t slot) override;
     void refreshNumberDefaults();
-
-    RDConditionFormula m_formulas[FormulaCount];
 };
