@@ -1,6 +1,7 @@
 // What the picture objects give page formatting: the formatted objects the
-// context makes for them, the instance picture and item an OLE object's
-// automation proxy hands in, and the crop and scale change notices.
+// context makes for them, showing the value, crop and scale of the moment;
+// the instance picture and item an OLE object's automation proxy hands in;
+// and the crop and scale change notices.
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/pictures/RDGraphicObject.h"
@@ -11,6 +12,7 @@
 #include "tests/report/FormattingContextDouble.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,50 @@ public:
     bool answer = true;
 };
 
+// A formatted picture holding what it shows when it is made: the value,
+// and its object's crop, scale and size.
+class FormattedPictureDouble : public FormattedObjectDouble {
+public:
+    FormattedPictureDouble(Kind made, RDReportObject& from, DSFieldDataValue* shown)
+        : FormattedObjectDouble(made, from, shown),
+          cropScale(dynamic_cast<RDGraphicObject&>(from).getCropScale()), size(from.getSize())
+    {
+    }
+
+    PictureCropScale cropScale;
+    SIZE size;
+};
+
+// Makes formatted pictures that hold what they show.
+class PictureContextDouble : public FormattingContextDouble {
+public:
+    PFFormattedReportObject* makeFormattedOleObject(RDReportObject& object) override
+    {
+        return make(FormattedObjectDouble::Kind::Ole, object, nullptr);
+    }
+    PFFormattedReportObject* makeFormattedBlobFieldObject(RDReportObject& object, DSFieldDataValue* value) override
+    {
+        return make(FormattedObjectDouble::Kind::BlobField, object, value);
+    }
+
+private:
+    FormattedPictureDouble* make(FormattedObjectDouble::Kind kind, RDReportObject& object, DSFieldDataValue* value)
+    {
+        return makes ? new (std::nothrow) FormattedPictureDouble(kind, object, value) : nullptr;
+    }
+};
+
+// Croppings of 100 and 50 twips and a scaling to half and double.
+PictureCropScale changedCropScale()
+{
+    PictureCropScale values;
+    values.leftCropping = 100;
+    values.bottomCropping = 50;
+    values.xScaling = 500;
+    values.yScaling = 2000;
+    return values;
+}
+
 class PictureFormattingTest : public picturetest::PictureObjectTest {
 protected:
     RDOleObject* placeOle()
@@ -60,44 +106,67 @@ protected:
         m_detail->addObject(object);
         return object;
     }
-    uint32_t format(RDReportObject& object, std::unique_ptr<FormattedObjectDouble>& made)
+    uint32_t format(RDReportObject& object, std::unique_ptr<FormattedPictureDouble>& made)
     {
         PFFormattedReportObject* out = nullptr;
         const uint32_t status = object.createFormattedObject(out, m_context);
-        made.reset(static_cast<FormattedObjectDouble*>(out));
+        made.reset(static_cast<FormattedPictureDouble*>(out));
         return status;
     }
 
-    FormattingContextDouble m_context;
+    PictureContextDouble m_context;
+    // Two values of the record, opaque to the objects.
+    int m_values[2] = {};
+    DSFieldDataValue* value(int32_t index) { return reinterpret_cast<DSFieldDataValue*>(&m_values[index]); }
 };
 
-TEST_F(PictureFormattingTest, AnOleObjectGetsTheContextsFormattedOleObject)
+TEST_F(PictureFormattingTest, AnOleObjectsFormattedObjectShowsItsCropAndScaleAsTheyAreNow)
 {
     RDOleObject* object = placeOle();
-    std::unique_ptr<FormattedObjectDouble> made;
+    std::unique_ptr<FormattedPictureDouble> made;
     ASSERT_EQ(format(*object, made), Status::Ok);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->kind, FormattedObjectDouble::Kind::Ole);
-    EXPECT_EQ(made->object, object);
+    EXPECT_EQ(made->cropScale, object->getCropScale());
+    EXPECT_EQ(made->size.cx, 1200);
+    EXPECT_EQ(made->size.cy, 600);
+    EXPECT_EQ(made->value, nullptr);
+
+    ASSERT_EQ(object->setCropScale(changedCropScale()), Status::Ok);
+    ASSERT_EQ(format(*object, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->cropScale, changedCropScale());
+    EXPECT_EQ(made->size.cx, object->getSize().cx);
+    EXPECT_EQ(made->size.cy, object->getSize().cy);
+    EXPECT_NE(made->size.cx, 1200) << "the new scaling changes the size shown";
 
     m_context.makes = false;
     EXPECT_EQ(format(*object, made), Status::MemoryFull);
     EXPECT_EQ(made, nullptr);
 }
 
-TEST_F(PictureFormattingTest, ABlobFieldObjectShowsTheValueTheContextFetchesForItsField)
+TEST_F(PictureFormattingTest, ABlobFieldObjectShowsTheRecordsValueAndItsCropAndScaleAsTheyAreNow)
 {
     auto* blob = new RDBlobFieldObject(m_detail, pictureField(u"Photo"));
     m_detail->addObject(blob);
-    auto* value = reinterpret_cast<DSFieldDataValue*>(&m_context);
-    m_context.fetchedValue = value;
-    std::unique_ptr<FormattedObjectDouble> made;
+    m_context.fetchedValue = value(0);
+    std::unique_ptr<FormattedPictureDouble> made;
     ASSERT_EQ(format(*blob, made), Status::Ok);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->kind, FormattedObjectDouble::Kind::BlobField);
-    EXPECT_EQ(made->object, blob);
-    EXPECT_EQ(made->value, value);
+    EXPECT_EQ(made->value, value(0));
+    EXPECT_EQ(made->cropScale, PictureCropScale{});
     EXPECT_EQ(m_context.fetchedField, blob->getFieldDefinition());
+
+    // The next record's value, with the crop and scale changed meanwhile.
+    m_context.fetchedValue = value(1);
+    ASSERT_EQ(blob->setCropScale(changedCropScale()), Status::Ok);
+    ASSERT_EQ(format(*blob, made), Status::Ok);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value, value(1));
+    EXPECT_EQ(made->cropScale, changedCropScale());
+    EXPECT_EQ(made->size.cx, blob->getSize().cx);
+    EXPECT_EQ(made->size.cy, blob->getSize().cy);
 
     // A record without a value still gets an object, showing nothing.
     m_context.fetchedValue = nullptr;
@@ -110,7 +179,7 @@ TEST_F(PictureFormattingTest, ABlobFieldObjectPassesOnAFailedFetchAndAFailedMake
 {
     auto* blob = new RDBlobFieldObject(m_detail, pictureField(u"Photo"));
     m_detail->addObject(blob);
-    std::unique_ptr<FormattedObjectDouble> made;
+    std::unique_ptr<FormattedPictureDouble> made;
     m_context.fetchStatus = Status::NoSystemResources;
     EXPECT_EQ(format(*blob, made), Status::NoSystemResources);
     EXPECT_EQ(made, nullptr);
@@ -126,7 +195,7 @@ TEST_F(PictureFormattingTest, ABlobFieldObjectWithoutAFieldFetchesNothing)
     auto* blob = new RDBlobFieldObject(m_detail, nullptr);
     m_detail->addObject(blob);
     m_context.fetchStatus = Status::NoSystemResources;
-    std::unique_ptr<FormattedObjectDouble> made;
+    std::unique_ptr<FormattedPictureDouble> made;
     ASSERT_EQ(format(*blob, made), Status::Ok);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->value, nullptr);
@@ -142,7 +211,7 @@ TEST_F(PictureFormattingTest, LinesBoxesAndPlainGraphicsAreNotFormattedThemselve
     auto* box = new RDBoxObject(m_detail, 0, 0, m_detail, 1000, 200, 0, 20, 0, false, 0xFFFFFF, false, false);
     m_detail->addObject(box);
     for (RDReportObject* object : std::vector<RDReportObject*>{graphic, line, box}) {
-        std::unique_ptr<FormattedObjectDouble> made;
+        std::unique_ptr<FormattedPictureDouble> made;
         EXPECT_EQ(format(*object, made), Status::NotSupported);
         EXPECT_EQ(made, nullptr);
     }
