@@ -55,27 +55,6 @@ constexpr int32_t DateCopySlots[RDDateFieldFormat::FormulaCount] = {WindowsDefau
     MonthSlot, DaySlot, FirstSeparatorSlot, SecondSeparatorSlot, DayOfWeekTypeSlot, DayOfWeekPositionSlot,
     DayOfWeekSeparatorSlot, EraSlot, CalendarSlot, PrefixSeparatorSlot, SuffixSeparatorSlot, DayOfWeekEnclosureSlot};
 
-// How many whole numbers from 0 the formula of a number slot accepts; 0
-// for the text slots.
-uint16_t dateAcceptedCount(int32_t slot)
-{
-    switch (slot) {
-    case MonthSlot:
-    case DayOfWeekEnclosureSlot:
-        return 5;
-    case DayOfWeekPositionSlot:
-        return 2;
-    case FirstSeparatorSlot:
-    case SecondSeparatorSlot:
-    case SuffixSeparatorSlot:
-    case DayOfWeekSeparatorSlot:
-    case PrefixSeparatorSlot:
-        return 0;
-    default:
-        return 3;
-    }
-}
-
 template <typename Io> uint32_t walkDateNumbers(Io& io, std::initializer_list<int32_t*> values)
 {
     for (int32_t* value : values) {
@@ -359,137 +338,118 @@ RDDateFieldFormat& RDDateFieldFormat::operator=(const RDDateFieldFormat& other)
     return *this;
 }
 
+// The calendar's formula accepts the calendar types instead (computeEffective).
+const RDDateFieldFormat::Option RDDateFieldFormat::Options[FormulaCount] = {
+    NumberOption(WindowsDefaultSlot, &RDDateFieldFormat::m_windowsDefaultType, 3),
+    NumberOption(DateOrderSlot, &RDDateFieldFormat::m_dateOrder, 3),
+    NumberOption(YearSlot, &RDDateFieldFormat::m_yearType, 3),
+    NumberOption(MonthSlot, &RDDateFieldFormat::m_monthType, 5),
+    NumberOption(DaySlot, &RDDateFieldFormat::m_dayType, 3),
+    TextOption(FirstSeparatorSlot, &RDDateFieldFormat::m_firstSeparator),
+    TextOption(SecondSeparatorSlot, &RDDateFieldFormat::m_secondSeparator),
+    TextOption(SuffixSeparatorSlot, &RDDateFieldFormat::m_suffixSeparator),
+    NumberOption(DayOfWeekTypeSlot, &RDDateFieldFormat::m_dayOfWeekType, 3),
+    NumberOption(DayOfWeekPositionSlot, &RDDateFieldFormat::m_dayOfWeekPosition, 2),
+    NumberOption(DayOfWeekEnclosureSlot, &RDDateFieldFormat::m_dayOfWeekEnclosure, 5),
+    TextOption(DayOfWeekSeparatorSlot, &RDDateFieldFormat::m_dayOfWeekSeparator),
+    NumberOption(CalendarSlot, &RDDateFieldFormat::m_calendarType, 3),
+    TextOption(PrefixSeparatorSlot, &RDDateFieldFormat::m_prefixSeparator),
+    NumberOption(EraSlot, &RDDateFieldFormat::m_eraType, 3),
+};
+
 void RDDateFieldFormat::setWindowsDefaultType(int32_t value)
 {
     RDDateFieldFormatInstance::setWindowsDefaultType(value);
-    SetDefaultNumber(value, m_formulas[WindowsDefaultSlot].defaultValue);
+    followOption(Options[WindowsDefaultSlot]);
 }
 
 void RDDateFieldFormat::setDateOrder(int32_t value)
 {
     RDDateFieldFormatInstance::setDateOrder(value);
-    SetDefaultNumber(value, m_formulas[DateOrderSlot].defaultValue);
+    followOption(Options[DateOrderSlot]);
 }
 
 void RDDateFieldFormat::setYearType(int32_t value)
 {
     RDDateFieldFormatInstance::setYearType(value);
-    SetDefaultNumber(value, m_formulas[YearSlot].defaultValue);
+    followOption(Options[YearSlot]);
 }
 
 void RDDateFieldFormat::setMonthType(int32_t value)
 {
     RDDateFieldFormatInstance::setMonthType(value);
-    SetDefaultNumber(value, m_formulas[MonthSlot].defaultValue);
+    followOption(Options[MonthSlot]);
 }
 
 void RDDateFieldFormat::setDayType(int32_t value)
 {
     RDDateFieldFormatInstance::setDayType(value);
-    SetDefaultNumber(value, m_formulas[DaySlot].defaultValue);
+    followOption(Options[DaySlot]);
 }
 
 void RDDateFieldFormat::setFirstSeparator(const CString& text)
 {
     RDDateFieldFormatInstance::setFirstSeparator(text);
-    SetDefaultReference(&m_firstSeparator, m_formulas[FirstSeparatorSlot].defaultValue);
+    followOption(Options[FirstSeparatorSlot]);
 }
 
 void RDDateFieldFormat::setSecondSeparator(const CString& text)
 {
     RDDateFieldFormatInstance::setSecondSeparator(text);
-    SetDefaultReference(&m_secondSeparator, m_formulas[SecondSeparatorSlot].defaultValue);
+    followOption(Options[SecondSeparatorSlot]);
 }
 
 void RDDateFieldFormat::setDayOfWeekType(int32_t value)
 {
     RDDateFieldFormatInstance::setDayOfWeekType(value);
-    SetDefaultNumber(value, m_formulas[DayOfWeekTypeSlot].defaultValue);
+    followOption(Options[DayOfWeekTypeSlot]);
 }
 
 void RDDateFieldFormat::setDayOfWeekPosition(int32_t value)
 {
     RDDateFieldFormatInstance::setDayOfWeekPosition(value);
-    SetDefaultNumber(value, m_formulas[DayOfWeekPositionSlot].defaultValue);
+    followOption(Options[DayOfWeekPositionSlot]);
 }
 
 void RDDateFieldFormat::setDayOfWeekEnclosure(int32_t value)
 {
     RDDateFieldFormatInstance::setDayOfWeekEnclosure(value);
-    SetDefaultNumber(value, m_formulas[DayOfWeekEnclosureSlot].defaultValue);
+    followOption(Options[DayOfWeekEnclosureSlot]);
 }
 
 void RDDateFieldFormat::setDayOfWeekSeparator(const CString& text)
 {
     RDDateFieldFormatInstance::setDayOfWeekSeparator(text);
-    SetDefaultReference(&m_dayOfWeekSeparator, m_formulas[DayOfWeekSeparatorSlot].defaultValue);
+    followOption(Options[DayOfWeekSeparatorSlot]);
 }
 
 void RDDateFieldFormat::setEraType(int32_t value)
 {
     RDDateFieldFormatInstance::setEraType(value);
-    SetDefaultNumber(value, m_formulas[EraSlot].defaultValue);
+    followOption(Options[EraSlot]);
 }
 
 void RDDateFieldFormat::setCalendarType(int32_t value)
 {
     RDDateFieldFormatInstance::setCalendarType(value);
-    SetDefaultNumber(value, m_formulas[CalendarSlot].defaultValue);
+    followOption(Options[CalendarSlot]);
 }
 
 void RDDateFieldFormat::setPrefixSeparator(const CString& text)
 {
     RDDateFieldFormatInstance::setPrefixSeparator(text);
-    SetDefaultReference(&m_prefixSeparator, m_formulas[PrefixSeparatorSlot].defaultValue);
+    followOption(Options[PrefixSeparatorSlot]);
 }
 
 void RDDateFieldFormat::setSuffixSeparator(const CString& text)
 {
     RDDateFieldFormatInstance::setSuffixSeparator(text);
-    SetDefaultReference(&m_suffixSeparator, m_formulas[SuffixSeparatorSlot].defaultValue);
+    followOption(Options[SuffixSeparatorSlot]);
 }
 
 bool RDDateFieldFormat::bindDefault(int32_t slot)
 {
-    RDConditionFormula& formula = m_formulas[slot];
-    const auto number = [&](int32_t value) { return BindDefaultNumber(formula.formula, value, formula.defaultValue); };
-    const auto text = [&](const CString& value) {
-        return BindDefaultReference(formula.formula, &value, formula.defaultValue);
-    };
-    switch (slot) {
-    case WindowsDefaultSlot:
-        return number(m_windowsDefaultType);
-    case DateOrderSlot:
-        return number(m_dateOrder);
-    case YearSlot:
-        return number(m_yearType);
-    case MonthSlot:
-        return number(m_monthType);
-    case DaySlot:
-        return number(m_dayType);
-    case FirstSeparatorSlot:
-        return text(m_firstSeparator);
-    case SecondSeparatorSlot:
-        return text(m_secondSeparator);
-    case SuffixSeparatorSlot:
-        return text(m_suffixSeparator);
-    case DayOfWeekTypeSlot:
-        return number(m_dayOfWeekType);
-    case DayOfWeekPositionSlot:
-        return number(m_dayOfWeekPosition);
-    case DayOfWeekEnclosureSlot:
-        return number(m_dayOfWeekEnclosure);
-    case DayOfWeekSeparatorSlot:
-        return text(m_dayOfWeekSeparator);
-    case CalendarSlot:
-        return number(m_calendarType);
-    case PrefixSeparatorSlot:
-        return text(m_prefixSeparator);
-    case EraSlot:
-        return number(m_eraType);
-    default:
-        return false;
-    }
+    return bindOptionDefault(Options[slot]);
 }
 
 uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateFieldFormatInstance*& out, uint32_t a,
@@ -504,40 +464,26 @@ uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateF
         delete instance;
         return ReportError(Status::MemoryFull);
     }
-    int32_t numbers[FormulaCount] = {};
-    numbers[WindowsDefaultSlot] = m_windowsDefaultType;
-    numbers[DateOrderSlot] = m_dateOrder;
-    numbers[YearSlot] = m_yearType;
-    numbers[MonthSlot] = m_monthType;
-    numbers[DaySlot] = m_dayType;
-    numbers[DayOfWeekTypeSlot] = m_dayOfWeekType;
-    numbers[DayOfWeekPositionSlot] = m_dayOfWeekPosition;
-    numbers[DayOfWeekEnclosureSlot] = m_dayOfWeekEnclosure;
-    numbers[CalendarSlot] = m_calendarType;
-    numbers[EraSlot] = m_eraType;
-    CString texts[FormulaCount];
-    texts[FirstSeparatorSlot] = m_firstSeparator;
-    texts[SecondSeparatorSlot] = m_secondSeparator;
-    texts[SuffixSeparatorSlot] = m_suffixSeparator;
-    texts[DayOfWeekSeparatorSlot] = m_dayOfWeekSeparator;
-    texts[PrefixSeparatorSlot] = m_prefixSeparator;
-
+    // The instance starts as a copy of the options: each formula's result
+    // replaces its own.
     const auto evaluate = [&](int32_t slot) -> uint32_t {
         RDConditionFormula& formula = m_formulas[slot];
         if (IsNullOrEmptyFormula(formula.formula))
             return 0;
+        const Option& option = Options[slot];
         if (slot == CalendarSlot)
-            return evaluateAsEnumeration(*formula.formula, context, LastCalendarType, 1, numbers[slot],
+            return evaluateAsEnumeration(*formula.formula, context, LastCalendarType, 1, instance->*option.number,
                 formula.defaultValue, a, b);
-        if (const uint16_t count = dateAcceptedCount(slot))
-            return evaluateAsIndex(*formula.formula, context, count, numbers[slot], formula.defaultValue, a, b);
-        return evaluateAsString(*formula.formula, context, texts[slot], formula.defaultValue, a, b);
+        if (option.kind == Option::Kind::Number)
+            return evaluateAsIndex(*formula.formula, context, option.accepted, instance->*option.number,
+                formula.defaultValue, a, b);
+        return evaluateAsString(*formula.formula, context, instance->*option.text, formula.defaultValue, a, b);
     };
     if (uint32_t status = evaluate(WindowsDefaultSlot)) {
         DropUnusedFormat(instance);
         return status;
     }
-    const int32_t windowsDefault = numbers[WindowsDefaultSlot];
+    const int32_t windowsDefault = instance->getWindowsDefaultType();
     if (!IsNullOrEmptyFormula(m_formulas[WindowsDefaultSlot].formula)
         && (windowsDefault == UseWindowsLongDate || windowsDefault == UseWindowsShortDate)) {
         const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
@@ -563,21 +509,6 @@ uint32_t RDDateFieldFormat::computeEffective(FormulaDataSource* context, RDDateF
             return status;
         }
     }
-    instance->setDateOrder(numbers[DateOrderSlot]);
-    instance->setWindowsDefaultType(numbers[WindowsDefaultSlot]);
-    instance->setYearType(numbers[YearSlot]);
-    instance->setMonthType(numbers[MonthSlot]);
-    instance->setDayType(numbers[DaySlot]);
-    instance->setFirstSeparator(texts[FirstSeparatorSlot]);
-    instance->setSecondSeparator(texts[SecondSeparatorSlot]);
-    instance->setDayOfWeekType(numbers[DayOfWeekTypeSlot]);
-    instance->setDayOfWeekPosition(numbers[DayOfWeekPositionSlot]);
-    instance->setDayOfWeekEnclosure(numbers[DayOfWeekEnclosureSlot]);
-    instance->setDayOfWeekSeparator(texts[DayOfWeekSeparatorSlot]);
-    instance->setEraType(numbers[EraSlot]);
-    instance->setCalendarType(numbers[CalendarSlot]);
-    instance->setPrefixSeparator(texts[PrefixSeparatorSlot]);
-    instance->setSuffixSeparator(texts[SuffixSeparatorSlot]);
     out = instance;
     return 0;
 }

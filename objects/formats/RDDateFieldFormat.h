@@ -239,5 +239,8 @@ public:
 private:
     [[nodiscard]] bool bindDefault(int32_t slot) override;
 
+    // By slot.
+    static const Option Options[FormulaCount];
+
     uint16_t m_designerPageValue = 0;
 };

@@ -136,24 +136,26 @@ RDDateTimeFieldFormat::RDDateTimeFieldFormat(const RDDateTimeFieldFormat& other)
     attachDuplicatesOf(other);
 }
 
+const RDDateTimeFieldFormat::Option RDDateTimeFieldFormat::Options[FormulaCount] = {
+    NumberOption(OrderSlot, &RDDateTimeFieldFormat::m_dateTimeOrder, 4),
+    TextOption(SeparatorSlot, &RDDateTimeFieldFormat::m_dateTimeSeparator),
+};
+
 void RDDateTimeFieldFormat::setDateTimeOrder(int32_t value)
 {
     RDDateTimeFieldFormatInstance::setDateTimeOrder(value);
-    SetDefaultNumber(value, m_formulas[OrderSlot].defaultValue);
+    followOption(Options[OrderSlot]);
 }
 
 void RDDateTimeFieldFormat::setDateTimeSeparator(const CString& text)
 {
     RDDateTimeFieldFormatInstance::setDateTimeSeparator(text);
-    SetDefaultReference(&m_dateTimeSeparator, m_formulas[SeparatorSlot].defaultValue);
+    followOption(Options[SeparatorSlot]);
 }
 
 bool RDDateTimeFieldFormat::bindDefault(int32_t slot)
 {
-    RDConditionFormula& formula = m_formulas[slot];
-    if (slot == OrderSlot)
-        return BindDefaultNumber(formula.formula, m_dateTimeOrder, formula.defaultValue);
-    return BindDefaultReference(formula.formula, &m_dateTimeSeparator, formula.defaultValue);
+    return bindOptionDefault(Options[slot]);
 }
 
 uint32_t RDDateTimeFieldFormat::computeEffective(FormulaDataSource* context, RDDateTimeFieldFormatInstance*& out,
@@ -168,19 +170,19 @@ uint32_t RDDateTimeFieldFormat::computeEffective(FormulaDataSource* context, RDD
         delete instance;
         return ReportError(Status::MemoryFull);
     }
-    int32_t order = m_dateTimeOrder;
-    CString separator = m_dateTimeSeparator;
+    // The instance starts as a copy of the options: each formula's result
+    // replaces its own.
     uint32_t status = 0;
     if (RDConditionFormula& formula = m_formulas[OrderSlot]; !IsNullOrEmptyFormula(formula.formula))
-        status = evaluateAsIndex(*formula.formula, context, 4, order, formula.defaultValue, a, b);
+        status = evaluateAsIndex(*formula.formula, context, Options[OrderSlot].accepted,
+            instance->*Options[OrderSlot].number, formula.defaultValue, a, b);
     if (RDConditionFormula& formula = m_formulas[SeparatorSlot]; !status && !IsNullOrEmptyFormula(formula.formula))
-        status = evaluateAsString(*formula.formula, context, separator, formula.defaultValue, a, b);
+        status = evaluateAsString(*formula.formula, context, instance->*Options[SeparatorSlot].text,
+            formula.defaultValue, a, b);
     if (status) {
         DropUnusedFormat(instance);
         return status;
     }
-    instance->setDateTimeOrder(order);
-    instance->setDateTimeSeparator(separator);
     out = instance;
     return 0;
 }

@@ -103,4 +103,7 @@ public:
 
 private:
     [[nodiscard]] bool bindDefault(int32_t slot) override;
+
+    // By slot.
+    static const Option Options[FormulaCount];
 };

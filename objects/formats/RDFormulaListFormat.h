@@ -19,12 +19,38 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/RDConditionFormula.h"
+#include "objects/formats/RDFormatDefaultValue.h"
 #include "objects/formats/RDFormulaTable.h"
+#include "platform/mfc/CString.h"
 #include "report/records/RecordFormat.h"
 
 class RDFieldDefinition;
 class RDFieldReferenceVisitor;
 class RDReportObject;
+
+// An option of the instance with a condition formula: the formula's slot
+// and the member, a number or a text, that the formula's default value is
+// bound to; for a number, how many whole numbers from 0 its formula
+// accepts (0: any).
+template <typename Instance> struct RDFormulaOption {
+    enum class Kind : uint8_t { Number, Text };
+    int32_t slot;
+    Kind kind;
+    int32_t Instance::*number;
+    CString Instance::*text;
+    uint16_t accepted;
+};
+
+template <typename Instance>
+constexpr RDFormulaOption<Instance> NumberOption(int32_t slot, int32_t Instance::*member, uint16_t accepted = 0)
+{
+    return {slot, RDFormulaOption<Instance>::Kind::Number, member, nullptr, accepted};
+}
+
+template <typename Instance> constexpr RDFormulaOption<Instance> TextOption(int32_t slot, CString Instance::*member)
+{
+    return {slot, RDFormulaOption<Instance>::Kind::Text, nullptr, member, 0};
+}
 
 template <typename Instance, typename List> class RDFormulaListFormat : public Instance {
 public:
@@ -254,6 +280,27 @@ protected:
     // Binds the default value of a slot's formula to its option; false when
     // it cannot be made. Never called while constructing.
     [[nodiscard]] virtual bool bindDefault(int32_t slot) = 0;
+
+    using Option = RDFormulaOption<Instance>;
+    // Binds the default value of the option's formula to its member; false
+    // when it cannot be made.
+    [[nodiscard]] bool bindOptionDefault(const Option& option)
+    {
+        RDConditionFormula& formula = m_formulas[option.slot];
+        if (option.kind == Option::Kind::Number)
+            return BindDefaultNumber(formula.formula, this->*option.number, formula.defaultValue);
+        return BindDefaultReference(formula.formula, &(this->*option.text), formula.defaultValue);
+    }
+    // After the option was set: the default value bound to it takes its
+    // new value.
+    void followOption(const Option& option)
+    {
+        RDFormatDefaultValue* value = m_formulas[option.slot].defaultValue;
+        if (option.kind == Option::Kind::Number)
+            SetDefaultNumber(this->*option.number, value);
+        else
+            SetDefaultReference(&(this->*option.text), value);
+    }
 
     RDConditionFormula m_formulas[FormulaCount];
 };

@@ -33,22 +33,6 @@ enum TimeFormulaSlot : int32_t {
     HourMinuteSlot,
 };
 
-// How many whole numbers from 0 a number slot's formula accepts; 0 for texts.
-uint16_t timeAcceptedCount(int32_t slot)
-{
-    switch (slot) {
-    case TimeBaseSlot:
-    case AmPmSlot:
-        return 2;
-    case HourSlot:
-    case MinuteSlot:
-    case SecondSlot:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 bool isTimePictureLetter(char16_t c)
 {
     return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u't';
@@ -301,89 +285,75 @@ RDTimeFieldFormat::RDTimeFieldFormat(const RDTimeFieldFormat& other) : RDUseCoun
     attachDuplicatesOf(other);
 }
 
+const RDTimeFieldFormat::Option RDTimeFieldFormat::Options[FormulaCount] = {
+    NumberOption(TimeBaseSlot, &RDTimeFieldFormat::m_timeBase, 2),
+    NumberOption(AmPmSlot, &RDTimeFieldFormat::m_amPmType, 2),
+    NumberOption(HourSlot, &RDTimeFieldFormat::m_hourType, 3),
+    NumberOption(MinuteSlot, &RDTimeFieldFormat::m_minuteType, 3),
+    NumberOption(SecondSlot, &RDTimeFieldFormat::m_secondType, 3),
+    TextOption(PmStringSlot, &RDTimeFieldFormat::m_pmString),
+    TextOption(AmStringSlot, &RDTimeFieldFormat::m_amString),
+    TextOption(MinuteSecondSlot, &RDTimeFieldFormat::m_minuteSecondSeparator),
+    TextOption(HourMinuteSlot, &RDTimeFieldFormat::m_hourMinuteSeparator),
+};
+
 void RDTimeFieldFormat::setTimeBase(int32_t value)
 {
     RDTimeFieldFormatInstance::setTimeBase(value);
-    SetDefaultNumber(value, m_formulas[TimeBaseSlot].defaultValue);
+    followOption(Options[TimeBaseSlot]);
 }
 
 void RDTimeFieldFormat::setAmPmType(int32_t value)
 {
     RDTimeFieldFormatInstance::setAmPmType(value);
-    SetDefaultNumber(value, m_formulas[AmPmSlot].defaultValue);
+    followOption(Options[AmPmSlot]);
 }
 
 void RDTimeFieldFormat::setHourType(int32_t value)
 {
     RDTimeFieldFormatInstance::setHourType(value);
-    SetDefaultNumber(value, m_formulas[HourSlot].defaultValue);
+    followOption(Options[HourSlot]);
 }
 
 void RDTimeFieldFormat::setMinuteType(int32_t value)
 {
     RDTimeFieldFormatInstance::setMinuteType(value);
-    SetDefaultNumber(value, m_formulas[MinuteSlot].defaultValue);
+    followOption(Options[MinuteSlot]);
 }
 
 void RDTimeFieldFormat::setSecondType(int32_t value)
 {
     RDTimeFieldFormatInstance::setSecondType(value);
-    SetDefaultNumber(value, m_formulas[SecondSlot].defaultValue);
+    followOption(Options[SecondSlot]);
 }
 
 void RDTimeFieldFormat::setHourMinuteSeparator(const CString& text)
 {
     RDTimeFieldFormatInstance::setHourMinuteSeparator(text);
-    SetDefaultReference(&m_hourMinuteSeparator, m_formulas[HourMinuteSlot].defaultValue);
+    followOption(Options[HourMinuteSlot]);
 }
 
 void RDTimeFieldFormat::setMinuteSecondSeparator(const CString& text)
 {
     RDTimeFieldFormatInstance::setMinuteSecondSeparator(text);
-    SetDefaultReference(&m_minuteSecondSeparator, m_formulas[MinuteSecondSlot].defaultValue);
+    followOption(Options[MinuteSecondSlot]);
 }
 
 void RDTimeFieldFormat::setAmString(const CString& text)
 {
     RDTimeFieldFormatInstance::setAmString(text);
-    SetDefaultReference(&m_amString, m_formulas[AmStringSlot].defaultValue);
+    followOption(Options[AmStringSlot]);
 }
 
 void RDTimeFieldFormat::setPmString(const CString& text)
 {
     RDTimeFieldFormatInstance::setPmString(text);
-    SetDefaultReference(&m_pmString, m_formulas[PmStringSlot].defaultValue);
+    followOption(Options[PmStringSlot]);
 }
 
 bool RDTimeFieldFormat::bindDefault(int32_t slot)
 {
-    RDConditionFormula& formula = m_formulas[slot];
-    const auto number = [&](int32_t value) { return BindDefaultNumber(formula.formula, value, formula.defaultValue); };
-    const auto text = [&](const CString& value) {
-        return BindDefaultReference(formula.formula, &value, formula.defaultValue);
-    };
-    switch (slot) {
-    case TimeBaseSlot:
-        return number(m_timeBase);
-    case AmPmSlot:
-        return number(m_amPmType);
-    case HourSlot:
-        return number(m_hourType);
-    case MinuteSlot:
-        return number(m_minuteType);
-    case SecondSlot:
-        return number(m_secondType);
-    case PmStringSlot:
-        return text(m_pmString);
-    case AmStringSlot:
-        return text(m_amString);
-    case MinuteSecondSlot:
-        return text(m_minuteSecondSeparator);
-    case HourMinuteSlot:
-        return text(m_hourMinuteSeparator);
-    default:
-        return false;
-    }
+    return bindOptionDefault(Options[slot]);
 }
 
 uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeFieldFormatInstance*& out, uint32_t a,
@@ -398,34 +368,22 @@ uint32_t RDTimeFieldFormat::computeEffective(FormulaDataSource* context, RDTimeF
         delete instance;
         return ReportError(Status::MemoryFull);
     }
-    int32_t numbers[FormulaCount] = {m_timeBase, m_amPmType, m_hourType, m_minuteType, m_secondType};
-    CString texts[FormulaCount];
-    texts[PmStringSlot] = m_pmString;
-    texts[AmStringSlot] = m_amString;
-    texts[MinuteSecondSlot] = m_minuteSecondSeparator;
-    texts[HourMinuteSlot] = m_hourMinuteSeparator;
+    // The instance starts as a copy of the options: each formula's result
+    // replaces its own.
     for (int32_t slot : RDTimeFormulaList::StorageOrder) {
         RDConditionFormula& formula = m_formulas[slot];
         if (IsNullOrEmptyFormula(formula.formula))
             continue;
-        const uint16_t count = timeAcceptedCount(slot);
-        const uint32_t status = count
-            ? evaluateAsIndex(*formula.formula, context, count, numbers[slot], formula.defaultValue, a, b)
-            : evaluateAsString(*formula.formula, context, texts[slot], formula.defaultValue, a, b);
+        const Option& option = Options[slot];
+        const uint32_t status = option.kind == Option::Kind::Number
+            ? evaluateAsIndex(*formula.formula, context, option.accepted, instance->*option.number,
+                  formula.defaultValue, a, b)
+            : evaluateAsString(*formula.formula, context, instance->*option.text, formula.defaultValue, a, b);
         if (status) {
             DropUnusedFormat(instance);
             return status;
         }
     }
-    instance->setTimeBase(numbers[TimeBaseSlot]);
-    instance->setAmPmType(numbers[AmPmSlot]);
-    instance->setHourType(numbers[HourSlot]);
-    instance->setMinuteType(numbers[MinuteSlot]);
-    instance->setSecondType(numbers[SecondSlot]);
-    instance->setHourMinuteSeparator(texts[HourMinuteSlot]);
-    instance->setMinuteSecondSeparator(texts[MinuteSecondSlot]);
-    instance->setAmString(texts[AmStringSlot]);
-    instance->setPmString(texts[PmStringSlot]);
     out = instance;
     return 0;
 }

@@ -160,4 +160,7 @@ public:
 
 private:
     [[nodiscard]] bool bindDefault(int32_t slot) override;
+
+    // By slot.
+    static const Option Options[FormulaCount];
 };
