@@ -139,6 +139,16 @@ uint32_t readLegacyValue(CSArchive& archive, int32_t type, RDPromptingVarFieldDe
     return walkValueFields(io, type, value);
 }
 
+// Runs the groups of a record's fields in order, each only while the
+// record holds more (an older writer stopped before it; a writer always
+// has more); the first failure.
+template <typename Io, typename... Groups> uint32_t walkWhileMore(Io& io, Groups&&... groups)
+{
+    uint32_t status = 0;
+    (void)((io.more() && (status = groups()) == 0) && ...);
+    return status;
+}
+
 // Turns a failure of record 122, the legacy form or the identity into its
 // own code with the failure as cause.
 uint32_t recordFailure(uint32_t status)
@@ -152,6 +162,91 @@ uint16_t takeParameterId()
 }
 
 } // namespace
+
+template <typename Io, typename Self, typename WithLimits>
+uint32_t RDPromptingVarFieldDefinition::walkLimitOptions(Io& io, Self& self, WithLimits&& withLimits)
+{
+    if (uint32_t status = io.field(self.m_rangeLimitEnabled))
+        return status;
+    for (auto* limit : {&self.m_maximum, &self.m_minimum}) {
+        if (uint32_t status = io.field(*limit))
+            return status;
+    }
+    if (uint32_t status = io.field(self.m_editMask))
+        return status;
+    if (!withLimits())
+        return 0;
+    for (auto& limit : self.m_limits) {
+        if (uint32_t status = io.field(limit))
+            return status;
+    }
+    return 0;
+}
+
+template <typename Io, typename Self, typename Descriptions>
+uint32_t RDPromptingVarFieldDefinition::walkRecordOptions(Io& io, Self& self, Descriptions& descriptions, size_t count)
+{
+    if (uint32_t status = walkLimitOptions(io, self, [&io] { return io.more(); }))
+        return status;
+    // Fields of one group, in order; the first failure.
+    const auto fields = [&io](auto*... members) {
+        uint32_t status = 0;
+        (void)(((status = io.field(*members)) == 0) && ...);
+        return status;
+    };
+    return walkWhileMore(io,
+        [&] {
+            if (uint32_t status = io.packedWord(self.m_parameterType))
+                return status;
+            if constexpr (Io::reads) {
+                if (self.m_parameterType == QueryParameter)
+                    self.m_parameterType = StoredProcedureParameter;
+            }
+            // A reader gives a report parameter no null value, so that is
+            // what is written for one: the record then reads back and
+            // stores again alike.
+            int16_t nullValueEnabled =
+                !Io::reads && self.m_parameterType == ReportParameter ? 0 : self.m_nullValueEnabled;
+            const uint32_t status = io.field(nullValueEnabled);
+            if constexpr (Io::reads)
+                self.m_nullValueEnabled = nullValueEnabled;
+            return status;
+        },
+        [&] { return io.field(self.m_editingDisallowed); },
+        [&] { return fields(&self.m_multipleValues, &self.m_discrete, &self.m_range); },
+        [&] { return fields(&self.m_placeInGroup, &self.m_groupNumber); },
+        [&] { return io.field(self.m_exclusiveGroup); }, [&] { return io.field(self.m_creationName); },
+        [&] {
+            int16_t both = self.m_discreteAndRange;
+            const uint32_t status = io.field(both);
+            if constexpr (Io::reads)
+                self.setDiscreteOrRangeKind(self.m_discrete, self.m_range, both);
+            return status;
+        },
+        [&] { return io.packedWord(self.m_vendorCode); },
+        [&] {
+            if (uint32_t status = io.field(self.m_showDescriptionOnly))
+                return status;
+            if (uint32_t status = io.packedWord(self.m_sortMethod))
+                return status;
+            return io.field(self.m_sortOnDescription);
+        },
+        [&] {
+            // One description per default value, each only while the
+            // record holds more.
+            for (size_t i = 0; i < count && io.more(); ++i) {
+                uint32_t status = 0;
+                if constexpr (Io::reads)
+                    status = io.field(descriptions[i]);
+                else
+                    status = io.field(i < descriptions.size() ? descriptions[i] : CString());
+                if (status)
+                    return status;
+            }
+            return uint32_t{0};
+        },
+        [&] { return io.packedWord(self.m_secondOptionWord); }, [&] { return io.field(self.m_browseFieldName); });
+}
 
 RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* manager)
     : RDFieldDefinition(manager), m_number(takeParameterId())
@@ -577,51 +672,8 @@ uint32_t RDPromptingVarFieldDefinition::storeRecord(CSRecordArchive& archive)
         if (uint32_t status = writeValue(archive, type, value))
             return status;
     }
-    if (uint32_t status = archive.writeShort(m_rangeLimitEnabled))
-        return status;
-    for (double limit : {m_maximum, m_minimum}) {
-        if (uint32_t status = archive.writeDouble(limit))
-            return status;
-    }
-    if (uint32_t status = archive.writeString(m_editMask))
-        return status;
-    for (int32_t limit : m_limits) {
-        if (uint32_t status = archive.writeLong(limit))
-            return status;
-    }
-    if (uint32_t status = archive.writePackedWord(m_parameterType))
-        return status;
-    // A reader gives a report parameter no null value, so that is what is
-    // written for one: the record then reads back and stores again alike.
-    const int16_t nullValueEnabled = m_parameterType == ReportParameter ? 0 : m_nullValueEnabled;
-    for (int16_t word : {nullValueEnabled, m_editingDisallowed, m_multipleValues, m_discrete, m_range,
-             m_placeInGroup}) {
-        if (uint32_t status = archive.writeShort(word))
-            return status;
-    }
-    if (uint32_t status = archive.writeWord(m_groupNumber))
-        return status;
-    if (uint32_t status = archive.writeShort(m_exclusiveGroup))
-        return status;
-    if (uint32_t status = archive.writeString(m_creationName))
-        return status;
-    if (uint32_t status = archive.writeShort(m_discreteAndRange))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_vendorCode))
-        return status;
-    if (uint32_t status = archive.writeShort(m_showDescriptionOnly))
-        return status;
-    if (uint32_t status = archive.writePackedWord(m_sortMethod))
-        return status;
-    if (uint32_t status = archive.writeShort(m_sortOnDescription))
-        return status;
-    for (size_t i = 0; i < m_defaultValues.size(); ++i) {
-        if (uint32_t status = archive.writeString(i < m_descriptions.size() ? m_descriptions[i] : CString()))
-            return status;
-    }
-    if (uint32_t status = archive.writePackedWord(m_secondOptionWord))
-        return status;
-    if (uint32_t status = archive.writeString(m_browseFieldName))
+    RecordFieldWriter io{archive};
+    if (uint32_t status = walkRecordOptions(io, *this, m_descriptions, m_defaultValues.size()))
         return status;
     return archive.endRecord();
 }
@@ -659,90 +711,13 @@ uint32_t RDPromptingVarFieldDefinition::readRecord(CSRecordArchive& archive, uin
         if (uint32_t status = readValue(archive, type, version >= LongValueSizeVersion, value))
             return status;
     }
-    if (uint32_t status = archive.readShort(m_rangeLimitEnabled))
-        return status;
-    if (uint32_t status = archive.readDouble(m_maximum))
-        return status;
-    if (uint32_t status = archive.readDouble(m_minimum))
-        return status;
-    if (uint32_t status = archive.readString(m_editMask))
+    std::vector<CString> descriptions(count);
+    RecordFieldReader io{archive};
+    if (uint32_t status = walkRecordOptions(io, *this, descriptions, count))
         return status;
     if (type == BooleanType) {
         m_minimum = 0;
         m_maximum = 0;
-    }
-
-    auto more = [&archive] { return archive.bytesLeftInRecord() > 0; };
-    if (more()) {
-        for (int32_t& limit : m_limits) {
-            if (uint32_t status = archive.readLong(limit))
-                return status;
-        }
-    }
-    if (more()) {
-        if (uint32_t status = archive.readPackedWord(m_parameterType))
-            return status;
-        if (m_parameterType == QueryParameter)
-            m_parameterType = StoredProcedureParameter;
-        if (uint32_t status = archive.readShort(m_nullValueEnabled))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readShort(m_editingDisallowed))
-            return status;
-    }
-    if (more()) {
-        for (int16_t* word : {&m_multipleValues, &m_discrete, &m_range}) {
-            if (uint32_t status = archive.readShort(*word))
-                return status;
-        }
-    }
-    if (more()) {
-        if (uint32_t status = archive.readShort(m_placeInGroup))
-            return status;
-        if (uint32_t status = archive.readWord(m_groupNumber))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readShort(m_exclusiveGroup))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readString(m_creationName))
-            return status;
-    }
-    if (more()) {
-        int16_t both = 0;
-        if (uint32_t status = archive.readShort(both))
-            return status;
-        setDiscreteOrRangeKind(m_discrete, m_range, both);
-    }
-    if (more()) {
-        if (uint32_t status = archive.readPackedWord(m_vendorCode))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readShort(m_showDescriptionOnly))
-            return status;
-        if (uint32_t status = archive.readPackedWord(m_sortMethod))
-            return status;
-        if (uint32_t status = archive.readShort(m_sortOnDescription))
-            return status;
-    }
-    std::vector<CString> descriptions(count);
-    for (CString& description : descriptions) {
-        if (!more())
-            break;
-        if (uint32_t status = archive.readString(description))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readPackedWord(m_secondOptionWord))
-            return status;
-    }
-    if (more()) {
-        if (uint32_t status = archive.readString(m_browseFieldName))
-            return status;
     }
     if (uint32_t status = archive.endRecordRead())
         return status;
@@ -857,20 +832,9 @@ uint32_t RDPromptingVarFieldDefinition::loadLegacy(CSArchive& archive, uint16_t 
         return recordFailure(status);
     if (tag != LegacyLimitsTag)
         return recordFailure(ReportError(Status::BadVersion));
-    if (uint32_t status = archive.readShortSafe(m_rangeLimitEnabled))
+    LegacyFieldReader io{archive};
+    if (uint32_t status = walkLimitOptions(io, *this, [version] { return version == NewestLegacyVersion; }))
         return recordFailure(status);
-    if (uint32_t status = archive.readDoubleSafe(m_maximum))
-        return recordFailure(status);
-    if (uint32_t status = archive.readDoubleSafe(m_minimum))
-        return recordFailure(status);
-    if (uint32_t status = archive.readStringSafe(m_editMask))
-        return recordFailure(status);
-    if (version == NewestLegacyVersion) {
-        for (int32_t& limit : m_limits) {
-            if (uint32_t status = archive.readLongSafe(limit))
-                return recordFailure(status);
-        }
-    }
     if (type == BooleanType) {
         m_minimum = 0;
         m_maximum = 0;
@@ -928,20 +892,11 @@ uint32_t RDPromptingVarFieldDefinition::writeIdentityFields(CSArchive& archive) 
         if (uint32_t status = writeLegacyValue(archive, type, value))
             return status;
     }
-    for (int16_t word : {m_editingDisallowed, m_rangeLimitEnabled}) {
-        if (uint32_t status = archive.writeShortSafe(word))
-            return status;
-    }
-    for (double limit : {m_maximum, m_minimum}) {
-        if (uint32_t status = archive.writeDoubleSafe(limit))
-            return status;
-    }
-    if (uint32_t status = archive.writeStringSafe(m_editMask))
+    if (uint32_t status = archive.writeShortSafe(m_editingDisallowed))
         return status;
-    for (int32_t limit : m_limits) {
-        if (uint32_t status = archive.writeLongSafe(limit))
-            return status;
-    }
+    LegacyFieldWriter io{archive};
+    if (uint32_t status = walkLimitOptions(io, *this, [] { return true; }))
+        return status;
     for (int16_t word : {static_cast<int16_t>(m_parameterType), m_nullValueEnabled, m_multipleValues, m_discrete,
              m_range, m_discreteAndRange, m_placeInGroup}) {
         if (uint32_t status = archive.writeShortSafe(word))

@@ -255,6 +255,16 @@ private:
     // The legacy fields after the version word.
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, uint16_t version);
     [[nodiscard]] uint32_t writeIdentityFields(CSArchive& archive) const;
+    // The range limit switch, the two limits and the edit mask, then the
+    // eight date and time limits when `withLimits()` says so: one run in
+    // the record, the legacy form and the identity, both ways.
+    template <typename Io, typename Self, typename WithLimits>
+    static uint32_t walkLimitOptions(Io& io, Self& self, WithLimits&& withLimits);
+    // Record 122 from the range limit switch on, through the `count`
+    // descriptions of the default values; a reader stops where an older
+    // writer's record ends.
+    template <typename Io, typename Self, typename Descriptions>
+    static uint32_t walkRecordOptions(Io& io, Self& self, Descriptions& descriptions, size_t count);
     void notifyOptionChanged();
     // Stores a changed option and tells the dependants; nothing for the same
     // value.
