@@ -1,7 +1,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "platform/com/ComPtr.h"
 
 #include <mutex>
 #include <vector>
@@ -10,7 +10,7 @@ namespace {
 
 struct RegisteredClass {
     CLSID clsid;
-    QERef<IClassFactory> factory;
+    ComPtr<IClassFactory> factory;
 };
 
 struct ClassTable {
@@ -29,7 +29,7 @@ ClassTable& classTable()
 void RegisterQueryEngineClass(REFCLSID clsid, IClassFactory* factory)
 {
     ClassTable& table = classTable();
-    QERef<IClassFactory> released;
+    ComPtr<IClassFactory> released;
     std::lock_guard guard(table.lock);
     for (auto entry = table.classes.begin(); entry != table.classes.end(); ++entry) {
         if (entry->clsid == clsid) {
@@ -39,7 +39,7 @@ void RegisterQueryEngineClass(REFCLSID clsid, IClassFactory* factory)
         }
     }
     if (factory)
-        table.classes.push_back({clsid, QERef<IClassFactory>(factory)});
+        table.classes.push_back({clsid, ComPtr<IClassFactory>(factory)});
 }
 
 HRESULT CreateQueryEngineObject(REFCLSID clsid, REFIID iid, void** object)
@@ -47,7 +47,7 @@ HRESULT CreateQueryEngineObject(REFCLSID clsid, REFIID iid, void** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    QERef<IClassFactory> factory;
+    ComPtr<IClassFactory> factory;
     {
         ClassTable& table = classTable();
         std::lock_guard guard(table.lock);

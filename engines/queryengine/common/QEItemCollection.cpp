@@ -17,7 +17,7 @@ HRESULT QEItemCollection::getItem(const VARIANT& key, IDispatch** item)
     if (key.vt != VT_BSTR)
         return DISP_E_TYPEMISMATCH;
     const std::u16string wanted = key.bstrVal ? std::u16string(key.bstrVal, SysStringLen(key.bstrVal)) : std::u16string();
-    for (const QERef<IDispatch>& candidate : m_items) {
+    for (const ComPtr<IDispatch>& candidate : m_items) {
         if (SameNameIgnoringCase(nameOf(candidate.get()), wanted)) {
             *item = candidate.handOut();
             return S_OK;
@@ -42,7 +42,7 @@ HRESULT QEItemCollection::add(IDispatch* item, VARIANT_BOOL descending)
 
 void QEItemCollection::addOnce(IDispatch* item)
 {
-    for (const QERef<IDispatch>& held : m_items)
+    for (const ComPtr<IDispatch>& held : m_items)
         if (held.get() == item)
             return;
     m_items.emplace_back(item);
@@ -51,7 +51,7 @@ void QEItemCollection::addOnce(IDispatch* item)
 
 HRESULT QEItemCollection::setItemValue(IDispatch* parameter, const VARIANT&)
 {
-    for (const QERef<IDispatch>& candidate : m_items)
+    for (const ComPtr<IDispatch>& candidate : m_items)
         if (candidate.get() == parameter)
             return S_OK;
     return DISP_E_BADINDEX;

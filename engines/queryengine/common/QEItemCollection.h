@@ -4,9 +4,9 @@
 // answers. What name an item answers is the engine's: it gives it through
 // nameOf.
 #include "engines/queryengine/IQECollection.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ public:
     HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override;
     HRESULT clear() override;
 
-    const std::vector<QERef<IDispatch>>& items() const { return m_items; }
+    const std::vector<ComPtr<IDispatch>>& items() const { return m_items; }
     // Whether item `index` was added as descending.
     bool isDescending(size_t index) const { return m_descending[index]; }
     // Appends unless the collection holds the object already.
@@ -35,7 +35,7 @@ protected:
     virtual std::u16string nameOf(IDispatch* item) const = 0;
 
 private:
-    std::vector<QERef<IDispatch>> m_items;
+    std::vector<ComPtr<IDispatch>> m_items;
     std::vector<bool> m_descending;
     HRESULT m_lookupFailure = S_OK;
 };

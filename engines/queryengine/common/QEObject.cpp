@@ -1,6 +1,6 @@
 #include "engines/queryengine/common/QEObject.h"
 
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 
 HRESULT HandOutText(const std::u16string& text, BSTR* out)
@@ -41,11 +41,11 @@ HRESULT HandOutNumber(LONG number, LONG* out)
 
 HRESULT FailWithSourceText(HRESULT result, const char16_t* source, const std::u16string& text)
 {
-    QERef<ICreateErrorInfo> created;
+    ComPtr<ICreateErrorInfo> created;
     if (!text.empty() && SUCCEEDED(CreateErrorInfo(created.out()))) {
         (void)created->SetSource(source);
         (void)created->SetDescription(text.c_str());
-        auto info = QERef<IErrorInfo>::query(created.get(), IID_IErrorInfo);
+        auto info = ComPtr<IErrorInfo>::query(created.get(), IID_IErrorInfo);
         (void)SetErrorInfo(0, info.get());
     }
     return result;

@@ -2,11 +2,11 @@
 // value list, values collection and value objects.
 #include "engines/queryengine/common/QEParameterObjects.h"
 
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
@@ -24,11 +24,11 @@ template <class Value> HRESULT handOutValue(Value value, Value* out)
     return S_OK;
 }
 
-template <class Interface> void keep(QERef<Interface>& slot, Interface* object)
+template <class Interface> void keep(ComPtr<Interface>& slot, Interface* object)
 {
     if (object)
         object->AddRef();
-    slot = QERef<Interface>::adopt(object);
+    slot = ComPtr<Interface>::adopt(object);
 }
 
 class ParameterValue final
@@ -79,7 +79,7 @@ public:
     {
         if (!item)
             return E_POINTER;
-        QERef<IDispatch> kept;
+        ComPtr<IDispatch> kept;
         keep(kept, item);
         m_items.push_back(std::move(kept));
         return S_OK;
@@ -87,7 +87,7 @@ public:
 
 private:
     ~ParameterValues() override = default;
-    std::vector<QERef<IDispatch>> m_items;
+    std::vector<ComPtr<IDispatch>> m_items;
 };
 
 class ParameterValueList final
@@ -148,7 +148,7 @@ private:
         slot = value;
         return S_OK;
     }
-    template <class Interface> static HRESULT setObject(QERef<Interface>& slot, Interface* object)
+    template <class Interface> static HRESULT setObject(ComPtr<Interface>& slot, Interface* object)
     {
         keep(slot, object);
         return S_OK;
@@ -157,13 +157,13 @@ private:
     std::u16string m_name;
     LONG m_valueType = 0;
     std::u16string m_displayText;
-    QERef<IQEParameterValueList> m_valueList;
-    QERef<IQEParameterValues> m_defaultValues;
+    ComPtr<IQEParameterValueList> m_valueList;
+    ComPtr<IQEParameterValues> m_defaultValues;
     VARIANT_BOOL m_multipleValues = VARIANT_FALSE;
     LONG m_parameterType = 0;
     VARIANT_BOOL m_nullValueEnabled = VARIANT_FALSE;
-    QERef<IQEParameterValue> m_minimum;
-    QERef<IQEParameterValue> m_maximum;
+    ComPtr<IQEParameterValue> m_minimum;
+    ComPtr<IQEParameterValue> m_maximum;
     std::u16string m_editMask;
     LONG m_sortMethod = 0;
     VARIANT_BOOL m_sortOnDescription = VARIANT_FALSE;
@@ -274,7 +274,7 @@ HRESULT ReadQERange(const VARIANT& value, QERangeEnds& ends)
 {
     if (value.vt != VT_DISPATCH || !value.pdispVal)
         return S_FALSE;
-    auto range = QERef<IQEParameterRange>::query(value.pdispVal, IID_IQEParameterRange);
+    auto range = ComPtr<IQEParameterRange>::query(value.pdispVal, IID_IQEParameterRange);
     if (!range)
         return S_FALSE;
     VARIANT_BOOL lowerIncluded = VARIANT_TRUE;

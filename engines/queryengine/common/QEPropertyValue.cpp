@@ -1,8 +1,8 @@
 #include "engines/queryengine/common/QEPropertyValue.h"
 
 #include "engines/queryengine/QEConnectionKeys.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "platform/com/ComPtr.h"
 
 QEPropertyValue::QEPropertyValue()
 {
@@ -114,10 +114,10 @@ bool ReadPropertyText(IQECollection* properties, const std::u16string& name, std
     VariantInit(&key);
     key.vt = VT_BSTR;
     key.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-    QERef<IDispatch> item;
+    ComPtr<IDispatch> item;
     const HRESULT result = properties && key.bstrVal ? properties->getItem(key, item.out()) : E_FAIL;
     VariantClear(&key);
-    auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
     if (FAILED(result) || !property)
         return false;
     VARIANT value;

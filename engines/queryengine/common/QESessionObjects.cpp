@@ -4,10 +4,10 @@
 
 HRESULT QESessionObjects::add(IUnknown* object, const std::function<bool(IUnknown*)>& accepts)
 {
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
+    auto asked = ComPtr<IDispatch>::query(object, IID_IDispatch);
     if (!asked || !accepts(object))
         return E_INVALIDARG;
-    for (const QERef<IDispatch>& written : m_objects)
+    for (const ComPtr<IDispatch>& written : m_objects)
         if (written.get() == asked.get())
             return S_OK;
     m_objects.push_back(std::move(asked));
@@ -43,7 +43,7 @@ HRESULT QESessionObjects::numberOf(IDispatch* object, LONG* id) const
 {
     if (!id)
         return E_POINTER;
-    auto asked = QERef<IDispatch>::query(object, IID_IDispatch);
+    auto asked = ComPtr<IDispatch>::query(object, IID_IDispatch);
     for (size_t index = 0; index < m_objects.size(); ++index) {
         if (asked && m_objects[index].get() == asked.get()) {
             *id = static_cast<LONG>(index + 1);

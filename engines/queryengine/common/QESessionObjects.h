@@ -2,7 +2,7 @@
 // The numbered objects of a session, shared by every engine's writer and
 // reader: each object written gets the next number from 1 unless it has
 // one already, and a reader hands them out by the same numbers.
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 
 #include <functional>
@@ -19,12 +19,12 @@ public:
     // DISP_E_BADINDEX for a number that is not there.
     HRESULT handOut(LONG id, IDispatch** object) const;
 
-    void append(QERef<IDispatch> object) { m_objects.push_back(std::move(object)); }
+    void append(ComPtr<IDispatch> object) { m_objects.push_back(std::move(object)); }
     void clear() { m_objects.clear(); }
-    const std::vector<QERef<IDispatch>>& objects() const { return m_objects; }
+    const std::vector<ComPtr<IDispatch>>& objects() const { return m_objects; }
 
 private:
     HRESULT add(IUnknown* object, const std::function<bool(IUnknown*)>& accepts);
 
-    std::vector<QERef<IDispatch>> m_objects;
+    std::vector<ComPtr<IDispatch>> m_objects;
 };

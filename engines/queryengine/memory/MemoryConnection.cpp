@@ -19,14 +19,14 @@ constexpr const char16_t* DatabaseNames[] = {u"PreQEDatabaseName", u"Database", 
 constexpr const char16_t* UserNames[] = {u"UserId", u"User Id", u"UID", u"User", u"UserName"};
 constexpr const char16_t* CredentialNames[] = {u"Password", u"PWD"};
 
-QERef<MemoryCollection> newCollection()
+ComPtr<MemoryCollection> newCollection()
 {
-    return QERef<MemoryCollection>::adopt(MemoryCollection::create());
+    return ComPtr<MemoryCollection>::adopt(MemoryCollection::create());
 }
 
 MemoryProperty* findProperty(MemoryCollection& properties, const std::u16string& name)
 {
-    for (const QERef<IDispatch>& item : properties.items()) {
+    for (const ComPtr<IDispatch>& item : properties.items()) {
         auto* property = dynamic_cast<MemoryProperty*>(item.get());
         if (property && SameNameIgnoringCase(property->name(), name))
             return property;
@@ -46,7 +46,7 @@ template <size_t N> std::u16string firstText(MemoryCollection& properties, const
 
 MemoryConnection* AsMemoryConnection(IUnknown* connection)
 {
-    auto asked = QERef<IQEConnection>::query(connection, IID_IQEConnection);
+    auto asked = ComPtr<IQEConnection>::query(connection, IID_IQEConnection);
     return dynamic_cast<MemoryConnection*>(asked.get());
 }
 
@@ -68,7 +68,7 @@ MemoryConnection::MemoryConnection(MemoryEngine* engine)
 
 MemoryConnection::~MemoryConnection()
 {
-    for (const QERef<IDispatch>& item : m_tables->items())
+    for (const ComPtr<IDispatch>& item : m_tables->items())
         if (MemoryTable* table = AsMemoryTable(item.get()))
             table->detachConnection();
     VariantClear(&m_queryObject);
@@ -155,7 +155,7 @@ HRESULT MemoryConnection::connect(LONG mode)
     // The connection's own state tells its own logon; a sub-connection that
     // fails fails a normal connect, and leaves a partial one partly done.
     m_state = QEConnectionConnected;
-    for (const QERef<IDispatch>& item : m_subConnections->items()) {
+    for (const ComPtr<IDispatch>& item : m_subConnections->items()) {
         MemoryConnection* sub = AsMemoryConnection(item.get());
         LONG state = QEConnectionNotConnected;
         sub->getState(&state);
@@ -175,7 +175,7 @@ HRESULT MemoryConnection::disconnect()
 {
     ++m_disconnectCalls;
     m_state = QEConnectionNotConnected;
-    for (const QERef<IDispatch>& item : m_subConnections->items())
+    for (const ComPtr<IDispatch>& item : m_subConnections->items())
         AsMemoryConnection(item.get())->setState(QEConnectionNotConnected);
     return S_OK;
 }
@@ -248,7 +248,7 @@ HRESULT MemoryConnection::addTable(LPCOLESTR location, LPCOLESTR subLocation, LP
     *table = nullptr;
     if (kind < 1 || kind > 7 || TextOf(location).empty())
         return E_INVALIDARG;
-    auto made = QERef<MemoryTable>::adopt(MemoryTable::create(this, TextOf(location), kind));
+    auto made = ComPtr<MemoryTable>::adopt(MemoryTable::create(this, TextOf(location), kind));
     made->setSubLocation(TextOf(subLocation));
     if (!TextOf(alias).empty())
         made->setAlias(alias);
@@ -369,7 +369,7 @@ void MemoryConnection::addSubConnection(MemoryConnection* connection)
 
 MemoryTable* MemoryConnection::addTableNamed(const std::u16string& name)
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     addTable(name.c_str(), u"", name.c_str(), name.c_str(), 1, 0, table.out());
     return AsMemoryTable(table.get());
 }

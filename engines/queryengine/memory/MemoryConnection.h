@@ -6,10 +6,10 @@
 // connection-key list as the real engine does (QEConnectionKeys.h): what is
 // not public is secret, and the connection text shows only public pairs.
 #include "engines/queryengine/IQEConnection.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "platform/com/ComPtr.h"
 
 #include <deque>
 #include <string>
@@ -124,11 +124,11 @@ private:
     LONG m_sqlQueryInfo[2] = {0, 0};
     HRESULT m_tablesFailure = S_OK;
     VARIANT m_queryObject;
-    QERef<MemoryCollection> m_logonProperties;
-    QERef<MemoryCollection> m_capabilities;
-    QERef<MemoryCollection> m_tables;
-    QERef<MemoryCollection> m_parameters;
-    QERef<MemoryCollection> m_subConnections;
+    ComPtr<MemoryCollection> m_logonProperties;
+    ComPtr<MemoryCollection> m_capabilities;
+    ComPtr<MemoryCollection> m_tables;
+    ComPtr<MemoryCollection> m_parameters;
+    ComPtr<MemoryCollection> m_subConnections;
     std::vector<QEHeldValue> m_parameterValues;
     int m_parameterValueCalls = 0;
 };

@@ -25,7 +25,7 @@ public:
 
 private:
     ~MemoryEngineFactory() override = default;
-    QERef<MemoryEngine> m_engine;
+    ComPtr<MemoryEngine> m_engine;
 };
 
 std::u16string baseNameLowered(const std::u16string& name)
@@ -46,14 +46,14 @@ MemoryEngine* MemoryEngine::create(std::vector<std::u16string> allowedDrivers)
 
 MemoryEngine::MemoryEngine(std::vector<std::u16string> allowedDrivers)
     : m_catalog(std::move(allowedDrivers)),
-      m_connections(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
-      m_globalProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+      m_connections(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_globalProperties(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
 {
 }
 
 MemoryEngine::~MemoryEngine()
 {
-    for (const QERef<IDispatch>& item : m_connections->items())
+    for (const ComPtr<IDispatch>& item : m_connections->items())
         if (MemoryConnection* connection = AsMemoryConnection(item.get()))
             connection->detachEngine();
 }
@@ -84,7 +84,7 @@ HRESULT MemoryEngine::findMatchingConnection(IQEConnection* connection, LONG mat
     IQEConnection* found = nullptr;
     if (match == 1) {
         const MemoryConnectionIdentity wanted = own->identity();
-        for (const QERef<IDispatch>& item : m_connections->items()) {
+        for (const ComPtr<IDispatch>& item : m_connections->items()) {
             MemoryConnection* candidate = AsMemoryConnection(item.get());
             if (!candidate || candidate == own || wanted.server.empty() || !(candidate->identity() == wanted))
                 continue;
@@ -101,7 +101,7 @@ HRESULT MemoryEngine::newConnection(IQEConnection** connection)
 {
     if (!connection)
         return E_POINTER;
-    auto made = QERef<MemoryConnection>::adopt(MemoryConnection::create(this));
+    auto made = ComPtr<MemoryConnection>::adopt(MemoryConnection::create(this));
     m_connections->add(made.get());
     *connection = made.handOut();
     return S_OK;
@@ -147,13 +147,13 @@ HRESULT MemoryEngine::newSessionReader(IQESessionReader** reader)
     return S_OK;
 }
 
-uint32_t MemoryEngine::keepSession(const std::vector<QERef<IDispatch>>& objects)
+uint32_t MemoryEngine::keepSession(const std::vector<ComPtr<IDispatch>>& objects)
 {
     m_sessions.push_back(objects);
     return static_cast<uint32_t>(m_sessions.size());
 }
 
-const std::vector<QERef<IDispatch>>* MemoryEngine::findSession(uint32_t session) const
+const std::vector<ComPtr<IDispatch>>* MemoryEngine::findSession(uint32_t session) const
 {
     if (session < 1 || session > m_sessions.size())
         return nullptr;
@@ -203,7 +203,7 @@ bool MemoryEngine::isDriverPresent(const std::u16string& name) const
 
 MemoryConnection* MemoryEngine::addConnection(const std::u16string& driver)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     newConnection(connection.out());
     connection->setDriverName(driver.c_str());
     // The engine's collection keeps the connection alive.
@@ -216,6 +216,6 @@ void InstallMemoryQueryEngine(MemoryEngine* engine)
         RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
         return;
     }
-    auto factory = QERef<IClassFactory>::adopt(new MemoryEngineFactory(engine));
+    auto factory = ComPtr<IClassFactory>::adopt(new MemoryEngineFactory(engine));
     RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
 }

@@ -5,9 +5,9 @@
 // lets the code under test reach it through the engine interfaces.
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QEDriverCatalog.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <set>
 #include <string>
@@ -50,9 +50,9 @@ public:
     void failMatching(HRESULT failure) { m_matchingFailure = failure; }
     int matchingCalls() const { return m_matchingCalls; }
     // Keeps the objects of a written session; the session's number.
-    uint32_t keepSession(const std::vector<QERef<IDispatch>>& objects);
+    uint32_t keepSession(const std::vector<ComPtr<IDispatch>>& objects);
     // The objects of a kept session, null for a number that names none.
-    const std::vector<QERef<IDispatch>>* findSession(uint32_t session) const;
+    const std::vector<ComPtr<IDispatch>>* findSession(uint32_t session) const;
 
 private:
     explicit MemoryEngine(std::vector<std::u16string> allowedDrivers);
@@ -60,9 +60,9 @@ private:
 
     QEDriverCatalog m_catalog;
     std::set<std::u16string> m_presentDrivers;
-    QERef<MemoryCollection> m_connections;
-    QERef<MemoryCollection> m_globalProperties;
-    std::vector<std::vector<QERef<IDispatch>>> m_sessions;
+    ComPtr<MemoryCollection> m_connections;
+    ComPtr<MemoryCollection> m_globalProperties;
+    std::vector<std::vector<ComPtr<IDispatch>>> m_sessions;
     int m_refreshCount = 0;
     int m_matchingCalls = 0;
     HRESULT m_matchingFailure = S_OK;

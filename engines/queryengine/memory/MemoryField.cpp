@@ -242,7 +242,7 @@ HRESULT checkOneValue(const MemoryParameter& parameter, const VARIANT& value)
 
 } // namespace
 
-HRESULT CheckMemoryParameterValues(const std::vector<QERef<IDispatch>>& parameters, const VARIANT& given,
+HRESULT CheckMemoryParameterValues(const std::vector<ComPtr<IDispatch>>& parameters, const VARIANT& given,
     std::vector<QEHeldValue>& values)
 {
     if (const HRESULT result = ReadQEParameterValues(given, values); FAILED(result))
@@ -250,7 +250,7 @@ HRESULT CheckMemoryParameterValues(const std::vector<QERef<IDispatch>>& paramete
     if (given.vt == VT_EMPTY)
         return S_OK;
     std::vector<const MemoryParameter*> inputs;
-    for (const QERef<IDispatch>& item : parameters)
+    for (const ComPtr<IDispatch>& item : parameters)
         if (const auto* parameter = dynamic_cast<const MemoryParameter*>(item.get()); parameter && parameter->isInput())
             inputs.push_back(parameter);
     if (inputs.size() != values.size())

@@ -2,10 +2,10 @@
 // In-memory columns and parameters.
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQEParameter.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "platform/com/ComPtr.h"
 
 #include <string>
 #include <vector>
@@ -120,5 +120,5 @@ private:
 // a range only where ranges are allowed, several values only where several
 // are, null only where null is. E_INVALIDARG for a value the parameter does
 // not take or a count that differs; `values` gets the elements.
-HRESULT CheckMemoryParameterValues(const std::vector<QERef<IDispatch>>& parameters, const VARIANT& given,
+HRESULT CheckMemoryParameterValues(const std::vector<ComPtr<IDispatch>>& parameters, const VARIANT& given,
     std::vector<QEHeldValue>& values);

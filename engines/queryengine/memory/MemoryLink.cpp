@@ -24,7 +24,7 @@ HRESULT MemoryLink::getFromField(IDispatch** field)
 
 HRESULT MemoryLink::setFromField(IDispatch* field)
 {
-    m_from = QERef<IDispatch>(field);
+    m_from = ComPtr<IDispatch>(field);
     return S_OK;
 }
 
@@ -40,7 +40,7 @@ HRESULT MemoryLink::getToField(IDispatch** field)
 
 HRESULT MemoryLink::setToField(IDispatch* field)
 {
-    m_to = QERef<IDispatch>(field);
+    m_to = ComPtr<IDispatch>(field);
     return S_OK;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // An in-memory link between two columns.
 #include "engines/queryengine/IQELink.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 class MemoryLink final : public QEObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
 public:
@@ -26,8 +26,8 @@ private:
     MemoryLink() = default;
     ~MemoryLink() override = default;
 
-    QERef<IDispatch> m_from;
-    QERef<IDispatch> m_to;
+    ComPtr<IDispatch> m_from;
+    ComPtr<IDispatch> m_to;
     LONG m_operator = 4;
     LONG m_linkType = 1;
     LONG m_option = 0;

@@ -37,7 +37,7 @@ MemoryQueryOptions* MemoryQueryOptions::create()
     return new MemoryQueryOptions;
 }
 
-MemoryQueryOptions::MemoryQueryOptions() : m_override(QERef<MemoryLogonOverride>::adopt(MemoryLogonOverride::create()))
+MemoryQueryOptions::MemoryQueryOptions() : m_override(ComPtr<MemoryLogonOverride>::adopt(MemoryLogonOverride::create()))
 {
 }
 
@@ -78,13 +78,13 @@ LONG MemoryQueryOptions::processingOption(LONG option) const
 
 HRESULT MemoryCondition::setFirstField(IDispatch* field)
 {
-    m_fields[0] = QERef<IDispatch>(field);
+    m_fields[0] = ComPtr<IDispatch>(field);
     return S_OK;
 }
 
 HRESULT MemoryCondition::setSecondField(IDispatch* field)
 {
-    m_fields[1] = QERef<IDispatch>(field);
+    m_fields[1] = ComPtr<IDispatch>(field);
     return S_OK;
 }
 
@@ -156,10 +156,10 @@ MemoryQuery* MemoryQuery::create()
     return new MemoryQuery;
 }
 
-MemoryQuery::MemoryQuery() : m_options(QERef<MemoryQueryOptions>::adopt(MemoryQueryOptions::create()))
+MemoryQuery::MemoryQuery() : m_options(ComPtr<MemoryQueryOptions>::adopt(MemoryQueryOptions::create()))
 {
-    for (QERef<MemoryCollection>& list : m_lists)
-        list = QERef<MemoryCollection>::adopt(MemoryCollection::create());
+    for (ComPtr<MemoryCollection>& list : m_lists)
+        list = ComPtr<MemoryCollection>::adopt(MemoryCollection::create());
 }
 
 HRESULT MemoryQuery::handOutList(Lists which, IQECollection** list)

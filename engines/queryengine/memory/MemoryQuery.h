@@ -3,9 +3,9 @@
 // conditions, options) and opens a rowset that holds no rows; reading rows
 // is the real engine's work.
 #include "engines/queryengine/IQEQuery.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
 #include <map>
@@ -59,7 +59,7 @@ public:
 private:
     MemoryQueryOptions();
     ~MemoryQueryOptions() override = default;
-    QERef<MemoryLogonOverride> m_override;
+    ComPtr<MemoryLogonOverride> m_override;
     std::array<bool, 3> m_switches{};
     std::map<LONG, LONG> m_processingOptions;
 };
@@ -82,7 +82,7 @@ public:
 private:
     MemoryCondition() = default;
     ~MemoryCondition() override = default;
-    QERef<IDispatch> m_fields[2];
+    ComPtr<IDispatch> m_fields[2];
     LONG m_flags[3] = {0, 0, 0};
     LONG m_number = 0;
 };
@@ -147,8 +147,8 @@ private:
 
     enum Lists { ResultFields, SortFields, GroupFields, Parameters, Links, Restrictions, Conditions, ListCount };
     HRESULT handOutList(Lists which, IQECollection** list);
-    std::array<QERef<MemoryCollection>, ListCount> m_lists;
-    QERef<MemoryQueryOptions> m_options;
+    std::array<ComPtr<MemoryCollection>, ListCount> m_lists;
+    ComPtr<MemoryQueryOptions> m_options;
     std::map<LONG, LONG> m_queryOptions;
     bool m_distinct = false;
 };

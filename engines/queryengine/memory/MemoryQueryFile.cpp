@@ -10,7 +10,7 @@ public:
     {
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        auto made = QERef<Made>::adopt(Made::create());
+        auto made = ComPtr<Made>::adopt(Made::create());
         return made->QueryInterface(iid, object);
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
@@ -25,7 +25,7 @@ template <class Made> void registerFactory(REFCLSID clsid, bool install)
         RegisterQueryEngineClass(clsid, nullptr);
         return;
     }
-    auto factory = QERef<IClassFactory>::adopt(new MemoryObjectFactory<Made>);
+    auto factory = ComPtr<IClassFactory>::adopt(new MemoryObjectFactory<Made>);
     RegisterQueryEngineClass(clsid, factory.get());
 }
 
@@ -35,7 +35,7 @@ HRESULT MemoryQueryDefinition::setQuery(IDispatch* query)
 {
     if (!query)
         return E_INVALIDARG;
-    m_query = QERef<IDispatch>(query);
+    m_query = ComPtr<IDispatch>(query);
     return S_OK;
 }
 

@@ -2,9 +2,9 @@
 // The in-memory query-file object and query-definition object, each made
 // through its own class object.
 #include "engines/queryengine/IQEQueryFile.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ public:
 private:
     MemoryQueryDefinition() = default;
     ~MemoryQueryDefinition() override = default;
-    QERef<IDispatch> m_query;
+    ComPtr<IDispatch> m_query;
 };
 
 // Registers the class objects of both (each makes a new object), or

@@ -39,7 +39,7 @@ HRESULT MemorySessionWriter::setFile(LPCOLESTR)
 
 HRESULT MemorySessionWriter::setStream(IStream* stream)
 {
-    m_stream = QERef<IStream>(stream);
+    m_stream = ComPtr<IStream>(stream);
     return S_OK;
 }
 
@@ -78,7 +78,7 @@ MemorySessionReader::MemorySessionReader(MemoryEngine* engine) : m_engine(engine
 
 HRESULT MemorySessionReader::setStream(IStream* stream)
 {
-    m_stream = QERef<IStream>(stream);
+    m_stream = ComPtr<IStream>(stream);
     return S_OK;
 }
 

@@ -5,10 +5,10 @@
 // That is what the engine's callers need of it in their tests; the real
 // engine writes the objects themselves.
 #include "engines/queryengine/IQESession.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QESessionObjects.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,7 @@ struct IStream;
 class MemoryEngine;
 
 // The objects of one written session, by number from 1.
-using MemorySessionObjects = std::vector<QERef<IDispatch>>;
+using MemorySessionObjects = std::vector<ComPtr<IDispatch>>;
 
 class MemorySessionWriter final
     : public QEObject<ComInterface<IQESessionWriter, IID_IQESessionWriter, IID_IDispatch>> {
@@ -40,8 +40,8 @@ private:
     explicit MemorySessionWriter(MemoryEngine* engine);
     ~MemorySessionWriter() override = default;
 
-    QERef<MemoryEngine> m_engine;
-    QERef<IStream> m_stream;
+    ComPtr<MemoryEngine> m_engine;
+    ComPtr<IStream> m_stream;
     QESessionObjects m_objects;
 };
 
@@ -61,7 +61,7 @@ private:
     explicit MemorySessionReader(MemoryEngine* engine);
     ~MemorySessionReader() override = default;
 
-    QERef<MemoryEngine> m_engine;
-    QERef<IStream> m_stream;
+    ComPtr<MemoryEngine> m_engine;
+    ComPtr<IStream> m_stream;
     const MemorySessionObjects* m_objects = nullptr;
 };

@@ -8,7 +8,7 @@
 
 MemoryTable* AsMemoryTable(IUnknown* table)
 {
-    auto asked = QERef<IQETable>::query(table, IID_IQETable);
+    auto asked = ComPtr<IQETable>::query(table, IID_IQETable);
     return dynamic_cast<MemoryTable*>(asked.get());
 }
 
@@ -22,18 +22,18 @@ MemoryTable::MemoryTable(MemoryConnection* connection, const std::u16string& nam
       m_name(name),
       m_alias(name),
       m_kind(kind),
-      m_fields(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
-      m_parameters(QERef<MemoryCollection>::adopt(MemoryCollection::create())),
-      m_optionProperties(QERef<MemoryCollection>::adopt(MemoryCollection::create()))
+      m_fields(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_parameters(ComPtr<MemoryCollection>::adopt(MemoryCollection::create())),
+      m_optionProperties(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
 {
 }
 
 MemoryTable::~MemoryTable()
 {
-    for (const QERef<IDispatch>& item : m_fields->items())
+    for (const ComPtr<IDispatch>& item : m_fields->items())
         if (auto* field = dynamic_cast<MemoryField*>(item.get()))
             field->detachTable();
-    for (const QERef<IDispatch>& item : m_parameters->items())
+    for (const ComPtr<IDispatch>& item : m_parameters->items())
         if (auto* parameter = dynamic_cast<MemoryParameter*>(item.get()))
             parameter->detachTable();
 }
@@ -152,7 +152,7 @@ HRESULT MemoryTable::copy(IQETable** copy)
     made->m_alias = m_alias;
     made->m_secondName = m_secondName;
     made->m_commandText = m_commandText;
-    for (const QERef<IDispatch>& item : m_fields->items()) {
+    for (const ComPtr<IDispatch>& item : m_fields->items()) {
         if (auto* field = dynamic_cast<MemoryField*>(item.get())) {
             LONG type = 0;
             LONG length = 0;
@@ -164,7 +164,7 @@ HRESULT MemoryTable::copy(IQETable** copy)
             SysFreeString(name);
         }
     }
-    for (const QERef<IDispatch>& item : m_parameters->items()) {
+    for (const ComPtr<IDispatch>& item : m_parameters->items()) {
         if (auto* parameter = dynamic_cast<MemoryParameter*>(item.get())) {
             LONG type = 0;
             LONG direction = 0;
@@ -309,14 +309,14 @@ HRESULT MemoryTable::getOptionProperties(IQECollection** properties)
 
 MemoryField* MemoryTable::addField(const std::u16string& name, LONG valueType, LONG length)
 {
-    auto field = QERef<MemoryField>::adopt(MemoryField::create(this, name, valueType, length));
+    auto field = ComPtr<MemoryField>::adopt(MemoryField::create(this, name, valueType, length));
     m_fields->add(field.get());
     return field.get();
 }
 
 MemoryParameter* MemoryTable::addParameter(const std::u16string& name, LONG valueType, LONG direction)
 {
-    auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(this, name, valueType, direction));
+    auto parameter = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(this, name, valueType, direction));
     m_parameters->add(static_cast<IQEParameter*>(parameter.get()));
     return parameter.get();
 }
@@ -349,7 +349,7 @@ HRESULT MemoryDataObjectTable::setName(LPCOLESTR name)
 
 HRESULT MemoryDataObjectTable::addSourceColumns()
 {
-    auto source = QERef<IQERecordSource>::query(m_object.get(), IID_IQERecordSource);
+    auto source = ComPtr<IQERecordSource>::query(m_object.get(), IID_IQERecordSource);
     if (!source)
         return S_OK;
     MemoryTable* table = AsMemoryTable(m_table.get());

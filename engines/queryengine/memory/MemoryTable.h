@@ -3,10 +3,10 @@
 // its command and the data-object table that builds one.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "platform/com/ComPtr.h"
 
 #include <string>
 #include <vector>
@@ -110,9 +110,9 @@ private:
     VerifyAnswer m_verifyAnswer;
     LONG m_lastVerifyOption = -1;
     int m_verifyCalls = 0;
-    QERef<MemoryCollection> m_fields;
-    QERef<MemoryCollection> m_parameters;
-    QERef<MemoryCollection> m_optionProperties;
+    ComPtr<MemoryCollection> m_fields;
+    ComPtr<MemoryCollection> m_parameters;
+    ComPtr<MemoryCollection> m_optionProperties;
     std::vector<QEHeldValue> m_parameterValues;
     int m_parameterValueCalls = 0;
 };
@@ -143,9 +143,9 @@ private:
     ~MemoryDataObjectTable() override = default;
     HRESULT addSourceColumns();
 
-    QERef<IQEConnection> m_connection;
-    QERef<IUnknown> m_object;
-    QERef<IQETable> m_table;
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IUnknown> m_object;
+    ComPtr<IQETable> m_table;
 };
 
 MemoryTable* AsMemoryTable(IUnknown* table);

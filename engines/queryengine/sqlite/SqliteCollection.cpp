@@ -6,11 +6,11 @@
 std::u16string SqliteNameOfItem(IDispatch* item)
 {
     BSTR name = nullptr;
-    if (auto property = QERef<IQEProperty>::query(item, IID_IQEProperty); property && SUCCEEDED(property->getName(&name)))
+    if (auto property = ComPtr<IQEProperty>::query(item, IID_IQEProperty); property && SUCCEEDED(property->getName(&name)))
         return TakeText(name);
-    if (auto field = QERef<IQEFieldBase>::query(item, IID_IQEFieldBase); field && SUCCEEDED(field->getName(&name)))
+    if (auto field = ComPtr<IQEFieldBase>::query(item, IID_IQEFieldBase); field && SUCCEEDED(field->getName(&name)))
         return TakeText(name);
-    if (auto table = QERef<IQETable>::query(item, IID_IQETable); table && SUCCEEDED(table->getAlias(&name)))
+    if (auto table = ComPtr<IQETable>::query(item, IID_IQETable); table && SUCCEEDED(table->getAlias(&name)))
         return TakeText(name);
     return {};
 }

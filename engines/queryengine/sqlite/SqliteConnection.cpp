@@ -53,7 +53,7 @@ SqliteConnection* SqliteConnection::create(SqliteEngine* engine)
 }
 
 SqliteConnection::SqliteConnection(SqliteEngine* engine)
-    : m_engine(engine), m_logonProperties(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+    : m_engine(engine), m_logonProperties(ComPtr<SqliteCollection>::adopt(SqliteCollection::create()))
 {
     VARIANT path = textValue(u"");
     VARIANT readOnly = flagValue(true);
@@ -66,7 +66,7 @@ SqliteConnection::~SqliteConnection() = default;
 
 SqliteConnection* AsSqliteConnection(IUnknown* connection)
 {
-    auto asked = QERef<IQEConnection>::query(connection, IID_IQEConnection);
+    auto asked = ComPtr<IQEConnection>::query(connection, IID_IQEConnection);
     return dynamic_cast<SqliteConnection*>(asked.get());
 }
 
@@ -85,15 +85,15 @@ HRESULT SqliteConnection::setLogonText(const std::u16string& name, const std::u1
 
 HRESULT SqliteConnection::setLogonValue(const std::u16string& name, const VARIANT& value)
 {
-    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    for (const ComPtr<IDispatch>& item : m_logonProperties->items()) {
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         if (property && SameNameIgnoringCase(SqliteNameOfItem(item.get()), name))
             return property->setValue(value);
     }
     SqliteProperty* made = SqliteProperty::create(name, value);
     if (!made)
         return E_OUTOFMEMORY;
-    auto property = QERef<SqliteProperty>::adopt(made);
+    auto property = ComPtr<SqliteProperty>::adopt(made);
     // The engine's own settings of a query or dictionary connection are not
     // the user's to see or copy.
     if (IsSqliteSourceSetting(name))
@@ -151,7 +151,7 @@ std::u16string SqliteConnection::identity() const
     // A query or dictionary connection is told apart by all it was given.
     std::u16string source;
     if (sourceKind() != SqliteSourceKind::Database) {
-        for (const QERef<IDispatch>& item : m_logonProperties->items()) {
+        for (const ComPtr<IDispatch>& item : m_logonProperties->items()) {
             const std::u16string name = SqliteNameOfItem(item.get());
             std::u16string text;
             if (ReadPropertyText(m_logonProperties.get(), name, text))
@@ -231,8 +231,8 @@ HRESULT SqliteConnection::getLogonProperties(IQECollection** properties)
 HRESULT SqliteConnection::getConnectionText(BSTR* text)
 {
     std::u16string result;
-    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    for (const ComPtr<IDispatch>& item : m_logonProperties->items()) {
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         LONG attributes = 0;
         const std::u16string name = SqliteNameOfItem(item.get());
         std::u16string value;
@@ -265,8 +265,8 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
 std::vector<std::pair<std::u16string, std::u16string>> SqliteConnection::odbcPairs() const
 {
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
-    for (const QERef<IDispatch>& item : m_logonProperties->items()) {
-        auto asked = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    for (const ComPtr<IDispatch>& item : m_logonProperties->items()) {
+        auto asked = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         const auto* property = dynamic_cast<const QEPropertyValue*>(asked.get());
         if (property && !SameNameIgnoringCase(property->name(), SqliteLogonNames::ReadOnly))
             pairs.emplace_back(property->name(), property->textValue());
@@ -350,9 +350,9 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
     std::vector<std::u16string> names;
     if (const HRESULT result = open->tableNames(names); FAILED(result))
         return fail(result, open->lastError());
-    auto catalog = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    auto catalog = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     for (const std::u16string& name : names) {
-        auto table = QERef<SqliteTable>::adopt(SqliteTable::create(this, name, name));
+        auto table = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, name, name));
         catalog->add(static_cast<IQETable*>(table.get()));
     }
     *tables = catalog.handOut();
@@ -373,7 +373,7 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
     if (!capabilities)
         return E_POINTER;
     *capabilities = nullptr;
-    auto collection = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    auto collection = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     const std::u16string quoteText = quoteIdentifier(u"");
     VARIANT quote = textValue(quoteText.substr(0, quoteText.size() / 2));
     VARIANT yes = flagValue(true);
@@ -388,7 +388,7 @@ HRESULT SqliteConnection::getCapabilities(IQECollection** capabilities)
             result = E_OUTOFMEMORY;
             break;
         }
-        auto property = QERef<SqliteProperty>::adopt(made);
+        auto property = ComPtr<SqliteProperty>::adopt(made);
         property->setConnectionKeyed(false);
         collection->add(static_cast<IQEProperty*>(property.get()));
     }
@@ -405,7 +405,7 @@ HRESULT SqliteConnection::addDataObjectTable(const VARIANT& object, LONG, const 
         return E_POINTER;
     *table = nullptr;
     IUnknown* given = object.vt == VT_UNKNOWN ? object.punkVal : object.vt == VT_DISPATCH ? object.pdispVal : nullptr;
-    auto source = QERef<IQERecordSource>::query(given, IID_IQERecordSource);
+    auto source = ComPtr<IQERecordSource>::query(given, IID_IQERecordSource);
     if (!source)
         return QE_E_DATA_OBJECT_UNAVAILABLE;
     *table = SqliteDataObjectTable::create(this, source.get());
@@ -418,7 +418,7 @@ HRESULT SqliteConnection::attachRecordSource(IQERecordSource* source, const std:
     std::shared_ptr<SqliteDatabase> loaded;
     if (const HRESULT result = LoadRecordSource(source, tableName, {}, loaded, failure); FAILED(result))
         return fail(result, failure);
-    m_recordSource = QERef<IQERecordSource>(source);
+    m_recordSource = ComPtr<IQERecordSource>(source);
     m_recordTableName = tableName;
     m_database = std::move(loaded);
     return S_OK;
@@ -455,7 +455,7 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
         return fail(result, open->lastError());
     for (const std::u16string& known : names) {
         if (SameNameIgnoringCase(known, tableName)) {
-            auto made = QERef<SqliteTable>::adopt(SqliteTable::create(this, known, TextOf(alias)));
+            auto made = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, known, TextOf(alias)));
             std::vector<SqliteFieldSpec> specs;
             if (const HRESULT result = made->fieldSpecs(specs); FAILED(result))
                 return result;

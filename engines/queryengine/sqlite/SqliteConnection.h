@@ -12,10 +12,10 @@
 // dictionary driver, it takes its database and tables from that file
 // (SqliteQuerySource.h).
 #include "engines/queryengine/IQEConnection.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteQuerySource.h"
+#include "platform/com/ComPtr.h"
 
 #include <memory>
 #include <string>
@@ -138,7 +138,7 @@ private:
     ~SqliteConnection() override;
 
     SqliteEngine* m_engine;
-    QERef<SqliteCollection> m_logonProperties;
+    ComPtr<SqliteCollection> m_logonProperties;
     std::u16string m_reportLocation;
     HRESULT connectOdbc();
     // The logon properties as the ODBC connection text's pairs, secret ones
@@ -148,7 +148,7 @@ private:
     std::shared_ptr<QEDriverDatabase> m_database;
     bool m_odbc = false;
     bool m_openedReadOnly = true;
-    QERef<IQERecordSource> m_recordSource;
+    ComPtr<IQERecordSource> m_recordSource;
     std::u16string m_recordTableName;
     // What the open database was opened with.
     std::u16string m_openedWith;

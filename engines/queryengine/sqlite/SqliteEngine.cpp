@@ -28,7 +28,7 @@ public:
             return CLASS_E_NOAGGREGATION;
         std::lock_guard guard(m_lock);
         if (!m_engine)
-            m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+            m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
         return m_engine->QueryInterface(iid, object);
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
@@ -36,7 +36,7 @@ public:
 private:
     ~SqliteEngineFactory() override = default;
     std::mutex m_lock;
-    QERef<SqliteEngine> m_engine;
+    ComPtr<SqliteEngine> m_engine;
 };
 
 } // namespace
@@ -47,21 +47,21 @@ SqliteEngine* SqliteEngine::create()
 }
 
 SqliteEngine::SqliteEngine()
-    : m_connections(QERef<SqliteCollection>::adopt(SqliteCollection::create())),
-      m_globalProperties(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+    : m_connections(ComPtr<SqliteCollection>::adopt(SqliteCollection::create())),
+      m_globalProperties(ComPtr<SqliteCollection>::adopt(SqliteCollection::create()))
 {
 }
 
 SqliteEngine::~SqliteEngine()
 {
-    for (const QERef<IDispatch>& item : m_connections->items())
+    for (const ComPtr<IDispatch>& item : m_connections->items())
         if (SqliteConnection* connection = AsSqliteConnection(item.get()))
             connection->detachEngine();
 }
 
 SqliteConnection* SqliteEngine::addConnection()
 {
-    auto connection = QERef<SqliteConnection>::adopt(SqliteConnection::create(this));
+    auto connection = ComPtr<SqliteConnection>::adopt(SqliteConnection::create(this));
     m_connections->add(static_cast<IQEConnection*>(connection.get()));
     // The engine's collection keeps the connection alive.
     return connection.get();
@@ -87,7 +87,7 @@ HRESULT SqliteEngine::findMatchingConnection(IQEConnection* connection, LONG mat
         return E_INVALIDARG;
     if (match == 1) {
         const std::u16string identity = asked->identity();
-        for (const QERef<IDispatch>& item : m_connections->items()) {
+        for (const ComPtr<IDispatch>& item : m_connections->items()) {
             SqliteConnection* candidate = AsSqliteConnection(item.get());
             if (candidate && candidate != asked && candidate->identity() == identity)
                 return HandOutObject<IQEConnection>(candidate, shared);
@@ -173,9 +173,9 @@ HRESULT SqliteEngine::newExpressionField(LPCOLESTR text, LONG valueType, LONG le
     *field = nullptr;
     if (!text || !*text || fieldCount < 0 || (fieldCount > 0 && !fields))
         return E_INVALIDARG;
-    std::vector<QERef<SqliteField>> columns;
+    std::vector<ComPtr<SqliteField>> columns;
     for (LONG index = 0; index < fieldCount; ++index) {
-        auto asked = QERef<IQEField>::query(fields[index], IID_IQEField);
+        auto asked = ComPtr<IQEField>::query(fields[index], IID_IQEField);
         auto* column = dynamic_cast<SqliteField*>(asked.get());
         if (!column)
             return E_INVALIDARG;
@@ -206,7 +206,7 @@ HRESULT SqliteEngine::describeExpression(LPCOLESTR text, LONG tableCount, IDispa
     // The caller holds the tables for the call.
     std::vector<SqliteTable*> sources;
     for (LONG index = 0; index < tableCount; ++index) {
-        auto asked = QERef<IQETable>::query(tables[index], IID_IQETable);
+        auto asked = ComPtr<IQETable>::query(tables[index], IID_IQETable);
         auto* table = dynamic_cast<SqliteTable*>(asked.get());
         if (!table)
             return FailWithSourceText(E_INVALIDARG, SqliteDriverBaseName,
@@ -231,7 +231,7 @@ HRESULT SqliteEngine::describeExpression(LPCOLESTR text, LONG tableCount, IDispa
 
 void InstallSqliteQueryEngine()
 {
-    auto factory = QERef<IClassFactory>::adopt(new SqliteEngineFactory);
+    auto factory = ComPtr<IClassFactory>::adopt(new SqliteEngineFactory);
     RegisterQueryEngineClass(CLSID_QEEngine, factory.get());
     RegisterQEParameterClasses();
 }

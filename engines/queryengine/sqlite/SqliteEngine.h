@@ -7,9 +7,9 @@
 // objects keep the names of its first driver.
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQESqlExpressions.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 class SqliteCollection;
 class SqliteConnection;
@@ -53,8 +53,8 @@ private:
     SqliteEngine();
     ~SqliteEngine() override;
 
-    QERef<SqliteCollection> m_connections;
-    QERef<SqliteCollection> m_globalProperties;
+    ComPtr<SqliteCollection> m_connections;
+    ComPtr<SqliteCollection> m_globalProperties;
 };
 
 // Registers the engine, with both its drivers, as the process's engine

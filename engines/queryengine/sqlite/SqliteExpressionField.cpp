@@ -5,13 +5,13 @@
 #include <utility>
 
 SqliteExpressionField* SqliteExpressionField::create(const std::u16string& text, LONG valueType, LONG length,
-    std::vector<QERef<SqliteField>> fields)
+    std::vector<ComPtr<SqliteField>> fields)
 {
     return new SqliteExpressionField(text, valueType, length, std::move(fields));
 }
 
 SqliteExpressionField::SqliteExpressionField(const std::u16string& text, LONG valueType, LONG length,
-    std::vector<QERef<SqliteField>> fields)
+    std::vector<ComPtr<SqliteField>> fields)
     : m_text(text), m_valueType(valueType), m_length(length), m_fields(std::move(fields))
 {
 }

@@ -4,9 +4,9 @@
 // once the SQL builder has checked it (QESqlTextChecks.h), and the columns
 // it refers to bring their tables into the FROM.
 #include "engines/queryengine/IQEField.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ class SqliteExpressionField final
     : public QEObject<ComInterface<IQEField, IID_IQEField, IID_IQEFieldBase, IID_IDispatch>> {
 public:
     static SqliteExpressionField* create(const std::u16string& text, LONG valueType, LONG length,
-        std::vector<QERef<SqliteField>> fields);
+        std::vector<ComPtr<SqliteField>> fields);
 
     // The expression's text.
     HRESULT getName(BSTR* name) override;
@@ -33,15 +33,15 @@ public:
 
     const std::u16string& text() const { return m_text; }
     LONG valueType() const { return m_valueType; }
-    const std::vector<QERef<SqliteField>>& fields() const { return m_fields; }
+    const std::vector<ComPtr<SqliteField>>& fields() const { return m_fields; }
 
 private:
     SqliteExpressionField(const std::u16string& text, LONG valueType, LONG length,
-        std::vector<QERef<SqliteField>> fields);
+        std::vector<ComPtr<SqliteField>> fields);
     ~SqliteExpressionField() override = default;
 
     std::u16string m_text;
     LONG m_valueType;
     LONG m_length;
-    std::vector<QERef<SqliteField>> m_fields;
+    std::vector<ComPtr<SqliteField>> m_fields;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-HRESULT handOutField(const QERef<IDispatch>& held, IDispatch** field)
+HRESULT handOutField(const ComPtr<IDispatch>& held, IDispatch** field)
 {
     if (!field)
         return E_POINTER;
@@ -12,11 +12,11 @@ HRESULT handOutField(const QERef<IDispatch>& held, IDispatch** field)
     return held ? HandOutObject<IDispatch>(held.get(), field) : E_FAIL;
 }
 
-HRESULT keepField(IDispatch* field, QERef<IDispatch>& held)
+HRESULT keepField(IDispatch* field, ComPtr<IDispatch>& held)
 {
-    if (!QERef<IQEField>::query(field, IID_IQEField))
+    if (!ComPtr<IQEField>::query(field, IID_IQEField))
         return E_INVALIDARG;
-    held = QERef<IDispatch>(field);
+    held = ComPtr<IDispatch>(field);
     return S_OK;
 }
 

@@ -2,9 +2,9 @@
 // A link of the SQLite engine from a column of one table to a column of
 // another: a join of the query, by its operator and type.
 #include "engines/queryengine/IQELink.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 class SqliteLink final : public QEObject<ComInterface<IQELink, IID_IQELink, IID_IDispatch>> {
 public:
@@ -33,8 +33,8 @@ private:
     SqliteLink() = default;
     ~SqliteLink() override = default;
 
-    QERef<IDispatch> m_from;
-    QERef<IDispatch> m_to;
+    ComPtr<IDispatch> m_from;
+    ComPtr<IDispatch> m_to;
     LONG m_operator = QELinkEqual;
     LONG m_linkType = QELinkInner;
 };

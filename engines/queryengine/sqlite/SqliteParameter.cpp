@@ -203,7 +203,7 @@ std::u16string DescribedCommand(const std::u16string& command)
         [](const SqliteParameterMarker& marker) { return marker.range ? u"NULL AND NULL" : u"NULL"; });
 }
 
-HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, QERef<SqliteBoundValue>& bound)
+HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<SqliteBoundValue>& bound)
 {
     std::vector<uint8_t> bytes;
     LONG type = qevalues::ValueType::String;
@@ -265,7 +265,7 @@ HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name
         return E_INVALIDARG;
     }
     VariantClear(&changed);
-    bound = QERef<SqliteBoundValue>::adopt(SqliteBoundValue::createHolding(std::move(bytes), type, name));
+    bound = ComPtr<SqliteBoundValue>::adopt(SqliteBoundValue::createHolding(std::move(bytes), type, name));
     return S_OK;
 }
 

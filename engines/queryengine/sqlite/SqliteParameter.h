@@ -7,9 +7,9 @@
 // statement as bound parameters, never as part of its text.
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQEParameter.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,7 +47,7 @@ std::u16string DescribedCommand(const std::u16string& command);
 
 // `value` (a text, number, currency, Boolean or date) as a bound value
 // holding its own copy; E_INVALIDARG for another kind.
-HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, QERef<SqliteBoundValue>& bound);
+HRESULT MakeBoundParameterValue(const VARIANT& value, const std::u16string& name, ComPtr<SqliteBoundValue>& bound);
 
 // A string parameter (SQLite declares no types; the column it is compared
 // with gives the value its affinity) that may be null, input only.

@@ -12,14 +12,14 @@ namespace {
 std::vector<IDispatch*> itemsOf(const SqliteCollection& list)
 {
     std::vector<IDispatch*> items;
-    for (const QERef<IDispatch>& item : list.items())
+    for (const ComPtr<IDispatch>& item : list.items())
         items.push_back(item.get());
     return items;
 }
 
 } // namespace
 
-SqliteQueryOptions::SqliteQueryOptions() : m_override(QERef<SqliteLogonOverride>::adopt(SqliteLogonOverride::create()))
+SqliteQueryOptions::SqliteQueryOptions() : m_override(ComPtr<SqliteLogonOverride>::adopt(SqliteLogonOverride::create()))
 {
 }
 
@@ -30,13 +30,13 @@ HRESULT SqliteQueryOptions::getLogonOverride(IQELogonOverride** override)
 
 HRESULT SqliteCondition::setFirstField(IDispatch* field)
 {
-    m_fields[0] = QERef<IDispatch>(field);
+    m_fields[0] = ComPtr<IDispatch>(field);
     return S_OK;
 }
 
 HRESULT SqliteCondition::setSecondField(IDispatch* field)
 {
-    m_fields[1] = QERef<IDispatch>(field);
+    m_fields[1] = ComPtr<IDispatch>(field);
     return S_OK;
 }
 
@@ -95,11 +95,11 @@ SqliteQuery* SqliteQuery::create()
 }
 
 SqliteQuery::SqliteQuery()
-    : m_parameters(QERef<SqliteQueryParameters>::adopt(SqliteQueryParameters::create())),
-      m_options(QERef<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
+    : m_parameters(ComPtr<SqliteQueryParameters>::adopt(SqliteQueryParameters::create())),
+      m_options(ComPtr<SqliteQueryOptions>::adopt(SqliteQueryOptions::create()))
 {
-    for (QERef<SqliteCollection>& list : m_lists)
-        list = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    for (ComPtr<SqliteCollection>& list : m_lists)
+        list = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
 }
 
 HRESULT SqliteQuery::handOutList(Lists which, IQECollection** list)
@@ -186,13 +186,13 @@ HRESULT SqliteQuery::getSqlText(LONG, BSTR* text)
     return HandOutText(built.sql, text);
 }
 
-HRESULT SqliteQuery::openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset)
+HRESULT SqliteQuery::openBound(const std::vector<ComPtr<SqliteBoundValue>>& bound, IQERowset** rowset)
 {
     if (!rowset)
         return E_POINTER;
     *rowset = nullptr;
     SqliteQueryParts parts = this->parts();
-    for (const QERef<SqliteBoundValue>& value : bound)
+    for (const ComPtr<SqliteBoundValue>& value : bound)
         parts.boundValues.push_back(value.get());
     SqliteQueryText built;
     std::u16string failure;
@@ -220,12 +220,12 @@ HRESULT SqliteQuery::openWithValues(const VARIANT& values, LONG, IQERowset** row
     LONG upper = -1;
     SafeArrayGetLBound(values.parray, 1, &lower);
     SafeArrayGetUBound(values.parray, 1, &upper);
-    std::vector<QERef<SqliteBoundValue>> bound;
+    std::vector<ComPtr<SqliteBoundValue>> bound;
     for (LONG index = lower; index <= upper; ++index) {
         IUnknown* object = nullptr;
         if (FAILED(SafeArrayGetElement(values.parray, &index, &object)))
             return E_INVALIDARG;
-        auto value = QERef<IQEValue>::query(object, IID_IQEValue);
+        auto value = ComPtr<IQEValue>::query(object, IID_IQEValue);
         if (object)
             object->Release();
         auto* ours = dynamic_cast<SqliteBoundValue*>(value.get());

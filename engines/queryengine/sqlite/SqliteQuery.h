@@ -3,10 +3,10 @@
 // conditions and bound values. The query keeps what its caller gives it;
 // getSqlText and open turn that into one SELECT (SqliteSqlBuilder.h).
 #include "engines/queryengine/IQEQuery.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteQueryParameters.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
 #include <map>
@@ -51,7 +51,7 @@ public:
 private:
     SqliteQueryOptions();
     ~SqliteQueryOptions() override = default;
-    QERef<SqliteLogonOverride> m_override;
+    ComPtr<SqliteLogonOverride> m_override;
 };
 
 // A term of the selection pushed down to SQLite: the first field compared
@@ -77,7 +77,7 @@ public:
 private:
     SqliteCondition() = default;
     ~SqliteCondition() override = default;
-    QERef<IDispatch> m_fields[2];
+    ComPtr<IDispatch> m_fields[2];
     LONG m_flags[3] = {0, 0, 0};
     LONG m_number = 0;
 };
@@ -140,12 +140,12 @@ private:
 
     enum Lists { ResultFields, SortFields, GroupFields, Links, Restrictions, Conditions, ListCount };
     HRESULT handOutList(Lists which, IQECollection** list);
-    HRESULT openBound(const std::vector<QERef<SqliteBoundValue>>& bound, IQERowset** rowset);
+    HRESULT openBound(const std::vector<ComPtr<SqliteBoundValue>>& bound, IQERowset** rowset);
     // What the query holds, for the builder.
     SqliteQueryParts parts() const;
 
-    std::array<QERef<SqliteCollection>, ListCount> m_lists;
-    QERef<SqliteQueryParameters> m_parameters;
-    QERef<SqliteQueryOptions> m_options;
+    std::array<ComPtr<SqliteCollection>, ListCount> m_lists;
+    ComPtr<SqliteQueryParameters> m_parameters;
+    ComPtr<SqliteQueryOptions> m_options;
     bool m_distinct = false;
 };

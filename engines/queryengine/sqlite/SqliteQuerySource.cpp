@@ -117,7 +117,7 @@ std::u16string dictionaryCommand(const SqliteQueryFileImage::Table& table)
 HRESULT addCommandTable(SqliteConnection& connection, SqliteCollection& tables, const std::u16string& name,
     const std::u16string& command)
 {
-    auto table = QERef<SqliteTable>::adopt(
+    auto table = ComPtr<SqliteTable>::adopt(
         SqliteTable::create(&connection, name, name, SqliteTable::CommandTableKind));
     if (const HRESULT result = table->setCommandText(command.c_str()); FAILED(result))
         return result;
@@ -184,7 +184,7 @@ HRESULT SqliteQuerySourceTables(SqliteConnection& connection, IQECollection** ta
     std::u16string folder;
     if (const HRESULT result = loadSource(connection, image, folder); FAILED(result))
         return result;
-    auto catalog = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    auto catalog = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     if (image.kind == SqliteQueryFileImage::Kind::Query) {
         const std::u16string name = image.name.empty() ? DefaultQueryName : image.name;
         if (const HRESULT result = addCommandTable(connection, *catalog, name, image.command); FAILED(result))

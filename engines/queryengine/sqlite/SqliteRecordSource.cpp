@@ -239,7 +239,7 @@ HRESULT SqliteDataObjectTable::setName(LPCOLESTR name)
         return E_INVALIDARG;
     if (const HRESULT result = m_connection->attachRecordSource(m_source.get(), text); FAILED(result))
         return result;
-    m_table = QERef<IQETable>::adopt(SqliteTable::create(m_connection.get(), text, text));
+    m_table = ComPtr<IQETable>::adopt(SqliteTable::create(m_connection.get(), text, text));
     return S_OK;
 }
 

@@ -5,10 +5,10 @@
 // names it.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQERecordSource.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
+#include "platform/com/ComPtr.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ private:
     SqliteDataObjectTable(SqliteConnection* connection, IQERecordSource* source);
     ~SqliteDataObjectTable() override = default;
 
-    QERef<SqliteConnection> m_connection;
-    QERef<IQERecordSource> m_source;
-    QERef<IQETable> m_table;
+    ComPtr<SqliteConnection> m_connection;
+    ComPtr<IQERecordSource> m_source;
+    ComPtr<IQETable> m_table;
 };

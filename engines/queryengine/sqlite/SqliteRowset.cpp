@@ -52,7 +52,7 @@ HRESULT SqliteRowset::open(const SqliteQueryText& text, SqliteRowset*& rowset, s
     std::shared_ptr<QEDriverDatabase> database;
     if (const HRESULT result = text.connection->database(database); FAILED(result))
         return result;
-    auto made = QERef<SqliteRowset>::adopt(new SqliteRowset);
+    auto made = ComPtr<SqliteRowset>::adopt(new SqliteRowset);
     if (const HRESULT result = database->prepare(text.sql, made->m_statement, failure); FAILED(result))
         return result;
     for (size_t index = 0; index < text.bindings.size(); ++index) {

@@ -4,7 +4,7 @@
 // held in memory.
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
-#include "engines/queryengine/QERef.h"
+#include "platform/com/ComPtr.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEDriver.h"
@@ -46,7 +46,7 @@ private:
     SqliteRowset() = default;
     ~SqliteRowset() override = default;
 
-    QERef<SqliteConnection> m_connection;
+    ComPtr<SqliteConnection> m_connection;
     // Kept so that the statement's database outlives a disconnect.
     std::shared_ptr<QEDriverDatabase> m_database;
     std::unique_ptr<QEDriverStatement> m_statement;

@@ -23,19 +23,19 @@ namespace {
 
 SqliteTable* asTable(IUnknown* object)
 {
-    auto table = QERef<IQETable>::query(object, IID_IQETable);
+    auto table = ComPtr<IQETable>::query(object, IID_IQETable);
     return dynamic_cast<SqliteTable*>(table.get());
 }
 
 SqliteLink* asLink(IUnknown* object)
 {
-    auto link = QERef<IQELink>::query(object, IID_IQELink);
+    auto link = ComPtr<IQELink>::query(object, IID_IQELink);
     return dynamic_cast<SqliteLink*>(link.get());
 }
 
 SqliteQuery* asQuery(IUnknown* object)
 {
-    auto query = QERef<IQEQuery>::query(object, IID_IQEQuery);
+    auto query = ComPtr<IQEQuery>::query(object, IID_IQEQuery);
     return dynamic_cast<SqliteQuery*>(query.get());
 }
 
@@ -51,7 +51,7 @@ std::string attribute(const char* name, int64_t value)
 
 SqliteField* asField(IUnknown* object)
 {
-    auto field = QERef<IQEField>::query(object, IID_IQEField);
+    auto field = ComPtr<IQEField>::query(object, IID_IQEField);
     return dynamic_cast<SqliteField*>(field.get());
 }
 
@@ -65,8 +65,8 @@ bool isConnectionSetting(const std::u16string& name)
 HRESULT keptProperties(const SqliteConnection& connection,
     std::vector<std::pair<std::u16string, std::u16string>>& properties)
 {
-    for (const QERef<IDispatch>& item : connection.logonProperties()->items()) {
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+    for (const ComPtr<IDispatch>& item : connection.logonProperties()->items()) {
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         const std::u16string name = SqliteNameOfItem(item.get());
         LONG attributes = 0;
         if (!property || isConnectionSetting(name) || FAILED(property->getAttributes(&attributes))
@@ -115,7 +115,7 @@ HRESULT SqliteSessionWriter::setFile(LPCOLESTR xmlPath)
 
 HRESULT SqliteSessionWriter::setStream(IStream* stream)
 {
-    m_stream = QERef<IStream>(stream);
+    m_stream = ComPtr<IStream>(stream);
     return S_OK;
 }
 
@@ -177,7 +177,7 @@ HRESULT SqliteSessionWriter::image(SqliteSessionImage& image, bool withoutQuerie
                 return S_OK;
         return E_INVALIDARG;
     };
-    for (const QERef<IDispatch>& object : m_objects.objects()) {
+    for (const ComPtr<IDispatch>& object : m_objects.objects()) {
         if (asQuery(object.get())) {
             if (withoutQueries)
                 continue;
@@ -237,7 +237,7 @@ HRESULT SqliteSessionWriter::writeXml() const
         file.write("  <link" + attribute("fromTable", link.fromTable) + attribute("fromColumn", link.fromColumn)
             + attribute("toTable", link.toTable) + attribute("toColumn", link.toColumn)
             + attribute("comparison", link.comparison) + attribute("type", link.linkType) + "/>\n");
-    for (const QERef<IDispatch>& object : m_objects.objects()) {
+    for (const ComPtr<IDispatch>& object : m_objects.objects()) {
         SqliteQuery* query = asQuery(object.get());
         if (!query)
             continue;
@@ -285,7 +285,7 @@ SqliteSessionReader::~SqliteSessionReader() = default;
 
 HRESULT SqliteSessionReader::setStream(IStream* stream)
 {
-    m_stream = QERef<IStream>(stream);
+    m_stream = ComPtr<IStream>(stream);
     return S_OK;
 }
 
@@ -320,9 +320,9 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
             return E_FAIL;
     if (const HRESULT result = checkSavedKeys(image); FAILED(result))
         return result;
-    std::vector<QERef<SqliteConnection>> connections;
+    std::vector<ComPtr<SqliteConnection>> connections;
     for (const SqliteSessionImage::Connection& entry : image.connections) {
-        auto connection = QERef<SqliteConnection>(m_engine->addConnection());
+        auto connection = ComPtr<SqliteConnection>(m_engine->addConnection());
         HRESULT result = entry.driver == SqliteSessionImage::OdbcDriver
             ? connection->setDriverName(SqliteConnection::OdbcDriverName)
             : S_OK;
@@ -351,9 +351,9 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
             return result;
         connections.push_back(std::move(connection));
     }
-    std::vector<QERef<SqliteTable>> tables;
+    std::vector<ComPtr<SqliteTable>> tables;
     for (const SqliteSessionImage::Table& entry : image.tables) {
-        auto table = QERef<SqliteTable>::adopt(
+        auto table = ComPtr<SqliteTable>::adopt(
             SqliteTable::create(connections[entry.connection].get(), entry.name, entry.alias, entry.kind));
         table->restoreCommandText(entry.command);
         std::vector<SqliteFieldSpec> specs;
@@ -364,8 +364,8 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
         tables.push_back(std::move(table));
     }
     const auto columnOf = [&](uint32_t table, uint32_t column) {
-        QERef<IQECollection> fields;
-        QERef<IDispatch> field;
+        ComPtr<IQECollection> fields;
+        ComPtr<IDispatch> field;
         VARIANT key;
         VariantInit(&key);
         key.vt = VT_I4;
@@ -374,9 +374,9 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
             (void)fields->getItem(key, field.out());
         return field;
     };
-    std::vector<QERef<SqliteLink>> links;
+    std::vector<ComPtr<SqliteLink>> links;
     for (const SqliteSessionImage::Link& entry : image.links) {
-        auto link = QERef<SqliteLink>::adopt(SqliteLink::create());
+        auto link = ComPtr<SqliteLink>::adopt(SqliteLink::create());
         HRESULT result = link->setFromField(columnOf(entry.fromTable, entry.fromColumn).get());
         if (SUCCEEDED(result))
             result = link->setToField(columnOf(entry.toTable, entry.toColumn).get());
@@ -390,9 +390,9 @@ HRESULT SqliteSessionReader::build(const SqliteSessionImage& image)
     }
     for (const SqliteSessionImage::Object& entry : image.objects) {
         if (entry.kind == SqliteSessionImage::TableObject)
-            m_objects.append(QERef<IDispatch>(static_cast<IQETable*>(tables[entry.index].get())));
+            m_objects.append(ComPtr<IDispatch>(static_cast<IQETable*>(tables[entry.index].get())));
         else
-            m_objects.append(QERef<IDispatch>(static_cast<IQELink*>(links[entry.index].get())));
+            m_objects.append(ComPtr<IDispatch>(static_cast<IQELink*>(links[entry.index].get())));
     }
     return S_OK;
 }

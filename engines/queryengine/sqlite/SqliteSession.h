@@ -4,11 +4,11 @@
 // stream in the form of SqliteSessionRecord.h and made again from it by
 // any engine of this kind.
 #include "engines/queryengine/IQESession.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QESessionObjects.h"
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
+#include "platform/com/ComPtr.h"
 
 #include <vector>
 
@@ -45,7 +45,7 @@ private:
     HRESULT writeXml() const;
 
     std::u16string m_file;
-    QERef<IStream> m_stream;
+    ComPtr<IStream> m_stream;
     QESessionObjects m_objects;
 };
 
@@ -72,8 +72,8 @@ private:
     SqliteSessionReader(SqliteEngine* engine, const SqliteSessionLimits& limits);
     ~SqliteSessionReader() override;
 
-    QERef<SqliteEngine> m_engine;
+    ComPtr<SqliteEngine> m_engine;
     SqliteSessionLimits m_limits;
-    QERef<IStream> m_stream;
+    ComPtr<IStream> m_stream;
     QESessionObjects m_objects;
 };

@@ -75,7 +75,7 @@ private:
 
 HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
 {
-    auto asked = QERef<IQEField>::query(item, IID_IQEField);
+    auto asked = ComPtr<IQEField>::query(item, IID_IQEField);
     field = dynamic_cast<SqliteField*>(asked.get());
     if (!field)
         return refuse(u"A field of the query is not a column of this engine.");
@@ -83,7 +83,7 @@ HRESULT Builder::fieldOf(IDispatch* item, SqliteField*& field, size_t& table)
     if (!owner)
         return refuse(u"The table of field " + field->name() + u" is gone.");
     if (!m_text.connection)
-        m_text.connection = QERef<SqliteConnection>(owner->connection());
+        m_text.connection = ComPtr<SqliteConnection>(owner->connection());
     else if (m_text.connection.get() != owner->connection())
         return refuse(u"The fields of the query come from more than one database.");
     for (table = 0; table < m_tables.size(); ++table) {
@@ -111,7 +111,7 @@ std::u16string Builder::parameter(SqliteBoundValue* value)
 HRESULT Builder::addLinks(const std::vector<IDispatch*>& links)
 {
     for (IDispatch* item : links) {
-        auto asked = QERef<IQELink>::query(item, IID_IQELink);
+        auto asked = ComPtr<IQELink>::query(item, IID_IQELink);
         const auto* link = dynamic_cast<SqliteLink*>(asked.get());
         if (!link)
             return refuse(u"A link of the query is not a link of this engine.");
@@ -134,8 +134,8 @@ HRESULT Builder::addLinks(const std::vector<IDispatch*>& links)
 
 std::u16string Builder::joinOnText(const Join& join) const
 {
-    const auto* from = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->fromField(), IID_IQEField).get());
-    const auto* to = dynamic_cast<SqliteField*>(QERef<IQEField>::query(join.link->toField(), IID_IQEField).get());
+    const auto* from = dynamic_cast<SqliteField*>(ComPtr<IQEField>::query(join.link->fromField(), IID_IQEField).get());
+    const auto* to = dynamic_cast<SqliteField*>(ComPtr<IQEField>::query(join.link->toField(), IID_IQEField).get());
     return columnText(from) + u" " + SqlComparisonText(join.link->comparison()) + u" " + columnText(to);
 }
 
@@ -219,14 +219,14 @@ HRESULT Builder::fromClause(std::u16string& from, std::vector<std::u16string>& w
 HRESULT Builder::enterConditionTables(const std::vector<IDispatch*>& conditions)
 {
     for (IDispatch* item : conditions) {
-        auto asked = QERef<IQECondition>::query(item, IID_IQECondition);
+        auto asked = ComPtr<IQECondition>::query(item, IID_IQECondition);
         const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
         if (!condition)
             continue;
         for (IDispatch* side : {condition->firstField(), condition->secondField()}) {
             SqliteField* field = nullptr;
             size_t table = 0;
-            if (side && QERef<IQEField>::query(side, IID_IQEField)
+            if (side && ComPtr<IQEField>::query(side, IID_IQEField)
                 && FAILED(fieldOf(side, field, table)))
                 return E_INVALIDARG;
         }
@@ -236,7 +236,7 @@ HRESULT Builder::enterConditionTables(const std::vector<IDispatch*>& conditions)
 
 HRESULT Builder::conditionText(IDispatch* item, std::u16string& term)
 {
-    auto asked = QERef<IQECondition>::query(item, IID_IQECondition);
+    auto asked = ComPtr<IQECondition>::query(item, IID_IQECondition);
     const auto* condition = dynamic_cast<SqliteCondition*>(asked.get());
     if (!condition || !condition->firstField() || !condition->secondField())
         return refuse(u"A condition of the query is not complete.");
@@ -248,7 +248,7 @@ HRESULT Builder::conditionText(IDispatch* item, std::u16string& term)
     if (const HRESULT result = fieldOf(condition->firstField(), first, table); FAILED(result))
         return result;
     std::u16string second;
-    auto value = QERef<IQEValue>::query(condition->secondField(), IID_IQEValue);
+    auto value = ComPtr<IQEValue>::query(condition->secondField(), IID_IQEValue);
     if (auto* bound = dynamic_cast<SqliteBoundValue*>(value.get())) {
         second = parameter(bound);
     } else {
@@ -303,9 +303,9 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
     for (IDispatch* item : parts.resultFields) {
         SqliteField* field = nullptr;
         size_t table = 0;
-        auto asked = QERef<IQEField>::query(item, IID_IQEField);
+        auto asked = ComPtr<IQEField>::query(item, IID_IQEField);
         if (const auto* expression = dynamic_cast<SqliteExpressionField*>(asked.get())) {
-            for (const QERef<SqliteField>& column : expression->fields())
+            for (const ComPtr<SqliteField>& column : expression->fields())
                 if (const HRESULT result = fieldOf(column.get(), field, table); FAILED(result))
                     return result;
             expressions.push_back(expression);
@@ -404,7 +404,7 @@ HRESULT BuildSqliteExpressionDescription(const std::u16string& expression, const
         failure = u"The expression is computed over no table.";
         return E_INVALIDARG;
     }
-    text.connection = QERef<SqliteConnection>(tables.front()->connection());
+    text.connection = ComPtr<SqliteConnection>(tables.front()->connection());
     std::u16string from;
     for (size_t index = 0; index < tables.size(); ++index) {
         const SqliteTable* table = tables[index];

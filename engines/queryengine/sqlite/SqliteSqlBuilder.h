@@ -6,9 +6,9 @@
 // identifier is quoted with the driver's quote and every value is a
 // parameter marker of the driver ("?n" for SQLite, "?" for ODBC), never
 // part of the text.
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/base/HResult.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,11 +38,11 @@ struct SqliteQueryParts {
 struct SqliteQueryText {
     std::u16string sql;
     // The value of the n-th parameter marker is bindings[n - 1].
-    std::vector<QERef<SqliteBoundValue>> bindings;
+    std::vector<ComPtr<SqliteBoundValue>> bindings;
     // The value type of each result column.
     std::vector<int32_t> resultTypes;
     // Where the tables are; the one connection of every field.
-    QERef<SqliteConnection> connection;
+    ComPtr<SqliteConnection> connection;
 };
 
 // E_INVALIDARG (with `failure` saying why) for a query without result

@@ -23,9 +23,9 @@ namespace {
 
 // The column behind an item of a fields collection; null for anything a
 // caller added there that is not one.
-SqliteField* columnOf(const QERef<IDispatch>& item)
+SqliteField* columnOf(const ComPtr<IDispatch>& item)
 {
-    auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+    auto field = ComPtr<IQEField>::query(item.get(), IID_IQEField);
     return dynamic_cast<SqliteField*>(field.get());
 }
 
@@ -48,20 +48,20 @@ SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16str
 SqliteTable::SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
     LONG kind)
     : m_connection(connection), m_name(name), m_alias(alias.empty() ? name : alias), m_kind(kind),
-      m_fields(QERef<SqliteCollection>::adopt(SqliteCollection::create())),
-      m_parameters(QERef<SqliteCollection>::adopt(SqliteCollection::create()))
+      m_fields(ComPtr<SqliteCollection>::adopt(SqliteCollection::create())),
+      m_parameters(ComPtr<SqliteCollection>::adopt(SqliteCollection::create()))
 {
 }
 
 SqliteTable::~SqliteTable()
 {
-    for (const QERef<IDispatch>& item : m_fields->items())
+    for (const ComPtr<IDispatch>& item : m_fields->items())
         if (SqliteField* field = columnOf(item); field && field->table() == this)
             field->detachTable();
-    for (const QERef<IDispatch>& item : m_retiredFields)
+    for (const ComPtr<IDispatch>& item : m_retiredFields)
         if (SqliteField* field = columnOf(item); field && field->table() == this)
             field->detachTable();
-    for (const QERef<IDispatch>& item : m_parameters->items())
+    for (const ComPtr<IDispatch>& item : m_parameters->items())
         if (auto* parameter = dynamic_cast<SqliteParameter*>(item.get()))
             parameter->detachTable();
 }
@@ -142,10 +142,10 @@ HRESULT SqliteTable::setFields(const std::vector<SqliteFieldSpec>& specs)
     // A column that stays as it was keeps its field, so that the links and
     // queries holding it go on working; the others are retired, still
     // naming this table to those that hold them.
-    std::vector<QERef<IDispatch>> previous = m_fields->items();
+    std::vector<ComPtr<IDispatch>> previous = m_fields->items();
     m_fields->clear();
     for (const SqliteFieldSpec& spec : specs) {
-        auto kept = std::find_if(previous.begin(), previous.end(), [&](const QERef<IDispatch>& item) {
+        auto kept = std::find_if(previous.begin(), previous.end(), [&](const ComPtr<IDispatch>& item) {
             const SqliteField* field = columnOf(item);
             return field && field->table() == this && field->name() == spec.name
                 && field->valueType() == spec.valueType && field->length() == spec.length;
@@ -155,10 +155,10 @@ HRESULT SqliteTable::setFields(const std::vector<SqliteFieldSpec>& specs)
             previous.erase(kept);
             continue;
         }
-        auto field = QERef<SqliteField>::adopt(SqliteField::create(this, spec.name, spec.valueType, spec.length));
+        auto field = ComPtr<SqliteField>::adopt(SqliteField::create(this, spec.name, spec.valueType, spec.length));
         m_fields->add(static_cast<IQEField*>(field.get()));
     }
-    for (QERef<IDispatch>& item : previous)
+    for (ComPtr<IDispatch>& item : previous)
         if (columnOf(item))
             m_retiredFields.push_back(std::move(item));
     m_fieldsKnown = true;
@@ -170,7 +170,7 @@ HRESULT SqliteTable::fieldSpecs(std::vector<SqliteFieldSpec>& specs)
     specs.clear();
     if (const HRESULT result = loadFields(); FAILED(result))
         return result;
-    for (const QERef<IDispatch>& item : m_fields->items())
+    for (const ComPtr<IDispatch>& item : m_fields->items())
         if (const SqliteField* field = columnOf(item))
             specs.push_back({field->name(), field->valueType(), field->length()});
     return S_OK;
@@ -180,7 +180,7 @@ SqliteField* SqliteTable::findField(const std::u16string& name)
 {
     if (FAILED(loadFields()))
         return nullptr;
-    for (const QERef<IDispatch>& item : m_fields->items()) {
+    for (const ComPtr<IDispatch>& item : m_fields->items()) {
         SqliteField* field = columnOf(item);
         if (field && SameNameIgnoringCase(field->name(), name))
             return field;
@@ -202,14 +202,14 @@ void SqliteTable::refreshParameters()
 {
     if (m_kind != CommandTableKind || m_parametersFor == m_commandText)
         return;
-    for (const QERef<IDispatch>& item : m_parameters->items())
+    for (const ComPtr<IDispatch>& item : m_parameters->items())
         if (auto* parameter = dynamic_cast<SqliteParameter*>(item.get()))
             parameter->detachTable();
     m_parameters->clear();
     m_parameterValues.clear();
     const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
     for (size_t index = 0; index < markers.names.size(); ++index) {
-        auto parameter = QERef<SqliteParameter>::adopt(
+        auto parameter = ComPtr<SqliteParameter>::adopt(
             SqliteParameter::create(this, markers.names[index], markers.takesRange[index]));
         m_parameters->add(static_cast<IQEParameter*>(parameter.get()));
     }
@@ -233,7 +233,7 @@ HRESULT SqliteTable::setParameterValues(const VARIANT& values, LONG* first, LONG
     std::vector<QEHeldValue> given;
     if (const HRESULT result = ReadQEParameterValues(values, given); FAILED(result))
         return result;
-    const std::vector<QERef<IDispatch>>& items = m_parameters->items();
+    const std::vector<ComPtr<IDispatch>>& items = m_parameters->items();
     if (values.vt != VT_EMPTY && given.size() != items.size())
         return m_connection->fail(E_INVALIDARG, u"The command takes " + countText(items.size()) + u" values.");
     for (size_t index = 0; index < given.size(); ++index) {
@@ -378,7 +378,7 @@ HRESULT SqliteTable::boundSourceText(const std::function<std::u16string(SqliteBo
     const SqliteCommandMarkers markers = FindCommandMarkers(m_commandText);
     HRESULT result = S_OK;
     const auto bindValue = [&](const VARIANT& value, const std::u16string& name) {
-        QERef<SqliteBoundValue> bound;
+        ComPtr<SqliteBoundValue> bound;
         if (const HRESULT made = MakeBoundParameterValue(value, name, bound); FAILED(made)) {
             failure = u"The value of parameter " + name + u" cannot be bound.";
             result = made;
@@ -563,10 +563,10 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
     std::vector<std::u16string> names;
     if (const HRESULT result = database->tableNames(names); FAILED(result))
         return m_connection->fail(result, database->lastError());
-    QERef<IQECollection> catalog;
+    ComPtr<IQECollection> catalog;
     if (const HRESULT result = m_connection->getTables(catalog.out()); FAILED(result))
         return result;
-    auto related = QERef<SqliteCollection>::adopt(SqliteCollection::create());
+    auto related = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     if (!related)
         return E_OUTOFMEMORY;
     // A detail table sits directly under this one by name path and refers
@@ -586,7 +586,7 @@ HRESULT SqliteTable::getRelatedTables(IQECollection** tables)
         VariantInit(&key);
         key.vt = VT_BSTR;
         key.bstrVal = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-        QERef<IDispatch> table;
+        ComPtr<IDispatch> table;
         const HRESULT found = key.bstrVal ? catalog->getItem(key, table.out()) : E_OUTOFMEMORY;
         VariantClear(&key);
         if (found == E_OUTOFMEMORY)
@@ -606,7 +606,7 @@ HRESULT SqliteTable::getOptionProperties(IQECollection** properties)
     return S_OK;
 }
 
-HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links)
+HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<ComPtr<SqliteLink>>& links)
 {
     SqliteTable* from = fromThis ? this : other;
     SqliteTable* to = fromThis ? other : this;
@@ -623,7 +623,7 @@ HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<QERe
         SqliteField* toField = to->findField(key.toColumn);
         if (!fromField || !toField)
             continue;
-        auto link = QERef<SqliteLink>::adopt(SqliteLink::create());
+        auto link = ComPtr<SqliteLink>::adopt(SqliteLink::create());
         (void)link->setFromField(static_cast<IQEField*>(fromField));
         (void)link->setToField(static_cast<IQEField*>(toField));
         links.push_back(std::move(link));
@@ -631,7 +631,7 @@ HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<QERe
     return S_OK;
 }
 
-HRESULT SqliteTable::foreignKeyLinks(SqliteTable* other, std::vector<QERef<SqliteLink>>& links)
+HRESULT SqliteTable::foreignKeyLinks(SqliteTable* other, std::vector<ComPtr<SqliteLink>>& links)
 {
     links.clear();
     if (!other || other == this || other->m_connection.get() != m_connection.get())

@@ -4,10 +4,10 @@
 // the report's own ones, each under its alias. Its fields come from the
 // schema on first use, or from a read session.
 #include "engines/queryengine/IQETable.h"
-#include "engines/queryengine/QERef.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
+#include "platform/com/ComPtr.h"
 
 #include <functional>
 
@@ -129,7 +129,7 @@ public:
     SqliteField* findField(const std::u16string& name);
     // Links from this table's foreign keys to `other` and from `other`'s
     // to this one, each an inner equal join.
-    HRESULT foreignKeyLinks(SqliteTable* other, std::vector<QERef<SqliteLink>>& links);
+    HRESULT foreignKeyLinks(SqliteTable* other, std::vector<ComPtr<SqliteLink>>& links);
 
 private:
     SqliteTable(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias, LONG kind);
@@ -142,23 +142,23 @@ private:
         std::u16string& failure) const;
     // describeCommand, once, for a restored command that has not passed it.
     HRESULT checkCommand(std::u16string& failure) const;
-    HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<QERef<SqliteLink>>& links);
+    HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<ComPtr<SqliteLink>>& links);
     // The parameter objects of the command as it is now; values given for
     // another command are forgotten.
     void refreshParameters();
 
-    QERef<SqliteConnection> m_connection;
+    ComPtr<SqliteConnection> m_connection;
     std::u16string m_name;
     std::u16string m_alias;
     LONG m_kind;
     std::u16string m_commandText;
     // Whether m_commandText passed the check; a restored one has not yet.
     mutable bool m_commandChecked = false;
-    QERef<SqliteCollection> m_fields;
+    ComPtr<SqliteCollection> m_fields;
     // Fields of columns that changed or went; held until the table goes.
-    std::vector<QERef<IDispatch>> m_retiredFields;
+    std::vector<ComPtr<IDispatch>> m_retiredFields;
     bool m_fieldsKnown = false;
-    QERef<SqliteCollection> m_parameters;
+    ComPtr<SqliteCollection> m_parameters;
     // The command the parameter objects were made for.
     std::u16string m_parametersFor;
     std::vector<QEHeldValue> m_parameterValues;

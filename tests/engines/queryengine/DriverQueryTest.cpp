@@ -51,17 +51,17 @@ protected:
     }
 
     // A connection of `engine` through the driver of the test, connected.
-    QERef<IQEConnection> connect(IQEEngine* engine, const std::u16string& extra = {})
+    ComPtr<IQEConnection> connect(IQEEngine* engine, const std::u16string& extra = {})
     {
         if (GetParam() == Driver::Sqlite)
             return connectTo(engine, sampleDatabase());
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         engine->newConnection(connection.out());
         EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
         EXPECT_EQ(connection->putConnectionText((m_odbcText + u";" + extra).c_str()), S_OK);
         const HRESULT result = connection->connect(QEConnectNormal);
         EXPECT_EQ(result, S_OK);
-        return SUCCEEDED(result) ? connection : QERef<IQEConnection>();
+        return SUCCEEDED(result) ? connection : ComPtr<IQEConnection>();
     }
 
     // The rows the database itself gives for `sql`, its markers bound to
@@ -91,20 +91,20 @@ protected:
     void add(HRESULT (IQEQuery::*list)(IQECollection**), IQETable* table, const std::u16string& field,
         bool descending = false)
     {
-        QERef<IQECollection> collection;
+        ComPtr<IQECollection> collection;
         ((*m_query).*list)(collection.out());
-        QERef<IDispatch> found = fieldOf(table, field);
+        ComPtr<IDispatch> found = fieldOf(table, field);
         ASSERT_TRUE(found) << ToUtf8(field);
         ASSERT_EQ(collection->add(found.get(), descending ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
     }
 
     void linkOrdersToCustomers()
     {
-        QERef<IQELink> made;
+        ComPtr<IQELink> made;
         m_engine->newLink(made.out());
         made->setFromField(fieldOf(m_orders.get(), u"customer_id").get());
         made->setToField(fieldOf(m_customers.get(), u"customer_id").get());
-        QERef<IQECollection> links;
+        ComPtr<IQECollection> links;
         m_query->getLinks(links.out());
         links->add(made.get());
     }
@@ -116,11 +116,11 @@ protected:
         return takenText(text);
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_orders;
-    QERef<IQETable> m_customers;
-    QERef<IQEQuery> m_query;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_orders;
+    ComPtr<IQETable> m_customers;
+    ComPtr<IQEQuery> m_query;
 };
 
 TEST_P(DriverQueryTest, ALinkedSortedQueryReadsTheDatabasesRowsInItsOrder)
@@ -133,7 +133,7 @@ TEST_P(DriverQueryTest, ALinkedSortedQueryReadsTheDatabasesRowsInItsOrder)
     add(&IQEQuery::getSortFields, m_customers.get(), u"country");
     add(&IQEQuery::getSortFields, m_orders.get(), u"order_id", true);
     linkOrdersToCustomers();
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     const Rows rows = engineRows(rowset.get());
     const std::u16string sql = sqlText();
@@ -150,19 +150,19 @@ TEST_P(DriverQueryTest, ALinkedSortedQueryReadsTheDatabasesRowsInItsOrder)
 TEST_P(DriverQueryTest, AValueThatLooksLikeSqlIsBoundNotSpliced)
 {
     add(&IQEQuery::getResultFields, m_customers.get(), u"company");
-    QERef<IQECondition> condition;
+    ComPtr<IQECondition> condition;
     m_engine->newCondition(condition.out());
     char16_t text[64] = u"x' OR '1'='1";
-    QERef<IQEValue> value;
+    ComPtr<IQEValue> value;
     m_engine->newBoundValue(text, sizeof text, u"constant", value.out());
     value->setValueType(11);
     condition->setFirstField(fieldOf(m_customers.get(), u"company").get());
     condition->setSecondField(value.get());
     condition->setNumber(QELinkNotEqual);
-    QERef<IQECollection> conditions;
+    ComPtr<IQECollection> conditions;
     m_query->getConditions(conditions.out());
     conditions->add(condition.get());
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     EXPECT_EQ(sqlText().find(u"'1'"), std::u16string::npos);
     EXPECT_EQ(engineRows(rowset.get()).size(), 120u);
@@ -171,7 +171,7 @@ TEST_P(DriverQueryTest, AValueThatLooksLikeSqlIsBoundNotSpliced)
 TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
 {
     const std::u16string longText(600, u'x');
-    QERef<IQETable> command;
+    ComPtr<IQETable> command;
     ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Long", u"Long", 7, 0, command.out()), S_OK);
     ASSERT_EQ(command->setCommandText((u"SELECT '" + longText + u"' AS long_text").c_str()), S_OK);
     add(&IQEQuery::getResultFields, command.get(), u"long_text");
@@ -182,7 +182,7 @@ TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
     for (const auto& each : cases) {
         std::vector<char16_t> slot(each.linked.begin(), each.linked.end());
         slot.push_back(0);
-        QERef<IQEValue> value;
+        ComPtr<IQEValue> value;
         ASSERT_EQ(m_engine->newBoundValue(slot.data(), static_cast<LONG>(slot.size() * sizeof(char16_t)),
                       u"{Long.long_text}", value.out()),
             S_OK);
@@ -194,7 +194,7 @@ TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
         VariantInit(&values);
         values.vt = VT_ARRAY | VT_UNKNOWN;
         values.parray = array;
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         ASSERT_EQ(m_query->openWithValues(values, 4, rowset.out()), S_OK);
         VariantClear(&values);
         const Rows rows = engineRows(rowset.get());
@@ -205,9 +205,9 @@ TEST_P(DriverQueryTest, ALinkValueLongerThanFiveHundredTwelveBytesIsBoundWhole)
 TEST_P(DriverQueryTest, ACancelledRowsetReadsNoFurther)
 {
     add(&IQEQuery::getResultFields, m_orders.get(), u"order_id");
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
-    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
     VARIANT_BOOL atEnd = VARIANT_TRUE;
     ASSERT_EQ(cursor->moveNext(&atEnd), S_OK);
     EXPECT_FALSE(atEnd);
@@ -219,20 +219,20 @@ TEST_P(DriverQueryTest, ACancelledRowsetReadsNoFurther)
 TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
 {
     const std::u16string secret = u"never-in-the-session-41";
-    QERef<SqliteEngine> writing = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> connection = connect(writing.get(), u"PWD=" + secret);
+    ComPtr<SqliteEngine> writing = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> connection = connect(writing.get(), u"PWD=" + secret);
     ASSERT_TRUE(connection);
-    QERef<IQETable> orders;
-    QERef<IQETable> customers;
+    ComPtr<IQETable> orders;
+    ComPtr<IQETable> customers;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"Buyer", 1, 0, customers.out()), S_OK);
-    QERef<IQELink> link;
+    ComPtr<IQELink> link;
     writing->newLink(link.out());
     link->setFromField(fieldOf(orders.get(), u"customer_id").get());
     link->setToField(fieldOf(customers.get(), u"customer_id").get());
 
-    auto stream = QERef<VectorStream>::adopt(new VectorStream);
-    QERef<IQESessionWriter> writer;
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream);
+    ComPtr<IQESessionWriter> writer;
     ASSERT_EQ(writing->newSessionWriter(writer.out()), S_OK);
     ASSERT_EQ(writer->setStream(stream.get()), S_OK);
     for (IUnknown* object : {static_cast<IUnknown*>(orders.get()), static_cast<IUnknown*>(customers.get()),
@@ -248,17 +248,17 @@ TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
     const auto* secretBytes = reinterpret_cast<const uint8_t*>(secret.data());
     EXPECT_EQ(std::search(bytes.begin(), bytes.end(), secretBytes, secretBytes + secret.size() * 2), bytes.end());
 
-    QERef<SqliteEngine> reading = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    auto readBack = QERef<VectorStream>::adopt(new VectorStream(bytes));
-    QERef<IQESessionReader> reader;
+    ComPtr<SqliteEngine> reading = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    auto readBack = ComPtr<VectorStream>::adopt(new VectorStream(bytes));
+    ComPtr<IQESessionReader> reader;
     ASSERT_EQ(reading->newSessionReader(reader.out()), S_OK);
     ASSERT_EQ(reader->setStream(readBack.get()), S_OK);
     ASSERT_EQ(reader->read(1), S_OK);
-    QERef<IDispatch> first;
+    ComPtr<IDispatch> first;
     ASSERT_EQ(reader->getObject(1, first.out()), S_OK);
-    auto table = QERef<IQETable>::query(first.get(), IID_IQETable);
+    auto table = ComPtr<IQETable>::query(first.get(), IID_IQETable);
     ASSERT_TRUE(table);
-    QERef<IQEConnection> restored;
+    ComPtr<IQEConnection> restored;
     ASSERT_EQ(table->getConnection(restored.out()), S_OK);
     BSTR driver = nullptr;
     restored->getDriverName(&driver);
@@ -270,12 +270,12 @@ TEST_P(DriverQueryTest, TheSessionKeepsTablesAndLinksButNoSecret)
     // The server of the tests takes any password: the restored connection
     // logs on without one and reads the same records.
     ASSERT_EQ(restored->connect(QEConnectNormal), S_OK);
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     reading->newQuery(query.out());
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     query->getResultFields(results.out());
     results->add(fieldOf(table.get(), u"order_id").get());
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(query->open(4, rowset.out()), S_OK);
     EXPECT_EQ(engineRows(rowset.get()).size(), 3000u);
 }

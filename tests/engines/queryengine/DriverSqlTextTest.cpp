@@ -46,17 +46,17 @@ protected:
         m_connection = connect();
         ASSERT_TRUE(m_connection);
         m_orders = table(m_connection.get(), u"orders", u"orders");
-        m_expressions = QERef<IQESqlExpressions>::query(m_engine.get(), IID_IQESqlExpressions);
+        m_expressions = ComPtr<IQESqlExpressions>::query(m_engine.get(), IID_IQESqlExpressions);
         ASSERT_TRUE(m_expressions);
     }
 
     // A connection of the engine through the driver of the test, connected
     // unless `connected` is false.
-    QERef<IQEConnection> connect(bool connected = true)
+    ComPtr<IQEConnection> connect(bool connected = true)
     {
         if (GetParam() == Driver::Sqlite && connected)
             return connectTo(m_engine.get(), sampleDatabase());
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         if (GetParam() == Driver::Odbc) {
             EXPECT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
@@ -68,29 +68,29 @@ protected:
         return connection;
     }
 
-    static QERef<IQETable> table(IQEConnection* connection, const char16_t* name, const char16_t* alias)
+    static ComPtr<IQETable> table(IQEConnection* connection, const char16_t* name, const char16_t* alias)
     {
-        QERef<IQETable> made;
+        ComPtr<IQETable> made;
         EXPECT_EQ(connection->addTable(nullptr, nullptr, name, alias, 1, 0, made.out()), S_OK);
         return made;
     }
 
     // An expression field of `text` over orders.order_id.
-    QERef<IQEField> expression(const std::u16string& text)
+    ComPtr<IQEField> expression(const std::u16string& text)
     {
-        QERef<IDispatch> column = fieldOf(m_orders.get(), u"order_id");
+        ComPtr<IDispatch> column = fieldOf(m_orders.get(), u"order_id");
         IDispatch* columns[] = {column.get()};
-        QERef<IQEField> made;
+        ComPtr<IQEField> made;
         EXPECT_EQ(m_engine->newExpressionField(text.c_str(), 11, 254, 1, columns, made.out()), S_OK);
         return made;
     }
 
     // A new query whose one result field is the expression `text`.
-    QERef<IQEQuery> querySelecting(const std::u16string& text)
+    ComPtr<IQEQuery> querySelecting(const std::u16string& text)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> results;
         query->getResultFields(results.out());
         EXPECT_EQ(results->add(expression(text).get(), VARIANT_FALSE), S_OK);
         return query;
@@ -99,7 +99,7 @@ protected:
     // The rows the engine reads for the expression `text`.
     Rows computed(const std::u16string& text)
     {
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(querySelecting(text)->open(4, rowset.out()), S_OK) << ToUtf8(errorInfoText());
         return rowset ? engineRows(rowset.get()) : Rows();
     }
@@ -116,7 +116,7 @@ protected:
     HRESULT describe(const std::u16string& text, const std::vector<IQETable*>& tables, LONG* valueType = nullptr)
     {
         std::vector<IDispatch*> given(tables.begin(), tables.end());
-        QERef<IQEField> field;
+        ComPtr<IQEField> field;
         const HRESULT result = m_expressions->describeExpression(text.c_str(), static_cast<LONG>(given.size()),
             given.data(), field.out());
         if (SUCCEEDED(result) && valueType)
@@ -124,10 +124,10 @@ protected:
         return result;
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_orders;
-    QERef<IQESqlExpressions> m_expressions;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_orders;
+    ComPtr<IQESqlExpressions> m_expressions;
 };
 
 // Each would add a statement, or comment out or step out of the rest of
@@ -146,12 +146,12 @@ TEST_P(DriverSqlTextTest, AnExpressionThatCouldEndOrHideTheStatementIsRefusedWhe
 {
     for (const char16_t* text : unfitExpressions) {
         SCOPED_TRACE(ToUtf8(text));
-        QERef<IQEQuery> query = querySelecting(text);
+        ComPtr<IQEQuery> query = querySelecting(text);
         SetErrorInfo(0, nullptr);
         BSTR sql = nullptr;
         EXPECT_EQ(query->getSqlText(-1, &sql), E_INVALIDARG) << ToUtf8(takenText(sql));
         EXPECT_TRUE(isRefusalOfTheText(errorInfoText())) << ToUtf8(errorInfoText());
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(query->open(4, rowset.out()), E_INVALIDARG);
         EXPECT_FALSE(rowset);
     }
@@ -186,8 +186,8 @@ TEST_P(DriverSqlTextTest, TheSameCharactersInsideLiteralsAndQuotedNamesAreComput
 
 TEST_P(DriverSqlTextTest, TheEngineDescribesAnExpressionThroughAStatementOfItsOwn)
 {
-    QERef<IQETable> orders = table(m_connection.get(), u"orders", u"Ord \"ers");
-    QERef<IQETable> buyers = table(m_connection.get(), u"customers", u"Buy;ers -- x");
+    ComPtr<IQETable> orders = table(m_connection.get(), u"orders", u"Ord \"ers");
+    ComPtr<IQETable> buyers = table(m_connection.get(), u"customers", u"Buy;ers -- x");
     LONG valueType = -1;
     ASSERT_EQ(describe(u"upper(\"Buy;ers -- x\".company)", {buyers.get()}, &valueType), S_OK)
         << ToUtf8(errorInfoText());
@@ -206,15 +206,15 @@ TEST_P(DriverSqlTextTest, TheEngineDescribesAnExpressionThroughAStatementOfItsOw
         EXPECT_EQ(describe(text, {m_orders.get()}), E_INVALIDARG);
         EXPECT_TRUE(isRefusalOfTheText(errorInfoText())) << ToUtf8(errorInfoText());
     }
-    QERef<IQEConnection> other = connect();
-    QERef<IQETable> elsewhere = table(other.get(), u"customers", u"customers");
+    ComPtr<IQEConnection> other = connect();
+    ComPtr<IQETable> elsewhere = table(other.get(), u"customers", u"customers");
     EXPECT_EQ(describe(u"1", {m_orders.get(), elsewhere.get()}), E_INVALIDARG);
     EXPECT_NE(errorInfoText().find(u"more than one connection"), std::u16string::npos) << ToUtf8(errorInfoText());
     EXPECT_EQ(describe(u"1", {m_orders.get(), table(m_connection.get(), u"customers", u"ORDERS").get()}),
         E_INVALIDARG);
-    QERef<IDispatch> notATable = fieldOf(m_orders.get(), u"order_id");
+    ComPtr<IDispatch> notATable = fieldOf(m_orders.get(), u"order_id");
     IDispatch* given[] = {notATable.get()};
-    QERef<IQEField> field;
+    ComPtr<IQEField> field;
     EXPECT_EQ(m_expressions->describeExpression(u"1", 1, given, field.out()), E_INVALIDARG);
     EXPECT_EQ(m_expressions->describeExpression(u"1", 0, nullptr, field.out()), E_INVALIDARG);
 }
@@ -224,7 +224,7 @@ TEST_P(DriverSqlTextTest, AConnectionGivesTheDialectOfItsDatabase)
     BSTR name = nullptr;
     ASSERT_EQ(m_expressions->getSqlDialect(m_connection.get(), &name), S_OK);
     EXPECT_EQ(takenText(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"PostgreSQL");
-    QERef<IQEConnection> unconnected = connect(false);
+    ComPtr<IQEConnection> unconnected = connect(false);
     ASSERT_EQ(m_expressions->getSqlDialect(unconnected.get(), &name), S_OK);
     EXPECT_EQ(takenText(name), GetParam() == Driver::Sqlite ? u"SQLite" : u"SQL");
     EXPECT_EQ(m_expressions->getSqlDialect(nullptr, &name), E_INVALIDARG);
@@ -247,13 +247,13 @@ TEST(SqliteSqlTextTest, ADescribedExpressionQuotesTheNamesOfItsTables)
                   nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(database);
-    auto engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> connection = connectTo(engine.get(), FromUtf8(path));
-    QERef<IQETable> lines;
-    QERef<IQETable> notes;
+    auto engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> connection = connectTo(engine.get(), FromUtf8(path));
+    ComPtr<IQETable> lines;
+    ComPtr<IQETable> notes;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"order \"lines\"", u"", 1, 0, lines.out()), S_OK);
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"notes; --", u"n", 1, 0, notes.out()), S_OK);
-    auto expressions = QERef<IQESqlExpressions>::query(engine.get(), IID_IQESqlExpressions);
+    auto expressions = ComPtr<IQESqlExpressions>::query(engine.get(), IID_IQESqlExpressions);
     IDispatch* tables[] = {lines.get(), notes.get()};
     struct Case {
         const char16_t* text;
@@ -265,7 +265,7 @@ TEST(SqliteSqlTextTest, ADescribedExpressionQuotesTheNamesOfItsTables)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.text));
-        QERef<IQEField> field;
+        ComPtr<IQEField> field;
         ASSERT_EQ(expressions->describeExpression(c.text, 2, tables, field.out()), S_OK) << ToUtf8(errorInfoText());
         LONG valueType = -1;
         field->getValueType(&valueType);

@@ -31,17 +31,17 @@ protected:
     }
     IQEConnection* shared(MemoryConnection* connection, LONG match)
     {
-        QERef<IQEConnection> found;
+        ComPtr<IQEConnection> found;
         EXPECT_EQ(m_engine->findMatchingConnection(connection, match, found.out()), S_OK);
         return found.get();
     }
 
-    QERef<MemoryEngine> m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    ComPtr<MemoryEngine> m_engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
 };
 
 TEST_F(MemoryEngineTest, ADriverOutsideTheAllowListOrWithAPathIsRefused)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     ASSERT_EQ(m_engine->newConnection(connection.out()), S_OK);
     EXPECT_EQ(connection->setDriverName(u"lmdb_ado.dll"), E_INVALIDARG);
     EXPECT_EQ(connection->setDriverName(u"/tmp/lmdb_odbc.dll"), E_INVALIDARG);
@@ -83,7 +83,7 @@ TEST_F(MemoryEngineTest, ConnectionsAreSharedOnlyWhenServerDatabaseUserAndCreden
 TEST_F(MemoryEngineTest, PropertiesThatAreNotPublicAreSecretAndUnreadable)
 {
     for (const char16_t* name : {u"Session Password", u"AuthToken", u"ApiKey", u"Note"}) {
-        QERef<IQEProperty> property;
+        ComPtr<IQEProperty> property;
         ASSERT_EQ(m_engine->newProperty(property.out()), S_OK);
         property->setName(name);
         property->setAttributes(0);
@@ -116,13 +116,13 @@ TEST_F(MemoryEngineTest, CollectionsFindItemsByIndexAndByNameIgnoringCase)
 {
     MemoryConnection* connection = m_engine->addConnection(u"lmdb_odbc.dll");
     setText(connection, u"Database", u"sales");
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     connection->getLogonProperties(properties.out());
     VARIANT key;
     VariantInit(&key);
     key.vt = VT_BSTR;
     key.bstrVal = SysAllocString(u"DATABASE");
-    QERef<IDispatch> item;
+    ComPtr<IDispatch> item;
     EXPECT_EQ(properties->getItem(key, item.out()), S_OK);
     VariantClear(&key);
     key.vt = VT_I4;

@@ -26,7 +26,7 @@ VARIANT arrayOf(const std::vector<VARIANT>& values)
 
 VARIANT rangeOf(LONG lower, LONG upper)
 {
-    QERef<IQEParameterRange> range;
+    ComPtr<IQEParameterRange> range;
     EXPECT_EQ(CreateQueryEngineObject(CLSID_QEParameterRange, IID_IQEParameterRange,
                   reinterpret_cast<void**>(range.out())),
         S_OK);
@@ -49,13 +49,13 @@ TEST(MemoryParameterValues, EachValueMustBeOfAFormItsParameterTakes)
     MemoryParameter::Options several;
     several.allowsMultipleValues = true;
     several.allowsNull = true;
-    std::vector<QERef<IDispatch>> parameters;
+    std::vector<ComPtr<IDispatch>> parameters;
     for (const MemoryParameter::Options* options : {&plain, &ranges, &several}) {
-        auto parameter = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"P", 6, QEParameterInput));
+        auto parameter = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"P", 6, QEParameterInput));
         parameter->setOptions(*options);
         parameters.emplace_back(static_cast<IQEParameter*>(parameter.get()));
     }
-    auto output = QERef<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Out", 6, QEParameterOutput));
+    auto output = ComPtr<MemoryParameter>::adopt(MemoryParameter::create(nullptr, u"Out", 6, QEParameterOutput));
     parameters.emplace_back(static_cast<IQEParameter*>(output.get()));
 
     VARIANT null;

@@ -9,12 +9,12 @@ namespace {
 
 class MemoryQueryTest : public ::testing::Test {
 protected:
-    QERef<MemoryEngine> m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    ComPtr<MemoryEngine> m_engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
 };
 
 TEST_F(MemoryQueryTest, AQueryKeepsItsOptionsAndOpensARowsetThatCanBeCancelled)
 {
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     ASSERT_EQ(m_engine->newQuery(query.out()), S_OK);
     auto* memory = static_cast<MemoryQuery*>(query.get());
     VARIANT value;
@@ -27,7 +27,7 @@ TEST_F(MemoryQueryTest, AQueryKeepsItsOptionsAndOpensARowsetThatCanBeCancelled)
     EXPECT_EQ(memory->option(4), 0);
     EXPECT_TRUE(memory->isDistinct());
 
-    QERef<IQEQueryOptions> options;
+    ComPtr<IQEQueryOptions> options;
     ASSERT_EQ(query->getOptions(options.out()), S_OK);
     options->setSecondReportSwitch(VARIANT_TRUE);
     options->setProcessingOption(2, value);
@@ -35,12 +35,12 @@ TEST_F(MemoryQueryTest, AQueryKeepsItsOptionsAndOpensARowsetThatCanBeCancelled)
     EXPECT_FALSE(memoryOptions->reportSwitch(0));
     EXPECT_TRUE(memoryOptions->reportSwitch(1));
     EXPECT_EQ(memoryOptions->processingOption(2), 7);
-    QERef<IQELogonOverride> logonOverride;
+    ComPtr<IQELogonOverride> logonOverride;
     ASSERT_EQ(options->getLogonOverride(logonOverride.out()), S_OK);
     logonOverride->setEntry2SecondText(u"ann");
     EXPECT_EQ(static_cast<MemoryLogonOverride*>(logonOverride.get())->entry(1).texts[1], u"ann");
 
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(query->open(0, rowset.out()), S_OK);
     VARIANT_BOOL ready = VARIANT_FALSE;
     rowset->isReady(&ready);
@@ -54,7 +54,7 @@ TEST_F(MemoryQueryTest, AQueryKeepsItsOptionsAndOpensARowsetThatCanBeCancelled)
 TEST_F(MemoryQueryTest, BoundValuesAndConditionsKeepWhatTheyAreGiven)
 {
     double slot = 0;
-    QERef<IQEValue> value;
+    ComPtr<IQEValue> value;
     EXPECT_EQ(m_engine->newBoundValue(nullptr, 8, u"x", value.out()), E_INVALIDARG);
     ASSERT_EQ(m_engine->newBoundValue(&slot, sizeof slot, u"Rate", value.out()), S_OK);
     auto* bound = static_cast<MemoryBoundValue*>(value.get());
@@ -65,7 +65,7 @@ TEST_F(MemoryQueryTest, BoundValuesAndConditionsKeepWhatTheyAreGiven)
     EXPECT_EQ(value->setValueType(16), E_INVALIDARG);
     EXPECT_EQ(bound->valueType(), 6);
 
-    QERef<IQECondition> condition;
+    ComPtr<IQECondition> condition;
     ASSERT_EQ(m_engine->newCondition(condition.out()), S_OK);
     condition->setFirstField(value.get());
     condition->setNumber(3);

@@ -14,8 +14,8 @@ namespace {
 
 class MemorySessionTest : public ::testing::Test {
 protected:
-    QERef<MemoryEngine> m_engine = QERef<MemoryEngine>::adopt(MemoryEngine::create());
-    QERef<VectorStream> m_stream = QERef<VectorStream>::adopt(new VectorStream);
+    ComPtr<MemoryEngine> m_engine = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
+    ComPtr<VectorStream> m_stream = ComPtr<VectorStream>::adopt(new VectorStream);
 };
 
 TEST_F(MemorySessionTest, ASessionIsReadBackByTheNumbersItsObjectsWereWrittenUnder)
@@ -32,7 +32,7 @@ TEST_F(MemorySessionTest, ASessionIsReadBackByTheNumbersItsObjectsWereWrittenUnd
     array.vt = VT_ARRAY | VT_DISPATCH;
     array.parray = objects;
 
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     ASSERT_EQ(m_engine->newSessionWriter(writer.out()), S_OK);
     EXPECT_EQ(writer->close(), E_UNEXPECTED) << "no stream yet";
     writer->setStream(m_stream.get());
@@ -44,11 +44,11 @@ TEST_F(MemorySessionTest, ASessionIsReadBackByTheNumbersItsObjectsWereWrittenUnd
     ASSERT_EQ(writer->close(), S_OK);
 
     m_stream->rewind();
-    QERef<IQESessionReader> reader;
+    ComPtr<IQESessionReader> reader;
     ASSERT_EQ(m_engine->newSessionReader(reader.out()), S_OK);
     reader->setStream(m_stream.get());
     ASSERT_EQ(reader->read(1), S_OK);
-    QERef<IDispatch> read;
+    ComPtr<IDispatch> read;
     ASSERT_EQ(reader->getObject(2, read.out()), S_OK);
     EXPECT_EQ(AsMemoryConnection(read.get()), second);
     EXPECT_EQ(reader->getObject(3, read.out()), DISP_E_BADINDEX);
@@ -56,7 +56,7 @@ TEST_F(MemorySessionTest, ASessionIsReadBackByTheNumbersItsObjectsWereWrittenUnd
 
 TEST_F(MemorySessionTest, ADamagedOrForeignRecordIsRefused)
 {
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     m_engine->newSessionWriter(writer.out());
     writer->setStream(m_stream.get());
     VARIANT one;
@@ -77,18 +77,18 @@ TEST_F(MemorySessionTest, ADamagedOrForeignRecordIsRefused)
     for (const std::vector<uint8_t>& bytes : damaged) {
         m_stream->bytes() = bytes;
         m_stream->rewind();
-        QERef<IQESessionReader> reader;
+        ComPtr<IQESessionReader> reader;
         m_engine->newSessionReader(reader.out());
         reader->setStream(m_stream.get());
         EXPECT_EQ(reader->read(1), E_FAIL) << bytes.size();
-        QERef<IDispatch> object;
+        ComPtr<IDispatch> object;
         EXPECT_EQ(reader->getObject(1, object.out()), E_UNEXPECTED);
     }
 
-    QERef<MemoryEngine> other = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    ComPtr<MemoryEngine> other = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
     m_stream->bytes() = record;
     m_stream->rewind();
-    QERef<IQESessionReader> reader;
+    ComPtr<IQESessionReader> reader;
     other->newSessionReader(reader.out());
     reader->setStream(m_stream.get());
     EXPECT_EQ(reader->read(1), E_FAIL) << "another engine holds no such session";

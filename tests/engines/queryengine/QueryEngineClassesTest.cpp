@@ -17,7 +17,7 @@ TEST(QueryEngineClassesTest, TheEngineIsMadeThroughItsRegisteredClassObject)
         QE_E_CLASS_NOT_REGISTERED);
     EXPECT_EQ(engine, nullptr);
 
-    auto memory = QERef<MemoryEngine>::adopt(MemoryEngine::create());
+    auto memory = ComPtr<MemoryEngine>::adopt(MemoryEngine::create());
     InstallMemoryQueryEngine(memory.get());
     ASSERT_EQ(CreateQueryEngineObject(CLSID_QEEngine, IID_IQEEngine, reinterpret_cast<void**>(&engine)), S_OK);
     EXPECT_EQ(engine, static_cast<IQEEngine*>(memory.get()));
@@ -35,13 +35,13 @@ TEST(QueryEngineClassesTest, TheEngineIsMadeThroughItsRegisteredClassObject)
 TEST(QueryEngineClassesTest, QueryFilesAndDefinitionsAreNewObjectsOfTheirClasses)
 {
     InstallMemoryQueryObjects(true);
-    QERef<IQEQueryFile> first;
-    QERef<IQEQueryFile> second;
+    ComPtr<IQEQueryFile> first;
+    ComPtr<IQEQueryFile> second;
     ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(first.out())), S_OK);
     ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryFile, IID_IQEQueryFile, reinterpret_cast<void**>(second.out())), S_OK);
     EXPECT_NE(first.get(), second.get());
 
-    QERef<IQEQueryDefinition> definition;
+    ComPtr<IQEQueryDefinition> definition;
     ASSERT_EQ(CreateQueryEngineObject(CLSID_QEQueryDefinition, IID_IQEQueryDefinition,
                   reinterpret_cast<void**>(definition.out())),
         S_OK);

@@ -23,7 +23,7 @@ namespace {
 // The description of the thread's error information, empty without one.
 std::u16string errorText()
 {
-    QERef<IErrorInfo> info;
+    ComPtr<IErrorInfo> info;
     if (GetErrorInfo(0, info.out()) != S_OK || !info)
         return {};
     BSTR description = nullptr;
@@ -75,22 +75,22 @@ TEST(OdbcConnectionTextTest, ValuesThatCouldAddAPairAreBracedAndBadNamesRefused)
 
 class OdbcConnectionTest : public ::testing::Test {
 protected:
-    QERef<IQEConnection> connection(const std::u16string& text)
+    ComPtr<IQEConnection> connection(const std::u16string& text)
     {
-        QERef<IQEConnection> made;
+        ComPtr<IQEConnection> made;
         m_engine->newConnection(made.out());
         EXPECT_EQ(made->setDriverName(u"lmdb_odbc.dll"), S_OK);
         EXPECT_EQ(made->putConnectionText(text.c_str()), S_OK);
         return made;
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
 };
 
 TEST_F(OdbcConnectionTest, ADriverTheDriverManagerCannotLoadIsReportedMissing)
 {
     for (const char16_t* text : {u"Driver={Lumora No Such Driver};Database=x", u"DSN=lumora_no_such_source"}) {
-        QERef<IQEConnection> made = connection(text);
+        ComPtr<IQEConnection> made = connection(text);
         EXPECT_EQ(made->connect(QEConnectNormal), QE_E_DRIVER_MISSING) << ToUtf8(text);
         EXPECT_FALSE(errorText().empty()) << ToUtf8(text);
         LONG state = -1;
@@ -125,7 +125,7 @@ TEST_F(OdbcConnectionTest, KeysThatWouldLoadALibraryNeverReachTheDriverManager)
         {"a driver by a name the driver manager does not know", u"Driver=marker", QE_E_DRIVER_MISSING, u"marker"},
     };
     for (const auto& each : cases) {
-        QERef<IQEConnection> made = connection(each.text);
+        ComPtr<IQEConnection> made = connection(each.text);
         EXPECT_EQ(made->connect(QEConnectNormal), each.result) << each.what;
         const std::u16string text = errorText();
         EXPECT_NE(text.find(each.named), std::u16string::npos) << each.what << ": " << ToUtf8(text);
@@ -144,7 +144,7 @@ TEST_F(OdbcConnectionTest, ARefusedLogonNeedsLogonAndSaysWhyButNotThePassword)
     const auto server = odbctest::serverConnectionText();
     if (!server)
         SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
-    QERef<IQEConnection> made = connection(*server + u";Database=lumora_no_such_database;PWD=do-not-show-41");
+    ComPtr<IQEConnection> made = connection(*server + u";Database=lumora_no_such_database;PWD=do-not-show-41");
     EXPECT_EQ(made->connect(QEConnectNormal), QE_E_LOGON_REQUIRED);
     const std::u16string text = errorText();
     EXPECT_NE(text.find(u"lumora_no_such_database"), std::u16string::npos) << ToUtf8(text);
@@ -153,15 +153,15 @@ TEST_F(OdbcConnectionTest, ARefusedLogonNeedsLogonAndSaysWhyButNotThePassword)
     made->getConnectionText(&connectionText);
     EXPECT_EQ(taken(connectionText).find(u"do-not-show-41"), std::u16string::npos);
 
-    QERef<IQEConnection> good = connection(*server);
+    ComPtr<IQEConnection> good = connection(*server);
     ASSERT_EQ(good->connect(QEConnectNormal), S_OK);
-    QERef<IQECollection> capabilities;
+    ComPtr<IQECollection> capabilities;
     ASSERT_EQ(good->getCapabilities(capabilities.out()), S_OK);
     VARIANT key;
     VariantInit(&key);
     key.vt = VT_BSTR;
     key.bstrVal = SysAllocString(u"Quote Prefix");
-    QERef<IDispatch> quote;
+    ComPtr<IDispatch> quote;
     EXPECT_EQ(capabilities->getItem(key, quote.out()), S_OK);
     VariantClear(&key);
     BSTR type = nullptr;

@@ -116,19 +116,19 @@ TEST_F(OdbcOneStatementTest, ACommandEndingInALineCommentIsRefused)
 
 TEST_F(OdbcOneStatementTest, AReportsCommandTableCannotCarryASecondStatement)
 {
-    auto engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> connection;
+    auto engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> connection;
     engine->newConnection(connection.out());
     ASSERT_EQ(connection->setDriverName(u"lmdb_odbc.dll"), S_OK);
     ASSERT_EQ(connection->putConnectionText(m_text.c_str()), S_OK);
     ASSERT_EQ(connection->connect(QEConnectNormal), S_OK);
     for (const std::u16string& attack : attacks) {
         SCOPED_TRACE(ToUtf8(attack));
-        QERef<IQETable> command;
+        ComPtr<IQETable> command;
         ASSERT_EQ(connection->addTable(nullptr, nullptr, u"Command", u"Command", 7, 0, command.out()), S_OK);
         // Refused when it is given, or at the latest when its columns are
         // read from the source.
-        QERef<IQECollection> fields;
+        ComPtr<IQECollection> fields;
         EXPECT_TRUE(FAILED(command->setCommandText(attack.c_str())) || FAILED(command->getFields(fields.out())));
     }
     EXPECT_EQ(injected(), u"");

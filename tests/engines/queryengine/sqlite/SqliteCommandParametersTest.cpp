@@ -67,7 +67,7 @@ struct ValueArray {
 // included as asked.
 VARIANT range(const VARIANT& lower, const VARIANT& upper, bool lowerIncluded = true)
 {
-    QERef<IQEParameterRange> made;
+    ComPtr<IQEParameterRange> made;
     EXPECT_EQ(CreateQueryEngineObject(CLSID_QEParameterRange, IID_IQEParameterRange,
                   reinterpret_cast<void**>(made.out())),
         S_OK);
@@ -93,17 +93,17 @@ protected:
     // `given`, a value the query gives the command's first parameter.
     Rows orderIds(HRESULT* opened = nullptr, const VARIANT* given = nullptr)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
         if (given) {
-            QERef<IQECollection> parameters;
+            ComPtr<IQECollection> parameters;
             EXPECT_EQ(query->getParameters(parameters.out()), S_OK);
             EXPECT_EQ(parameters->setItemValue(firstParameter().get(), *given), S_OK);
         }
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> results;
         query->getResultFields(results.out());
         results->add(fieldOf(m_command.get(), u"order_id").get());
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         const HRESULT result = query->open(4, rowset.out());
         if (opened)
             *opened = result;
@@ -114,27 +114,27 @@ protected:
         ValueArray array(values);
         return m_command->setParameterValues(array.array, nullptr, nullptr, nullptr, nullptr);
     }
-    QERef<IDispatch> firstParameter()
+    ComPtr<IDispatch> firstParameter()
     {
-        QERef<IQECollection> parameters;
+        ComPtr<IQECollection> parameters;
         EXPECT_EQ(m_command->getParameters(parameters.out()), S_OK);
         VARIANT first = number(0);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         EXPECT_EQ(parameters->getItem(first, item.out()), S_OK);
         return item;
     }
     std::vector<std::u16string> parameterNames()
     {
-        QERef<IQECollection> parameters;
+        ComPtr<IQECollection> parameters;
         EXPECT_EQ(m_command->getParameters(parameters.out()), S_OK);
         LONG count = 0;
         parameters->getCount(&count);
         std::vector<std::u16string> names;
         for (LONG index = 0; index < count; ++index) {
             VARIANT key = number(index);
-            QERef<IDispatch> item;
+            ComPtr<IDispatch> item;
             parameters->getItem(key, item.out());
-            auto field = QERef<IQEFieldBase>::query(item.get(), IID_IQEFieldBase);
+            auto field = ComPtr<IQEFieldBase>::query(item.get(), IID_IQEFieldBase);
             BSTR name = nullptr;
             field->getName(&name);
             names.emplace_back(name, SysStringLen(name));
@@ -143,9 +143,9 @@ protected:
         return names;
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_command;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_command;
 };
 
 TEST_F(SqliteCommandParameters, ValuesReachTheQueryAndSelectItsRows)
@@ -185,9 +185,9 @@ TEST_F(SqliteCommandParameters, AQuerysOwnValueTakesThePlaceOfTheTablesForItsRea
     EXPECT_EQ(orderIds(nullptr, &empty), fifth) << "an empty value gives none";
 
     // Only this engine's parameters take values.
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     m_engine->newQuery(query.out());
-    QERef<IQECollection> parameters;
+    ComPtr<IQECollection> parameters;
     ASSERT_EQ(query->getParameters(parameters.out()), S_OK);
     EXPECT_EQ(parameters->setItemValue(m_command.get(), six), E_INVALIDARG);
     EXPECT_EQ(parameters->setItemValue(nullptr, six), E_INVALIDARG);
@@ -204,12 +204,12 @@ TEST_F(SqliteCommandParameters, ARangeBindsItsTwoEnds)
 {
     ASSERT_EQ(m_command->setCommandText(u"SELECT order_id FROM orders WHERE order_id BETWEEN {?Ids} ORDER BY 1"),
         S_OK);
-    QERef<IQECollection> parameters;
+    ComPtr<IQECollection> parameters;
     m_command->getParameters(parameters.out());
     VARIANT first = number(0);
-    QERef<IDispatch> item;
+    ComPtr<IDispatch> item;
     parameters->getItem(first, item.out());
-    auto parameter = QERef<IQEParameter>::query(item.get(), IID_IQEParameter);
+    auto parameter = ComPtr<IQEParameter>::query(item.get(), IID_IQEParameter);
     VARIANT_BOOL ranges = VARIANT_FALSE;
     parameter->allowsRange(&ranges);
     EXPECT_EQ(ranges, VARIANT_TRUE);

@@ -19,28 +19,28 @@ namespace {
 
 class SqliteConnectionTest : public ::testing::Test {
 protected:
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
 };
 
 TEST_F(SqliteConnectionTest, TheSampleDatabaseOpensWithItsTables)
 {
     HRESULT result = E_FAIL;
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase(), &result);
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase(), &result);
     ASSERT_EQ(result, S_OK);
     LONG state = -1;
     connection->getState(&state);
     EXPECT_EQ(state, QEConnectionConnected);
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     ASSERT_EQ(connection->getTables(tables.out()), S_OK);
     std::vector<std::u16string> names;
     LONG count = 0;
     tables->getCount(&count);
     for (LONG index = 0; index < count; ++index) {
         VARIANT key = indexKey(index);
-        QERef<IDispatch> table;
+        ComPtr<IDispatch> table;
         tables->getItem(key, table.out());
         BSTR name = nullptr;
-        QERef<IQETable>::query(table.get(), IID_IQETable)->getName(&name);
+        ComPtr<IQETable>::query(table.get(), IID_IQETable)->getName(&name);
         names.push_back(taken(name));
     }
     EXPECT_EQ(names, (std::vector<std::u16string>{u"customers", u"employees", u"order_lines", u"orders", u"products"}));
@@ -48,8 +48,8 @@ TEST_F(SqliteConnectionTest, TheSampleDatabaseOpensWithItsTables)
 
 TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQETable> orders;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQETable> orders;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"ORDERS", u"o", 1, 0, orders.out()), S_OK);
     BSTR alias = nullptr;
     orders->getAlias(&alias);
@@ -60,16 +60,16 @@ TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
 
     const std::pair<const char16_t*, LONG> expected[] = {{u"order_id", 4}, {u"customer_id", 4}, {u"employee_id", 4},
         {u"order_date", 9}, {u"shipped_date", 9}, {u"freight", 7}};
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     ASSERT_EQ(orders->getFields(fields.out()), S_OK);
     LONG count = 0;
     fields->getCount(&count);
     ASSERT_EQ(count, 6);
     for (LONG index = 0; index < count; ++index) {
         VARIANT key = indexKey(index);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         fields->getItem(key, item.out());
-        auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+        auto field = ComPtr<IQEField>::query(item.get(), IID_IQEField);
         BSTR fieldName = nullptr;
         LONG type = -1;
         field->getName(&fieldName);
@@ -81,7 +81,7 @@ TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
         VARIANT_BOOL knownBeforeReading = VARIANT_TRUE;
         EXPECT_EQ(field->getFlag(&knownBeforeReading), S_OK);
         EXPECT_EQ(knownBeforeReading, VARIANT_FALSE) << index;
-        QERef<IQETable> owner;
+        ComPtr<IQETable> owner;
         field->getTable(owner.out());
         EXPECT_EQ(owner.get(), orders.get());
     }
@@ -89,12 +89,12 @@ TEST_F(SqliteConnectionTest, FieldsCarryTheValueTypesOfTheirDeclarations)
 
 TEST_F(SqliteConnectionTest, AnObjectACallerPutAmongTheFieldsIsPassedOver)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQETable> products;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQETable> products;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     products->getFields(fields.out());
-    QERef<IQEProperty> stranger;
+    ComPtr<IQEProperty> stranger;
     m_engine->newProperty(stranger.out());
     ASSERT_EQ(fields->add(stranger.get()), S_OK);
     std::vector<SqliteFieldSpec> specs;
@@ -110,16 +110,16 @@ TEST_F(SqliteConnectionTest, AMissingFileNeedsALogonAndSaysWhy)
     TemporaryFolder folder;
     HRESULT result = S_OK;
     const std::u16string missing = FromUtf8((folder.path() / "none.sqlite").string());
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), missing, &result);
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), missing, &result);
     EXPECT_EQ(result, QE_E_LOGON_REQUIRED);
-    QERef<IErrorInfo> info;
+    ComPtr<IErrorInfo> info;
     ASSERT_EQ(GetErrorInfo(0, info.out()), S_OK);
     BSTR description = nullptr;
     info->GetDescription(&description);
     EXPECT_FALSE(taken(description).empty());
     // Opening read-only never makes the file.
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.sqlite"));
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     EXPECT_EQ(connection->getTables(tables.out()), QE_E_LOGON_REQUIRED);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SqliteConnectionTest, AFileThatIsNoDatabaseIsRefused)
 
 TEST_F(SqliteConnectionTest, TheDatabaseIsOpenedReadOnlyByDefault)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
     std::shared_ptr<QEDriverDatabase> open;
     ASSERT_EQ(AsSqliteConnection(connection.get())->database(open), S_OK);
     const auto database = std::dynamic_pointer_cast<SqliteDatabase>(open);
@@ -147,7 +147,7 @@ TEST_F(SqliteConnectionTest, TheDatabaseIsOpenedReadOnlyByDefault)
 
 TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     m_engine->newConnection(connection.out());
     ASSERT_EQ(connection->putConnectionText(u"Database={/data/a;b}}.sqlite}; Read Only=0;sslmode=require"), S_OK);
     auto* sqlite = AsSqliteConnection(connection.get());
@@ -158,7 +158,7 @@ TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
     const std::u16string written = taken(text);
     EXPECT_EQ(written, u"Database={/data/a;b}}.sqlite};Read Only=0;sslmode=require;");
 
-    QERef<IQEConnection> again;
+    ComPtr<IQEConnection> again;
     m_engine->newConnection(again.out());
     ASSERT_EQ(again->putConnectionText(written.c_str()), S_OK);
     EXPECT_EQ(AsSqliteConnection(again.get())->databasePath(), u"/data/a;b}.sqlite");
@@ -170,7 +170,7 @@ TEST_F(SqliteConnectionTest, TheConnectionTextCarriesTheLogonProperties)
 // connection but in no connection text and unreadable to callers.
 TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnectionText)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     m_engine->newConnection(connection.out());
     ASSERT_EQ(connection->putConnectionText(u"DSN=sales;Note=n-41;Pass=p-41;AuthToken=t-41;AccessToken=a-41;"
                                             u"ApiKey=k-41;sslkey=s-41;PWD=w-41;Options={x;PWD=o-41};"
@@ -179,7 +179,7 @@ TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnect
     BSTR text = nullptr;
     connection->getConnectionText(&text);
     EXPECT_EQ(taken(text), u"Database=;Read Only=1;DSN=sales;UID=reader;");
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     connection->getLogonProperties(properties.out());
     for (const char16_t* name :
         {u"Note", u"Pass", u"AuthToken", u"AccessToken", u"ApiKey", u"sslkey", u"PWD", u"Options", u"Server"}) {
@@ -187,10 +187,10 @@ TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnect
         VariantInit(&key);
         key.vt = VT_BSTR;
         key.bstrVal = SysAllocString(name);
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         ASSERT_EQ(properties->getItem(key, item.out()), S_OK) << ToUtf8(name);
         VariantClear(&key);
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         LONG attributes = 0;
         ASSERT_EQ(property->getAttributes(&attributes), S_OK);
         EXPECT_EQ(attributes & QEPropertySecret, QEPropertySecret) << ToUtf8(name);
@@ -198,7 +198,7 @@ TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnect
         EXPECT_EQ(property->getValue(&value), E_ACCESSDENIED) << ToUtf8(name);
     }
     // The engine's own answers are no logon properties: none is secret.
-    QERef<IQECollection> capabilities;
+    ComPtr<IQECollection> capabilities;
     ASSERT_EQ(connection->getCapabilities(capabilities.out()), S_OK);
     LONG count = 0;
     capabilities->getCount(&count);
@@ -208,9 +208,9 @@ TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnect
         VariantInit(&key);
         key.vt = VT_I4;
         key.lVal = index;
-        QERef<IDispatch> item;
+        ComPtr<IDispatch> item;
         ASSERT_EQ(capabilities->getItem(key, item.out()), S_OK);
-        auto property = QERef<IQEProperty>::query(item.get(), IID_IQEProperty);
+        auto property = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         VARIANT value;
         EXPECT_EQ(property->getValue(&value), S_OK) << index;
         VariantClear(&value);
@@ -219,7 +219,7 @@ TEST_F(SqliteConnectionTest, KeysThatAreNotPublicAreSecretAndLeftOutOfTheConnect
 
 TEST_F(SqliteConnectionTest, OnlyTheEnginesTwoDriversAreAccepted)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     m_engine->newConnection(connection.out());
     const struct {
         const char16_t* name;
@@ -238,9 +238,9 @@ TEST_F(SqliteConnectionTest, OnlyTheEnginesTwoDriversAreAccepted)
 
 TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)
 {
-    QERef<IQEConnection> first = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQEConnection> second = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQEConnection> shared;
+    ComPtr<IQEConnection> first = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQEConnection> second = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQEConnection> shared;
     ASSERT_EQ(m_engine->findMatchingConnection(second.get(), 1, shared.out()), S_OK);
     EXPECT_EQ(shared.get(), first.get());
     ASSERT_EQ(m_engine->findMatchingConnection(second.get(), 0, shared.out()), S_OK);
@@ -249,7 +249,7 @@ TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)
     first->isSameConnection(second.get(), 0, &same);
     EXPECT_EQ(same, VARIANT_TRUE);
 
-    QERef<IQEConnection> writable;
+    ComPtr<IQEConnection> writable;
     m_engine->newConnection(writable.out());
     const std::u16string text = u"Database={" + sampleDatabase() + u"};Read Only=0";
     writable->putConnectionText(text.c_str());
@@ -259,20 +259,20 @@ TEST_F(SqliteConnectionTest, ConnectionsToOneFileAreShared)
 
 TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksButNoRelatedTables)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQETable> orders;
-    QERef<IQETable> customers;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQETable> orders;
+    ComPtr<IQETable> customers;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 1, 0, orders.out()), S_OK);
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"customers", u"buyer", 1, 0, customers.out()), S_OK);
     auto* ordersTable = dynamic_cast<SqliteTable*>(orders.get());
     auto* customersTable = dynamic_cast<SqliteTable*>(customers.get());
-    std::vector<QERef<SqliteLink>> links;
+    std::vector<ComPtr<SqliteLink>> links;
     ASSERT_EQ(customersTable->foreignKeyLinks(ordersTable, links), S_OK);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->fromField(), fieldOf(orders.get(), u"customer_id").get());
     EXPECT_EQ(links[0]->toField(), fieldOf(customers.get(), u"customer_id").get());
 
-    QERef<IQECollection> related;
+    ComPtr<IQECollection> related;
     ASSERT_EQ(orders->getRelatedTables(related.out()), S_OK);
     LONG count = 0;
     related->getCount(&count);
@@ -283,8 +283,8 @@ TEST_F(SqliteConnectionTest, ForeignKeysGiveLinksButNoRelatedTables)
 
 TEST_F(SqliteConnectionTest, ATableTheFileLacksIsNotAdded)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQETable> table;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQETable> table;
     EXPECT_EQ(connection->addTable(nullptr, nullptr, u"suppliers", u"", 1, 0, table.out()), DISP_E_BADINDEX);
     EXPECT_FALSE(table);
     EXPECT_EQ(connection->addTable(nullptr, nullptr, u"orders", u"", 5, 0, table.out()), E_INVALIDARG);
@@ -292,8 +292,8 @@ TEST_F(SqliteConnectionTest, ATableTheFileLacksIsNotAdded)
 
 TEST_F(SqliteConnectionTest, CapabilitiesTellTheQuoteAndTheSqlText)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
-    QERef<IQECollection> capabilities;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sampleDatabase());
+    ComPtr<IQECollection> capabilities;
     ASSERT_EQ(connection->getCapabilities(capabilities.out()), S_OK);
     auto quote = item<IQEProperty>(capabilities.get(), u"Quote Prefix", IID_IQEProperty);
     ASSERT_TRUE(quote);

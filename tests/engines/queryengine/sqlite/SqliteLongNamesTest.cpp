@@ -112,12 +112,12 @@ TEST_F(SqliteLongNamesTest, TheCatalogPassesOverNamesTooLongAndKeepsTheRest)
 
 TEST_F(SqliteLongNamesTest, TheOtherTablesOfTheFileCanBeListedAndAdded)
 {
-    QERef<SqliteEngine> engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<SqliteEngine> engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
     HRESULT connected = E_FAIL;
-    QERef<IQEConnection> connection = connectTo(engine.get(), m_path, &connected);
+    ComPtr<IQEConnection> connection = connectTo(engine.get(), m_path, &connected);
     ASSERT_EQ(connected, S_OK);
 
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     ASSERT_EQ(connection->getTables(tables.out()), S_FALSE);
     EXPECT_NE(errorInfoText().find(ShownSqliteName(LongTable)), std::u16string::npos);
     LONG count = 0;
@@ -125,15 +125,15 @@ TEST_F(SqliteLongNamesTest, TheOtherTablesOfTheFileCanBeListedAndAdded)
     EXPECT_EQ(count, 4);
     EXPECT_TRUE(item<IQETable>(tables.get(), u"normal", IID_IQETable));
 
-    QERef<IQETable> normal;
+    ComPtr<IQETable> normal;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"normal", u"", 1, 0, normal.out()), S_OK);
     EXPECT_TRUE(fieldOf(normal.get(), u"name"));
-    QERef<IQETable> wide;
+    ComPtr<IQETable> wide;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"wide", u"", 1, 0, wide.out()), S_OK);
     EXPECT_TRUE(fieldOf(wide.get(), u"label"));
     EXPECT_FALSE(fieldOf(wide.get(), LongColumn));
 
-    QERef<IQETable> passedOver;
+    ComPtr<IQETable> passedOver;
     EXPECT_EQ(connection->addTable(nullptr, nullptr, LongTable.c_str(), u"", 1, 0, passedOver.out()),
         DISP_E_BADINDEX);
     const std::u16string message = errorInfoText();

@@ -158,15 +158,15 @@ TEST(SqliteQueryFileFormat, ReadingAFileRefusesWhatIsMissingTooLargeOrNotUtf8)
 
 class SqliteQuerySourceConnection : public ::testing::Test {
 protected:
-    void SetUp() override { m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create()); }
+    void SetUp() override { m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create()); }
     std::u16string write(const char* name, const std::u16string& text)
     {
         std::ofstream(m_folder.path() / name, std::ios::binary) << ToUtf8(text);
         return FromUtf8((m_folder.path() / name).string());
     }
-    QERef<IQEConnection> connectionOf(const char16_t* driver, const std::u16string& file)
+    ComPtr<IQEConnection> connectionOf(const char16_t* driver, const std::u16string& file)
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         m_engine->newConnection(connection.out());
         EXPECT_EQ(connection->setDriverName(driver), S_OK);
         SqliteConnection* sqlite = AsSqliteConnection(connection.get());
@@ -177,16 +177,16 @@ protected:
     }
     static std::vector<std::u16string> columnsOf(IQETable* table)
     {
-        QERef<IQECollection> fields;
+        ComPtr<IQECollection> fields;
         EXPECT_EQ(table->getFields(fields.out()), S_OK);
         LONG count = 0;
         fields->getCount(&count);
         std::vector<std::u16string> names;
         for (LONG index = 0; index < count; ++index) {
             VARIANT key = indexKey(index);
-            QERef<IDispatch> item;
+            ComPtr<IDispatch> item;
             fields->getItem(key, item.out());
-            auto field = QERef<IQEField>::query(item.get(), IID_IQEField);
+            auto field = ComPtr<IQEField>::query(item.get(), IID_IQEField);
             BSTR name = nullptr;
             field->getName(&name);
             names.push_back(name ? name : u"");
@@ -196,7 +196,7 @@ protected:
     }
 
     TemporaryFolder m_folder;
-    QERef<SqliteEngine> m_engine;
+    ComPtr<SqliteEngine> m_engine;
 };
 
 TEST_F(SqliteQuerySourceConnection, AQueryFileGivesOneCommandTableOnTheDatabaseItNames)
@@ -204,13 +204,13 @@ TEST_F(SqliteQuerySourceConnection, AQueryFileGivesOneCommandTableOnTheDatabaseI
     const std::u16string file = write("first.qry",
         u"#lumora-query 1\nName: First\nProperty: Database=" + sampleDatabase()
             + u"\nSQL:\nSELECT order_id, freight FROM orders WHERE customer_id = 1\n");
-    QERef<IQEConnection> connection = connectionOf(u"LMDB_QUERY.DLL", file);
+    ComPtr<IQEConnection> connection = connectionOf(u"LMDB_QUERY.DLL", file);
     BSTR driver = nullptr;
     connection->getDriverName(&driver);
     EXPECT_EQ(std::u16string(driver), u"lmdb_query.dll");
     SysFreeString(driver);
     ASSERT_EQ(connection->connect(0), S_OK);
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     ASSERT_EQ(connection->getTables(tables.out()), S_OK);
     LONG count = 0;
     tables->getCount(&count);
@@ -225,7 +225,7 @@ TEST_F(SqliteQuerySourceConnection, AQueryFileGivesOneCommandTableOnTheDatabaseI
     EXPECT_EQ(stored.vt, VT_ARRAY | VT_UI1);
     VariantClear(&stored);
     // It and the driver are the engine's settings, hidden from the user.
-    QERef<IQECollection> logon;
+    ComPtr<IQECollection> logon;
     ASSERT_EQ(connection->getLogonProperties(logon.out()), S_OK);
     for (const char16_t* name : {SqliteLogonNames::StoredQuery, SqliteLogonNames::SourceDriver}) {
         auto property = item<IQEProperty>(logon.get(), name, IID_IQEProperty);
@@ -242,9 +242,9 @@ TEST_F(SqliteQuerySourceConnection, ADictionaryGivesItsTablesWithTheirColumnsRen
         u"#lumora-dictionary 1\nProperty: Database=" + sampleDatabase()
             + u"\nTable: Buyers = customers\nField: Company = company\nField: Town = city\n"
               u"Table: Sales = orders\nField: Number = order_id\n");
-    QERef<IQEConnection> connection = connectionOf(u"lmdb_dictionary.dll", file);
+    ComPtr<IQEConnection> connection = connectionOf(u"lmdb_dictionary.dll", file);
     ASSERT_EQ(connection->connect(0), S_OK);
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     ASSERT_EQ(connection->getTables(tables.out()), S_OK);
     auto buyers = item<IQETable>(tables.get(), u"Buyers", IID_IQETable);
     auto sales = item<IQETable>(tables.get(), u"Sales", IID_IQETable);
@@ -263,14 +263,14 @@ TEST_F(SqliteQuerySourceConnection, AMissingOrDamagedFileOrTheWrongKindRefusesTh
         {u"lmdb_query.dll", dictionary}, {u"lmdb_query.dll", damaged}, {u"lmdb_query.dll", noDatabase},
         {u"lmdb_dictionary.dll", damaged}};
     for (const auto& [driver, file] : cases) {
-        QERef<IQEConnection> connection = connectionOf(driver, file);
+        ComPtr<IQEConnection> connection = connectionOf(driver, file);
         EXPECT_EQ(connection->connect(0), QE_E_LOGON_REQUIRED) << ToUtf8(file);
     }
 }
 
 TEST_F(SqliteQuerySourceConnection, AStoredQueryIsCheckedAndUsedInPlaceOfTheFile)
 {
-    QERef<IQEConnection> connection = connectionOf(u"lmdb_query.dll", u"");
+    ComPtr<IQEConnection> connection = connectionOf(u"lmdb_query.dll", u"");
     const auto bytesOf = [](const std::u16string& text) {
         VARIANT value;
         VariantInit(&value);
@@ -295,7 +295,7 @@ TEST_F(SqliteQuerySourceConnection, AStoredQueryIsCheckedAndUsedInPlaceOfTheFile
     EXPECT_EQ(connection->setQueryObject(good), S_OK);
     VariantClear(&good);
     ASSERT_EQ(connection->connect(0), S_OK);
-    QERef<IQECollection> tables;
+    ComPtr<IQECollection> tables;
     ASSERT_EQ(connection->getTables(tables.out()), S_OK);
     auto query = item<IQETable>(tables.get(), u"Query", IID_IQETable);
     ASSERT_TRUE(query);
@@ -346,7 +346,7 @@ TEST_F(SqliteQuerySourceConnection, TheApplicationsRuleIsAskedForTheFileAndForIt
         AskedRule::asked.clear();
         AskedRule::folders.clear();
         AskedRule::refused = c.refused;
-        QERef<IQEConnection> connection = connectionOf(c.driver, c.file);
+        ComPtr<IQEConnection> connection = connectionOf(c.driver, c.file);
         ASSERT_EQ(connection->setReportLocation(u"/reports/"), S_OK);
         const HRESULT result = connection->connect(0);
         EXPECT_EQ(AskedRule::asked, c.asked);

@@ -30,23 +30,23 @@ protected:
 
     void add(HRESULT (IQEQuery::*list)(IQECollection**), IQETable* table, const std::u16string& field)
     {
-        QERef<IQECollection> collection;
+        ComPtr<IQECollection> collection;
         ((*m_query).*list)(collection.out());
-        QERef<IDispatch> found = fieldOf(table, field);
+        ComPtr<IDispatch> found = fieldOf(table, field);
         ASSERT_TRUE(found) << ToUtf8(field);
         ASSERT_EQ(collection->add(found.get()), S_OK);
     }
     void addResult(IQETable* table, const std::u16string& field) { add(&IQEQuery::getResultFields, table, field); }
 
-    QERef<IQELink> link(IQETable* from, const std::u16string& fromField, IQETable* to, const std::u16string& toField,
+    ComPtr<IQELink> link(IQETable* from, const std::u16string& fromField, IQETable* to, const std::u16string& toField,
         LONG type = QELinkInner)
     {
-        QERef<IQELink> made;
+        ComPtr<IQELink> made;
         m_engine->newLink(made.out());
         made->setFromField(fieldOf(from, fromField).get());
         made->setToField(fieldOf(to, toField).get());
         made->setLinkType(type);
-        QERef<IQECollection> links;
+        ComPtr<IQECollection> links;
         m_query->getLinks(links.out());
         links->add(made.get());
         return made;
@@ -56,16 +56,16 @@ protected:
     void condition(IQETable* table, const std::u16string& field, LONG comparison, void* buffer, LONG length,
         LONG type, bool negated = false)
     {
-        QERef<IQECondition> made;
+        ComPtr<IQECondition> made;
         m_engine->newCondition(made.out());
-        QERef<IQEValue> value;
+        ComPtr<IQEValue> value;
         m_engine->newBoundValue(buffer, length, u"constant", value.out());
         value->setValueType(type);
         made->setFirstField(fieldOf(table, field).get());
         made->setSecondField(value.get());
         made->setNumber(comparison);
         made->setFirstFlag(negated ? 1 : 0);
-        QERef<IQECollection> conditions;
+        ComPtr<IQECollection> conditions;
         m_query->getConditions(conditions.out());
         conditions->add(made.get());
     }
@@ -79,16 +79,16 @@ protected:
 
     Rows run()
     {
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(m_query->open(4, rowset.out()), S_OK);
         return rowset ? engineRows(rowset.get()) : Rows();
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_orders;
-    QERef<IQETable> m_customers;
-    QERef<IQEQuery> m_query;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_orders;
+    ComPtr<IQETable> m_customers;
+    ComPtr<IQEQuery> m_query;
 };
 
 TEST_F(SqliteQueryTest, ResultFieldsOfOneTableAreSelectedInOrder)
@@ -134,7 +134,7 @@ TEST_F(SqliteQueryTest, LinkedTablesAreJoinedSelectedAndSorted)
 
 TEST_F(SqliteQueryTest, OuterLinksKeepTheRowsOfTheirSide)
 {
-    QERef<IQETable> lines;
+    ComPtr<IQETable> lines;
     ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"order_lines", u"lines", 1, 0, lines.out()), S_OK);
     addResult(m_customers.get(), u"customer_id");
     addResult(m_orders.get(), u"order_id");
@@ -169,7 +169,7 @@ TEST_F(SqliteQueryTest, EveryComparisonOfTheSelectionIsPushedDown)
     };
     for (const ComparisonCase& test : cases) {
         SetUp();
-        QERef<IQETable> products;
+        ComPtr<IQETable> products;
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
         addResult(products.get(), u"product_id");
         addResult(products.get(), u"unit_price");
@@ -199,7 +199,7 @@ TEST_F(SqliteQueryTest, SortFieldsAddedDescendingSortDescending)
 {
     addResult(m_orders.get(), u"order_id");
     addResult(m_orders.get(), u"order_date");
-    QERef<IQECollection> sorts;
+    ComPtr<IQECollection> sorts;
     m_query->getSortFields(sorts.out());
     ASSERT_EQ(sorts->add(fieldOf(m_orders.get(), u"order_date").get(), VARIANT_TRUE), S_OK);
     ASSERT_EQ(sorts->add(fieldOf(m_orders.get(), u"order_id").get(), VARIANT_FALSE), S_OK);
@@ -213,7 +213,7 @@ TEST_F(SqliteQueryTest, SortFieldsAddedDescendingSortDescending)
 
 TEST_F(SqliteQueryTest, ACommandTableIsQueriedAsItsSelect)
 {
-    QERef<IQETable> totals;
+    ComPtr<IQETable> totals;
     ASSERT_EQ(m_connection->addTable(u"totals", nullptr, u"totals", u"Order Totals", 7, 0, totals.out()), S_OK);
     const char16_t* command = u"SELECT order_id, sum(quantity * unit_price) AS amount FROM order_lines GROUP BY order_id";
     ASSERT_EQ(totals->setCommandText(command), S_OK);
@@ -233,7 +233,7 @@ TEST_F(SqliteQueryTest, ACommandTableIsQueriedAsItsSelect)
 
 TEST_F(SqliteQueryTest, ACommandThatIsNotOneSelectIsRefused)
 {
-    QERef<IQETable> command;
+    ComPtr<IQETable> command;
     ASSERT_EQ(m_connection->addTable(u"c", nullptr, u"c", u"", 7, 0, command.out()), S_OK);
     // What the engine refuses to run is told apart from what SQLite cannot
     // prepare.
@@ -244,7 +244,7 @@ TEST_F(SqliteQueryTest, ACommandThatIsNotOneSelectIsRefused)
         {u"SELEKT nothing", E_INVALIDARG}, {u"", E_INVALIDARG}};
     for (const auto& test : cases)
         EXPECT_EQ(command->setCommandText(test.text), test.result) << ToUtf8(test.text);
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     EXPECT_EQ(command->getFields(fields.out()), E_INVALIDARG);
     EXPECT_EQ(m_orders->setCommandText(u"SELECT 1"), E_NOTIMPL);
     EXPECT_EQ(sqliteRows(sampleDatabase(), u"SELECT count(*) FROM orders"), (Rows{{"3000"}}));
@@ -265,7 +265,7 @@ TEST_F(SqliteQueryTest, BoundRecordValuesKeepTheLinkedRecords)
     addResult(m_orders.get(), u"customer_id");
     add(&IQEQuery::getSortFields, m_orders.get(), u"order_id");
     int32_t customer = 42;
-    QERef<IQEValue> value;
+    ComPtr<IQEValue> value;
     ASSERT_EQ(m_engine->newBoundValue(&customer, 4, u"{orders.customer_id}", value.out()), S_OK);
     value->setValueType(4);
     SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, 1);
@@ -275,7 +275,7 @@ TEST_F(SqliteQueryTest, BoundRecordValuesKeepTheLinkedRecords)
     VariantInit(&values);
     values.vt = VT_ARRAY | VT_UNKNOWN;
     values.parray = array;
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->openWithValues(values, 4, rowset.out()), S_OK);
     const Rows rows = engineRows(rowset.get());
     EXPECT_EQ(rows, sqliteRows(sampleDatabase(), u"SELECT order_id, customer_id FROM orders WHERE customer_id = 42 "
@@ -294,7 +294,7 @@ TEST_F(SqliteQueryTest, OpeningOverADisconnectedDatabaseAsksForALogonAndThenSucc
 {
     addResult(m_orders.get(), u"order_id");
     ASSERT_EQ(m_connection->disconnect(), S_OK);
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     EXPECT_EQ(m_query->open(4, rowset.out()), QE_E_LOGON_REQUIRED);
     EXPECT_FALSE(rowset);
     ASSERT_EQ(m_connection->connect(QEConnectNormal), S_OK);
@@ -305,7 +305,7 @@ TEST_F(SqliteQueryTest, OpeningOverADisconnectedDatabaseAsksForALogonAndThenSucc
 TEST_F(SqliteQueryTest, ARowsetKeepsReadingAfterItsConnectionDisconnects)
 {
     addResult(m_orders.get(), u"order_id");
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     ASSERT_EQ(m_connection->disconnect(), S_OK);
     EXPECT_EQ(engineRows(rowset.get()).size(), 3000u);
@@ -314,9 +314,9 @@ TEST_F(SqliteQueryTest, ARowsetKeepsReadingAfterItsConnectionDisconnects)
 TEST_F(SqliteQueryTest, ACancelledRowsetReadsNoMore)
 {
     addResult(m_orders.get(), u"order_id");
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
-    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
     VARIANT_BOOL atEnd = VARIANT_TRUE;
     ASSERT_EQ(cursor->moveNext(&atEnd), S_OK);
     EXPECT_EQ(atEnd, VARIANT_FALSE);
@@ -333,7 +333,7 @@ TEST_F(SqliteQueryTest, ACancelledRowsetReadsNoMore)
 TEST_F(SqliteQueryTest, RewindReadsTheSameRecordsAgain)
 {
     addResult(m_customers.get(), u"company");
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     const Rows first = engineRows(rowset.get());
     ASSERT_EQ(rowset->rewind(), S_OK);
@@ -345,7 +345,7 @@ TEST_F(SqliteQueryTest, TheRowsetIsWrittenAsXmlWithoutFollowingALink)
 {
     addResult(m_customers.get(), u"customer_id");
     addResult(m_customers.get(), u"company");
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
     TemporaryFolder folder;
     const auto path = folder.path() / "qerowset.xml";
@@ -377,8 +377,8 @@ TEST_F(SqliteQueryTest, NamesAreQuotedSoTheyCannotChangeTheStatement)
                   nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(database);
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), FromUtf8(path.string()));
-    QERef<IQETable> table;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), FromUtf8(path.string()));
+    ComPtr<IQETable> table;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"we\"ird; DROP TABLE x", u"a\"b", 1, 0, table.out()), S_OK);
     addResult(table.get(), u"col\"umn");
     EXPECT_EQ(run(), (Rows{{"kept"}}));
@@ -387,15 +387,15 @@ TEST_F(SqliteQueryTest, NamesAreQuotedSoTheyCannotChangeTheStatement)
 
 TEST_F(SqliteQueryTest, AQueryThatCannotBeBuiltIsRefusedWithItsReason)
 {
-    EXPECT_EQ(m_query->open(4, QERef<IQERowset>().out()), E_INVALIDARG);
+    EXPECT_EQ(m_query->open(4, ComPtr<IQERowset>().out()), E_INVALIDARG);
 
-    QERef<IQETable> sameAlias;
+    ComPtr<IQETable> sameAlias;
     ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"customers", u"orders", 1, 0, sameAlias.out()), S_OK);
     addResult(m_orders.get(), u"order_id");
     addResult(sameAlias.get(), u"company");
     BSTR text = nullptr;
     EXPECT_EQ(m_query->getSqlText(-1, &text), E_INVALIDARG);
-    QERef<IErrorInfo> info;
+    ComPtr<IErrorInfo> info;
     ASSERT_EQ(GetErrorInfo(0, info.out()), S_OK);
     BSTR description = nullptr;
     info->GetDescription(&description);
@@ -410,8 +410,8 @@ TEST_F(SqliteQueryTest, FieldsOfTwoDatabasesAreNotJoined)
     ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE other (a INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(database);
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), FromUtf8(path.string()));
-    QERef<IQETable> other;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), FromUtf8(path.string()));
+    ComPtr<IQETable> other;
     ASSERT_EQ(connection->addTable(nullptr, nullptr, u"other", u"", 1, 0, other.out()), S_OK);
     addResult(m_orders.get(), u"order_id");
     addResult(other.get(), u"a");
@@ -422,13 +422,13 @@ TEST_F(SqliteQueryTest, FieldsOfTwoDatabasesAreNotJoined)
 TEST_F(SqliteQueryTest, AnExpressionFieldIsSelectedAsItsTextOverTheTablesOfItsColumns)
 {
     m_customers->setAlias(u"Buyer");
-    QERef<IDispatch> columns[] = {fieldOf(m_customers.get(), u"company"), fieldOf(m_customers.get(), u"city")};
+    ComPtr<IDispatch> columns[] = {fieldOf(m_customers.get(), u"company"), fieldOf(m_customers.get(), u"city")};
     IDispatch* referenced[] = {columns[0].get(), columns[1].get()};
-    QERef<IQEField> expression;
+    ComPtr<IQEField> expression;
     ASSERT_EQ(m_engine->newExpressionField(u"upper(Buyer.company) || ', ' || Buyer.city", 11, 92, 2, referenced,
                   expression.out()),
         S_OK);
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     m_query->getResultFields(results.out());
     ASSERT_EQ(results->add(expression.get()), S_OK);
     addResult(m_customers.get(), u"customer_id");
@@ -444,9 +444,9 @@ TEST_F(SqliteQueryTest, AnExpressionFieldIsSelectedAsItsTextOverTheTablesOfItsCo
 
 TEST_F(SqliteQueryTest, AnExpressionOverNoColumnNeedsATableFromAnotherField)
 {
-    QERef<IQEField> constant;
+    ComPtr<IQEField> constant;
     ASSERT_EQ(m_engine->newExpressionField(u"1 + 1", 4, 4, 0, nullptr, constant.out()), S_OK);
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     m_query->getResultFields(results.out());
     ASSERT_EQ(results->add(constant.get()), S_OK);
     BSTR text = nullptr;
@@ -454,7 +454,7 @@ TEST_F(SqliteQueryTest, AnExpressionOverNoColumnNeedsATableFromAnotherField)
     addResult(m_orders.get(), u"order_id");
     EXPECT_EQ(sql(), u"SELECT (1 + 1), \"orders\".\"order_id\" FROM \"orders\" AS \"orders\"");
 
-    QERef<IQEField> refused;
+    ComPtr<IQEField> refused;
     EXPECT_EQ(m_engine->newExpressionField(u"", 4, 4, 0, nullptr, refused.out()), E_INVALIDARG);
     IDispatch* notAColumn[] = {static_cast<IDispatch*>(m_query.get())};
     EXPECT_EQ(m_engine->newExpressionField(u"x", 4, 4, 1, notAColumn, refused.out()), E_INVALIDARG);

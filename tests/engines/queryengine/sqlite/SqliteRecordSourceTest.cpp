@@ -105,13 +105,13 @@ class SqliteRecordSourceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
+        m_records = ComPtr<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
         m_records->addRow({text(u"A-1"), realNumber(12.5), day(43466.0)});
         m_records->addRow({text(u"B-2"), null(), null()});
         ASSERT_EQ(m_engine->newConnection(m_connection.out()), S_OK);
     }
     // The data-object table over `object` named `name`.
-    HRESULT tableOver(IUnknown* object, const char16_t* name, QERef<IQETable>& table)
+    HRESULT tableOver(IUnknown* object, const char16_t* name, ComPtr<IQETable>& table)
     {
         VARIANT given;
         VariantInit(&given);
@@ -119,7 +119,7 @@ protected:
         given.punkVal = object;
         VARIANT options;
         VariantInit(&options);
-        QERef<IQEDataObjectTable> dataObject;
+        ComPtr<IQEDataObjectTable> dataObject;
         HRESULT result = m_connection->addDataObjectTable(given, 4, options, dataObject.out());
         if (SUCCEEDED(result))
             result = dataObject->setName(name);
@@ -129,25 +129,25 @@ protected:
     }
     Rows rowsOf(IQETable* table)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> results;
         query->getResultFields(results.out());
         for (const char16_t* name : {u"Code", u"Amount", u"Due"})
             results->add(fieldOf(table, name).get());
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(query->open(0, rowset.out()), S_OK);
         return rowset ? engineRows(rowset.get()) : Rows();
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<Records> m_records;
-    QERef<IQEConnection> m_connection;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<Records> m_records;
+    ComPtr<IQEConnection> m_connection;
 };
 
 TEST_F(SqliteRecordSourceTest, TheRowsAreReadThroughAQuery)
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
     const Rows expected{{"A-1", "12.5", "2019-01-01"}, {"B-2", "<null>", "<null>"}};
     EXPECT_EQ(rowsOf(table.get()), expected);
@@ -159,12 +159,12 @@ TEST_F(SqliteRecordSourceTest, TheRowsAreReadThroughAQuery)
 
 TEST_F(SqliteRecordSourceTest, TheColumnsKeepTheirValueTypes)
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
     const std::pair<const char16_t*, std::pair<LONG, LONG>> expected[] = {
         {u"Code", {11, 8}}, {u"Amount", {6, 8}}, {u"Due", {9, 4}}};
     for (const auto& [name, typeAndLength] : expected) {
-        auto field = QERef<IQEField>::query(fieldOf(table.get(), name).get(), IID_IQEField);
+        auto field = ComPtr<IQEField>::query(fieldOf(table.get(), name).get(), IID_IQEField);
         ASSERT_TRUE(field) << ToUtf8(name);
         LONG type = -1;
         LONG length = -1;
@@ -177,14 +177,14 @@ TEST_F(SqliteRecordSourceTest, TheColumnsKeepTheirValueTypes)
 
 TEST_F(SqliteRecordSourceTest, WhatIsNoRecordSourceOrDoesNotFitIsRefused)
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     EXPECT_EQ(tableOver(static_cast<IQEConnection*>(m_connection.get()), u"feed", table), QE_E_DATA_OBJECT_UNAVAILABLE);
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"", table), E_INVALIDARG);
 
-    auto wrong = QERef<Records>::adopt(new Records({{u"Amount", 6, 8}}));
+    auto wrong = ComPtr<Records>::adopt(new Records({{u"Amount", 6, 8}}));
     wrong->addRow({text(u"not a number")});
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(wrong.get()), u"feed", table), E_INVALIDARG);
-    auto empty = QERef<Records>::adopt(new Records({}));
+    auto empty = ComPtr<Records>::adopt(new Records({}));
     EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(empty.get()), u"feed", table), E_INVALIDARG);
 }
 
@@ -194,18 +194,18 @@ TEST_F(SqliteRecordSourceTest, ADateOutsideTheRepresentableDaysDoesNotFitItsColu
     for (const double date : outside) {
         for (const LONG type : {9L, 10L, 15L}) {
             SCOPED_TRACE(testing::Message() << date << " in a column of type " << type);
-            auto records = QERef<Records>::adopt(new Records({{u"Due", type, 8}}));
+            auto records = ComPtr<Records>::adopt(new Records({{u"Due", type, 8}}));
             records->addRow({day(date)});
-            QERef<IQETable> table;
+            ComPtr<IQETable> table;
             EXPECT_EQ(tableOver(static_cast<IQERecordSource*>(records.get()), u"feed", table), E_INVALIDARG);
         }
     }
     const std::pair<double, const char*> inside[] = {
         {OleDateLowerLimit + 1, "0100-01-01"}, {OleDateUpperLimit - 0.5, "9999-12-31"}};
     for (const auto& [date, shown] : inside) {
-        auto records = QERef<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
+        auto records = ComPtr<Records>::adopt(new Records({{u"Code", 11, 8}, {u"Amount", 6, 8}, {u"Due", 9, 4}}));
         records->addRow({text(u"A-1"), realNumber(1), day(date)});
-        QERef<IQETable> table;
+        ComPtr<IQETable> table;
         ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(records.get()), u"feed", table), S_OK) << shown;
         const Rows expected{{"A-1", "1", shown}};
         EXPECT_EQ(rowsOf(table.get()), expected);
@@ -233,18 +233,18 @@ TEST_F(SqliteRecordSourceTest, TheDatabaseHoldingTheRowsIsGuardedOnceTheyAreIn)
 
 TEST_F(SqliteRecordSourceTest, TwoRecordSourcesAreNeverTheSameConnection)
 {
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
-    auto other = QERef<Records>::adopt(new Records({{u"Code", 11, 8}}));
-    QERef<IQEConnection> second;
+    auto other = ComPtr<Records>::adopt(new Records({{u"Code", 11, 8}}));
+    ComPtr<IQEConnection> second;
     ASSERT_EQ(m_engine->newConnection(second.out()), S_OK);
     std::swap(second, m_connection);
-    QERef<IQETable> otherTable;
+    ComPtr<IQETable> otherTable;
     ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(other.get()), u"feed", otherTable), S_OK);
     VARIANT_BOOL same = VARIANT_TRUE;
     ASSERT_EQ(m_connection->isSameConnection(second.get(), 0, &same), S_OK);
     EXPECT_EQ(same, VARIANT_FALSE);
-    QERef<IQEConnection> shared;
+    ComPtr<IQEConnection> shared;
     ASSERT_EQ(m_engine->findMatchingConnection(m_connection.get(), 1, shared.out()), S_OK);
     EXPECT_EQ(shared.get(), m_connection.get());
 }

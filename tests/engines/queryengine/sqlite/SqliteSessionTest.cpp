@@ -59,9 +59,9 @@ protected:
     // The session of the two tables and the link, as the report writes it.
     std::vector<uint8_t> written()
     {
-        QERef<IQESessionWriter> writer;
+        ComPtr<IQESessionWriter> writer;
         m_engine->newSessionWriter(writer.out());
-        auto stream = QERef<VectorStream>::adopt(new VectorStream);
+        auto stream = ComPtr<VectorStream>::adopt(new VectorStream);
         writer->setStream(stream.get());
         VARIANT list = objectArray({m_orders.get(), m_customers.get(), m_link.get()});
         EXPECT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
@@ -73,44 +73,44 @@ protected:
         return stream->bytes();
     }
 
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_orders;
-    QERef<IQETable> m_customers;
-    QERef<IQELink> m_link;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_orders;
+    ComPtr<IQETable> m_customers;
+    ComPtr<IQELink> m_link;
 };
 
 TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
 {
     const std::vector<uint8_t> bytes = written();
-    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQESessionReader> reader;
+    auto other = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQESessionReader> reader;
     other->newSessionReader(reader.out());
-    auto stream = QERef<VectorStream>::adopt(new VectorStream(bytes));
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream(bytes));
     reader->setStream(stream.get());
     ASSERT_EQ(reader->read(1), S_OK);
 
-    QERef<IDispatch> first;
-    QERef<IDispatch> second;
-    QERef<IDispatch> third;
+    ComPtr<IDispatch> first;
+    ComPtr<IDispatch> second;
+    ComPtr<IDispatch> third;
     ASSERT_EQ(reader->getObject(1, first.out()), S_OK);
     ASSERT_EQ(reader->getObject(2, second.out()), S_OK);
     ASSERT_EQ(reader->getObject(3, third.out()), S_OK);
-    QERef<IDispatch> none;
+    ComPtr<IDispatch> none;
     EXPECT_EQ(reader->getObject(4, none.out()), DISP_E_BADINDEX);
     EXPECT_EQ(reader->getObject(0, none.out()), DISP_E_BADINDEX);
 
-    auto orders = QERef<IQETable>::query(first.get(), IID_IQETable);
-    auto customers = QERef<IQETable>::query(second.get(), IID_IQETable);
-    auto link = QERef<IQELink>::query(third.get(), IID_IQELink);
+    auto orders = ComPtr<IQETable>::query(first.get(), IID_IQETable);
+    auto customers = ComPtr<IQETable>::query(second.get(), IID_IQETable);
+    auto link = ComPtr<IQELink>::query(third.get(), IID_IQELink);
     ASSERT_TRUE(orders && customers && link);
     BSTR text = nullptr;
     orders->getAlias(&text);
     EXPECT_EQ(takenText(text), u"o");
     orders->getName(&text);
     EXPECT_EQ(takenText(text), u"orders");
-    QERef<IDispatch> from;
-    QERef<IDispatch> to;
+    ComPtr<IDispatch> from;
+    ComPtr<IDispatch> to;
     link->getFromField(from.out());
     link->getToField(to.out());
     EXPECT_EQ(from.get(), fieldOf(orders.get(), u"customer_id").get());
@@ -122,12 +122,12 @@ TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
     EXPECT_EQ(value, QELinkGreaterOrEqual);
 
     // The columns were in the session: the tables answer before any connect.
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     ASSERT_EQ(orders->getFields(fields.out()), S_OK);
     LONG count = 0;
     fields->getCount(&count);
     EXPECT_EQ(count, 6);
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     orders->getConnection(connection.out());
     LONG state = -1;
     connection->getState(&state);
@@ -138,49 +138,49 @@ TEST_F(SqliteSessionTest, TablesAndLinksComeBackInAnotherEngine)
     ASSERT_EQ(connection->connect(QEConnectNormal), S_OK);
 
     // Both tables stand on one connection, as they did when written.
-    QERef<IQEConnection> customersConnection;
+    ComPtr<IQEConnection> customersConnection;
     customers->getConnection(customersConnection.out());
     EXPECT_EQ(customersConnection.get(), connection.get());
 }
 
 TEST_F(SqliteSessionTest, ACommandTableComesBackWithItsCommand)
 {
-    QERef<IQETable> command;
+    ComPtr<IQETable> command;
     ASSERT_EQ(m_connection->addTable(u"late", nullptr, u"late", u"Late", 7, 0, command.out()), S_OK);
     ASSERT_EQ(command->setCommandText(u"SELECT order_id FROM orders WHERE shipped_date IS NULL"), S_OK);
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     m_engine->newSessionWriter(writer.out());
-    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream);
     writer->setStream(stream.get());
     VARIANT list = objectArray({command.get()});
     ASSERT_EQ(writer->writeObjects(list, 0x30001, 1), S_OK);
     VariantClear(&list);
     ASSERT_EQ(writer->close(), S_OK);
 
-    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQESessionReader> reader;
+    auto other = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQESessionReader> reader;
     other->newSessionReader(reader.out());
-    auto saved = QERef<VectorStream>::adopt(new VectorStream(stream->bytes()));
+    auto saved = ComPtr<VectorStream>::adopt(new VectorStream(stream->bytes()));
     reader->setStream(saved.get());
     ASSERT_EQ(reader->read(1), S_OK);
-    QERef<IDispatch> object;
+    ComPtr<IDispatch> object;
     ASSERT_EQ(reader->getObject(1, object.out()), S_OK);
-    auto table = QERef<IQETable>::query(object.get(), IID_IQETable);
+    auto table = ComPtr<IQETable>::query(object.get(), IID_IQETable);
     LONG kind = 0;
     table->getKind(&kind);
     EXPECT_EQ(kind, 7);
     BSTR text = nullptr;
     table->getCommandText(&text);
     EXPECT_EQ(takenText(text), u"SELECT order_id FROM orders WHERE shipped_date IS NULL");
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     table->getConnection(connection.out());
     ASSERT_EQ(connection->connect(0), S_OK);
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     other->newQuery(query.out());
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     query->getResultFields(results.out());
     results->add(fieldOf(table.get(), u"order_id").get());
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(query->open(4, rowset.out()), S_OK);
     EXPECT_EQ(engineRows(rowset.get()),
         sqliteRows(sampleDatabase(), u"SELECT order_id FROM orders WHERE shipped_date IS NULL"));
@@ -212,10 +212,10 @@ TEST_F(SqliteSessionTest, OnlyPublicPropertiesAreWritten)
         {u"Server", u"host;PWD=value-of-Server", 0, false},
         {u"FILEDSN", u"value-of-FILEDSN", 0, false},
     };
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     m_connection->getLogonProperties(properties.out());
     for (const auto& each : added) {
-        QERef<IQEProperty> property;
+        ComPtr<IQEProperty> property;
         m_engine->newProperty(property.out());
         property->setName(each.name);
         VARIANT value;
@@ -231,10 +231,10 @@ TEST_F(SqliteSessionTest, OnlyPublicPropertiesAreWritten)
     for (const auto& each : added)
         EXPECT_EQ(holdsUtf16(bytes, std::u16string(u"value-of-") + each.name), each.written) << ToUtf8(each.name);
     // What was written is read back.
-    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQESessionReader> reader;
+    auto other = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQESessionReader> reader;
     other->newSessionReader(reader.out());
-    auto stream = QERef<VectorStream>::adopt(new VectorStream(bytes));
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream(bytes));
     reader->setStream(stream.get());
     EXPECT_EQ(reader->read(1), S_OK);
 }
@@ -272,15 +272,15 @@ TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothi
             forged.connections[0].driver = driver;
             forged.connections[0].properties = {{u"DSN", u"sales"}, {key.name, key.value}};
             const std::vector<uint8_t> encoded = EncodeSqliteSession(forged);
-            auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-            QERef<IQESessionReader> reader;
+            auto other = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+            ComPtr<IQESessionReader> reader;
             other->newSessionReader(reader.out());
-            auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+            auto stream = ComPtr<VectorStream>::adopt(new VectorStream(encoded));
             reader->setStream(stream.get());
             EXPECT_EQ(reader->read(1), E_INVALIDARG) << key.what;
             const std::u16string text = errorInfoText();
             EXPECT_EQ(text.rfind(key.refusal, 0), 0u) << key.what << ": " << ToUtf8(text);
-            QERef<IQECollection> connections;
+            ComPtr<IQECollection> connections;
             other->getConnections(connections.out());
             LONG count = -1;
             connections->getCount(&count);
@@ -292,9 +292,9 @@ TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothi
     forged.connections[0].driver = SqliteSessionImage::OdbcDriver;
     forged.connections[0].path = u"db;Driver=/tmp/x.so";
     const std::vector<uint8_t> encoded = EncodeSqliteSession(forged);
-    QERef<IQESessionReader> reader;
+    ComPtr<IQESessionReader> reader;
     m_engine->newSessionReader(reader.out());
-    auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream(encoded));
     reader->setStream(stream.get());
     EXPECT_EQ(reader->read(1), E_INVALIDARG);
     EXPECT_NE(errorInfoText().find(u"Driver inside the value of Database"), std::u16string::npos);
@@ -302,9 +302,9 @@ TEST_F(SqliteSessionTest, ASessionNamingAKeyASavedConnectionMayNotHoldMakesNothi
 
 TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)
 {
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     m_engine->newSessionWriter(writer.out());
-    QERef<IQEProperty> property;
+    ComPtr<IQEProperty> property;
     m_engine->newProperty(property.out());
     VARIANT list = objectArray({property.get()});
     EXPECT_EQ(writer->writeObjects(list, 0x30001, 1), E_INVALIDARG);
@@ -312,21 +312,21 @@ TEST_F(SqliteSessionTest, ObjectsOfAnotherKindAreNotWritten)
     EXPECT_EQ(writer->close(), E_UNEXPECTED);
 
     // A query describes itself only in an XML file.
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     m_engine->newQuery(query.out());
     list = objectArray({query.get()});
     ASSERT_EQ(writer->writeObjects(list, 2, 0), S_OK);
     VariantClear(&list);
-    auto stream = QERef<VectorStream>::adopt(new VectorStream);
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream);
     writer->setStream(stream.get());
     EXPECT_EQ(writer->close(), E_INVALIDARG);
 }
 
 TEST_F(SqliteSessionTest, TheXmlDumpDescribesTheObjectsWithoutSecrets)
 {
-    QERef<IQECollection> properties;
+    ComPtr<IQECollection> properties;
     m_connection->getLogonProperties(properties.out());
-    QERef<IQEProperty> password;
+    ComPtr<IQEProperty> password;
     m_engine->newProperty(password.out());
     password->setName(u"pwd");
     VARIANT value;
@@ -336,15 +336,15 @@ TEST_F(SqliteSessionTest, TheXmlDumpDescribesTheObjectsWithoutSecrets)
     password->setValue(value);
     VariantClear(&value);
     properties->add(password.get());
-    QERef<IQEQuery> query;
+    ComPtr<IQEQuery> query;
     m_engine->newQuery(query.out());
-    QERef<IQECollection> results;
+    ComPtr<IQECollection> results;
     query->getResultFields(results.out());
     results->add(fieldOf(m_orders.get(), u"order_id").get());
 
     TemporaryFolder folder;
     const auto path = folder.path() / "qesession.xml";
-    QERef<IQESessionWriter> writer;
+    ComPtr<IQESessionWriter> writer;
     m_engine->newSessionWriter(writer.out());
     ASSERT_EQ(writer->setFile(FromUtf8(path.string()).c_str()), S_OK);
     VARIANT list = objectArray({m_orders.get(), m_customers.get(), m_link.get(), query.get()});
@@ -425,13 +425,13 @@ TEST_F(SqliteSessionTest, ALinkWithAnUnknownOperatorMakesNothing)
     ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), image), S_OK);
     image.links[0].comparison = 3;
     const std::vector<uint8_t> encoded = EncodeSqliteSession(image);
-    auto other = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQESessionReader> reader;
+    auto other = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQESessionReader> reader;
     other->newSessionReader(reader.out());
-    auto stream = QERef<VectorStream>::adopt(new VectorStream(encoded));
+    auto stream = ComPtr<VectorStream>::adopt(new VectorStream(encoded));
     reader->setStream(stream.get());
     EXPECT_EQ(reader->read(1), E_FAIL);
-    QERef<IQECollection> connections;
+    ComPtr<IQECollection> connections;
     other->getConnections(connections.out());
     LONG count = -1;
     connections->getCount(&count);

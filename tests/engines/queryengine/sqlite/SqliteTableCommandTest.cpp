@@ -45,42 +45,42 @@ protected:
 
     // The command table "c" of a saved session over the database, its one
     // column "a" saved with it, and its connection connected.
-    QERef<IQETable> restored(const std::u16string& command)
+    ComPtr<IQETable> restored(const std::u16string& command)
     {
         SqliteSessionImage image;
         image.connections.push_back({m_path, true, SqliteSessionImage::SqliteDriver, {}});
         image.tables.push_back({0, SqliteSessionImage::CommandTable, u"c", u"c", command,
             {{u"a", qevalues::ValueType::String, 20}}});
         image.objects.push_back({SqliteSessionImage::TableObject, 0});
-        auto stream = QERef<VectorStream>::adopt(new VectorStream(EncodeSqliteSession(image)));
-        QERef<IQESessionReader> reader;
+        auto stream = ComPtr<VectorStream>::adopt(new VectorStream(EncodeSqliteSession(image)));
+        ComPtr<IQESessionReader> reader;
         m_engine->newSessionReader(reader.out());
         reader->setStream(stream.get());
         EXPECT_EQ(reader->read(1), S_OK);
-        QERef<IDispatch> object;
+        ComPtr<IDispatch> object;
         EXPECT_EQ(reader->getObject(1, object.out()), S_OK);
-        auto table = QERef<IQETable>::query(object.get(), IID_IQETable);
-        QERef<IQEConnection> connection;
+        auto table = ComPtr<IQETable>::query(object.get(), IID_IQETable);
+        ComPtr<IQEConnection> connection;
         if (table && SUCCEEDED(table->getConnection(connection.out()))) {
             EXPECT_EQ(connection->connect(QEConnectNormal), S_OK);
         }
         return table;
     }
     // A query of `table`'s column `field`.
-    QERef<IQEQuery> queryOf(IQETable* table, const std::u16string& field)
+    ComPtr<IQEQuery> queryOf(IQETable* table, const std::u16string& field)
     {
-        QERef<IQEQuery> query;
+        ComPtr<IQEQuery> query;
         m_engine->newQuery(query.out());
-        QERef<IQECollection> results;
+        ComPtr<IQECollection> results;
         query->getResultFields(results.out());
-        QERef<IDispatch> found = fieldOf(table, field);
+        ComPtr<IDispatch> found = fieldOf(table, field);
         EXPECT_TRUE(found) << ToUtf8(field);
         results->add(found.get());
         return query;
     }
     Rows rowsOf(IQETable* table, const std::u16string& field)
     {
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(queryOf(table, field)->open(0, rowset.out()), S_OK);
         return rowset ? engineRows(rowset.get()) : Rows();
     }
@@ -88,9 +88,9 @@ protected:
     // installed there at an address of the command's would be called now.
     Rows wordsBeside(IQETable* table)
     {
-        QERef<IQEConnection> connection;
+        ComPtr<IQEConnection> connection;
         table->getConnection(connection.out());
-        QERef<IQETable> words;
+        ComPtr<IQETable> words;
         EXPECT_EQ(connection->addTable(nullptr, nullptr, u"words", u"", 1, 0, words.out()), S_OK);
         return words ? rowsOf(words.get(), u"x") : Rows();
     }
@@ -111,13 +111,13 @@ protected:
 
     TemporaryFolder m_folder;
     std::u16string m_path;
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
 };
 
 TEST_F(SqliteTableCommandTest, TheFts3TokenizerIsRefusedThroughSetCommandText)
 {
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), m_path);
-    QERef<IQETable> command;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), m_path);
+    ComPtr<IQETable> command;
     ASSERT_EQ(connection->addTable(u"c", nullptr, u"c", u"", SqliteTable::CommandTableKind, 0, command.out()), S_OK);
     for (const char16_t* text : {AddressAsked, AddressGiven}) {
         EXPECT_EQ(command->setCommandText(text), E_ACCESSDENIED) << ToUtf8(text);
@@ -134,15 +134,15 @@ TEST_F(SqliteTableCommandTest, ACommandWithoutEndIsStoppedByTheStatementTimeout)
         LowTimeout() { SetQEStatementTimeoutMs(300); }
         ~LowTimeout() { SetQEStatementTimeoutMs(0); }
     } lowTimeout;
-    QERef<IQEConnection> connection = connectTo(m_engine.get(), m_path);
-    QERef<IQETable> command;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), m_path);
+    ComPtr<IQETable> command;
     ASSERT_EQ(connection->addTable(u"c", nullptr, u"c", u"", SqliteTable::CommandTableKind, 0, command.out()), S_OK);
     ASSERT_EQ(command->setCommandText(u"WITH RECURSIVE n(a) AS (SELECT 1 UNION ALL SELECT a+1 FROM n) SELECT a FROM n"),
         S_OK)
         << ToUtf8(errorInfoText());
-    QERef<IQERowset> rowset;
+    ComPtr<IQERowset> rowset;
     ASSERT_EQ(queryOf(command.get(), u"a")->open(0, rowset.out()), S_OK);
-    auto cursor = QERef<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
     ASSERT_TRUE(cursor);
     const auto started = std::chrono::steady_clock::now();
     HRESULT result = S_OK;
@@ -169,18 +169,18 @@ TEST_F(SqliteTableCommandTest, ARestoredCommandThatIsNotOneReadOnlyQueryIsRefuse
         {"a comment left open", u"SELECT name AS a FROM items /* open"},
     };
     for (const auto& test : cases) {
-        QERef<IQETable> table = restored(test.command);
+        ComPtr<IQETable> table = restored(test.command);
         ASSERT_TRUE(table) << test.what;
         // The saved columns stand; nothing has prepared the command yet.
-        QERef<IQECollection> fields;
+        ComPtr<IQECollection> fields;
         EXPECT_EQ(table->getFields(fields.out()), S_OK) << test.what;
         LONG tableChange = 0;
         EXPECT_EQ(verify(table.get(), tableChange), E_ACCESSDENIED) << test.what;
-        QERef<IQEQuery> query = queryOf(table.get(), u"a");
+        ComPtr<IQEQuery> query = queryOf(table.get(), u"a");
         BSTR sql = nullptr;
         EXPECT_EQ(query->getSqlText(-1, &sql), E_ACCESSDENIED) << test.what;
         SysFreeString(sql);
-        QERef<IQERowset> rowset;
+        ComPtr<IQERowset> rowset;
         EXPECT_EQ(query->open(0, rowset.out()), E_ACCESSDENIED) << test.what;
         EXPECT_FALSE(errorInfoText().empty()) << test.what;
         EXPECT_EQ(wordsBeside(table.get()), (Rows{{"hello world"}})) << test.what;
@@ -190,26 +190,26 @@ TEST_F(SqliteTableCommandTest, ARestoredCommandThatIsNotOneReadOnlyQueryIsRefuse
 
 TEST_F(SqliteTableCommandTest, ARestoredQueryIsCheckedOnceAndRuns)
 {
-    QERef<IQETable> table = restored(u"SELECT name AS a FROM items");
+    ComPtr<IQETable> table = restored(u"SELECT name AS a FROM items");
     ASSERT_TRUE(table);
     EXPECT_EQ(rowsOf(table.get(), u"a"), (Rows{{"bolt"}}));
     LONG tableChange = -1;
     EXPECT_EQ(verify(table.get(), tableChange), S_OK);
     EXPECT_EQ(tableChange, 0);
-    QERef<IQETable> copy;
+    ComPtr<IQETable> copy;
     ASSERT_EQ(table->copy(copy.out()), S_OK);
     EXPECT_EQ(rowsOf(copy.get(), u"a"), (Rows{{"bolt"}}));
 }
 
 TEST_F(SqliteTableCommandTest, ARestoredCommandWhoseTableWentIsStillMissingNotRefused)
 {
-    QERef<IQETable> table = restored(u"SELECT name AS a FROM gone");
+    ComPtr<IQETable> table = restored(u"SELECT name AS a FROM gone");
     ASSERT_TRUE(table);
     LONG tableChange = 0;
     EXPECT_EQ(verify(table.get(), tableChange), S_OK);
     EXPECT_EQ(tableChange, QETableMissing);
-    QERef<IQEQuery> query = queryOf(table.get(), u"a");
-    QERef<IQERowset> rowset;
+    ComPtr<IQEQuery> query = queryOf(table.get(), u"a");
+    ComPtr<IQERowset> rowset;
     EXPECT_EQ(query->open(0, rowset.out()), E_INVALIDARG);
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     LONG fieldCount() const
     {
-        QERef<IQECollection> fields;
+        ComPtr<IQECollection> fields;
         LONG count = -1;
         m_table->getFields(fields.out());
         fields->getCount(&count);
@@ -61,9 +61,9 @@ protected:
 
     TemporaryFolder m_folder;
     std::string m_path;
-    QERef<SqliteEngine> m_engine = QERef<SqliteEngine>::adopt(SqliteEngine::create());
-    QERef<IQEConnection> m_connection;
-    QERef<IQETable> m_table;
+    ComPtr<SqliteEngine> m_engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());
+    ComPtr<IQEConnection> m_connection;
+    ComPtr<IQETable> m_table;
 };
 
 struct ColumnChange {
@@ -77,7 +77,7 @@ class ColumnChanges : public SqliteTableVerify, public ::testing::WithParamInter
 
 TEST_P(ColumnChanges, AreNamedInTheFieldWordAndTakenOver)
 {
-    const QERef<IDispatch> id = fieldOf(m_table.get(), u"id");
+    const ComPtr<IDispatch> id = fieldOf(m_table.get(), u"id");
     run(GetParam().sql);
     const VerifyAnswers answers = verify();
     ASSERT_EQ(answers.result, S_OK);
@@ -125,12 +125,12 @@ TEST_F(SqliteTableVerify, WithoutTheFieldOptionOnlyTheTableIsCompared)
 
 TEST_F(SqliteTableVerify, ARetiredFieldStillNamesItsTable)
 {
-    const QERef<IDispatch> price = fieldOf(m_table.get(), u"price");
+    const ComPtr<IDispatch> price = fieldOf(m_table.get(), u"price");
     run("ALTER TABLE items DROP COLUMN price;");
     ASSERT_EQ(verify().fields, QEFieldRemoved);
-    auto column = QERef<IQEField>::query(price.get(), IID_IQEField);
+    auto column = ComPtr<IQEField>::query(price.get(), IID_IQEField);
     ASSERT_TRUE(column);
-    QERef<IQETable> table;
+    ComPtr<IQETable> table;
     ASSERT_EQ(column->getTable(table.out()), S_OK);
     EXPECT_EQ(table.get(), m_table.get());
 }

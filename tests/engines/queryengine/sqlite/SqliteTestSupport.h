@@ -37,7 +37,7 @@ inline std::u16string takenText(BSTR text)
 // The description of the thread's error information, empty without one.
 inline std::u16string errorInfoText()
 {
-    QERef<IErrorInfo> info;
+    ComPtr<IErrorInfo> info;
     if (GetErrorInfo(0, info.out()) != S_OK || !info)
         return {};
     BSTR description = nullptr;
@@ -64,19 +64,19 @@ inline VARIANT indexKey(LONG index)
 }
 
 // The item of `collection` named `name`; empty when there is none.
-template <class Interface> QERef<Interface> item(IQECollection* collection, const std::u16string& name, REFIID iid)
+template <class Interface> ComPtr<Interface> item(IQECollection* collection, const std::u16string& name, REFIID iid)
 {
     VARIANT key = textKey(name);
-    QERef<IDispatch> found;
+    ComPtr<IDispatch> found;
     collection->getItem(key, found.out());
     VariantClear(&key);
-    return QERef<Interface>::query(found.get(), iid);
+    return ComPtr<Interface>::query(found.get(), iid);
 }
 
 // A connection of `engine` to `path`, connected.
-inline QERef<IQEConnection> connectTo(IQEEngine* engine, const std::u16string& path, HRESULT* outcome = nullptr)
+inline ComPtr<IQEConnection> connectTo(IQEEngine* engine, const std::u16string& path, HRESULT* outcome = nullptr)
 {
-    QERef<IQEConnection> connection;
+    ComPtr<IQEConnection> connection;
     engine->newConnection(connection.out());
     const std::u16string text = u"Database={" + path + u"}";
     connection->putConnectionText(text.c_str());
@@ -87,9 +87,9 @@ inline QERef<IQEConnection> connectTo(IQEEngine* engine, const std::u16string& p
 }
 
 // The field `name` of `table`.
-inline QERef<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
+inline ComPtr<IDispatch> fieldOf(IQETable* table, const std::u16string& name)
 {
-    QERef<IQECollection> fields;
+    ComPtr<IQECollection> fields;
     table->getFields(fields.out());
     return item<IDispatch>(fields.get(), name, IID_IDispatch);
 }
@@ -135,7 +135,7 @@ using Rows = std::vector<std::vector<std::string>>;
 inline Rows engineRows(IUnknown* rowset)
 {
     Rows rows;
-    auto cursor = QERef<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset, IID_IQERecordCursor);
     if (!cursor)
         return rows;
     LONG count = 0;
